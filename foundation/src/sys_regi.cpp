@@ -1,0 +1,127 @@
+#include "kursvang/foundation/sys_regi.h"
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/platform/registry.h"
+
+#include <cstring>
+
+namespace kursvang {
+
+using platform::Registry;
+using platform::RegRoot;
+using platform::RegValue;
+
+namespace {
+RegRoot rootOf(int root) {
+    return root == 1 ? RegRoot::LocalMachine : RegRoot::CurrentUser;
+}
+
+template <typename Fn>
+auto guarded(const char* routine, Fn fn) {
+    try {
+        return fn();
+    } catch (const ERegistryException&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ERegistryException(std::string("SysRegi.") + routine + ": " + e.what());
+    }
+}
+
+void writeValue(const char* routine, int root, const std::string& key, const std::string& name,
+                const RegValue& value) {
+    try {
+        Registry::write(rootOf(root), key, name, value);
+    } catch (const std::exception&) {
+        throw ERegistryException(std::string("SysRegi.") + routine + ": \"Registry\" not assigned.");
+    }
+}
+
+std::optional<RegValue> readValue(int root, const std::string& key, const std::string& name) {
+    try {
+        return Registry::read(rootOf(root), key, name);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+} // namespace
+
+std::optional<RegDBKey> GetRegDB(int root, const std::string& key, const std::string& valueName, int mode) {
+    return guarded("GetRegDB", [&]() -> std::optional<RegDBKey> {
+        if (mode == 0) {
+            try {
+                Registry::createKey(rootOf(root), key);
+            } catch (const platform::RegistryIoError&) {
+                return std::nullopt;
+            }
+            return RegDBKey{root == 1 ? 1 : 0, key, true};
+        }
+        if (mode == 1 && Registry::valueExists(rootOf(root), key, valueName))
+            return RegDBKey{root == 1 ? 1 : 0, key, false};
+        return std::nullopt;
+    });
+}
+
+std::string GetRegDBPath(const std::string& section) {
+    return "Software\\Ostrim Zendrup\\" + ApplicationTitle() + "\\" + section;
+}
+
+bool RegDBKeyExists(int root, const std::string& key) {
+    return guarded("RegDBKeyExists", [&] { return Registry::keyExists(rootOf(root), key); });
+}
+
+bool RegDBValueExists(int root, const std::string& key, const std::string& valueName) {
+    return guarded("RegDBValueExists", [&] { return Registry::valueExists(rootOf(root), key, valueName); });
+}
+
+bool DeleteRegDBKey(int root, const std::string& key) {
+    return guarded("DeleteRegDBKey", [&] { return Registry::deleteKey(rootOf(root), key); });
+}
+
+bool DeleteRegDBValue(int root, const std::string& key, const std::string& valueName) {
+    return guarded("DeleteRegDBValue", [&] { return Registry::deleteValue(rootOf(root), key, valueName); });
+}
+
+void WriteBoolToRegDB(int root, const std::string& key, const std::string& name, bool value) {
+    writeValue("WriteBoolToRegDB", root, key, name, RegValue::ofInt(value ? 1 : 0));
+}
+
+void WriteDateToRegDB(int root, const std::string& key, const std::string& name, double value) {
+    std::vector<std::uint8_t> bytes(8);
+    std::memcpy(bytes.data(), &value, 8); // little-endian on every platform we build for
+    writeValue("WriteDateToRegDB", root, key, name, RegValue::ofBinary(std::move(bytes)));
+}
+
+void WriteIntToRegDB(int root, const std::string& key, const std::string& name, std::int32_t value) {
+    writeValue("WriteIntToRegDB", root, key, name, RegValue::ofInt(value));
+}
+
+void WriteStrToRegDB(int root, const std::string& key, const std::string& name, const std::string& value) {
+    writeValue("WriteStrToRegDB", root, key, name, RegValue::ofText(value));
+}
+
+bool ReadBoolFromRegDB(int root, const std::string& key, const std::string& name, bool def) {
+    auto v = readValue(root, key, name);
+    return v && v->kind == RegValue::Kind::Int32 ? v->number != 0 : def;
+}
+
+double ReadDateFromRegDB(int root, const std::string& key, const std::string& name, double def) {
+    auto v = readValue(root, key, name);
+    if (!v || v->kind != RegValue::Kind::Binary || v->bytes.size() != 8)
+        return def;
+    double d;
+    std::memcpy(&d, v->bytes.data(), 8);
+    return d;
+}
+
+std::int32_t ReadIntFromRegDB(int root, const std::string& key, const std::string& name, std::int32_t def) {
+    auto v = readValue(root, key, name);
+    return v && v->kind == RegValue::Kind::Int32 ? v->number : def;
+}
+
+std::string ReadStrFromRegDB(int root, const std::string& key, const std::string& name,
+                             const std::string& def) {
+    auto v = readValue(root, key, name);
+    return v && v->kind == RegValue::Kind::Text ? v->text : def;
+}
+
+} // namespace kursvang

@@ -1,0 +1,212 @@
+#include "kursvang/platform/file_lock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kursvang::platform {
+namespace {
+
+// Reserved lock bytes, far beyond any offset a real file reaches.
+constexpr off_t kLockBase = 0x7FFFFFFF00000000LL;
+constexpr off_t kHoldRead = kLockBase + 1;
+constexpr off_t kHoldWrite = kLockBase + 2;
+constexpr off_t kDenyRead = kLockBase + 3;
+constexpr off_t kDenyWrite = kLockBase + 4;
+
+bool TakeShared(int fd, off_t at) {
+    struct flock fl {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// True when another open file description holds a lock on the byte.
+bool HeldByOther(int fd, off_t at) {
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = 1;
+    if (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
+        return true;
+    }
+    return fl.l_type != F_UNLCK;
+}
+
+// Takes the share locks for the access and sharing, then checks that no other
+// open conflicts. Two opens racing each other may both see the other and both
+// fail; they never both succeed. The callers retry by their budget.
+int Lock(int fd, Access access, Sharing sharing) {
+    const bool writes = access != Access::Read;
+    const bool readAccess = access != Access::Write;
+    const bool denyRead = sharing == Sharing::DenyRead || sharing == Sharing::Exclusive;
+    const bool denyWrite = sharing == Sharing::DenyWrite || sharing == Sharing::Exclusive;
+    if ((readAccess && !TakeShared(fd, kHoldRead)) || (writes && !TakeShared(fd, kHoldWrite)) ||
+        (denyRead && !TakeShared(fd, kDenyRead)) || (denyWrite && !TakeShared(fd, kDenyWrite))) {
+        const int err = errno;
+        return err == EAGAIN || err == EACCES ? kErrSharingViolation : ErrnoToWinError(err);
+    }
+    if ((readAccess && HeldByOther(fd, kDenyRead)) || (writes && HeldByOther(fd, kDenyWrite)) ||
+        (denyRead && HeldByOther(fd, kHoldRead)) || (denyWrite && HeldByOther(fd, kHoldWrite))) {
+        return kErrSharingViolation;
+    }
+    return kErrNone;
+}
+
+// After the locks were granted the path may name another inode (a save
+// replaced the file by rename, or a holder unlinked it): the locks then guard
+// nothing, so the caller opens again.
+bool StillAtPath(int fd, const std::string& path) {
+    struct stat byFd {};
+    struct stat byPath {};
+    if (fstat(fd, &byFd) != 0 || stat(path.c_str(), &byPath) != 0) {
+        return false;
+    }
+    return byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
+}
+
+} // namespace
+
+int ErrnoToWinError(int err, const std::string& path) {
+    switch (err) {
+    case 0:
+        return kErrNone;
+    case ENOENT:
+        if (!path.empty()) {
+            const std::filesystem::path p(path);
+            std::error_code ec;
+            const auto parent = p.parent_path();
+            if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+                return kErrPathNotFound;
+            }
+        }
+        return kErrFileNotFound;
+    case ENOTDIR:
+        return kErrPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return kErrAccessDenied;
+    case EAGAIN:
+        return kErrSharingViolation;
+    case EMFILE:
+    case ENFILE:
+        return kErrTooManyOpenFiles;
+    case ENOSPC:
+    case EDQUOT:
+        return kErrDiskFull;
+    default:
+        return kErrUnmappedBase + err;
+    }
+}
+
+void ShareIndexToModes(int index, Access& access, Sharing& sharing) {
+    if (index < 0 || index > 11) {
+        index = 0;
+    }
+    static constexpr Access accesses[] = {Access::Read, Access::Write, Access::ReadWrite};
+    static constexpr Sharing sharings[] = {Sharing::DenyNone, Sharing::DenyRead, Sharing::DenyWrite,
+                                           Sharing::Exclusive};
+    access = accesses[index / 4];
+    sharing = sharings[index % 4];
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (stat(a.c_str(), &sa) != 0 || stat(b.c_str(), &sb) != 0) {
+        return false;
+    }
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+SharedFile::~SharedFile() {
+    Close();
+}
+
+SharedFile::SharedFile(SharedFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+    , path_(std::move(other.path_))
+    , access_(other.access_) {}
+
+SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        access_ = other.access_;
+    }
+    return *this;
+}
+
+void SharedFile::Close() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+int SharedFile::Release() noexcept {
+    return std::exchange(fd_, -1);
+}
+
+SharedFile SharedFile::OpenLocked(const std::string& path, bool create, Access access, Sharing sharing,
+                                  int& error) {
+    // A descriptor must be readable to hold shared locks, so write access opens read-write.
+    int flags = (access == Access::Read ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    if (create) {
+        flags |= O_CREAT;
+    }
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(path.c_str(), flags, 0666);
+        if (fd < 0) {
+            error = ErrnoToWinError(errno, path);
+            return {};
+        }
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            error = kErrAccessDenied;
+            return {};
+        }
+        const int lockResult = Lock(fd, access, sharing);
+        if (lockResult != kErrNone) {
+            ::close(fd);
+            error = lockResult;
+            return {};
+        }
+        if (StillAtPath(fd, path)) {
+            error = kErrNone;
+            return SharedFile(fd, path, access);
+        }
+        ::close(fd);
+        if (!create && !std::filesystem::exists(path)) {
+            error = kErrFileNotFound;
+            return {};
+        }
+    }
+    error = kErrSharingViolation;
+    return {};
+}
+
+SharedFile SharedFile::Open(const std::string& path, Access access, Sharing sharing, int& error) {
+    return OpenLocked(path, false, access, sharing, error);
+}
+
+SharedFile SharedFile::Create(const std::string& path, int& error) {
+    SharedFile f = OpenLocked(path, true, Access::ReadWrite, Sharing::Exclusive, error);
+    if (f.IsOpen() && ::ftruncate(f.fd_, 0) != 0) {
+        error = ErrnoToWinError(errno, path);
+        f.Close();
+    }
+    return f;
+}
+
+} // namespace kursvang::platform

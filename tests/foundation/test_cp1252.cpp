@@ -1,0 +1,45 @@
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/text_utils.h"
+
+#include <gtest/gtest.h>
+
+using namespace kursvang;
+
+TEST(Cp1252, EveryByteSurvivesARoundTrip) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        all.push_back(static_cast<char>(b));
+    }
+    const std::string utf8 = Cp1252ToUtf8(all);
+    EXPECT_EQ(Utf8ToCp1252(utf8), all);
+    EXPECT_EQ(Utf8Length(utf8), 256u);
+}
+
+TEST(Cp1252, KnownCharactersAndUndefinedBytes) {
+    EXPECT_EQ(Cp1252ToUtf8("\x80"), "\u20AC");
+    EXPECT_EQ(Cp1252ToUtf8("\xE6\xF8\xE5\xC6\xD8\xC5"), "æøåÆØÅ");
+    EXPECT_EQ(Utf8ToCp1252("Kursværdi €"), "Kursv\xE6rdi \x80");
+    // The five bytes the code page leaves undefined map to the C1 control of the same value.
+    for (const unsigned char b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        EXPECT_EQ(Cp1252ToCodePoint(b), static_cast<char32_t>(b));
+        EXPECT_EQ(CodePointToCp1252(b), b);
+    }
+    // Other C1 controls have no byte: U+0080 is not 0x80 (that is the euro sign).
+    EXPECT_EQ(CodePointToCp1252(0x80), -1);
+}
+
+TEST(Cp1252, CharactersOutsideBecomeQuestionMarks) {
+    EXPECT_EQ(Utf8ToCp1252("a\u4E2Db\U0001F600c"), "a?b?c");
+    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");         // truncated sequence
+    EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???"); // encoded surrogate
+}
+
+TEST(Cp1252, DanishUpperCaseAndComparison) {
+    EXPECT_EQ(UpperStr("æøå abc šœžÿ ß µ"), "ÆØÅ ABC ŠŒŽŸ ß µ");
+    EXPECT_EQ(UpperStr("日本"), "日本");
+    EXPECT_TRUE(SameTextCi("Ærø", "æRØ"));
+    EXPECT_LT(CompareTextCi("Zebra", "Æble"), 0); // byte order: Z (0x5A) before Æ (0xC6)
+    EXPECT_LT(CompareCp1252("A", "a"), 0);
+    EXPECT_LT(CompareCp1252("ab", "abc"), 0);
+    EXPECT_EQ(CompareCp1252("ø", "ø"), 0);
+}

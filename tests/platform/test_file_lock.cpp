@@ -1,0 +1,132 @@
+#include "kursvang/platform/file_lock.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kursvang::platform;
+
+namespace {
+
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        path =
+            std::filesystem::temp_directory_path() / ("kv_lock_" + std::to_string(getpid()) + "_" +
+                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        std::filesystem::create_directories(path);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+    std::string File(const char* name, const char* content = "data") const {
+        const auto p = (path / name).string();
+        std::ofstream(p) << content;
+        return p;
+    }
+};
+
+// Runs `check` in a child process and answers its exit code.
+template <class F>
+int InChild(F check) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+int TryOpen(const std::string& path, int index) {
+    Access a{};
+    Sharing s{};
+    ShareIndexToModes(index, a, s);
+    int error = 0;
+    SharedFile f = SharedFile::Open(path, a, s, error);
+    return error;
+}
+
+} // namespace
+
+TEST(FileLock, ErrorNumbers) {
+    TempDir dir;
+    int error = 0;
+    EXPECT_FALSE(
+        SharedFile::Open((dir.path / "missing").string(), Access::Read, Sharing::DenyNone, error).IsOpen());
+    EXPECT_EQ(error, kErrFileNotFound);
+    EXPECT_FALSE(SharedFile::Create((dir.path / "nofolder" / "x").string(), error).IsOpen());
+    EXPECT_EQ(error, kErrPathNotFound);
+    EXPECT_FALSE(SharedFile::Open(dir.path.string(), Access::Read, Sharing::DenyNone, error).IsOpen());
+    EXPECT_EQ(error, kErrAccessDenied);
+    EXPECT_EQ(ErrnoToWinError(ENOSPC), kErrDiskFull);
+}
+
+// Rows: share index of the first open, share index of the second, does the second succeed.
+struct ShareCase {
+    int first;
+    int second;
+    bool allowed;
+};
+
+class ShareModes : public testing::TestWithParam<ShareCase> {};
+
+TEST_P(ShareModes, SecondOpenInAnotherProcess) {
+    TempDir dir;
+    const std::string file = dir.File("f.dat");
+    Access a{};
+    Sharing s{};
+    ShareIndexToModes(GetParam().first, a, s);
+    int error = 0;
+    SharedFile held = SharedFile::Open(file, a, s, error);
+    ASSERT_TRUE(held.IsOpen());
+    const int second = GetParam().second;
+    const int code = InChild([&] { return TryOpen(file, second); });
+    EXPECT_EQ(code, GetParam().allowed ? kErrNone : kErrSharingViolation);
+    // The same process gets the same answer: locks belong to the open, not the process.
+    EXPECT_EQ(TryOpen(file, second), GetParam().allowed ? kErrNone : kErrSharingViolation);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLock, ShareModes,
+                         testing::Values(ShareCase{0, 0, true},   // read shared / read shared
+                                         ShareCase{0, 8, true},   // read shared / read-write shared
+                                         ShareCase{0, 11, false}, // exclusive needs nobody else
+                                         ShareCase{11, 0, false}, //
+                                         ShareCase{2, 0, true},   // deny write lets readers in
+                                         ShareCase{2, 4, false},  // ... but not writers
+                                         ShareCase{4, 2, false},  // a writer is there: cannot deny write
+                                         ShareCase{1, 4, true},   // deny read lets a pure writer in
+                                         ShareCase{1, 0, false},  //
+                                         ShareCase{3, 3, false}));
+
+TEST(FileLock, CreateNeverEmptiesAHeldFile) {
+    TempDir dir;
+    const std::string file = dir.File("held.dat", "precious");
+    int error = 0;
+    SharedFile held = SharedFile::Open(file, Access::Read, Sharing::DenyWrite, error);
+    ASSERT_TRUE(held.IsOpen());
+    const int code = InChild([&] {
+        int e = 0;
+        SharedFile::Create(file, e);
+        return e;
+    });
+    EXPECT_EQ(code, kErrSharingViolation);
+    EXPECT_EQ(std::filesystem::file_size(file), 8u);
+    held.Close();
+    SharedFile created = SharedFile::Create(file, error);
+    EXPECT_TRUE(created.IsOpen());
+    EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST(FileLock, ALockOnAReplacedInodeIsNotKept) {
+    TempDir dir;
+    const std::string file = dir.File("x.dat", "old");
+    int error = 0;
+    SharedFile first = SharedFile::Open(file, Access::ReadWrite, Sharing::Exclusive, error);
+    ASSERT_TRUE(first.IsOpen());
+    // A save replaces the file by rename while the old inode is still locked.
+    const std::string tmp = dir.File("x.tmp", "new");
+    std::filesystem::rename(tmp, file);
+    SharedFile second = SharedFile::Open(file, Access::ReadWrite, Sharing::Exclusive, error);
+    EXPECT_TRUE(second.IsOpen()) << error; // the new inode is free
+}
