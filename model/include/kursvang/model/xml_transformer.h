@@ -1,0 +1,75 @@
+// The text-building XML writer of the model's exports: Section and Felt
+// elements with an id attribute, two blanks per level, CR LF line ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kursvang {
+
+// The general text of a double: 15 significant digits, trailing zeros
+// dropped, decimal comma, scientific form ("1E16", "1,5E-7") when the
+// integer part needs more than 15 digits or the value is below 1E-4; never "-0".
+std::string FloatToGeneralText(double value);
+
+// "dd-mm-yyyy" of a day number counted from 30-12-1899 (its time is ignored).
+std::string DateToDanishText(double date);
+
+// "dd-mm-yyyy hh:nn:ss" of a day number with time.
+std::string DateTimeToDanishText(double dateTime);
+
+// Handed unchanged through every WriteXml call; it holds nothing.
+class TXmlMapper {};
+
+class TXmlTransformer {
+public:
+    // With startNow the document head is written at once; `now` (a day
+    // number with time) is the Created stamp of the Meta line.
+    TXmlTransformer(const std::string& programName, const std::string& version, bool startNow,
+                    double now = 0);
+    virtual ~TXmlTransformer() = default;
+
+    virtual void WriteHead(const std::string& programName, const std::string& version);
+    virtual void AddFelt(const std::string& id, const std::string& value, bool force);
+    virtual void AddFeltPersoner(const std::string& id, const std::string& valueP1,
+                                 const std::string& valueP2, bool force);
+    virtual void AddFeltPerson(const std::string& id, int person, const std::string& value);
+    virtual void WriteFoot();
+
+    void EndDocument() { WriteFoot(); }
+
+    void BeginSection(const std::string& id);
+    void BeginSectionPerson(const std::string& id, int person);
+    void EndSection();
+    // Attributes as a flat list: name, value, name, value...; values escaped.
+    void AddElement(const std::string& name, const std::vector<std::string>& attributes);
+    void EndElement();
+
+    void AddString(const std::string& id, const std::string& text);
+    void AddInteger(const std::string& id, std::int64_t number, bool force);
+    void AddFloat(const std::string& id, double value);
+    void AddBoolean(const std::string& id, int flag);
+    void AddDate(const std::string& id, double date);
+
+    // The document so far, in UTF-8.
+    const std::string& Text() const { return text_; }
+    // The document as it is saved: Windows-1252.
+    std::string Bytes() const;
+
+    void SetNow(double now) { now_ = now; }
+
+private:
+    void line(const std::string& content);
+    void open(const std::string& name);
+    void close();
+    void indent() { indent_ += "  "; }
+    void outdent();
+
+    std::string text_;
+    std::string indent_;
+    std::vector<std::string> openNames_;
+    double now_ = 0;
+};
+
+} // namespace kursvang

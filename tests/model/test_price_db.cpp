@@ -1,0 +1,424 @@
+// The price database: look-ups, intervals, the descriptor, reloads as whole
+// generations, damaged files and a reload running beside look-ups.
+#include "kursvang/model/auto_kurser.h"
+#include "kursvang/tools/price_files.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace kursvang;
+using kursvang::tools::PriceCurrency;
+using kursvang::tools::PriceDatabase;
+using kursvang::tools::PriceSecurity;
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("kursvang-prices-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string str() const { return path_.string(); }
+    fs::path path() const { return path_; }
+
+private:
+    static inline int counter_ = 0;
+    fs::path path_;
+};
+
+PriceSecurity share(const std::string& isin, const std::string& name) {
+    PriceSecurity s;
+    s.Isin = isin;
+    s.Navn = name;
+    return s;
+}
+
+// A small database with prices that tell their slot: 1000 + slot.
+PriceDatabase smallDb() {
+    PriceDatabase db;
+    auto a = share("DK0010244508", "Østjysk Vindkraft A/S");
+    for (int k = 0; k < 86; ++k) {
+        a.Kurser[static_cast<std::size_t>(k)] = 1000 + k;
+    }
+    auto gap = share("DK0060000001", "Hul i kurserne");
+    gap.Kurser[0] = 0;
+    gap.Kurser[1] = 5;
+    gap.Kurser[2] = 6;
+    gap.Kurser[3] = 0;
+    gap.Kurser[4] = 7;
+    // Two entries with the same code: the first in file order must win.
+    auto dup1 = share("DK0099999999", "Først");
+    dup1.Kurser[10] = 11;
+    auto dup2 = share("DK0099999999", "Sidst");
+    dup2.Kurser[10] = 22;
+    db.Aktier = {a, gap, dup1, dup2};
+
+    auto b = share("DK0009000001", "4,0% Realkredit Øst 2030");
+    b.Kurser[85] = 101.5;
+    db.Obligationer = {b};
+
+    PriceCurrency eur{"EUR", "Euro", {}};
+    for (int k = 0; k < 51; ++k) {
+        eur.Kurser[static_cast<std::size_t>(k)] = 700 + k;
+    }
+    PriceCurrency gapCur{"ISK", "Islandske kroner", {}};
+    gapCur.Kurser[1] = 5;
+    gapCur.Kurser[2] = 6;
+    gapCur.Kurser[4] = 7;
+    PriceCurrency dkk{"DKK", "Danske kroner", {}};
+    dkk.Kurser.fill(100);
+    db.Valutaer = {eur, gapCur, dkk};
+    return db;
+}
+
+void writeBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PriceDbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tools::WritePriceDatabase(smallDb(), dir.str());
+        db.SetFolder(dir.str());
+        ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    }
+    TempDir dir;
+    TAutoKurser db;
+};
+
+} // namespace
+
+TEST_F(PriceDbTest, SharePricesByMonthSlotAndRange) {
+    double kurs = -1;
+    EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 200912, kurs));
+    EXPECT_EQ(kurs, 1000); // slot 0, offset 101
+    EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 201701, kurs));
+    EXPECT_EQ(kurs, 1085); // slot 85, offset 781
+    EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 201612, kurs));
+    EXPECT_EQ(kurs, 1084);
+    kurs = -1;
+    EXPECT_FALSE(db.GetAktieKurs("DK0010244508", 200911, kurs));
+    EXPECT_FALSE(db.GetAktieKurs("DK0010244508", 201702, kurs));
+    EXPECT_FALSE(db.GetAktieKurs("DK0010244508", 201013, kurs)); // no month 13
+    EXPECT_FALSE(db.GetAktieKurs("XX0000000000", 201001, kurs));
+    EXPECT_EQ(kurs, -1); // unchanged
+    // A stored 0 is a found price of 0.
+    EXPECT_TRUE(db.GetAktieKurs("DK0060000001", 200912, kurs));
+    EXPECT_EQ(kurs, 0);
+}
+
+TEST_F(PriceDbTest, LookupByNameAndFirstOfDuplicates) {
+    double byCode = 0, byName = 0;
+    ASSERT_TRUE(db.GetAktieKurs("DK0010244508", 201506, byCode));
+    ASSERT_TRUE(db.GetAktieKurs("Østjysk Vindkraft A/S", 201506, byName));
+    EXPECT_EQ(byCode, byName);
+    EXPECT_EQ(db.FindAktieIndex("østjysk vindkraft a/s"), -1); // case matters
+
+    double kurs = 0;
+    ASSERT_TRUE(db.GetAktieKurs("DK0099999999", 201010, kurs));
+    EXPECT_EQ(kurs, 11);
+    EXPECT_EQ(db.FindAktieIndex("DK0099999999"), 2);
+}
+
+TEST_F(PriceDbTest, BondsAndTheirNames) {
+    double kurs = 0;
+    EXPECT_TRUE(db.GetObligationKurs("DK0009000001", 201701, kurs));
+    EXPECT_EQ(kurs, 101.5);
+    EXPECT_EQ(db.GetObligationNavn("DK0009000001"), "4,0% Realkredit Øst 2030");
+    EXPECT_EQ(db.GetObligationNavn("DK0000000000"), "");
+    EXPECT_FALSE(db.GetObligationKurs("DK0010244508", 201701, kurs)); // a share is no bond
+
+    TPapirRecord rec;
+    ASSERT_TRUE(db.ReadPapirRecord(db.FindObligationIndex("DK0009000001"), kOblDataFile, rec));
+    EXPECT_EQ(rec.Isin, "DK0009000001");
+    EXPECT_EQ(GetMaanedKurs(rec, 201701), 101.5);
+    EXPECT_EQ(GetMaanedKurs(rec, 201702), 0);
+    EXPECT_FALSE(db.ReadPapirRecord(5, kOblDataFile, rec));
+    EXPECT_FALSE(db.ReadPapirRecord(-1, kAktieDataFile, rec));
+}
+
+TEST_F(PriceDbTest, CurrencyRatesAndDkk) {
+    double kurs = -1;
+    EXPECT_FALSE(db.GetValutaKurs("EUR", 201210, kurs));
+    EXPECT_TRUE(db.GetValutaKurs("EUR", 201211, kurs));
+    EXPECT_EQ(kurs, 700); // offset 65
+    EXPECT_TRUE(db.GetValutaKurs("EUR", 201701, kurs));
+    EXPECT_EQ(kurs, 750);
+    kurs = -1;
+    EXPECT_FALSE(db.GetValutaKurs("DKK", 201501, kurs)); // even though the index holds DKK
+    EXPECT_EQ(kurs, -1);
+    EXPECT_EQ(db.FindValutaIndex("DKK"), -1);
+}
+
+TEST_F(PriceDbTest, PriceIntervals) {
+    int first = -1, last = -1;
+    db.GetAktieKursInterval("DK0060000001", first, last);
+    EXPECT_EQ(first, 201001);
+    EXPECT_EQ(last, 201002); // ends before the first gap
+    db.GetValutaKursInterval("ISK", first, last);
+    EXPECT_EQ(first, 201212);
+    EXPECT_EQ(last, 201303); // the last non-zero rate; gaps do not matter
+    db.GetAktieKursInterval("DK0010244508", first, last);
+    EXPECT_EQ(first, 200912);
+    EXPECT_EQ(last, 201701);
+    db.GetObligationKursInterval("NOPE", first, last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+    db.GetAktieKursInterval("DK0099999999", first, last);
+    EXPECT_EQ(first, 201010);
+    EXPECT_EQ(last, 201010);
+}
+
+TEST_F(PriceDbTest, ListsForTheDialogs) {
+    auto names = db.GetObligationNavnListe();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].Text, "4,0% Realkredit Øst 2030  (DK0009000001)");
+    auto codes = db.GetValutaKodeListe();
+    ASSERT_EQ(codes.size(), 3u);
+    EXPECT_EQ(codes[0].Text, "DKK    (Danske kroner)"); // index order is code order
+    EXPECT_EQ(TAutoKurser::FormatKodeNavn("EUR", ""), "EUR");
+}
+
+TEST(PriceDbMonths, StepAndUltimo) {
+    int id = 201612;
+    IncMaanedId(id);
+    EXPECT_EQ(id, 201701);
+    DecMaanedId(id);
+    EXPECT_EQ(id, 201612);
+    id = 201005;
+    IncMaanedId(id);
+    EXPECT_EQ(id, 201006);
+    // 28-02-2016 is day 42428, 29-02-2016 day 42429.
+    EXPECT_FALSE(TAutoKurser::IsUltimoDato(42428));
+    EXPECT_TRUE(TAutoKurser::IsUltimoDato(42429.75));
+    EXPECT_TRUE(TAutoKurser::IsUltimoDato(42735)); // 31-12-2016
+}
+
+namespace {
+
+struct DescriptorCase {
+    const char* name;
+    std::string xml;
+    bool ok;
+    int result;
+    int beginId;
+    std::int64_t sizeObl;
+    std::int64_t sizeValutaData;
+};
+
+void PrintTo(const DescriptorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string descriptor(const std::string& body) {
+    return "<?xml version=\"1.0\"?>\n<Kursopdatering>" + body + "</Kursopdatering>\n";
+}
+
+const std::string kAllNine =
+    "<SizeValutaData>9</SizeValutaData><EndId>201701</EndId><SizeAktie>1</SizeAktie>"
+    "<CurrentVersion>42</CurrentVersion><SizeObl>2</SizeObl><SizeValuta>3</SizeValuta>"
+    "<BeginId>200912</BeginId><SizeAktieData>4</SizeAktieData><SizeOblData>5</SizeOblData>";
+
+} // namespace
+
+class DescriptorTest : public ::testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(DescriptorTest, ReadsOrRefuses) {
+    const auto& c = GetParam();
+    TempDir dir;
+    const auto file = dir.path() / "Version.xml";
+    std::ofstream(file) << c.xml;
+    TKursopdateringInfo info;
+    info.SizeObl = -7;
+    info.SizeValutaData = -7;
+    bool ok = !c.ok;
+    const int result = ReadKursopdateringXml(file.string(), ok, info);
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(info.BeginId, c.beginId);
+    EXPECT_EQ(info.SizeObl, c.sizeObl);
+    EXPECT_EQ(info.SizeValutaData, c.sizeValutaData);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DescriptorTest,
+    ::testing::Values(
+        DescriptorCase{"ShuffledOrder", descriptor(kAllNine), true, 42, 200912, 2, 9},
+        DescriptorCase{
+            "SizeOblMissing",
+            descriptor("<CurrentVersion>3</CurrentVersion><BeginId>200912</BeginId><EndId>1</EndId>"
+                       "<SizeAktie>1</SizeAktie><SizeValuta>3</SizeValuta><SizeAktieData>4</SizeAktieData>"
+                       "<SizeOblData>5</SizeOblData><SizeValutaData>9</SizeValutaData>"),
+            false, 3, 200912, -7, -7},
+        DescriptorCase{"SizeOblNotANumber",
+                       descriptor("<CurrentVersion>3</CurrentVersion><BeginId>1</BeginId><EndId>1</EndId>"
+                                  "<SizeAktie>1</SizeAktie><SizeObl>x</SizeObl><SizeValuta>3</SizeValuta>"
+                                  "<SizeAktieData>4</SizeAktieData><SizeOblData>5</SizeOblData>"
+                                  "<SizeValutaData>9</SizeValutaData>"),
+                       false, 3, 1, -7, -7},
+        DescriptorCase{"EmptyBeginId", descriptor("<CurrentVersion>3</CurrentVersion><BeginId></BeginId>"),
+                       false, 3, 0, -7, -7},
+        DescriptorCase{"Malformed", "<Kursopdatering><CurrentVersion>3</Curr", false, 0, 0, -7, -7},
+        DescriptorCase{"NoRootElement", "<?xml version=\"1.0\"?><Andet/>", false, 0, 0, -7, -7}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PriceDbDescriptor, MissingFileGivesZero) {
+    bool ok = true;
+    TKursopdateringInfo info;
+    EXPECT_EQ(ReadKursopdateringXml("/nonexistent/Version.xml", ok, info), 0);
+    EXPECT_FALSE(ok);
+}
+
+TEST_F(PriceDbTest, MissingIndexKeepsThatKindOfThePreviousSet) {
+    TempDir other;
+    auto db2 = smallDb();
+    db2.Aktier.resize(1);
+    db2.Aktier[0].Kurser[0] = 42;
+    tools::WritePriceDatabase(db2, other.str(), false);
+    fs::remove(other.path() / "obl.idx");
+    fs::remove(other.path() / "obldata.dat");
+    db.SetFolder(other.str());
+    ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    double kurs = 0;
+    EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 200912, kurs));
+    EXPECT_EQ(kurs, 42);
+    EXPECT_EQ(db.FindAktieIndex("DK0060000001"), -1);
+    EXPECT_TRUE(db.GetObligationKurs("DK0009000001", 201701, kurs)); // kept from the first set
+    EXPECT_EQ(kurs, 101.5);
+}
+
+TEST(PriceDbLoad, InactiveUntilLoadedAndEmptyFolder) {
+    TAutoKurser db;
+    EXPECT_FALSE(db.Active());
+    double kurs = 0;
+    EXPECT_FALSE(db.GetAktieKurs("DK0010244508", 201001, kurs));
+    TempDir empty;
+    db.SetFolder(empty.str());
+    EXPECT_TRUE(db.LoadPrices());
+    EXPECT_TRUE(db.Active());
+}
+
+// Every prefix of every generated file is refused, and the set loaded before
+// stays in use, whole.
+TEST(PriceDbLoad, EveryPrefixOfAFileIsRefusedAndTheOldSetKept) {
+    TempDir good;
+    tools::WritePriceDatabase(smallDb(), good.str());
+    TAutoKurser db(good.str());
+    ASSERT_TRUE(db.LoadPrices());
+
+    TempDir bad;
+    for (const char* name :
+         {"aktie.idx", "obl.idx", "valuta.idx", "aktiedata.dat", "obldata.dat", "valutadata.dat"}) {
+        const auto full = readBytes(good.path() / name);
+        ASSERT_FALSE(full.empty());
+        fs::copy(good.path(), bad.path(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+        db.SetFolder(bad.str());
+        for (std::size_t len = 0; len < full.size(); ++len) {
+            writeBytes(bad.path() / name, std::vector<std::uint8_t>(full.begin(), full.begin() + len));
+            ASSERT_FALSE(db.LoadPrices()) << name << " cut to " << len;
+            ASSERT_NE(db.LastLoadError().find("bruges fortsat"), std::string::npos);
+        }
+        double kurs = 0;
+        EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 201701, kurs));
+        EXPECT_EQ(kurs, 1085);
+        EXPECT_TRUE(db.GetValutaKurs("EUR", 201701, kurs));
+        EXPECT_EQ(kurs, 750);
+    }
+    // The descriptor cut anywhere before its closing tag is refused as well.
+    const auto xml = readBytes(good.path() / "Version.xml");
+    const std::string text(xml.begin(), xml.end());
+    const auto closing = text.find("</Kursopdatering>");
+    fs::copy(good.path(), bad.path(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    for (std::size_t len = 0; len < closing + 3; ++len) {
+        writeBytes(bad.path() / "Version.xml", std::vector<std::uint8_t>(xml.begin(), xml.begin() + len));
+        ASSERT_FALSE(db.LoadPrices()) << "Version.xml cut to " << len;
+    }
+    // The intact copy loads again.
+    writeBytes(bad.path() / "Version.xml", xml);
+    EXPECT_TRUE(db.LoadPrices()) << db.LastLoadError();
+}
+
+TEST(PriceDbLoad, RecordNumbersAndLengthBytesFromOutsideAreChecked) {
+    TempDir dir;
+    tools::WritePriceDatabase(smallDb(), dir.str(), false);
+    TAutoKurser db(dir.str());
+    ASSERT_TRUE(db.LoadPrices());
+
+    // A record number beyond the data file.
+    auto idx = readBytes(dir.path() / "obl.idx");
+    idx[74] = 7;
+    writeBytes(dir.path() / "obl.idx", idx);
+    EXPECT_FALSE(db.LoadPrices());
+    idx[74] = 0xFF;
+    idx[75] = 0xFF;
+    idx[76] = 0xFF;
+    idx[77] = 0xFF; // -1
+    writeBytes(dir.path() / "obl.idx", idx);
+    EXPECT_FALSE(db.LoadPrices());
+    double kurs = 0;
+    EXPECT_TRUE(db.GetObligationKurs("DK0009000001", 201701, kurs));
+
+    // A length byte larger than its field is cut to the field.
+    idx[74] = idx[75] = idx[76] = idx[77] = 0;
+    idx[0] = 200;
+    writeBytes(dir.path() / "obl.idx", idx);
+    ASSERT_TRUE(db.LoadPrices());
+    EXPECT_EQ(db.ObligationIndex()[0].Code.size(), 12u);
+}
+
+// A reload beside look-ups: each look-up sees one generation or the other,
+// never a mix. Runs clean under ThreadSanitizer.
+TEST(PriceDbConcurrency, ReloadBesideLookups) {
+    TempDir a, b;
+    auto dbA = smallDb();
+    auto dbB = smallDb();
+    for (auto& k : dbB.Aktier[0].Kurser) {
+        k = 2;
+    }
+    for (auto& k : dbA.Aktier[0].Kurser) {
+        k = 1;
+    }
+    dbB.Aktier[0].Navn = "Navn B";
+    tools::WritePriceDatabase(dbA, a.str());
+    tools::WritePriceDatabase(dbB, b.str());
+    TAutoKurser db(a.str());
+    ASSERT_TRUE(db.LoadPrices());
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reloads{0};
+    std::thread loader([&] {
+        for (int i = 0; i < 40; ++i) {
+            db.SetFolder(i % 2 == 0 ? b.str() : a.str());
+            if (db.LoadPrices()) {
+                ++reloads;
+            }
+        }
+        stop = true;
+    });
+    int lookups = 0;
+    while (!stop || lookups < 100) {
+        double kurs = 0;
+        ASSERT_TRUE(db.GetAktieKurs("DK0010244508", 201506, kurs));
+        ASSERT_TRUE(kurs == 1 || kurs == 2) << kurs;
+        TPapirRecord rec;
+        ASSERT_TRUE(db.ReadPapirRecord(0, kAktieDataFile, rec));
+        ASSERT_EQ(rec.Navn == "Navn B", rec.Kurser[0] == 2); // one record, one generation
+        ++lookups;
+    }
+    loader.join();
+    EXPECT_EQ(reloads, 40);
+}

@@ -1,0 +1,125 @@
+// The log of calculation calls: switches, the document's first elements, value texts and the text log.
+
+#include "kursvang/model/xml_log.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace kursvang;
+
+namespace {
+
+std::filesystem::path freshDir(const char* name) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("kursvang_xmllog_" + std::to_string(::getpid())) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+double version() {
+    return 6.4;
+}
+
+} // namespace
+
+TEST(XmlLog, EverythingOffCreatesAndWritesNothing) {
+    auto dir = freshDir("off");
+    TXMLLog log;
+    log.setProgramFolder(dir);
+    log.setTextLogFolder(dir);
+    EXPECT_FALSE(log.IsEnabled());
+    log.OpenDocument();
+    EXPECT_FALSE(log.isOpen());
+    EXPECT_FALSE(log.AddCallNode("BeregnAvanceAktie"));
+    log.WriteTextLog("CreateGlobals");
+    log.SaveAndClose();
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
+}
+
+TEST(XmlLog, FirstOperationMakesRootAndVersionsInformation) {
+    TXMLLog log;
+    log.setSwitch(swBeregnAvanceAktieAlt, true);
+    EXPECT_TRUE(log.IsEnabled());
+    log.setVersionText("16.0 (build 1.22)");
+    log.setLibraryVersionReader(&version);
+    log.OpenDocument();
+    auto first = log.AddCallNode("BeregnAvanceAktie");
+    auto second = log.AddCallNode("BeregnGranseKontrol");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    auto root = first.parent();
+    EXPECT_STREQ(root.name(), "VelkarVaerdipapir");
+    auto info = root.first_child();
+    EXPECT_STREQ(info.name(), "VersionsInformation");
+    EXPECT_STREQ(info.attribute("EXE").value(), "Kursvang 2016 16.0 (build 1.22)");
+    EXPECT_STREQ(info.attribute("DLL").value(), "6,40");
+    EXPECT_EQ(info.next_sibling(), first);
+    EXPECT_EQ(first.next_sibling(), second);
+    int count = 0;
+    for (auto n : root.children()) {
+        (void)n;
+        ++count;
+    }
+    EXPECT_EQ(count, 3);
+}
+
+TEST(XmlLog, SaveAndCloseWritesTheDocumentInTheProgramFolder) {
+    auto dir = freshDir("save");
+    TXMLLog log;
+    log.Master = true;
+    log.setProgramFolder(dir);
+    log.OpenDocument();
+    xmllog::addAmount(log.AddCallNode("DllModtag_VersionsNummer"), "Version", 6.4);
+    log.SaveAndClose();
+    EXPECT_FALSE(log.isOpen());
+    const std::string text = readFile(dir / "DLLDATALOG.XML");
+    EXPECT_NE(text.find("<DllModtag_VersionsNummer>"), std::string::npos);
+    EXPECT_NE(text.find("<Version>6,40</Version>"), std::string::npos);
+}
+
+TEST(XmlLog, TextLogAppendsOneLinePerCall) {
+    auto dir = freshDir("text");
+    TXMLLog log;
+    log.TextLog = true;
+    log.setTextLogFolder(dir);
+    log.WriteTextLog("CreateGlobals");
+    log.WriteTextLog("FreeGlobals");
+    log.WriteTextLog("");
+    EXPECT_EQ(readFile(dir / "log.txt"), "CreateGlobals\r\nFreeGlobals\r\n\r\n");
+}
+
+TEST(XmlLog, ValueTexts) {
+    struct {
+        double value;
+        const char* text;
+    } amounts[] = {{2, "2,00"},
+                   {-1234.5, "-1234,50"},
+                   {1234.5, "1234,50"},
+                   {0.125, "0,13"},
+                   {-0.125, "-0,13"},
+                   {0.0, "0,00"},
+                   {-0.0, "0,00"},
+                   {-0.004, "0,00"},
+                   {1.005, "1,00"} /* 1.005 is stored as 1.00499999... */,
+                   {1e15, "1000000000000000,00"}};
+    for (const auto& row : amounts)
+        EXPECT_EQ(xmllog::amount(row.value), row.text) << row.value;
+
+    EXPECT_EQ(xmllog::date(0), "30-12-1899");
+    EXPECT_EQ(xmllog::date(42735), "31-12-2016");
+    const char empty[9] = {};
+    EXPECT_EQ(xmllog::recDate(empty), "30-12-1899");
+    EXPECT_EQ(xmllog::recDate("31122016"), "31-12-2016");
+    const char name[6] = {'\xC6', 'b', 'l', 'e', '\0', 'x'};
+    EXPECT_EQ(xmllog::text(name, sizeof name), "Æble");
+}
