@@ -1,0 +1,103 @@
+// Date texts ("ddmmyyyy" + NUL), day numbers and the calendar rules of the
+// calculation library. Every date inside the library is such a text; dates are
+// compared and subtracted through their day number, where 01-01-1900 is day 1
+// and the empty text is day 0, so the empty date lies before every real date.
+#pragma once
+
+#include <array>
+#include <cstring>
+
+namespace kalkyle {
+
+// A date text with its NUL, copyable unlike the raw 9-byte arrays.
+struct Dato {
+    std::array<char, 9> s{};
+    Dato() = default;
+    explicit Dato(const char* text) {
+        if (text != nullptr)
+            std::memcpy(s.data(), text, 9);
+        s[8] = '\0';
+    }
+    const char* c_str() const { return s.data(); }
+    void copyTo(char* out) const { std::memcpy(out, s.data(), 9); }
+};
+
+struct DateParts {
+    int d = 0;
+    int m = 0;
+    int y = 0;
+};
+
+// Reads day, month and year digit by digit (character code minus '0'); the text
+// is not validated. The empty text reads as 0, 0, 0.
+DateParts LaesDato(const char* a);
+// Day and month with a leading zero below 10, the year unpadded.
+Dato LavDato(int d, int m, int y);
+
+// Day number of a date; 0 for the empty text. Day and month are not range-checked.
+int DagNummer(const char* a);
+int DagNummer(int d, int m, int y);
+// The date of a day number (1 = 01-01-1900), for dates from 1900 on.
+DateParts DatoAfDagNummer(int n);
+
+// 1 when a lies before b, -1 when after, 0 when on the same day.
+int SammenlignDato(const char* a, const char* b);
+// True when a < x < b (both ends excluded).
+bool MellemDatoer(const char* x, const char* a, const char* b);
+// N(b) - N(a).
+int DageMellem(const char* a, const char* b);
+// Whole years from a to b.
+int HeleAarMellem(const char* a, const char* b);
+
+// The library's own leap rule for month lengths: divisible by 4, not by 4000, and
+// not by 100 unless by 400.
+bool SkudAar(int y);
+// 31, 30, 28 or 29; 0 for a month outside 1..12.
+int DageIMaaned(int m, int y);
+// Days of a calendar year by the month lengths above.
+int DageIAar(int y);
+
+inline int AarAfDato(const char* a) {
+    return LaesDato(a).y;
+}
+inline int DagAfDato(const char* a) {
+    return LaesDato(a).d;
+}
+inline int MaanedAfDato(const char* a) {
+    return LaesDato(a).m;
+}
+
+// a's day and month in year Y + y(a) - 2016: the date moved into income year Y
+// when a belongs to the session's income year 2016. The day is not adjusted.
+Dato FlytTilAar(int Y, const char* a);
+// SammenlignDato with both years set to 2016.
+int SammenlignDagMaaned(const char* a, const char* b);
+
+// The accounting period of a session.
+struct Periode {
+    Dato StartDato;
+    Dato SlutDato;
+};
+// Income year of a date counted as if the accounting year were 2016.
+int IndkomstAarAfDato(const Periode& periode, const char* a);
+// End of income year Y (SlutDato moved to Y) and start of it (StartDato moved to Y).
+Dato SlutPaaAar(const Periode& periode, int Y);
+Dato StartPaaAar(const Periode& periode, int Y);
+
+// n days after a (n may be negative), through the calendar day count.
+Dato LaegDageTil(const char* a, int n);
+// Adds n to the day (kind 1), month (kind 2) or year (kind 3), carries at most
+// one step, limits the day to the resulting month and returns the text.
+Dato NormaliserDato(int d, int m, int y, int n, int kind);
+// Limits m to 12 and d to the length of month m of year y.
+void BegraensDato(int y, int& m, int& d);
+// True for the empty text and for 01-01-1900.
+bool TomDato(const char* a);
+
+// True when an ISIN code does not begin with "DK".
+bool IkkeDansk(const char* isin);
+// Byte-wise comparison of two NUL-terminated texts (unsigned bytes): 1 when a
+// sorts before b, -1 when after, 0 when equal.
+int SammenlignNoegle(const char* a, const char* b);
+
+} // namespace kalkyle

@@ -1,0 +1,44 @@
+// The recursive quicksort with which the bond rows are sorted. Its exact steps
+// fix the order in which rows with equal keys end up, and that order is part of
+// the results (which annual row or movement comes first), so it is kept as is
+// rather than replaced by a library sort.
+#pragma once
+
+#include <utility>
+#include <vector>
+
+namespace kalkyle {
+
+// Sorts v[lo..hi]: swap lo with the middle, partition by "strictly before the
+// pivot", swap the pivot into place, recurse on both sides.
+template <class T, class Before>
+void midtQuicksort(std::vector<T>& v, int lo, int hi, Before before) {
+    while (lo < hi) {
+        std::swap(v[static_cast<size_t>(lo)], v[static_cast<size_t>((lo + hi) / 2)]);
+        int last = lo;
+        for (int i = lo + 1; i <= hi; ++i) {
+            if (before(v[static_cast<size_t>(i)], v[static_cast<size_t>(lo)])) {
+                ++last;
+                std::swap(v[static_cast<size_t>(i)], v[static_cast<size_t>(last)]);
+            }
+        }
+        std::swap(v[static_cast<size_t>(lo)], v[static_cast<size_t>(last)]);
+        // Recurse on the smaller side and loop on the larger one; the result is the
+        // same as recursing on both, with a bounded stack.
+        if (last - lo < hi - last) {
+            midtQuicksort(v, lo, last - 1, before);
+            lo = last + 1;
+        } else {
+            midtQuicksort(v, last + 1, hi, before);
+            hi = last - 1;
+        }
+    }
+}
+
+template <class T, class Before>
+void midtQuicksort(std::vector<T>& v, Before before) {
+    if (!v.empty())
+        midtQuicksort(v, 0, static_cast<int>(v.size()) - 1, before);
+}
+
+} // namespace kalkyle

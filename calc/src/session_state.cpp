@@ -1,0 +1,185 @@
+#include "session_state.h"
+
+#include <cstring>
+
+namespace kalkyle {
+
+namespace {
+std::unique_ptr<Session> g_session;
+}
+
+Session* currentSession() {
+    return g_session.get();
+}
+TGenerelAll* generalState() {
+    return g_session ? &g_session->Generel : nullptr;
+}
+TAktieAll* shareState() {
+    return g_session ? g_session->Aktier.get() : nullptr;
+}
+TObligationAll* bondState() {
+    return g_session ? g_session->Obligationer.get() : nullptr;
+}
+
+void createSession(int type) {
+    if (type <= 0)
+        return;
+    // A new session starts from nothing, whatever an earlier one left.
+    auto s = std::make_unique<Session>();
+    if (type == 1 || type == 3)
+        s->Aktier = std::make_unique<TAktieAll>();
+    if (type == 2 || type == 3)
+        s->Obligationer = std::make_unique<TObligationAll>();
+    g_session = std::move(s);
+}
+
+void freeSession() {
+    g_session.reset();
+}
+
+int IndkomstAarAfDato(const char* a) {
+    const TGenerelAll* g = generalState();
+    return IndkomstAarAfDato(g ? g->periode() : Periode{}, a);
+}
+
+Dato SlutAar(int Y) {
+    const TGenerelAll* g = generalState();
+    return FlytTilAar(Y, g ? g->SlutDato.c_str() : "");
+}
+
+Dato StartAar(int Y) {
+    const TGenerelAll* g = generalState();
+    return FlytTilAar(Y, g ? g->StartDato.c_str() : "");
+}
+
+bool BevagelseFoer(const TBevagelseRec& a, const TBevagelseRec& b) {
+    const int na = DagNummer(a.Dato), nb = DagNummer(b.Dato);
+    if (na != nb)
+        return na < nb;
+    if (a.Kl != b.Kl)
+        return a.Kl < b.Kl;
+    return a.NomVaerdi < b.NomVaerdi;
+}
+
+double AktieBeholdning(const TAktieRec& row, const char* dato, int person) {
+    double sum = 0;
+    const int n = DagNummer(dato);
+    for (int i = 0; i < row.NBev && i < static_cast<int>(row.Bev.size()); ++i) {
+        const auto& m = row.Bev[static_cast<size_t>(i)];
+        if (m.Person == person && DagNummer(m.Dato) <= n)
+            sum += m.AntStyk;
+    }
+    return sum;
+}
+
+double AktieKursUltimo(const TAktieRec& row, int aar) {
+    for (const auto& a : row.Aarl)
+        if (a.Aar == aar)
+            return a.Kurs;
+    return 0;
+}
+
+int SenesteStatusSkiftFoer(const TAktieRec& row, const char* dato) {
+    for (int i = static_cast<int>(row.Status.size()) - 1; i >= 0; --i)
+        if (SammenlignDato(row.Status[static_cast<size_t>(i)].Dato, dato) == 1)
+            return i;
+    return -1;
+}
+
+void StatusEfterDato(const TAktieRec& row, const char* dato, double& kurs, int& art) {
+    for (const auto& s : row.Status) {
+        if (SammenlignDato(dato, s.Dato) == 1) {
+            kurs = s.Kurs;
+            art = s.SkiftType != 0 ? 1 : 0;
+            return;
+        }
+    }
+    kurs = AktieKursUltimo(row, 2015);
+    art = row.Beregningsprincip.SelskabAktieType();
+}
+
+int IngenBeholdning26052009(int person) {
+    TAktieAll* a = shareState();
+    if (a == nullptr)
+        return 0;
+    if (a->IngenBeholdning26052009 == 2) {
+        const Dato d = LavDato(26, 5, 2009);
+        int answer = 1;
+        for (int r = 0; r < a->Antal; ++r)
+            if (AktieBeholdning(a->Rows[static_cast<size_t>(r)], d.c_str(), person) > 0)
+                answer = 0;
+        a->IngenBeholdning26052009 = answer;
+    }
+    return a->IngenBeholdning26052009;
+}
+
+int AarligRaekkeAktieFrem(const TAktieRec& row, int aar, int person) {
+    for (size_t i = 0; i < row.Aarl.size(); ++i)
+        if (row.Aarl[i].Ejer == person && row.Aarl[i].Aar == aar)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int AarligRaekkeAktie(const TAktieRec& row, int aar, int person) {
+    for (int i = static_cast<int>(row.Aarl.size()) - 1; i >= 0; --i)
+        if (row.Aarl[static_cast<size_t>(i)].Ejer == person && row.Aarl[static_cast<size_t>(i)].Aar == aar)
+            return i;
+    return -1;
+}
+
+int FindAarligRaekke(const TObligationRec& row, int person, int aar) {
+    for (size_t i = 0; i < row.Aarl.size(); ++i)
+        if (row.Aarl[i].Person == person && row.Aarl[i].Aar == aar)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int FindAarligRaekkeBagfra(const TObligationRec& row, int person, int aar) {
+    for (int i = static_cast<int>(row.Aarl.size()) - 1; i >= 0; --i)
+        if (row.Aarl[static_cast<size_t>(i)].Person == person && row.Aarl[static_cast<size_t>(i)].Aar == aar)
+            return i;
+    return -1;
+}
+
+bool UdenlandskUdenLager(const TObligationRec& row) {
+    return !row.Beregningsprincip.LagerIAar(0, 0) && IkkeDansk(row.AktFond);
+}
+
+bool ErNaeringsObligation(const TObligationRec& row, int person) {
+    return row.VedlNaering[person & 1] != 0;
+}
+
+bool TidligereRealisation(const TObligationRec& row, int person) {
+    return row.TidligereRealitation[person & 1] != 0;
+}
+
+int FindObligation(const char* isin) {
+    const TObligationAll* o = bondState();
+    if (o == nullptr)
+        return -1;
+    for (int i = static_cast<int>(o->Rows.size()) - 1; i >= 0; --i)
+        if (std::strncmp(o->Rows[static_cast<size_t>(i)].AktFond, isin, 13) == 0)
+            return i;
+    return -1;
+}
+
+bool HarBevaegelse(const TObligationRec& row, int person) {
+    for (const auto& m : row.Bev)
+        if (m.Person == person)
+            return true;
+    return false;
+}
+
+void kopierTekst(char* dst, size_t size, const char* src) {
+    if (size == 0)
+        return;
+    size_t n = 0;
+    if (src != nullptr)
+        while (n + 1 < size && src[n] != '\0')
+            ++n;
+    if (n > 0)
+        std::memcpy(dst, src, n);
+    std::memset(dst + n, 0, size - n);
+}
+
+} // namespace kalkyle

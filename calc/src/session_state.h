@@ -1,0 +1,344 @@
+// The state of one calculation session: the general record, the share state and
+// the bond state with their rows, sub-tables, limit tables, sales tables and
+// transfer rows. Everything lives from _CreateGlobals to _FreeGlobals; nothing
+// survives into the next session. Boundary records are copied into these rows on
+// hand-over and out of them on read-back (handover.h).
+#pragma once
+
+#include "dates.h"
+#include "kalkyle/kalkyle.h"
+#include "principle.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kalkyle {
+
+// ---------------------------------------------------------------- general record
+struct TGenerelAll {
+    Dato StartDato; // first day of the customer's accounting period
+    Dato SlutDato;  // last day of it
+    int32_t AntalDecimaler = 0;
+    Periode periode() const { return Periode{StartDato, SlutDato}; }
+};
+
+// ---------------------------------------------------------------- security rows
+// Totals of a person in a security row. Totaler holds two blocks of six doubles:
+// block 0 the income year before IndkAar, block 1 IndkAar; within a block gain AI,
+// gain KI, gain PI, loss AI, loss KI, loss PI (losses negative). Seen as the
+// bonds' four tax lines of (AI, KI, PI): line 0 gains and line 1 losses of the
+// year before, line 2 gains and line 3 losses of IndkAar.
+struct TPersonTotaler {
+    uint8_t IndbTilSkat = 0; // the person's reported-to-the-tax-authority flag (bonds)
+    double Totaler[12]{};
+};
+
+enum SkatKolonne { kAI = 0, kKI = 1, kPI = 2 };
+
+// The part common to a share row and a bond row.
+struct TPapirBaseRec {
+    char AktFond[13]{}; // ISIN code (FondsKode of a bond)
+    char Navn[31]{};
+    int16_t BorsNot = 0; // listed (shares)
+    int32_t Princip = 0; // the customer's accounting principle
+    int32_t IndkAar = 0; // income year (2016)
+    int32_t FraAar = 0;
+    int32_t TilAar = 0;
+    int16_t InvBevis = 0; // investment certificate
+    TPersonTotaler Person[2];
+    TBeregningsprincip Beregningsprincip;
+
+    // Tax line `line` (0..3) column `col` (kAI, kKI, kPI) of a person.
+    double& SkatLinie(int person, int line, int col) { return Person[person & 1].Totaler[line * 3 + col]; }
+    void NulstilTotaler(int person) {
+        for (double& t : Person[person & 1].Totaler)
+            t = 0;
+    }
+};
+
+// Common part of a share movement row and a bond movement row, through which the
+// mark-to-market objects copy and sort them.
+struct TBevagelseRec {
+    int32_t Person = 0;
+    char Dato[9]{};     // movement date (AktDato of a share)
+    char EjerDato[9]{}; // date from which a parcel's holding period runs
+    int32_t Kl = 0;     // sequence number within the day (hhmm)
+    char Valuta[4]{};
+    double ValKurs = 0;   // currency rate in percent (AktValKurs of a share)
+    double Kurs = 0;      // price in percent of nominal (KursDKK of a share after the new unit values)
+    double KursOmk = 0;   // price in percent of nominal in DKK including costs
+    double NomVaerdi = 0; // signed nominal: + purchase, - sale, 0 valuation point
+    double RestNom = 0;   // part of the nominal not yet matched
+};
+
+struct TBevagelseAktieRec : TBevagelseRec {
+    double AntStyk = 0;     // units, signed
+    double AntStykKopi = 0; // working copy of AntStyk
+    double AktStkStr = 0;   // unit size
+    double AktOmk = 0;      // costs
+    int16_t AktType = 0;    // 1..8, the model's share type of the movement
+    int16_t AktHoved = 0;   // 1 principal shareholder, 2 not
+    int16_t AutoSkift = 0;  // generated for a change of principle
+    double AktKursKopi = 0; // the handed-in price, kept
+    double NomKopi = 0;     // second working copy of the nominal
+    double AntalNy = 0;     // units restated in the newest unit size
+    // Working fields of the share gains engine and its mark-to-market pass.
+    int16_t Kurs1993Sat = 0;
+    int16_t GnsPulje = 0;
+    double KursGns = 0;
+    char ArvDato[9]{};
+    int16_t AfgangSat = 0;
+    double StatusSkiftKurs = 0;
+    double StatusSkiftValKurs = 0;
+    char StatusSkiftDato[9]{};
+};
+
+struct TBevagelseOblRec : TBevagelseRec {
+    double NomBelob = 0;  // signed nominal as handed in
+    double Indeks = 0;    // index factor in percent
+    double TransOmk = 0;  // costs in DKK
+    double HandelsRt = 0; // accrued interest of the trade in DKK (negative when paid)
+    char ValoerDato[9]{}; // value date
+};
+
+// A share's annual statement (layout of TDekAarligOplAktieRec, unpacked).
+struct TAarligOplAktie {
+    char Dato[9]{};
+    double Kurs = 0;
+    char Valuta[4]{};
+    double ValKursUdb = 0;
+    double UdbytteKI = 0;
+    double UdbytteAI = 0;
+    double UdbytteEjSkat = 0;
+    double UdbytteSkat = 0;
+    int32_t Ejer = 0;
+    double UdbytteKI25 = 0;
+    double UdbytteAI25 = 0;
+    double Udbytteskat25 = 0;
+    double UdbytteEjSkat25 = 0;
+    int32_t Aar = 0;
+    int16_t EjerskabOver5Pct = 0;
+};
+
+// A bond's annual statement (fields of TDekAarligOplOblRec, unpacked).
+struct TAarligOplObl {
+    char Dato[9]{};
+    double Kurs = 0;
+    double Rente = 0;
+    int32_t Person = 0;
+    char Valuta[4]{};
+    double ValKursUdb = 0;
+    double UdbytteKI = 0;
+    int16_t IndbTilSkat = 0;
+    double UdbytteAI = 0;
+    double UdbytteEjSkat = 0;
+    double UdbytteSkat = 0;
+    double Indeks = 0;
+    int32_t Aar = 0;
+};
+
+struct TStatusSkift {
+    char Dato[9]{};
+    double Kurs = 0;
+    double Valutakurs = 0;
+    int32_t SkiftType = 0;
+};
+
+struct TAktieRec : TPapirBaseRec {
+    int16_t HovedAkt = 0;
+    char OvDato[9]{};
+    double OvKurs = 0;
+    int32_t OvGraense = 0;
+    int32_t ArbejdsAntal = 0; // working count of the gains engine
+    int32_t NBev = 0;
+    std::vector<TBevagelseAktieRec> Bev; // NBev + 1 rows; the last one is room for a simulated sale
+    std::vector<TAarligOplAktie> Aarl;   // annual rows
+    TDekExtraOplysningRec Extra{};
+    TDekSimulation Simulation{};
+    int16_t DanskDepot = 0;
+    int16_t SimuleretBev = 0; // 1 while the last movement row is a simulated sale
+    std::vector<TStatusSkift> Status;
+    bool NyeStykvaerdierKoert = false; // the in-place price conversion has run for this row
+};
+
+struct TObligationRec : TPapirBaseRec {
+    double RenteSats = 0;
+    int32_t Tilskriv = 0; // 2 half-yearly, 3 quarterly, otherwise yearly
+    char Termin[9]{};
+    int32_t NBev = 0;
+    int16_t Noteret = 0;
+    int16_t MindstRente = 0;
+    int16_t LaanMidler = 0;
+    uint8_t VedlNaering[2]{};
+    int16_t BorsNoteret = 0;
+    double K311297 = 0;
+    int16_t BenytKurs[2]{};
+    double K160692 = 0;
+    double K311290 = 0;
+    std::vector<TBevagelseOblRec> Bev;
+    std::vector<TAarligOplObl> Aarl;
+    int32_t VPRegistreret = 0;
+    int16_t TidligereRealitation[2]{};
+
+    const char* FondsKode() const { return AktFond; }
+};
+
+// ---------------------------------------------------------------- limits
+struct TGranseVaerdi {
+    char GraenseDato[9]{};
+    double GraenseKurs = 0; // price per unit
+    double GraenseNom = 0;  // units
+    double GraenseStkStr = 0;
+};
+
+struct TGraenseRec {
+    char AktFond[13]{};
+    int32_t Arbejdsvaerdi = 0; // working value of the limits control
+    int16_t AvanceIndgangsvrdiFaktisk = 0;
+    std::vector<TGranseVaerdi> Vaerdier;
+};
+
+// ---------------------------------------------------------------- sales tables
+// One line of a sale computation (fields of TDekSalgLinie, unpacked).
+struct TSalgLinie {
+    int32_t Beskatning = 0; // tax class; 20 marks the total line of a sale date
+    double NomSalg = 0;
+    char BevDato[9]{};
+    char KursDato[9]{};
+    double Kurs = 0;
+    int32_t FaktiskKurs = 0;
+    double SalgsSum = 0;
+    double AnskfSum = 0;
+    double SkattefriUdbytte = 0;
+    double Nedslag = 0;
+    double Avance = 0;
+};
+
+// One sale date (or valuation point): line 0 is the total line, lines 1.. the parcels.
+struct TSalgDato {
+    std::vector<TSalgLinie> Linier;
+    // The kind of a sale date is the tax class of its first parcel line.
+    int32_t Art() const { return Linier.size() > 1 ? Linier[1].Beskatning : 0; }
+};
+
+// The sales of one security and one pass.
+struct TSalgRec {
+    char Isin[13]{};
+    uint8_t Flag = 0; // shares: 1 when not reported; bonds: the reported flag
+    std::vector<TSalgDato> Datoer;
+    int32_t State = -1; // -1 new, 0 realisation, 1 mark-to-market pass
+    int16_t Modificeret = 0;
+};
+
+struct TPersonSalg {
+    std::vector<TSalgRec> Rec;
+};
+
+// ---------------------------------------------------------------- the two states
+// Income year 2002 + r in row r; 20 doubles of person 0, then 20 of person 1.
+using TAarTabel = std::array<std::array<double, 40>, 16>;
+
+struct TAktieAll {
+    int32_t Antal = 0;
+    std::vector<TAktieRec> Rows; // Antal + 1 rows; the last is the gains engine's spare row
+    std::array<std::vector<TGraenseRec>, 2> Graenser;
+    std::array<TPersonSalg, 2> Salg;
+    int32_t Beskatning = 0; // 1 person, 2 company
+    int32_t GiftHeleAaret = 0;
+    int32_t StartDag = 0, StartMaaned = 0, StartAar = 0;
+    int32_t SlutDag = 0, SlutMaaned = 0, SlutAar = 0;
+    Dato StartDato, SlutDato;
+    int32_t TilAar = 0, FraAar = 0;
+    int32_t AarForskydning[2]{}; // year of the first accepted statement minus the first income year
+    int32_t ForsteIndkAar[2]{};  // income year of the person's first movement
+    int32_t OplAccepteret[2]{};  // 1 once an annual statement has been accepted
+    TAarTabel AarTabel{};
+    std::vector<TDekAktRec> AktRows;
+    std::vector<TDekInvRec> InvRows;
+    int32_t IngenBeholdning26052009 = 2; // 2 not yet known, 1 no holding, 0 holding
+    // Share-side work area: members of the gains engine go below this line.
+};
+
+struct TObligationAll {
+    int32_t Antal = 0;
+    std::vector<TObligationRec> Rows;
+    int32_t Beskatning = 0;
+    std::array<TPersonSalg, 2> Salg;
+    int32_t StartDag = 0, StartMaaned = 0, StartAar = 0;
+    int32_t SlutDag = 0, SlutMaaned = 0, SlutAar = 0;
+    Dato StartDato, SlutDato;
+    int32_t TilAar = 0, FraAar = 0;
+    int32_t AarForskydning[2]{};
+    int32_t ForsteIndkAar[2]{};
+    int32_t OplAccepteret[2]{};
+    int32_t ForsteAarAlle = 0; // first income year over all bonds; 0 means 2016
+    std::vector<TDekOblRec> OblRows;
+    std::vector<TDekInvRec> InvRows;
+    // The small-amount rule has been applied to the person's current sales lines.
+    bool BagatelAnvendt[2]{};
+};
+
+struct Session {
+    TGenerelAll Generel;
+    std::unique_ptr<TAktieAll> Aktier;
+    std::unique_ptr<TObligationAll> Obligationer;
+};
+
+// The current session, or nullptr when none exists.
+Session* currentSession();
+// The parts of the current session, or nullptr when absent.
+TGenerelAll* generalState();
+TAktieAll* shareState();
+TObligationAll* bondState();
+
+void createSession(int type);
+void freeSession();
+
+// The income year of a date by the session's accounting period (2016 based).
+int IndkomstAarAfDato(const char* a);
+// End and start of income year Y by the session's period.
+Dato SlutAar(int Y);
+Dato StartAar(int Y);
+
+// ---------------------------------------------------------------- row queries
+// Movement order: earlier date first; then smaller Kl; then smaller signed nominal
+// (a disposal before an acquisition of the same day and time).
+bool BevagelseFoer(const TBevagelseRec& a, const TBevagelseRec& b);
+
+// Units of the person's movements dated on or before the date.
+double AktieBeholdning(const TAktieRec& row, const char* dato, int person);
+// Kurs of the first annual row of the year; 0 when none.
+double AktieKursUltimo(const TAktieRec& row, int aar);
+// Index of the last status row dated before the date; -1 when none.
+int SenesteStatusSkiftFoer(const TAktieRec& row, const char* dato);
+// Price and kind of the status after a date (see the query table of the state).
+void StatusEfterDato(const TAktieRec& row, const char* dato, double& kurs, int& art);
+// 1 when no share row had a positive holding for the person on 26-05-2009;
+// computed once per session.
+int IngenBeholdning26052009(int person);
+// Annual-row look-ups of a share: forward (first row, -1 when none) and backward
+// (last row, -1 when none).
+int AarligRaekkeAktieFrem(const TAktieRec& row, int aar, int person);
+int AarligRaekkeAktie(const TAktieRec& row, int aar, int person);
+
+// Annual-row look-ups of a bond: forward (first, -1 when none) and backward.
+int FindAarligRaekke(const TObligationRec& row, int person, int aar);
+int FindAarligRaekkeBagfra(const TObligationRec& row, int person, int aar);
+// 1 when person 0 is never under mark-to-market and the bond is not Danish.
+bool UdenlandskUdenLager(const TObligationRec& row);
+bool ErNaeringsObligation(const TObligationRec& row, int person);
+bool TidligereRealisation(const TObligationRec& row, int person);
+// The number of the last bond row with this ISIN; -1 when none.
+int FindObligation(const char* isin);
+bool HarBevaegelse(const TObligationRec& row, int person);
+
+// Copies a text into a fixed array, cutting it and ending it with a NUL.
+void kopierTekst(char* dst, size_t size, const char* src);
+template <size_t N>
+void kopierTekst(char (&dst)[N], const char* src) {
+    kopierTekst(dst, N, src);
+}
+
+} // namespace kalkyle

@@ -1,0 +1,166 @@
+// Date texts, day counts, the calculation-principle record and the two rounding
+// rules of the calculation library.
+#include "dates.h"
+#include "principle.h"
+#include "rounding.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace kalkyle;
+
+namespace {
+
+TEST(KalkyleDates, LavDatoBuildsDayMonthYear) {
+    EXPECT_EQ(std::string(LavDato(5, 3, 2016).c_str()), "05032016");
+    EXPECT_EQ(std::string(LavDato(12, 11, 995).c_str()), "1211995"); // years below 1000 are not padded
+    EXPECT_EQ(std::string(LavDato(1, 1, 1900).c_str()), "01011900");
+}
+
+TEST(KalkyleDates, DayNumbers) {
+    EXPECT_EQ(DagNummer("01011900"), 1);
+    EXPECT_EQ(DagNummer(""), 0);
+    EXPECT_EQ(DagNummer("31022015"), DagNummer("03032015")); // not range-checked
+    EXPECT_EQ(DagNummer("01012016") - DagNummer("01012015"), 365);
+    for (const char* d : {"01011900", "28021900", "01031900", "29022000", "31122016", "15062099"}) {
+        const DateParts p = DatoAfDagNummer(DagNummer(d));
+        EXPECT_EQ(std::string(LavDato(p.d, p.m, p.y).c_str()), d);
+    }
+}
+
+struct CompareCase {
+    const char* a;
+    const char* b;
+    int expected;
+};
+
+class KalkyleCompare : public ::testing::TestWithParam<CompareCase> {};
+
+TEST_P(KalkyleCompare, SammenlignDato) {
+    EXPECT_EQ(SammenlignDato(GetParam().a, GetParam().b), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KalkyleCompare,
+                         ::testing::Values(CompareCase{"31122015", "01012016", 1},
+                                           CompareCase{"", "01011900", 1},
+                                           CompareCase{"01012016", "31122015", -1},
+                                           CompareCase{"15062016", "15062016", 0}));
+
+TEST(KalkyleDates, DaysAndWholeYearsBetween) {
+    EXPECT_EQ(DageMellem("28022016", "01032016"), 2);
+    EXPECT_EQ(DageMellem("28022015", "01032015"), 1);
+    EXPECT_EQ(HeleAarMellem("15052013", "14052016"), 2);
+    EXPECT_EQ(HeleAarMellem("15052013", "15052016"), 3);
+    EXPECT_TRUE(MellemDatoer("02012016", "01012016", "03012016"));
+    EXPECT_FALSE(MellemDatoer("01012016", "01012016", "03012016")); // ends excluded
+}
+
+TEST(KalkyleDates, MonthLengths) {
+    EXPECT_EQ(DageIMaaned(2, 2000), 29);
+    EXPECT_EQ(DageIMaaned(2, 1900), 28);
+    EXPECT_EQ(DageIMaaned(2, 4000), 28);
+    EXPECT_EQ(DageIMaaned(2, 2016), 29);
+    EXPECT_EQ(DageIMaaned(13, 2016), 0);
+    EXPECT_EQ(DageIMaaned(4, 2016), 30);
+}
+
+TEST(KalkyleDates, IncomeYearOfADate) {
+    const Periode brudt{Dato("01072015"), Dato("30062016")};
+    EXPECT_EQ(IndkomstAarAfDato(brudt, "15032016"), 2016);
+    EXPECT_EQ(IndkomstAarAfDato(brudt, "15092015"), 2016);
+    EXPECT_EQ(IndkomstAarAfDato(brudt, "30062015"), 2015);
+    const Periode kalender{Dato("01012016"), Dato("31122016")};
+    EXPECT_EQ(IndkomstAarAfDato(kalender, "15092015"), 2015);
+    EXPECT_EQ(IndkomstAarAfDato(kalender, "31122016"), 2016);
+    EXPECT_EQ(std::string(FlytTilAar(2015, "31122016").c_str()), "31122015");
+    EXPECT_EQ(std::string(SlutPaaAar(brudt, 2014).c_str()), "30062014");
+    EXPECT_EQ(std::string(StartPaaAar(brudt, 2016).c_str()), "01072015");
+}
+
+TEST(KalkyleDates, AddDaysNormaliseAndEmptyDates) {
+    EXPECT_EQ(std::string(LaegDageTil("31122015", 1).c_str()), "01012016");
+    EXPECT_EQ(std::string(LaegDageTil("01032016", -1).c_str()), "29022016");
+    EXPECT_EQ(std::string(LaegDageTil("15012016", 400).c_str()), "18022017");
+    EXPECT_EQ(std::string(NormaliserDato(31, 2, 2015, 0, 1).c_str()), "03032015");
+    EXPECT_EQ(std::string(NormaliserDato(31, 1, 2016, 1, 2).c_str()), "02032016"); // day carried on
+    EXPECT_EQ(std::string(NormaliserDato(0, 1, 2016, 0, 1).c_str()), "31122015");
+    EXPECT_TRUE(TomDato(""));
+    EXPECT_TRUE(TomDato("01011900"));
+    EXPECT_FALSE(TomDato("02011900"));
+}
+
+TEST(KalkyleDates, TextTests) {
+    EXPECT_FALSE(IkkeDansk("DK0010000001"));
+    EXPECT_TRUE(IkkeDansk("SE0000000001"));
+    EXPECT_TRUE(IkkeDansk(""));
+    EXPECT_EQ(SammenlignNoegle("DK1", "DK2"), 1);
+    EXPECT_EQ(SammenlignNoegle("\xE6", "Z"), -1); // bytes compare unsigned
+    EXPECT_EQ(SammenlignNoegle("AB", "AB"), 0);
+}
+
+struct RoundCase {
+    double x;
+    int n;
+    double expected;
+};
+
+class KalkyleAfrund : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(KalkyleAfrund, HalvesAwayFromZeroOnTheBinaryValue) {
+    const double r = Afrund(GetParam().x, GetParam().n);
+    EXPECT_EQ(r, GetParam().expected) << GetParam().x;
+    EXPECT_FALSE(std::signbit(r) && r == 0.0) << "negative zero";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KalkyleAfrund,
+                         ::testing::Values(RoundCase{2.5, 0, 3}, RoundCase{-2.5, 0, -3},
+                                           RoundCase{1.005, 2, 1.0}, RoundCase{0.125, 2, 0.13},
+                                           RoundCase{-0.004, 2, 0.0}, RoundCase{2002.7546972, 2, 2002.75},
+                                           RoundCase{-0.5, 0, -1}, RoundCase{1234.5678, 4, 1234.5678}));
+
+class KalkyleHeleKr : public ::testing::TestWithParam<RoundCase> {};
+
+TEST_P(KalkyleHeleKr, WholeKroner) {
+    EXPECT_EQ(AfrundHeleKr(GetParam().x), GetParam().expected) << GetParam().x;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KalkyleHeleKr,
+                         ::testing::Values(RoundCase{2.99, 0, 2}, RoundCase{2.0, 0, 2},
+                                           RoundCase{-2.3, 0, -3}, RoundCase{-2.00000005, 0, -2},
+                                           RoundCase{-2.0000002, 0, -3}, RoundCase{0.0, 0, 0}));
+
+TEST(KalkylePrinciple, RealisationWithoutChangeIsNeverMarkToMarket) {
+    TBeregningsprincip bp;
+    for (int y : {0, 2000, 2016})
+        EXPECT_FALSE(bp.LagerIAar(0, y));
+    EXPECT_EQ(bp.PrincipPaaDato(0, "31122016"), 0);
+    EXPECT_FALSE(bp.LagerPaaDato(0, "31122016"));
+}
+
+TEST(KalkylePrinciple, ChangeFromAnIncomeYear) {
+    TBeregningsprincip bp;
+    bp.SetPrincipSkift(1, 2014, "01072015"); // accounting year from 1 July
+    EXPECT_EQ(std::string(bp.SkiftDato[1].c_str()), "01072013");
+    EXPECT_FALSE(bp.LagerIAar(1, 2013));
+    EXPECT_TRUE(bp.LagerIAar(1, 2014));
+    EXPECT_TRUE(bp.LagerIAar(1, 0));
+    EXPECT_FALSE(bp.LagerIAar(0, 2014));
+    EXPECT_EQ(bp.PrincipPaaDato(1, "01072013"), 1);
+    EXPECT_EQ(bp.PrincipPaaDato(1, "30062013"), 0);
+}
+
+TEST(KalkylePrinciple, PrinciplesAndPriceTable) {
+    TBeregningsprincip bp;
+    bp.BeregningsPrincip[0] = 2;
+    EXPECT_TRUE(bp.LagerIAar(0, 1990));
+    EXPECT_EQ(bp.PrincipPaaDato(0, "01011990"), 2);
+    EXPECT_TRUE(bp.HarPrincip2());
+    bp.SetAntalKurser(3);
+    EXPECT_EQ(bp.AntalKurser(), 3);
+    bp.SetAntalKurser(0);
+    EXPECT_EQ(bp.AntalKurser(), 0);
+    EXPECT_TRUE(bp.ModificeretLagerprincipKurser.empty());
+}
+
+} // namespace
