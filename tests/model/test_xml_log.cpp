@@ -123,3 +123,56 @@ TEST(XmlLog, ValueTexts) {
     const char name[6] = {'\xC6', 'b', 'l', 'e', '\0', 'x'};
     EXPECT_EQ(xmllog::text(name, sizeof name), "Æble");
 }
+
+#include <cstring>
+
+#include "kursvang/model/xml_log_records.h"
+
+TEST(XmlLogRecords, ComparisonModeAddsTheDates) {
+    pugi::xml_document doc;
+    TDekAarligOplAktieRec a{};
+    std::memcpy(a.Dato, "31122016", 9);
+    a.Kurs = 123.456;
+    std::memcpy(a.Valuta, "DKK", 4);
+    a.Aar = 2016;
+    auto plain = doc.append_child("plain");
+    xmllog::writeRecord(plain, a, false);
+    auto cmp = doc.append_child("cmp");
+    xmllog::writeRecord(cmp, a, true);
+    EXPECT_STREQ(plain.first_child().name(), "Kurs");
+    EXPECT_STREQ(plain.first_child().text().get(), "123,46");
+    EXPECT_STREQ(cmp.first_child().name(), "Dato");
+    EXPECT_STREQ(cmp.first_child().text().get(), "31-12-2016");
+    EXPECT_STREQ(cmp.child("Valuta").text().get(), "DKK");
+    EXPECT_STREQ(cmp.last_child().name(), "EjerskabOver5Pct");
+
+    TDekAktieStatusSkiftRec s{};
+    auto st = doc.append_child("st");
+    xmllog::writeRecord(st, s, false);
+    EXPECT_STREQ(st.first_child().name(), "Dato");
+    EXPECT_STREQ(st.first_child().text().get(), "30-12-1899");
+}
+
+TEST(XmlLogRecords, ShareTaxFieldsInReturnOrderAndSumsOfSplitFields) {
+    pugi::xml_document doc;
+    TDekAktieAvanceUdskrift u{};
+    u.Felt239Udskrift = {1.5, 2.5};
+    auto n = doc.append_child("u");
+    xmllog::writeRecord(n, u, false);
+    std::vector<std::string> names;
+    for (auto c : n.children())
+        names.push_back(c.name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Felt502Udskrift", "Felt504Udskrift", "Felt239Udskrift",
+                                               "Felt312Udskrift", "Felt314Udskrift", "Felt434Udskrift",
+                                               "FeltTabUdskrift"}));
+    EXPECT_STREQ(n.child("Felt239Udskrift").attribute("P1").value(), "1,50");
+    EXPECT_STREQ(n.child("Felt239Udskrift").attribute("P2").value(), "2,50");
+
+    TDekOblRec o{};
+    o.SkatPlKursAvanceUltimoSelskab = 1;
+    o.SkatPlKursAvanceUltimoNoteret = 2;
+    o.SkatPlKursAvanceUltimoUnoteret = 4;
+    auto on = doc.append_child("o");
+    xmllog::writeRecord(on, o, false);
+    EXPECT_STREQ(on.child("SkatPlKursAvanceUltimo").text().get(), "7,00");
+}
