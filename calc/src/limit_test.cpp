@@ -1,0 +1,109 @@
+// The tax-free value limit of a person's listed shares before 2006: the yearly
+// amounts, the limit dates, the value of the listed holding at a date and the
+// 2005 test.
+#include "share_common.h"
+
+#include <algorithm>
+
+namespace kalkyle {
+
+// Yearly amounts in kroner. The joint amounts of 2002 to 2005 are 100 below
+// twice the single amount; from 1997 on spouses married the whole year share a
+// doubled amount, before that they do not.
+double limitAmount(int year, bool joint) {
+    struct Row {
+        int year;
+        double single, joint;
+    };
+    static const Row table[] = {
+        {1993, 100000, 100000}, {1994, 103000, 103000}, {1995, 103800, 103800}, {1996, 106600, 106600},
+        {1997, 107300, 214600}, {1998, 110200, 220400}, {1999, 113300, 226600}, {2000, 117300, 234600},
+        {2001, 121400, 242800}, {2002, 125100, 250100}, {2003, 129500, 258900}, {2004, 133700, 267300},
+        {2005, 136600, 273100}, {2006, 139700, 279400},
+    };
+    for (const auto& r : table)
+        if (r.year == year)
+            return joint ? r.joint : r.single;
+    return 0;
+}
+
+// A value exceeds the limit only when it is strictly greater than the amount.
+int exceedsLimit(int year, double value, int civilstand, int spouse) {
+    const bool joint = civilstand == 0 && shares().GiftHeleAaret == 1 && spouse == 1;
+    return value > limitAmount(year, joint) ? 1 : 0;
+}
+
+// Limit dates of a person: every date of a non-allotment movement of a listed
+// share before 31-12-2005 (earlier than 19-05-1993 counts as 19-05-1993), every
+// income-year end from the first year to 2005, and 31-12-2005; then cut to
+// [from, to], ascending and without repeats.
+std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, const Dato& to) {
+    auto& st = shares();
+    std::vector<Dato> dates;
+    int firstYear = 0;
+    const int d1993 = dayNo(d19051993());
+    const int d2005 = dayNo(d31122005());
+    for (int s = 0; s < st.Antal; ++s) {
+        const auto& a = st.Rows[s];
+        if (a.BorsNot != 1)
+            continue;
+        const int n = a.NBev - (a.SimuleretBev ? 1 : 0);
+        for (int i = 0; i < n; ++i) {
+            const auto& m = a.Bev[i];
+            if (civilstand == 2 && m.Person != person)
+                continue;
+            const int y = incomeYear(m.Dato);
+            if (firstYear == 0 || y < firstYear)
+                firstYear = y;
+            if (dayNo(m.Dato) < d2005 && m.AktType != 1 && m.AktType != 2)
+                dates.push_back(dayNo(m.Dato) < d1993 ? d19051993() : Dato(m.Dato));
+        }
+    }
+    if (firstYear == 0)
+        return {};
+    firstYear = std::min(firstYear, 2016);
+    if (firstYear <= 1993)
+        firstYear = dayNo(endOfYear(1993)) > d1993 ? 1993 : 1994;
+    for (int y = firstYear; y <= 2005; ++y)
+        dates.push_back(endOfYear(y));
+    dates.push_back(d31122005());
+    const int lo = dayNo(from), hi = dayNo(to);
+    std::vector<Dato> out;
+    for (const auto& d : dates)
+        if (dayNo(d) >= lo && dayNo(d) <= hi)
+            out.push_back(d);
+    std::sort(out.begin(), out.end(), [](const Dato& a, const Dato& b) { return dayNo(a) < dayNo(b); });
+    out.erase(std::unique(out.begin(), out.end(),
+                          [](const Dato& a, const Dato& b) { return dayNo(a) == dayNo(b); }),
+              out.end());
+    return out;
+}
+
+// Value of a limit group's listed holding at a date: units x price per unit of
+// the first value row of that date in each of the group's limit rows. The
+// percent prices are written per limit row (left unchanged without a row).
+double valueAtDate(const char* date, int group, std::vector<double>* pct) {
+    auto& table = shares().Graenser[group];
+    const int d = dayNo(date);
+    if (pct && pct->size() < table.size())
+        pct->resize(table.size(), 0.0);
+    double sum = 0;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        for (const auto& v : table[r].Vaerdier) {
+            if (dayNo(v.GraenseDato) != d)
+                continue;
+            sum += v.GraenseNom * v.GraenseKurs;
+            if (pct)
+                (*pct)[r] = v.GraenseStkStr != 0 ? v.GraenseKurs / v.GraenseStkStr * 100 : 0.0;
+            break;
+        }
+    }
+    return sum;
+}
+
+int test2005(int person, int civilstand) {
+    const int group = civilstand != 0 ? person : 0;
+    return exceedsLimit(2005, valueAtDate(d31122005().c_str(), group, nullptr), civilstand, 1);
+}
+
+} // namespace kalkyle

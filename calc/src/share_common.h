@@ -1,0 +1,146 @@
+// Common helpers of the share side of the calculation library: a value type for
+// date texts, the year boundaries of the session's accounting period and the
+// internal entry points that the share computations call in one another.
+#pragma once
+
+#include "dates.h"
+#include "rounding.h"
+#include "session_state.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace kalkyle {
+
+inline Dato mkDato(int d, int m, int y) {
+    return LavDato(d, m, y);
+}
+inline int dayNo(const char* a) {
+    return DagNummer(a);
+}
+inline int dayNo(const Dato& a) {
+    return DagNummer(a.c_str());
+}
+inline int yearOf(const char* a) {
+    return AarAfDato(a);
+}
+inline bool isEmptyDato(const char* a) {
+    return TomDato(a);
+}
+inline int wholeYears(const char* from, const char* to) {
+    return HeleAarMellem(from, to);
+}
+inline int incomeYear(const char* a) {
+    return IndkomstAarAfDato(a);
+}
+inline Dato endOfYear(int y) {
+    return SlutAar(y);
+} // SlutDato moved to income year y
+inline Dato startOfYear(int y) {
+    return StartAar(y);
+} // StartDato moved to income year y
+inline bool isDanish(const char* isin) {
+    return !IkkeDansk(isin);
+}
+inline double round2(double x) {
+    return Afrund(x, 2);
+}
+inline double truncWhole(double x) {
+    return HeltTal(x);
+}
+
+// Fixed dates the share rules refer to.
+inline const Dato& d19051993() {
+    static const Dato d = mkDato(19, 5, 1993);
+    return d;
+}
+inline const Dato& d31122005() {
+    static const Dato d = mkDato(31, 12, 2005);
+    return d;
+}
+
+// ---------------------------------------------------------------- state access
+// Totals of a person in a share row: block 0 the income year before IndkAar,
+// block 1 IndkAar; six doubles each: gain AI, KI, PI, loss AI, KI, PI.
+inline double* totalsOf(TPapirBaseRec& r, int p, int block) {
+    return r.Person[p & 1].Totaler + 6 * block;
+}
+inline TAktieAll& shares() {
+    return *shareState();
+}
+inline TGenerelAll& general() {
+    return *generalState();
+}
+// Year table: row = income year - 2002.
+inline double& yearCell(int row, int p, int cell) {
+    return shares().AarTabel[static_cast<std::size_t>(row)][static_cast<std::size_t>((p & 1) * 20 + cell)];
+}
+
+// ---------------------------------------------------------------- share sums
+double acquisitionSum(const TBevagelseAktieRec& m);
+double sumAktieBev(const TAktieRec& s, int p, int n, const char* fra, const char* til, int sign, int kind);
+double stykStrUltimo(const TAktieRec& s, int p, int y, int flag);
+double kursUltimoDKK(const TAktieRec& s, int p, int y, int flag);
+double anskafSumAktie(TAktieRec& s, const char* date, int y, int kind, int rule, int count, int p,
+                      double* sum2009 = nullptr);
+double afgangKostFifo(TAktieRec& s, int p, int n, const char* fra, const char* til);
+double afgangKostGns(TAktieRec& s, int y, int p);
+double kursReguAfgang(TAktieRec& s, int y, int p);
+double udbytteAktie(const TAktieRec& s, int k, int kind, int p);
+int aarligRaekkeAktieBack(const TAktieRec& s, int year, int p);
+double yearEndPrice(const TAktieRec& s, int year, int p);
+double holdingUnits(const TAktieRec& s, int p, const char* date);
+
+// ---------------------------------------------------------------- posting
+void postGain(TAktieRec& r, int type, double amount, const char* date, int p);
+void unpostGain(TAktieRec& r, int type, double amount, const char* date, int p);
+void postModified(TAktieRec& r, int type, double amount, const char* date, int p);
+
+// ---------------------------------------------------------------- share gains
+void runShareEngine(int first, int end, int civilstand, int personValgt);
+void runNewUnitValuesOnce();
+void runBondStatements();
+void runBondGains(int fraAar, int tilAar);
+void applySmallAmountRule(int person);
+
+// ---------------------------------------------------------------- limits
+double limitAmount(int year, bool joint);
+int exceedsLimit(int year, double value, int civilstand, int spouse);
+std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, const Dato& to);
+double valueAtDate(const char* date, int group, std::vector<double>* pct);
+int test2005(int person, int civilstand);
+int limitsControl(int civilstand);
+
+// ---------------------------------------------------------------- computations
+void simulateSale(int row, TDekSimAvanceOutput* out, int civilstand, int personValgt);
+void statusShare(int p, TDekStatusAktieOutput& out);
+void overviewShare(int p, int princip, TDekOvsKursOvsNomNoteOutput& out);
+void accountingNoteShare(int p, int vurderPrincip, int vrdiAnskafsum, int anskafsumPrincip,
+                         TDekRegnskabNoteVPOutput& out);
+void statusBond(int p, TDekStatusOblOutput& out);
+void overviewBond(int p, int princip, TDekOvsKursOvsNomNoteOutput& out);
+void accountingNoteBond(int p, int vurderPrincip, int vrdiAnskafsum, int anskafsumPrincip,
+                        TDekRegnskabNoteVPOutput& out);
+void totalOverviewShare(int p, TDekTotalOvsOutput& out);
+void totalOverviewBond(int p, TDekTotalOvsOutput& out);
+void buildShareTransferRows();
+void buildBondTransferRows();
+void transferFigures(int civilstand, TDekGenerelSkat& out);
+void shareTaxFields(TDekAktieAvanceUdskrift& out);
+void bondTaxFields(TDekObligationAvanceUdskrift& out);
+
+// Bond queries the reports use (holding, valuation and cost helpers of the bond side).
+namespace bq {
+void nulstilNominel(int n);
+double sumBev(const TObligationRec& b, int p, int fromYear, int toYear, int sign, int kind);
+double kursVaerdiUltimo(const TObligationRec& b, int p, int Y, int flag);
+double gennemsnit(TObligationRec& b, int p, const char* date, int Y, int type, int market, int count);
+double kostprisSalgFifo(TObligationRec& b, int p, int count, int fromYear, int toYear);
+double kostprisSalgGns(TObligationRec& b, int p, int Y);
+double kostprisSalgEfter(TObligationRec& b, int p, int count, const char* from, const char* to);
+double overfoerselsVaerdi(const TObligationRec& b, int k, int kind, int p);
+} // namespace bq
+
+} // namespace kalkyle

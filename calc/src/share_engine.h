@@ -1,0 +1,56 @@
+// Working data of one run of the share gains engine: the share info of the
+// person being calculated and the steps that the engine, the realisation and
+// the mark-to-market pass call in one another.
+#pragma once
+
+#include "share_common.h"
+
+namespace kalkyle {
+
+struct ShareInfo {
+    int nWork = 0;       // length of the working list in the spare row
+    double hold[4] = {}; // open parcels by kind: bonus shares, rights, the rest, total
+    int secEntry = 0;    // next free security entry of the person
+    int parcels = 0;     // parcels matched so far for the sale being built
+    int saleDates = 0;   // sale-date entries filled for the current share
+    Dato entryDate = d19051993();
+    std::vector<Dato> limitDates;
+    double rightsAcq = 0;                     // acquisition sum of the rights consumed by the current sale
+    bool applied1993 = false;                 // the 1993 price was applied to the current share
+    std::vector<double> entryPrices, scratch; // percent prices per limit row of the group
+    std::vector<double> parcelAcq;            // per parcel line of the current sale
+    std::vector<Dato> parcelDates;
+    // The last sale-date entry written while no entry of the share had been kept
+    // (its sale lay outside the year range); the sale simulation reads it.
+    TSalgDato scratchEntry;
+};
+
+struct EngineRun {
+    int civilstand = 0;
+    int person = 0;
+    int salesCounter = 0;
+    std::vector<double> kurs1993; // per share, percent of nominal
+    std::vector<double> aabnKurs; // opening price per share, percent of nominal
+    ShareInfo info;
+};
+
+// The engine's state of the last run; the sale simulation reads it afterwards.
+EngineRun& engineRun();
+
+std::vector<TBevagelseAktieRec>& workingList();
+TSalgRec& currentSalesRecord(int p);
+
+// Parcel kind of a share type: 1 allotted bonus shares, 2 rights, 3 shares, 0 none.
+int parcelKind(int aktType);
+bool isShareType(int aktType); // 1, 2, 3, 5 or 6
+
+int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
+               const char* saleDate, int exceeded3, int exceeded2005, int p);
+bool poolTest(TBevagelseAktieRec& parcel, const TAktieRec& s, const char* saleDate, int beskatning,
+              int exceeded2005);
+double holdingInList(const std::vector<TBevagelseAktieRec>& w, int n, int p, const char* date);
+
+void realiseShare(int sIdx, int p, TSalgRec& rec);
+void markToMarketShare(int sIdx, int p, TSalgRec& rec);
+
+} // namespace kalkyle

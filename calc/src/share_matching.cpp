@@ -1,0 +1,609 @@
+// Realisation of one share and one person: every sale of the working list is
+// matched first in, first out within its kind of share against the open parcels,
+// at their own price or at the average price of a pool, with the entry prices of
+// the value limit, the company rules around 2009 and 2010, and the reduction for
+// principal shareholders; every parcel's gain is posted.
+#include "share_engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kalkyle {
+
+int parcelKind(int t) {
+    switch (t) {
+    case 1:
+        return 1;
+    case 2:
+    case 6:
+        return 2;
+    case 3:
+    case 5:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+bool isShareType(int t) {
+    return t == 1 || t == 2 || t == 3 || t == 5 || t == 6;
+}
+
+int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
+               const char* saleDate, int exceeded3, int exceeded2005, int p) {
+    int type = parcel.AktType;
+    if (isShareType(parcel.AktType)) {
+        const bool listed = s.BorsNot != 0;
+        const bool until2005 = dayNo(saleDate) <= dayNo(d31122005());
+        if (s.Beregningsprincip.Naering(p))
+            type = 4;
+        else if (yearsHeld < 3)
+            type = until2005 ? 2 : (listed ? 0 : 1);
+        else if (!listed)
+            type = 1;
+        else if (until2005)
+            type = exceeded3 ? 0 : 10;
+        else
+            type = (dayNo(acquired) >= dayNo(mkDato(1, 1, 2006)) || exceeded2005) ? 0 : 10;
+    }
+    if (s.BorsNot == 0 && s.OvKurs > 0)
+        type = 8;
+    return type;
+}
+
+// Whether a parcel may join the average pool of a sale; sets its pool flag.
+bool poolTest(TBevagelseAktieRec& h, const TAktieRec& s, const char* saleDate, int beskatning,
+              int exceeded2005) {
+    h.GnsPulje = 0;
+    if (h.RestNom <= 0 || s.Beregningsprincip.LagerPaaDato(h.Person, h.Dato))
+        return false;
+    bool admit = true;
+    if (!s.Beregningsprincip.Naering(h.Person)) {
+        const int sale = dayNo(saleDate);
+        const int d2005 = dayNo(d31122005());
+        const bool rights = h.AktType == 2 || h.AktType == 6;
+        const bool held3 = wholeYears(h.EjerDato, saleDate) >= 3;
+        const bool ownedBy2005 = dayNo(h.EjerDato) <= d2005;
+        if (beskatning == 2) {
+            if (s.BorsNot == 1 && sale > d2005 && rights)
+                admit = false;
+            if (s.Extra.Overkurs != 0 && dayNo(h.EjerDato) <= dayNo(mkDato(18, 11, 1990)))
+                admit = false;
+        } else if (s.BorsNot == 1) {
+            if (sale > d2005 && rights)
+                admit = false;
+            else if (!held3 && (sale <= d2005 || (!exceeded2005 && ownedBy2005)))
+                admit = false;
+            else if (held3 && !exceeded2005 && ownedBy2005)
+                admit = false;
+        } else if (!held3 && sale <= dayNo(mkDato(17, 11, 1993))) {
+            admit = false;
+        }
+    }
+    if (admit)
+        h.GnsPulje = 1;
+    return admit;
+}
+
+double holdingInList(const std::vector<TBevagelseAktieRec>& w, int n, int p, const char* date) {
+    const int d = dayNo(date);
+    double h = 0;
+    for (int i = 0; i < n; ++i)
+        if (w[i].Person == p && dayNo(w[i].Dato) <= d)
+            h += w[i].NomVaerdi;
+    return h;
+}
+
+namespace {
+
+struct SaleContext {
+    TAktieRec& s;
+    int sIdx;
+    int p;
+    int civ;
+    int beskatning;
+    int exceeded2005;
+    std::vector<TBevagelseAktieRec>& w;
+    int o; // index of the sale in the working list
+    ShareInfo& info;
+    double kurs1993;
+    double aabnKurs;
+};
+
+bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
+    return h.AktHoved == 2 && isShareType(h.AktType) && wholeYears(h.EjerDato, saleDate) > 2 &&
+           dayNo(h.Dato) < dayNo(d19051993());
+}
+
+// Principal-shareholder test of parcel i: the last principal shareholder's
+// purchase before 19-05-1993 lies at or after i and its holding was never sold off.
+bool principalTest(const SaleContext& c, int i) {
+    int last = -1;
+    for (int k = 0; k < c.o; ++k) {
+        const auto& r = c.w[k];
+        if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < dayNo(d19051993()))
+            last = k;
+    }
+    if (last < 0 || last < i)
+        return false;
+    double sum = 0;
+    for (int k = 0; k <= last; ++k)
+        sum += c.w[k].NomVaerdi;
+    for (int k = last + 1; k < c.o; ++k)
+        if (c.w[k].NomVaerdi < 0)
+            sum += c.w[k].NomVaerdi;
+    return sum > 0;
+}
+
+int limitRowOf(const TAktieRec& s, int group) {
+    const auto& rows = shares().Graenser[group];
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (std::strcmp(rows[r].AktFond, s.AktFond) == 0)
+            return static_cast<int>(r);
+    return -1;
+}
+
+// The date from which a holding above the limit makes the market value the
+// entry price: the start of the last run of exceeded limit dates.
+void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
+    auto& info = c.info;
+    const char* saleDate = c.w[c.o].Dato;
+    info.entryDate = d19051993();
+    Dato D = d19051993(), L = d19051993();
+    const auto& dates = info.limitDates;
+    if (dates.empty())
+        return;
+    std::size_t start = 0;
+    bool e1993 = false;
+    if (dayNo(dates[0]) == dayNo(d19051993())) {
+        e1993 = exceedsLimit(1993, valueAtDate(dates[0].c_str(), group, nullptr), c.civ, spouse) != 0;
+        start = 1;
+    }
+    const bool second = dayNo(saleDate) >= dayNo(mkDato(1, 1, 2006)) && !faktisk &&
+                        exceedsLimit(2005, valueAtDate(d31122005().c_str(), group, nullptr), c.civ, spouse);
+    bool first1 = true, first2 = true;
+    for (std::size_t k = start; k < dates.size(); ++k) {
+        const Dato& d = dates[k];
+        if (dayNo(d) > dayNo(saleDate))
+            break;
+        const double v = valueAtDate(d.c_str(), group, &info.scratch);
+        if (!exceedsLimit(incomeYear(d.c_str()), v, c.civ, spouse))
+            continue;
+        for (bool* first : {&first1, second ? &first2 : nullptr}) {
+            if (!first)
+                continue;
+            if (*first || wholeYears(L.c_str(), d.c_str()) > 2) {
+                D = d;
+                info.entryPrices = info.scratch;
+            }
+            *first = false;
+        }
+        L = d;
+    }
+    const Dato F = (e1993 && dates.size() > 1) ? dates[1] : d19051993();
+    if (dayNo(D) != dayNo(F) && dayNo(D) > dayNo(d19051993()))
+        info.entryDate = D;
+}
+
+int threeYearTest(const SaleContext& c, int group, int spouse) {
+    const char* sale = c.w[c.o].Dato;
+    Dato lo, hi;
+    const auto& g = general();
+    if (g.SlutDato.s[0] == '3' && g.SlutDato.s[1] == '1' && g.SlutDato.s[2] == '1' &&
+        g.SlutDato.s[3] == '2') {
+        lo = mkDato(31, 12, yearOf(sale) - 3);
+        hi = mkDato(1, 1, yearOf(sale) + 1);
+    } else {
+        const int y = incomeYear(sale);
+        lo = endOfYear(y - 3);
+        hi = startOfYear(y + 1);
+    }
+    for (const auto& d : c.info.limitDates) {
+        if (!(dayNo(lo) < dayNo(d) && dayNo(d) < dayNo(hi)))
+            continue;
+        const double v = truncWhole(valueAtDate(d.c_str(), group, nullptr));
+        if (exceedsLimit(incomeYear(d.c_str()), v, c.civ, spouse))
+            return 1;
+    }
+    return 0;
+}
+
+// The price offered to open parcel j before the sale (0 when none).
+double entryPrice(SaleContext& c, int j, int group) {
+    auto& h = c.w[j];
+    const char* sale = c.w[c.o].Dato;
+    const auto& info = c.info;
+    const bool listed = c.s.BorsNot == 1;
+    const bool entrySet = dayNo(info.entryDate) != dayNo(d19051993());
+    if (listed && entrySet && wholeYears(h.Dato, info.entryDate.c_str()) > 2 &&
+        dayNo(sale) >= dayNo(info.entryDate)) {
+        const int row = limitRowOf(c.s, group);
+        const double price = (row >= 0 && row < static_cast<int>(info.entryPrices.size()))
+                                 ? info.entryPrices[static_cast<std::size_t>(row)]
+                                 : 0.0;
+        if (!c.s.Beregningsprincip.Naering(c.p))
+            for (auto& k : c.w)
+                if (wholeYears(k.Dato, info.entryDate.c_str()) > 2)
+                    k.KursOmk = price;
+        return 0;
+    }
+    double result = 0;
+    if (c.beskatning == 1 && !listed && c.s.OvKurs <= 0 && wholeYears(h.EjerDato, sale) >= 3 &&
+        dayNo(sale) > dayNo(d19051993()) && c.aabnKurs > h.KursOmk)
+        result = c.aabnKurs;
+    if (c.beskatning == 1 && isOldNonPrincipal(h, sale) && !principalTest(c, j)) {
+        if (c.s.Extra.MedarbAkt == 0) {
+            double num = 0, den = 0;
+            for (int i = 0; i < c.o; ++i) {
+                const auto& r = c.w[i];
+                if (r.Person != c.p || !isOldNonPrincipal(r, sale) || principalTest(c, i))
+                    continue;
+                if (listed && entrySet && dayNo(sale) >= dayNo(info.entryDate) &&
+                    wholeYears(r.Dato, info.entryDate.c_str()) > 2)
+                    continue;
+                num += r.NomVaerdi * r.Kurs * 0.01 + r.AktOmk;
+                den += r.NomVaerdi;
+            }
+            const double avg = den != 0 ? num / den * 100 : 0.0;
+            if (c.kurs1993 > avg || c.info.applied1993) {
+                c.info.applied1993 = true;
+                for (int i = j; i < c.o; ++i) {
+                    auto& r = c.w[i];
+                    if (isOldNonPrincipal(r, sale) && !r.Kurs1993Sat) {
+                        r.KursOmk = c.kurs1993;
+                        r.Kurs1993Sat = 1;
+                    }
+                }
+                return c.kurs1993;
+            }
+        }
+        if (c.s.Extra.BandlagtAkt == 1 && c.s.Extra.BandlagtKurs > h.KursOmk)
+            return c.s.Extra.BandlagtKurs;
+    }
+    return result;
+}
+
+// Average price of the pool of parcels before the sale; sets it on the pooled
+// open parcels and returns it.
+double averagePrice(SaleContext& c, int faktisk) {
+    const auto& sale = c.w[c.o];
+    double N = 0, A = 0, B = 0;
+    for (int i = 0; i < c.o; ++i) {
+        auto& r = c.w[i];
+        if (r.GnsPulje) {
+            N += r.RestNom;
+            A += r.RestNom * r.KursGns * 0.01;
+            B += r.RestNom * r.KursGns * 0.01;
+        } else if (poolTest(r, c.s, sale.Dato, c.beskatning, c.exceeded2005)) {
+            N += r.RestNom;
+            A += r.RestNom * r.KursOmk * 0.01;
+            B += r.NomVaerdi * r.Kurs * 0.01;
+        }
+    }
+    const double avg = N > 0 ? A / N * 100 : 0.0;
+    const double pure = N > 0 ? B / N * 100 : 0.0;
+    double price = avg;
+    if (faktisk && (pure <= sale.Kurs || avg >= pure))
+        price = pure;
+    if (price > 0)
+        for (int i = 0; i < c.o; ++i)
+            if (c.w[i].RestNom > 0 && c.w[i].GnsPulje)
+                c.w[i].KursOmk = c.w[i].KursGns = price;
+    return price;
+}
+
+void statusChangePrice(SaleContext& c) {
+    const auto& s = c.s;
+    const char* sale = c.w[c.o].Dato;
+    for (int k = static_cast<int>(s.Status.size()) - 1; k >= 0; --k) {
+        const auto& sk = s.Status[static_cast<std::size_t>(k)];
+        if (dayNo(sk.Dato) >= dayNo(sale))
+            continue;
+        if (sk.SkiftType == 1)
+            for (int j = 0; j < c.o; ++j)
+                if (dayNo(c.w[j].Dato) <= dayNo(sk.Dato)) {
+                    c.w[j].KursOmk = c.w[j].KursGns = sk.Kurs;
+                    c.w[j].ValKurs = sk.Valutakurs;
+                    std::memcpy(c.w[j].Dato, sk.Dato, 9);
+                }
+        break;
+    }
+}
+
+TSalgLinie newLine() {
+    TSalgLinie l{};
+    return l;
+}
+
+// Reduction for principal shareholders: 1 % per whole year held (at most 25 %)
+// of each old parcel's share of the gain; the gains are unposted and posted again.
+void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
+    int L = 0;
+    for (int n = 1; n < static_cast<int>(lines.size()); ++n)
+        if (lines[n].Nedslag > 0)
+            L = n;
+    if (L == 0)
+        return;
+    double N = 0, G = 0;
+    for (int n = 1; n <= L; ++n)
+        if (lines[n].Nedslag > 0) {
+            N += lines[n].NomSalg;
+            G += lines[n].NomSalg * sp * 0.01 - lines[n].AnskfSum;
+        }
+    const char* sale = c.w[c.o].Dato;
+    std::vector<double> gross(static_cast<std::size_t>(L) + 1, 0.0), g(static_cast<std::size_t>(L) + 1, 0.0);
+    for (int n = 1; n <= L; ++n) {
+        auto& l = lines[n];
+        gross[n] = (sp - l.Kurs) * 0.01 * l.NomSalg;
+        unpostGain(c.s, l.Beskatning, gross[n], sale, c.p);
+        g[n] = N != 0 ? truncWhole(G * l.NomSalg / N) : 0.0;
+        const double years = l.Nedslag;
+        const double acq = c.info.parcelAcq[static_cast<std::size_t>(n)];
+        l.Nedslag = (dayNo(l.BevDato) < dayNo(d19051993()) && g[n] + acq > 0)
+                        ? round2((g[n] + acq) * years * 0.01)
+                        : 0.0;
+    }
+    double others = 0;
+    for (int n = 1; n < L; ++n) {
+        lines[n].AnskfSum = round2(lines[n].NomSalg * sp * 0.01 - g[n]);
+        others += lines[n].AnskfSum;
+    }
+    lines[L].AnskfSum = round2(N * sp * 0.01 - G - others);
+    for (int n = 1; n <= L; ++n) {
+        auto& l = lines[n];
+        l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+        postGain(c.s, l.Beskatning, gross[n] - l.Nedslag, sale, c.p);
+    }
+}
+
+void matchKind(SaleContext& c, TSalgDato& entry, int exceeded3) {
+    auto& sale = c.w[c.o];
+    auto& lines = entry.Linier;
+    const double sp = lines[0].Kurs;
+    // A sale of allotted bonus shares uses bonus parcels, a sale of rights rights
+    // parcels, any other sale the share parcels.
+    const int kind = sale.AktType == 1 ? 1 : (sale.AktType == 2 || sale.AktType == 6) ? 2 : 3;
+    const bool person = c.beskatning == 1;
+    double R = -sale.NomVaerdi;
+    for (int i = 0; i < c.o && R > 0; ++i) {
+        auto& h = c.w[i];
+        if (parcelKind(h.AktType) != kind || h.Person != c.p || h.RestNom <= 0)
+            continue;
+        const int n = ++c.info.parcels;
+        const double V = h.RestNom >= R ? R : h.RestNom;
+        double acq = 0;
+        if (sale.AktType == 2) {
+            acq = V * h.Kurs * 0.01 + h.AktOmk;
+            c.info.rightsAcq += acq;
+        }
+        TSalgLinie l = newLine();
+        l.NomSalg = V;
+        std::memcpy(l.BevDato, h.EjerDato, 9);
+        std::memcpy(l.KursDato, h.Dato, 9);
+        l.AnskfSum = round2(h.KursOmk * 0.01 * V);
+        l.Kurs = l.AnskfSum / V * 100;
+        l.Nedslag = 0;
+        l.SalgsSum = V * sp * 0.01;
+        l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+        if (person && (h.AktHoved == 1 || principalTest(c, i))) {
+            const Dato end1998 = endOfYear(1998);
+            int years = 0;
+            if (dayNo(sale.Dato) < dayNo(end1998))
+                years = wholeYears(h.EjerDato, sale.Dato);
+            else if (dayNo(h.EjerDato) < dayNo(end1998))
+                years = wholeYears(h.EjerDato, mkDato(31, 12, 1998).c_str());
+            l.Nedslag = std::min(years, 25);
+        }
+        if (c.info.parcelAcq.size() <= static_cast<std::size_t>(n)) {
+            c.info.parcelAcq.resize(static_cast<std::size_t>(n) + 1, 0.0);
+            c.info.parcelDates.resize(static_cast<std::size_t>(n) + 1);
+        }
+        c.info.parcelAcq[static_cast<std::size_t>(n)] = acq;
+        c.info.parcelDates[static_cast<std::size_t>(n)] = Dato(h.EjerDato);
+        h.RestNom -= V;
+        R -= V;
+        const bool completes = R <= 0;
+        if (person) {
+            double t = acq + (sp - l.Kurs) * 0.01 * V;
+            if (t < 0 && isOldNonPrincipal(h, sale.Dato) && c.s.Extra.MedarbAkt == 0 && l.Kurs > c.kurs1993) {
+                // The loss of a parcel bought before 19-05-1993 is limited by the 1993 price.
+                l.Kurs = c.kurs1993;
+                l.AnskfSum = l.Kurs * 0.01 * l.NomSalg;
+                l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
+                t = acq + (sp - l.Kurs) * 0.01 * V;
+                if (t > 0) {
+                    l.Kurs = sp;
+                    l.AnskfSum = round2(l.Kurs * 0.01 * l.NomSalg);
+                    l.Avance = 0;
+                    t = 0;
+                }
+            }
+            int type = incomeType(c.s, h, wholeYears(h.EjerDato, sale.Dato), h.EjerDato, sale.Dato, exceeded3,
+                                  c.exceeded2005, c.p);
+            if (completes && type != 10 && l.Avance < 0 && !c.s.Beregningsprincip.IndbTilSkat(c.p) &&
+                c.s.BorsNot != 0)
+                type = 12;
+            l.Beskatning = type;
+            postGain(c.s, type, t, sale.Dato, c.p);
+        } else {
+            l.Beskatning = c.s.Beregningsprincip.SkatteKode;
+        }
+        lines.push_back(l);
+    }
+}
+
+} // namespace
+
+void realiseShare(int sIdx, int p, TSalgRec& rec) {
+    auto& st = shares();
+    auto& run = engineRun();
+    auto& info = run.info;
+    auto& s = st.Rows[sIdx];
+    auto& w = workingList();
+    const int civ = run.civilstand;
+    const int beskatning = st.Beskatning;
+    info.saleDates = 0;
+
+    // Tax-free dividends up to 2009 that a newcomer company may use as cover.
+    double pool = 0;
+    for (const auto& a : s.Aarl) {
+        if (a.Ejer != p)
+            continue;
+        if (a.Aar > 2009)
+            break;
+        pool += a.UdbytteEjSkat;
+    }
+    const bool lateStart = dayNo(general().StartDato) > dayNo(mkDato(25, 5, 2009));
+    const int limitGroup = civ == 2 ? p : 0;
+    const int limitRow = limitRowOf(s, limitGroup);
+    const int faktisk =
+        limitRow >= 0
+            ? shares().Graenser[limitGroup][static_cast<std::size_t>(limitRow)].AvanceIndgangsvrdiFaktisk
+            : 0;
+    const int exceeded2005 = beskatning == 1 ? test2005(p, civ) : 0;
+
+    std::memcpy(rec.Isin, s.AktFond, sizeof rec.Isin);
+    rec.State = 0;
+    rec.Flag = s.Beregningsprincip.IndbTilSkat(p) ? 0 : 1;
+    rec.Datoer.clear();
+
+    for (int o = 0; o < info.nWork; ++o) {
+        auto& sale = w[o];
+        if (s.Beregningsprincip.PrincipPaaDato(p, sale.Dato) != 0)
+            continue;
+        if (!(sale.NomVaerdi < 0 && sale.Person == p))
+            continue;
+        if (rec.Datoer.size() <= static_cast<std::size_t>(info.saleDates))
+            rec.Datoer.resize(static_cast<std::size_t>(info.saleDates) + 1);
+        TSalgDato& entry = rec.Datoer[static_cast<std::size_t>(info.saleDates)];
+        entry.Linier.assign(1, newLine());
+        info.parcels = 0;
+        info.parcelAcq.assign(1, 0.0);
+        info.parcelDates.assign(1, Dato());
+        {
+            auto& l0 = entry.Linier[0];
+            std::memcpy(l0.KursDato, sale.Dato, 9);
+            std::memcpy(l0.BevDato, sale.Dato, 9);
+            l0.NomSalg = -sale.RestNom;
+        }
+        SaleContext c{s,
+                      sIdx,
+                      p,
+                      civ,
+                      beskatning,
+                      exceeded2005,
+                      w,
+                      o,
+                      info,
+                      run.kurs1993[static_cast<std::size_t>(sIdx)],
+                      run.aabnKurs[static_cast<std::size_t>(sIdx)]};
+        int exceeded3 = 0;
+        bool skipAverage = false;
+        bool newcomer = false;
+        double cover = 0;
+        if (beskatning == 1) {
+            const int spouse = dayNo(sale.Dato) < dayNo(mkDato(1, 3, 2000)) ? 0 : 1;
+            if (run.salesCounter == 0) {
+                const Dato startNext = startOfYear(2017);
+                const Dato to = dayNo(startNext) < dayNo(d31122005()) ? startNext : d31122005();
+                info.limitDates = buildLimitDates(limitGroup, civ, d19051993(), to);
+            }
+            findEntryDate(c, limitGroup, spouse, faktisk);
+            exceeded3 = threeYearTest(c, limitGroup, spouse);
+            ++run.salesCounter;
+            for (int j = 0; j < o; ++j) {
+                if (w[j].RestNom <= 0)
+                    continue;
+                const double price = entryPrice(c, j, limitGroup);
+                if (price > w[j].KursOmk && !w[j].Kurs1993Sat) {
+                    w[j].KursOmk = price;
+                    w[j].Kurs1993Sat = 1;
+                }
+            }
+        } else {
+            statusChangePrice(c);
+            const double h2010 = holdingInList(w, info.nWork, p, startOfYear(2010).c_str());
+            if (lateStart) {
+                const double h2009 = holdingInList(w, info.nWork, p, mkDato(25, 5, 2009).c_str());
+                newcomer = h2009 == 0 && h2010 > 0;
+            }
+            if (h2010 > 0 && !newcomer) {
+                const double p2015 = yearEndPrice(s, 2015, p);
+                const Dato end2015 = endOfYear(2015);
+                for (int j = 0; j < o; ++j)
+                    if (w[j].RestNom > 0) {
+                        w[j].KursOmk = w[j].KursGns = p2015;
+                        end2015.copyTo(w[j].Dato);
+                    }
+                skipAverage = true;
+            }
+        }
+        if (!skipAverage) {
+            const double avg = averagePrice(c, faktisk);
+            if (beskatning == 2 && newcomer && pool > 0) {
+                const double p2009 = yearEndPrice(s, 2009, p);
+                if (avg > p2009) {
+                    const double d = std::fabs(sale.AntStyk * p2009 - sale.AntStyk * avg);
+                    cover = d <= pool ? d : pool;
+                    pool -= cover;
+                }
+            }
+        }
+        entry.Linier[0].Kurs = sale.KursOmk;
+
+        // Holdings by kind at the sale date over the working list.
+        double bonus = 0, rights = 0, total = 0;
+        for (int j = 0; j < info.nWork; ++j) {
+            const auto& r = w[j];
+            if (r.Person == p && r.RestNom > 0 && dayNo(r.Dato) <= dayNo(sale.Dato)) {
+                total += r.RestNom;
+                if (r.AktType == 1)
+                    bonus += r.RestNom;
+                if (r.AktType == 2)
+                    rights += r.RestNom;
+            }
+        }
+        const double held = sale.AktType == 1                          ? bonus
+                            : (sale.AktType == 2 || sale.AktType == 6) ? rights
+                                                                       : total - bonus - rights;
+        if (held > 0)
+            matchKind(c, entry, exceeded3);
+
+        auto& lines = entry.Linier;
+        if (beskatning == 1)
+            reduction(c, lines, lines[0].Kurs);
+        auto& l0 = lines[0];
+        double anskf = 0;
+        for (std::size_t n = 1; n < lines.size(); ++n)
+            anskf += lines[n].AnskfSum;
+        l0.AnskfSum = round2(anskf);
+        l0.SkattefriUdbytte = cover;
+        if (beskatning == 1) {
+            double ned = 0;
+            for (std::size_t n = 1; n < lines.size(); ++n)
+                ned = truncWhole(ned + truncWhole(lines[n].Nedslag));
+            l0.Nedslag = ned;
+        }
+        if (sale.AktType == 2 && sale.RestNom != 0) {
+            l0.Kurs = -(-(sale.KursOmk * 0.01) * sale.RestNom + info.rightsAcq) / sale.RestNom * 100;
+            for (std::size_t n = 1; n < lines.size(); ++n) {
+                auto& l = lines[n];
+                l.SalgsSum = l.NomSalg * l0.Kurs * 0.01;
+                l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag + l.SkattefriUdbytte;
+            }
+        }
+        l0.SalgsSum = l0.NomSalg * l0.Kurs * 0.01;
+        l0.Avance = l0.SalgsSum - l0.AnskfSum - l0.Nedslag + l0.SkattefriUdbytte;
+        l0.Beskatning = 20;
+        const int y = incomeYear(sale.Dato);
+        if (y >= st.FraAar && y <= st.TilAar)
+            ++info.saleDates;
+        else if (info.saleDates == 0)
+            info.scratchEntry = entry;
+        info.rightsAcq = 0;
+    }
+    rec.Datoer.resize(static_cast<std::size_t>(info.saleDates));
+}
+
+} // namespace kalkyle

@@ -1,0 +1,99 @@
+// Posting of share gains into a share row's person totals and into the session's
+// year table, which the tax fields and the transfer figures read.
+#include "share_common.h"
+
+namespace kalkyle {
+
+namespace {
+
+enum Kind { AI = 0, KI = 1, PI = 2, None = -1 };
+
+int kindOf(int type) {
+    switch (type) {
+    case 0:
+    case 1:
+    case 8:
+        return AI;
+    case 2:
+        return KI;
+    case 4:
+        return PI;
+    default:
+        return None;
+    }
+}
+
+// True when the date lies in income year y: after the end of y - 1 and before the start of y + 1.
+bool inIncomeYear(int d, int y) {
+    return dayNo(endOfYear(y - 1)) < d && d < dayNo(startOfYear(y + 1));
+}
+
+// Adds sign x a to the gain slot (a > 0) or the loss slot of the income type.
+void addToTotals(TPapirBaseRec& r, int type, double a, int d, int p, int firstYear, double sign = 1.0) {
+    const int k = kindOf(type);
+    if (k == None)
+        return;
+    for (int block = 0; block < 2; ++block) {
+        if (!inIncomeYear(d, firstYear + block))
+            continue;
+        double* t = totalsOf(r, p, block);
+        t[a > 0 ? k : k + 3] += sign * a;
+    }
+}
+
+// Year-table cell of a plain posting; -1 when the income type adds nothing there.
+int cellOf(const TAktieRec& r, int type, double a, int d, bool lossAsGain) {
+    const int foreign = isDanish(r.AktFond) ? 0 : 1;
+    switch (type) {
+    case 0:
+        return 4 + foreign;
+    case 2:
+        return 0 + foreign;
+    case 1:
+        if (r.InvBevis != 0 && a <= 0 && !lossAsGain)
+            return 4 + foreign;
+        return (d <= dayNo(d31122005()) ? 8 : 16) + foreign;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+void postGain(TAktieRec& r, int type, double a, const char* date, int p) {
+    const int d = dayNo(date);
+    addToTotals(r, type, a, d, p, r.IndkAar - 1);
+    const int cell = cellOf(r, type, a, d, false);
+    if (cell < 0)
+        return;
+    for (int y = 2002; y <= 2016; ++y)
+        if (inIncomeYear(d, y))
+            yearCell(y - 2002, p, cell) += a;
+}
+
+// Takes an amount out of the places that posting it would have chosen; the
+// totals' years are fixed at 2015 and 2016, and a certificate's loss of income
+// type 1 leaves the cells of gains.
+void unpostGain(TAktieRec& r, int type, double a, const char* date, int p) {
+    const int d = dayNo(date);
+    addToTotals(r, type, a, d, p, 2015, -1.0);
+    const int cell = cellOf(r, type, a, d, true);
+    if (cell < 0)
+        return;
+    for (int y = 2002; y <= 2016; ++y)
+        if (inIncomeYear(d, y))
+            yearCell(y - 2002, p, cell) -= a;
+}
+
+void postModified(TAktieRec& r, int type, double a, const char* date, int p) {
+    const int d = dayNo(date);
+    addToTotals(r, type, a, d, p, r.IndkAar - 1);
+    if (type == 4 || type == 11)
+        return;
+    const int cell = isDanish(r.AktFond) ? 6 : 7;
+    for (int y = 2002; y <= 2016; ++y)
+        if (inIncomeYear(d, y))
+            yearCell(y - 2002, p, cell) += a;
+}
+
+} // namespace kalkyle

@@ -1,0 +1,281 @@
+// Sums, valuations and dividend amounts over one share's movements and yearly
+// rows for one person. The queries read the movements after the new-unit-values
+// step; those that match sales use RestNom as scratch and restore it.
+#include "share_common.h"
+
+#include <cmath>
+
+namespace kalkyle {
+
+// Acquisition sum of a movement in Danish kroner: nominal x price + costs.
+// For a sale the same formula gives the signed selling amount.
+double acquisitionSum(const TBevagelseAktieRec& m) {
+    return m.NomVaerdi * m.Kurs * 0.01 + m.AktOmk;
+}
+
+double sumAktieBev(const TAktieRec& s, int p, int n, const char* fra, const char* til, int sign, int kind) {
+    const int lo = dayNo(fra), hi = dayNo(til);
+    const int count = std::min<int>(n, static_cast<int>(s.Bev.size()));
+    double sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto& m = s.Bev[i];
+        if (m.Person != p)
+            continue;
+        const int d = dayNo(m.Dato);
+        if (!(lo < d && d < hi))
+            continue;
+        double v = 0;
+        switch (kind) {
+        case 0:
+            v = m.NomVaerdi;
+            break;
+        case 1:
+        case 2:
+            v = acquisitionSum(m);
+            break;
+        case 3:
+            v = m.AntStyk;
+            break;
+        case 4:
+            v = m.AntalNy;
+            break;
+        default:
+            break;
+        }
+        if (sign == 0 && v < 0)
+            v = 0;
+        if (sign == 1 && v > 0)
+            v = 0;
+        sum += v;
+    }
+    return sum;
+}
+
+double stykStrUltimo(const TAktieRec& s, int p, int y, int flag) {
+    const int e = dayNo(endOfYear(flag ? y : y - 1));
+    double size = 0;
+    bool found = false;
+    for (int i = 0; i < s.NBev && i < static_cast<int>(s.Bev.size()); ++i) {
+        const auto& m = s.Bev[i];
+        if (m.Person == p && dayNo(m.Dato) <= e) {
+            size = m.AktStkStr;
+            found = true;
+        }
+    }
+    return (!found || size == 0) ? 100.0 : size;
+}
+
+double kursUltimoDKK(const TAktieRec& s, int p, int y, int flag) {
+    const int e = dayNo(endOfYear(flag ? y : y - 1));
+    double price = 0;
+    for (const auto& a : s.Aarl)
+        if (a.Ejer == p && dayNo(a.Dato) == e)
+            price = a.Kurs * a.ValKursUdb * 0.01;
+    return price;
+}
+
+// Average valuation of the person's holding. kind 2: the remaining acquisition
+// sum at the date; kinds 3 and 4: the average price in percent; kind 1: the
+// average cost of the sales after the end of income year y - 1 (negative).
+// Opening rule 1 values what was held at the end of y - 1 at that year's price.
+double anskafSumAktie(TAktieRec& s, const char* date, int y, int kind, int rule, int count, int p,
+                      double* sum2009) {
+    const int dEnd2009 = dayNo(endOfYear(2009));
+    const int d24052009 = dayNo(mkDato(24, 5, 2009));
+    if (sum2009)
+        *sum2009 = 0;
+    const int o = kind == 2 ? dayNo(mkDato(1, 1, 1900)) : dayNo(endOfYear(y - 1));
+    const double unitPrice = kursUltimoDKK(s, p, y, 0) / stykStrUltimo(s, p, y, 0);
+    const int limit = dayNo(date);
+    const int n = count > 0 ? std::min<int>(count, static_cast<int>(s.Bev.size())) : s.NBev;
+    double S = 0, N = 0, salesCost = 0;
+    for (int i = 0; i < n && i < static_cast<int>(s.Bev.size()); ++i) {
+        const auto& m = s.Bev[i];
+        if (m.Person != p)
+            continue;
+        const int d = dayNo(m.Dato);
+        const bool inside = d < limit || ((kind == 3 || kind == 4) && d == limit);
+        if (!inside)
+            continue;
+        const bool atOpening = rule == 1 && d <= o;
+        if (m.NomVaerdi > 0) {
+            S += atOpening ? unitPrice * m.NomVaerdi : acquisitionSum(m);
+            N += m.NomVaerdi;
+        } else if (m.NomVaerdi < 0) {
+            const double c = N != 0 ? S * m.NomVaerdi / N : 0.0;
+            if (sum2009 && d > d24052009 && d <= dEnd2009)
+                *sum2009 += c;
+            if (d > o)
+                salesCost += c;
+            if (atOpening)
+                S += unitPrice * m.NomVaerdi;
+            else if (kind == 3)
+                S += acquisitionSum(m);
+            else
+                S += c;
+            N += m.NomVaerdi;
+        }
+    }
+    if (kind == 2)
+        return S;
+    if (kind == 1)
+        return salesCost;
+    return N != 0 ? S / N * 100 : 0.0;
+}
+
+namespace {
+
+void resetRestNom(TAktieRec& s) {
+    for (auto& m : s.Bev)
+        m.RestNom = m.NomVaerdi;
+}
+
+// First in, first out over the person's earlier parcels; priceOf(sale index,
+// parcel index) gives the price per 100 nominal a matched amount is valued at.
+template <typename PriceOf>
+double matchSales(TAktieRec& s, int p, int n, int startExcl, int endExcl, PriceOf priceOf) {
+    resetRestNom(s);
+    double total = 0;
+    const int count = std::min<int>(n, static_cast<int>(s.Bev.size()));
+    for (int i = 0; i < count; ++i) {
+        auto& sale = s.Bev[i];
+        if (sale.Person != p || sale.NomVaerdi >= 0 || dayNo(sale.Dato) >= endExcl)
+            continue;
+        double rest = -sale.NomVaerdi;
+        double cost = 0;
+        for (int j = 0; j < i && rest > 0; ++j) {
+            auto& parcel = s.Bev[j];
+            if (parcel.Person != p || parcel.RestNom <= 0)
+                continue;
+            const double q = parcel.RestNom < rest ? parcel.RestNom : rest;
+            cost += priceOf(i, j) * q * 0.01;
+            parcel.RestNom -= q;
+            rest -= q;
+        }
+        if (dayNo(sale.Dato) > startExcl)
+            total += cost;
+    }
+    resetRestNom(s);
+    return total;
+}
+
+double salesOfYear(TAktieRec& s, int y, int p, int kind, int rule) {
+    const int startNext = dayNo(startOfYear(y + 1));
+    const int endPrev = dayNo(endOfYear(y - 1));
+    int cachedSale = -1;
+    double cachedPrice = 0;
+    return matchSales(s, p, static_cast<int>(s.Bev.size()), endPrev, startNext, [&](int i, int) {
+        if (i != cachedSale) {
+            // RestNom is scratch here, but the average valuation only reads NomVaerdi.
+            cachedSale = i;
+            cachedPrice = anskafSumAktie(s, s.Bev[i].Dato, yearOf(s.Bev[i].Dato), kind, rule, i, p);
+        }
+        return cachedPrice;
+    });
+}
+
+} // namespace
+
+double afgangKostFifo(TAktieRec& s, int p, int n, const char* fra, const char* til) {
+    return matchSales(s, p, n, dayNo(fra), dayNo(til), [&](int, int j) {
+        const auto& m = s.Bev[j];
+        return m.NomVaerdi != 0 ? acquisitionSum(m) / m.NomVaerdi * 100 : 0.0;
+    });
+}
+
+double afgangKostGns(TAktieRec& s, int y, int p) {
+    return salesOfYear(s, y, p, 4, 2);
+}
+double kursReguAfgang(TAktieRec& s, int y, int p) {
+    return salesOfYear(s, y, p, 3, 1);
+}
+
+double udbytteAktie(const TAktieRec& s, int k, int kind, int p) {
+    const int year = s.IndkAar + k - 1;
+    for (int i = static_cast<int>(s.Aarl.size()) - 1; i >= 0; --i) {
+        const auto& a = s.Aarl[i];
+        if (a.Ejer != p || yearOf(a.Dato) != year)
+            continue;
+        const double ai = a.UdbytteAI - a.UdbytteAI25;
+        const double ki = a.UdbytteKI - a.UdbytteKI25;
+        const double e = a.UdbytteEjSkat - a.UdbytteEjSkat25;
+        const bool listed = s.BorsNot != 0;
+        const bool over5 = a.EjerskabOver5Pct != 0;
+        double v = 0;
+        switch (kind) {
+        case 0:
+            v = ki;
+            break;
+        case 1:
+            v = ai;
+            break;
+        case 3:
+            v = e;
+            break;
+        case 4:
+            v = a.UdbytteAI25;
+            break;
+        case 5:
+            v = a.UdbytteKI25;
+            break;
+        case 6:
+            v = a.UdbytteEjSkat25;
+            break;
+        case 7:
+            v = (a.UdbytteAI > 0 && !listed && a.UdbytteSkat == 0) ? ai : 0;
+            break;
+        case 8:
+            v = (a.UdbytteAI > 0 && listed && a.UdbytteSkat == 0) ? ai : 0;
+            break;
+        case 17:
+            v = a.UdbytteSkat > 0 ? ki : 0;
+            break;
+        case 18:
+            v = a.UdbytteSkat == 0 ? ki : 0;
+            break;
+        case 19:
+            v = (ai > 0 && a.UdbytteSkat > 0 && listed && over5) ? ai : 0;
+            break;
+        case 20:
+            v = (ai > 0 && a.UdbytteSkat > 0 && listed && !over5) ? ai : 0;
+            break;
+        case 21:
+            v = (ai > 0 && a.UdbytteSkat > 0 && !listed && over5) ? ai : 0;
+            break;
+        case 22:
+            v = (ai > 0 && a.UdbytteSkat > 0 && !listed && !over5) ? ai : 0;
+            break;
+        default:
+            break;
+        }
+        return truncWhole(v) * a.ValKursUdb * 0.01;
+    }
+    return 0;
+}
+
+int aarligRaekkeAktieBack(const TAktieRec& s, int year, int p) {
+    for (int i = static_cast<int>(s.Aarl.size()) - 1; i >= 0; --i)
+        if (s.Aarl[i].Ejer == p && s.Aarl[i].Aar == year)
+            return i;
+    return -1;
+}
+
+// Year-end price of a person's own yearly row of the year (by person and year,
+// never by position in the table that holds both spouses' rows).
+double yearEndPrice(const TAktieRec& s, int year, int p) {
+    for (const auto& a : s.Aarl)
+        if (a.Ejer == p && a.Aar == year)
+            return a.Kurs;
+    return 0;
+}
+
+double holdingUnits(const TAktieRec& s, int p, const char* date) {
+    const int d = dayNo(date);
+    double h = 0;
+    for (int i = 0; i < s.NBev && i < static_cast<int>(s.Bev.size()); ++i)
+        if (s.Bev[i].Person == p && dayNo(s.Bev[i].Dato) <= d)
+            h += s.Bev[i].AntStyk;
+    return h;
+}
+
+} // namespace kalkyle

@@ -1,0 +1,314 @@
+// Share gains through the library's exports: matching first in, first out by
+// kind, the average pool, the value limit of 2005, allotments, the company rules
+// and the posting into the tax fields. Every expected figure is worked by hand
+// in the comment beside it.
+#include "share_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace share_fixture;
+
+namespace {
+
+class ShareGains : public ::testing::Test {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(1); }
+};
+
+Share listedDk(const std::string& isin = "DK0010000001") {
+    Share s;
+    s.isin = isin;
+    return s;
+}
+
+// 10 units of 100 nominal at price p give 1000 nominal at p percent.
+Move buy(const std::string& d, double units, double price, int person = 0) {
+    return Move{d, units, price, person};
+}
+Move sell(const std::string& d, double units, double price, int person = 0) {
+    return Move{d, -units, price, person};
+}
+
+TEST_F(ShareGains, PooledParcelsAreSoldAtTheAveragePrice) {
+    // Bought 2010: 1000 at 150 and 1000 at 250; sold 2016: 1500 at 300.
+    // Pool price (1500 + 2500) / 2000 = 200; lines 1000 and 500 at 200.
+    Customer c;
+    Share s = listedDk();
+    s.moves = {buy("01032010", 10, 150), buy("01062010", 10, 250), sell("01062016", 15, 300)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].Beskatning, 20);
+    EXPECT_DOUBLE_EQ(lines[0].NomSalg, 1500);
+    EXPECT_DOUBLE_EQ(lines[0].AnskfSum, 3000);
+    EXPECT_DOUBLE_EQ(lines[0].SalgsSum, 4500);
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 1500);
+    EXPECT_DOUBLE_EQ(lines[1].NomSalg, 1000);
+    EXPECT_DOUBLE_EQ(lines[1].Kurs, 200);
+    EXPECT_DOUBLE_EQ(lines[1].AnskfSum, 2000);
+    EXPECT_DOUBLE_EQ(lines[2].NomSalg, 500);
+    EXPECT_DOUBLE_EQ(lines[2].AnskfSum, 1000);
+    // Listed, bought after 2005: share income of a Danish share (field 502).
+    EXPECT_EQ(lines[1].Beskatning, 0);
+    auto fields = zero<TDekAktieAvanceUdskrift>();
+    Kalkyle_Modtag_AktieAvanceSkatFelter(&fields);
+    EXPECT_DOUBLE_EQ(fields.Felt502Udskrift.P1, 1500);
+    EXPECT_DOUBLE_EQ(fields.Felt504Udskrift.P1, 0);
+}
+
+TEST_F(ShareGains, ParcelsOwnedBefore2006WithinTheLimitStayOutOfThePool) {
+    // The same parcels bought 1999 and 2001, holding at 31-12-2005 within the
+    // limit: first in, first out at 150 and 250; tax-free (income type 10).
+    Customer c;
+    Share s = listedDk();
+    s.moves = {buy("01031999", 10, 150), buy("01062001", 10, 250), sell("01062016", 15, 300)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(lines[1].Kurs, 150);
+    EXPECT_DOUBLE_EQ(lines[1].AnskfSum, 1500);
+    EXPECT_DOUBLE_EQ(lines[2].Kurs, 250);
+    EXPECT_DOUBLE_EQ(lines[2].AnskfSum, 1250);
+    EXPECT_DOUBLE_EQ(lines[0].AnskfSum, 2750);
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 1750);
+    EXPECT_EQ(lines[1].Beskatning, 10);
+    EXPECT_EQ(lines[2].Beskatning, 10);
+    auto sums = zero<TDekSalgsLinieSummer>();
+    Kalkyle_Modtag_TDekSalgsLinieSummer(&sums, 0);
+    EXPECT_DOUBLE_EQ(sums.SumAvanceSkatfriIndk, 1750); // 1500 x 1.5 - 1500 + 500 x 3 - 1250
+}
+
+// The 2005 limit: a holding worth exactly the limit does not exceed it, a cent
+// more does, and then the pre-2006 parcels are taxable (income type 0).
+struct LimitCase {
+    const char* name;
+    int civilstand;
+    int gift;
+    double nom; // units at price 100 per unit on 31-12-2005
+    int expectedType;
+};
+
+class Limit2005 : public ::testing::TestWithParam<LimitCase> {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(1); }
+};
+
+TEST_P(Limit2005, DecidesTheIncomeTypeOfOldParcels) {
+    const auto& lc = GetParam();
+    Customer c;
+    c.giftHeleAaret = lc.gift;
+    Share s = listedDk();
+    s.moves = {buy("01031999", 10, 150), sell("01062016", 10, 300)};
+    c.shares = {s};
+    c.limits[0] = {Limit{s.isin, {{"31122005", 100, lc.nom}}}};
+    shareGainsSession(c, lc.civilstand, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].Beskatning, lc.expectedType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, Limit2005,
+                         ::testing::Values(
+                             //        name           civ gift nom        type
+                             LimitCase{"AtTheLimit", 1, 0, 1366, 10},      // 136600 does not exceed 136600
+                             LimitCase{"CentAbove", 1, 0, 1366.0001, 0},   // 136600.01 exceeds
+                             LimitCase{"JointLimit", 0, 1, 1366.0001, 10}, // spouses: 273100
+                             LimitCase{"AboveJoint", 0, 1, 2731.0001, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShareGains, AllotmentSplitsOverTheParcelsHeld) {
+    // Purchases of 100 and 300 nominal, then 40 bonus shares allotted: portions
+    // of 40 x 100/400 = 10 and 40 x 300/400 = 30, each owned from its parent's date.
+    Customer c;
+    Share s = listedDk();
+    s.borsNot = 0;
+    s.moves = {buy("01032001", 1, 100), buy("01032002", 3, 100), Move{"01062003", 0.4, 0, 0, 1},
+               Move{"01062016", -0.4, 500, 0, 1}};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_DOUBLE_EQ(lines[0].NomSalg, 40);
+    EXPECT_DOUBLE_EQ(lines[1].NomSalg, 10);
+    EXPECT_EQ(date(lines[1].BevDato), "01032001");
+    EXPECT_DOUBLE_EQ(lines[2].NomSalg, 30);
+    EXPECT_EQ(date(lines[2].BevDato), "01032002");
+}
+
+TEST_F(ShareGains, PersonWhoSoldMoreThanBoughtGetsNoLines) {
+    Customer c;
+    Share s = listedDk();
+    s.moves = {sell("01022016", 5, 100), buy("01032016", 5, 100)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    EXPECT_TRUE(salesLines(0, s.isin).empty());
+}
+
+TEST_F(ShareGains, PersonValgtZeroCalculatesPersonOneOnly) {
+    Customer c;
+    Share s = listedDk();
+    s.moves = {buy("01032015", 10, 100, 0), sell("01062016", 10, 120, 0), buy("01032015", 10, 100, 1),
+               sell("01062016", 10, 120, 1)};
+    c.shares = {s};
+    shareGainsSession(c, 0, 0);
+    EXPECT_EQ(salesLines(0, s.isin).size(), 2u);
+    EXPECT_TRUE(salesLines(1, s.isin).empty());
+    Kalkyle_FreeGlobals(1);
+    shareGainsSession(c, 0, 1);
+    EXPECT_EQ(salesLines(1, s.isin).size(), 2u);
+}
+
+TEST_F(ShareGains, SaleOutsideTheYearRangeIsNotListed) {
+    // Sold half in 2015 and half in 2016; asked for 2016 only.
+    Customer c;
+    Share s = listedDk();
+    s.moves = {buy("01032012", 10, 100), sell("01062015", 5, 110), sell("01062016", 5, 130)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(date(lines[0].BevDato), "01062016");
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 150); // 500 x 1.30 - 500 x 1.00
+}
+
+TEST_F(ShareGains, PrincipalShareholdersReductionIsCappedAt25Percent) {
+    // A principal shareholder's parcel bought 1960, sold 2016: years held counted
+    // to 31-12-1998 are 38, capped at 25. Gain 1000 x (300 - 100) % = 2000;
+    // reduction = 2000 x 25 % = 500; the line's gain 2000 - 500.
+    Customer c;
+    Share s = listedDk();
+    s.borsNot = 0;
+    Move m = buy("01021960", 10, 100);
+    m.hoved = 1;
+    s.moves = {m, sell("01062016", 10, 300)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[1].Nedslag, 500);
+    EXPECT_DOUBLE_EQ(lines[1].Avance, 1500);
+    EXPECT_DOUBLE_EQ(lines[0].Nedslag, 500);
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 1500);
+}
+
+// ---------------------------------------------------------------- companies
+
+TEST_F(ShareGains, CompanyOwnShareIsATaxFreePortfolioShare) {
+    Customer c;
+    c.beskatning = 2;
+    Share s = listedDk();
+    s.borsNot = 0;
+    s.selskabType = 2;
+    s.moves = {buy("01032012", 10, 100), sell("01062016", 10, 150)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].Beskatning, 10);
+    auto sums = zero<TDekSalgsLinieSummer>();
+    Kalkyle_Modtag_TDekSalgsLinieSummer(&sums, 0);
+    EXPECT_DOUBLE_EQ(sums.SumAvanceSkatfriIndk, 500);
+}
+
+TEST_F(ShareGains, CompanyListedShareIsAlwaysMarkedToMarket) {
+    // Realisation principle handed in, yet the listed share is valued at every
+    // year end: 2015 at 120 (gain 200), then sold 2016 at 150 (gain 300).
+    Customer c;
+    c.beskatning = 2;
+    Share s = listedDk();
+    s.moves = {buy("01032015", 10, 100), sell("01062016", 10, 150)};
+    s.statements = {Statement{2015, "31122015", 120}, Statement{2016, "31122016", 150}};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0, 2015, 2016);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 4u); // valuation point 2015 and the sale, each sum line + one parcel
+    EXPECT_EQ(date(lines[0].BevDato), "31122015");
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 200);
+    EXPECT_DOUBLE_EQ(lines[2].Avance, 300);
+    EXPECT_EQ(lines[3].Beskatning, 11);
+    auto sums = zero<TDekSalgsLinieSummer>();
+    Kalkyle_Modtag_TDekSalgsLinieSummer(&sums, 0);
+    EXPECT_DOUBLE_EQ(sums.SumAvanceSelskabLager, 500);
+    EXPECT_DOUBLE_EQ(sums.SumAvanceSelskabRealisation, 0);
+}
+
+struct CompanyCase {
+    const char* name;
+    const char* saleDate;
+    int expectedClass;
+};
+class CompanyUnlistedAround2013 : public ::testing::TestWithParam<CompanyCase> {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(1); }
+};
+
+TEST_P(CompanyUnlistedAround2013, PortfolioShareBecomesTaxFreeAfter2012) {
+    Customer c;
+    c.beskatning = 2;
+    Share s = listedDk();
+    s.borsNot = 0;
+    s.princip[0] = 1;
+    s.moves = {buy("01032011", 10, 100), sell(GetParam().saleDate, 10, 150)};
+    s.statements = {Statement{2011, "31122011", 110}, Statement{2012, "31122012", 120}};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0, 2012, 2016); // held at the start of 2012
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_FALSE(lines.empty());
+    // The last entry is the sale: its sum line, then its one parcel.
+    EXPECT_EQ(date(lines[lines.size() - 2].BevDato), GetParam().saleDate);
+    EXPECT_EQ(lines.back().Beskatning, GetParam().expectedClass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, CompanyUnlistedAround2013,
+                         ::testing::Values(CompanyCase{"SoldInJanuary2013", "02012013", 10},
+                                           CompanyCase{"SoldOnNewYearsEve2012", "31122012", 11}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- mark-to-market
+
+TEST_F(ShareGains, ForeignParcelShowsItsPriceInTheCurrency) {
+    // A business share under mark-to-market, bought at 100 per 100 in a currency
+    // at 745: KursDKK 745; the parcel line shows 745 / 7.45 = 100.
+    Customer c;
+    Share s = listedDk("US0000000001");
+    s.princip[0] = 1;
+    Move m = buy("01032016", 10, 100);
+    m.valKurs = 745;
+    Move x = sell("01062016", 10, 120);
+    x.valKurs = 745;
+    s.moves = {m, x};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NEAR(lines[1].Kurs, 100, 1e-9);
+    EXPECT_DOUBLE_EQ(lines[1].AnskfSum, 7450);
+    EXPECT_DOUBLE_EQ(lines[1].SalgsSum, 8940);
+}
+
+TEST_F(ShareGains, ModifiedListedShareIsValuedAtTheEndsOf2014To2016Only) {
+    // An investment-company share (modified principle): valued 2014, 2015, 2016;
+    // each gain goes to field 239 of its year (cell 6), 2016: 1000 x (1.8 - 1.5).
+    Customer c;
+    Share s = listedDk();
+    s.pgf19 = 1;
+    s.princip[0] = 1;
+    s.moves = {buy("01032012", 10, 100)};
+    s.statements = {Statement{2014, "31122014", 120}, Statement{2015, "31122015", 150},
+                    Statement{2016, "31122016", 180}};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0, 2012, 2016);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(date(lines[0].BevDato), "31122014");
+    EXPECT_EQ(date(lines[2].BevDato), "31122015");
+    EXPECT_EQ(date(lines[4].BevDato), "31122016");
+    EXPECT_DOUBLE_EQ(lines[4].Avance, 300);
+    auto fields = zero<TDekAktieAvanceUdskrift>();
+    Kalkyle_Modtag_AktieAvanceSkatFelter(&fields);
+    EXPECT_DOUBLE_EQ(fields.Felt239Udskrift.P1, 300);
+}
+
+} // namespace
