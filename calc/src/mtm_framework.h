@@ -1,0 +1,54 @@
+// The common skeleton of the mark-to-market objects (shares and bonds): the
+// movement order of their movement list, its stable sort, and the walk that
+// feeds purchases into the holdings and hands every sale or valuation point to
+// the family's sale step, copying the lines of the sales in the asked-for income
+// years into the person's sales record.
+#pragma once
+
+#include "session_state.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kalkyle {
+
+// Sorts a movement list by the movement order (date, Kl, signed nominal). The
+// sort is stable: movements that compare equal keep the order in which they were
+// collected, real movements in table order first and valuation points after them.
+template <class Movement>
+void SorterBevaegelsesliste(std::vector<Movement>& list) {
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Movement& a, const Movement& b) { return BevagelseFoer(a, b); });
+}
+
+// Walks a sorted movement list. Purchases (NomVaerdi above 0) join the holdings;
+// any other movement is processed only while holdings exist: saleStep(m, holdings,
+// lines) fills the lines of that sale or valuation point, and when inPeriod(m) the
+// lines become the next entry of the sales record. Returns true when at least one
+// sale or valuation point was processed.
+template <class Movement, class SaleStep, class InPeriod>
+bool GennemgaaBevaegelser(const std::vector<Movement>& list, std::vector<Movement>& holdings, TSalgRec& rec,
+                          SaleStep saleStep, InPeriod inPeriod) {
+    bool processed = false;
+    std::vector<TSalgLinie> lines;
+    for (const Movement& movement : list) {
+        if (movement.NomVaerdi > 0) {
+            holdings.push_back(movement);
+            continue;
+        }
+        if (holdings.empty())
+            continue;
+        Movement m = movement;
+        lines.clear();
+        saleStep(m, holdings, lines);
+        processed = true;
+        if (inPeriod(m)) {
+            TSalgDato entry;
+            entry.Linier = lines;
+            rec.Datoer.push_back(std::move(entry));
+        }
+    }
+    return processed;
+}
+
+} // namespace kalkyle
