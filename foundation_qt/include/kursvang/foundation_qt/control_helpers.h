@@ -1,0 +1,35 @@
+#pragma once
+// Helpers the forms share: the table look, combo selection, reading any edit
+// control as text, enabling and disabling edit controls and panels, colours,
+// redraw control and screen scaling.
+
+#include <QColor>
+#include <QString>
+
+class QComboBox;
+class QFontMetrics;
+class QTableView;
+class QWidget;
+
+namespace kursvang {
+
+// Sets DpiFactor from the primary screen's logical dots per inch.
+bool GetScreenDpiFactor();
+QString ShortenTextToWidth(const QString& text, int width, const QFontMetrics& metrics);
+void InitOvcTable(QTableView* table, bool rowBrowse);
+void SelectComboText(const QString& text, QComboBox* combo);
+// Raises kursvang::Exception "'<class>' is unsupported in 'GetVisualControlStr'".
+QString GetVisualControlStr(const QWidget* control);
+// By the control's exact class; descendants are left alone.
+void DisableEditControl(QWidget* control, bool clear);
+void EnableEditControl(QWidget* control);
+// Number edits and combo boxes (and descendants) only; others raise
+// "'<class>' is unsupported in 'SetColor'".
+void SetControlColor(QWidget* control, const QColor& colour);
+QColor ButtonFaceColour();
+QColor WindowColour();
+void DisablePanel(QWidget* panel);
+void EnablePanel(QWidget* panel);
+void SetRedraw(QWidget* form, bool off);
+
+} // namespace kursvang
