@@ -1,0 +1,1005 @@
+#include "kursvang/foundation/strm_dsk_obj.h"
+
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/text_utils.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kursvang {
+namespace {
+
+constexpr char kHeadMagic[] = "\x09"
+                              "DSTRMHEAD";
+constexpr char kTailMagic[] = "\x09"
+                              "DSTRMTAIL";
+constexpr std::int32_t kMinTailRecord = 9 + 15;
+
+std::string Code(int c) {
+    return std::to_string(c);
+}
+
+// Creates an empty, unique file beside `target` that will later replace it.
+platform::SharedFile CreateWorkFile(const std::string& target, std::string& workPath) {
+    std::string pattern = target + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        const int code = platform::ErrnoToWinError(errno, target);
+        throw ESDWriteError("TStrmDskObj: cannot create a work file: IO-error:" + Code(code), code);
+    }
+    workPath.assign(name.data());
+    // New files get the usual permissions; a replaced file keeps its own.
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    int error = 0;
+    platform::SharedFile file = platform::SharedFile::Create(workPath, error);
+    if (!file.IsOpen()) {
+        ::unlink(workPath.c_str());
+        workPath.clear();
+        throw ESDWriteError("TStrmDskObj: cannot open a work file: IO-error:" + Code(error), error);
+    }
+    return file;
+}
+
+void SyncFolder(const std::string& path) {
+    std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+TStrmDskObj::TStrmDskObj()
+    : tail_(std::make_unique<TStrmTail>()) {
+    header_.fill(0);
+    std::memcpy(header_.data(), kHeadMagic, 10);
+    header_[10] = 100;
+    const std::string text = "DEFAULT TSTRMHEADREC.USERSTR";
+    header_[12] = static_cast<std::uint8_t>(text.size());
+    std::memcpy(header_.data() + 13, text.data(), text.size());
+}
+
+TStrmDskObj::~TStrmDskObj() {
+    if (mode_ == Closed) {
+        return;
+    }
+    if (std::uncaught_exceptions() > uncaughtAtOpen_) {
+        AbortStrm(); // never let a half-written file replace the good one
+        return;
+    }
+    try {
+        CloseStrm();
+    } catch (...) {
+        AbortStrm();
+    }
+}
+
+// ---- Opening and closing ------------------------------------------------------------------
+
+void TStrmDskObj::MakeBuffer(TBuffDskObj::Mode mode) {
+    bool ok = false;
+    buffer_ = std::make_unique<TBuffDskObj>(BufferSize, ok);
+    if (!ok) {
+        buffer_ = std::make_unique<TBuffDskObj>(0, ok);
+    }
+    buffer_->SetFile(&file_);
+    buffer_->SetMode(mode);
+}
+
+void TStrmDskObj::EnsureBufferMode(TBuffDskObj::Mode mode) {
+    if (buffer_->GetMode() == mode) {
+        return;
+    }
+    if (buffer_->GetMode() == TBuffDskObj::Write) {
+        buffer_->Flush();
+    }
+    buffer_->SetMode(mode);
+}
+
+void TStrmDskObj::OpenReadCommon(const std::string& fileName, bool strict) {
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec)) {
+        throw ESDFileNotFound("\n\rOpenReadStrm: File not found:\n\r" + fileName + "\n\r");
+    }
+    if (mode_ != Closed) {
+        throw ESDIsOpen("OpenReadStrm: Stream already open");
+    }
+    bool opened = false;
+    try {
+        opened = Resetfile(file_, fileName, ShareMode, ReadRetries);
+    } catch (const EStrmDskError&) {
+        throw;
+    } catch (const Exception& e) {
+        if (strict) {
+            throw ESDOtherError(std::string("OpenReadStrm: ") + e.what());
+        }
+        throw;
+    }
+    if (!opened) {
+        if (FileResult() == FileInUse) {
+            throw ESDFileInUse("OpenReadStrm: File in use");
+        }
+        throw ESDFileNotFound("OpenReadStrm: File not found");
+    }
+    fileName_ = fileName;
+    sizeAtOpen_ = file_.FileSize();
+    mode_ = ReadMode;
+    uncaughtAtOpen_ = std::uncaught_exceptions();
+    nesting_ = 0;
+    MakeBuffer(TBuffDskObj::Read);
+    tail_ = std::make_unique<TStrmTail>();
+    ReadTail();
+}
+
+void TStrmDskObj::OpenReadStrm(const std::string& fileName) {
+    OpenReadCommon(fileName, false);
+}
+
+void TStrmDskObj::OpenReadStrmEx(const std::string& fileName) {
+    OpenReadCommon(fileName, true);
+}
+
+void TStrmDskObj::OpenUpdate(const std::string& fileName, std::uint8_t shareMode) {
+    ShareMode = shareMode;
+    OpenReadStrm(fileName);
+    if (shareMode < 4 || shareMode > 11) {
+        return;
+    }
+    try {
+        std::int32_t tailPos = 0;
+        if (ReadTrailer(tailPos)) {
+            BeginWorkingCopy(tailPos);
+            tailCut_ = true;
+        } else {
+            BeginWorkingCopy(file_.FileSize());
+        }
+    } catch (...) {
+        AbortStrm();
+        throw;
+    }
+}
+
+void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
+    if (mode_ != Closed) {
+        throw ESDIsOpen("OpenWriteStrm: Stream already open");
+    }
+    // Lock the file itself (without emptying it) for as long as the new one is written.
+    bool locked = false;
+    try {
+        std::error_code ec;
+        if (std::filesystem::exists(fileName, ec)) {
+            locked = Resetfile(original_, fileName, 11, WriteRetries);
+            if (!locked && FileResult() == FileNotFound) {
+                locked = ReWritefile(original_, fileName, WriteRetries);
+            }
+        } else {
+            locked = ReWritefile(original_, fileName, WriteRetries);
+        }
+    } catch (const EStrmDskError&) {
+        throw;
+    } catch (const Exception& e) {
+        throw ESDOtherError(std::string("OpenWriteStrm: ") + e.what());
+    }
+    if (!locked) {
+        throw ESDFileInUse("OpenWriteStrm: File in use");
+    }
+    try {
+        file_.Attach(CreateWorkFile(fileName, workPath_));
+    } catch (...) {
+        original_.Close();
+        throw;
+    }
+    fileName_ = fileName;
+    sizeAtOpen_ = 0;
+    mode_ = WriteMode;
+    uncaughtAtOpen_ = std::uncaught_exceptions();
+    nesting_ = 0;
+    tailCut_ = false;
+    MakeBuffer(TBuffDskObj::Write);
+    tail_ = std::make_unique<TStrmTail>();
+}
+
+void TStrmDskObj::BeginWorkingCopy(std::int64_t keepBytes) {
+    if (!workPath_.empty()) {
+        return;
+    }
+    if (buffer_->GetMode() == TBuffDskObj::Write) {
+        buffer_->Flush();
+    }
+    const std::int64_t logical = buffer_->GetPos();
+    const TBuffDskObj::Mode mode = buffer_->GetMode();
+    UntypedFile work;
+    work.Attach(CreateWorkFile(fileName_, workPath_));
+    try {
+        original_ = std::move(file_);
+        file_ = std::move(work);
+        CopyRange(original_, 0, keepBytes);
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    MakeBuffer(mode);
+    buffer_->SeekPos(logical < keepBytes ? logical : keepBytes);
+}
+
+void TStrmDskObj::CopyRange(UntypedFile& from, std::int64_t start, std::int64_t end) {
+    std::vector<char> block(65536);
+    from.Seek(start);
+    file_.Seek(file_.FileSize());
+    std::int64_t left = end - start;
+    while (left > 0) {
+        const auto want = static_cast<std::int32_t>(left < 65536 ? left : 65536);
+        const std::int32_t got = from.Read(block.data(), want);
+        if (got <= 0) {
+            throw ESDReadError("TStrmDskObj.Read: IO-error:" + Code(kReadPastEnd), kReadPastEnd);
+        }
+        file_.Write(block.data(), got);
+        left -= got;
+    }
+}
+
+void TStrmDskObj::Commit() {
+    if (buffer_ && buffer_->GetMode() == TBuffDskObj::Write) {
+        buffer_->Flush();
+    }
+    try {
+        file_.Sync();
+    } catch (const EInOutError& e) {
+        throw ESDWriteError("TStrmDskObj.CloseStrm: IO-error:" + Code(e.Code), e.Code);
+    }
+    file_.Close();
+    if (::rename(workPath_.c_str(), fileName_.c_str()) != 0) {
+        const int code = platform::ErrnoToWinError(errno, fileName_);
+        throw ESDWriteError("TStrmDskObj.CloseStrm: IO-error:" + Code(code), code);
+    }
+    workPath_.clear();
+    SyncFolder(fileName_);
+    original_.Close();
+}
+
+void TStrmDskObj::Discard() noexcept {
+    file_.Close();
+    if (!workPath_.empty()) {
+        ::unlink(workPath_.c_str());
+        workPath_.clear();
+    }
+    original_.Close();
+}
+
+void TStrmDskObj::CloseFiles() noexcept {
+    file_.Close();
+    original_.Close();
+    buffer_.reset();
+    mode_ = Closed;
+    tailCut_ = false;
+    nesting_ = 0;
+    loadLevel_ = 0;
+}
+
+void TStrmDskObj::CloseStrm() {
+    if (mode_ == Closed) {
+        return;
+    }
+    try {
+        if (mode_ == WriteMode) {
+            buffer_->Flush();
+            buffer_->SeekPos(file_.FileSize());
+            tail_->TailPos = GetStrmPos();
+            tail_->Save(*this);
+            buffer_->Flush();
+            Commit();
+        } else if (!workPath_.empty()) {
+            if (tailCut_) {
+                WriteTail(); // an update never leaves the file without its tail
+            }
+            Commit();
+        }
+    } catch (const EInOutError& e) {
+        Discard();
+        CloseFiles();
+        throw ESDWriteError("TStrmDskObj.CloseStrm: IO-error:" + Code(e.Code), e.Code);
+    } catch (...) {
+        Discard();
+        CloseFiles();
+        throw;
+    }
+    CloseFiles();
+}
+
+void TStrmDskObj::AbortStrm() noexcept {
+    Discard();
+    CloseFiles();
+}
+
+// ---- Header --------------------------------------------------------------------------------
+
+std::string TStrmDskObj::ReadHeaderStr() {
+    if (mode_ != ReadMode) {
+        throw ESDNotReadMode("TStrmDskObj.ReadHeaderStr: Not in readmode");
+    }
+    std::array<std::uint8_t, kHeaderSize> h{};
+    try {
+        Read(h.data(), kHeaderSize);
+    } catch (const ESDReadError& e) {
+        if (e.Code == kReadPastEnd) {
+            throw ESDInvalidHeader("TStrmDskObj.ReadHeaderStr: Invalid stream header");
+        }
+        throw;
+    }
+    if (std::memcmp(h.data(), kHeadMagic, 10) != 0 || h[10] != 100 || h[11] != 0) {
+        throw ESDInvalidHeader("TStrmDskObj.ReadHeaderStr: Invalid stream header");
+    }
+    header_ = h;
+    return Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(h.data()) + 13, h[12]));
+}
+
+void TStrmDskObj::WriteHeaderStr(const std::string& userText) {
+    if (mode_ != WriteMode) {
+        throw ESDNotWriteMode("TStrmDskObj.WriteHeaderStr: Not in write mode");
+    }
+    header_.fill(0);
+    std::memcpy(header_.data(), kHeadMagic, 10);
+    header_[10] = 100;
+    std::string text = Utf8ToCp1252(userText);
+    if (text.size() > 255) {
+        text.resize(255);
+    }
+    header_[12] = static_cast<std::uint8_t>(text.size());
+    std::memcpy(header_.data() + 13, text.data(), text.size());
+    Write(header_.data(), kHeaderSize);
+}
+
+std::string TStrmDskObj::ReadFileHeaderStr(const std::string& fileName) {
+    OpenReadStrm(fileName);
+    std::string text;
+    try {
+        text = ReadHeaderStr();
+    } catch (...) {
+        AbortStrm();
+        throw;
+    }
+    CloseStrm();
+    return text;
+}
+
+void TStrmDskObj::WriteFileHeaderStr(const std::string& fileName, const std::string& userText) {
+    if (mode_ != Closed) {
+        throw ESDIsOpen("TStrmDskObj.WriteFileHeaderStr: Not in closed mode");
+    }
+    const std::uint8_t savedShare = ShareMode;
+    const std::uint16_t savedBuffer = BufferSize;
+    ShareMode = 11;
+    BufferSize = 0;
+    try {
+        OpenReadStrm(fileName);
+        std::array<std::uint8_t, kHeaderSize> h{};
+        Read(h.data(), kHeaderSize);
+        std::string text = Utf8ToCp1252(userText);
+        if (text.size() > 255) {
+            text.resize(255);
+        }
+        h[12] = static_cast<std::uint8_t>(text.size());
+        std::memcpy(h.data() + 13, text.data(), text.size());
+        SetStrmPos(0);
+        Write(h.data(), kHeaderSize);
+        CloseStrm();
+    } catch (...) {
+        AbortStrm();
+        ShareMode = savedShare;
+        BufferSize = savedBuffer;
+        throw;
+    }
+    ShareMode = savedShare;
+    BufferSize = savedBuffer;
+}
+
+// ---- Raw bytes ----------------------------------------------------------------------------
+
+void TStrmDskObj::Read(void* buffer, std::int32_t count) {
+    if (mode_ != ReadMode) {
+        throw ESDNotReadMode("TStrmDskObj.Read: Not in readmode");
+    }
+    if (buffer_->GetMode() != TBuffDskObj::Read) {
+        EnsureBufferMode(TBuffDskObj::Read);
+    }
+    std::int32_t got = 0;
+    try {
+        buffer_->ReadBuf(buffer, count, got);
+    } catch (const EInOutError& e) {
+        throw ESDReadError("TStrmDskObj.Read: IO-error:" + Code(e.Code), e.Code);
+    }
+    if (got < count) {
+        // The file ends inside a record: nothing may load half-filled.
+        std::memset(static_cast<char*>(buffer) + got, 0, static_cast<std::size_t>(count - got));
+        throw ESDReadError("TStrmDskObj.Read: IO-error:" + Code(kReadPastEnd), kReadPastEnd);
+    }
+}
+
+void TStrmDskObj::Write(const void* buffer, std::int32_t count) {
+    if (mode_ != WriteMode && !(mode_ == ReadMode && CanWriteInReadMode())) {
+        throw ESDNotWriteMode("TStrmDskObj.Write: Not in writemode");
+    }
+    if (buffer_->GetMode() != TBuffDskObj::Write) {
+        EnsureBufferMode(TBuffDskObj::Write);
+    }
+    std::int32_t put = 0;
+    try {
+        buffer_->WriteBuf(buffer, count, put);
+    } catch (const EInOutError& e) {
+        throw ESDWriteError("TStrmDskObj.Write: IO-error:" + Code(e.Code), e.Code);
+    }
+}
+
+std::int32_t TStrmDskObj::GetStrmPos() const {
+    if (mode_ == Closed) {
+        throw ESDNotOpen("TStrmDskObj.GetStrmPos: Streamfile not open");
+    }
+    return static_cast<std::int32_t>(buffer_->GetPos());
+}
+
+void TStrmDskObj::SetStrmPos(std::int32_t pos) {
+    if (mode_ == Closed) {
+        throw ESDNotOpen("TStrmDskObj.SetStrmPos: Streamfile not open");
+    }
+    try {
+        buffer_->SeekPos(pos);
+    } catch (const EInOutError& e) {
+        throw ESDPosError("TStrmDskObj.SetStrmPos: IO-error:" + Code(e.Code), e.Code);
+    }
+}
+
+std::int64_t TStrmDskObj::Remaining() const {
+    if (mode_ == Closed) {
+        return 0;
+    }
+    if (buffer_->GetMode() == TBuffDskObj::Write) {
+        buffer_->Flush();
+    }
+    return file_.FileSize() - buffer_->GetPos();
+}
+
+void TStrmDskObj::CheckAvailable(std::int64_t count) const {
+    if (count < 0 || count > Remaining()) {
+        throw ESDReadError("TStrmDskObj.Read: IO-error:" + Code(kReadPastEnd), kReadPastEnd);
+    }
+}
+
+// ---- Typed fields --------------------------------------------------------------------------
+
+std::uint8_t TStrmDskObj::ReadU8() {
+    std::uint8_t v = 0;
+    Read(&v, 1);
+    return v;
+}
+
+std::uint16_t TStrmDskObj::ReadU16() {
+    std::uint8_t b[2];
+    Read(b, 2);
+    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+}
+
+std::uint32_t TStrmDskObj::ReadU32() {
+    std::uint8_t b[4];
+    Read(b, 4);
+    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+}
+
+std::int64_t TStrmDskObj::ReadI64() {
+    std::uint8_t b[8];
+    Read(b, 8);
+    std::uint64_t v = 0;
+    for (int i = 7; i >= 0; --i) {
+        v = (v << 8) | b[i];
+    }
+    return static_cast<std::int64_t>(v);
+}
+
+double TStrmDskObj::ReadDouble() {
+    const auto bits = static_cast<std::uint64_t>(ReadI64());
+    double v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+std::string TStrmDskObj::ReadShortStr() {
+    const std::uint8_t len = ReadU8();
+    return Cp1252ToUtf8(ReadBytes(len));
+}
+
+std::string TStrmDskObj::ReadShortStrField(std::uint8_t capacity) {
+    const std::string raw = ReadBytes(capacity + 1);
+    const std::size_t len = std::min<std::size_t>(static_cast<std::uint8_t>(raw[0]), capacity);
+    return Cp1252ToUtf8(raw.substr(1, len));
+}
+
+std::string TStrmDskObj::ReadBytes(std::int32_t count) {
+    if (count <= 0) {
+        if (count < 0) {
+            CheckAvailable(count);
+        }
+        return {};
+    }
+    CheckAvailable(count);
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    Read(bytes.data(), count);
+    return bytes;
+}
+
+void TStrmDskObj::WriteU16(std::uint16_t v) {
+    const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+    Write(b, 2);
+}
+
+void TStrmDskObj::WriteU32(std::uint32_t v) {
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    Write(b, 4);
+}
+
+void TStrmDskObj::WriteI64(std::int64_t v) {
+    auto u = static_cast<std::uint64_t>(v);
+    std::uint8_t b[8];
+    for (auto& x : b) {
+        x = static_cast<std::uint8_t>(u);
+        u >>= 8;
+    }
+    Write(b, 8);
+}
+
+void TStrmDskObj::WriteDouble(double v) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof v);
+    WriteI64(static_cast<std::int64_t>(bits));
+}
+
+void TStrmDskObj::WriteShortStr(const std::string& utf8, std::uint8_t capacity) {
+    std::string cp = Utf8ToCp1252(utf8);
+    if (cp.size() > capacity) {
+        cp.resize(capacity);
+    }
+    WriteU8(static_cast<std::uint8_t>(cp.size()));
+    WriteBytes(cp);
+}
+
+void TStrmDskObj::WriteShortStrField(const std::string& utf8, std::uint8_t capacity) {
+    std::string cp = Utf8ToCp1252(utf8);
+    if (cp.size() > capacity) {
+        cp.resize(capacity);
+    }
+    std::string field(static_cast<std::size_t>(capacity) + 1, '\0');
+    field[0] = static_cast<char>(cp.size());
+    std::memcpy(field.data() + 1, cp.data(), cp.size());
+    WriteBytes(field);
+}
+
+// ---- Records --------------------------------------------------------------------------------
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadRecord(const char* routine, bool checkId,
+                                                      std::uint16_t expectedId) {
+    if (nesting_ >= kMaxNesting) {
+        throw ESDReadError(std::string(routine) + "Records nested too deep", kReadPastEnd);
+    }
+    const std::int64_t start = (checkId || loadTxt_ != nullptr) ? GetStrmPos() : 0;
+    const std::uint16_t id = ReadU16();
+    if (checkId && id != expectedId) {
+        SetStrmPos(static_cast<std::int32_t>(start));
+        throw ESDIdWrong(std::string(routine) + "ID wrong:RegId=" + std::to_string(expectedId), id);
+    }
+    if (loadTxt_ != nullptr) {
+        WrLoadTxt(start, id);
+        ++loadLevel_;
+    }
+    ++nesting_;
+    struct Level {
+        TStrmDskObj& s;
+        ~Level() {
+            --s.nesting_;
+            if (s.loadTxt_ != nullptr && s.loadLevel_ > 0) {
+                --s.loadLevel_;
+            }
+        }
+    } level{*this};
+    std::unique_ptr<TObjStrmBase> obj = CreateObjById(id);
+    if (AfterReadHook) {
+        AfterRead();
+    }
+    if (!obj) {
+        throw ESDIdNotFound(std::string(routine) + "ID not found:" + std::to_string(id), id);
+    }
+    return obj;
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
+    return ReadRecord("TStrmDskObj.ReadNext: ", false, 0);
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::uint16_t expectedId) {
+    return ReadRecord("TStrmDskObj.ReadNextID: ", true, expectedId);
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadObjOrNil() {
+    std::unique_ptr<TObjStrmBase> obj = ReadNext();
+    if (IsExactClass<TObjNil>(obj.get())) {
+        obj.reset();
+    }
+    return obj;
+}
+
+void TStrmDskObj::WriteObj(const TObjStrmBase* obj) {
+    if (obj != nullptr) {
+        obj->Save(*this);
+    } else {
+        TObjNil().Save(*this);
+    }
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::CreateObjById(std::uint16_t id) {
+    switch (id) {
+    case 100:
+        return LoadObject<TObjStrmBase>(*this);
+    case 101:
+        return LoadObject<TObjNil>(*this);
+    case 102:
+        return LoadObject<TObjInteger>(*this);
+    case 105:
+        return LoadObject<TObjList>(*this);
+    case 106:
+        return LoadObject<TObjWordList>(*this);
+    case 107:
+        return LoadObject<TObjShortString>(*this);
+    case 108:
+        return LoadObject<TObjLongList>(*this);
+    case 109:
+        return LoadObject<TObjLongSet>(*this);
+    case 110:
+        return LoadObject<TStrmBookMark>(*this);
+    case 111:
+        return LoadObject<TObjStringList>(*this);
+    case 112:
+        return LoadObject<TObjString>(*this);
+    case 113:
+        return LoadObject<TObjStringListItem>(*this);
+    case 114:
+        return LoadObject<TObjFont>(*this);
+    case 115:
+        return LoadObject<TStrmBookMarks>(*this);
+    case 116:
+        return LoadObject<TObjDoubleList>(*this);
+    case 120:
+        return LoadObject<TStrmTail>(*this);
+    case 130:
+        return LoadObject<TObjBuffer>(*this);
+    case 131:
+        return LoadObject<TStrmBookMarkHeader>(*this);
+    default:
+        return nullptr;
+    }
+}
+
+// ---- Bookmarks ------------------------------------------------------------------------------
+
+TStrmBookMark& TStrmDskObj::AddBookMark(std::uint16_t value, const std::string& name) {
+    if (mode_ == Closed) {
+        throw ESDNotWriteMode("AddBookMark: Not in write mode");
+    }
+    TStrmBookMark& bm = tail_->BookMarks.AddNew();
+    bm.Value = value;
+    bm.SetName(name);
+    bm.Position = GetStrmPos();
+    return bm;
+}
+
+std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadBookMark(const std::string& name) {
+    if (mode_ != ReadMode) {
+        throw ESDNotReadMode("TStrmDskObj.ReadBookMark: Not in read mode");
+    }
+    const std::int32_t index = BookMarks().IndexOfName(name);
+    if (index < 0) {
+        return nullptr;
+    }
+    SetStrmPos(BookMarks().GetBookMark(index)->Position);
+    return ReadNext();
+}
+
+std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadBookMarkHeader(const std::string& name) {
+    if (mode_ != ReadMode) {
+        throw ESDNotReadMode("TStrmDskObj.ReadBookMarkHeader: Not in read mode");
+    }
+    try {
+        std::unique_ptr<TObjStrmBase> obj = ReadBookMark(name);
+        if (auto* header = dynamic_cast<TStrmBookMarkHeader*>(obj.get())) {
+            obj.release();
+            return std::unique_ptr<TStrmBookMarkHeader>(header);
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TStrmBookMarkHeader> TStrmDskObj::ReadFileBookMarkHeader(const std::string& fileName,
+                                                                         const std::string& name) {
+    OpenReadStrm(fileName);
+    std::unique_ptr<TStrmBookMarkHeader> header;
+    try {
+        header = ReadBookMarkHeader(name);
+    } catch (...) {
+        AbortStrm();
+        throw;
+    }
+    CloseStrm();
+    return header;
+}
+
+void TStrmDskObj::CheckSection(std::int64_t pos, std::int64_t len, std::int64_t end,
+                               const char* routine) const {
+    if (pos < kHeaderSize || len < 0 || pos + len > end) {
+        throw ESDDamagedFile(std::string(routine) + "Bookmark outside the file: " + fileName_);
+    }
+}
+
+bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string& name) {
+    if (mode_ != Closed) {
+        throw ESDIsOpen("TStrmDskObj.DeleteBookMark: Not in closed mode");
+    }
+    const std::uint8_t savedShare = ShareMode;
+    ShareMode = 11;
+    bool found = false;
+    try {
+        OpenReadStrm(fileName);
+        const std::int32_t index = BookMarks().IndexOfName(name);
+        if (index >= 0) {
+            std::int32_t tailPos = 0;
+            const std::int64_t dataEnd = ReadTrailer(tailPos) ? tailPos : file_.FileSize();
+            const std::int32_t p = BookMarks().GetBookMark(index)->Position;
+            std::int32_t len = 0;
+            BookMarks().DeleteAt(index, len, true);
+            const std::int64_t cut = len == -1 ? dataEnd - p : len;
+            CheckSection(p, cut, dataEnd, "TStrmDskObj.DeleteBookMark: ");
+            // The same bytes as cutting the section out in place, built in a new file.
+            BeginWorkingCopy(p);
+            CopyRange(original_, p + cut, dataEnd);
+            WriteTail();
+            found = true;
+        }
+        CloseStrm();
+    } catch (...) {
+        AbortStrm();
+        ShareMode = savedShare;
+        throw;
+    }
+    ShareMode = savedShare;
+    return found;
+}
+
+bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::string& name,
+                                    TStrmBookMarkHeader* header, const TObjStrmBase& obj) {
+    if (mode_ != Closed) {
+        throw ESDIsOpen("TStrmDskObj.UpdateBookMarkExt: Not in closed mode");
+    }
+    const std::uint8_t savedShare = ShareMode;
+    ShareMode = 11;
+    try {
+        OpenReadStrm(fileName);
+        std::int32_t tailPos = 0;
+        const std::int64_t dataEnd = ReadTrailer(tailPos) ? tailPos : file_.FileSize();
+        const std::int32_t index = BookMarks().IndexOfName(name);
+        std::uint16_t value = 0;
+        if (index < 0) {
+            BeginWorkingCopy(dataEnd);
+        } else {
+            const std::int32_t p = BookMarks().GetBookMark(index)->Position;
+            std::int32_t len = 0;
+            std::unique_ptr<TStrmBookMark> old;
+            BookMarks().DeleteAt(index, len, true, &old);
+            value = old->Value;
+            const std::int64_t cut = len == -1 ? dataEnd - p : len;
+            CheckSection(p, cut, dataEnd, "TStrmDskObj.UpdateBookMarkExt: ");
+            BeginWorkingCopy(p);
+            CopyRange(original_, p + cut, dataEnd);
+        }
+        tailCut_ = true;
+        EnsureBufferMode(TBuffDskObj::Write);
+        SetStrmPos(static_cast<std::int32_t>(file_.FileSize()));
+        AddBookMark(0, name).Value = value;
+        if (header != nullptr) {
+            header->SetBookMarkStr(name);
+            header->Save(*this);
+        }
+        obj.Save(*this);
+        WriteTail();
+        CloseStrm();
+    } catch (...) {
+        AbortStrm();
+        ShareMode = savedShare;
+        throw;
+    }
+    ShareMode = savedShare;
+    return true;
+}
+
+// ---- Tail -------------------------------------------------------------------------------------
+
+bool TStrmDskObj::ReadTrailer(std::int32_t& tailPos) {
+    if (buffer_->GetMode() == TBuffDskObj::Write) {
+        buffer_->Flush();
+    }
+    const std::int64_t logical = buffer_->GetPos();
+    const std::int64_t size = file_.FileSize();
+    if (size < kTrailerSize) {
+        return false;
+    }
+    std::uint8_t t[kTrailerSize];
+    file_.Seek(size - kTrailerSize);
+    const std::int32_t got = file_.Read(t, kTrailerSize);
+    buffer_->SeekPos(logical);
+    if (got != kTrailerSize || std::memcmp(t, kTailMagic, 10) != 0) {
+        return false;
+    }
+    tailPos = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(t[11]) | (static_cast<std::uint32_t>(t[12]) << 8) |
+        (static_cast<std::uint32_t>(t[13]) << 16) | (static_cast<std::uint32_t>(t[14]) << 24));
+    if (tailPos < kHeaderSize || tailPos > size - kMinTailRecord) {
+        throw ESDDamagedFile("TStrmDskObj: Tail position outside the file: " + fileName_);
+    }
+    return true;
+}
+
+void TStrmDskObj::ReadTail() {
+    if (mode_ != ReadMode || file_.FileSize() <= 14) {
+        return;
+    }
+    const std::int32_t pos = GetStrmPos();
+    try {
+        std::int32_t tailPos = 0;
+        if (ReadTrailer(tailPos)) {
+            SetStrmPos(tailPos);
+            std::unique_ptr<TStrmTail> tail = ReadObj<TStrmTail>(120);
+            for (std::int32_t i = 0; i < tail->BookMarks.Count(); ++i) {
+                const std::int32_t p = tail->BookMarks.GetBookMark(i)->Position;
+                if (p < kHeaderSize || p > tailPos) {
+                    throw ESDDamagedFile("TStrmDskObj: Bookmark outside the file: " + fileName_);
+                }
+            }
+            tail_ = std::move(tail);
+        }
+    } catch (...) {
+        tail_ = std::make_unique<TStrmTail>(); // a damaged tail reads as no bookmarks
+    }
+    try {
+        SetStrmPos(pos);
+    } catch (...) {
+    }
+}
+
+bool TStrmDskObj::HasTail() {
+    try {
+        std::int32_t tailPos = 0;
+        return mode_ != Closed && ReadTrailer(tailPos);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TStrmDskObj::CutTail() {
+    try {
+        if (mode_ != ReadMode) {
+            return false;
+        }
+        std::int32_t tailPos = 0;
+        if (!ReadTrailer(tailPos)) {
+            return true;
+        }
+        if (workPath_.empty()) {
+            if (ShareMode < 4) {
+                return false; // no write access
+            }
+            BeginWorkingCopy(tailPos);
+        } else {
+            const std::int64_t logical = buffer_->GetPos();
+            file_.Seek(tailPos);
+            file_.Truncate();
+            buffer_->SeekPos(logical < tailPos ? logical : tailPos);
+        }
+        tailCut_ = true;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TStrmDskObj::WriteTail() {
+    EnsureBufferMode(TBuffDskObj::Write);
+    buffer_->Flush();
+    SetStrmPos(static_cast<std::int32_t>(file_.FileSize()));
+    tail_->TailPos = GetStrmPos();
+    tail_->Save(*this);
+    buffer_->Flush();
+    tailCut_ = false;
+    return true;
+}
+
+// ---- Traces ---------------------------------------------------------------------------------------
+
+namespace {
+std::string Dashed(std::string line) {
+    for (char& c : line) {
+        if (c != ' ') {
+            c = '-';
+        }
+    }
+    return line;
+}
+} // namespace
+
+void TStrmDskObj::SetSaveTxt(bool on, std::ostream* out) {
+    saveTxt_ = on ? out : nullptr;
+    if (saveTxt_ != nullptr) {
+        const std::string line = OverlayText("FILPOS", "REGID", 10);
+        *saveTxt_ << line << "\n" << Dashed(line) << "\n";
+    }
+}
+
+void TStrmDskObj::SetLoadTxt(bool on, std::ostream* out) {
+    loadTxt_ = on ? out : nullptr;
+    loadLevel_ = 0;
+    if (loadTxt_ != nullptr) {
+        const std::string line = OverlayText(OverlayText("FILPOS", "LEVEL", 10), "REGID", 16);
+        *loadTxt_ << line << "\n" << Dashed(line) << "\n";
+    }
+}
+
+void TStrmDskObj::WrSaveTxt(const TObjStrmBase& obj) {
+    std::string line = OverlayText(std::to_string(GetStrmPos()), std::to_string(obj.RegId()), 10);
+    if (!TraceClassNames) {
+        line += " " + PtrToHexStr(&obj) + " " + obj.ClassName();
+    }
+    *saveTxt_ << line << "\n";
+    if (!*saveTxt_) {
+        throw ESDWriteError("TStrmDskObj.WrSaveTxt: IO-error:" + Code(29), 29);
+    }
+}
+
+void TStrmDskObj::WrLoadTxt(std::int64_t pos, std::uint16_t id) {
+    const std::string line = OverlayText(OverlayText(std::to_string(pos), std::to_string(loadLevel_), 10),
+                                         std::to_string(id), 16 + loadLevel_);
+    *loadTxt_ << line;
+    if (TraceClassNames) {
+        loadTxt_->flush();
+    } else {
+        *loadTxt_ << "\n";
+    }
+    if (!*loadTxt_) {
+        throw ESDWriteError("TStrmDskObj.WrLoadTxt: IO-error:" + Code(29), 29);
+    }
+}
+
+void TStrmDskObj::EndLoadTxt(const TObjStrmBase& obj) {
+    *loadTxt_ << " " << PtrToHexStr(&obj) << " " << obj.ClassName() << "\n";
+}
+
+} // namespace kursvang

@@ -1,0 +1,269 @@
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace kursvang {
+
+// ---- TStrmBookMark ---------------------------------------------------------------------
+
+void TStrmBookMark::SetName(const std::string& name) {
+    const std::string cp = Utf8ToCp1252(name);
+    name_ = cp.size() <= 255 ? name : Cp1252ToUtf8(cp.substr(0, 255));
+}
+
+void TStrmBookMark::AssignTo(TObjBase& dest) const {
+    TObjStrmBase::AssignTo(dest);
+    auto& d = AssignTarget<TStrmBookMark>(dest);
+    d.Position = Position;
+    d.Value = Value;
+    d.name_ = name_;
+}
+
+std::unique_ptr<TObjBase> TStrmBookMark::Clone() const {
+    auto copy = std::make_unique<TStrmBookMark>();
+    AssignTo(*copy);
+    return copy;
+}
+
+bool TStrmBookMark::IsEqual(const TObjBase* other) const {
+    if (!TObjStrmBase::IsEqual(other)) {
+        return false;
+    }
+    const auto& o = static_cast<const TStrmBookMark&>(*other);
+    if (o.Position != Position || o.Value != Value || o.name_ != name_) {
+        NotEqual();
+        return false;
+    }
+    return true;
+}
+
+void TStrmBookMark::Save(TStrmDskObj& strm) const {
+    TObjStrmBase::Save(strm);
+    strm.WriteI32(Position);
+    strm.WriteU16(Value);
+    strm.WriteShortStr(name_);
+}
+
+void TStrmBookMark::Load(TStrmDskObj& strm) {
+    TObjStrmBase::Load(strm);
+    Position = strm.ReadI32();
+    Value = strm.ReadU16();
+    name_ = strm.ReadShortStr();
+}
+
+// ---- TStrmBookMarks ----------------------------------------------------------------------
+
+void TStrmBookMarks::AssignTo(TObjBase& dest) const {
+    TObjStrmBase::AssignTo(dest);
+    list_.AssignTo(AssignTarget<TStrmBookMarks>(dest).list_);
+}
+
+std::unique_ptr<TObjBase> TStrmBookMarks::Clone() const {
+    auto copy = std::make_unique<TStrmBookMarks>();
+    AssignTo(*copy);
+    return copy;
+}
+
+void TStrmBookMarks::Save(TStrmDskObj& strm) const {
+    TObjStrmBase::Save(strm);
+    list_.Save(strm);
+    strm.WriteU8(0);
+}
+
+void TStrmBookMarks::Load(TStrmDskObj& strm) {
+    TObjStrmBase::Load(strm);
+    std::unique_ptr<TObjList> list = strm.ReadObj<TObjList>(105);
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+        if (list->ItemAs<TStrmBookMark>(i) == nullptr) {
+            throw ESDLoadError("TStrmBookMarks.Load: Not a bookmark", 0);
+        }
+    }
+    list_.Swap(*list);
+    strm.ReadU8();
+}
+
+TStrmBookMark* TStrmBookMarks::GetBookMark(std::int32_t index) const {
+    return index >= 0 && index < Count() ? list_.ItemAs<TStrmBookMark>(index) : nullptr;
+}
+
+TStrmBookMark& TStrmBookMarks::AddNew() {
+    auto bm = std::make_unique<TStrmBookMark>();
+    TStrmBookMark& ref = *bm;
+    list_.Add(std::move(bm));
+    return ref;
+}
+
+std::int32_t TStrmBookMarks::IndexOfName(const std::string& name) const {
+    const std::string cp = Utf8ToCp1252(name);
+    const std::string wanted = cp.size() <= 255 ? name : Cp1252ToUtf8(cp.substr(0, 255));
+    for (std::int32_t i = 0; i < Count(); ++i) {
+        if (GetBookMark(i)->GetName() == wanted) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+bool TStrmBookMarks::DeleteAt(std::int32_t index, std::int32_t& len, bool shift,
+                              std::unique_ptr<TStrmBookMark>* removed) {
+    if (index < 0 || index >= Count()) {
+        return false;
+    }
+    std::unique_ptr<TObjBase> obj = list_.Delete(index);
+    auto* bm = static_cast<TStrmBookMark*>(obj.get());
+    const std::int32_t p = bm->Position;
+    if (shift) {
+        bool any = false;
+        std::int32_t e = 0;
+        for (std::int32_t i = 0; i < Count(); ++i) {
+            const std::int32_t q = GetBookMark(i)->Position;
+            if (q > p && (!any || q < e)) {
+                e = q;
+                any = true;
+            }
+        }
+        if (any) {
+            len = e - p;
+            for (std::int32_t i = 0; i < Count(); ++i) {
+                TStrmBookMark* other = GetBookMark(i);
+                if (other->Position > p) {
+                    other->Position -= len;
+                }
+            }
+        } else {
+            len = -1;
+        }
+    }
+    if (removed != nullptr) {
+        obj.release();
+        removed->reset(bm);
+    }
+    return true;
+}
+
+// ---- TStrmTail -----------------------------------------------------------------------------
+
+namespace {
+constexpr char kTailMagic[] = "\x09"
+                              "DSTRMTAIL";
+}
+
+void TStrmTail::Save(TStrmDskObj& strm) const {
+    TObjStrmBase::Save(strm);
+    BookMarks.Save(strm);
+    strm.Write(kTailMagic, 10);
+    strm.WriteU8(0);
+    strm.WriteI32(TailPos);
+}
+
+void TStrmTail::Load(TStrmDskObj& strm) {
+    TObjStrmBase::Load(strm);
+    std::unique_ptr<TStrmBookMarks> marks = strm.ReadObj<TStrmBookMarks>(115);
+    BookMarks.Swap(*marks);
+    char magic[10];
+    strm.Read(magic, 10);
+    if (std::memcmp(magic, kTailMagic, 10) != 0) {
+        throw ESDLoadError("TStrmTail.Load: No trailer", 120);
+    }
+    strm.ReadU8();
+    TailPos = strm.ReadI32();
+}
+
+// ---- TStrmBookMarkHeader -------------------------------------------------------------------
+
+void TStrmBookMarkHeader::AssignTo(TObjBase& dest) const {
+    TObjStrmBase::AssignTo(dest);
+    auto& d = AssignTarget<TStrmBookMarkHeader>(dest);
+    d.Version = Version;
+    d.BookMarkStr.SetValue(BookMarkStr.GetValue());
+    d.WrProgId.SetValue(WrProgId.GetValue());
+    d.DescStr.SetValue(DescStr.GetValue());
+    d.VersionStr.SetValue(VersionStr.GetValue());
+    d.WrProgVersion = WrProgVersion;
+    d.wrDateTime_ = wrDateTime_;
+}
+
+std::unique_ptr<TObjBase> TStrmBookMarkHeader::Clone() const {
+    auto copy = std::make_unique<TStrmBookMarkHeader>();
+    AssignTo(*copy);
+    return copy;
+}
+
+bool TStrmBookMarkHeader::IsEqual(const TObjBase* other) const {
+    if (!TObjStrmBase::IsEqual(other)) {
+        return false;
+    }
+    const auto& o = static_cast<const TStrmBookMarkHeader&>(*other);
+    if (o.Version != Version || o.BookMarkStr.GetValue() != BookMarkStr.GetValue() ||
+        o.WrProgId.GetValue() != WrProgId.GetValue() || o.DescStr.GetValue() != DescStr.GetValue() ||
+        o.VersionStr.GetValue() != VersionStr.GetValue() || o.WrProgVersion != WrProgVersion ||
+        o.wrDateTime_ != wrDateTime_) {
+        NotEqual();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+std::string DateTimeText(double dt) {
+    // Days since 30-12-1899 to a civil date (proleptic Gregorian), then the time of day.
+    const double day = std::floor(dt);
+    long long z = static_cast<long long>(day) - 25569 + 719468; // to days since 1-3-0000
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const long long y = yoe + era * 400 + (m <= 2);
+    long long secs = static_cast<long long>(std::floor((dt - day) * 86400.0 + 0.5));
+    if (secs >= 86400) {
+        secs = 86399;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04lld %02lld:%02lld:%02lld", d, m, y, secs / 3600,
+                  secs / 60 % 60, secs % 60);
+    return buf;
+}
+} // namespace
+
+void TStrmBookMarkHeader::WriteDump(std::ostream& out, int indent) const {
+    TObjStrmBase::WriteDump(out, indent);
+    const std::string pad(static_cast<std::size_t>(indent + 3), ' ');
+    out << pad << "Version        =" << Version << "\n"
+        << pad << "VersionStr     =" << VersionStr.GetValue() << "\n"
+        << pad << "BookMarkStr    =" << BookMarkStr.GetValue() << "\n"
+        << pad << "WrProgId       =" << WrProgId.GetValue() << "\n"
+        << pad << "DescStr        =" << DescStr.GetValue() << "\n"
+        << pad << "WrProgVersion  =" << WrProgVersion << "\n"
+        << pad << "WrDateTime     =" << DateTimeText(wrDateTime_) << "\n";
+}
+
+void TStrmBookMarkHeader::Save(TStrmDskObj& strm) const {
+    TObjStrmBase::Save(strm);
+    strm.WriteI32(Version);
+    BookMarkStr.Save(strm);
+    WrProgId.Save(strm);
+    DescStr.Save(strm);
+    VersionStr.Save(strm);
+    strm.WriteI32(WrProgVersion);
+    wrDateTime_ = strm.Now();
+    strm.WriteDouble(wrDateTime_);
+}
+
+void TStrmBookMarkHeader::Load(TStrmDskObj& strm) {
+    TObjStrmBase::Load(strm);
+    Version = strm.ReadI32();
+    BookMarkStr.SetValue(strm.ReadObj<TObjString>(112)->GetValue());
+    WrProgId.SetValue(strm.ReadObj<TObjString>(112)->GetValue());
+    DescStr.SetValue(strm.ReadObj<TObjString>(112)->GetValue());
+    VersionStr.SetValue(strm.ReadObj<TObjString>(112)->GetValue());
+    WrProgVersion = strm.ReadI32();
+    wrDateTime_ = strm.ReadDouble();
+}
+
+} // namespace kursvang
