@@ -1,0 +1,79 @@
+#pragma once
+// Ancestor forms that do not edit a business object: the base dialog that
+// keeps its position, the in-house dialog family with its save question, and
+// the busy window.
+
+#include "kursvang/foundation_qt/dialog_pos.h"
+
+#include <QDialog>
+
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace kursvang {
+
+class TQwBmpBtn;
+
+// Base of the program's dialogs: keeps its position in the registry.
+class TfOxBaseDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfOxBaseDialog(QWidget* parent = nullptr);
+    TDialogPos* DialogPos;
+    // The help context of the form; the help buttons show its topic.
+    int HelpContext = 0;
+};
+
+class TfQwMothr : public TfOxBaseDialog {
+    Q_OBJECT
+public:
+    explicit TfQwMothr(QWidget* parent = nullptr)
+        : TfOxBaseDialog(parent) {}
+};
+
+// In-house dialog: OK, "Annuller", "&Hjælp"; a modified dialog asks
+// "Gem ændringer?" before it closes without OK; OK saves when CanSave allows.
+class TfQwDlg : public TfQwMothr {
+    Q_OBJECT
+public:
+    explicit TfQwDlg(QWidget* parent = nullptr);
+    virtual void LoadData() {}
+    virtual void SaveData() {}
+    virtual bool IsModified() { return false; }
+    virtual bool CanSave() { return true; }
+    bool FirstShow = true;
+    bool Accepted = false;
+    QWidget* pnBottom;
+    TQwBmpBtn* bnxOK;
+    TQwBmpBtn* bnxCancel;
+    TQwBmpBtn* bnxHelp;
+    // Whether the last close request was allowed.
+    bool CloseQuery();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+};
+
+// The shared busy window: a text in a raised frame, with the hourglass.
+class TfPopup : public TfOxBaseDialog {
+    Q_OBJECT
+public:
+    explicit TfPopup(QWidget* owner = nullptr);
+    ~TfPopup() override;
+    void ShowText(const QString& text);
+    void HideText();
+    QLabel* Label1;
+    QFrame* Bevel1;
+
+protected:
+    bool event(QEvent* e) override;
+
+private:
+    bool cursorSet_ = false;
+};
+
+} // namespace kursvang

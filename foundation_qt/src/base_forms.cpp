@@ -1,0 +1,162 @@
+#include "kursvang/foundation_qt/base_forms.h"
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/message_dlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace kursvang {
+
+TfOxBaseDialog::TfOxBaseDialog(QWidget* parent)
+    : QDialog(parent) {
+    DialogPos = new TDialogPos(this);
+    DialogPos->Persistens = TPersistensType::ptRegistry;
+}
+
+TfQwDlg::TfQwDlg(QWidget* parent)
+    : TfQwMothr(parent) {
+    setObjectName(QStringLiteral("fQwDlg"));
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->addStretch();
+    pnBottom = new QWidget(this);
+    pnBottom->setObjectName(QStringLiteral("pnBottom"));
+    auto* row = new QHBoxLayout(pnBottom);
+    row->addStretch();
+    bnxOK = new TQwBmpBtn(pnBottom, TBitBtnKind::bkCustom);
+    bnxOK->setText(QStringLiteral("OK"));
+    bnxOK->setDefault(true);
+    bnxCancel = new TQwBmpBtn(pnBottom, TBitBtnKind::bkCustom);
+    bnxCancel->setText(QStringLiteral("Annuller"));
+    bnxHelp = new TQwBmpBtn(pnBottom, TBitBtnKind::bkCustom);
+    bnxHelp->setText(QStringLiteral("&Hjælp"));
+    for (auto* b : {bnxOK, bnxCancel, bnxHelp})
+        row->addWidget(b);
+    layout->addWidget(pnBottom);
+    connect(bnxOK, &QPushButton::clicked, this, [this] {
+        Accepted = true;
+        done(mrOk);
+    });
+    connect(bnxCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    connect(bnxHelp, &QPushButton::clicked, this, [this] {
+        // The nearest help context from the form up its parents.
+        for (QWidget* w = this; w; w = w->parentWidget())
+            if (auto* form = qobject_cast<TfOxBaseDialog*>(w); form && form->HelpContext != 0) {
+                ShowHelpContext(form->HelpContext);
+                return;
+            }
+    });
+}
+
+void TfQwDlg::showEvent(QShowEvent* e) {
+    if (FirstShow) {
+        FirstShow = false;
+        LoadData();
+    }
+    TfQwMothr::showEvent(e);
+}
+
+bool TfQwDlg::CloseQuery() {
+    bool canClose = true;
+    if (IsModified() && !Accepted) {
+        int answer = ShowMessage("Gem ændringer?", MsgDlgType::Confirmation, mbYesNoCancel);
+        if (answer == mrCancel)
+            canClose = false;
+        else if (answer == mrYes)
+            Accepted = true;
+    }
+    if (canClose && Accepted) {
+        if (!CanSave()) {
+            canClose = false;
+        } else if (IsModified()) {
+            TfPopup popup(QApplication::activeWindow());
+            popup.ShowText(QStringLiteral("Gemmer ændringer..."));
+            SaveData();
+            popup.HideText();
+        }
+    }
+    if (!canClose)
+        Accepted = false;
+    return canClose;
+}
+
+void TfQwDlg::done(int result) {
+    if (!CloseQuery())
+        return;
+    TfQwMothr::done(Accepted ? mrOk : (result == mrOk ? mrCancel : result));
+}
+
+void TfQwDlg::closeEvent(QCloseEvent* e) {
+    if (!CloseQuery()) {
+        e->ignore();
+        return;
+    }
+    // Closed here once: the base close would ask again through done().
+    TfQwMothr::done(Accepted ? mrOk : mrCancel);
+    e->accept();
+}
+
+TfPopup::TfPopup(QWidget* owner)
+    : TfOxBaseDialog(owner) {
+    setObjectName(QStringLiteral("fPopup"));
+    setWindowTitle(QString::fromStdString(ApplicationTitle()));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+    resize(475, 68);
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::Panel);
+    Bevel1->setFrameShadow(QFrame::Raised);
+    Bevel1->setGeometry(8, 8, 460, 52);
+    Label1 = new QLabel(this);
+    QFont f = Label1->font();
+    f.setPixelSize(13);
+    Label1->setFont(f);
+    Label1->move(18, 25);
+}
+
+TfPopup::~TfPopup() {
+    HideText();
+}
+
+void TfPopup::ShowText(const QString& text) {
+    const int captionWidth = TextWidthInCaptionFont(windowTitle());
+    if (!cursorSet_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cursorSet_ = true;
+    }
+    Label1->setText(text);
+    Label1->adjustSize();
+    int clientWidth = Label1->width() + 36;
+    const int textWidth = QFontMetrics(Label1->font()).horizontalAdvance(text);
+    while (textWidth > clientWidth - 60)
+        clientWidth += 10;
+    clientWidth = std::max(clientWidth, captionWidth + 8);
+    resize(clientWidth, 68);
+    Bevel1->setGeometry(8, 8, clientWidth - 16, 52);
+    Label1->move(Bevel1->x() + 10, 25);
+    show();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfPopup::HideText() {
+    hide();
+    if (cursorSet_) {
+        QApplication::restoreOverrideCursor();
+        cursorSet_ = false;
+    }
+}
+
+bool TfPopup::event(QEvent* e) {
+    if (e->type() == QEvent::WindowDeactivate && isVisible())
+        HideText();
+    return TfOxBaseDialog::event(e);
+}
+
+} // namespace kursvang
