@@ -100,6 +100,13 @@ void simulateSale(int r, TDekSimAvanceOutput* out, int civ, int pv) {
           (set.Avance > 0 && set.NominelInterval > 0)))
         return;
     runNewUnitValuesOnce();
+    // The simulated sales are kept as sales lines of the years the read-back
+    // counts (1900 to 2016 when no range was set), so that the lines of the last
+    // alternative can be read afterwards.
+    if (st.FraAar == 0)
+        st.FraAar = 1900;
+    if (st.TilAar == 0)
+        st.TilAar = 2016;
 
     Simulation sim;
     sim.r = r;

@@ -1,0 +1,254 @@
+// The limits control and the sale simulation through the library's exports.
+#include "share_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace share_fixture;
+
+namespace {
+
+class Session : public ::testing::Test {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(1); }
+};
+
+Move buy(const std::string& d, double units, double price, int person = 0) {
+    return Move{d, units, price, person};
+}
+Move sell(const std::string& d, double units, double price, int person = 0) {
+    return Move{d, -units, price, person};
+}
+
+struct ValueRow {
+    std::string dato;
+    double kurs, nom, stk;
+};
+
+std::vector<ValueRow> limitRows(int person, int r) {
+    auto g = zero<TDekGraenseRec>();
+    Kalkyle_Modtag_TGraenseRec(&g, person, r);
+    std::vector<ValueRow> out;
+    for (int v = 0; v < g.NGrDato; ++v) {
+        auto x = zero<TDekGranseVardiRec>();
+        Kalkyle_Modtag_TGranseVardiRec(&x, person, r, v);
+        out.push_back({date(x.GraenseDato), x.GraenseKurs, x.GraenseNom, x.GraenseStkStr});
+    }
+    return out;
+}
+
+int control(const Customer& c, int civilstand) {
+    Kalkyle_CreateGlobals(1);
+    handInShares(c, 1);
+    handInLimits(c, civilstand == 2 ? 2 : 1);
+    return Kalkyle_BeregnGranseKontrol(civilstand);
+}
+
+// Two listed shares of person 1: A bought 10-01-2003 and sold 2016, B bought
+// 01-03-2004. Limit dates: 10-01-2003, 31-12-2003, 01-03-2004, 31-12-2004, 31-12-2005.
+Customer twoListedShares() {
+    Customer c;
+    Share a;
+    a.isin = "DK0010000001";
+    a.moves = {buy("10012003", 10, 100), sell("01062016", 10, 150)};
+    Share b;
+    b.isin = "DK0020000002";
+    b.moves = {buy("01032004", 20, 50)};
+    b.statements = {Statement{2004, "31122004", 60}, Statement{2005, "31122005", 70}};
+    c.shares = {a, b};
+    return c;
+}
+
+TEST_F(Session, ControlAddsARowForEveryListedShareWithAValueAtEveryLimitDate) {
+    const Customer c = twoListedShares();
+    EXPECT_EQ(control(c, 1), 1);
+    ASSERT_EQ(Kalkyle_Modtag_TGraensePerson(0), 2);
+    const auto rows = limitRows(0, 1); // the rows are kept in code order: B second
+    ASSERT_EQ(rows.size(), 5u);
+    // Before the purchase: nothing held, price and unit size 100.
+    EXPECT_EQ(rows[0].dato, "10012003");
+    EXPECT_DOUBLE_EQ(rows[0].nom, 0);
+    EXPECT_DOUBLE_EQ(rows[0].kurs, 100);
+    // On the purchase date the purchase counts; a new row's price after the first movement is 0.
+    EXPECT_EQ(rows[2].dato, "01032004");
+    EXPECT_DOUBLE_EQ(rows[2].nom, 20);
+    EXPECT_DOUBLE_EQ(rows[2].kurs, 0);
+    EXPECT_DOUBLE_EQ(rows[2].stk, 100);
+    // Year ends take the year-end price of the share's statement.
+    EXPECT_EQ(rows[3].dato, "31122004");
+    EXPECT_DOUBLE_EQ(rows[3].kurs, 60);
+    EXPECT_DOUBLE_EQ(rows[4].kurs, 70);
+}
+
+TEST_F(Session, ControlDropsTheRowOfAShareNoLongerHandedIn) {
+    Customer c = twoListedShares();
+    c.limits[0] = {Limit{"DK0000000009", {{"31122005", 80, 5}}}};
+    EXPECT_EQ(control(c, 1), 1);
+    ASSERT_EQ(Kalkyle_Modtag_TGraensePerson(0), 2);
+    auto g = zero<TDekGraenseRec>();
+    Kalkyle_Modtag_TGraenseRec(&g, 0, 0);
+    EXPECT_STREQ(g.AktFond, "DK0010000001");
+}
+
+TEST_F(Session, CompleteTablesReportNoChange) {
+    Customer c = twoListedShares();
+    ASSERT_EQ(control(c, 1), 1);
+    // Hand the completed tables back in: nothing more to add.
+    Customer again = c;
+    for (int r = 0; r < Kalkyle_Modtag_TGraensePerson(0); ++r) {
+        auto g = zero<TDekGraenseRec>();
+        Kalkyle_Modtag_TGraenseRec(&g, 0, r);
+        Limit l{g.AktFond, {}};
+        for (const auto& v : limitRows(0, r))
+            l.values.push_back({v.dato, v.kurs, v.nom, v.stk});
+        again.limits[0].push_back(l);
+    }
+    Kalkyle_FreeGlobals(1);
+    EXPECT_EQ(control(again, 1), 0);
+}
+
+TEST_F(Session, CustomerStartingIn2006GetsNoControl) {
+    Customer c = twoListedShares();
+    c.shares[0].moves = {buy("10012006", 10, 100), sell("01062016", 10, 150)};
+    c.shares[1].moves = {buy("01032007", 20, 50)};
+    c.shares[1].statements.clear();
+    EXPECT_EQ(control(c, 1), 0);
+}
+
+TEST_F(Session, CompanyGetsNoControl) {
+    Customer c = twoListedShares();
+    c.beskatning = 2;
+    EXPECT_EQ(control(c, 1), 0);
+}
+
+// A cohabiting couple: person 1 needs completion, person 2 (controlled, but with
+// one share only) does not. Any person's change is reported, so the caller asks
+// for person 1's missing entry prices (answering with person 2's "no change",
+// the last person's answer, would hide it).
+TEST_F(Session, ControlReportsAChangeOfAnyPerson) {
+    Customer c = twoListedShares();
+    Share d;
+    d.isin = "DK0030000003";
+    d.moves = {buy("01032003", 5, 100, 1), sell("01062016", 5, 120, 1)};
+    c.shares.push_back(d);
+    EXPECT_EQ(control(c, 2), 1);
+    EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(0), 2);
+    EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(1), 0);
+}
+
+// ---------------------------------------------------------------- simulation
+
+TDekSimAvanceOutput simulate(Customer c, const TDekSimulation& sim, int row = 0) {
+    c.shares[static_cast<size_t>(row)].sim = sim;
+    Kalkyle_CreateGlobals(1);
+    handInShares(c, 3);
+    handInLimits(c, 1);
+    auto out = zero<TDekSimAvanceOutput>();
+    Kalkyle_BeregnSimAvance(row, &out, 1, 0);
+    return out;
+}
+
+Customer oneParcel() {
+    // 10,000 nominal bought at 150.
+    Customer c;
+    Share s;
+    s.isin = "DK0010000001";
+    s.moves = {buy("01032015", 100, 150)};
+    c.shares = {s};
+    return c;
+}
+
+TDekSimulation settings(double kursSalg, double avance, double kursInterval, double nominelInterval,
+                        const std::string& dato = "01092016") {
+    auto s = zero<TDekSimulation>();
+    s.KursSalg = kursSalg;
+    s.Avance = avance;
+    text(s.SimDato, dato);
+    s.KursInterval = kursInterval;
+    s.NominelInterval = nominelInterval;
+    return s;
+}
+
+TEST_F(Session, SimulationNeedsADateAndAMode) {
+    auto sentinel = zero<TDekSimAvanceOutput>();
+    sentinel.Linie[3].Avance = 42;
+    for (const auto& s : {settings(300, 0, 0, 100, "  "), settings(0, 0, 10, 100), settings(300, 0, 10, 0)}) {
+        Customer c = oneParcel();
+        c.shares[0].sim = s;
+        Kalkyle_CreateGlobals(1);
+        handInShares(c, 3);
+        auto out = sentinel;
+        Kalkyle_BeregnSimAvance(0, &out, 1, 0);
+        EXPECT_EQ(std::memcmp(&out, &sentinel, sizeof out), 0);
+        Kalkyle_FreeGlobals(1);
+    }
+}
+
+TEST_F(Session, PriceModeSellsLessEachLineAtTheSamePrice) {
+    // Line i sells 10,000 - 500 i at 300: gain = nominal x (3.00 - 1.50).
+    const auto out = simulate(oneParcel(), settings(300, 0, 0, 500));
+    for (int i = 0; i < 20; ++i) {
+        const double x = 10000 - 500.0 * i;
+        EXPECT_DOUBLE_EQ(out.Linie[i].Interval, x) << i;
+        EXPECT_DOUBLE_EQ(out.Linie[i].Kurs, 300) << i;
+        EXPECT_NEAR(out.Linie[i].Avance, x * 1.5, 1e-6) << i;
+    }
+}
+
+TEST_F(Session, PriceModeReplacesATooLargeStepByWholeHundreds) {
+    // 19 x 600 exceeds the holding of 10,000: the step becomes trunc(10000 / 1900) x 100 = 500.
+    const auto out = simulate(oneParcel(), settings(300, 0, 0, 600));
+    EXPECT_DOUBLE_EQ(out.Linie[19].Interval, 500);
+}
+
+TEST_F(Session, GainModeStartsAtThePriceThatGivesTheGain) {
+    // One parcel: the starting price is 150 + 5000 / 10000 x 100 = 200; each next
+    // line raises the price by 10 and sells the nominal that still gains 5000.
+    const auto out = simulate(oneParcel(), settings(0, 5000, 10, 0));
+    EXPECT_DOUBLE_EQ(out.Linie[0].Kurs, 200);
+    EXPECT_DOUBLE_EQ(out.Linie[0].Interval, 10000);
+    EXPECT_NEAR(out.Linie[0].Avance, 5000, 1e-6);
+    EXPECT_DOUBLE_EQ(out.Linie[1].Kurs, 210);
+    EXPECT_NEAR(out.Linie[1].Interval, 5000 / 0.6, 1e-6);
+    EXPECT_NEAR(out.Linie[1].Avance, 5000, 0.01);
+    EXPECT_DOUBLE_EQ(out.Linie[19].Kurs, 390);
+}
+
+TEST_F(Session, GainModeOverManyParcelsStaysInBounds) {
+    // 150 parcels of 100 nominal at rising prices: more parcels than the brackets
+    // of a fixed table could hold; every line still reaches the desired gain.
+    Customer c;
+    Share s;
+    s.isin = "DK0010000001";
+    for (int i = 0; i < 150; ++i)
+        s.moves.push_back(buy("01032015", 1, 100 + i));
+    c.shares = {s};
+    const auto out = simulate(c, settings(0, 1000, 0, 500));
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_GT(out.Linie[i].Interval, 0) << i;
+        EXPECT_NEAR(out.Linie[i].Avance, 1000, 1.0) << i;
+    }
+}
+
+TEST_F(Session, GainModeWithoutParcelsSimulatesNoSale) {
+    Customer c = oneParcel();
+    c.shares[0].moves = {buy("01102016", 100, 150)}; // bought after the simulated sale date
+    const auto out = simulate(c, settings(0, 5000, 10, 0));
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_DOUBLE_EQ(out.Linie[i].Interval, 0);
+        EXPECT_DOUBLE_EQ(out.Linie[i].Avance, 0);
+    }
+}
+
+TEST_F(Session, SimulationLeavesTheMovementsAsHandedIn) {
+    const auto out = simulate(oneParcel(), settings(300, 0, 0, 500));
+    (void)out;
+    // The restated units of the one real movement are still readable; the sales
+    // lines readable are those of the last alternative (500 nominal).
+    EXPECT_DOUBLE_EQ(Kalkyle_Modtag_NyeStykvaerdier(0), 100);
+    EXPECT_DOUBLE_EQ(Kalkyle_Modtag_NyeStykvaerdier(1), 0);
+    const auto lines = salesLines(0, "DK0010000001");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_DOUBLE_EQ(lines[0].NomSalg, 500);
+}
+
+} // namespace
