@@ -13,6 +13,12 @@ bool inRange(int i, size_t n) {
     return i >= 0 && static_cast<size_t>(i) < n;
 }
 
+// Takes its argument by value: the packed records' fields must not be bound to
+// references (they may lie unaligned).
+int ikkeNegativ(int v) {
+    return v < 0 ? 0 : v;
+}
+
 void copyDate(char (&dst)[9], const char* src) {
     std::memcpy(dst, src, 9);
     dst[8] = '\0';
@@ -126,7 +132,7 @@ void handOverShare(int row, const TDekAktieRec& rec) {
     copyDate(r->OvDato, rec.OvDato);
     r->OvKurs = rec.OvKurs;
     r->OvGraense = rec.OvGraense;
-    r->NBev = std::max(0, rec.NBev);
+    r->NBev = ikkeNegativ(rec.NBev);
     r->InvBevis = rec.InvBevis;
     r->Extra = rec.Extra;
     r->Princip = rec.Princip;
@@ -149,7 +155,7 @@ void handOverShare(int row, const TDekAktieRec& rec) {
     if (rec.NStatusSkift > 0)
         r->Status.resize(static_cast<size_t>(rec.NStatusSkift));
     r->Bev.resize(static_cast<size_t>(r->NBev) + 1);
-    r->Aarl.resize(static_cast<size_t>(std::max(0, rec.NAarl)));
+    r->Aarl.resize(static_cast<size_t>(ikkeNegativ(rec.NAarl)));
 }
 
 void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
@@ -322,7 +328,7 @@ void handOverBond(int row, const TDekObligationRec& rec) {
     b->RenteSats = rec.RenteSats;
     b->Tilskriv = rec.Tilskriv;
     copyDate(b->Termin, rec.Termin);
-    b->NBev = std::max(0, rec.NBev);
+    b->NBev = ikkeNegativ(rec.NBev);
     b->Noteret = rec.Noteret;
     b->MindstRente = rec.MindstRente;
     b->LaanMidler = rec.LaanMidler;
@@ -347,7 +353,7 @@ void handOverBond(int row, const TDekObligationRec& rec) {
     b->Person[0].IndbTilSkat = rec.IndbTilSkatP1 != 0;
     b->Person[1].IndbTilSkat = rec.IndbTilSkatP2 != 0;
     b->Bev.resize(static_cast<size_t>(b->NBev));
-    b->Aarl.resize(static_cast<size_t>(std::max(0, rec.NAarl)));
+    b->Aarl.resize(static_cast<size_t>(ikkeNegativ(rec.NAarl)));
 }
 
 void handOverBondMovement(int i, int row, const TDekBevagelseOblRec& rec) {

@@ -218,22 +218,22 @@ TEST(KalkyleBondGains, FifoTakesTheOldestParcelsFirst) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900002");
     ASSERT_EQ(l.size(), 5u);
-    EXPECT_EQ(l[0].Beskatning, 20);
-    EXPECT_EQ(l[0].NomSalg, 1000);
-    EXPECT_EQ(l[1].NomSalg, 600);
+    EXPECT_EQ(val(l[0].Beskatning), 20);
+    EXPECT_EQ(val(l[0].NomSalg), 1000);
+    EXPECT_EQ(val(l[1].NomSalg), 600);
     EXPECT_EQ(text(l[1].BevDato), "01032012");
-    EXPECT_EQ(l[1].AnskfSum, 600);
-    EXPECT_EQ(l[2].NomSalg, 400);
+    EXPECT_EQ(val(l[1].AnskfSum), 600);
+    EXPECT_EQ(val(l[2].NomSalg), 400);
     EXPECT_EQ(text(l[2].BevDato), "01032013");
-    EXPECT_EQ(l[2].AnskfSum, 408);
-    EXPECT_DOUBLE_EQ(l[0].AnskfSum, 1008);
-    EXPECT_DOUBLE_EQ(l[0].SalgsSum, 1050);
-    EXPECT_DOUBLE_EQ(l[0].Avance, 42);
+    EXPECT_EQ(val(l[2].AnskfSum), 408);
+    EXPECT_DOUBLE_EQ(val(l[0].AnskfSum), 1008);
+    EXPECT_DOUBLE_EQ(val(l[0].SalgsSum), 1050);
+    EXPECT_DOUBLE_EQ(val(l[0].Avance), 42);
     // The second sale passes over the used-up first parcel and takes the 400 left.
-    EXPECT_EQ(l[3].Beskatning, 20);
-    EXPECT_EQ(l[4].NomSalg, 400);
+    EXPECT_EQ(val(l[3].Beskatning), 20);
+    EXPECT_EQ(val(l[4].NomSalg), 400);
     EXPECT_EQ(text(l[4].BevDato), "01032013");
-    EXPECT_DOUBLE_EQ(l[4].Avance, 424 - 408);
+    EXPECT_DOUBLE_EQ(val(l[4].Avance), 424 - 408);
 }
 
 TEST(KalkyleBondGains, CostsEnterTheAcquisitionPrice) {
@@ -245,8 +245,8 @@ TEST(KalkyleBondGains, CostsEnterTheAcquisitionPrice) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900003");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_DOUBLE_EQ(l[1].AnskfSum, 9850);
-    EXPECT_DOUBLE_EQ(l[1].Kurs, 98.5);
+    EXPECT_DOUBLE_EQ(val(l[1].AnskfSum), 9850);
+    EXPECT_DOUBLE_EQ(val(l[1].Kurs), 98.5);
 }
 
 struct FloorCase {
@@ -265,7 +265,7 @@ TEST_P(KalkyleBondPriceFloor, PriceOf31December1997) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900004");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_DOUBLE_EQ(l[1].AnskfSum, GetParam().expectedAnskf);
+    EXPECT_DOUBLE_EQ(val(l[1].AnskfSum), GetParam().expectedAnskf);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KalkyleBondPriceFloor,
@@ -297,7 +297,7 @@ TEST_P(KalkyleBondClass, TaxClassOfAParcelLine) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900005");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[1].Beskatning, c.expectedClass) << c.name;
+    EXPECT_EQ(val(l[1].Beskatning), c.expectedClass) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KalkyleBondClass,
@@ -318,12 +318,12 @@ TEST(KalkyleBondGains, CompanyLinesAreCompanyIncomeAndCountedOnce) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900007");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].Beskatning, 20);
-    EXPECT_EQ(l[1].Beskatning, 3);
+    EXPECT_EQ(val(l[0].Beskatning), 20);
+    EXPECT_EQ(val(l[1].Beskatning), 3);
     const auto s = sums(0);
     // The sum line repeats the parcel lines; the gain of 100 is counted once.
-    EXPECT_NEAR(s.SumAvanceSelskabRealisation, 100, 1e-9);
-    EXPECT_DOUBLE_EQ(s.SumAvanceSelskabLager, 0);
+    EXPECT_NEAR(val(s.SumAvanceSelskabRealisation), 100, 1e-9);
+    EXPECT_DOUBLE_EQ(val(s.SumAvanceSelskabLager), 0);
 }
 
 TEST(KalkyleBondGains, HoldingBelowZeroGivesNoLines) {
@@ -347,7 +347,7 @@ TEST(KalkyleBondGains, SaleOutsideTheYearsConsumesParcelsWithoutAnEntry) {
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(text(l[0].BevDato), "01032016");
     EXPECT_EQ(text(l[1].BevDato), "01032013");
-    EXPECT_EQ(l[1].NomSalg, 400);
+    EXPECT_EQ(val(l[1].NomSalg), 400);
 }
 
 // ------------------------------------------------------------------ small-amount rule
@@ -367,8 +367,8 @@ TEST_P(KalkyleSmallAmount, BandIsInclusiveAtBothEnds) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900010");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_NEAR(l[1].Avance, GetParam().gain, 1e-6);
-    EXPECT_EQ(l[1].Beskatning, GetParam().expectedClass) << GetParam().gain;
+    EXPECT_NEAR(val(l[1].Avance), GetParam().gain, 1e-6);
+    EXPECT_EQ(val(l[1].Beskatning), GetParam().expectedClass) << GetParam().gain;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KalkyleSmallAmount,
@@ -392,8 +392,8 @@ TEST(KalkyleSmallAmount, RepeatedCountsGiveTheSameFigures) {
         const auto l = lines(0, "DK0009900012");
         ASSERT_EQ(g.size(), 2u);
         ASSERT_EQ(l.size(), 2u);
-        EXPECT_EQ(g[1].Beskatning, 0) << "round " << round;
-        EXPECT_EQ(l[1].Beskatning, 5) << "round " << round;
+        EXPECT_EQ(val(g[1].Beskatning), 0) << "round " << round;
+        EXPECT_EQ(val(l[1].Beskatning), 5) << "round " << round;
     }
     const auto s1 = sums(0);
     const auto s2 = sums(0);
@@ -412,12 +412,12 @@ TEST(KalkyleSalesLines, SumsAndOutOfRangeReads) {
     old.moves = {bondMove("01032009", 10000, 100), bondMove("01032016", -10000, 97)}; // -300: class 1
     handIn({small, business, old});
     Kalkyle_BeregnAvanceObligation(0, 0);
-    EXPECT_EQ(lines(0, "DK0009900013")[1].Beskatning, 4);
-    EXPECT_EQ(lines(0, "DK0009900014")[1].Beskatning, 2);
-    EXPECT_EQ(lines(0, "DK0009900015")[1].Beskatning, 1);
+    EXPECT_EQ(val(lines(0, "DK0009900013")[1].Beskatning), 4);
+    EXPECT_EQ(val(lines(0, "DK0009900014")[1].Beskatning), 2);
+    EXPECT_EQ(val(lines(0, "DK0009900015")[1].Beskatning), 1);
     const auto s = sums(0);
-    EXPECT_DOUBLE_EQ(s.SumAvanceSkatfriIndk, 1000 - 300);
-    EXPECT_DOUBLE_EQ(s.SumAvancePersIndk, -2000);
+    EXPECT_DOUBLE_EQ(val(s.SumAvanceSkatfriIndk), 1000 - 300);
+    EXPECT_DOUBLE_EQ(val(s.SumAvancePersIndk), -2000);
 
     auto q = zeroed<TDekModtagSalgsLinier>();
     q.LinieNr = 2; // the security has two lines
@@ -426,11 +426,11 @@ TEST(KalkyleSalesLines, SumsAndOutOfRangeReads) {
     auto out = zeroed<TDekSalgLinie>();
     out.Beskatning = 77;
     Kalkyle_Modtag_SalgsLinier(&out, &q);
-    EXPECT_EQ(out.Beskatning, 77);
+    EXPECT_EQ(val(out.Beskatning), 77);
     setText(q.ISINKode, "DK0000000000");
     q.LinieNr = 0;
     Kalkyle_Modtag_SalgsLinier(&out, &q);
-    EXPECT_EQ(out.Beskatning, 77);
+    EXPECT_EQ(val(out.Beskatning), 77);
 }
 
 TEST(KalkyleSalesLines, CountSetsTheYearsNeverSet) {
@@ -462,16 +462,16 @@ TEST(KalkyleBondMarkToMarket, OnePurchaseValuedAtEveryYearEnd) {
     for (int e = 0; e < 4; ++e) {
         const auto& sum = l[static_cast<size_t>(2 * e)];
         const auto& parcel = l[static_cast<size_t>(2 * e + 1)];
-        EXPECT_EQ(sum.Beskatning, 20);
+        EXPECT_EQ(val(sum.Beskatning), 20);
         EXPECT_EQ(text(sum.KursDato), dates[e]);
-        EXPECT_DOUBLE_EQ(parcel.AnskfSum, anskf[e]) << dates[e];
-        EXPECT_DOUBLE_EQ(parcel.SalgsSum, salg[e]) << dates[e];
-        EXPECT_DOUBLE_EQ(parcel.Avance, salg[e] - anskf[e]);
+        EXPECT_DOUBLE_EQ(val(parcel.AnskfSum), anskf[e]) << dates[e];
+        EXPECT_DOUBLE_EQ(val(parcel.SalgsSum), salg[e]) << dates[e];
+        EXPECT_DOUBLE_EQ(val(parcel.Avance), salg[e] - anskf[e]);
         EXPECT_EQ(text(parcel.BevDato), "01062013");
         // Class 0, and the four gains sum to 400, within the small-amount band.
-        EXPECT_EQ(parcel.Beskatning, 4);
+        EXPECT_EQ(val(parcel.Beskatning), 4);
     }
-    EXPECT_DOUBLE_EQ(sums(0).SumAvanceSkatfriIndk, 400);
+    EXPECT_DOUBLE_EQ(val(sums(0).SumAvanceSkatfriIndk), 400);
 }
 
 TEST(KalkyleBondMarkToMarket, EachSpouseIsValuedAtTheirOwnStatement) {
@@ -490,11 +490,11 @@ TEST(KalkyleBondMarkToMarket, EachSpouseIsValuedAtTheirOwnStatement) {
     const auto p1 = lines(1, "DK0009900021");
     ASSERT_EQ(p0.size(), 4u);
     ASSERT_EQ(p1.size(), 4u);
-    EXPECT_DOUBLE_EQ(p0[1].SalgsSum, 1050);
-    EXPECT_DOUBLE_EQ(p0[3].SalgsSum, 1100);
-    EXPECT_DOUBLE_EQ(p1[1].SalgsSum, 950);
-    EXPECT_DOUBLE_EQ(p1[3].AnskfSum, 950);
-    EXPECT_DOUBLE_EQ(p1[3].SalgsSum, 900);
+    EXPECT_DOUBLE_EQ(val(p0[1].SalgsSum), 1050);
+    EXPECT_DOUBLE_EQ(val(p0[3].SalgsSum), 1100);
+    EXPECT_DOUBLE_EQ(val(p1[1].SalgsSum), 950);
+    EXPECT_DOUBLE_EQ(val(p1[3].AnskfSum), 950);
+    EXPECT_DOUBLE_EQ(val(p1[3].SalgsSum), 900);
 }
 
 TEST(KalkyleBondMarkToMarket, SalesAndPointsOnTheSameDay) {
@@ -510,11 +510,11 @@ TEST(KalkyleBondMarkToMarket, SalesAndPointsOnTheSameDay) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900022");
     ASSERT_EQ(l.size(), 4u);
-    EXPECT_EQ(l[1].NomSalg, 1000);
-    EXPECT_DOUBLE_EQ(l[1].SalgsSum, 1010);
+    EXPECT_EQ(val(l[1].NomSalg), 1000);
+    EXPECT_DOUBLE_EQ(val(l[1].SalgsSum), 1010);
     EXPECT_EQ(text(l[2].KursDato), "31122016");
-    EXPECT_EQ(l[3].NomSalg, 3999); // 5,000 - 1,000.60, truncated; the new purchase is not in it
-    EXPECT_DOUBLE_EQ(l[3].SalgsSum, 4078.98);
+    EXPECT_EQ(val(l[3].NomSalg), 3999); // 5,000 - 1,000.60, truncated; the new purchase is not in it
+    EXPECT_DOUBLE_EQ(val(l[3].SalgsSum), 4078.98);
 }
 
 TEST(KalkyleBondMarkToMarket, ModifiedVariantBooksAYearEndPointIntoTheNextYear) {
@@ -530,7 +530,7 @@ TEST(KalkyleBondMarkToMarket, ModifiedVariantBooksAYearEndPointIntoTheNextYear) 
     // Only the point of 31-12-2015 falls in 2016; that of 31-12-2016 belongs to 2017.
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(text(l[0].KursDato), "31122015");
-    EXPECT_DOUBLE_EQ(l[1].Avance, 10);
+    EXPECT_DOUBLE_EQ(val(l[1].Avance), 10);
 }
 
 TEST(KalkyleBondMarkToMarket, FraDatoAtTheSessionStartUsesThePlainVariant) {
@@ -546,7 +546,7 @@ TEST(KalkyleBondMarkToMarket, FraDatoAtTheSessionStartUsesThePlainVariant) {
     const auto l = lines(0, "DK0009900024");
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(text(l[0].KursDato), "31122016"); // the year end, not the price table
-    EXPECT_DOUBLE_EQ(l[1].Avance, 40);
+    EXPECT_DOUBLE_EQ(val(l[1].Avance), 40);
 }
 
 TEST(KalkyleBondMarkToMarket, CompanyGetsClass3) {
@@ -559,9 +559,9 @@ TEST(KalkyleBondMarkToMarket, CompanyGetsClass3) {
     Kalkyle_BeregnAvanceObligation(0, 0);
     const auto l = lines(0, "DK0009900025");
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].Beskatning, 20);
-    EXPECT_EQ(l[1].Beskatning, 3);
-    EXPECT_DOUBLE_EQ(sums(0).SumAvanceSelskabLager, 40);
+    EXPECT_EQ(val(l[0].Beskatning), 20);
+    EXPECT_EQ(val(l[1].Beskatning), 3);
+    EXPECT_DOUBLE_EQ(val(sums(0).SumAvanceSelskabLager), 40);
 }
 
 // ------------------------------------------------------------------ sessions
@@ -575,13 +575,13 @@ std::vector<double> sessionA() {
     Kalkyle_BeregnAvanceObligation(0, 0);
     std::vector<double> out;
     for (const auto& l : lines(0, "DK0009900030")) {
-        out.push_back(l.Beskatning);
-        out.push_back(l.Avance);
-        out.push_back(l.AnskfSum);
+        out.push_back(val(l.Beskatning));
+        out.push_back(val(l.Avance));
+        out.push_back(val(l.AnskfSum));
     }
     out.push_back(rente(0, 0, 2016));
     const auto s = sums(0);
-    out.push_back(s.SumAvanceSkatfriIndk);
+    out.push_back(val(s.SumAvanceSkatfriIndk));
     Kalkyle_FreeGlobals(2);
     return out;
 }

@@ -24,9 +24,9 @@ TEST(KalkyleBoundary, RecordSizeWritesTheFortyTwoSizes) {
     std::memset(&table, 0xAB, sizeof table);
     Kalkyle_RecordSize(&table);
     for (size_t i = 0; i < kExpectedSizes.size(); ++i)
-        EXPECT_EQ(table.Size[i], kExpectedSizes[i]) << "position " << i + 1;
-    EXPECT_EQ(table.Size[0], 168);
-    EXPECT_EQ(table.Size[41], 112);
+        EXPECT_EQ(val(table.Size[i]), kExpectedSizes[i]) << "position " << i + 1;
+    EXPECT_EQ(val(table.Size[0]), 168);
+    EXPECT_EQ(val(table.Size[41]), 112);
 }
 
 TEST(KalkyleBoundary, VersionIsExactly64) {

@@ -123,4 +123,11 @@ inline std::string text(const char* s) {
     return std::string(s);
 }
 
+// A field of a packed record by value: test macros bind references, and a packed
+// field may lie unaligned.
+template <class T>
+inline T val(T x) {
+    return x;
+}
+
 } // namespace kalkyle_test

@@ -55,17 +55,17 @@ TEST(KalkyleState, BondDefaultAnnualRowsPerPersonAndYear) {
     const auto rows = bondStatements(0);
     ASSERT_EQ(rows.size(), 4u);
     // Sorted by date; the two 2016 rows in the order the row sort leaves them.
-    EXPECT_EQ(rows[0].Aar, 2014);
-    EXPECT_EQ(rows[0].Person, 0);
+    EXPECT_EQ(val(rows[0].Aar), 2014);
+    EXPECT_EQ(val(rows[0].Person), 0);
     EXPECT_EQ(text(rows[0].Dato), "31122014");
-    EXPECT_EQ(rows[1].Aar, 2015);
-    EXPECT_EQ(rows[2].Aar, 2016);
-    EXPECT_EQ(rows[3].Aar, 2016);
-    EXPECT_NE(rows[2].Person, rows[3].Person);
+    EXPECT_EQ(val(rows[1].Aar), 2015);
+    EXPECT_EQ(val(rows[2].Aar), 2016);
+    EXPECT_EQ(val(rows[3].Aar), 2016);
+    EXPECT_NE(val(rows[2].Person), val(rows[3].Person));
     for (const auto& r : rows) {
-        EXPECT_EQ(r.Kurs, 100);
-        EXPECT_EQ(r.ValKursUdb, 100);
-        EXPECT_EQ(r.Indeks, 100);
+        EXPECT_EQ(val(r.Kurs), 100);
+        EXPECT_EQ(val(r.ValKursUdb), 100);
+        EXPECT_EQ(val(r.Indeks), 100);
         EXPECT_EQ(text(r.Valuta), "DKK");
     }
 }
@@ -85,12 +85,12 @@ TEST(KalkyleState, BondStatementsMergeIntoTheirRowAndZeroRatesBecome100) {
     Kalkyle_OverFoer_TAarligOplObligationRec(0, 0, &s16);
     const auto rows = bondStatements(0);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].Kurs, 101.5);
-    EXPECT_EQ(rows[0].ValKursUdb, 100);
-    EXPECT_EQ(rows[0].Indeks, 100);
-    EXPECT_EQ(rows[0].Rente, 12.5);
-    EXPECT_EQ(rows[1].Kurs, 102.25);
-    EXPECT_EQ(rows[1].ValKursUdb, 745);
+    EXPECT_EQ(val(rows[0].Kurs), 101.5);
+    EXPECT_EQ(val(rows[0].ValKursUdb), 100);
+    EXPECT_EQ(val(rows[0].Indeks), 100);
+    EXPECT_EQ(val(rows[0].Rente), 12.5);
+    EXPECT_EQ(val(rows[1].Kurs), 102.25);
+    EXPECT_EQ(val(rows[1].ValKursUdb), 745);
 }
 
 TEST(KalkyleState, StatementWithoutMatchingRowIsIgnored) {
@@ -106,7 +106,7 @@ TEST(KalkyleState, StatementWithoutMatchingRowIsIgnored) {
     auto late = bondStatement(2017, "31122017", 66, 0);
     Kalkyle_OverFoer_TAarligOplObligationRec(0, 0, &late);
     for (const auto& r : bondStatements(0))
-        EXPECT_EQ(r.Kurs, 100);
+        EXPECT_EQ(val(r.Kurs), 100);
 }
 
 TEST(KalkyleState, ShareStatementWithoutMatchingRowIsIgnored) {
@@ -120,7 +120,7 @@ TEST(KalkyleState, ShareStatementWithoutMatchingRowIsIgnored) {
     Kalkyle_OverFoer_TAarligOplAktRec(0, 0, &s);
     const auto rows = shareStatements(0);
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].Kurs, 100);
+    EXPECT_EQ(val(rows[0].Kurs), 100);
 }
 
 TEST(KalkyleState, ShareDefaultRowsForThePersonsWithMovements) {
@@ -136,10 +136,10 @@ TEST(KalkyleState, ShareDefaultRowsForThePersonsWithMovements) {
     auto rows = shareStatements(0);
     ASSERT_EQ(rows.size(), 3u);
     for (size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].Ejer, 1);
-        EXPECT_EQ(rows[i].Aar, 2014 + static_cast<int>(i));
-        EXPECT_EQ(rows[i].Kurs, 100);
-        EXPECT_EQ(rows[i].ValKursUdb, 100);
+        EXPECT_EQ(val(rows[i].Ejer), 1);
+        EXPECT_EQ(val(rows[i].Aar), 2014 + static_cast<int>(i));
+        EXPECT_EQ(val(rows[i].Kurs), 100);
+        EXPECT_EQ(val(rows[i].ValKursUdb), 100);
     }
     // Statements after the movements; ValKursUdb 0 reads back as 100.
     auto s = shareStatement(2015, "31122015", 172.5, 1);
@@ -149,11 +149,11 @@ TEST(KalkyleState, ShareDefaultRowsForThePersonsWithMovements) {
     s.UdbytteEjSkat25 = 3;
     Kalkyle_OverFoer_TAarligOplAktRec(0, 0, &s);
     rows = shareStatements(0);
-    EXPECT_EQ(rows[1].Kurs, 172.5);
-    EXPECT_EQ(rows[1].ValKursUdb, 100);
-    EXPECT_EQ(rows[1].UdbytteAI, 40);
-    EXPECT_EQ(rows[1].Udbytteskat25, 7);
-    EXPECT_EQ(rows[1].UdbytteEjSkat25, 3);
+    EXPECT_EQ(val(rows[1].Kurs), 172.5);
+    EXPECT_EQ(val(rows[1].ValKursUdb), 100);
+    EXPECT_EQ(val(rows[1].UdbytteAI), 40);
+    EXPECT_EQ(val(rows[1].Udbytteskat25), 7);
+    EXPECT_EQ(val(rows[1].UdbytteEjSkat25), 3);
 
     // Both persons: every default row carries Kurs 100.
     auto b = share("DK0010000002", 2, 0);
@@ -164,8 +164,8 @@ TEST(KalkyleState, ShareDefaultRowsForThePersonsWithMovements) {
     Kalkyle_OverFoer_TBevagelseAktRec(1, 1, &p1);
     rows = shareStatements(1);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].Kurs, 100);
-    EXPECT_EQ(rows[1].Kurs, 100);
+    EXPECT_EQ(val(rows[0].Kurs), 100);
+    EXPECT_EQ(val(rows[1].Kurs), 100);
 }
 
 TEST(KalkyleState, ShareWithoutMovementsKeepsItsReservedRows) {
@@ -202,10 +202,10 @@ TEST(KalkyleState, IndexesOutsideWhatWasHandedInDoNothing) {
     auto out = zeroed<TDekAarligOplOblRec>();
     out.Kurs = -1;
     Kalkyle_Modtag_TAarligOplObligationRec(&out, 0, 0);
-    EXPECT_EQ(out.Kurs, -1);
+    EXPECT_EQ(val(out.Kurs), -1);
     Kalkyle_OverFoer_TBevagelseObligationRec(0, 0, &m);
     Kalkyle_Modtag_TAarligOplObligationRec(&out, 0, 7);
-    EXPECT_EQ(out.Kurs, -1);
+    EXPECT_EQ(val(out.Kurs), -1);
     Kalkyle_Modtag_TAarligOplObligationRec(nullptr, 0, 0);
 }
 
@@ -230,13 +230,13 @@ TEST(KalkyleState, LimitsRoundTrip) {
     auto gr = zeroed<TDekGraenseRec>();
     Kalkyle_Modtag_TGraenseRec(&gr, 1, 1);
     EXPECT_EQ(text(gr.AktFond), "DK0010000001");
-    EXPECT_EQ(gr.NGrDato, 2);
-    EXPECT_EQ(gr.AvanceIndgangsvrdiFaktisk, 1);
+    EXPECT_EQ(val(gr.NGrDato), 2);
+    EXPECT_EQ(val(gr.AvanceIndgangsvrdiFaktisk), 1);
     auto vr = zeroed<TDekGranseVardiRec>();
     Kalkyle_Modtag_TGranseVardiRec(&vr, 1, 1, 1); // limit row first, then value row
     EXPECT_EQ(text(vr.GraenseDato), "31122004");
-    EXPECT_EQ(vr.GraenseKurs, 250);
-    EXPECT_EQ(vr.GraenseNom, 40);
+    EXPECT_EQ(val(vr.GraenseKurs), 250);
+    EXPECT_EQ(val(vr.GraenseNom), 40);
     Kalkyle_Modtag_TGranseVardiRec(&vr, 1, 1, 0);
     EXPECT_EQ(text(vr.GraenseDato), "");
 }
