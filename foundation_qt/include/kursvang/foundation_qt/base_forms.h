@@ -3,6 +3,7 @@
 // keeps its position, the in-house dialog family with its save question, and
 // the busy window.
 
+#include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/dialog_pos.h"
 
 #include <QDialog>
@@ -12,8 +13,6 @@ class QLabel;
 class QWidget;
 
 namespace kursvang {
-
-class TQwBmpBtn;
 
 // Base of the program's dialogs: keeps its position in the registry.
 class TfOxBaseDialog : public QDialog {
