@@ -1,0 +1,356 @@
+// The transfer to the tax program for a married couple, handed in through the
+// same call sequence as the program's bridge, compared field by field with
+// figures worked out by hand; sessions A, B, A; the exported names.
+#include "share_fixture.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace share_fixture;
+
+namespace {
+
+// Person 1 holds a listed Danish share (sold half in 2016 at a gain of 300) and
+// a Danish investment certificate (capital-income distribution of 2,500 in 2016)
+// and a Danish bond (4,000 of 10,000 sold in 2016 at a gain of 100); person 2
+// holds a foreign share, sold in 2016 at a gain of 3,500.
+Customer couple() {
+    Customer c;
+    c.giftHeleAaret = 1;
+    Share dk;
+    dk.isin = "DK0010000001";
+    dk.moves = {Move{"01032014", 10, 100}, Move{"01062016", -5, 160}};
+    Statement s16{2016, "31122016", 150};
+    s16.udbytteAI = 50;
+    s16.udbytteSkat = 13.5;
+    dk.statements = {Statement{2015, "31122015", 120}, s16};
+
+    Share cert;
+    cert.isin = "DK0060000001";
+    cert.invBevis = 1;
+    cert.moves = {Move{"01022015", 10, 100}};
+    Statement c16{2016, "31122016", 110};
+    c16.udbytteKI = 2500;
+    cert.statements = {c16};
+
+    Share us;
+    us.isin = "US0000000001";
+    us.danskDepot = 0;
+    Move b{"05012015", 10, 200, 1};
+    b.valKurs = 700;
+    Move s{"01052016", -10, 250, 1};
+    s.valKurs = 700;
+    us.moves = {b, s};
+    Statement u16{2016, "31122016", 260, 1, 700};
+    u16.udbytteAI = 100;
+    u16.udbytteSkat = 15;
+    us.statements = {u16};
+    c.shares = {dk, cert, us};
+
+    Bond bond;
+    bond.isin = "DK0009000001";
+    bond.moves = {BondMove{"01032015", 10000, 98}, BondMove{"01092016", -4000, 100.5}};
+    bond.statements = {BondStatement{2015, "31122015", 99}, BondStatement{2016, "31122016", 101}};
+    c.bonds = {bond};
+    return c;
+}
+
+// A single person with one share bought and sold in 2016 and one bond.
+Customer other() {
+    Customer c;
+    Share s;
+    s.isin = "DK0077777777";
+    s.moves = {Move{"01022016", 20, 300}, Move{"01112016", -20, 280}};
+    c.shares = {s};
+    Bond b;
+    b.isin = "DK0008888888";
+    b.moves = {BondMove{"01022016", 5000, 101}, BondMove{"01102016", -5000, 99}};
+    c.bonds = {b};
+    return c;
+}
+
+struct Transfer {
+    TDekGenerelSkat fields;
+    std::vector<TDekAktRec> shares;
+    std::vector<TDekInvRec> shareCerts;
+    std::vector<TDekOblRec> bonds;
+    std::vector<TDekInvRec> bondCerts;
+};
+
+// The bridge's transfer: first the limits check in a share session of its own,
+// whose limits are handed in again, then one session with shares, limits and bonds.
+Transfer transfer(const Customer& customer, int civilstand) {
+    Customer c = customer;
+    Kalkyle_CreateGlobals(1);
+    handInShares(c, 1);
+    handInLimits(c, civilstand == 2 ? 2 : 1);
+    Kalkyle_BeregnGranseKontrol(civilstand);
+    for (int p = 0; p < (civilstand == 2 ? 2 : 1); ++p) {
+        c.limits[p].clear();
+        for (int r = 0; r < Kalkyle_Modtag_TGraensePerson(p); ++r) {
+            auto g = zero<TDekGraenseRec>();
+            Kalkyle_Modtag_TGraenseRec(&g, p, r);
+            Limit l{g.AktFond, {}, g.AvanceIndgangsvrdiFaktisk};
+            for (int v = 0; v < g.NGrDato; ++v) {
+                auto x = zero<TDekGranseVardiRec>();
+                Kalkyle_Modtag_TGranseVardiRec(&x, p, r, v);
+                l.values.push_back({date(x.GraenseDato), x.GraenseKurs, x.GraenseNom, x.GraenseStkStr});
+            }
+            c.limits[p].push_back(l);
+        }
+    }
+    Kalkyle_FreeGlobals(1);
+
+    Transfer t{};
+    Kalkyle_CreateGlobals(3);
+    handInShares(c, 9);
+    handInLimits(c, civilstand == 2 ? 2 : 1);
+    handInBonds(c);
+    Kalkyle_BeregnOverfoerPRSkat(civilstand, 0, 0, &t.fields);
+    t.shares.resize(static_cast<size_t>(Kalkyle_Count_OverforselAktiePR()));
+    for (size_t i = 0; i < t.shares.size(); ++i)
+        Kalkyle_Modtag_OverforselAktieRecPR(&t.shares[i], static_cast<int32_t>(i));
+    t.shareCerts.resize(static_cast<size_t>(Kalkyle_Count_OverforselAktieInvPR()));
+    for (size_t i = 0; i < t.shareCerts.size(); ++i)
+        Kalkyle_Modtag_OverforselAktieInvRecPR(&t.shareCerts[i], static_cast<int32_t>(i));
+    t.bonds.resize(static_cast<size_t>(Kalkyle_Count_OverforselOblPR()));
+    for (size_t i = 0; i < t.bonds.size(); ++i)
+        Kalkyle_Modtag_OverforselOblRecPR(&t.bonds[i], static_cast<int32_t>(i));
+    t.bondCerts.resize(static_cast<size_t>(Kalkyle_Count_OverforselOblInvPR()));
+    for (size_t i = 0; i < t.bondCerts.size(); ++i)
+        Kalkyle_Modtag_OverforselOblInvRecPR(&t.bondCerts[i], static_cast<int32_t>(i));
+    Kalkyle_FreeGlobals(3);
+    return t;
+}
+
+TEST(Transfer, MarriedCoupleFieldByField) {
+    const Transfer t = transfer(couple(), 0);
+    // The fifteen fields: only three carry amounts.
+    auto expected = zero<TDekGenerelSkat>();
+    expected.Felt214.P1 = 2500; // the certificate's capital-income distribution without tax
+    expected.Felt501.P1 = 50;   // dividend with tax withheld of a listed share in a Danish account
+    expected.Felt502.P1 = 300;  // share income: the gain 500 x (160 - 100) %
+    const double* got = &t.fields.Felt214.P1;
+    const double* want = &expected.Felt214.P1;
+    for (int i = 0; i < 30; ++i)
+        EXPECT_DOUBLE_EQ(got[i], want[i]) << "field " << i / 2 << (i % 2 ? " P2" : " P1");
+
+    ASSERT_EQ(t.shares.size(), 2u);
+    ASSERT_EQ(t.shareCerts.size(), 1u);
+    ASSERT_EQ(t.bonds.size(), 1u);
+    EXPECT_EQ(t.bondCerts.size(), 0u);
+
+    const TDekAktRec& dk = t.shares[0];
+    EXPECT_STREQ(dk.FondsKode, "DK0010000001");
+    EXPECT_STREQ(dk.SeNrRegNr, "  ");
+    EXPECT_DOUBLE_EQ(dk.AndelPerson1, 100);
+    EXPECT_EQ(dk.AktieType, 1);
+    EXPECT_DOUBLE_EQ(dk.NomVaerdiPrimo, 10);
+    EXPECT_DOUBLE_EQ(dk.NomVaerdiUltimo, 5);
+    EXPECT_DOUBLE_EQ(dk.KursUltimo, 150);
+    EXPECT_DOUBLE_EQ(dk.KursVaerdiPrimo, 1200); // 1,000 x 120 %
+    EXPECT_DOUBLE_EQ(dk.KursVaerdiUltimo, 750); // 500 x 150 %
+    EXPECT_DOUBLE_EQ(dk.AnskafSumPrimo, 1000);
+    EXPECT_DOUBLE_EQ(dk.AnskafSumUltimo, 500);
+    EXPECT_DOUBLE_EQ(dk.UdbytteMIndeholdtSkatUltimo, 50);
+    EXPECT_DOUBLE_EQ(dk.UdbytteUIndeholdtSkatUltimo, 0);
+    EXPECT_DOUBLE_EQ(dk.SkatPlKursAvanceAIUltimo, 300);
+    EXPECT_DOUBLE_EQ(dk.AfgangNomVaerdiUltimo, 5);
+    EXPECT_DOUBLE_EQ(dk.AfgangSalgsprisUltimo, 800);
+    EXPECT_DOUBLE_EQ(dk.RealGevinstTabUltimo, 300);     // 800 - 500
+    EXPECT_DOUBLE_EQ(dk.KursReguVedrAfgangUltimo, 200); // 800 - 500 x 120 %
+    EXPECT_DOUBLE_EQ(dk.KursReguVedrPrimoBehold, 200);  // 1,000 from 100 to 120 %
+    EXPECT_DOUBLE_EQ(dk.KursReguVedrUltimoBehold, 150); // 500 from 120 to 150 %
+
+    const TDekAktRec& us = t.shares[1];
+    EXPECT_STREQ(us.FondsKode, "US0000000001");
+    EXPECT_DOUBLE_EQ(us.AndelPerson1, 0);
+    EXPECT_EQ(us.AktieType, 3);
+    EXPECT_DOUBLE_EQ(us.SkatPlKursAvanceAIUltimo, 0); // foreign: no share-income fields
+    EXPECT_DOUBLE_EQ(us.UdbytteMIndeholdtSkatUltimo, 0);
+    EXPECT_DOUBLE_EQ(us.AfgangSalgsprisUltimo, 17500); // 1,000 x 250 x 7.00 %
+    EXPECT_DOUBLE_EQ(us.RealGevinstTabUltimo, 3500);
+
+    const TDekInvRec& cert = t.shareCerts[0];
+    EXPECT_EQ(cert.InvType, 1);
+    EXPECT_EQ(cert.InvesteringsType, 1);
+    EXPECT_DOUBLE_EQ(cert.UdlodningKIudenSkatUltimo, 2500);
+    EXPECT_DOUBLE_EQ(cert.KursVaerdiUltimo, 1100);
+
+    const TDekOblRec& bond = t.bonds[0];
+    EXPECT_EQ(bond.NoteringsType, 2);
+    EXPECT_DOUBLE_EQ(bond.NomVaerdiPrimo, 10000);
+    EXPECT_DOUBLE_EQ(bond.NomVaerdiUltimo, 6000);
+    EXPECT_DOUBLE_EQ(bond.KursVaerdiPrimo, 9900);
+    EXPECT_DOUBLE_EQ(bond.KursVaerdiUltimo, 6060);
+    EXPECT_DOUBLE_EQ(bond.AnskafSumUltimo, 5880); // 6,000 at 98 %
+    EXPECT_DOUBLE_EQ(bond.AfgangSalgsprisUltimo, 4020);
+    EXPECT_DOUBLE_EQ(bond.RealGevinstTabUltimo, 100);
+    EXPECT_DOUBLE_EQ(bond.KursReguVedrAfgangUltimo, 60);  // 4,020 - 4,000 at 99 %
+    EXPECT_DOUBLE_EQ(bond.KursReguVedrUltimoBehold, 120); // 6,000 from 99 to 101 %
+    EXPECT_DOUBLE_EQ(bond.SkatPlKursAvanceUltimoNoteret,
+                     0); // a gain of 100 lies under the small-amount limit
+}
+
+TEST(Transfer, CompanyGetsNothing) {
+    Customer c = couple();
+    c.beskatning = 2;
+    Kalkyle_CreateGlobals(3);
+    handInShares(c, 9);
+    handInBonds(c);
+    auto out = zero<TDekGenerelSkat>();
+    out.Felt624.P2 = 123;
+    Kalkyle_BeregnOverfoerPRSkat(0, 0, 0, &out);
+    EXPECT_DOUBLE_EQ(out.Felt624.P2, 123);
+    EXPECT_EQ(Kalkyle_Count_OverforselAktiePR(), 0);
+    EXPECT_EQ(Kalkyle_Count_OverforselOblPR(), 0);
+    Kalkyle_FreeGlobals(3);
+}
+
+template <class T>
+std::string bytes(const T& t) {
+    return std::string(reinterpret_cast<const char*>(&t), sizeof t);
+}
+template <class T>
+std::string bytes(const std::vector<T>& v) {
+    std::string s;
+    for (const auto& t : v)
+        s += bytes(t);
+    return s;
+}
+
+// Gains sessions as the bridge runs them, returning every figure they give.
+std::string gainsFigures(const Customer& c, int civilstand) {
+    std::string out;
+    shareGainsSession(c, civilstand, 1, 2016, 2016);
+    for (const auto& s : c.shares)
+        for (int p = 0; p < 2; ++p)
+            out += bytes(salesLines(p, s.isin));
+    auto sums = zero<TDekSalgsLinieSummer>();
+    Kalkyle_Modtag_TDekSalgsLinieSummer(&sums, 0);
+    auto fields = zero<TDekAktieAvanceUdskrift>();
+    Kalkyle_Modtag_AktieAvanceSkatFelter(&fields);
+    out += bytes(sums) + bytes(fields);
+    Kalkyle_FreeGlobals(1);
+
+    Kalkyle_CreateGlobals(2);
+    handInBonds(c);
+    Kalkyle_BeregnAvanceObligation(0, 0);
+    for (const auto& b : c.bonds)
+        for (int p = 0; p < 2; ++p)
+            out += bytes(salesLines(p, b.isin, 1));
+    auto bondFields = zero<TDekObligationAvanceUdskrift>();
+    Kalkyle_Modtag_ObligationAvanceSkatFelter(&bondFields);
+    out += bytes(bondFields);
+    Kalkyle_FreeGlobals(2);
+    return out;
+}
+
+std::string transferFigures(const Customer& c, int civilstand) {
+    const Transfer t = transfer(c, civilstand);
+    return bytes(t.fields) + bytes(t.shares) + bytes(t.shareCerts) + bytes(t.bonds) + bytes(t.bondCerts);
+}
+
+TEST(Transfer, SessionsABAGiveAsFiguresTwice) {
+    const std::string gainsA = gainsFigures(couple(), 0);
+    const std::string transferA = transferFigures(couple(), 0);
+    gainsFigures(other(), 1);
+    transferFigures(other(), 1);
+    EXPECT_EQ(gainsFigures(couple(), 0), gainsA);
+    EXPECT_EQ(transferFigures(couple(), 0), transferA);
+}
+
+TEST(Transfer, ReadingRowsTwiceGivesTheSameRows) {
+    Kalkyle_CreateGlobals(3);
+    const Customer c = couple();
+    handInShares(c, 9);
+    handInLimits(c, 1);
+    handInBonds(c);
+    auto out = zero<TDekGenerelSkat>();
+    Kalkyle_BeregnOverfoerPRSkat(0, 0, 0, &out);
+    auto a = zero<TDekAktRec>(), b = zero<TDekAktRec>();
+    Kalkyle_Modtag_OverforselAktieRecPR(&a, 0);
+    Kalkyle_Modtag_OverforselAktieRecPR(&b, 0);
+    EXPECT_EQ(bytes(a), bytes(b));
+    auto none = zero<TDekAktRec>();
+    none.AktieType = 9;
+    Kalkyle_Modtag_OverforselAktieRecPR(&none, 5); // beyond the rows: left untouched
+    EXPECT_EQ(none.AktieType, 9);
+    Kalkyle_FreeGlobals(3);
+}
+
+// The library exports exactly the 56 names of its interface and nothing else.
+TEST(Exports, ExactlyTheInterfaceNames) {
+    static const std::set<std::string> names = {"_CreateGlobals",
+                                                "_FreeGlobals",
+                                                "_PrepareOverFoersel_TAktier",
+                                                "_PrepareOverFoersel_TObligation",
+                                                "_RecordSize",
+                                                "_Modtag_VersionsNummer",
+                                                "_OverFoer_TAktieRec",
+                                                "_OverFoer_TAktieStatusSkiftRec",
+                                                "_OverFoer_TBevagelseAktRec",
+                                                "_OverFoer_TAarligOplAktRec",
+                                                "_OverFoer_TAktieModificeretLagerprincipKurser",
+                                                "_OverFoer_TGraensePerson",
+                                                "_OverFoer_TGraenseRec",
+                                                "_OverFoer_TGranseVardiRec",
+                                                "_OverFoer_TObligationRec",
+                                                "_OverFoer_TBevagelseObligationRec",
+                                                "_OverFoer_TAarligOplObligationRec",
+                                                "_OverFoer_TOblModificeretLagerprincipKurser",
+                                                "_BeregnNyeStykvaerdier",
+                                                "_BeregnAktieAvance",
+                                                "_BeregnAktieAvanceSelskab",
+                                                "_BeregnGranseKontrol",
+                                                "_BeregnSimAvance",
+                                                "_BeregnStatusAktie",
+                                                "_BeregnOvsOgNoteAktie",
+                                                "_BeregnNoteRegnskabAktie",
+                                                "_BeregnTotalOvsAktie",
+                                                "_BeregnAarlObligation",
+                                                "_BeregnAvanceObligation",
+                                                "_BeregnStatusObligation",
+                                                "_BeregnOvsOgNoteObligation",
+                                                "_BeregnNoteRegnskabObligation",
+                                                "_BeregnTotalOvsObligation",
+                                                "_BeregnObligationBevHandelsrente",
+                                                "_BeregnOverfoerPRSkat",
+                                                "_Count_OverforselAktiePR",
+                                                "_Count_OverforselAktieInvPR",
+                                                "_Count_OverforselOblPR",
+                                                "_Count_OverforselOblInvPR",
+                                                "_Modtag_OverforselAktieRecPR",
+                                                "_Modtag_OverforselAktieInvRecPR",
+                                                "_Modtag_OverforselOblRecPR",
+                                                "_Modtag_OverforselOblInvRecPR",
+                                                "_Modtag_NyeStykvaerdier",
+                                                "_Count_AarligOplAkt",
+                                                "_Modtag_TAarligOplAktieRec",
+                                                "_Count_AarligOplObligation",
+                                                "_Modtag_TAarligOplObligationRec",
+                                                "_Count_SalgsLinier",
+                                                "_Modtag_SalgsLinier",
+                                                "_Modtag_TDekSalgsLinieSummer",
+                                                "_Modtag_AktieAvanceSkatFelter",
+                                                "_Modtag_ObligationAvanceSkatFelter",
+                                                "_Modtag_TGraensePerson",
+                                                "_Modtag_TGraenseRec",
+                                                "_Modtag_TGranseVardiRec"};
+    ASSERT_EQ(names.size(), 56u);
+    std::set<std::string> defined;
+    FILE* p = popen((std::string("nm -D --defined-only ") + KALKYLE_LIBRARY_FILE).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char line[512];
+    while (std::fgets(line, sizeof line, p) != nullptr) {
+        std::string s(line);
+        while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
+            s.pop_back();
+        defined.insert(s.substr(s.rfind(' ') + 1));
+    }
+    pclose(p);
+    EXPECT_EQ(defined, names);
+}
+
+} // namespace
