@@ -1,0 +1,73 @@
+#pragma once
+// A helper process for the tests of shared files: it runs a function after
+// fork and talks to the test through a pipe.
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kursvang::test {
+
+class HelperProcess {
+public:
+    /// Runs `body` in a child; the child's `signal` writes one byte the parent can wait for.
+    explicit HelperProcess(const std::function<int(const std::function<void()>& signal, int waitFd)>& body) {
+        int toParent[2];
+        int toChild[2];
+        if (pipe(toParent) != 0 || pipe(toChild) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(toParent[0]);
+            close(toChild[1]);
+            const int out = toParent[1];
+            const int code = body([out] { (void)!write(out, "x", 1); }, toChild[0]);
+            _exit(code);
+        }
+        close(toParent[1]);
+        close(toChild[0]);
+        fromChild_ = toParent[0];
+        toChild_ = toChild[1];
+    }
+    ~HelperProcess() {
+        Release();
+        Wait();
+    }
+    /// Waits for the child's signal byte.
+    bool AwaitSignal() const {
+        char c = 0;
+        return read(fromChild_, &c, 1) == 1;
+    }
+    /// Tells a child blocked in WaitForParent to go on.
+    void Release() {
+        if (toChild_ >= 0) {
+            close(toChild_);
+            toChild_ = -1;
+        }
+    }
+    int Wait() {
+        if (pid_ > 0) {
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            pid_ = -1;
+            exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+            close(fromChild_);
+        }
+        return exit_;
+    }
+    /// In the child: blocks until the parent calls Release (or ends).
+    static void WaitForParent(int waitFd) {
+        char c = 0;
+        (void)!read(waitFd, &c, 1);
+    }
+
+private:
+    pid_t pid_ = -1;
+    int fromChild_ = -1;
+    int toChild_ = -1;
+    int exit_ = 255;
+};
+
+} // namespace kursvang::test
