@@ -55,9 +55,10 @@ public:
     }
     // The head of a TBusinessObjList record (9001): its BO part, then the
     // TObjList record's id 105 and item count. The items follow; close the
-    // list with listEnd().
-    FixtureBytes& listBegin(std::uint16_t count, const std::string& classText = "TBusinessObjList") {
-        bo(9001, classText);
+    // list with listEnd(). The model's lists are made with their first flag
+    // byte set.
+    FixtureBytes& listBegin(std::uint16_t count, std::uint8_t assignChildren = 1) {
+        bo(9001, "TBusinessObjList", assignChildren);
         u16(105);
         return u16(count);
     }

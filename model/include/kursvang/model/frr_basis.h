@@ -1,0 +1,54 @@
+// The base of every stored object of the securities model, and the customer
+// file version that chooses which stored layout the load constructors read.
+#pragma once
+
+#include "kursvang/foundation/business_obj.h"
+
+#include <cstdint>
+
+namespace kursvang {
+
+// The newest stored layout; writers always write it.
+inline constexpr std::int32_t kNyesteFilVersion = 716;
+
+// The version of the customer block being read (process-wide; the
+// customer-file frame sets it before the customer is read).
+std::int32_t AnlaegFilVersion();
+void SetAnlaegFilVersion(std::int32_t version);
+
+// Sets the version for a scope (tests, nested reads) and restores it.
+class ScopedAnlaegFilVersion {
+public:
+    explicit ScopedAnlaegFilVersion(std::int32_t version);
+    ~ScopedAnlaegFilVersion();
+    ScopedAnlaegFilVersion(const ScopedAnlaegFilVersion&) = delete;
+    ScopedAnlaegFilVersion& operator=(const ScopedAnlaegFilVersion&) = delete;
+
+private:
+    std::int32_t previous_;
+};
+
+// The declarations every stored model record overrides.
+#define KURSVANG_MODEL_RECORD(Name, Id)                                                                      \
+    KURSVANG_BUSINESS_CLASS(Name)                                                                            \
+    std::uint16_t RegId() const override {                                                                   \
+        return Id;                                                                                           \
+    }                                                                                                        \
+    void Init(TBusinessObj* owner, std::uint8_t mode) override;                                              \
+    void Save(TStrmDskObj& strm) const override;                                                             \
+    void Load(TStrmDskObj& strm) override;                                                                   \
+    void Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) override;
+
+#define KURSVANG_MODEL_COMPARE                                                                               \
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra)         \
+        const override;
+
+class TFrrBasis : public TBusinessObj {
+public:
+    KURSVANG_BUSINESS_CLASS(TFrrBasis)
+    // Makes this object the owner of every object it owns; called after
+    // loading and after a copy.
+    virtual void LinkChildren() {}
+};
+
+} // namespace kursvang

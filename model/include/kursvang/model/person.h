@@ -1,0 +1,29 @@
+// A person of the customer: CPR number and name.
+#pragma once
+
+#include "kursvang/foundation/business_obj.h"
+
+#include <string>
+
+namespace kursvang {
+
+class TPerson : public TBusinessObj {
+public:
+    TPerson() = default;
+    KURSVANG_BUSINESS_CLASS(TPerson)
+    std::uint16_t RegId() const override { return 12700; }
+
+    void Init(TBusinessObj* owner, std::uint8_t mode) override;
+    void Save(TStrmDskObj& strm) const override;
+    void Load(TStrmDskObj& strm) override;
+    void Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) override;
+    // Equal names, and equal CPR numbers where an empty number and
+    // "0101000000" both count as "unknown" on either side.
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                 std::int32_t extra) const override;
+
+    std::string CprNr;
+    std::string Navn;
+};
+
+} // namespace kursvang

@@ -1,0 +1,731 @@
+#include "kursvang/model/bevaegelse.h"
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/rollover_codes.h"
+#include "kursvang/model/xml_transformer.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace kursvang {
+namespace {
+
+bool inBand(std::int32_t v, std::int32_t lo, std::int32_t hi) {
+    return v >= lo && v <= hi;
+}
+
+// A share type stored by files of versions 460 to 659.
+TAktieType mapOldAktieType(std::uint8_t code) {
+    switch (code) {
+    case 0:
+    case 1:
+    case 2:
+        return static_cast<TAktieType>(code);
+    case 5:
+        return aktNaering;
+    case 8:
+        return aktFondsTilkoebt;
+    case 9:
+        return aktTegnTilkoebt;
+    case 10:
+        return aktFondUdn;
+    case 11:
+        return aktTegnUdn;
+    default:
+        return aktAktie;
+    }
+}
+
+// A share type stored by files of versions 660 to 699.
+TAktieType mapAktieType660(std::uint8_t code) {
+    switch (code) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        return static_cast<TAktieType>(code);
+    case 4:
+    case 9:
+        return aktNaering;
+    default:
+        return aktAktie;
+    }
+}
+
+bool erKoebbarType(TAktieType t) {
+    return t == aktAktie || t == aktNaering || t == aktFondsTilkoebt || t == aktTegnTilkoebt;
+}
+
+std::string dateText(double date, bool withTime) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(date, y, m, d);
+    char buf[32];
+    if (withTime) {
+        int hh = 0, mm = 0, ss = 0;
+        DecodeTime(date, hh, mm, ss);
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d (%02d:%02d)", d, m, y, hh, mm);
+    } else {
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+    }
+    return buf;
+}
+
+const char* const kFoersteAktieType =
+    "Første aktiebevægelse må ikke være af aktietyperne: Fondsaktie tildelt, Tegningsret tildelt, Fondsaktie "
+    "tildelt og udnyttet eller Tegningsret tildelt og udnyttet.";
+
+// The checks that need the owning security use these answers when there is none.
+std::int32_t countPerson(const VaerdiPapirView* p, TPersonNavn person) {
+    return p != nullptr ? p->CountBevaegelserPerson(person) : 0;
+}
+double foersteDato(const VaerdiPapirView* p, TPersonNavn person) {
+    return p != nullptr ? p->GetFoersteBevaegelsesDato(person) : EncodeDate(2100, 12, 31);
+}
+std::int32_t countAll(const VaerdiPapirView* p) {
+    return p != nullptr ? p->CountBevaegelser(2) : 0;
+}
+
+void putDateCell(TExcelSink& sink, double date, bool withTime) {
+    if (date == 0) {
+        sink.AddText("");
+    } else if (withTime) {
+        sink.AddDateTime(date);
+    } else {
+        sink.AddDate(date);
+    }
+}
+
+} // namespace
+
+double RoundHalfEven2(double value) {
+    const double r = std::nearbyint(value * 100.0) / 100.0;
+    return r == 0 ? 0.0 : r;
+}
+
+// ---- TBevagelse -------------------------------------------------------------
+
+void TBevagelse::Init(TBusinessObj* owner, std::uint8_t mode) {
+    TFrrBasis::Init(owner, mode);
+    if ((mode & 1) != 0) {
+        BilagNr = "0";
+        NomBelob = 0;
+        Dato = 0;
+        TransOmk = 0;
+        Kurs = 0;
+        Person = pPerson1;
+        Kopieret = false;
+        OrgDato = 0;
+        OrgPerson = 0;
+    }
+}
+
+const VaerdiPapirView* TBevagelse::Papir() const {
+    return FindPapirView(Owner());
+}
+
+bool TBevagelse::IsForPerson(std::int32_t selector) const {
+    return selector == 2 || UsePersonToBool(selector) == PersonNavnToBool(Person);
+}
+
+void TBevagelse::Save(TStrmDskObj& strm) const {
+    TFrrBasis::Save(strm);
+    TObjString(BilagNr).Save(strm);
+    strm.WriteDouble(NomBelob);
+    strm.WriteDouble(Dato);
+    strm.WriteDouble(TransOmk);
+    strm.WriteDouble(Kurs);
+    strm.WriteU8(Person);
+    strm.WriteU8(PostType);
+}
+
+void TBevagelse::loadBase(TStrmDskObj& strm) {
+    const std::int32_t v = AnlaegFilVersion();
+    if (v < 200) {
+        Person = pPerson1; // BilagNr keeps "0"
+    } else if (v <= 349) {
+        BilagNr.clear();
+    } else {
+        BilagNr = strm.ReadObj<TObjString>(112)->GetValue();
+    }
+    NomBelob = strm.ReadDouble();
+    Dato = strm.ReadDouble();
+    TransOmk = strm.ReadDouble();
+    Kurs = strm.ReadDouble();
+    if (v >= 200) {
+        Person = static_cast<TPersonNavn>(strm.ReadU8());
+    }
+    if (inBand(v, 460, 499) || v >= 525) {
+        PostType = static_cast<TPostType>(strm.ReadU8());
+    }
+    NomBelob = RoundHalfEven2(NomBelob);
+    TransOmk = RoundHalfEven2(TransOmk);
+}
+
+void TBevagelse::Load(TStrmDskObj& strm) {
+    TFrrBasis::Load(strm);
+    loadBase(strm);
+}
+
+void TBevagelse::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
+    TFrrBasis::Assign(source, mode, key, extra);
+    const auto& src = dynamic_cast<const TBevagelse&>(source);
+    BilagNr = src.BilagNr;
+    NomBelob = src.GetNomBelob();
+    Dato = src.Dato;
+    TransOmk = src.GetTransOmk();
+    Kurs = src.Kurs;
+    Person = src.Person;
+}
+
+bool TBevagelse::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                         std::int32_t extra) const {
+    if (!TFrrBasis::IsEqual(other, mode, key, extra)) {
+        return false;
+    }
+    const auto* o = dynamic_cast<const TBevagelse*>(other);
+    if (o == nullptr || BilagNr != o->BilagNr || GetNomBelob() != o->GetNomBelob() || Dato != o->Dato ||
+        GetTransOmk() != o->GetTransOmk() || Kurs != o->Kurs || Person != o->Person) {
+        NotEqual();
+        return false;
+    }
+    return true;
+}
+
+bool TBevagelse::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                          std::string& message, std::int32_t& errorField) const {
+    if (!TFrrBasis::Validate(context, level, mode, key, message, errorField)) {
+        return false;
+    }
+    message.clear();
+    const VaerdiPapirView* papir = Papir();
+    if (level == 0) {
+        if (Dato == 0) {
+            message = "Dato skal angives.";
+            errorField = 13201;
+        } else if (!CurrentModelContext().TestMode() && Dato > Today() + 86399.0 / 86400.0) {
+            message = "Bilagsdato kan senest være dags dato.";
+            errorField = 13201;
+        }
+    } else if (level == 1) {
+        const double nom = GetNomBelob();
+        const double first = foersteDato(papir, Person);
+        if (GetTransOmk() < 0) {
+            message = "Beløb må ikke være negativ.";
+            errorField = 13203;
+        } else if (nom < 0 && countPerson(papir, Person) == 0) {
+            message = "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte person.";
+            errorField = 13204;
+        } else if (nom < 0 && first > Dato) {
+            message = "Salgsdato er ældre end første bevægelse.";
+            errorField = 13201;
+        } else if (nom < 0 && countAll(papir) == 0) {
+            message = "Der kan ikke oprettes et salg, når der ikke er noget køb.";
+            errorField = 13201;
+        } else if ((countAll(papir) == 0 || first > Dato) && PostType != ptKob) {
+            message = "Den første bevægelsestype skal være et køb.";
+            errorField = 13204;
+        }
+    }
+    return message.empty();
+}
+
+bool TBevagelse::FlytDato(double& dato, TPostType postType) const {
+    if (CurrentFileNameContains(rollover::BevaegelseFlyt())) {
+        dato = IncOneYear(dato);
+        return true;
+    }
+    const bool aar2015 = IndkomstAarFor(this, dato) == 2015;
+    if (CurrentFileNameContains(rollover::BevaegelseFlyt2015())) {
+        if (aar2015) {
+            dato = IncOneYear(dato);
+        }
+        return aar2015;
+    }
+    if (CurrentFileNameContains(rollover::BevaegelseSalg2015())) {
+        if (postType == ptSalg && aar2015) {
+            dato = IncOneYear(dato);
+            return true;
+        }
+        return false;
+    }
+    if (CurrentFileNameContains(rollover::BevaegelseFlyt2015B())) {
+        if (aar2015) {
+            dato = IncOneYear(dato);
+        }
+        return aar2015;
+    }
+    if (CurrentFileNameContains(rollover::BevaegelseFlytB())) {
+        dato = IncOneYear(dato);
+        return true;
+    }
+    return false;
+}
+
+// A 29 February has no day in the next year: it moves to 28 February, so the
+// roll-over always completes (it used to stop halfway with some dates moved).
+void TBevagelse::Aarsrulning() {
+    if (Dato != 0) {
+        FlytDato(Dato, PostType);
+    }
+}
+
+void TBevagelse::writeXmlBase(TXmlTransformer& xml) const {
+    xml.BeginSectionPerson("Bevagelse", Person == pPerson1 ? 1 : 2);
+    xml.AddString("BilagNr", BilagNr);
+    xml.AddFloat("NomBelob", GetNomBelob());
+    xml.AddDate("Dato", Dato);
+    xml.AddFloat("TransOmk", GetTransOmk());
+    xml.AddFloat("Kurs", Kurs);
+    xml.AddString("PostType", PostTypeToStr(PostType));
+}
+
+void TBevagelse::WriteXml(TXmlTransformer& xml, TXmlMapper* /*mapper*/) const {
+    writeXmlBase(xml);
+    xml.EndSection();
+}
+
+void TBevagelse::WriteExcel(bool header, TExcelSink& sink) const {
+    if (const VaerdiPapirView* papir = Papir()) {
+        papir->WriteExcel(header, sink);
+    }
+    if (header) {
+        for (const char* t :
+             {"Ejer", "Bilagnr.", "Dato/kl.", "Type", "Nominel beløb", "Kurs", "Omkostninger i DKK"}) {
+            sink.AddText(t);
+        }
+    } else {
+        sink.AddText(PersonNavnToStr(Person));
+        sink.AddText(BilagNr);
+        putDateCell(sink, Dato, true);
+        sink.AddText(PostTypeToStr(PostType));
+        sink.AddNumber(GetNomBelob());
+        sink.AddNumber(Kurs);
+        sink.AddNumber(GetTransOmk());
+    }
+    WriteExcelKolonner(header, sink);
+}
+
+// ---- TBevagelseAktie --------------------------------------------------------
+
+void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
+    TBevagelse::Init(owner, mode);
+    if ((mode & 1) != 0) {
+        PostType = ptKob;
+        AktieType = aktAktie;
+        DatoB = 0;
+        NomBelobB = 0;
+        KursB = 0;
+        HovedAktienar = asEjHovedAktionar;
+        Antal = 0;
+        AntalKorr = 0;
+        StykStr = 100;
+        AutoSkift = false;
+    }
+    if ((mode & 2) != 0) {
+        valuta_ = MakeBusinessObj<TValuta>(this);
+        if (const auto* papir = dynamic_cast<const VaerdiPapirView*>(owner)) {
+            valuta_->SetValutaKode(papir->GetValutaKode());
+            if (!SameTextCi(papir->GetValutaKode(), "DKK")) {
+                valuta_->SetValutaKurs(0);
+            }
+        }
+    }
+}
+
+void TBevagelseAktie::Save(TStrmDskObj& strm) const {
+    TBevagelse::Save(strm);
+    strm.WriteU8(AktieType);
+    strm.WriteDouble(DatoB);
+    strm.WriteDouble(NomBelobB);
+    strm.WriteDouble(KursB);
+    strm.WriteU8(HovedAktienar);
+    strm.WriteDouble(Antal);
+    strm.WriteDouble(AntalKorr);
+    valuta_->Save(strm);
+    strm.WriteDouble(StykStr);
+    strm.WriteBool(AutoSkift);
+}
+
+void TBevagelseAktie::Load(TStrmDskObj& strm) {
+    TBevagelse::Load(strm);
+    const std::int32_t v = AnlaegFilVersion();
+    auto readValuta = [&] {
+        valuta_ = strm.ReadObj<TValuta>(16700);
+        valuta_->SetOwner(this);
+    };
+    const std::uint8_t typeByte = strm.ReadU8();
+    AktieType = static_cast<TAktieType>(typeByte);
+    DatoB = strm.ReadDouble();
+    NomBelobB = strm.ReadDouble();
+    KursB = strm.ReadDouble();
+    HovedAktienar = static_cast<TAktionarStat>(strm.ReadU8());
+    if (v < 200) {
+        valuta_ = MakeBusinessObj<TValuta>(this);
+        StykStr = 100;
+        Antal = std::nearbyint(NomBelob / StykStr);
+        if (Antal == 0) {
+            Antal = 1;
+        }
+        PostType = Antal >= 0 ? ptKob : ptSalg;
+    } else if (v <= 349) {
+        Antal = strm.ReadI32();
+        PostType = Antal >= 0 ? ptKob : ptSalg;
+        readValuta();
+        StykStr = strm.ReadDouble();
+    } else if (inBand(v, 350, 359) || inBand(v, 400, 409)) {
+        Antal = strm.ReadI32();
+        AntalKorr = strm.ReadDouble();
+        PostType = static_cast<TPostType>(strm.ReadU8());
+        readValuta();
+        StykStr = strm.ReadDouble();
+    } else if (v <= 459 || inBand(v, 500, 524)) {
+        Antal = strm.ReadDouble();
+        AntalKorr = strm.ReadDouble();
+        PostType = static_cast<TPostType>(strm.ReadU8());
+        readValuta();
+        StykStr = strm.ReadDouble();
+    } else {
+        if (v <= 659) {
+            AktieType = mapOldAktieType(typeByte);
+        } else if (v <= 699) {
+            AktieType = mapAktieType660(typeByte);
+        }
+        Antal = strm.ReadDouble();
+        AntalKorr = strm.ReadDouble();
+        readValuta();
+        StykStr = strm.ReadDouble();
+        if (v >= 701) {
+            AutoSkift = strm.ReadBool();
+        }
+    }
+    Antal = RoundHalfEven2(Antal);
+    AntalKorr = RoundHalfEven2(AntalKorr);
+    LinkChildren();
+}
+
+void TBevagelseAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
+                             std::int32_t extra) {
+    TBevagelse::Assign(source, mode, key, extra);
+    const auto& src = dynamic_cast<const TBevagelseAktie&>(source);
+    AktieType = src.AktieType;
+    DatoB = src.DatoB;
+    NomBelobB = src.NomBelobB;
+    KursB = src.KursB;
+    HovedAktienar = src.HovedAktienar;
+    Antal = src.Antal;
+    SetAntalKorr(src.AntalKorr);
+    PostType = src.PostType;
+    StykStr = src.StykStr;
+    AutoSkift = src.AutoSkift;
+    if (mode != 0) {
+        valuta_->Assign(*src.valuta_, 1, key, extra);
+    }
+}
+
+bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                              std::int32_t extra) const {
+    if (!TBevagelse::IsEqual(other, mode, key, extra)) {
+        return false;
+    }
+    const auto* o = dynamic_cast<const TBevagelseAktie*>(other);
+    if (o == nullptr || AktieType != o->AktieType || DatoB != o->DatoB || NomBelobB != o->NomBelobB ||
+        KursB != o->KursB || HovedAktienar != o->HovedAktienar || Antal != o->Antal ||
+        RoundDec(2, AntalKorr) != RoundDec(2, o->AntalKorr) || StykStr != o->StykStr ||
+        PostType != o->PostType || AutoSkift != o->AutoSkift) {
+        NotEqual();
+        return false;
+    }
+    if (mode != 0 && !valuta_->IsEqual(o->valuta_.get(), 1, key, extra)) {
+        return false;
+    }
+    return true;
+}
+
+bool TBevagelseAktie::ErAntalKorrigeret() const {
+    return std::llround(Antal * 100) != std::llround(AntalKorr * 100);
+}
+
+bool TBevagelseAktie::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
+                               std::int32_t key, std::string& message, std::int32_t& errorField) const {
+    if (!TBevagelse::Validate(context, level, mode, key, message, errorField)) {
+        return false;
+    }
+    const VaerdiPapirView* papir = Papir();
+    if (level == 0) {
+        if (AntalKorr == 0 && AktieType != aktFondsAktieTildelt) {
+            message = "Antal må ikke være 0.";
+            errorField = 13303;
+        }
+        if (StykStr == 0) {
+            message = "Stykstørrelsen må ikke være 0";
+            errorField = 13304;
+        }
+        if (message.empty() && AktieType == aktNoType) {
+            message = "Aktietype skal angives.";
+            errorField = 13301;
+        }
+    } else if (level == 1) {
+        double negDato = 0;
+        std::int32_t negPerson = 0;
+        const bool first = countAll(papir) == 0 || foersteDato(papir, Person) > Dato;
+        const TBevagelse* firstMove = papir != nullptr ? papir->GetFoersteBevaegelse(Person) : nullptr;
+        const auto* firstAktie = dynamic_cast<const TBevagelseAktie*>(firstMove);
+        if (papir != nullptr && papir->CheckNegativBeholdning(OrgPerson, Person, AktieType, AntalKorr, Dato,
+                                                              OrgDato, negDato, negPerson)) {
+            message = "Denne bevægelse er ikke tilladt, idet beholdningen pr. " + dateText(negDato, true) +
+                      " for person " + std::to_string(negPerson) + " på\r\naktie " + papir->GetFondskode() +
+                      " " + papir->GetNavn() +
+                      " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.\r\n(Obs. "
+                      "Tegningsretter følger deres eget FIFO princip, hvorfor disse opgøres for sig.)";
+            errorField = 13204;
+        } else if (first && !erKoebbarType(AktieType)) {
+            message = kFoersteAktieType;
+            errorField = 13301;
+        } else if (firstAktie != nullptr && !erKoebbarType(firstAktie->AktieType)) {
+            message = kFoersteAktieType;
+            errorField = 13301;
+        } else if (AntalKorr < 0 && Kopieret && papir != nullptr) {
+            const double d = papir->FindNegativBeholdningsDato(Person);
+            if (d != 0) {
+                message = "Med den ønskede ændring bliver antal solgte stk. d. " + dateText(d, false) +
+                          " større end antal købte stk., dette er ikke muligt.";
+                errorField = 13202;
+            }
+        }
+    }
+    return message.empty();
+}
+
+bool TBevagelseAktie::GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode,
+                                  std::int32_t key, std::vector<std::string>& warnings) const {
+    TBevagelse::GetWarnings(context, level, mode, key, warnings);
+    const auto before = warnings.size();
+    if (level == 1 && Kurs == 0 && AktieType != aktFondsAktieTildelt && AktieType != aktTegningsRetTildelt) {
+        warnings.emplace_back("Kurs er ikke indtastet.");
+    }
+    return warnings.size() == before;
+}
+
+void TBevagelseAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
+    if (header) {
+        for (const char* t :
+             {"Valutakurs", "Valutakode", "Hovedaktionær", "Aktietype", "Stykstørrelse", "Antal styk"}) {
+            sink.AddText(t);
+        }
+        return;
+    }
+    sink.AddNumber(valuta_->GetValutaKurs());
+    sink.AddText(valuta_->GetValutaKode());
+    sink.AddText(AktionarStatOrdToStr(HovedAktienar));
+    sink.AddText(AktieTypeToStr(AktieType));
+    sink.AddNumber(StykStr);
+    sink.AddNumber(Antal);
+}
+
+void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
+    writeXmlBase(xml);
+    xml.AddString("AktieType", AktieTypeToStr(AktieType));
+    xml.AddDate("DatoB", DatoB);
+    xml.AddFloat("NomBelobB", NomBelobB);
+    xml.AddFloat("KursB", KursB);
+    xml.AddBoolean("HovedAktienar", HovedAktienar == asHovedAktienar ? 1 : 0);
+    xml.AddFloat("Antal", Antal);
+    xml.AddFloat("AntalKorr", AntalKorr);
+    valuta_->WriteXml(xml, mapper);
+    xml.AddFloat("StykStr", StykStr);
+    xml.AddBoolean("AutoSkift", AutoSkift ? 1 : 0);
+    xml.EndSection();
+}
+
+// ---- TBevagelseObligation ---------------------------------------------------
+
+void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
+    TBevagelse::Init(owner, mode);
+    if ((mode & 1) != 0) {
+        HandelsRente = 0;
+        LaasHandelsRente = false;
+        ValoerDato = 0;
+        NomBelobB = 0;
+        KursB = 0;
+        Indeks = 100;
+        Belob = 0;
+    }
+    if ((mode & 2) != 0) {
+        valuta_ = MakeBusinessObj<TValuta>(this);
+        if (const auto* papir = dynamic_cast<const VaerdiPapirView*>(owner)) {
+            valuta_->SetValutaKode(papir->GetValutaKode());
+            if (!SameTextCi(papir->GetValutaKode(), "DKK")) {
+                valuta_->SetValutaKurs(0);
+            }
+        }
+    }
+}
+
+void TBevagelseObligation::Save(TStrmDskObj& strm) const {
+    TBevagelse::Save(strm);
+    strm.WriteDouble(HandelsRente);
+    strm.WriteBool(LaasHandelsRente);
+    strm.WriteDouble(ValoerDato);
+    strm.WriteDouble(NomBelobB);
+    strm.WriteDouble(KursB);
+    strm.WriteDouble(Belob);
+    valuta_->Save(strm);
+    strm.WriteDouble(Indeks);
+}
+
+void TBevagelseObligation::Load(TStrmDskObj& strm) {
+    TBevagelse::Load(strm);
+    const std::int32_t v = AnlaegFilVersion();
+    HandelsRente = strm.ReadDouble();
+    if (v >= 680) {
+        LaasHandelsRente = strm.ReadBool();
+    }
+    ValoerDato = strm.ReadDouble();
+    NomBelobB = strm.ReadDouble();
+    KursB = strm.ReadDouble();
+    if (v < 200) {
+        valuta_ = MakeBusinessObj<TValuta>(this);
+    } else {
+        Belob = strm.ReadDouble();
+        valuta_ = strm.ReadObj<TValuta>(16700);
+        valuta_->SetOwner(this);
+        Indeks = strm.ReadDouble();
+    }
+    // Layouts without a stored kind derive it from the sign of the amount.
+    // Versions 500 to 509 store none either, so they are derived too (their
+    // purchases used to load as sales).
+    if (v < 460 || inBand(v, 500, 524)) {
+        PostType = Belob >= 0 ? ptKob : ptSalg;
+    }
+    LinkChildren();
+}
+
+void TBevagelseObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
+                                  std::int32_t extra) {
+    TBevagelse::Assign(source, mode, key, extra);
+    const auto& src = dynamic_cast<const TBevagelseObligation&>(source);
+    HandelsRente = src.HandelsRente;
+    LaasHandelsRente = src.LaasHandelsRente;
+    ValoerDato = src.ValoerDato;
+    NomBelobB = src.NomBelobB;
+    KursB = src.KursB;
+    Indeks = src.Indeks;
+    Belob = src.Belob;
+    if (mode != 0) {
+        valuta_->Assign(*src.valuta_, 1, key, extra);
+    }
+}
+
+bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                                   std::int32_t extra) const {
+    if (!TBevagelse::IsEqual(other, mode, key, extra)) {
+        return false;
+    }
+    const auto* o = dynamic_cast<const TBevagelseObligation*>(other);
+    if (o == nullptr || HandelsRente != o->HandelsRente || LaasHandelsRente != o->LaasHandelsRente ||
+        ValoerDato != o->ValoerDato || NomBelobB != o->NomBelobB || KursB != o->KursB || Belob != o->Belob) {
+        NotEqual();
+        return false;
+    }
+    if (mode != 0 && !valuta_->IsEqual(o->valuta_.get(), 1, key, extra)) {
+        return false;
+    }
+    return true;
+}
+
+bool TBevagelseObligation::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
+                                    std::int32_t key, std::string& message, std::int32_t& errorField) const {
+    if (!TBevagelse::Validate(context, level, mode, key, message, errorField)) {
+        return false;
+    }
+    const VaerdiPapirView* papir = Papir();
+    if (level == 0) {
+        if (GetNomBelob() == 0) {
+            message = "Beløb skal angives.";
+            errorField = 13202;
+        } else if (ValoerDato == 0) {
+            message = "Valørdato skal angives.";
+            errorField = 13403;
+        } else if (std::floor(ValoerDato) < std::floor(Dato)) {
+            message = "Valørdato må ikke ligge før bevægelsesdatoen.";
+            errorField = 13403;
+        } else if (!(Indeks > 0 && Indeks < 1000)) {
+            message = "Indeksværdien skal væres større end 0 og mindre end 1000.";
+            errorField = 13404;
+        }
+    } else if (level == 1) {
+        double negDato = 0;
+        std::int32_t negPerson = 0;
+        if (papir != nullptr && papir->CheckNegativBeholdning(OrgPerson, Person, aktNoType, GetNomBelob(),
+                                                              Dato, OrgDato, negDato, negPerson)) {
+            message = "Denne bevægelse er ikke tilladt, idet beholdningen pr. " + dateText(negDato, true) +
+                      " for person " + std::to_string(negPerson) + " på\r\nobligation " +
+                      papir->GetFondskode() + " " + papir->GetNavn() +
+                      " bliver negativ. Rediger ejer, dato, bevægelsestype og eller nominel beløb.";
+            errorField = 13201;
+        } else if (Kurs == 0) {
+            message = "Afregningskurs skal angives.";
+            errorField = 13402;
+        }
+    }
+    return message.empty();
+}
+
+bool TBevagelseObligation::GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode,
+                                       std::int32_t key, std::vector<std::string>& warnings) const {
+    TBevagelse::GetWarnings(context, level, mode, key, warnings);
+    const auto before = warnings.size();
+    if (level == 1 && ValoerDato > Dato + 10) {
+        warnings.emplace_back("Valørdato ligger ikke umiddelbart efter bevægelsesdatoen.");
+    }
+    return warnings.size() == before;
+}
+
+void TBevagelseObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
+    if (header) {
+        for (const char* t : {"Valutakurs", "Valutakode", "Valørdato", "Indeks"}) {
+            sink.AddText(t);
+        }
+        return;
+    }
+    sink.AddNumber(valuta_->GetValutaKurs());
+    sink.AddText(valuta_->GetValutaKode());
+    putDateCell(sink, ValoerDato, false);
+    sink.AddNumber(Indeks);
+}
+
+void TBevagelseObligation::Aarsrulning() {
+    TBevagelse::Aarsrulning();
+    if (ValoerDato == 0) {
+        return;
+    }
+    if (CurrentFileNameContains(rollover::ValoerFlyt())) {
+        ValoerDato = IncOneYear(ValoerDato);
+    } else if (CurrentFileNameContains(rollover::ValoerFlyt2015())) {
+        if (IndkomstAarFor(this, ValoerDato) == 2015) {
+            ValoerDato = IncOneYear(ValoerDato);
+        }
+    }
+}
+
+void TBevagelseObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
+    writeXmlBase(xml);
+    xml.AddFloat("HandelsRente", HandelsRente);
+    xml.AddBoolean("LaasHandelsRente", LaasHandelsRente ? 1 : 0);
+    xml.AddDate("ValoerDato", ValoerDato);
+    xml.AddFloat("NomBelobB", NomBelobB);
+    xml.AddFloat("KursB", KursB);
+    xml.AddFloat("Indeks", Indeks);
+    xml.AddFloat("Belob", Belob);
+    valuta_->WriteXml(xml, mapper);
+    xml.EndSection();
+}
+
+} // namespace kursvang

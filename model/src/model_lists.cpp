@@ -1,0 +1,58 @@
+#include "model_lists.h"
+
+#include "kursvang/foundation/exception.h"
+
+#include <algorithm>
+
+namespace kursvang::model_lists {
+
+std::unique_ptr<TBusinessObjList> NewList(TBusinessObj* owner) {
+    auto list = MakeBusinessObj<TBusinessObjList>(owner);
+    list->OwnsItems = 1;
+    list->AssignChildren = 1;
+    return list;
+}
+
+std::unique_ptr<TBusinessObjList> ReadList(TStrmDskObj& strm, TBusinessObj* owner) {
+    auto list = strm.ReadObj<TBusinessObjList>(9001);
+    list->SetOwner(owner);
+    return list;
+}
+
+std::int32_t Count(const TBusinessObjList* list) {
+    return list == nullptr ? 0 : list->Count();
+}
+
+TBusinessObj* Append(TBusinessObjList& list, std::unique_ptr<TBusinessObj> item) {
+    TBusinessObj* raw = item.get();
+    list.Add(std::move(item));
+    return raw;
+}
+
+void DeleteAt(TBusinessObjList& list, std::int32_t index) {
+    list.Delete(index);
+}
+
+void LinkItems(const TBusinessObjList& list, TBusinessObj* owner) {
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        if (TBusinessObj* item = list.GetItem(i); item != nullptr && item->Owner() != owner) {
+            item->SetOwner(owner);
+        }
+    }
+}
+
+void SortItems(TBusinessObjList& list,
+               const std::function<bool(const TBusinessObj&, const TBusinessObj&)>& less) {
+    list.Sort([&](const TBusinessObj* a, const TBusinessObj* b) {
+        if (less(*a, *b)) {
+            return -1;
+        }
+        return less(*b, *a) ? 1 : 0;
+    });
+}
+
+void IndexError(const char* where, std::int32_t index) {
+    throw Exception(std::string(where) + ": Index error: " + std::to_string(index));
+}
+
+} // namespace kursvang::model_lists

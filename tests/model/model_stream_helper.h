@@ -1,0 +1,89 @@
+// Writes model objects into a stream file and reads them back, for the
+// model's tests: the bytes of one record, and the object a fixture reads as.
+#pragma once
+
+#include "fixture_builder.h"
+#include "kursvang/model/frr_basis.h"
+#include "kursvang/model/model_factory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kursvang::testing {
+
+inline std::string TempStreamPath() {
+    static int counter = 0;
+    return (std::filesystem::temp_directory_path() /
+            ("kursvang-model-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".strm"))
+        .string();
+}
+
+inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The bytes that Save writes for the object (between the header and the tail).
+inline std::vector<std::uint8_t> SavedBytes(const TObjStrmBase& obj) {
+    const std::string path = TempStreamPath();
+    {
+        TModelStrmDskObj strm;
+        strm.OpenWriteStrm(path);
+        strm.WriteHeaderStr("test");
+        obj.Save(strm);
+        strm.CloseStrm();
+    }
+    auto bytes = ReadFileBytes(path);
+    std::filesystem::remove(path);
+    const std::size_t tail = bytes[bytes.size() - 4] | (bytes[bytes.size() - 3] << 8) |
+                             (bytes[bytes.size() - 2] << 16) |
+                             (static_cast<std::size_t>(bytes[bytes.size() - 1]) << 24);
+    return {bytes.begin() + TStrmDskObj::kHeaderSize, bytes.begin() + static_cast<std::ptrdiff_t>(tail)};
+}
+
+// Reads one object of class T from the fixture bytes with the given file
+// version, and checks that the record used exactly those bytes.
+template <class T>
+std::unique_ptr<T> LoadFixture(const FixtureBytes& fixture, std::int32_t version, std::uint16_t id) {
+    const std::string path = TempStreamPath();
+    {
+        TModelStrmDskObj strm;
+        strm.OpenWriteStrm(path);
+        strm.WriteHeaderStr("fixture");
+        strm.Write(fixture.bytes.data(), static_cast<std::int32_t>(fixture.bytes.size()));
+        strm.CloseStrm();
+    }
+    ScopedAnlaegFilVersion scoped(version);
+    TModelStrmDskObj strm;
+    strm.OpenReadStrm(path);
+    strm.ReadHeaderStr();
+    std::unique_ptr<T> obj;
+    try {
+        obj = strm.ReadObj<T>(id);
+    } catch (...) {
+        strm.CloseStrm();
+        std::filesystem::remove(path);
+        throw;
+    }
+    EXPECT_EQ(strm.GetStrmPos(), TStrmDskObj::kHeaderSize + static_cast<std::int32_t>(fixture.size()))
+        << "version " << version << " did not read exactly its bytes";
+    strm.CloseStrm();
+    std::filesystem::remove(path);
+    return obj;
+}
+
+// Saves and loads an object with the newest layout.
+template <class T>
+std::unique_ptr<T> RoundTrip(const T& obj) {
+    FixtureBytes bytes;
+    bytes.bytes = SavedBytes(obj);
+    return LoadFixture<T>(bytes, kNyesteFilVersion, obj.RegId());
+}
+
+} // namespace kursvang::testing
