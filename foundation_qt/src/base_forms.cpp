@@ -15,8 +15,16 @@
 
 namespace kursvang {
 
+TXPResource::TXPResource(QObject* owner)
+    : TOxBaseComponent(owner) {
+    Year = QStringLiteral("2004");
+    Version = QStringLiteral("1.00");
+    Description = {QStringLiteral("Inkluderer ressourcen \"WindowsXP.res\"")};
+}
+
 TfOxBaseDialog::TfOxBaseDialog(QWidget* parent)
     : QDialog(parent) {
+    XPResource = new TXPResource(this);
     DialogPos = new TDialogPos(this);
     DialogPos->Persistens = TPersistensType::ptRegistry;
 }

@@ -1,16 +1,21 @@
 #include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/app_plumbing.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/dialog_pos.h"
+#include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/pro_panel.h"
+#include "kursvang/platform/single_instance.h"
 #include "qt_test_env.h"
 
 #include <QApplication>
@@ -21,6 +26,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -464,6 +470,40 @@ private slots:
         QVERIFY(dlg.Execute());
         QCOMPARE(dlg.DirStr, env.path("A/Ny"));
         QVERIFY(QDir(QString::fromStdString(env.path("A/Ny"))).exists());
+    }
+
+    void proportionalPanelKeepsItsChildrenInProportion() {
+        QWidget form;
+        form.resize(400, 300);
+        auto* panel = new TProPanel(&form);
+        const int lefts[] = {0, 100, 250};
+        QWidget* kids[3];
+        for (int i = 0; i < 3; ++i) {
+            kids[i] = new QWidget(panel);
+            kids[i]->setGeometry(lefts[i], 0, 100, 20);
+        }
+        form.show();
+        panel->resize(400, 100);
+        QCOMPARE(kids[2]->geometry(), QRect(250, 0, 100, 20));
+        panel->resize(800, 100);
+        // Widths double, the gap stays, and the space left over is shared by the columns.
+        QCOMPARE(kids[0]->geometry(), QRect(0, 0, 250, 20));
+        QCOMPARE(kids[1]->geometry(), QRect(250, 0, 250, 20));
+        QCOMPARE(kids[2]->geometry(), QRect(550, 0, 250, 20));
+    }
+
+    void secondInstanceRaisesTheFirst() {
+        ::setenv("XDG_RUNTIME_DIR", env.path("run").c_str(), 1);
+        const std::string name = UpperStr(InitialApplicationTitle());
+        QWidget window;
+        TInstanceRaiser raiser(QString::fromStdString(name), &window);
+        QSignalSpy spy(&raiser, &TInstanceRaiser::raiseRequested);
+        platform::SingleInstanceLock first(name); // the running instance
+        QVERIFY(first.held());
+        TInstanceRaiser::InstallSender();
+        QVERIFY(CheckSingleInstance()); // this start is the second one
+        QVERIFY(spy.wait(2000));
+        QVERIFY(window.isVisible());
     }
 };
 

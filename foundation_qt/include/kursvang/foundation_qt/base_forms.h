@@ -14,12 +14,26 @@ class QWidget;
 
 namespace kursvang {
 
+// The look resource of the older platform: nothing to do on Linux.
+class TXPResource : public TOxBaseComponent {
+    Q_OBJECT
+public:
+    explicit TXPResource(QObject* owner = nullptr);
+};
+
+// The three-dimensional look of controls does not exist in Qt: kept as no-ops
+// for the forms that call them.
+inline void SetDialogCtl3D(QWidget*, bool, int) {}
+inline void SetOvcCtl3D(QWidget*, bool) {}
+inline void ClearParentBackground(QWidget*) {}
+
 // Base of the program's dialogs: keeps its position in the registry.
 class TfOxBaseDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TfOxBaseDialog(QWidget* parent = nullptr);
     TDialogPos* DialogPos;
+    TXPResource* XPResource;
     // The help context of the form; the help buttons show its topic.
     int HelpContext = 0;
 };
