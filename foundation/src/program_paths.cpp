@@ -1,6 +1,7 @@
 #include "kursvang/foundation/program_paths.h"
 
 #include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/buff_dsk_obj.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/settings.h"
@@ -258,27 +259,27 @@ int CopyOneFile(const std::string& source, const std::string& target, bool& disk
     // opening the target for writing would empty the source before it is read.
     if (fs::exists(dst, ec) && fs::equivalent(src, dst, ec))
         return 0;
-    int in = -1;
-    for (int attempt = 0; attempt < 10 && in < 0; ++attempt) {
-        in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
-        if (in < 0 && errno == ENOENT)
+    // The source is opened as every customer file is: waiting up to about ten
+    // seconds while another program holds it.
+    UntypedFile source_file;
+    try {
+        if (!Resetfile(source_file, src, 0, 10))
             return 1;
-    }
-    if (in < 0)
+    } catch (const std::exception&) {
         return 1;
+    }
+    const int in = source_file.Fd();
     fs::path targetPath(dst);
     std::string folder = targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
     std::string tmpl = (fs::path(folder) / ("." + targetPath.filename().string() + ".XXXXXX")).string();
     std::vector<char> tmp(tmpl.begin(), tmpl.end());
     tmp.push_back('\0');
     int out = ::mkstemp(tmp.data());
-    if (out < 0) {
-        ::close(in);
+    if (out < 0)
         return 1;
-    }
     ::fchmod(out, 0644);
     auto fail = [&]() {
-        ::close(in);
+        source_file.Close();
         ::close(out);
         ::unlink(tmp.data());
         return 1;
@@ -317,7 +318,7 @@ int CopyOneFile(const std::string& source, const std::string& target, bool& disk
     }
     if (::fsync(out) != 0)
         return fail();
-    ::close(in);
+    source_file.Close();
     if (::close(out) != 0 || ::rename(tmp.data(), dst.c_str()) != 0) {
         ::unlink(tmp.data());
         return 1;

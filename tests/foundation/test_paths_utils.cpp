@@ -222,6 +222,16 @@ TEST(Utilities, IsinEmailAndCodes) {
     EXPECT_EQ(sizes[41], 112);
 }
 
+TEST(Utilities, ProgramWideUserTexts) {
+    SetBrugerInitialer("ÆbleKage");
+    EXPECT_EQ(BrugerInitialer(), "Æbl");
+    SetBrugerNavn("Ærlig Øster");
+    EXPECT_EQ(BrugerNavn(), "Ærlig Øster");
+    SetBrugerInitialer("");
+    SetBrugerNavn("");
+    EXPECT_EQ(BrugerInitialer(), "");
+}
+
 TEST(Utilities, ScalingAndFieldTypes) {
     EXPECT_FALSE(GetDpiFactor(96));
     EXPECT_EQ(DpiFactor(), 1.0);

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <thread>
 
 using namespace kursvang;
 
@@ -66,6 +67,26 @@ private slots:
         }
         QCOMPARE(CenteredPosition(QRect(0, 0, 101, 51), QSize(20, 10)), QPoint(40, 20));
         SetMainWindow(nullptr);
+    }
+
+    void theSeamShowsOnTheMainThreadOnly() {
+        QtUserInterface qtUi;
+        ScopedUserInterface scoped(qtUi);
+        MarkMainThread();
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            box->buttons().first()->click();
+        });
+        QCOMPARE(ShowMessage("Disken er fuld", MsgDlgType::Error, mbOK), int(mrOk));
+        QCOMPARE(shownText, QString("Disken er fuld"));
+        int answer = -1;
+        std::thread worker(
+            [&] { answer = ShowMessage("fra tråden", MsgDlgType::Confirmation, mbYesNoCancel); });
+        worker.join();
+        QCOMPARE(answer, int(mrYes)); // logged, default answer, no window
     }
 
     void dialogPositionsPersistInTheRegistry() {
