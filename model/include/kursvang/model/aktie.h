@@ -1,0 +1,120 @@
+#pragma once
+// A share or an investment certificate of the customer.
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "kursvang/model/avance.h"
+#include "kursvang/model/skat_linier.h"
+#include "kursvang/model/vaerdi_papir.h"
+
+namespace kursvang {
+
+class TAktie : public TVaerdiPapir {
+public:
+    KURSVANG_BUSINESS_CLASS(TAktie)
+    std::uint16_t RegId() const override { return 12900; }
+
+    void Init(TBusinessObj* owner, std::uint8_t initMode) override;
+    void Save(TStrmDskObj& strm) const override;
+    void Load(TStrmDskObj& strm) override;
+    void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
+                std::int32_t extra = 0) override;
+    using TBusinessObj::IsEqual;
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const override;
+    bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                  std::string& message, std::int32_t& errorField) const override;
+    // Unless Extra2 is 5 or 10: the share's status and overview through the bridge. 5: the gains of all
+    // shares; 10: the same with the tax fields. Failures of the bridge are raised.
+    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
+                 double& sum) const override;
+    void LinkChildren() override;
+
+    TBevagelseAktie* GetBevaegelse(std::int32_t index) const override;
+    TAarligOplAktie* GetAarligOpl(std::int32_t index) const override;
+    std::unique_ptr<TBevagelse> CreateBevaegelse() override;
+    std::unique_ptr<TAarligOpl> CreateAarligOpl() override;
+    void FillBevaegelserIAar(TBusinessObjList* list) const override;
+    void BeregnPrincipSkift() override;
+    void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
+    using TVaerdiPapir::FindNegativBeholdningsDato;
+    bool FindNegativBeholdningsDato(TPersonNavn person, double& dato) const override;
+    void SletAarligOplUdenBevaegelser() override;
+    void Aarsrulning() override;
+    void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
+
+    double SumNomBelobPersonValgt() const;
+    double SumAntal(TPersonNavn person) const;
+    double SumAntalKorr(TPersonNavn person) const;
+    double GetStykStr(TPersonNavn person, double def, double dato) const;
+    void PropagateStykStr();
+    double GetUdbytteUdlodningAI(std::int32_t aar, TPersonNavn person) const;
+    double GetUdbytteUdlodningKI(std::int32_t aar, TPersonNavn person) const;
+    double GetUdbytteUdlodningEjSkat(std::int32_t aar, TPersonNavn person) const;
+    double GetUdbytteUdlodningSkat(std::int32_t aar, TPersonNavn person) const;
+    bool IsDatoEfterFoersteBevaegelse(TPostType postType, double dato) const;
+    bool HarForkertFoersteAktieType(TPersonNavn person) const;
+    bool HasAntalKorrektion() const;
+
+    // Sales lines per person (computed by the library, never stored).
+    std::int32_t CountNySalgPerson() const;
+    TNySalgPerson* GetNySalgPerson(std::int32_t index) const;
+    std::unique_ptr<TNySalgPerson> CreateNySalgPerson();
+
+    // Status changes between portfolio and group shares.
+    std::int32_t CountStatusSkift() const;
+    std::int32_t CountStatusSkiftType(std::int32_t type) const;
+    TStatusSkifte* GetStatusSkift(std::int32_t index) const;
+    std::unique_ptr<TStatusSkifte> CreateStatusSkift();
+    TStatusSkifte* AddStatusSkift(std::unique_ptr<TStatusSkifte> entry);
+    void DeleteStatusSkift(TStatusSkifte*& entry);
+    void NormaliserStatusSkift();
+    // Rebuilds the automatic sale and purchase that each change to a group share implies.
+    void CreateAutoSkiftBevaegelser();
+
+    TOSkatObj& OSkat() { return *oSkat_; }
+    const TOSkatObj& OSkat() const { return *oSkat_; }
+
+    TAktionarStat HovedAktionar = asEjHovedAktionar;
+    double OvergangDato = 0;
+    double OvergangKurs = 0;
+    double Kurs190593 = 0, Kurs060495 = 0, Kurs160692 = 0, Kurs271185 = 0, Kurs180287 = 0, Kurs010186 = 0,
+           KUrs010162 = 0;
+    bool HovedAkt010781 = false, HovedEftAkt010781 = false, HovedAkt010787 = false, HovedAktSalg93 = false,
+         HovedAkt180593 = false, HovedAkt190593 = false, HovedAkt8387 = false, HovedAkt8893 = false;
+    std::uint8_t AktieType180593Old = 0; // the type as files of versions 350 to 659 stored it; memory only
+    TAktieType AktieType180593 = aktNoType;
+    double AktieKap = 0;
+    bool MedarbAkt = false, BandlagtAkt = false;
+    double BandlagtKurs = 0; // handed to the library; not stored
+    bool OmdSFVSO = false, OprIndfrFord = false, Overkurs = false, DodsBo = false;
+    std::int32_t OvGraense = 0;
+    double Udbytte = 0, UdbytteSkat = 0;
+    bool InvBevis = false;
+    bool DanskDepot = true;
+    TSelskabAktieType SelskabAktieType = satPortefoelje;
+    bool Pgf19Aktie = false;
+
+    // Simulation inputs, set by the simulation dialog and read by the bridge (not stored).
+    double KursSalg = 0, Avance = 0, SimDato = 0, KursInterval = 0, NominelInterval = 0;
+    // Results of CalcSum (not stored).
+    mutable std::array<double, 3> StatusTal{};
+    mutable double AarsUdbytte = 0;
+    mutable std::array<double, 14> OversigtTal{};
+
+private:
+    void linkOwn();
+
+    std::unique_ptr<TObjStrmBase> salgsRecOld_; // read from the oldest files only, never written
+    std::unique_ptr<TOSkatObj> oSkat_;
+    std::unique_ptr<TBusinessObjList> nySalgPersoner_;
+    std::unique_ptr<TBusinessObjList> statusSkift_;
+};
+
+// The share-split question asked while files of versions 200 to 299 load (the share, the person and the
+// movement's position among the person's movements). The answer 2 means "do not ask again"; any other
+// answer goes on. Without a prompt the question is logged and the load goes on.
+void SetAktieSplitPrompt(std::function<int(TAktie&, TPersonNavn, std::int32_t)> prompt);
+
+} // namespace kursvang

@@ -1,0 +1,91 @@
+#pragma once
+// A bond of the customer.
+
+#include <array>
+#include <memory>
+
+#include "kursvang/model/avance.h"
+#include "kursvang/model/skat_linier.h"
+#include "kursvang/model/vaerdi_papir.h"
+
+namespace kursvang {
+
+class TObligation : public TVaerdiPapir {
+public:
+    KURSVANG_BUSINESS_CLASS(TObligation)
+    std::uint16_t RegId() const override { return 13000; }
+
+    void Init(TBusinessObj* owner, std::uint8_t initMode) override;
+    void Save(TStrmDskObj& strm) const override;
+    void Load(TStrmDskObj& strm) override;
+    void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
+                std::int32_t extra = 0) override;
+    using TBusinessObj::IsEqual;
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const override;
+    bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                  std::string& message, std::int32_t& errorField) const override;
+    // Unless Extra2 is 5 or 11: the bond's status and overview through the bridge; 5: the gains of all bonds;
+    // 11: the same with the tax fields. Failures of the bridge are raised.
+    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
+                 double& sum) const override;
+    void LinkChildren() override;
+
+    TBevagelseObligation* GetBevaegelse(std::int32_t index) const override;
+    TAarligOplObligation* GetAarligOpl(std::int32_t index) const override;
+    std::unique_ptr<TBevagelse> CreateBevaegelse() override;
+    std::unique_ptr<TAarligOpl> CreateAarligOpl() override;
+    void BeregnPrincipSkift() override;
+    void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
+    using TVaerdiPapir::FindNegativBeholdningsDato;
+    bool FindNegativBeholdningsDato(TPersonNavn person, double& dato) const override;
+    void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
+
+    double SumNomBelobPersonValgt() const;
+    double GetUdbytteUdlodningKI(std::int32_t aar) const;
+    double GetUdbytteUdlodningAI(std::int32_t aar) const;
+    double GetUdbytteUdlodningEjSkat(std::int32_t aar) const;
+    double GetUdbytteUdlodningSkat(std::int32_t aar) const;
+
+    std::int32_t CountNySalgPerson() const;
+    TNySalgPerson* GetNySalgPerson(std::int32_t index) const;
+    std::unique_ptr<TNySalgPerson> CreateNySalgPerson();
+
+    // Accrued interest of a trade of the nominal amount on the value date, through the bridge.
+    double BeregnHandelsrente(double belob, double dato) const;
+    // Every movement whose accrued interest is not locked gets it recomputed.
+    void BeregnHandelsrenter();
+    // The yearly statements of all the customer's bonds, through the bridge.
+    void BeregnAarligOplAlle() const;
+
+    TOSkatObj& OSkat() { return *oSkat_; }
+    const TOSkatObj& OSkat() const { return *oSkat_; }
+
+    double RenteSats = 0;
+    TTilskrivType Tilskriv = tsAarlig;
+    bool OpfMinRente = false;
+    bool ErhvFLaan = false;
+    bool BorsNot = true;
+    bool InvBevis = false;
+    double Kurs311297 = 0;
+    bool BenytKurs160692 = false;
+    bool VPRegistreret = true;
+    double Kurs160692 = 0;
+    double Kurs311290 = 0;
+    double Termin = 0;
+    std::string OldName;
+    bool TidligereRealitationP1 = false;
+    bool TidligereRealitationP2 = false;
+
+    mutable std::array<double, 3> StatusTal{};
+    mutable double AarsRente = 0;
+    mutable std::array<double, 14> OversigtTal{};
+
+private:
+    void linkOwn();
+
+    std::unique_ptr<TObjStrmBase> salgsRecOld_;
+    std::unique_ptr<TOSkatObj> oSkat_;
+    std::unique_ptr<TBusinessObjList> nySalgPersoner_;
+};
+
+} // namespace kursvang

@@ -1,0 +1,87 @@
+#pragma once
+// Private parts of the calculation bridge shared by its source files.
+
+#include <array>
+#include <type_traits>
+#include <vector>
+
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/xml_log.h"
+
+namespace kursvang {
+
+// ---- Session ----
+
+// Opens the library's state for one operation and frees it in every case: a failing operation must not
+// leave the state behind.
+class TCallDll::Session {
+public:
+    Session(TCallDll& bridge, std::int32_t type)
+        : bridge_(bridge)
+        , type_(type) {
+        bridge_.createGlobals(type_);
+    }
+    ~Session() {
+        if (!freed_) {
+            try {
+                bridge_.freeGlobals(type_, false);
+            } catch (...) {
+            }
+        }
+    }
+    void free() {
+        freed_ = true;
+        bridge_.freeGlobals(type_, true);
+    }
+
+private:
+    TCallDll& bridge_;
+    std::int32_t type_;
+    bool freed_ = false;
+};
+
+// Results read back from the library, kept until every read-back of the operation succeeded.
+struct TCallDll::SalgsLinier {
+    // Per security in list order: the lines of person 1 and of person 2.
+    std::vector<std::array<std::vector<TDekSalgLinie>, 2>> perPapir;
+    TDekSalgsLinieSummer summer{};
+};
+
+struct TCallDll::AarligeAktie {
+    // Per share row: the share and its statements (none read back: leave the share's statements).
+    std::vector<std::pair<TAktie*, std::vector<TDekAarligOplAktieRec>>> rows;
+};
+
+struct TCallDll::AarligeObl {
+    std::vector<std::pair<TObligation*, std::vector<TDekAarligOplOblRec>>> rows;
+};
+
+struct TCallDll::Graenser {
+    struct Aktie {
+        TDekGraenseRec rec{};
+        std::vector<TDekGranseVardiRec> vaerdier;
+    };
+    std::vector<std::vector<Aktie>> personer;
+};
+
+template <class F>
+auto TCallDll::call(DllCall c, F&& f) -> decltype(f()) {
+    try {
+        if constexpr (std::is_void_v<decltype(f())>) {
+            f();
+            log_.WriteTextLog(dllCallInfo(c).textLogLine);
+        } else {
+            auto r = f();
+            log_.WriteTextLog(dllCallInfo(c).textLogLine);
+            return r;
+        }
+    } catch (const CalcDllException&) {
+        throw;
+    } catch (const std::exception& e) {
+        raiseDllException(c, e.what());
+    } catch (...) {
+        raiseDllException(c, "ukendt fejl");
+    }
+}
+
+} // namespace kursvang

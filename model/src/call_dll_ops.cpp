@@ -1,0 +1,341 @@
+// The bridge's operations.
+
+#include <cstring>
+
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/record_convert.h"
+#include "kursvang/model/xml_log_records.h"
+#include "call_dll_detail.h"
+
+namespace kursvang {
+
+namespace {
+
+template <class V>
+void attr(pugi::xml_node n, const char* name, V value) {
+    if (n)
+        n.append_attribute(name) = value;
+}
+
+pugi::xml_node child(pugi::xml_node parent, const char* name) {
+    return parent ? parent.append_child(name) : pugi::xml_node();
+}
+
+// Restores the bridge's current log element when a nested operation ends.
+class LogNodeKeeper {
+public:
+    explicit LogNodeKeeper(pugi::xml_node& node)
+        : node_(node)
+        , saved_(node) {}
+    ~LogNodeKeeper() { node_ = saved_; }
+
+private:
+    pugi::xml_node& node_;
+    pugi::xml_node saved_;
+};
+
+} // namespace
+
+void TCallDll::nestedGranseKontrol(bool onlyWithoutLimits) {
+    if (onlyWithoutLimits && kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
+        return;
+    LogNodeKeeper keep(logNode_);
+    try {
+        BeregnGranseKontrol();
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
+    }
+}
+
+void TCallDll::BeregnAarlAktie(const std::string& isin) {
+    TKunde& k = kunde();
+    if (!isin.empty()) {
+        if (TAktie* a = k.FindAktie(isin))
+            a->OpdaterAarligOpl();
+    } else {
+        k.OpdaterAarligOplAktier();
+    }
+    pugi::xml_node e = operationNode("BeregnAarlAktie", swBeregnAarlAktie);
+    if (!e)
+        return;
+    attr(e, "Isin", isin.c_str());
+    attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
+    for (std::int32_t i = 0; i < k.CountAktier(true); ++i) {
+        const TAktie* a = k.GetAktie(i);
+        pugi::xml_node c = child(e, "Count_AarligOplAkt");
+        attr(c, "Index", i);
+        attr(c, "Aktie", a->GetNavn().c_str());
+        attr(c, "Result", a->CountAarligOpl());
+        for (std::int32_t j = 0; j < a->CountAarligOpl(); ++j) {
+            TDekAarligOplAktieRec r{};
+            convert::FillAarligOplAktieRec(*a->GetAarligOpl(j), r);
+            pugi::xml_node n = child(c, "Modtag_TAarligOplAktieRec");
+            attr(n, "Index", j);
+            xmllog::writeRecord(n, r, log_.Sammenligning);
+        }
+    }
+}
+
+std::int32_t TCallDll::BeregnGranseKontrol() {
+    TKunde& k = kunde();
+    pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
+    Session s(*this, 1);
+    k.OpdaterAarligOplAktier();
+    overfoerAktier("", kGraenseKontrol);
+    std::int32_t r = 0;
+    bool modtaget = false;
+    Graenser g;
+    if (overfoerGraenser()) {
+        r = call(DllCall::BeregnGranseKontrol, [&] { return lib_.BeregnGranseKontrol(k.CivilTilstand); });
+        attr(e, "ResultOverskredet", r);
+        g = modtagGraenser();
+        modtaget = true;
+    }
+    s.free();
+    if (modtaget)
+        anvendGraenser(g);
+    return r;
+}
+
+void TCallDll::BeregnAvanceAktie(bool medSkatFelter) {
+    TKunde& k = kunde();
+    nestedGranseKontrol(true);
+    const bool logIt = logOn(swBeregnAvanceAktie) || logOn(swBeregnAvanceAktieAlt);
+    logNode_ = pugi::xml_node();
+    if (logIt || log_.Master)
+        logNode_ = log_.AddCallNode("BeregnAvanceAktie");
+    pugi::xml_node e = logIt ? logNode_ : pugi::xml_node();
+    attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
+    attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
+    attr(e, "FraAar", GetFraAar());
+    attr(e, "TilAar", GetTilAar());
+    Session s(*this, 1);
+    overfoerAktier("", kAvanceAktie);
+    overfoerGraenser();
+    const std::int32_t civ = k.CivilTilstand, pv = k.PersonValgt, fra = GetFraAar(), til = GetTilAar();
+    if (k.Beskatning == 1)
+        call(DllCall::BeregnAktieAvance, [&] { lib_.BeregnAktieAvance(civ, pv, fra, til); });
+    else if (k.Beskatning == 2)
+        call(DllCall::BeregnAktieAvanceSelskab, [&] { lib_.BeregnAktieAvanceSelskab(civ, pv, fra, til); });
+    SalgsLinier salg = modtagSalgsLinier(0, logIt, e);
+    TDekAktieAvanceUdskrift skat{};
+    if (medSkatFelter) {
+        call(DllCall::ModtagAktieAvanceSkatFelter, [&] { lib_.ModtagAktieAvanceSkatFelter(skat); });
+        xmllog::writeRecord(e, skat, log_.Sammenligning);
+    }
+    s.free();
+    anvendSalgsLinier(0, salg);
+    if (medSkatFelter)
+        k.AktieSkatFelter = skat;
+}
+
+void TCallDll::BeregnSimAvance(std::int32_t aktieIndex) {
+    TKunde& k = kunde();
+    nestedGranseKontrol(true);
+    pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
+    attr(e, "AktieIndex", aktieIndex);
+    attr(e, "CMaxSimLinier", 20);
+    attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
+    attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
+    Session s(*this, 1);
+    overfoerAktier("", kSimAvance);
+    overfoerGraenser();
+    TDekSimAvanceOutput sim{};
+    const std::int32_t civ = k.CivilTilstand, pv = k.PersonValgt;
+    call(DllCall::BeregnSimAvance, [&] { lib_.BeregnSimAvance(aktieIndex, sim, civ, pv); });
+    xmllog::writeRecord(e, sim, log_.Sammenligning);
+    AarligeAktie aarlige = modtagAarligOplAktier("", logOn(swBeregnAarlAktie), logNode_);
+    SalgsLinier salg = modtagSalgsLinier(0, logOn(swBeregnSimAvance), e);
+    s.free();
+    auto liste = MakeBusinessObj<TSimAvance>(&k);
+    for (const TDekSimAvanceLinie& l : sim.Linie) {
+        auto row = liste->CreateSingSimAvance();
+        row->Interval = l.Interval;
+        row->Kurs = l.Kurs;
+        row->Avance = l.Avance;
+        liste->AddSingSimAvance(std::move(row));
+    }
+    k.SimAvance().Clear();
+    k.SetSimAvance(std::move(liste));
+    anvendAarligOplAktier(aarlige);
+    anvendSalgsLinier(0, salg);
+}
+
+namespace {
+
+bool harBevaegelserForValgt(const TVaerdiPapir& p, const TKunde& k) {
+    return p.CountBevaegelserPerson(k.PersonValgtNavn()) > 0;
+}
+
+} // namespace
+
+// One share: nothing at all (no session, the result untouched) when the selected person has no movement.
+#define KURSVANG_EN_AKTIE(Name, Switch, Mode, Call, Record, ...)                                                 \
+    void TCallDll::Name(TAktie& aktie, Record& out) {                                                            \
+        TKunde& k = kunde();                                                                                     \
+        if (!harBevaegelserForValgt(aktie, k))                                                                   \
+            return;                                                                                              \
+        pugi::xml_node e = operationNode(#Name, Switch);                                                         \
+        attr(e, "Isin", aktie.Fondskode.c_str());                                                                \
+        if (Mode == kStatus)                                                                                     \
+            attr(e, "Aar", GetFraAar());                                                                         \
+        Session s(*this, 1);                                                                                     \
+        overfoerAktier(aktie.Fondskode, Mode);                                                                   \
+        Record result = out;                                                                                     \
+        const std::int32_t pv = k.PersonValgt;                                                                   \
+        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                      \
+        xmllog::writeRecord(e, result, log_.Sammenligning);                                                      \
+        s.free();                                                                                                \
+        out = result;                                                                                            \
+    }
+
+KURSVANG_EN_AKTIE(BeregnStatusAktie, swBeregnStatusAktie, kStatus, BeregnStatusAktie, TDekStatusAktieOutput)
+KURSVANG_EN_AKTIE(BeregnOvsOgNoteAktie, swBeregnOvsOgNoteAktie, kOvsOgNote, BeregnOvsOgNoteAktie,
+                  TDekOvsKursOvsNomNoteOutput, static_cast<std::int32_t>(k.RgnSkPrincip))
+KURSVANG_EN_AKTIE(BeregnNoteRegnskabAktie, swBeregnNoteRegnskabAktie, kNoteRegnskab, BeregnNoteRegnskabAktie,
+                  TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
+                  static_cast<std::int32_t>(k.VrdiAnskafsum), static_cast<std::int32_t>(k.AnskafsumPrincip))
+KURSVANG_EN_AKTIE(BeregnTotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOvsAktie, TDekTotalOvsOutput)
+#undef KURSVANG_EN_AKTIE
+
+#define KURSVANG_EN_OBLIGATION(Name, Switch, Call, Record, ...)                                                  \
+    void TCallDll::Name(TObligation& obligation, Record& out) {                                                 \
+        TKunde& k = kunde();                                                                                     \
+        if (!harBevaegelserForValgt(obligation, k))                                                              \
+            return;                                                                                              \
+        pugi::xml_node e = operationNode(#Name, Switch);                                                         \
+        attr(e, "Isin", obligation.Fondskode.c_str());                                                           \
+        if (Switch == swBeregnStatusObligation)                                                                  \
+            attr(e, "Aar", GetFraAar());                                                                         \
+        Session s(*this, 2);                                                                                     \
+        overfoerObligationer(obligation.Fondskode, 2);                                                           \
+        Record result = out;                                                                                     \
+        const std::int32_t pv = k.PersonValgt;                                                                   \
+        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                      \
+        xmllog::writeRecord(e, result, log_.Sammenligning);                                                      \
+        s.free();                                                                                                \
+        out = result;                                                                                            \
+    }
+
+KURSVANG_EN_OBLIGATION(BeregnStatusObligation, swBeregnStatusObligation, BeregnStatusObligation,
+                       TDekStatusOblOutput)
+KURSVANG_EN_OBLIGATION(BeregnOvsOgNoteObligation, swBeregnOvsOgNoteObligation, BeregnOvsOgNoteObligation,
+                       TDekOvsKursOvsNomNoteOutput, static_cast<std::int32_t>(k.RgnSkPrincip))
+KURSVANG_EN_OBLIGATION(BeregnNoteRegnskabObligation, swBeregnNoteRegnskabObligation, BeregnNoteRegnskabObligation,
+                       TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
+                       static_cast<std::int32_t>(k.VrdiAnskafsum), static_cast<std::int32_t>(k.AnskafsumPrincip))
+KURSVANG_EN_OBLIGATION(BeregnTotalOvsObligation, swBeregnTotalOvsObligation, BeregnTotalOvsObligation,
+                       TDekTotalOvsOutput)
+#undef KURSVANG_EN_OBLIGATION
+
+void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
+    TKunde& k = kunde();
+    pugi::xml_node e = operationNode("BeregnNyeStykvaerdier", swBeregnNyeStykvaerdier);
+    attr(e, "Isin", isin.c_str());
+    Session s(*this, 1);
+    overfoerAktier(isin, kNyeStykvaerdier);
+    call(DllCall::BeregnNyeStykvaerdier, [&] { lib_.BeregnNyeStykvaerdier(); });
+    TAktie* aktie = k.FindAktie(isin);
+    if (!aktie) {
+        s.free();
+        return;
+    }
+    auto kopi = MakeBusinessObj<TAktie>(aktie->Owner());
+    kopi->Assign(*aktie, 1, 0, 0);
+    std::vector<double> values;
+    try {
+        values = modtagNyeStykvaerdier(*aktie, e);
+    } catch (...) {
+        // Every movement stays as it was, and the failure is reported, not swallowed.
+        aktie->Assign(*kopi, 1, 0, 0);
+        throw;
+    }
+    s.free();
+    for (std::size_t j = 0; j < values.size() && static_cast<std::int32_t>(j) < aktie->CountBevaegelser(2); ++j)
+        aktie->GetBevaegelse(static_cast<std::int32_t>(j))->SetAntalKorr(values[j]);
+}
+
+void TCallDll::BeregnAarlObligation(const std::string& isin) {
+    pugi::xml_node e = operationNode("BeregnAarlObligation", swBeregnAarlObligation);
+    attr(e, "Isin", isin.c_str());
+    Session s(*this, 2);
+    overfoerObligationer(isin, 2);
+    call(DllCall::BeregnAarlObligation, [&] { lib_.BeregnAarlObligation(); });
+    AarligeObl res = modtagAarligOplObligationer(isin, e);
+    s.free();
+    anvendAarligOplObligationer(res);
+}
+
+void TCallDll::BeregnAvanceObligation(bool medSalgsLinier, bool medSkatFelter) {
+    TKunde& k = kunde();
+    pugi::xml_node e = operationNode("BeregnAvanceObligation", swBeregnAvanceObligation);
+    attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
+    attr(e, "FraAar", GetFraAar());
+    attr(e, "TilAar", GetTilAar());
+    Session s(*this, 2);
+    overfoerObligationer("", 2);
+    const std::int32_t fra = GetFraAar(), til = GetTilAar();
+    call(DllCall::BeregnAvanceObligation, [&] { lib_.BeregnAvanceObligation(fra, til); });
+    SalgsLinier salg;
+    if (medSalgsLinier)
+        salg = modtagSalgsLinier(1, logOn(swBeregnAvanceObligation), e);
+    TDekObligationAvanceUdskrift skat{};
+    if (medSkatFelter) {
+        call(DllCall::ModtagObligationAvanceSkatFelter, [&] { lib_.ModtagObligationAvanceSkatFelter(skat); });
+        xmllog::writeRecord(e, skat, log_.Sammenligning);
+    }
+    s.free();
+    if (medSalgsLinier)
+        anvendSalgsLinier(1, salg);
+    if (medSkatFelter)
+        k.ObligationSkatFelter = skat;
+}
+
+OverfoerselResultat TCallDll::BeregnOverfoerPRSkat() {
+    TKunde& k = kunde();
+    nestedGranseKontrol(false);
+    pugi::xml_node e = operationNode("BeregnOverfoerPRSkat", swBeregnOverfoerPRSkat);
+    attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
+    attr(e, "IndgVrdi", k.IndgVrdi);
+    attr(e, "Indeksering", k.Indeksering);
+    Session s(*this, 3);
+    overfoerAktier("", kOverfoersel);
+    overfoerGraenser();
+    overfoerObligationer("", 2);
+    OverfoerselResultat res;
+    const std::int32_t civ = k.CivilTilstand, indg = k.IndgVrdi, idx = k.Indeksering;
+    call(DllCall::BeregnOverfoerPRSkat, [&] { lib_.BeregnOverfoerPRSkat(civ, indg, idx, res.GenerelSkat); });
+    pugi::xml_node rows = child(e, "BeregnOverfoerPRSkat");
+    const bool sm = log_.Sammenligning;
+    auto read = [&](DllCall countCall, const char* countName, auto count, DllCall rowCall, const char* rowName,
+                    auto readRow, auto& into) {
+        const std::int32_t n = call(countCall, count);
+        pugi::xml_node c = child(rows, countName);
+        attr(c, "Antal", n);
+        for (std::int32_t i = 0; i < n; ++i) {
+            typename std::decay_t<decltype(into)>::value_type r{};
+            call(rowCall, [&] { readRow(r, i); });
+            xmllog::writeRecord(child(c, rowName), r, sm);
+            into.push_back(r);
+        }
+    };
+    read(DllCall::CountOverforselAktiePR, "Count_OverforselAktiePR", [&] { return lib_.CountOverforselAktiePR(); },
+         DllCall::ModtagOverforselAktieRecPR, "Modtag_OverforselAktieRecPR",
+         [&](TDekAktRec& r, std::int32_t i) { lib_.ModtagOverforselAktieRecPR(r, i); }, res.Aktier);
+    read(DllCall::CountOverforselAktieInvPR, "Count_OverforselAktieInvPR",
+         [&] { return lib_.CountOverforselAktieInvPR(); }, DllCall::ModtagOverforselAktieInvRecPR,
+         "Modtag_OverforselAktieInvRecPR",
+         [&](TDekInvRec& r, std::int32_t i) { lib_.ModtagOverforselAktieInvRecPR(r, i); }, res.AktieInvBeviser);
+    read(DllCall::CountOverforselOblPR, "Count_OverforselOblPR", [&] { return lib_.CountOverforselOblPR(); },
+         DllCall::ModtagOverforselOblRecPR, "Modtag_OverforselOblRecPR",
+         [&](TDekOblRec& r, std::int32_t i) { lib_.ModtagOverforselOblRecPR(r, i); }, res.Obligationer);
+    read(DllCall::CountOverforselOblInvPR, "Count_OverforselOblInvPR", [&] { return lib_.CountOverforselOblInvPR(); },
+         DllCall::ModtagOverforselOblInvRecPR, "Modtag_OverforselOblInvRecPR",
+         [&](TDekInvRec& r, std::int32_t i) { lib_.ModtagOverforselOblInvRecPR(r, i); }, res.OblInvBeviser);
+    xmllog::writeRecord(e, res.GenerelSkat, sm);
+    s.free();
+    return res;
+}
+
+} // namespace kursvang
