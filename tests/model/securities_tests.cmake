@@ -2,3 +2,4 @@
 kursvang_add_test(NAME test_model_bridge_log SOURCES test_bridge_exceptions.cpp test_xml_log.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_vaerdipapir SOURCES test_vaerdipapir_rules.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_kunde SOURCES test_kunde_stamdata.cpp test_kunde_xml.cpp LIBS model LABEL model)
+kursvang_add_test(NAME test_model_call_dll SOURCES test_call_dll.cpp LIBS model LABEL model)
