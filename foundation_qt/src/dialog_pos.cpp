@@ -142,7 +142,8 @@ void TDialogPos::StorePosition() {
 }
 
 bool TDialogPos::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == form_) {
+    // A form without a name has no place of its own to keep its position.
+    if (watched == form_ && !form_->objectName().isEmpty()) {
         if (event->type() == QEvent::Show && !restored_) {
             RestorePosition();
         } else if (event->type() == QEvent::Hide && restored_) {

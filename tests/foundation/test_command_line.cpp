@@ -5,6 +5,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "settings_test_env.h"
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -26,13 +27,14 @@ void PrintTo(const ArgCase& c, std::ostream* os) {
 class CommandLine : public ::testing::TestWithParam<ArgCase> {};
 
 // A file that exists, named like a Linux path beginning with a switch letter.
+struct TempFile {
+    TempFile() { std::ofstream(path) << "x"; }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string path = "/tmp/kv-cmdline-" + std::to_string(::getpid()) + "-12345.6D1";
+};
 std::string existingFile() {
-    static std::string path = [] {
-        std::string p = "/tmp/kv-cmdline-" + std::to_string(::getpid()) + "-12345.6D1";
-        std::ofstream(p) << "x";
-        return p;
-    }();
-    return path;
+    static TempFile file;
+    return file.path;
 }
 
 } // namespace
