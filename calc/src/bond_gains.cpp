@@ -10,14 +10,18 @@ namespace kalkyle {
 
 namespace {
 
-const char* const k01011998 = "01011998";
-const char* const k28121990 = "28121990";
-const char* const k17061992 = "17061992";
-const char* const k27012010 = "27012010";
-const char* const k01012011 = "01012011";
+// Dates of the rules, as day numbers.
+const int k01011998 = DagNummer(1, 1, 1998);
+const int k28121990 = DagNummer(28, 12, 1990);
+const int k17061992 = DagNummer(17, 6, 1992);
+const int k27012010 = DagNummer(27, 1, 2010);
+const int k01012011 = DagNummer(1, 1, 2011);
 
-bool foer(const char* a, const char* b) {
-    return SammenlignDato(a, b) == 1;
+bool foer(const char* a, int b) {
+    return DagNummer(a) < b;
+}
+bool efter(const char* a, int b) {
+    return DagNummer(a) > b;
 }
 
 // The acquisition price of movement k under the old-bond price floors.
@@ -81,6 +85,11 @@ void Realisation(TObligationAll& state, TObligationRec& bond, int person) {
     rec.Flag = bond.Person[person & 1].IndbTilSkat;
     rec.State = 0;
     bool firstSale = true;
+    std::vector<TSalgLinie> parcels;
+    size_t sales = 0;
+    for (const auto& m : bond.Bev)
+        sales += m.Person == person && m.RestNom < 0;
+    rec.Datoer.reserve(sales);
     for (size_t j = 0; j < bond.Bev.size(); ++j) {
         TBevagelseOblRec& sale = bond.Bev[j];
         if (sale.Person != person || sale.RestNom >= 0 || bp.PrincipPaaDato(person, sale.Dato) != 0)
@@ -100,7 +109,7 @@ void Realisation(TObligationAll& state, TObligationRec& bond, int person) {
 
         // First in, first out over the person's earlier parcels; parcels already
         // used up are passed over, and a remainder no parcel covers makes no line.
-        std::vector<TSalgLinie> parcels;
+        parcels.clear();
         double c = -sale.RestNom;
         for (size_t k = 0; k < j && c > 0; ++k) {
             TBevagelseOblRec& p = bond.Bev[k];
@@ -182,9 +191,10 @@ void BogfoerSkat(TObligationRec& bond, int klasse, double gain, double second, c
         gain += second;
         second = 0;
     }
+    const int n = DagNummer(dato);
     for (int block = 0; block < 2; ++block) {
         const int Y = bond.IndkAar - 1 + block;
-        if (!MellemDatoer(dato, SlutAar(Y - 1).c_str(), StartAar(Y + 1).c_str()))
+        if (!IIndkomstAar(n, Y))
             continue;
         const int gainLine = block * 2, lossLine = block * 2 + 1;
         if (klasse == kKapitalindkomst) {
@@ -209,7 +219,7 @@ void Bagatelgraense(TObligationAll& state, int person) {
                 if (l.Beskatning != kKapitalindkomst)
                     continue;
                 sum += l.Avance;
-                if (l.Avance < 0 && rec.Flag == 0 && (certificate || foer(k01012011, l.BevDato)))
+                if (l.Avance < 0 && rec.Flag == 0 && (certificate || efter(l.BevDato, k01012011)))
                     l.Beskatning = kIkkeFradrag;
             }
         }

@@ -6,13 +6,9 @@ namespace kalkyle {
 
 namespace {
 
-int dagNr(const Dato& d) {
-    return DagNummer(d.c_str());
-}
-
 // Index of the person's statement dated at the end of income year Y; the last wins.
 int statementAtYearEnd(const TObligationRec& bond, int person, int Y) {
-    const int end = dagNr(SlutAar(Y));
+    const int end = SlutAarDagNr(Y);
     int found = -1;
     for (size_t i = 0; i < bond.Aarl.size(); ++i)
         if (bond.Aarl[i].Person == person && DagNummer(bond.Aarl[i].Dato) == end)
@@ -79,10 +75,13 @@ double KursVaerdiUltimo(const TObligationRec& bond, int person, int Y, int flag)
 }
 
 double SumBevaegelser(const TObligationRec& bond, int person, int fromYear, int toYear, int sign, int kind) {
-    const Dato lo = SlutAar(fromYear - 1), hi = StartAar(toYear + 1);
+    const int lo = SlutAarDagNr(fromYear - 1), hi = StartAarDagNr(toYear + 1);
     double sum = 0;
     for (const auto& m : bond.Bev) {
-        if (m.Person != person || !MellemDatoer(m.Dato, lo.c_str(), hi.c_str()))
+        if (m.Person != person)
+            continue;
+        const int n = DagNummer(m.Dato);
+        if (!(lo < n && n < hi))
             continue;
         const double v = kind == 0 ? m.NomVaerdi : KoebeSum(m);
         if (sign == 0 && v < 0)
@@ -98,9 +97,9 @@ double Gennemsnit(const TObligationRec& bond, int person, const char* dato, int 
                   int count) {
     if (count == 0)
         count = static_cast<int>(bond.Bev.size());
-    const Dato limit = type == 2 ? Dato("01011900") : SlutAar(Y - 1);
+    const int nLimit = type == 2 ? DagNummer(1, 1, 1900) : SlutAarDagNr(Y - 1);
     const int marketYear = type == 3 ? Y : Y + 1;
-    const int nDato = DagNummer(dato), nLimit = dagNr(limit);
+    const int nDato = DagNummer(dato);
     double value = 0, nominal = 0, result = 0;
     for (int k = 0; k < count && k < static_cast<int>(bond.Bev.size()); ++k) {
         const TBevagelseOblRec& m = bond.Bev[static_cast<size_t>(k)];
@@ -132,7 +131,7 @@ double Gennemsnit(const TObligationRec& bond, int person, const char* dato, int 
 }
 
 double KostprisSalgFifo(TObligationRec& bond, int person, int count, int fromYear, int toYear) {
-    const int hi = dagNr(StartAar(toYear + 1)), before = dagNr(SlutAar(fromYear - 1));
+    const int hi = StartAarDagNr(toYear + 1), before = SlutAarDagNr(fromYear - 1);
     double total = 0;
     for (size_t i = 0; i < bond.Bev.size(); ++i) {
         const TBevagelseOblRec& sale = bond.Bev[i];
@@ -153,7 +152,7 @@ double KostprisSalgFifo(TObligationRec& bond, int person, int count, int fromYea
 
 double KostprisSalgGns(TObligationRec& bond, int person, int Y) {
     restoreRest(bond);
-    const int hi = dagNr(StartAar(Y + 1)), before = dagNr(SlutAar(Y - 1));
+    const int hi = StartAarDagNr(Y + 1), before = SlutAarDagNr(Y - 1);
     double result = 0;
     for (size_t i = 0; i < bond.Bev.size(); ++i) {
         const TBevagelseOblRec sale = bond.Bev[i];

@@ -49,6 +49,7 @@ TBevagelseOblRec TLagerprincipOblAbs::Vaerdipunkt(const Dato& dato, double kurs)
 }
 
 bool TLagerprincipOblAbs::Beregn(int fraAar, int tilAar, TSalgRec& rec) {
+    Bevaegelser_.reserve(bond_.Bev.size() + 16);
     IndsamlBevaegelser(bond_, static_cast<int>(bond_.Bev.size()));
     SorterBevaegelsesliste(Bevaegelser_);
     if (bond_.InvBevis == 1 && bond_.Noteret != 1)
@@ -56,6 +57,7 @@ bool TLagerprincipOblAbs::Beregn(int fraAar, int tilAar, TSalgRec& rec) {
     else if (beskatning_ == 1)
         rec.Flag = bond_.Person[person_ & 1].IndbTilSkat;
     std::vector<TBevagelseOblRec> holdings;
+    holdings.reserve(Bevaegelser_.size());
     const bool processed = GennemgaaBevaegelser(
         Bevaegelser_, holdings, rec,
         [this](TBevagelseOblRec& m, std::vector<TBevagelseOblRec>& h, std::vector<TSalgLinie>& lines) {
@@ -189,7 +191,7 @@ void TLagerprincipObligationModificeret::BogfoerAvance(TObligationRec& bond, int
     const Dato d = m.NomVaerdi == 0 ? LaegDageTil(line.KursDato, 1) : Dato(line.KursDato);
     for (int block = 0; block < 2; ++block) {
         const int Y = bond.IndkAar - 1 + block;
-        if (!MellemDatoer(d.c_str(), SlutAar(Y - 1).c_str(), StartAar(Y + 1).c_str()))
+        if (!IIndkomstAar(DagNummer(d.c_str()), Y))
             continue;
         // Into the gain line whatever the sign: KI for a Danish bond, PI otherwise.
         bond.SkatLinie(person, block * 2, IkkeDansk(bond.AktFond) ? kPI : kKI) += line.Avance;

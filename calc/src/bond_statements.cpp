@@ -8,21 +8,33 @@
 namespace kalkyle {
 
 void SorterEfterValoer(TObligationRec& bond) {
-    midtQuicksort(bond.Bev, [](const TBevagelseOblRec& a, const TBevagelseOblRec& b) {
-        return DagNummer(a.ValoerDato) < DagNummer(b.ValoerDato);
-    });
+    midtQuicksortEfterNoegle(bond.Bev, [](const TBevagelseOblRec& m) { return DagNummer(m.ValoerDato); });
 }
 
 void SorterEfterDato(TObligationRec& bond) {
-    midtQuicksort(bond.Bev, [](const TBevagelseOblRec& a, const TBevagelseOblRec& b) {
-        const int na = DagNummer(a.Dato), nb = DagNummer(b.Dato);
-        return na < nb || (na == nb && a.Kl < b.Kl);
-    });
+    midtQuicksortEfterNoegle(
+        bond.Bev, [](const TBevagelseOblRec& m) { return std::pair<int, int32_t>(DagNummer(m.Dato), m.Kl); });
 }
 
-double Kuponer(const TObligationRec& bond, int Y, int person) {
-    const TGenerelAll* g = generalState();
-    const DateParts slut = LaesDato(g->SlutDato.c_str());
+namespace {
+
+// Value date of each movement as a day number and an income year, read once per
+// computation rather than once per person, year and period.
+struct ValoerTal {
+    int dagNr = 0;
+    int aar = 0;
+};
+
+std::vector<ValoerTal> valoerTal(const TObligationRec& bond) {
+    std::vector<ValoerTal> out;
+    out.reserve(bond.Bev.size());
+    for (const auto& mv : bond.Bev)
+        out.push_back(ValoerTal{DagNummer(mv.ValoerDato), IndkomstAarAfDato(mv.ValoerDato)});
+    return out;
+}
+
+double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, int Y, int person) {
+    const DateParts slut = LaesDato(SlutAar(2016).c_str());
     const DateParts term = LaesDato(bond.Termin);
     const int s = bond.Tilskriv == 2 ? 6 : (bond.Tilskriv == 3 ? 3 : 0);
     const int E = slut.m, e = slut.d;
@@ -66,10 +78,11 @@ double Kuponer(const TObligationRec& bond, int Y, int person) {
         else
             fraction = static_cast<double>(nG - DagNummer(1, 1, gy)) / dG +
                        static_cast<double>(DagNummer(1, 1, fy + 1) - nF) / dF;
-        for (const auto& mv : bond.Bev) {
+        for (size_t i = 0; i < bond.Bev.size(); ++i) {
+            const auto& mv = bond.Bev[i];
             if (mv.Person != person)
                 continue;
-            const int nV = DagNummer(mv.ValoerDato);
+            const int nV = tal[i].dagNr;
             // Only movements with a value date before the payment date earn the coupon.
             if (nV < 1 || nV >= nG)
                 continue;
@@ -81,7 +94,7 @@ double Kuponer(const TObligationRec& bond, int Y, int person) {
     return sum;
 }
 
-void BeregnAarligRente(TObligationAll& state, int Y, int person) {
+void renteForAar(TObligationAll& state, const std::vector<std::vector<ValoerTal>>& tal, int Y, int person) {
     for (int b = 0; b < state.Antal; ++b) {
         TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
         const int row = FindAarligRaekke(bond, person, Y);
@@ -94,30 +107,50 @@ void BeregnAarligRente(TObligationAll& state, int Y, int person) {
         }
         if (!HarBevaegelse(bond, person))
             continue;
+        const auto& bt = tal[static_cast<size_t>(b)];
         double accrued = 0, held = 0;
-        for (const auto& mv : bond.Bev) {
+        for (size_t i = 0; i < bond.Bev.size(); ++i) {
+            const auto& mv = bond.Bev[i];
             if (mv.Person != person)
                 continue;
-            const int y = IndkomstAarAfDato(mv.ValoerDato);
-            if (y == Y)
+            if (bt[i].aar == Y)
                 accrued += mv.HandelsRt;
-            if (y <= Y)
+            if (bt[i].aar <= Y)
                 held += mv.NomVaerdi;
         }
         double rente = 0;
         if (held > 0 || accrued > 0)
-            rente = Kuponer(bond, Y, person) + accrued;
+            rente = kuponer(bond, bt, Y, person) + accrued;
         stmt.Rente = rente * 0.01 * ValutakursUltimo(bond, person, Y, 1);
     }
+}
+
+std::vector<std::vector<ValoerTal>> valoerTabel(const TObligationAll& state) {
+    std::vector<std::vector<ValoerTal>> tal;
+    tal.reserve(state.Rows.size());
+    for (const auto& bond : state.Rows)
+        tal.push_back(valoerTal(bond));
+    return tal;
+}
+
+} // namespace
+
+double Kuponer(const TObligationRec& bond, int Y, int person) {
+    return kuponer(bond, valoerTal(bond), Y, person);
+}
+
+void BeregnAarligRente(TObligationAll& state, int Y, int person) {
+    renteForAar(state, valoerTabel(state), Y, person);
 }
 
 void BeregnAarligeObligationer(TObligationAll& state) {
     for (int b = 0; b < state.Antal; ++b)
         SorterEfterValoer(state.Rows[static_cast<size_t>(b)]);
+    const auto tal = valoerTabel(state);
     const int first = state.ForsteAarAlle == 0 ? 2016 : state.ForsteAarAlle;
     for (int p = 0; p < 2; ++p)
         for (int Y = first; Y <= 2016; ++Y)
-            BeregnAarligRente(state, Y, p);
+            renteForAar(state, tal, Y, p);
     for (int b = 0; b < state.Antal; ++b)
         SorterEfterDato(state.Rows[static_cast<size_t>(b)]);
 }

@@ -1,5 +1,6 @@
 #include "dates.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -36,13 +37,21 @@ DateParts LaesDato(const char* a) {
 
 Dato LavDato(int d, int m, int y) {
     Dato out;
-    std::string text;
-    text += static_cast<char>('0' + (d / 10) % 10);
-    text += static_cast<char>('0' + d % 10);
-    text += static_cast<char>('0' + (m / 10) % 10);
-    text += static_cast<char>('0' + m % 10);
-    text += std::to_string(y);
-    std::memcpy(out.s.data(), text.data(), std::min<size_t>(text.size(), 8));
+    char* c = out.s.data();
+    c[0] = static_cast<char>('0' + (d / 10) % 10);
+    c[1] = static_cast<char>('0' + d % 10);
+    c[2] = static_cast<char>('0' + (m / 10) % 10);
+    c[3] = static_cast<char>('0' + m % 10);
+    if (y >= 1000 && y <= 9999) {
+        c[4] = static_cast<char>('0' + y / 1000);
+        c[5] = static_cast<char>('0' + (y / 100) % 10);
+        c[6] = static_cast<char>('0' + (y / 10) % 10);
+        c[7] = static_cast<char>('0' + y % 10);
+    } else {
+        // Not padded: a year below 1000 gives fewer digits.
+        const std::string year = std::to_string(y);
+        std::memcpy(c + 4, year.data(), std::min<size_t>(year.size(), 4));
+    }
     return out;
 }
 

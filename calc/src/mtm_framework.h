@@ -31,6 +31,7 @@ bool GennemgaaBevaegelser(const std::vector<Movement>& list, std::vector<Movemen
                           SaleStep saleStep, InPeriod inPeriod) {
     bool processed = false;
     std::vector<TSalgLinie> lines;
+    rec.Datoer.reserve(rec.Datoer.size() + list.size());
     for (const Movement& movement : list) {
         if (movement.NomVaerdi > 0) {
             holdings.push_back(movement);
@@ -43,9 +44,8 @@ bool GennemgaaBevaegelser(const std::vector<Movement>& list, std::vector<Movemen
         saleStep(m, holdings, lines);
         processed = true;
         if (inPeriod(m)) {
-            TSalgDato entry;
-            entry.Linier = lines;
-            rec.Datoer.push_back(std::move(entry));
+            rec.Datoer.emplace_back();
+            rec.Datoer.back().Linier.assign(lines.begin(), lines.end());
         }
     }
     return processed;

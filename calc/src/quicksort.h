@@ -41,4 +41,26 @@ void midtQuicksort(std::vector<T>& v, Before before) {
         midtQuicksort(v, 0, static_cast<int>(v.size()) - 1, before);
 }
 
+// The same sort on keys read once per element: the permutation the steps above
+// make depends only on the comparisons, so sorting (key, index) pairs and then
+// moving the elements gives exactly the order of sorting the elements themselves.
+template <class T, class KeyOf>
+void midtQuicksortEfterNoegle(std::vector<T>& v, KeyOf keyOf) {
+    using Key = decltype(keyOf(v.front()));
+    if (v.size() < 2)
+        return;
+    std::vector<std::pair<Key, size_t>> keys;
+    keys.reserve(v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+        keys.emplace_back(keyOf(v[i]), i);
+    midtQuicksort(keys, [](const std::pair<Key, size_t>& a, const std::pair<Key, size_t>& b) {
+        return a.first < b.first;
+    });
+    std::vector<T> sorted;
+    sorted.reserve(v.size());
+    for (const auto& k : keys)
+        sorted.push_back(std::move(v[k.second]));
+    v = std::move(sorted);
+}
+
 } // namespace kalkyle

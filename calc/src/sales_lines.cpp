@@ -17,19 +17,92 @@ struct SalesSide {
 
 SalesSide side(int salgType) {
     SalesSide s;
+    Session* session = sessionForReadBack();
+    if (session == nullptr)
+        return s;
     if (salgType == 0) {
-        if (TAktieAll* a = shareState())
+        if (TAktieAll* a = session->Aktier.get())
             s = SalesSide{&a->Salg, &a->FraAar, &a->TilAar};
-    } else if (TObligationAll* o = bondState()) {
+    } else if (TObligationAll* o = session->Obligationer.get()) {
         s = SalesSide{&o->Salg, &o->FraAar, &o->TilAar};
     }
     return s;
 }
 
-bool sameIsin(const char* a, const char* isin) {
+// The read-back walks the lines of one security in order, and the caller reads
+// them one after another. The cursor remembers the security's entries and the
+// position of the last line read, so reading every line costs no more than
+// walking them once. It holds positions only (the lines are copied fresh), and it
+// is valid while no other access to the state has happened since it was made.
+struct Cursor {
+    uint64_t epoch = 0;
+    int salgType = -1;
+    int person = -1;
+    char isin[13]{};
+    std::vector<size_t> recs; // the person's records with the ISIN, in table order
+    int lineNr = -1;          // line at the position below; -1 before the first
+    size_t r = 0, d = 0, l = 0;
+};
+
+Cursor g_cursor;
+
+bool sameSide(const Cursor& c, int salgType, int person, const char* key) {
+    return c.epoch == stateEpoch() && (c.salgType == 0) == (salgType == 0) && c.person == person &&
+           std::strncmp(c.isin, key, 13) == 0;
+}
+
+Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin) {
     char key[13];
     kopierTekst(key, isin);
-    return std::strncmp(a, key, 13) == 0;
+    if (!sameSide(g_cursor, salgType, person, key)) {
+        g_cursor = Cursor{};
+        g_cursor.epoch = stateEpoch();
+        g_cursor.salgType = salgType;
+        g_cursor.person = person;
+        std::memcpy(g_cursor.isin, key, 13);
+        const auto& records = (*s.salg)[static_cast<size_t>(person)].Rec;
+        for (size_t i = 0; i < records.size(); ++i)
+            if (std::strncmp(records[i].Isin, key, 13) == 0)
+                g_cursor.recs.push_back(i);
+    }
+    return g_cursor;
+}
+
+// Moves the cursor to the next existing line at or after (r, d, l).
+bool settle(Cursor& c, const std::vector<TSalgRec>& records) {
+    while (c.r < c.recs.size()) {
+        const auto& dates = records[c.recs[c.r]].Datoer;
+        while (c.d < dates.size()) {
+            if (c.l < dates[c.d].Linier.size())
+                return true;
+            ++c.d;
+            c.l = 0;
+        }
+        ++c.r;
+        c.d = 0;
+        c.l = 0;
+    }
+    return false;
+}
+
+const TSalgLinie* seek(Cursor& c, const std::vector<TSalgRec>& records, int target) {
+    if (c.lineNr < 0 || target < c.lineNr) {
+        c.r = c.d = c.l = 0;
+        c.lineNr = 0;
+        if (!settle(c, records)) {
+            c.lineNr = -1;
+            return nullptr;
+        }
+    }
+    while (c.lineNr < target) {
+        ++c.l;
+        if (!settle(c, records))
+            return nullptr;
+        ++c.lineNr;
+    }
+    if (!settle(c, records))
+        return nullptr;
+    return &records[c.recs[c.r]].Datoer[c.d].Linier[c.l];
 }
 
 } // namespace
@@ -43,13 +116,14 @@ int TaelSalgsLinier(const TDekCountSalgsLinier& query) {
         *s.fraAar = 1900;
     if (*s.tilAar == 0)
         *s.tilAar = 2016;
-    int count = 0;
-    for (const TSalgRec& rec : (*s.salg)[static_cast<size_t>(p)].Rec)
-        if (sameIsin(rec.Isin, query.ISINKode))
-            for (const TSalgDato& d : rec.Datoer)
-                count += static_cast<int>(d.Linier.size());
     if (query.SalgType != 0)
-        AnvendBagatelgraense(*bondState(), p);
+        AnvendBagatelgraense(*sessionForReadBack()->Obligationer, p);
+    const Cursor& c = cursorFor(s, query.SalgType, p, query.ISINKode);
+    const auto& records = (*s.salg)[static_cast<size_t>(p)].Rec;
+    int count = 0;
+    for (size_t i : c.recs)
+        for (const TSalgDato& d : records[i].Datoer)
+            count += static_cast<int>(d.Linier.size());
     return count;
 }
 
@@ -58,27 +132,17 @@ void ModtagSalgsLinie(TDekSalgLinie& out, const TDekModtagSalgsLinier& query) {
     SalesSide s = side(query.SalgType);
     if (s.salg == nullptr || (p != 0 && p != 1) || query.LinieNr < 0)
         return;
-    int n = 0;
-    for (const TSalgRec& rec : (*s.salg)[static_cast<size_t>(p)].Rec) {
-        if (!sameIsin(rec.Isin, query.ISINKode))
-            continue;
-        for (const TSalgDato& d : rec.Datoer) {
-            for (const TSalgLinie& l : d.Linier) {
-                if (n == query.LinieNr) {
-                    out = toRecord(l);
-                    return;
-                }
-                ++n;
-            }
-        }
-    }
+    Cursor& c = cursorFor(s, query.SalgType, p, query.ISINKode);
+    if (const TSalgLinie* l = seek(c, (*s.salg)[static_cast<size_t>(p)].Rec, query.LinieNr))
+        out = toRecord(*l);
 }
 
 void ModtagSalgsLinieSummer(TDekSalgsLinieSummer& out, int person) {
-    if (currentSession() == nullptr || (person != 0 && person != 1))
+    const Session* session = sessionForReadBack();
+    if (session == nullptr || (person != 0 && person != 1))
         return;
     std::memset(&out, 0, sizeof out);
-    if (const TAktieAll* a = shareState()) {
+    if (const TAktieAll* a = session->Aktier.get()) {
         const bool company = a->Beskatning == 2;
         for (const TSalgRec& rec : a->Salg[static_cast<size_t>(person)].Rec) {
             for (const TSalgDato& d : rec.Datoer) {
@@ -101,7 +165,7 @@ void ModtagSalgsLinieSummer(TDekSalgsLinieSummer& out, int person) {
             }
         }
     }
-    if (const TObligationAll* o = bondState()) {
+    if (const TObligationAll* o = session->Obligationer.get()) {
         const bool company = o->Beskatning == 2;
         for (const TSalgRec& rec : o->Salg[static_cast<size_t>(person)].Rec) {
             for (const TSalgDato& d : rec.Datoer) {

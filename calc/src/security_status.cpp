@@ -111,14 +111,27 @@ void writeUpsAndDowns(double m0, double m1, int vurderPrincip, int vrdiAnskafsum
     out.OpsPrimo = out.OpsTilgang = out.OpsAfgang = out.OpsUltimo = 0;
     out.NedsPrimo = out.NedsTilgang = out.NedsAfgang = out.NedsUltimo = 0;
     if (vurderPrincip != 1 || vrdiAnskafsum != 0) {
+        // (The record is packed: its fields are assigned by name, never bound to a reference.)
         double d = m0 - out.AnsPrimo;
-        (d >= 0 ? out.OpsPrimo : out.NedsPrimo) = d;
+        if (d >= 0)
+            out.OpsPrimo = d;
+        else
+            out.NedsPrimo = d;
         d = m1 - out.AnsUltimo;
-        (d >= 0 ? out.OpsUltimo : out.NedsUltimo) = d;
+        if (d >= 0)
+            out.OpsUltimo = d;
+        else
+            out.NedsUltimo = d;
         d = out.OpsUltimo - out.OpsPrimo;
-        (d >= 0 ? out.OpsTilgang : out.OpsAfgang) = d;
+        if (d >= 0)
+            out.OpsTilgang = d;
+        else
+            out.OpsAfgang = d;
         d = out.NedsUltimo - out.NedsPrimo;
-        (d > 0 ? out.NedsAfgang : out.NedsTilgang) = d;
+        if (d > 0)
+            out.NedsAfgang = d;
+        else
+            out.NedsTilgang = d;
         if (vurderPrincip == 0)
             out.OpsPrimo = out.OpsTilgang = out.OpsAfgang = out.OpsUltimo = 0;
     }

@@ -6,22 +6,34 @@ namespace kalkyle {
 
 namespace {
 std::unique_ptr<Session> g_session;
-}
+uint64_t g_epoch = 1;
+} // namespace
 
 Session* currentSession() {
+    ++g_epoch;
     return g_session.get();
 }
 TGenerelAll* generalState() {
+    ++g_epoch;
     return g_session ? &g_session->Generel : nullptr;
 }
 TAktieAll* shareState() {
+    ++g_epoch;
     return g_session ? g_session->Aktier.get() : nullptr;
 }
 TObligationAll* bondState() {
+    ++g_epoch;
     return g_session ? g_session->Obligationer.get() : nullptr;
+}
+Session* sessionForReadBack() {
+    return g_session.get();
+}
+uint64_t stateEpoch() {
+    return g_epoch;
 }
 
 void createSession(int type) {
+    ++g_epoch;
     if (type <= 0)
         return;
     // A new session starts from nothing, whatever an earlier one left.
@@ -34,22 +46,71 @@ void createSession(int type) {
 }
 
 void freeSession() {
+    ++g_epoch;
     g_session.reset();
 }
 
+namespace {
+
+// The session's period read into numbers, kept while the general record's dates
+// stay the same: the income year of a date is asked for very often.
+struct PeriodeTal {
+    char start[9]{};
+    char slut[9]{};
+    DateParts s, e;
+    int startDagMaaned = 0; // day number of the start's day and month in 2016
+};
+
+const PeriodeTal& periodeTal() {
+    static PeriodeTal cache;
+    static bool read = false;
+    static const char empty[9] = {};
+    const char* start = g_session ? g_session->Generel.StartDato.c_str() : empty;
+    const char* slut = g_session ? g_session->Generel.SlutDato.c_str() : empty;
+    if (!read || std::memcmp(cache.start, start, 9) != 0 || std::memcmp(cache.slut, slut, 9) != 0) {
+        std::memcpy(cache.start, start, 9);
+        std::memcpy(cache.slut, slut, 9);
+        cache.s = LaesDato(start);
+        cache.e = LaesDato(slut);
+        cache.startDagMaaned = DagNummer(cache.s.d, cache.s.m, 2016);
+        read = true;
+    }
+    return cache;
+}
+
+} // namespace
+
 int IndkomstAarAfDato(const char* a) {
-    const TGenerelAll* g = generalState();
-    return IndkomstAarAfDato(g ? g->periode() : Periode{}, a);
+    const PeriodeTal& p = periodeTal();
+    const DateParts pa = LaesDato(a);
+    // As IndkomstAarAfDato of dates.h: a lies before the period's start day and
+    // month when its own day number in 2016 is smaller.
+    const bool startLater = DagNummer(pa.d, pa.m, 2016) < p.startDagMaaned;
+    return pa.y - (startLater ? p.e.y : p.s.y) + 2016;
 }
 
 Dato SlutAar(int Y) {
-    const TGenerelAll* g = generalState();
-    return FlytTilAar(Y, g ? g->SlutDato.c_str() : "");
+    const PeriodeTal& p = periodeTal();
+    return LavDato(p.e.d, p.e.m, Y + p.e.y - 2016);
 }
 
 Dato StartAar(int Y) {
-    const TGenerelAll* g = generalState();
-    return FlytTilAar(Y, g ? g->StartDato.c_str() : "");
+    const PeriodeTal& p = periodeTal();
+    return LavDato(p.s.d, p.s.m, Y + p.s.y - 2016);
+}
+
+int SlutAarDagNr(int Y) {
+    const PeriodeTal& p = periodeTal();
+    return DagNummer(p.e.d, p.e.m, Y + p.e.y - 2016);
+}
+
+int StartAarDagNr(int Y) {
+    const PeriodeTal& p = periodeTal();
+    return DagNummer(p.s.d, p.s.m, Y + p.s.y - 2016);
+}
+
+bool IIndkomstAar(int dagNr, int Y) {
+    return SlutAarDagNr(Y - 1) < dagNr && dagNr < StartAarDagNr(Y + 1);
 }
 
 bool BevagelseFoer(const TBevagelseRec& a, const TBevagelseRec& b) {

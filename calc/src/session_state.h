@@ -286,21 +286,33 @@ struct Session {
     std::unique_ptr<TObligationAll> Obligationer;
 };
 
-// The current session, or nullptr when none exists.
+// The current session, or nullptr when none exists. Every access through these
+// accessors may change the state, so each one advances the state epoch, which ends
+// the validity of the sales-line read-back cursor (sales_lines.cpp).
 Session* currentSession();
 // The parts of the current session, or nullptr when absent.
 TGenerelAll* generalState();
 TAktieAll* shareState();
 TObligationAll* bondState();
 
+// The session for the sales-line read-back, which only reads the tables'
+// structure: it leaves the state epoch as it is.
+Session* sessionForReadBack();
+uint64_t stateEpoch();
+
 void createSession(int type);
 void freeSession();
 
 // The income year of a date by the session's accounting period (2016 based).
 int IndkomstAarAfDato(const char* a);
-// End and start of income year Y by the session's period.
+// End and start of income year Y by the session's period, as texts and as day numbers.
 Dato SlutAar(int Y);
 Dato StartAar(int Y);
+int SlutAarDagNr(int Y);
+int StartAarDagNr(int Y);
+// True when a day number lies after the end of income year Y - 1 and before the
+// start of income year Y + 1.
+bool IIndkomstAar(int dagNr, int Y);
 
 // ---------------------------------------------------------------- row queries
 // Movement order: earlier date first; then smaller Kl; then smaller signed nominal

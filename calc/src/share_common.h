@@ -41,6 +41,9 @@ inline Dato endOfYear(int y) {
 inline Dato startOfYear(int y) {
     return StartAar(y);
 } // StartDato moved to income year y
+// Day numbers of the end and the start of an income year, cached per accounting period.
+int endDayOf(int y);
+int startDayOf(int y);
 inline bool isDanish(const char* isin) {
     return !IkkeDansk(isin);
 }

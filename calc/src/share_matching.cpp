@@ -112,8 +112,9 @@ struct SaleContext {
 };
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
-    return h.AktHoved == 2 && isShareType(h.AktType) && wholeYears(h.EjerDato, saleDate) > 2 &&
-           dayNo(h.Dato) < dayNo(d19051993());
+    static const int d1993 = dayNo(d19051993());
+    return h.AktHoved == 2 && isShareType(h.AktType) && dayNo(h.Dato) < d1993 &&
+           wholeYears(h.EjerDato, saleDate) > 2;
 }
 
 // Principal-shareholder test of parcel i: the last principal shareholder's
@@ -468,6 +469,18 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     rec.Flag = s.Beregningsprincip.IndbTilSkat(p) ? 0 : 1;
     rec.Datoer.clear();
 
+    // Day numbers of the working rows, kept while the walk changes no date.
+    std::vector<int> days(static_cast<std::size_t>(info.nWork));
+    auto refreshDays = [&] {
+        for (int j = 0; j < info.nWork; ++j)
+            days[static_cast<std::size_t>(j)] = dayNo(w[j].Dato);
+    };
+    refreshDays();
+    // Only parcels bought before 19-05-1993, or a listed share's entry date, can
+    // give a parcel a price before the sale.
+    const int d1993 = dayNo(d19051993());
+    const bool anyOld = std::any_of(days.begin(), days.end(), [&](int d) { return d < d1993; });
+
     for (int o = 0; o < info.nWork; ++o) {
         auto& sale = w[o];
         if (s.Beregningsprincip.PrincipPaaDato(p, sale.Dato) != 0)
@@ -477,6 +490,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         if (rec.Datoer.size() <= static_cast<std::size_t>(info.saleDates))
             rec.Datoer.resize(static_cast<std::size_t>(info.saleDates) + 1);
         TSalgDato& entry = rec.Datoer[static_cast<std::size_t>(info.saleDates)];
+        entry.Linier.reserve(4);
         entry.Linier.assign(1, newLine());
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
@@ -512,7 +526,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             findEntryDate(c, limitGroup, spouse, faktisk);
             exceeded3 = threeYearTest(c, limitGroup, spouse);
             ++run.salesCounter;
-            for (int j = 0; j < o; ++j) {
+            const bool entrySet = dayNo(info.entryDate) != d1993;
+            for (int j = 0; j < o && (anyOld || (s.BorsNot == 1 && entrySet)); ++j) {
                 if (w[j].RestNom <= 0)
                     continue;
                 const double price = entryPrice(c, j, limitGroup);
@@ -538,6 +553,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                     }
                 skipAverage = true;
             }
+            refreshDays();
         }
         if (!skipAverage) {
             const double avg = averagePrice(c, faktisk);
@@ -554,9 +570,10 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
 
         // Holdings by kind at the sale date over the working list.
         double bonus = 0, rights = 0, total = 0;
+        const int saleDay = dayNo(sale.Dato);
         for (int j = 0; j < info.nWork; ++j) {
             const auto& r = w[j];
-            if (r.Person == p && r.RestNom > 0 && dayNo(r.Dato) <= dayNo(sale.Dato)) {
+            if (r.Person == p && r.RestNom > 0 && days[static_cast<std::size_t>(j)] <= saleDay) {
                 total += r.RestNom;
                 if (r.AktType == 1)
                     bonus += r.RestNom;

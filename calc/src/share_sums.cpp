@@ -9,6 +9,41 @@ namespace kalkyle {
 
 // Acquisition sum of a movement in Danish kroner: nominal x price + costs.
 // For a sale the same formula gives the signed selling amount.
+namespace {
+struct YearBoundsCache {
+    Dato start, slut;
+    bool valid = false;
+    int first = 1890;
+    std::array<int, 200> endDay{}, startDay{};
+};
+YearBoundsCache& yearBounds() {
+    static YearBoundsCache cache;
+    const auto& g = general();
+    if (!cache.valid || cache.start.s != g.StartDato.s || cache.slut.s != g.SlutDato.s) {
+        cache.start = g.StartDato;
+        cache.slut = g.SlutDato;
+        for (int i = 0; i < 200; ++i) {
+            cache.endDay[static_cast<std::size_t>(i)] = dayNo(SlutAar(cache.first + i));
+            cache.startDay[static_cast<std::size_t>(i)] = dayNo(StartAar(cache.first + i));
+        }
+        cache.valid = true;
+    }
+    return cache;
+}
+} // namespace
+
+int endDayOf(int y) {
+    auto& c = yearBounds();
+    const int i = y - c.first;
+    return (i >= 0 && i < 200) ? c.endDay[static_cast<std::size_t>(i)] : dayNo(SlutAar(y));
+}
+
+int startDayOf(int y) {
+    auto& c = yearBounds();
+    const int i = y - c.first;
+    return (i >= 0 && i < 200) ? c.startDay[static_cast<std::size_t>(i)] : dayNo(StartAar(y));
+}
+
 double acquisitionSum(const TBevagelseAktieRec& m) {
     return m.NomVaerdi * m.Kurs * 0.01 + m.AktOmk;
 }

@@ -9,7 +9,11 @@ namespace {
 
 // Adds a row's amount, in whole kroner, to person 1 when the row is person 1's.
 void add(TPersonDouble& f, double share, double amount) {
-    (share == 100.0 ? f.P1 : f.P2) += AfrundHeleKr(amount);
+    // The records are packed: their fields are assigned by name, never through a reference.
+    if (share == 100.0)
+        f.P1 += AfrundHeleKr(amount);
+    else
+        f.P2 += AfrundHeleKr(amount);
 }
 
 bool danish(const char* isin) {
@@ -155,7 +159,10 @@ void shareTaxFields(TDekAktieAvanceUdskrift& out) {
                 if (d.Art() == 12)
                     for (std::size_t n = 1; n < d.Linier.size(); ++n)
                         tab += d.Linier[n].Avance;
-        (p == 0 ? out.FeltTabUdskrift.P1 : out.FeltTabUdskrift.P2) = tab;
+        if (p == 0)
+            out.FeltTabUdskrift.P1 = tab;
+        else
+            out.FeltTabUdskrift.P2 = tab;
     }
 }
 
@@ -185,14 +192,12 @@ void bondTaxFields(TDekObligationAvanceUdskrift& out) {
         add(out.Felt434Udskrift, a, r.SkatPlKursAvancePIUltimo);
         add(out.FeltTabUdskrift, a, r.FradBeretTabKIUltimoNoteret);
     }
-    for (int p = 0; p < 2; ++p) {
-        double& f214 = p == 0 ? out.Felt214Udskrift.P1 : out.Felt214Udskrift.P2;
-        double& f330 = p == 0 ? out.Felt330Udskrift.P1 : out.Felt330Udskrift.P2;
-        double& f434 = p == 0 ? out.Felt434Udskrift.P1 : out.Felt434Udskrift.P2;
-        const double s = f214 + f330 + f434;
-        if (s >= -2000 && s <= 2000)
-            f214 = f330 = f434 = 0;
-    }
+    const double s1 = out.Felt214Udskrift.P1 + out.Felt330Udskrift.P1 + out.Felt434Udskrift.P1;
+    if (s1 >= -2000 && s1 <= 2000)
+        out.Felt214Udskrift.P1 = out.Felt330Udskrift.P1 = out.Felt434Udskrift.P1 = 0;
+    const double s2 = out.Felt214Udskrift.P2 + out.Felt330Udskrift.P2 + out.Felt434Udskrift.P2;
+    if (s2 >= -2000 && s2 <= 2000)
+        out.Felt214Udskrift.P2 = out.Felt330Udskrift.P2 = out.Felt434Udskrift.P2 = 0;
 }
 
 } // namespace kalkyle

@@ -127,23 +127,28 @@ TDekAktRec shareRow(TAktieRec& s, int p) {
     const TAarligOplAktie none{};
     const TAarligOplAktie& st16 = i2016 >= 0 ? s.Aarl[static_cast<std::size_t>(i2016)] : none;
     const bool noteret = !pgf19 && st16.UdbytteAI > 0 && st16.UdbytteSkat == 0 && listed;
-    auto dividend = [&](int k, const TAarligOplAktie& st, double& withTax, double& withoutTax,
-                        double& withoutTaxNoteret) {
-        const double amount = R(udbytteAktie(s, k, pgf19 ? 0 : 1, p));
-        double& target = noteret ? withoutTaxNoteret : withoutTax;
-        if (st.UdbytteSkat != st.Udbytteskat25) {
-            withTax = amount;
-            target = 0;
-        } else {
-            target = amount;
-            withTax = 0;
-        }
-    };
-    dividend(1, st16, row.UdbytteMIndeholdtSkatUltimo, row.UdbytteUIndeholdtSkatUltimo,
-             row.UdbytteUIndeholdtSkatUltimoNoteret);
-    if (i2015 >= 0)
-        dividend(0, s.Aarl[static_cast<std::size_t>(i2015)], row.UdbytteMIndeholdtSkatPrimo,
-                 row.UdbytteUIndeholdtSkatPrimo, row.UdbytteUIndeholdtSkatPrimoNoteret);
+    // A dividend with tax withheld goes to the "M" field, one without to the "U"
+    // field (its listed twin when the 2016 dividend was untaxed share income).
+    // (The row is packed: fields are assigned by name, never through a reference.)
+    const double cur = R(udbytteAktie(s, 1, pgf19 ? 0 : 1, p));
+    row.UdbytteMIndeholdtSkatUltimo = row.UdbytteUIndeholdtSkatUltimo =
+        row.UdbytteUIndeholdtSkatUltimoNoteret = 0;
+    if (st16.UdbytteSkat != st16.Udbytteskat25)
+        row.UdbytteMIndeholdtSkatUltimo = cur;
+    else if (noteret)
+        row.UdbytteUIndeholdtSkatUltimoNoteret = cur;
+    else
+        row.UdbytteUIndeholdtSkatUltimo = cur;
+    if (i2015 >= 0) {
+        const auto& st15 = s.Aarl[static_cast<std::size_t>(i2015)];
+        const double prev = R(udbytteAktie(s, 0, pgf19 ? 0 : 1, p));
+        if (st15.UdbytteSkat != st15.Udbytteskat25)
+            row.UdbytteMIndeholdtSkatPrimo = prev;
+        else if (noteret)
+            row.UdbytteUIndeholdtSkatPrimoNoteret = prev;
+        else
+            row.UdbytteUIndeholdtSkatPrimo = prev;
+    }
     shareGainFields(row, s, p);
     row.EjerOver5Pct = st16.EjerskabOver5Pct;
     if (IkkeDansk(s.AktFond)) {
@@ -251,8 +256,13 @@ TDekInvRec bondCertificateRow(TObligationRec& b, int p) {
     const double gainPIPrev = b.SkatLinie(p, 0, kPI), gainPICur = b.SkatLinie(p, 2, kPI);
     const double lossKICur = b.SkatLinie(p, 3, kKI);
     if (modified) {
-        (danish ? row.SkatPlKursAvanceKIPrimoPgf19 : row.SkatPlKursAvancePIPrimo) = R(gainKIPrev);
-        (danish ? row.SkatPlKursAvanceKIUltimoPgf19 : row.SkatPlKursAvancePIUltimo) = R(gainKICur);
+        if (danish) {
+            row.SkatPlKursAvanceKIPrimoPgf19 = R(gainKIPrev);
+            row.SkatPlKursAvanceKIUltimoPgf19 = R(gainKICur);
+        } else {
+            row.SkatPlKursAvancePIPrimo = R(gainKIPrev);
+            row.SkatPlKursAvancePIUltimo = R(gainKICur);
+        }
     } else {
         row.SkatPlKursAvanceKIPrimo = R(gainKIPrev);
         row.SkatPlKursAvanceKIUltimo = R(gainKICur);
@@ -292,7 +302,10 @@ TDekInvRec bondCertificateRow(TObligationRec& b, int p) {
     row.IndberettetTilSKAT = i2016 >= 0 ? b.Aarl[static_cast<std::size_t>(i2016)].IndbTilSkat : 0;
     if (!b.Beregningsprincip.HarPrincip2() && bs.Beskatning != 2) {
         if (b.Noteret != 1 || (danish && b.Person[p].IndbTilSkat != 0)) {
-            (modified ? row.SkatPlKursAvanceKIUltimoPgf19 : row.SkatPlKursAvanceKIUltimo) += lossKICur;
+            if (modified)
+                row.SkatPlKursAvanceKIUltimoPgf19 += lossKICur;
+            else
+                row.SkatPlKursAvanceKIUltimo += lossKICur;
         } else if (!danish) {
             row.SkatPlKursAvancePIUltimo += R(lossKICur);
         } else {
@@ -350,8 +363,10 @@ TDekOblRec bondRow(TObligationRec& b, int p) {
         row.SkatPlKursAvanceUltimoSelskab = R(gKIc);
     } else if (b.Person[p].IndbTilSkat != 0) {
         row.SkatPlKursAvancePrimo = R(gKIp) + R(lKIp);
-        (b.BorsNoteret == 1 ? row.SkatPlKursAvanceUltimoNoteret : row.SkatPlKursAvanceUltimoUnoteret) =
-            R(gKIc) + R(lKIc);
+        if (b.BorsNoteret == 1)
+            row.SkatPlKursAvanceUltimoNoteret = R(gKIc) + R(lKIc);
+        else
+            row.SkatPlKursAvanceUltimoUnoteret = R(gKIc) + R(lKIc);
     } else if (b.Noteret == 1) {
         row.SkatPlKursAvancePrimo = R(gKIp);
         row.SkatPlKursAvanceUltimoNoteret = R(gKIc);

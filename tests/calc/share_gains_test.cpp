@@ -39,7 +39,7 @@ TEST_F(ShareGains, PooledParcelsAreSoldAtTheAveragePrice) {
     shareGainsSession(c, 1, 0);
     const auto lines = salesLines(0, s.isin);
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].Beskatning, 20);
+    EXPECT_EQ(+lines[0].Beskatning, 20);
     EXPECT_DOUBLE_EQ(lines[0].NomSalg, 1500);
     EXPECT_DOUBLE_EQ(lines[0].AnskfSum, 3000);
     EXPECT_DOUBLE_EQ(lines[0].SalgsSum, 4500);
@@ -50,7 +50,7 @@ TEST_F(ShareGains, PooledParcelsAreSoldAtTheAveragePrice) {
     EXPECT_DOUBLE_EQ(lines[2].NomSalg, 500);
     EXPECT_DOUBLE_EQ(lines[2].AnskfSum, 1000);
     // Listed, bought after 2005: share income of a Danish share (field 502).
-    EXPECT_EQ(lines[1].Beskatning, 0);
+    EXPECT_EQ(+lines[1].Beskatning, 0);
     auto fields = zero<TDekAktieAvanceUdskrift>();
     Kalkyle_Modtag_AktieAvanceSkatFelter(&fields);
     EXPECT_DOUBLE_EQ(fields.Felt502Udskrift.P1, 1500);
@@ -73,8 +73,8 @@ TEST_F(ShareGains, ParcelsOwnedBefore2006WithinTheLimitStayOutOfThePool) {
     EXPECT_DOUBLE_EQ(lines[2].AnskfSum, 1250);
     EXPECT_DOUBLE_EQ(lines[0].AnskfSum, 2750);
     EXPECT_DOUBLE_EQ(lines[0].Avance, 1750);
-    EXPECT_EQ(lines[1].Beskatning, 10);
-    EXPECT_EQ(lines[2].Beskatning, 10);
+    EXPECT_EQ(+lines[1].Beskatning, 10);
+    EXPECT_EQ(+lines[2].Beskatning, 10);
     auto sums = zero<TDekSalgsLinieSummer>();
     Kalkyle_Modtag_TDekSalgsLinieSummer(&sums, 0);
     EXPECT_DOUBLE_EQ(sums.SumAvanceSkatfriIndk, 1750); // 1500 x 1.5 - 1500 + 500 x 3 - 1250
@@ -106,7 +106,7 @@ TEST_P(Limit2005, DecidesTheIncomeTypeOfOldParcels) {
     shareGainsSession(c, lc.civilstand, 0);
     const auto lines = salesLines(0, s.isin);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].Beskatning, lc.expectedType);
+    EXPECT_EQ(+lines[1].Beskatning, lc.expectedType);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, Limit2005,
@@ -206,7 +206,7 @@ TEST_F(ShareGains, CompanyOwnShareIsATaxFreePortfolioShare) {
     shareGainsSession(c, 1, 0);
     const auto lines = salesLines(0, s.isin);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[1].Beskatning, 10);
+    EXPECT_EQ(+lines[1].Beskatning, 10);
     auto sums = zero<TDekSalgsLinieSummer>();
     Kalkyle_Modtag_TDekSalgsLinieSummer(&sums, 0);
     EXPECT_DOUBLE_EQ(sums.SumAvanceSkatfriIndk, 500);
@@ -227,7 +227,7 @@ TEST_F(ShareGains, CompanyListedShareIsAlwaysMarkedToMarket) {
     EXPECT_EQ(date(lines[0].BevDato), "31122015");
     EXPECT_DOUBLE_EQ(lines[0].Avance, 200);
     EXPECT_DOUBLE_EQ(lines[2].Avance, 300);
-    EXPECT_EQ(lines[3].Beskatning, 11);
+    EXPECT_EQ(+lines[3].Beskatning, 11);
     auto sums = zero<TDekSalgsLinieSummer>();
     Kalkyle_Modtag_TDekSalgsLinieSummer(&sums, 0);
     EXPECT_DOUBLE_EQ(sums.SumAvanceSelskabLager, 500);
@@ -258,7 +258,7 @@ TEST_P(CompanyUnlistedAround2013, PortfolioShareBecomesTaxFreeAfter2012) {
     ASSERT_FALSE(lines.empty());
     // The last entry is the sale: its sum line, then its one parcel.
     EXPECT_EQ(date(lines[lines.size() - 2].BevDato), GetParam().saleDate);
-    EXPECT_EQ(lines.back().Beskatning, GetParam().expectedClass);
+    EXPECT_EQ(+lines.back().Beskatning, GetParam().expectedClass);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, CompanyUnlistedAround2013,

@@ -145,7 +145,7 @@ TEST(Transfer, MarriedCoupleFieldByField) {
     EXPECT_STREQ(dk.FondsKode, "DK0010000001");
     EXPECT_STREQ(dk.SeNrRegNr, "  ");
     EXPECT_DOUBLE_EQ(dk.AndelPerson1, 100);
-    EXPECT_EQ(dk.AktieType, 1);
+    EXPECT_EQ(+dk.AktieType, 1);
     EXPECT_DOUBLE_EQ(dk.NomVaerdiPrimo, 10);
     EXPECT_DOUBLE_EQ(dk.NomVaerdiUltimo, 5);
     EXPECT_DOUBLE_EQ(dk.KursUltimo, 150);
@@ -166,20 +166,20 @@ TEST(Transfer, MarriedCoupleFieldByField) {
     const TDekAktRec& us = t.shares[1];
     EXPECT_STREQ(us.FondsKode, "US0000000001");
     EXPECT_DOUBLE_EQ(us.AndelPerson1, 0);
-    EXPECT_EQ(us.AktieType, 3);
+    EXPECT_EQ(+us.AktieType, 3);
     EXPECT_DOUBLE_EQ(us.SkatPlKursAvanceAIUltimo, 0); // foreign: no share-income fields
     EXPECT_DOUBLE_EQ(us.UdbytteMIndeholdtSkatUltimo, 0);
     EXPECT_DOUBLE_EQ(us.AfgangSalgsprisUltimo, 17500); // 1,000 x 250 x 7.00 %
     EXPECT_DOUBLE_EQ(us.RealGevinstTabUltimo, 3500);
 
     const TDekInvRec& cert = t.shareCerts[0];
-    EXPECT_EQ(cert.InvType, 1);
-    EXPECT_EQ(cert.InvesteringsType, 1);
+    EXPECT_EQ(+cert.InvType, 1);
+    EXPECT_EQ(+cert.InvesteringsType, 1);
     EXPECT_DOUBLE_EQ(cert.UdlodningKIudenSkatUltimo, 2500);
     EXPECT_DOUBLE_EQ(cert.KursVaerdiUltimo, 1100);
 
     const TDekOblRec& bond = t.bonds[0];
-    EXPECT_EQ(bond.NoteringsType, 2);
+    EXPECT_EQ(+bond.NoteringsType, 2);
     EXPECT_DOUBLE_EQ(bond.NomVaerdiPrimo, 10000);
     EXPECT_DOUBLE_EQ(bond.NomVaerdiUltimo, 6000);
     EXPECT_DOUBLE_EQ(bond.KursVaerdiPrimo, 9900);
@@ -276,7 +276,7 @@ TEST(Transfer, ReadingRowsTwiceGivesTheSameRows) {
     auto none = zero<TDekAktRec>();
     none.AktieType = 9;
     Kalkyle_Modtag_OverforselAktieRecPR(&none, 5); // beyond the rows: left untouched
-    EXPECT_EQ(none.AktieType, 9);
+    EXPECT_EQ(+none.AktieType, 9);
     Kalkyle_FreeGlobals(3);
 }
 

@@ -1,0 +1,140 @@
+// Share session benchmark: a married couple with 500 shares of 200 movements
+// each; hand-in, _BeregnAktieAvance and the read-back of every sales line, beside
+// a floor that copies and sorts the same movements.
+#include "kalkyle/kalkyle.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kShares = 500;
+constexpr int kMovements = 200;
+
+struct ShareData {
+    TDekAktieRec rec;
+    std::vector<TDekBevagelseAktieRec> moves;
+};
+
+void setText(char* dst, size_t n, const char* s) {
+    std::memset(dst, 0, n);
+    std::memcpy(dst, s, std::min(n - 1, std::strlen(s)));
+}
+
+// Each share: both persons buy 10 units and sell 5 by turns over 2007..2016, so
+// the holdings never go below zero; every fifth share is unlisted.
+const std::vector<ShareData>& data() {
+    static const std::vector<ShareData> shares = [] {
+        std::vector<ShareData> out(kShares);
+        for (int s = 0; s < kShares; ++s) {
+            ShareData& d = out[static_cast<size_t>(s)];
+            std::memset(&d.rec, 0, sizeof d.rec);
+            char isin[16];
+            std::snprintf(isin, sizeof isin, "DK%010d", s);
+            setText(d.rec.AktFond, sizeof d.rec.AktFond, isin);
+            setText(d.rec.Navn, sizeof d.rec.Navn, isin);
+            d.rec.KaldType = 2;
+            d.rec.BorsNot = static_cast<int16_t>(s % 5 == 0 ? 0 : 1);
+            d.rec.NBev = kMovements;
+            d.rec.Princip = 2;
+            d.rec.IndkAar = 2016;
+            d.rec.DanskDepot = 1;
+            d.rec.IndbTilSkatP1 = d.rec.IndbTilSkatP2 = 1;
+            for (int i = 0; i < kMovements; ++i) {
+                TDekBevagelseAktieRec m;
+                std::memset(&m, 0, sizeof m);
+                setText(m.Valuta, sizeof m.Valuta, "DKK");
+                m.AktValKurs = 100;
+                m.AktStkStr = 100;
+                m.Person = i % 2;
+                const int step = i / 2;
+                m.AntStyk = step % 2 == 0 ? 10 : -5;
+                m.AktKurs = 90 + (s * 7 + i * 3) % 41;
+                m.AktOmk = 10;
+                m.AktType = 3;
+                m.AktHoved = 2;
+                const int year = 2007 + step * 10 / (kMovements / 2);
+                char dato[16];
+                std::snprintf(dato, sizeof dato, "%02d%02d%04d", 1 + (s + i) % 28, 1 + step % 12, year);
+                setText(m.AktDato, sizeof m.AktDato, dato);
+                d.moves.push_back(m);
+            }
+        }
+        return out;
+    }();
+    return shares;
+}
+
+void BM_KalkyleShareSession(benchmark::State& state) {
+    const auto& shares = data();
+    double checksum = 0;
+    for (auto _ : state) {
+        Kalkyle_CreateGlobals(1);
+        Kalkyle_PrepareOverFoersel_TAktier(kShares, 1, 1, "01012016", "31122016", 2);
+        for (int s = 0; s < kShares; ++s) {
+            const ShareData& d = shares[static_cast<size_t>(s)];
+            Kalkyle_OverFoer_TAktieRec(s, &d.rec);
+            for (int i = 0; i < kMovements; ++i)
+                Kalkyle_OverFoer_TBevagelseAktRec(i, s, &d.moves[static_cast<size_t>(i)]);
+        }
+        Kalkyle_OverFoer_TGraensePerson(0, 0);
+        Kalkyle_BeregnAktieAvance(0, 1, 2007, 2016);
+        for (int s = 0; s < kShares; ++s) {
+            for (int p = 0; p < 2; ++p) {
+                TDekCountSalgsLinier q;
+                std::memset(&q, 0, sizeof q);
+                q.Person = p;
+                std::memcpy(q.ISINKode, shares[static_cast<size_t>(s)].rec.AktFond, sizeof q.ISINKode);
+                const int lines = Kalkyle_Count_SalgsLinier(&q);
+                TDekModtagSalgsLinier m;
+                std::memset(&m, 0, sizeof m);
+                m.Person = p;
+                std::memcpy(m.ISINKode, q.ISINKode, sizeof m.ISINKode);
+                for (int l = 0; l < lines; ++l) {
+                    m.LinieNr = l;
+                    TDekSalgLinie line;
+                    Kalkyle_Modtag_SalgsLinier(&line, &m);
+                    checksum += line.Avance;
+                }
+            }
+        }
+        Kalkyle_FreeGlobals(1);
+    }
+    benchmark::DoNotOptimize(checksum);
+    state.SetItemsProcessed(state.iterations() * kShares * kMovements);
+}
+BENCHMARK(BM_KalkyleShareSession)->Unit(benchmark::kMillisecond);
+
+// Floor: copy every record once and sort each share's movements by date.
+void BM_KalkyleShareFloor(benchmark::State& state) {
+    const auto& shares = data();
+    for (auto _ : state) {
+        std::vector<TDekAktieRec> recs;
+        std::vector<std::vector<TDekBevagelseAktieRec>> moves;
+        recs.reserve(kShares);
+        moves.reserve(kShares);
+        for (const auto& d : shares) {
+            recs.push_back(d.rec);
+            moves.push_back(d.moves);
+            auto& v = moves.back();
+            std::sort(v.begin(), v.end(), [](const TDekBevagelseAktieRec& a, const TDekBevagelseAktieRec& b) {
+                const int y = std::memcmp(a.AktDato + 4, b.AktDato + 4, 4);
+                if (y != 0)
+                    return y < 0;
+                const int m = std::memcmp(a.AktDato + 2, b.AktDato + 2, 2);
+                if (m != 0)
+                    return m < 0;
+                return std::memcmp(a.AktDato, b.AktDato, 2) < 0;
+            });
+        }
+        benchmark::DoNotOptimize(recs.data());
+        benchmark::DoNotOptimize(moves.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kShares * kMovements);
+}
+BENCHMARK(BM_KalkyleShareFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
