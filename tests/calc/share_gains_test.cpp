@@ -118,6 +118,87 @@ INSTANTIATE_TEST_SUITE_P(Shares, Limit2005,
                              LimitCase{"AboveJoint", 0, 1, 2731.0001, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The yearly limit amounts through the three-year test of a sale before 2006: a
+// listed parcel bought 1990 and sold 01-06 of the year after the limit date is
+// taxable (income type 0) when the holding at 31-12 exceeded the year's amount,
+// else tax-free (10). The value is taken in whole kroner, so one krone above the
+// amount is the first value that exceeds it; spouses share a doubled amount from
+// 1997, and the joint amounts of 2002 to 2005 are 100 below double.
+struct AmountCase {
+    int year;
+    int civilstand;
+    int gift;
+    double amount;
+    int expectedType;
+};
+
+class LimitAmounts : public ::testing::TestWithParam<AmountCase> {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(1); }
+};
+
+TEST_P(LimitAmounts, ExceedsOnlyAboveTheAmount) {
+    const auto& a = GetParam();
+    Customer c;
+    c.giftHeleAaret = a.gift;
+    Share s = listedDk();
+    const std::string sale = "0106" + std::to_string(a.year + 1);
+    s.moves = {buy("01021990", 10, 100), sell(sale, 10, 300)};
+    c.shares = {s};
+    c.limits[0] = {Limit{s.isin, {{"3112" + std::to_string(a.year), 1, a.amount}}}};
+    shareGainsSession(c, a.civilstand, 0, a.year + 1, a.year + 1);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(+lines[1].Beskatning, a.expectedType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, LimitAmounts,
+                         ::testing::Values(
+                             //         year civ gift amount      type
+                             AmountCase{1996, 1, 0, 106600, 10}, AmountCase{1996, 1, 0, 106601, 0},
+                             AmountCase{1996, 0, 1, 106601, 0}, // not doubled before 1997
+                             // sold in 1999, before 01-03-2000: spouses still have the single amount
+                             AmountCase{1998, 0, 1, 220400, 0}, AmountCase{1998, 1, 0, 110200, 10},
+                             AmountCase{1998, 1, 0, 110201, 0}, AmountCase{2003, 0, 1, 258900, 10},
+                             AmountCase{2003, 0, 1, 258901, 0}, AmountCase{2003, 1, 0, 129500, 10},
+                             AmountCase{2004, 0, 1, 267300, 10}, AmountCase{2004, 0, 1, 267301, 0}));
+
+// Entry prices: a holding above the limit makes the market value at the start of
+// the last run of exceeded limit dates the price of the parcels held more than
+// two years by then. Exceeded at the ends of 1996, 1997 and 1998: one run from
+// 31-12-1996 (price 120). Exceeded at the end of 1996 and next at the end of
+// 2000: a new run from 31-12-2000 (price 150).
+struct EntryCase {
+    const char* name;
+    std::vector<LimitValue> values;
+    double expectedKurs;
+};
+
+class EntryPrices : public ::testing::TestWithParam<EntryCase> {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(1); }
+};
+
+TEST_P(EntryPrices, StartOfTheLastRunOfExceededDates) {
+    Customer c;
+    Share s = listedDk();
+    s.moves = {buy("01021990", 10, 100), sell("01062016", 10, 300)};
+    c.shares = {s};
+    c.limits[0] = {Limit{s.isin, GetParam().values}};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[1].Kurs, GetParam().expectedKurs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shares, EntryPrices,
+    ::testing::Values(EntryCase{"ThreeYearsInARow",
+                                {{"31121996", 120, 1000}, {"31121997", 130, 1000}, {"31121998", 130, 1000}},
+                                120},
+                      EntryCase{"NewRunAfterAGap", {{"31121996", 120, 1000}, {"31122000", 150, 1000}}, 150}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ShareGains, AllotmentSplitsOverTheParcelsHeld) {
     // Purchases of 100 and 300 nominal, then 40 bonus shares allotted: portions
     // of 40 x 100/400 = 10 and 40 x 300/400 = 30, each owned from its parent's date.
