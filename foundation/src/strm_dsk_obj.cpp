@@ -189,15 +189,16 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
     }
     // Lock the file itself (without emptying it) for as long as the new one is written.
     bool locked = false;
+    createdTarget_ = false;
     try {
         std::error_code ec;
         if (std::filesystem::exists(fileName, ec)) {
             locked = Resetfile(original_, fileName, 11, WriteRetries);
             if (!locked && FileResult() == FileNotFound) {
-                locked = ReWritefile(original_, fileName, WriteRetries);
+                locked = createdTarget_ = ReWritefile(original_, fileName, WriteRetries);
             }
         } else {
-            locked = ReWritefile(original_, fileName, WriteRetries);
+            locked = createdTarget_ = ReWritefile(original_, fileName, WriteRetries);
         }
     } catch (const EStrmDskError&) {
         throw;
@@ -207,13 +208,13 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
     if (!locked) {
         throw ESDFileInUse("OpenWriteStrm: File in use");
     }
+    fileName_ = fileName;
     try {
         file_.Attach(CreateWorkFile(fileName, workPath_));
     } catch (...) {
-        original_.Close();
+        Discard();
         throw;
     }
-    fileName_ = fileName;
     sizeAtOpen_ = 0;
     mode_ = WriteMode;
     uncaughtAtOpen_ = std::uncaught_exceptions();
@@ -277,6 +278,7 @@ void TStrmDskObj::Commit() {
         throw ESDWriteError("TStrmDskObj.CloseStrm: IO-error:" + Code(code), code);
     }
     workPath_.clear();
+    createdTarget_ = false;
     SyncFolder(fileName_);
     original_.Close();
 }
@@ -287,6 +289,11 @@ void TStrmDskObj::Discard() noexcept {
         ::unlink(workPath_.c_str());
         workPath_.clear();
     }
+    if (createdTarget_ && original_.IsOpen()) {
+        // Only the empty placeholder this write created, still locked by us, is removed.
+        ::unlink(fileName_.c_str());
+    }
+    createdTarget_ = false;
     original_.Close();
 }
 

@@ -150,6 +150,10 @@ std::string UpperStr(std::string_view text) {
     return U32ToUtf8(t);
 }
 
+std::string UpperOrEmpty(const std::string* text) {
+    return text ? UpperStr(*text) : std::string();
+}
+
 int CompareCp1252(std::string_view a, std::string_view b) {
     const std::string x = Utf8ToCp1252(a);
     const std::string y = Utf8ToCp1252(b);

@@ -37,6 +37,9 @@ TEST(Cp1252, CharactersOutsideBecomeQuestionMarks) {
 TEST(Cp1252, DanishUpperCaseAndComparison) {
     EXPECT_EQ(UpperStr("æøå abc šœžÿ ß µ"), "ÆØÅ ABC ŠŒŽŸ ß µ");
     EXPECT_EQ(UpperStr("日本"), "日本");
+    const std::string text = "øre";
+    EXPECT_EQ(UpperOrEmpty(&text), "ØRE");
+    EXPECT_EQ(UpperOrEmpty(nullptr), "");
     EXPECT_TRUE(SameTextCi("Ærø", "æRØ"));
     EXPECT_LT(CompareTextCi("Zebra", "Æble"), 0); // byte order: Z (0x5A) before Æ (0xC6)
     EXPECT_LT(CompareCp1252("A", "a"), 0);

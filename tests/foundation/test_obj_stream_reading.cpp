@@ -163,6 +163,11 @@ TEST(StreamReading, AWriteAbandonedByAnExceptionLeavesTheOldFile) {
     s.OpenWriteStrm(file);
     s.AbortStrm();
     EXPECT_EQ(ReadAll(file), before);
+    // A new file abandoned half-way leaves nothing behind.
+    s.OpenWriteStrm(dir.File("new.dat"));
+    s.WriteHeaderStr("");
+    s.AbortStrm();
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"keep.dat"});
 }
 
 TEST(StreamReading, OpenErrors) {

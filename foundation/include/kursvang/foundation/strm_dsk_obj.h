@@ -306,6 +306,7 @@ private:
     std::string fileName_;
     std::string workPath_; // the working copy that replaces the file on commit
     bool tailCut_ = false;
+    bool createdTarget_ = false; // the write open created the file: an abandoned write removes it again
     std::unique_ptr<TBuffDskObj> buffer_;
     std::array<std::uint8_t, kHeaderSize> header_{};
     std::unique_ptr<TStrmTail> tail_;

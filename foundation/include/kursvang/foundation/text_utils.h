@@ -42,6 +42,8 @@ std::string CutToChars(std::string_view text, std::size_t maxChars);
 
 /// Upper case by our Danish Windows-1252 table (æøå -> ÆØÅ); other characters unchanged.
 std::string UpperStr(std::string_view text);
+/// UpperStr of the text, or an empty text for nullptr.
+std::string UpperOrEmpty(const std::string* text);
 /// Compares two texts by their Windows-1252 bytes (unsigned byte order): <0, 0, >0.
 int CompareCp1252(std::string_view a, std::string_view b);
 /// As CompareCp1252 after upper-casing both.
