@@ -137,33 +137,10 @@ TEST(KalkyleBoundary, ExportsOnlyTheInterfaceNames) {
     ASSERT_FALSE(defined.empty());
     for (const auto& s : defined)
         EXPECT_TRUE(all.count(s) == 1) << "unexpected exported symbol " << s;
-    // The boundary and bond side of the interface.
-    for (const char* name : {"_CreateGlobals",
-                             "_FreeGlobals",
-                             "_PrepareOverFoersel_TAktier",
-                             "_PrepareOverFoersel_TObligation",
-                             "_RecordSize",
-                             "_Modtag_VersionsNummer",
-                             "_OverFoer_TAktieRec",
-                             "_OverFoer_TAktieStatusSkiftRec",
-                             "_OverFoer_TBevagelseAktRec",
-                             "_OverFoer_TAarligOplAktRec",
-                             "_OverFoer_TAktieModificeretLagerprincipKurser",
-                             "_OverFoer_TGraensePerson",
-                             "_OverFoer_TGraenseRec",
-                             "_OverFoer_TGranseVardiRec",
-                             "_OverFoer_TObligationRec",
-                             "_OverFoer_TBevagelseObligationRec",
-                             "_OverFoer_TAarligOplObligationRec",
-                             "_OverFoer_TOblModificeretLagerprincipKurser",
-                             "_Count_AarligOplObligation",
-                             "_Modtag_TAarligOplObligationRec",
-                             "_Count_AarligOplAkt",
-                             "_Modtag_TAarligOplAktieRec",
-                             "_Modtag_TGraensePerson",
-                             "_Modtag_TGraenseRec",
-                             "_Modtag_TGranseVardiRec"})
+    // And every one of them is there: exactly the interface names, no more, no less.
+    for (const auto& name : all)
         EXPECT_TRUE(defined.count(name) == 1) << "missing export " << name;
+    EXPECT_EQ(defined.size(), all.size());
 }
 
 TEST(KalkyleBoundary, WithoutSessionExportsDoNothing) {
