@@ -1,0 +1,402 @@
+#include "kursvang/datafiles/kunde_list.h"
+
+#include "kursvang/datafiles/prvd_header.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/text_utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace kursvang {
+namespace {
+
+std::string Pad15(std::int64_t value) {
+    return LeftPadZero(std::to_string(value), 15);
+}
+
+// A stream header that is not valid reads as an empty user text.
+std::string ReadUserText(TStrmDskObj& strm) {
+    try {
+        return strm.ReadHeaderStr();
+    } catch (const ESDInvalidHeader&) {
+        return {};
+    }
+}
+
+bool HeaderAccepted(const std::string& headerText, int blockType) {
+    return AcceptPrvdVersion(ParsePrvdHeader(headerText, blockType).version, blockType);
+}
+
+void Indent(std::ostream& out, int indent) {
+    out << std::string(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
+}
+
+} // namespace
+
+// ---- Entry ---------------------------------------------------------------------------------------
+
+void TPrvdKundeBlockObj::SetKundeId(const std::string& s) {
+    kundeId_ = s;
+}
+void TPrvdKundeBlockObj::SetNavn(const std::string& s) {
+    navn_ = s;
+}
+void TPrvdKundeBlockObj::SetOprOpr(const std::string& s) {
+    oprOpr_ = s;
+}
+void TPrvdKundeBlockObj::SetRetOpr(const std::string& s) {
+    retOpr_ = s;
+}
+void TPrvdKundeBlockObj::SetOptOpr(const std::string& s) {
+    optOpr_ = s;
+}
+
+void TPrvdKundeBlockObj::AssignTo(TObjBase& dest) const {
+    auto& d = AssignTarget<TPrvdKundeBlockObj>(dest);
+    d.kundeId_ = kundeId_;
+    d.LoebeNr = LoebeNr;
+    d.navn_ = navn_;
+    d.oprOpr_ = oprOpr_;
+    d.OprDato = OprDato;
+    d.retOpr_ = retOpr_;
+    d.RetDato = RetDato;
+    d.optOpr_ = optOpr_;
+    d.OptDato = OptDato;
+    d.Year = Year;
+}
+
+std::unique_ptr<TObjBase> TPrvdKundeBlockObj::Clone() const {
+    auto c = std::make_unique<TPrvdKundeBlockObj>();
+    AssignTo(*c);
+    return c;
+}
+
+bool TPrvdKundeBlockObj::IsEqual(const TObjBase* other) const {
+    if (!IsExactClass<TPrvdKundeBlockObj>(other)) {
+        NotEqual();
+        return false;
+    }
+    const auto& o = static_cast<const TPrvdKundeBlockObj&>(*other);
+    const bool equal = kundeId_ == o.kundeId_ && LoebeNr == o.LoebeNr && navn_ == o.navn_ &&
+                       oprOpr_ == o.oprOpr_ && OprDato == o.OprDato && retOpr_ == o.retOpr_ &&
+                       RetDato == o.RetDato && optOpr_ == o.optOpr_ && OptDato == o.OptDato && Year == o.Year;
+    if (!equal) {
+        NotEqual();
+    }
+    return equal;
+}
+
+void TPrvdKundeBlockObj::WriteDump(std::ostream& out, int indent) const {
+    TPrvdBaseObj::WriteDump(out, indent);
+    auto line = [&](const char* label, const std::string& value) {
+        Indent(out, indent + 3);
+        out << label << value << '\n';
+    };
+    auto day = [](std::int16_t d) { return DayNoToDateStr(static_cast<std::uint16_t>(d), ".", true); };
+    line("KundeId     =", kundeId_);
+    line("LoebeNr     =", std::to_string(LoebeNr));
+    line("Navn        =", navn_);
+    line("OprOpr      =", oprOpr_);
+    line("OprDato     =", day(OprDato));
+    line("RetOpr      =", retOpr_);
+    line("RetDato     =", day(RetDato));
+    line("OptOpr      =", optOpr_);
+    line("OptDato     =", FormatDateTimeStr("dd-mm-yyyy hh:nn:ss", OptDato));
+    line("Year        =", std::to_string(Year));
+}
+
+void TPrvdKundeBlockObj::Save(TStrmDskObj& strm) const {
+    TPrvdBaseObj::Save(strm);
+    strm.WriteShortStr(kundeId_);
+    strm.WriteI16(LoebeNr);
+    strm.WriteShortStr(navn_);
+    strm.WriteShortStr(oprOpr_);
+    strm.WriteI16(OprDato);
+    strm.WriteShortStr(retOpr_);
+    strm.WriteI16(RetDato);
+    strm.WriteShortStr(optOpr_);
+    strm.WriteDouble(OptDato != 0.0 ? OptDato + kOptDatoShift : 0.0);
+    strm.WriteI16(Year);
+}
+
+void TPrvdKundeBlockObj::Load(TStrmDskObj& strm) {
+    TPrvdBaseObj::Load(strm);
+    kundeId_ = strm.ReadShortStr();
+    LoebeNr = strm.ReadI16();
+    navn_ = strm.ReadShortStr();
+    oprOpr_ = strm.ReadShortStr();
+    OprDato = strm.ReadI16();
+    retOpr_ = strm.ReadShortStr();
+    RetDato = strm.ReadI16();
+    optOpr_ = strm.ReadShortStr();
+    const double stored = strm.ReadDouble();
+    OptDato = stored != 0.0 ? stored - kOptDatoShift : 0.0;
+    Year = strm.ReadI16();
+}
+
+std::string TPrvdKundeBlockObj::GetSortKey(int key) const {
+    // The days are unsigned: as signed numbers every date after 18-09-1989
+    // would be negative and sort before the older ones.
+    auto day = [](std::int16_t d) -> std::string {
+        const auto u = static_cast<std::uint16_t>(d);
+        return u == kNoDayNo ? std::string() : Pad15(u);
+    };
+    switch (key) {
+    case 0:
+    case 9:
+        return kundeId_;
+    case 1:
+        return LeftPadZero(std::to_string(LoebeNr), 2);
+    case 2:
+        return navn_;
+    case 3:
+        return oprOpr_;
+    case 4:
+        return day(OprDato);
+    case 5:
+        return retOpr_;
+    case 6:
+        return day(RetDato);
+    case 7:
+        return optOpr_;
+    case 8:
+        return Pad15(static_cast<std::int64_t>(std::trunc(OptDato)));
+    case 10:
+        return std::to_string(Year);
+    case 11:
+        return GetSortKey(0) + GetSortKey(1) + GetSortKey(10);
+    default:
+        return {};
+    }
+}
+
+void RegisterKundeListClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] { RegisterPrvdClass(8060, LoadObject<TPrvdKundeBlockObj>); });
+}
+
+// ---- List ----------------------------------------------------------------------------------------
+
+TPrvdKundeListObj::TPrvdKundeListObj() {
+    RegisterKundeListClasses();
+}
+
+void TPrvdKundeListObj::AssignTo(TObjBase& dest) const {
+    auto& d = AssignTarget<TPrvdKundeListObj>(dest);
+    d.list_.Clear();
+    for (std::int32_t i = 0; i < list_.Count(); ++i) {
+        d.list_.Add(list_.Items(i) != nullptr ? list_.Items(i)->Clone() : nullptr);
+    }
+    d.StrmLoadFile = StrmLoadFile;
+    d.StrmSaveFile = StrmSaveFile;
+    d.FreeText = FreeText;
+    d.RetrySeconds = RetrySeconds;
+}
+
+std::unique_ptr<TObjBase> TPrvdKundeListObj::Clone() const {
+    auto c = std::make_unique<TPrvdKundeListObj>();
+    AssignTo(*c);
+    return c;
+}
+
+void TPrvdKundeListObj::WriteDump(std::ostream& out, int indent) const {
+    TObjStrmBase::WriteDump(out, indent);
+    Indent(out, indent);
+    out << "StrmLoadFile =" << StrmLoadFile << '\n';
+    Indent(out, indent);
+    out << "StrmSaveFile =" << StrmSaveFile << '\n';
+    list_.WriteDump(out, indent + 3);
+}
+
+TPrvdKundeBlockObj* TPrvdKundeListObj::EntryAt(std::int32_t index) const {
+    if (index < 0 || index >= list_.Count()) {
+        return nullptr;
+    }
+    return list_.ItemAs<TPrvdKundeBlockObj>(index);
+}
+
+void TPrvdKundeListObj::Add(std::unique_ptr<TPrvdKundeBlockObj> entry) {
+    list_.Add(std::move(entry));
+}
+
+std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::Extract(std::int32_t index) {
+    if (index < 0 || index >= list_.Count()) {
+        return nullptr;
+    }
+    std::unique_ptr<TObjBase> obj = list_.Delete(index);
+    auto* typed = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());
+    if (typed == nullptr) {
+        return nullptr;
+    }
+    obj.release();
+    return std::unique_ptr<TPrvdKundeBlockObj>(typed);
+}
+
+std::int32_t TPrvdKundeListObj::IndexOf(const TPrvdKundeBlockObj* entry) const {
+    return list_.IndexOf(entry);
+}
+
+std::int32_t TPrvdKundeListObj::IndexOfKundeId(const std::string& id) const {
+    for (std::int32_t i = 0; i < list_.Count(); ++i) {
+        if (const TPrvdKundeBlockObj* e = EntryAt(i); e != nullptr && e->GetKundeId() == id) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void TPrvdKundeListObj::Clear(bool /*free*/) {
+    list_.Clear();
+}
+
+void TPrvdKundeListObj::Sort(int key, bool descending) {
+    auto text = [key](const TObjBase* o, int k) {
+        const auto* e = dynamic_cast<const TPrvdKundeBlockObj*>(o);
+        return e != nullptr ? e->GetSortKey(k) : std::string();
+    };
+    if (key != 0) {
+        list_.Sort(
+            [&](const TObjBase* a, const TObjBase* b) { return CompareTextCi(text(b, 0), text(a, 0)); });
+    }
+    list_.Sort(
+        [&](const TObjBase* a, const TObjBase* b) { return CompareTextCi(text(a, key), text(b, key)); });
+    if (descending) {
+        std::vector<std::unique_ptr<TObjBase>> items = list_.TakeAll();
+        std::reverse(items.begin(), items.end());
+        for (auto& item : items) {
+            list_.Add(std::move(item));
+        }
+    }
+}
+
+bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& filter) {
+    RegisterKundeListClasses();
+    TPrvdStrmObj strm;
+    strm.OpenReadStrmEx(fileName);
+    try {
+        const std::string header = ReadUserText(strm);
+        if (!HeaderAccepted(header, 0)) {
+            strm.CloseStrm();
+            return false;
+        }
+        TObjList fresh;
+        const std::int32_t n = strm.BookMarks().Count();
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::string name = strm.BookMarks().GetBookMark(i)->GetName();
+            std::unique_ptr<TObjStrmBase> obj = strm.ReadBookMark(name);
+            if (obj && (!filter || filter(*obj))) {
+                fresh.Add(std::move(obj));
+            }
+        }
+        strm.CloseStrm();
+        list_.Swap(fresh);
+        return true;
+    } catch (...) {
+        strm.AbortStrm();
+        throw;
+    }
+}
+
+bool TPrvdKundeListObj::SaveAllToFile(const std::string& fileName) {
+    const std::string header = BuildPrvdHeader(FreeText);
+    TPrvdStrmObj strm;
+    strm.WriteRetries = RetrySeconds;
+    strm.OpenWriteStrm(fileName);
+    try {
+        strm.WriteHeaderStr(header);
+        for (std::int32_t i = 0; i < list_.Count(); ++i) {
+            const TPrvdKundeBlockObj* e = EntryAt(i);
+            if (e == nullptr) {
+                continue;
+            }
+            strm.AddBookMark(0, e->GetKundeId());
+            e->Save(strm);
+        }
+        strm.CloseStrm();
+    } catch (...) {
+        strm.AbortStrm();
+        throw;
+    }
+    return true;
+}
+
+bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, const TPrvdKundeBlockObj& entry,
+                                  bool checkHeader) {
+    errorText_.clear();
+    TPrvdStrmObj strm;
+    strm.ReadRetries = RetrySeconds;
+    strm.WriteRetries = RetrySeconds;
+    if (newFile) {
+        const std::string header = BuildPrvdHeader(FreeText);
+        strm.OpenWriteStrm(fileName);
+        try {
+            strm.WriteHeaderStr(header);
+            strm.AddBookMark(0, entry.GetKundeId());
+            entry.Save(strm);
+            strm.CloseStrm();
+        } catch (...) {
+            strm.AbortStrm();
+            throw;
+        }
+        return true;
+    }
+    try {
+        const std::string header = strm.ReadFileHeaderStr(fileName);
+        if (checkHeader && !HeaderAccepted(header, 2)) {
+            // Writing nothing is no success: the caller must be able to tell the user.
+            errorText_ = kKundelisteVersionText;
+            return false;
+        }
+        const bool replaced = strm.UpdateBookMark(fileName, entry.GetKundeId(), entry);
+        // The entry may already be replaced when only this header update fails.
+        strm.WriteFileHeaderStr(fileName, UpdatePrvdHeaderVersion(header, 2));
+        if (!replaced) {
+            errorText_ = kKundelisteIoErrorText;
+        }
+        return replaced;
+    } catch (const ESDFileInUse&) {
+        errorText_ = kKundelisteInUseText;
+    } catch (...) {
+        errorText_ = kKundelisteIoErrorText;
+    }
+    return false;
+}
+
+std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::LoadEntry(const std::string& fileName,
+                                                                 const std::string& kundeId) {
+    RegisterKundeListClasses();
+    TPrvdStrmObj strm;
+    strm.OpenReadStrm(fileName);
+    try {
+        const std::string header = ReadUserText(strm);
+        std::unique_ptr<TObjStrmBase> obj;
+        if (HeaderAccepted(header, 2)) {
+            obj = strm.ReadBookMark(kundeId);
+        }
+        strm.CloseStrm();
+        auto* typed = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());
+        if (typed == nullptr) {
+            return nullptr;
+        }
+        obj.release();
+        return std::unique_ptr<TPrvdKundeBlockObj>(typed);
+    } catch (...) {
+        strm.AbortStrm();
+        throw;
+    }
+}
+
+bool TPrvdKundeListObj::DeleteEntry(const std::string& fileName, const std::string& kundeId) {
+    try {
+        TPrvdStrmObj strm;
+        strm.ReadRetries = RetrySeconds;
+        return strm.DeleteBookMark(fileName, kundeId);
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace kursvang

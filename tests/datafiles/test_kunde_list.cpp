@@ -1,0 +1,381 @@
+// The customer-list files: the entry's bytes, whole-file and single-entry
+// operations, the header checks, the sort keys and two writers of one file.
+
+#include "kursvang/datafiles/kunde_list.h"
+#include "kursvang/datafiles/prvd_header.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/platform/file_lock.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kursvang {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::unique_ptr<TPrvdKundeBlockObj> Entry(const std::string& id, const std::string& navn = "Navn",
+                                          std::int16_t loebeNr = 1) {
+    auto e = std::make_unique<TPrvdKundeBlockObj>();
+    e->SetKundeId(id);
+    e->SetNavn(navn);
+    e->LoebeNr = loebeNr;
+    e->Year = 2016;
+    return e;
+}
+
+class KundeListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/kv-kundelist-XXXXXX";
+        root_ = ::mkdtemp(tmpl);
+        file_ = (root_ / "KUNDELST.LST").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    // Writes a list file whose header holds `header` as user text.
+    void WriteWithHeader(const std::string& header, const TPrvdKundeBlockObj& e) {
+        TPrvdStrmObj strm;
+        strm.OpenWriteStrm(file_);
+        strm.WriteHeaderStr(header);
+        strm.AddBookMark(0, e.GetKundeId());
+        e.Save(strm);
+        strm.CloseStrm();
+    }
+    fs::path root_;
+    std::string file_;
+};
+
+TEST_F(KundeListTest, EntryBytes) {
+    TPrvdKundeBlockObj e;
+    e.SetKundeId("12345");
+    e.LoebeNr = 2;
+    e.SetNavn("Ø");
+    e.SetOprOpr("AB");
+    e.OprDato = static_cast<std::int16_t>(42733); // 31-12-2016, stored as the bytes ED A6
+    e.SetRetOpr("");
+    e.SetOptOpr("C");
+    e.OptDato = 0.0;
+    e.Year = 2016;
+    TPrvdKundeListObj list;
+    list.Add(CloneAs(e));
+    ASSERT_TRUE(list.SaveAllToFile(file_));
+    const std::string bytes = ReadAll(file_);
+    // The section begins right after the 268-byte stream header.
+    const std::string expected = std::string("\x7C\x1F" // identifier 8060
+                                             "\x05"
+                                             "12345"    // KundeId
+                                             "\x02\x00" // LoebeNr
+                                             "\x01\xD8" // Navn "Ø" in Windows-1252
+                                             "\x02"
+                                             "AB"       // OprOpr
+                                             "\xED\xA6" // OprDato
+                                             "\x00"     // RetOpr
+                                             "\xFF\xFF" // RetDato: none
+                                             "\x01"
+                                             "C"                                // OptOpr
+                                             "\x00\x00\x00\x00\x00\x00\x00\x00" // OptDato 0 stays 0
+                                             "\xE0\x07",                        // Year
+                                             32);
+    ASSERT_GE(bytes.size(), 268u + expected.size());
+    EXPECT_EQ(bytes.substr(268, expected.size()), expected);
+}
+
+TEST_F(KundeListTest, OptDatoIsStoredShifted) {
+    // 42370.5 (1 January 2016, noon) + 693594; a new entry's 65535 gives 759129.
+    for (double value : {42370.5, 65535.0, 0.0}) {
+        TPrvdKundeListObj list;
+        auto e = Entry("1");
+        e->OptDato = value;
+        list.Add(std::move(e));
+        ASSERT_TRUE(list.SaveAllToFile(file_));
+        const std::string bytes = ReadAll(file_);
+        double stored = 0;
+        std::memcpy(&stored, bytes.data() + 268 + 2 + 2 + 2 + 5 + 1 + 2 + 1 + 2 + 1, 8);
+        EXPECT_EQ(stored, value == 0.0 ? 0.0 : value + 693594.0);
+        TPrvdKundeListObj back;
+        ASSERT_TRUE(back.LoadFromFile(file_));
+        ASSERT_EQ(back.Count(), 1);
+        EXPECT_EQ(back.EntryAt(0)->OptDato, value);
+    }
+    EXPECT_EQ(TPrvdKundeBlockObj().OptDato + TPrvdKundeBlockObj::kOptDatoShift, 759129.0);
+}
+
+TEST_F(KundeListTest, WholeFileAndSingleEntries) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("100", "Anders"));
+    list.Add(Entry("200", "Bent"));
+    ASSERT_TRUE(list.SaveAllToFile(file_));
+
+    TPrvdKundeListObj back;
+    ASSERT_TRUE(back.LoadFromFile(file_));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_TRUE(back.EntryAt(0)->IsEqual(list.EntryAt(0)));
+    EXPECT_TRUE(back.EntryAt(1)->IsEqual(list.EntryAt(1)));
+    EXPECT_EQ(back.EntryAt(2), nullptr);
+
+    // Replace one entry, add another, delete one.
+    auto changed = Entry("100", "Anders And", 3);
+    EXPECT_TRUE(back.SaveEntry(file_, false, *changed));
+    EXPECT_TRUE(back.SaveEntry(file_, false, *Entry("300", "Carl")));
+    EXPECT_TRUE(back.ErrorText().empty());
+    auto loaded = back.LoadEntry(file_, "100");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->IsEqual(changed.get()));
+    EXPECT_EQ(back.LoadEntry(file_, "999"), nullptr);
+    EXPECT_TRUE(back.DeleteEntry(file_, "200"));
+    EXPECT_FALSE(back.DeleteEntry(file_, "200"));
+    EXPECT_FALSE(back.DeleteEntry((root_ / "missing.LST").string(), "100"));
+
+    // Filter: keeps only what it accepts.
+    TPrvdKundeListObj filtered;
+    ASSERT_TRUE(filtered.LoadFromFile(file_, [](const TObjStrmBase& o) {
+        return static_cast<const TPrvdKundeBlockObj&>(o).GetKundeId() != "300";
+    }));
+    ASSERT_EQ(filtered.Count(), 1);
+    EXPECT_EQ(filtered.EntryAt(0)->GetNavn(), "Anders And");
+
+    // A new file through SaveEntry holds exactly that entry.
+    const std::string other = (root_ / "ARKIVLST.LST").string();
+    EXPECT_TRUE(back.SaveEntry(other, true, *Entry("7")));
+    TPrvdKundeListObj one;
+    ASSERT_TRUE(one.LoadFromFile(other));
+    ASSERT_EQ(one.Count(), 1);
+    EXPECT_EQ(one.EntryAt(0)->GetKundeId(), "7");
+}
+
+TEST_F(KundeListTest, SaveEntryBringsTheType2VersionUpToDate) {
+    // A four-part header: magic, 100, NORM, free text.
+    const std::string sep(1, kPrvdSeparator);
+    WriteWithHeader("PRVD STREAM" + sep + "100" + sep + "NORM" + sep + "fri", *Entry("1"));
+    TPrvdKundeListObj list;
+    ASSERT_TRUE(list.SaveEntry(file_, false, *Entry("2")));
+    TStrmDskObj strm;
+    const std::string header = strm.ReadFileHeaderStr(file_);
+    EXPECT_EQ(header, BuildPrvdHeader("fri"));
+}
+
+TEST_F(KundeListTest, RefusedHeaderVersions) {
+    const std::string sep(1, kPrvdSeparator);
+    // Type 2 (part 4) at version 101: single-entry operations refuse the file.
+    WriteWithHeader("PRVD STREAM" + sep + "100" + sep + "NORM" + sep + "100" + sep + "101", *Entry("1"));
+    const std::string before = ReadAll(file_);
+    TPrvdKundeListObj list;
+    // Writing nothing is reported as a failure with a text the window can show
+    // (the list used to answer true here).
+    EXPECT_FALSE(list.SaveEntry(file_, false, *Entry("2")));
+    EXPECT_EQ(list.ErrorText(), kKundelisteVersionText);
+    EXPECT_EQ(ReadAll(file_), before);
+    EXPECT_EQ(list.LoadEntry(file_, "1"), nullptr);
+    EXPECT_TRUE(list.LoadFromFile(file_)); // the whole-file read checks the file version only
+    EXPECT_EQ(list.Count(), 1);
+
+    // File version "abc": the whole-file read refuses and keeps the list.
+    WriteWithHeader("PRVD STREAM" + sep + "abc" + sep + "NORM", *Entry("5"));
+    EXPECT_FALSE(list.LoadFromFile(file_));
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.EntryAt(0)->GetKundeId(), "1");
+}
+
+TEST_F(KundeListTest, FileInUseGivesTheOtherUserText) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("1"));
+    ASSERT_TRUE(list.SaveAllToFile(file_));
+    int toParent[2];
+    int toChild[2];
+    ASSERT_EQ(::pipe(toParent), 0);
+    ASSERT_EQ(::pipe(toChild), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // Another user holds the file exclusively until told to let go.
+        int error = 0;
+        platform::SharedFile held = platform::SharedFile::Open(file_, platform::Access::ReadWrite,
+                                                               platform::Sharing::Exclusive, error);
+        char c = held.IsOpen() ? 'H' : 'F';
+        (void)!::write(toParent[1], &c, 1);
+        (void)!::read(toChild[0], &c, 1);
+        ::_exit(held.IsOpen() ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(toParent[0], &c, 1), 1);
+    ASSERT_EQ(c, 'H');
+    list.RetrySeconds = 1; // the program waits 5 seconds; the test need not
+    EXPECT_FALSE(list.SaveEntry(file_, false, *Entry("2")));
+    EXPECT_EQ(list.ErrorText(), kKundelisteInUseText);
+    (void)!::write(toChild[1], &c, 1);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) {
+        ::close(fd);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(list.SaveEntry(file_, false, *Entry("2")));
+    EXPECT_TRUE(list.ErrorText().empty());
+}
+
+TEST_F(KundeListTest, TwoWritersLoseNoEntry) {
+    TPrvdKundeListObj seed;
+    seed.Add(Entry("0"));
+    ASSERT_TRUE(seed.SaveAllToFile(file_));
+    constexpr int kPerWriter = 25;
+    auto writer = [&](const std::string& prefix) {
+        TPrvdKundeListObj list;
+        for (int i = 0; i < kPerWriter; ++i) {
+            if (!list.SaveEntry(file_, false, *Entry(prefix + std::to_string(i)))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    pid_t pids[2];
+    const char* prefixes[2] = {"A", "B"};
+    for (int w = 0; w < 2; ++w) {
+        pids[w] = ::fork();
+        if (pids[w] == 0) {
+            ::_exit(writer(prefixes[w]) ? 0 : 1);
+        }
+    }
+    for (pid_t pid : pids) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    TPrvdKundeListObj all;
+    ASSERT_TRUE(all.LoadFromFile(file_));
+    EXPECT_EQ(all.Count(), 1 + 2 * kPerWriter);
+    for (const char* p : prefixes) {
+        for (int i = 0; i < kPerWriter; ++i) {
+            EXPECT_GE(all.IndexOfKundeId(p + std::to_string(i)), 0) << p << i;
+        }
+    }
+}
+
+// ---- Sort keys -------------------------------------------------------------------------------
+
+struct KeyCase {
+    int key;
+    const char* expected;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "key " << c.key;
+}
+
+class SortKeyTest : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SortKeyTest, Text) {
+    TPrvdKundeBlockObj e;
+    e.SetKundeId("12345");
+    e.LoebeNr = 3;
+    e.SetNavn("Hansen");
+    e.SetOprOpr("AB");
+    e.OprDato = static_cast<std::int16_t>(42368); // 01-01-2016: negative as a signed number
+    e.SetRetOpr("CD");
+    e.SetOptOpr("EF");
+    e.OptDato = 42370.75;
+    e.Year = 2016;
+    EXPECT_EQ(e.GetSortKey(GetParam().key), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SortKeyTest,
+    ::testing::Values(KeyCase{0, "12345"}, KeyCase{1, "03"}, KeyCase{2, "Hansen"}, KeyCase{3, "AB"},
+                      // Days are unsigned; "no day" (-1) gives an empty text that sorts first.
+                      KeyCase{4, "000000000042368"}, KeyCase{5, "CD"}, KeyCase{6, ""}, KeyCase{7, "EF"},
+                      KeyCase{8, "000000000042370"}, KeyCase{9, "12345"}, KeyCase{10, "2016"},
+                      KeyCase{11, "12345032016"}, KeyCase{12, ""}));
+
+std::string Order(const TPrvdKundeListObj& list) {
+    std::string s;
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        s += (i ? "," : "") + list.EntryAt(i)->GetKundeId();
+    }
+    return s;
+}
+
+TEST(KundeListSort, NamesIgnoreCaseAndRunningNumbersHaveTwoDigits) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("1", "Bent"));
+    list.Add(Entry("2", "anders"));
+    list.Add(Entry("3", "Ærø"));
+    list.Add(Entry("4", "åge"));
+    list.Sort(2, false);
+    // anders, Bent, åge, Ærø: upper-cased by the Danish table and compared by
+    // Windows-1252 bytes, where Å (C5) comes before Æ (C6).
+    EXPECT_EQ(Order(list), "2,1,4,3");
+}
+
+TEST(KundeListSort, RunningNumbers) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("a", "", 9));
+    list.Add(Entry("b", "", 10));
+    list.Sort(1, true);
+    EXPECT_EQ(Order(list), "b,a"); // "10" before "09" descending
+}
+
+TEST(KundeListSort, DaysSortAsDatesAndNoDayFirst) {
+    // 01-01-2016 (42368) and 31-12-2016 (42733) are both negative as int16;
+    // 01-01-1985 (31046) is not. Sorted by creation day, oldest first.
+    TPrvdKundeListObj list;
+    auto add = [&](const std::string& id, int day) {
+        auto e = Entry(id);
+        e->OprDato = static_cast<std::int16_t>(day);
+        list.Add(std::move(e));
+    };
+    add("late2016", 42733);
+    add("none", 65535);
+    add("early2016", 42368);
+    add("1985", 31046);
+    list.Sort(4, false);
+    EXPECT_EQ(Order(list), "none,1985,early2016,late2016");
+    list.Sort(4, true); // newest first
+    EXPECT_EQ(Order(list), "late2016,early2016,1985,none");
+}
+
+TEST(KundeListSort, EqualKeysKeepDescendingCustomerNumbers) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("1", "Same"));
+    list.Add(Entry("3", "Same"));
+    list.Add(Entry("2", "Same"));
+    list.Sort(2, false);
+    EXPECT_EQ(Order(list), "3,2,1");
+    list.Sort(0, false);
+    EXPECT_EQ(Order(list), "1,2,3");
+}
+
+TEST(KundeListObj, ListOperations) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("A"));
+    list.Add(Entry("B"));
+    EXPECT_EQ(list.IndexOfKundeId("B"), 1);
+    EXPECT_EQ(list.IndexOfKundeId("b"), -1);
+    TPrvdKundeBlockObj* b = list.EntryAt(1);
+    EXPECT_EQ(list.IndexOf(b), 1);
+    auto copy = CloneAs(list);
+    EXPECT_EQ(copy->Count(), 2);
+    EXPECT_NE(copy->EntryAt(1), b);
+    auto taken = list.Extract(0);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->GetKundeId(), "A");
+    EXPECT_EQ(list.Extract(5), nullptr);
+    EXPECT_EQ(list.Count(), 1);
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+}
+
+} // namespace
+} // namespace kursvang
