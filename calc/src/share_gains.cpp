@@ -243,8 +243,9 @@ void shareStep(int sIdx, int p, TSalgRec& rec) {
     holdingsByKind(s, p, general().SlutDato.c_str(), info);
     info.nWork = buildWorkingList(s, p, info);
     info.saleDates = 0;
-    rec.Datoer.clear();
+    rec = TSalgRec{};
     std::memcpy(rec.Isin, s.AktFond, sizeof rec.Isin);
+    rec.Flag = s.Beregningsprincip.IndbTilSkat(p) ? 0 : 1;
     auto& pr = s.Beregningsprincip;
     if (st.Beskatning == 1) {
         pr.SkatteKode = 10;
