@@ -150,15 +150,17 @@ void TKunde::readRecord(TStrmDskObj& s, int v) {
 }
 
 void TKunde::Load(TStrmDskObj& s) {
-    TFrrBasis::Load(s);
-    WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
-    Init(nullptr, 2);
     const int v = AnlaegFilVersion();
-    if (ReadAppInt(0, "Generel", "LastOpendFileVer", 0) == 0)
-        WriteIntToRegDB(0, GetRegDBPath("Generel"), "LastOpendFileVer", v);
     try {
+        TFrrBasis::Load(s);
+        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
+        Init(nullptr, 2);
+        if (ReadAppInt(0, "Generel", "LastOpendFileVer", 0) == 0)
+            WriteIntToRegDB(0, GetRegDBPath("Generel"), "LastOpendFileVer", v);
         readRecord(s, v);
     } catch (const ESDIdWrong&) {
+        throw;
+    } catch (const EKundeFilBeskadiget&) {
         throw;
     } catch (const std::exception& e) {
         // A truncated or damaged record is refused whole: a half-read customer saved later would overwrite

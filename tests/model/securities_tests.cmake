@@ -3,3 +3,5 @@ kursvang_add_test(NAME test_model_bridge_log SOURCES test_bridge_exceptions.cpp 
 kursvang_add_test(NAME test_model_vaerdipapir SOURCES test_vaerdipapir_rules.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_kunde SOURCES test_kunde_stamdata.cpp test_kunde_xml.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_call_dll SOURCES test_call_dll.cpp LIBS model LABEL model)
+kursvang_add_test(NAME test_model_kunde_fil SOURCES test_kunde_fil.cpp LIBS model LABEL model)
+kursvang_add_test(NAME test_model_papir SOURCES test_vaerdipapir.cpp LIBS model LABEL model)

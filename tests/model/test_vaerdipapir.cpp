@@ -1,0 +1,324 @@
+// Shares and bonds: defaults, validation, movements and their questions, upkeep, the roll-over, principle
+// checks, status changes and the spreadsheet and XML output.
+
+#include <gtest/gtest.h>
+
+#include "fixture_builder.h"
+#include "model2_fixtures.h"
+#include "model2_stream_helpers.h"
+
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/model/errors.h"
+#include "kursvang/model/excel_sink.h"
+#include "kursvang/model/model_factory.h"
+#include "kursvang/model/xml_transformer.h"
+
+using namespace kursvang;
+using namespace kursvang::testing;
+
+namespace {
+
+class Papir : public ::testing::Test {
+protected:
+    void SetUp() override { kunde = nyKunde(); }
+    World w;
+    std::unique_ptr<TKunde> kunde;
+};
+
+struct CellSink : TExcelSink {
+    std::vector<std::string> cells;
+    void AddText(const std::string& t) override { cells.push_back(t); }
+    void AddNumber(double v) override { cells.push_back("#" + std::to_string(v)); }
+    void AddDate(double d) override { cells.push_back("@" + std::to_string(d)); }
+    void AddDateTime(double d) override { cells.push_back("@" + std::to_string(d)); }
+};
+
+template <class T>
+std::unique_ptr<T> reload(const T& obj, int version) {
+    auto bytes = bytesWritten([&](TStrmDskObj& s) { obj.Save(s); });
+    ScopedAnlaegFilVersion v(version);
+    auto path = tempStreamPath("papir");
+    {
+        TStrmDskObj w;
+        w.OpenWriteStrm(path.string());
+        w.WriteHeaderStr("x");
+        w.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        w.CloseStrm();
+    }
+    TModelStrmDskObj r;
+    r.OpenReadStrm(path.string());
+    r.ReadHeaderStr();
+    return r.ReadObj<T>(obj.RegId());
+}
+
+} // namespace
+
+TEST_F(Papir, NewSharesAndBondsHaveTheirDefaults) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    EXPECT_EQ(a->VaerdipapirType, 1);
+    EXPECT_EQ(a->ClassText, "Aktie ");
+    EXPECT_TRUE(a->Noteret);
+    EXPECT_TRUE(a->DanskDepot);
+    EXPECT_EQ(a->HovedAktionar, asEjHovedAktionar);
+    EXPECT_EQ(a->CountNySalgPerson(), 2);
+    EXPECT_EQ(a->GetValutaKode(), "DKK");
+    TObligation* o = nyObligation(*kunde, "DK0009923138");
+    EXPECT_EQ(o->VaerdipapirType, 2);
+    EXPECT_EQ(o->ClassText, "Obligation ");
+    EXPECT_EQ(o->Tilskriv, tsAarlig);
+    EXPECT_TRUE(o->VPRegistreret);
+    EXPECT_TRUE(o->BorsNot);
+    auto kopi = a->NewCopy(kunde.get());
+    EXPECT_NE(dynamic_cast<TAktie*>(kopi.get()), nullptr);
+}
+
+TEST_F(Papir, ValidationMessagesAndFields) {
+    TAktie* a = nyAktie(*kunde, "");
+    std::string msg;
+    std::int32_t field = 0;
+    EXPECT_FALSE(a->Validate(kunde.get(), 0, 0, 0, msg, field));
+    EXPECT_EQ(msg, "ISIN-kode skal angives.");
+    EXPECT_EQ(field, 12804);
+    a->Fondskode = " DK0010244508 ";
+    a->FraDato = D(2014, 1, 1);
+    EXPECT_FALSE(a->Validate(kunde.get(), 0, 0, 0, msg, field));
+    EXPECT_EQ(msg, "§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret 2016.");
+    EXPECT_EQ(field, 12803);
+    a->FraDato = D(2015, 7, 1);
+    EXPECT_TRUE(a->Validate(kunde.get(), 0, 0, 0, msg, field));
+    EXPECT_TRUE(a->Validate(kunde.get(), 1, 0, 0, msg, field));
+    EXPECT_EQ(a->Fondskode, "DK0010244508"); // stored trimmed
+    a->Fondskode = "DK00102445";
+    EXPECT_FALSE(a->Validate(kunde.get(), 1, 0, 0, msg, field));
+    EXPECT_EQ(field, 12804);
+    a->Fondskode = "DK0010244508";
+    aktieBev(*a, D(2015, 1, 1), 10);
+    aktieBev(*a, D(2015, 2, 1), -11);
+    EXPECT_FALSE(a->Validate(kunde.get(), 1, 0, 0, msg, field));
+    EXPECT_EQ(msg, "Bevægelserne for aktier DK0010244508 (Person 1) giver tilsammen et negativt antal og skal derfor "
+                   "rettes.");
+    TObligation* o = nyObligation(*kunde, "DK0009923138");
+    o->Termin = 0;
+    EXPECT_FALSE(o->Validate(kunde.get(), 0, 0, 0, msg, field));
+    EXPECT_EQ(field, 13001);
+    o->InvBevis = true;
+    EXPECT_TRUE(o->Validate(kunde.get(), 0, 0, 0, msg, field));
+}
+
+TEST_F(Papir, MovementQuestions) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    EXPECT_EQ(a->GetFoersteBevaegelsesDato(pPerson1), D(2100, 12, 31));
+    EXPECT_EQ(a->GetSidsteBevaegelsesDato(pPerson1), D(1899, 12, 29));
+    EXPECT_EQ(a->GetFoersteBevaegelsesAar(), 2016);
+    aktieBev(*a, D(2016, 5, 1), 5);
+    aktieBev(*a, D(2014, 5, 1), 10, pPerson2);
+    aktieBev(*a, D(2015, 5, 1), 10);
+    EXPECT_EQ(a->CountBevaegelser(2), 3);
+    EXPECT_EQ(a->CountBevaegelser(0), 2);
+    EXPECT_EQ(a->CountBevaegelser(1), 1);
+    EXPECT_ANY_THROW(a->CountBevaegelser(3));
+    EXPECT_EQ(a->GetFoersteBevaegelsesAar(), 2014); // sorted by date
+    EXPECT_EQ(a->GetFoersteBevaegelsesDato(pPerson1), D(2015, 5, 1));
+    EXPECT_EQ(a->GetBevaegelseForPerson(pPerson1, 1)->Dato, D(2016, 5, 1));
+    EXPECT_THROW(a->GetBevaegelse(3), EFRRException);
+    EXPECT_THROW(a->GetBevaegelse(-1), EFRRException); // a negative index is refused too
+    try {
+        a->GetBevaegelseForPerson(pPerson2, 1);
+        FAIL();
+    } catch (const EFRRException& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Index out of bounds på bevægelser for Person 2. (", 0), 0u);
+    }
+    EXPECT_EQ(a->SumAntalKorr(pPerson1), 15);
+    double dato = 0;
+    EXPECT_FALSE(a->FindNegativBeholdningsDato(pPerson1, dato));
+    aktieBev(*a, D(2016, 6, 1), -15.004);
+    EXPECT_FALSE(a->FindNegativBeholdningsDato(pPerson1, dato)); // 0.00 at two decimals
+    aktieBev(*a, D(2016, 7, 1), -0.01);
+    EXPECT_TRUE(a->FindNegativBeholdningsDato(pPerson1, dato));
+    EXPECT_EQ(dato, D(2016, 7, 1));
+}
+
+TEST_F(Papir, IncomeYearOfAJulyToJunePeriodFollowsTheLibrary) {
+    kunde->StartDato = D(2015, 7, 1);
+    kunde->SlutDato = D(2016, 6, 30);
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    EXPECT_EQ(a->GetIndkomstAar(D(2016, 6, 30)), 2016);
+    EXPECT_EQ(a->GetIndkomstAar(D(2015, 8, 1)), 2016);
+    EXPECT_EQ(a->GetIndkomstAar(D(2015, 3, 1)), 2015);
+    aktieBev(*a, D(2014, 9, 1), 1, pPerson2);
+    aktieBev(*a, D(2015, 9, 1), 1);
+    EXPECT_EQ(a->GetIndkomstAar(0), 2015); // the earlier first movement of the two persons
+}
+
+TEST_F(Papir, MissingYearlyRecordsAreCreatedAndUnsupportedOnesDropped) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    aktieBev(*a, D(2013, 4, 1), 10);
+    aktieAarlig(*a, 2012);
+    aktieAarlig(*a, 2014, pPerson2);
+    a->OpdaterAarligOpl();
+    std::vector<std::pair<int, int>> aar;
+    for (std::int32_t i = 0; i < a->CountAarligOpl(); ++i)
+        aar.emplace_back(a->GetAarligOpl(i)->Aar, a->GetAarligOpl(i)->Person);
+    EXPECT_EQ(aar, (std::vector<std::pair<int, int>>{{2013, 0}, {2014, 0}, {2015, 0}, {2016, 0}}));
+    const TAarligOpl* r = a->GetAarligOpl(0);
+    EXPECT_EQ(r->KursDato, D(2013, 12, 31));
+    EXPECT_EQ(r->Kurs, 0); // no price database: no price, and not flagged before 2009
+    EXPECT_TRUE(r->UsedAutoKurs);     // 2013 >= 2009
+    EXPECT_TRUE(r->UseMinusAngivelse);
+    EXPECT_EQ(r->Valuta().GetValutaKurs(), 100);
+}
+
+TEST_F(Papir, ModifiedPricesOfTheLastThreeYears) {
+    TObligation* o = nyObligation(*kunde, "DK0009923138");
+    o->TilDato = D(2016, 12, 31);
+    auto gammel = o->CreateModificeretKurs();
+    gammel->Dato = D(2013, 12, 31);
+    o->AddModificeretKurs(std::move(gammel));
+    o->CreateModificeredeKurser();
+    ASSERT_EQ(o->CountModificeredeKurser(), 3);
+    EXPECT_EQ(o->GetModificeretKurs(0)->Dato, D(2014, 12, 31));
+    EXPECT_EQ(o->GetModificeretKurs(2)->Dato, D(2016, 12, 31));
+    EXPECT_EQ(o->GetModificeretKurs(1)->ValKurs, 100);
+    EXPECT_EQ(o->GetModificeretKurs(1)->Kurs, 0);
+
+    // Brought up to date from the yearly records when the period ends on the same day and month.
+    auto r = o->CreateAarligOpl();
+    r->Aar = 2015;
+    r->Kurs = 98.5;
+    o->AddAarligOpl(std::move(r));
+    o->OpdaterModificeredeKurser();
+    EXPECT_EQ(o->GetModificeretKurs(1)->Kurs, 98.5);
+    o->TilDato = D(2016, 6, 30);
+    o->GetModificeretKurs(1)->Kurs = 1;
+    o->OpdaterModificeredeKurser();
+    EXPECT_EQ(o->GetModificeretKurs(1)->Kurs, 1); // 30/06 against 31/12: nothing
+    o->DeleteModificeredeKurserPaaDagMaaned("3112");
+    EXPECT_EQ(o->CountModificeredeKurser(), 0);
+}
+
+TEST_F(Papir, RollOverWithoutRuleCodesKeepsIncomeYearsAndModifiedPrices) {
+    w.ctx.path = "/data/1001.6D1";
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    a->IndkomstAarP1 = 2015;
+    aktieBev(*a, D(2015, 4, 1), 10);
+    auto r15 = aktieAarlig(*a, 2015);
+    r15->UdbytteUdlodningAI = 77;
+    aktieAarlig(*a, 2016);
+    a->Aarsrulning();
+    EXPECT_EQ(a->IndkomstAarP1, 2015);
+    w.ctx.path = "/data/P-A-2-2-2-1/1001.6D1";
+    a->Aarsrulning();
+    EXPECT_EQ(a->IndkomstAarP1, 2016);
+}
+
+TEST_F(Papir, PrincipleChecksOfSharesAndBonds) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    aktieBev(*a, D(2015, 4, 1), 10);
+    a->Pgf19Aktie = true;
+    a->BeregnPrincipSkift();
+    EXPECT_EQ(a->BeregningsPrincipP1, 1);
+    EXPECT_TRUE(a->PrincipSkiftP1);
+    a->PrincipSkiftP1 = false;
+    a->BeregnPrincipSkift();
+    EXPECT_FALSE(a->PrincipSkiftP1); // nothing changes the second time
+    EXPECT_EQ(a->BeregningsPrincipP2, 0); // person 2 has no movements
+
+    TObligation* o = nyObligation(*kunde, "DK0009923138");
+    oblBev(*o, D(2015, 4, 1), 1000);
+    o->FraDato = D(2016, 1, 1);
+    o->BeregnPrincipSkift();
+    EXPECT_EQ(o->BeregningsPrincipP1, 1);
+    EXPECT_TRUE(o->TidligereRealitationP1);
+    o->FraDato = 0;
+    o->PrincipSkiftP1 = false;
+    o->BeregnPrincipSkift();
+    EXPECT_EQ(o->BeregningsPrincipP1, 0);
+    EXPECT_TRUE(o->PrincipSkiftP1);
+    EXPECT_TRUE(o->TidligereRealitationP1);
+}
+
+TEST_F(Papir, StatusChangesMakeOneSaleAndOnePurchaseEachTime) {
+    kunde->Beskatning = 2;
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    aktieBev(*a, D(2015, 4, 1), 100);
+    auto st = a->CreateStatusSkift();
+    st->Dato = D(2016, 3, 1);
+    st->Kurs = 250;
+    st->SkiftType = 0;
+    a->AddStatusSkift(std::move(st));
+    for (int run = 0; run < 2; ++run) {
+        a->CreateAutoSkiftBevaegelser();
+        ASSERT_EQ(a->CountBevaegelser(2), 3);
+        const TBevagelseAktie* salg = a->GetBevaegelse(1);
+        const TBevagelseAktie* koeb = a->GetBevaegelse(2);
+        EXPECT_EQ(salg->Antal, -100);
+        EXPECT_EQ(salg->Dato, D(2016, 3, 1));
+        EXPECT_TRUE(salg->AutoSkift);
+        EXPECT_EQ(koeb->Antal, 100);
+        EXPECT_DOUBLE_EQ(koeb->Dato, D(2016, 3, 1) + 0.001);
+        EXPECT_EQ(koeb->Kurs, 250);
+    }
+    // Three changes whose first is group-to-portfolio alternate 1, 0, 1.
+    for (double d : {D(2016, 5, 1), D(2016, 7, 1)}) {
+        auto s2 = a->CreateStatusSkift();
+        s2->Dato = d;
+        a->AddStatusSkift(std::move(s2));
+    }
+    a->GetStatusSkift(0)->SkiftType = 1;
+    a->NormaliserStatusSkift();
+    EXPECT_EQ(a->GetStatusSkift(0)->SkiftType, 1);
+    EXPECT_EQ(a->GetStatusSkift(1)->SkiftType, 0);
+    EXPECT_EQ(a->GetStatusSkift(2)->SkiftType, 1);
+}
+
+TEST_F(Papir, SpreadsheetRowsNameTheSubgroupByItsNumber) {
+    // Subgroups sort by name, so subgroup 2 ("Alfa") stands first in the list.
+    auto u1 = kunde->CreateUndergruppe();
+    u1->Tekst = "Zulu";
+    kunde->AddUndergruppe(std::move(u1));
+    auto u2 = kunde->CreateUndergruppe();
+    u2->Tekst = "Alfa";
+    kunde->AddUndergruppe(std::move(u2));
+    ASSERT_EQ(kunde->GetUndergruppe(0)->Tekst, "Alfa");
+    TAktie* a = nyAktie(*kunde, "DK0010244508", "  Novo  ");
+    a->Undergruppe = 1;
+    CellSink header, row;
+    a->WriteExcel(true, header);
+    a->WriteExcel(false, row);
+    EXPECT_EQ(header.cells.size(), row.cells.size());
+    EXPECT_EQ(header.cells[4], "Undergruppe");
+    EXPECT_EQ(row.cells[1], "Novo");
+    EXPECT_EQ(row.cells[4], "Zulu");
+    EXPECT_EQ(header.cells[15], "Hovedaktionær");
+}
+
+TEST_F(Papir, SecuritiesRoundTripDeepAndOldBondNamesComeFromThePriceDatabase) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    aktieBev(*a, D(2015, 4, 1), 100);
+    aktieAarlig(*a, 2016);
+    auto kopi = reload(*a, 716);
+    EXPECT_TRUE(kopi->IsEqual(a, 1, 0, 0));
+    TObligation* o = nyObligation(*kunde, "DK0009923138", "Gammel");
+    o->InvBevis = true;
+    auto okopi = reload(*o, 716);
+    EXPECT_TRUE(okopi->IsEqual(o, 1, 0, 0));
+    okopi->InvBevis = false;
+    EXPECT_FALSE(okopi->IsEqual(o, 0, 0, 0));
+}
+
+TEST_F(Papir, XmlOfAShareAndABond) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508", "Novo & Co");
+    a->Kurs190593 = 12.5;
+    aktieBev(*a, D(2015, 4, 1), 100);
+    TXmlTransformer t("", "", false);
+    a->WriteXml(t, nullptr);
+    const std::string x = t.Text();
+    EXPECT_EQ(x.rfind("<Section id=\"Aktie\">\r\n  <Felt id=\"Fondskode\">DK0010244508</Felt>\r\n"
+                      "  <Felt id=\"Navn\">Novo &amp; Co</Felt>\r\n  <Felt id=\"Noteret\">true</Felt>\r\n",
+                      0),
+              0u);
+    EXPECT_NE(x.find("<Felt id=\"Kurs190593\">12,5</Felt>"), std::string::npos);
+    EXPECT_NE(x.find("<Felt id=\"DanskDepot\">true</Felt>"), std::string::npos);
+    EXPECT_NE(x.find("<Section id=\"Bevagelse\" person=\"1\">"), std::string::npos);
+    EXPECT_EQ(x.substr(x.size() - 12), "</Section>\r\n");
+}
