@@ -18,5 +18,6 @@ target_sources(model PRIVATE
     src/call_dll_handin.cpp
     src/call_dll_readback.cpp
     src/call_dll_ops.cpp
+    src/kalkyle_library.cpp
 )
 target_link_libraries(model PUBLIC Kalkyle)
