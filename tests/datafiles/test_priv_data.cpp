@@ -3,6 +3,7 @@
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/datafiles/standard_blocks.h"
 #include "kursvang/foundation/sub_str_in_str.h"
+#include "kursvang/platform/file_lock.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -485,6 +486,40 @@ TEST(PrivDataSaveBlock, FailedSafetyCopyAbortsTheSave) {
     EXPECT_NE(prvd.ErrorText().find("sikkerhedskopi"), std::string::npos) << prvd.ErrorText();
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"kopi.dat"});
+}
+
+TEST(PrivDataSaveBlock, FileHeldByAnotherWriterRaisesInUse) {
+    TempDir dir;
+    const std::string file = dir.File("optaget.dat");
+    auto c = Comment("x");
+    WriteFile(file, BuildPrvdHeader(""), {c.get()});
+    int error = 0;
+    platform::SharedFile holder =
+        platform::SharedFile::Open(file, platform::Access::ReadWrite, platform::Sharing::Exclusive, error);
+    ASSERT_TRUE(holder.IsOpen()) << error;
+
+    auto s = Stamdata("1");
+    TPrivDataObj prvd;
+    prvd.SaveRetrySeconds = 0;
+    EXPECT_THROW(prvd.SaveBlock(file, false, *s, true), ESDFileInUse);
+    TStrmBookMarkHeader header;
+    TPrvdBlockHeaderValidatorObj accept;
+    EXPECT_THROW(prvd.SaveBlockWithHeader(file, false, accept, header, *s, false), ESDFileInUse);
+    holder.Close();
+    EXPECT_TRUE(prvd.SaveBlock(file, false, *s, true)) << prvd.ErrorText();
+}
+
+TEST(PrivDataTraces, LoadAndSaveTracesGoToTheirFiles) {
+    TempDir dir;
+    const std::string file = dir.File("spor.dat");
+    TPrivDataObj prvd;
+    prvd.StrmSaveFile = dir.File("save.txt");
+    prvd.StrmLoadFile = dir.File("load.txt");
+    auto c = Comment("x");
+    ASSERT_TRUE(prvd.SaveBlock(file, true, *c, false));
+    ASSERT_TRUE(prvd.LoadAll(file));
+    EXPECT_NE(ReadBytes(dir.File("save.txt")).find("FILPOS"), std::string::npos);
+    EXPECT_NE(ReadBytes(dir.File("load.txt")).find("8090"), std::string::npos);
 }
 
 // ---- Two processes ------------------------------------------------------------------------------------
