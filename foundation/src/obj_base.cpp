@@ -22,6 +22,12 @@ void TObjBase::WriteDump(std::ostream& out, int indent) const {
     out << std::string(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ') << GetDescription() << "\n";
 }
 
+void TObjBase::ShowInView(ObjView& view, int level) const {
+    if (view.ShowObjects) {
+        view.AddLine(level, GetDescription());
+    }
+}
+
 bool TObjBase::HasText(const std::string& /*text*/, bool /*caseSensitive*/) const {
     return false;
 }
@@ -49,6 +55,31 @@ void TObjStrmBase::Load(TStrmDskObj& strm) {
     if (strm.LoadTraceOn() && strm.TraceClassNames) {
         strm.EndLoadTxt(*this);
     }
+}
+
+void TObjStrmBase::SaveTxt(const std::string& name, ObjTxtSink& sink) const {
+    if (!sink.Active) {
+        return;
+    }
+    const std::string text = GetValueText();
+    sink.BeginElement(name, text);
+    ++sink.Depth;
+    ++sink.Count;
+    SaveTxtValues(sink);
+    --sink.Depth;
+    if (sink.CloseElements) {
+        sink.EndElement(name, text);
+    }
+}
+
+void TObjInteger::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    view.AddValue(level + 1, 20, std::to_string(Value), "Value");
+}
+
+void TObjInteger::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    sink.AddText("VALUE", std::to_string(Value));
 }
 
 void TObjInteger::AssignTo(TObjBase& dest) const {

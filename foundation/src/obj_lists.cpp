@@ -979,3 +979,163 @@ void TObjFont::Load(TStrmDskObj& strm) {
 }
 
 } // namespace kursvang
+
+// ---- Diagnostic outputs -------------------------------------------------------------------
+
+namespace kursvang {
+namespace {
+
+constexpr int kKeyWidth = 20;
+
+template <class V, class F>
+void ShowValues(ObjView& view, int level, const std::vector<V>& values, F text) {
+    view.AddValue(level + 1, kKeyWidth, std::to_string(values.size()), "Count");
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        view.AddLine(level + 1, OverlayText(std::to_string(i), text(values[i]), 5));
+    }
+}
+
+template <class V>
+void SaveIntegers(ObjTxtSink& sink, const std::vector<V>& values) {
+    sink.AddInteger("Count", static_cast<std::int64_t>(values.size()));
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        sink.AddInteger("Item_" + std::to_string(i), values[i]);
+    }
+}
+
+[[noreturn]] void NotImplemented() {
+    throw Exception("not implemented yet");
+}
+
+} // namespace
+
+void TObjList::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    view.AddValue(level + 1, kKeyWidth, std::to_string(items_.size()), "COUNT");
+    for (const auto& item : items_) {
+        if (item) {
+            item->ShowInView(view, level + 1);
+        }
+    }
+}
+
+void TObjList::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    sink.AddInteger("Count", static_cast<std::int64_t>(items_.size()));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (const auto* stored = dynamic_cast<const TObjStrmBase*>(items_[i].get())) {
+            stored->SaveTxt("Item_" + std::to_string(i), sink);
+        }
+    }
+}
+
+void TObjShortString::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    view.AddValue(level + 1, kKeyWidth, value_, "Value");
+}
+
+void TObjShortString::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    sink.AddText("VALUE", value_);
+}
+
+void TObjString::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    view.AddValue(level + 1, kKeyWidth, value_, "Value");
+}
+
+void TObjString::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    sink.AddText("VALUE", value_);
+}
+
+void TObjStringListItem::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+}
+
+void TObjStringListItem::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    theString_.SaveTxt("TheString", sink);
+    if (object_ == nullptr) {
+        TObjNil().SaveTxt("Nil", sink);
+    } else if (const auto* stored = dynamic_cast<const TObjStrmBase*>(object_)) {
+        stored->SaveTxt("TheObject", sink);
+    } else {
+        throw Exception(std::string("TObjStringListItem.SaveTxt: ") + object_->ClassName());
+    }
+}
+
+void TObjStringList::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    list_.ShowInView(view, level);
+}
+
+void TObjStringList::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    list_.SaveTxt("TheList", sink);
+}
+
+void TObjWordList::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    ShowValues(view, level, values_, [](std::uint16_t v) { return std::to_string(v); });
+}
+
+void TObjWordList::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    SaveIntegers(sink, values_);
+}
+
+void TObjLongList::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    ShowValues(view, level, values_, [](std::int32_t v) { return std::to_string(v); });
+}
+
+void TObjLongList::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    SaveIntegers(sink, values_);
+}
+
+void TObjLongSet::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    list_.ShowInView(view, level);
+}
+
+void TObjLongSet::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    list_.SaveTxt("TheList", sink);
+}
+
+void TObjDoubleList::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    ShowValues(view, level, values_, [](double v) { return FormatReal(0, 4, false, v); });
+}
+
+void TObjDoubleList::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    sink.AddInteger("Count", static_cast<std::int64_t>(values_.size()));
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        sink.AddReal("Item_" + std::to_string(i), "", values_[i]);
+    }
+}
+
+void TObjBuffer::ShowInView(ObjView& view, int level) const {
+    TObjStrmBase::ShowInView(view, level);
+    view.AddValue(level + 1, kKeyWidth, std::to_string(ElementCount), "ElementCount");
+    view.AddValue(level + 1, kKeyWidth, std::to_string(ElementSize), "ElementSize");
+}
+
+void TObjBuffer::SaveTxtValues(ObjTxtSink& sink) const {
+    TObjStrmBase::SaveTxtValues(sink);
+    sink.AddInteger("ElementCount", ElementCount);
+    sink.AddInteger("ElementSize", ElementSize);
+    BuffString.SaveTxt("BuffString", sink);
+}
+
+void TObjFont::ShowInView(ObjView&, int) const {
+    NotImplemented();
+}
+void TObjFont::SaveTxtValues(ObjTxtSink&) const {
+    NotImplemented();
+}
+
+} // namespace kursvang

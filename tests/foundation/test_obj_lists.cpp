@@ -281,3 +281,47 @@ TEST(ObjLists, RoundTripOfEveryStoredClass) {
         EXPECT_TRUE(obj->IsEqual(clone.get()));
     }
 }
+
+// ---- Diagnostic outputs -----------------------------------------------------------------
+
+namespace {
+struct RecordingView : ObjView {
+    std::vector<std::string> lines;
+    void AddLine(int level, const std::string& text) override {
+        lines.push_back(std::to_string(level) + " " + text);
+    }
+    void AddValue(int level, int width, const std::string& value, const std::string& key) override {
+        lines.push_back(std::to_string(level) + " " + key + "(" + std::to_string(width) + ")=" + value);
+    }
+};
+struct RecordingSink : ObjTxtSink {
+    std::vector<std::string> lines;
+    void BeginElement(const std::string& n, const std::string& t) override {
+        lines.push_back("<" + n + " " + t);
+    }
+    void EndElement(const std::string& n, const std::string&) override { lines.push_back(">" + n); }
+    void AddText(const std::string& k, const std::string& t) override { lines.push_back(k + "=" + t); }
+    void AddInteger(const std::string& k, std::int64_t v) override {
+        lines.push_back(k + "=" + std::to_string(v));
+    }
+    void AddReal(const std::string& k, const std::string&, double v) override {
+        lines.push_back(k + "~" + std::to_string(v));
+    }
+};
+} // namespace
+
+TEST(ObjLists, ViewAndTextSink) {
+    TObjList list;
+    list.Add(std::make_unique<TObjInteger>(3));
+    RecordingView view;
+    list.ShowInView(view, 0);
+    EXPECT_EQ(view.lines, (std::vector<std::string>{"0 <TObjList:<TObjInteger:102>>", "1 COUNT(20)=1",
+                                                    "1 <TObjInteger:102>", "2 Value(20)=3"}));
+    RecordingSink sink;
+    list.SaveTxt("Root", sink);
+    EXPECT_EQ(sink.lines, (std::vector<std::string>{"<Root TObjList", "Count=1", "<Item_0 TObjInteger",
+                                                    "VALUE=3", ">Item_0", ">Root"}));
+    EXPECT_EQ(sink.Count, 2);
+    EXPECT_EQ(sink.Depth, 0);
+    EXPECT_THROW(TObjFont().SaveTxt("F", sink), Exception);
+}

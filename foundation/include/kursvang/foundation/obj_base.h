@@ -29,6 +29,30 @@ namespace kursvang {
 
 class TStrmDskObj;
 
+/// A developer's view of objects (ShowInView). Nothing in the program supplies one.
+class ObjView {
+public:
+    virtual ~ObjView() = default;
+    bool ShowObjects = true;
+    virtual void AddLine(int level, const std::string& text) = 0;
+    virtual void AddValue(int level, int keyWidth, const std::string& value, const std::string& key) = 0;
+};
+
+/// A developer's text sink for objects (SaveTxt). Nothing in the program supplies one.
+class ObjTxtSink {
+public:
+    virtual ~ObjTxtSink() = default;
+    bool Active = true;
+    bool CloseElements = true;
+    int Depth = 0;
+    int Count = 0;
+    virtual void BeginElement(const std::string& name, const std::string& text) = 0;
+    virtual void EndElement(const std::string& name, const std::string& text) = 0;
+    virtual void AddText(const std::string& key, const std::string& text) = 0;
+    virtual void AddInteger(const std::string& key, std::int64_t value) = 0;
+    virtual void AddReal(const std::string& key, const std::string& format, double value) = 0;
+};
+
 class TObjBase {
 public:
     TObjBase() = default;
@@ -48,6 +72,8 @@ public:
     virtual std::unique_ptr<TObjBase> Clone() const;
     /// Writes `indent` blanks and the description on one line.
     virtual void WriteDump(std::ostream& out, int indent) const;
+    /// Adds the description line at `level` when the view shows objects; classes add their values.
+    virtual void ShowInView(ObjView& view, int level) const;
     virtual void Notify() {}
     /// Text search; false in the base.
     virtual bool HasText(const std::string& text, bool caseSensitive) const;
@@ -72,6 +98,11 @@ public:
     virtual std::uint16_t RegId() const { return 100; }
     /// The class name for the classes of the library; empty in the base.
     virtual std::string GetValueText() const { return {}; }
+    /// Writes the object as one element named `name` into an active sink: the
+    /// element begins, each class adds its values (SaveTxtValues), the element ends.
+    void SaveTxt(const std::string& name, ObjTxtSink& sink) const;
+    /// Adds this class's values to the element; overrides call the base first.
+    virtual void SaveTxtValues(ObjTxtSink& /*sink*/) const {}
 };
 
 /// The stored form of a nil reference (identifier 101).
@@ -94,6 +125,8 @@ public:
     void AssignTo(TObjBase& dest) const override;
     std::unique_ptr<TObjBase> Clone() const override { return std::make_unique<TObjInteger>(Value); }
     bool IsEqual(const TObjBase* other) const override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
     std::string GetValueText() const override { return ClassName(); }

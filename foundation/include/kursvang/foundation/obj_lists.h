@@ -34,6 +34,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
@@ -106,6 +108,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     const std::string& GetValue() const { return value_; }
@@ -132,6 +136,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     const std::string& GetValue() const { return value_; }
@@ -157,6 +163,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     const TObjString& TheString() const { return theString_; }
@@ -184,6 +192,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Count() const { return list_.Count(); }
@@ -214,6 +224,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
@@ -244,6 +256,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
@@ -268,6 +282,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Count() const { return list_.Count(); }
@@ -295,6 +311,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
@@ -320,6 +338,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t ElementCount = 0;
@@ -349,6 +369,8 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Height() const { return height_; }
