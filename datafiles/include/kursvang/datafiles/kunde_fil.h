@@ -1,0 +1,102 @@
+#pragma once
+// The customer file: a private-data file holding the master data "STAMDATA",
+// this program's customer block "ANLAEG" and the transfer blocks "ANLAEG2PR"
+// and "ANLAEG2SK" that the sibling tax program reads.
+//
+// A customer save writes every block it changes into one new file that
+// replaces the old one by rename, with the sections in the order the blocks'
+// successive writes would leave them (STAMDATA, ANLAEG, ANLAEG2PR, ANLAEG2SK
+// at the end, every other section kept in front).
+//
+// A customer block written by a later program (header version above 716) is
+// refused: the file is neither opened nor saved, since a save would replace
+// the transfer blocks with figures of a nearly empty customer. A customer
+// file made by the sibling program may lawfully have no customer block at
+// all; that is "absent", not "refused".
+
+#include "kursvang/datafiles/anlaeg_block.h"
+#include "kursvang/datafiles/standard_blocks.h"
+#include "kursvang/foundation/exception.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kursvang {
+
+/// A customer file whose customer block this program may not read or replace.
+class EAnlaegBlockRefused : public Exception {
+public:
+    EAnlaegBlockRefused(const std::string& fileName, std::int32_t version);
+    std::int32_t Version;
+};
+
+enum class AnlaegBlockStatus { Absent, Refused, Present };
+
+struct AnlaegBlockInfo {
+    AnlaegBlockStatus status = AnlaegBlockStatus::Absent;
+    /// The version of the stored header (0 when absent).
+    std::int32_t version = 0;
+};
+
+/// What the file's customer block is, without reading the customer. A file
+/// that does not exist has none. Stream errors pass to the caller.
+AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName);
+
+/// The customer block of the file, or nullptr when the file has none. Raises
+/// EAnlaegBlockRefused for a refused block; stream errors pass to the caller.
+/// A successful read sets the file version the model reads by.
+std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName);
+
+/// The customer object (class 12600) of the file, owned by the caller, or
+/// nullptr when there is no customer block; errors as ReadAnlaegBlock.
+std::unique_ptr<TObjStrmBase> LoadAnlaegDataObj(const std::string& fileName);
+
+/// The blocks one customer save writes; nullptr leaves that block as it is.
+struct KundeFilBlocks {
+    /// Memory order; stored in file order.
+    const TPrvdStamdataObj* stamdata = nullptr;
+    const TAnlaegDataBlockObj* anlaeg = nullptr;
+    /// The transfer blocks with their bookmark headers.
+    const TPrvdDataBlockObj* anlaeg2Pr = nullptr;
+    TStrmBookMarkHeader* anlaeg2PrHeader = nullptr;
+    const TPrvdDataBlockObj* anlaeg2Sk = nullptr;
+    TStrmBookMarkHeader* anlaeg2SkHeader = nullptr;
+};
+
+struct KundeFilSaveResult {
+    bool stamdataWritten = false;
+    bool kundeWritten = false;
+    bool transferWritten = false;
+    /// Set when something asked for was not written.
+    std::string errorText;
+};
+
+/// Writes the blocks in one replacement of the file. A refused customer block
+/// in the file writes nothing at all. A STAMDATA version the file's header
+/// refuses leaves that section as it is (the other blocks are written).
+/// Stream errors (file in use, damaged file, disk full) pass to the caller
+/// with the old file unchanged.
+KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks);
+
+/// Writes the customer block alone (the file is created when missing). False
+/// when the file's customer block is refused; stream errors pass.
+bool WriteAnlaegBlock(const std::string& fileName, const TAnlaegDataBlockObj& block);
+
+/// The STAMDATA block a master-data save starts from, in memory order: the
+/// file's own, or `makeDefaults()` when the file or its STAMDATA section does
+/// not exist. Anything else (a read error, a damaged file, a version this
+/// program cannot read) raises: defaults must never replace master data that
+/// the sibling programs share only because it could not be read.
+std::unique_ptr<TPrvdStamdataObj> StamdataForSave(const std::string& fileName,
+                                                  const std::function<void(TPrvdStamdataObj&)>& makeDefaults);
+
+/// The message of a STAMDATA section that exists but could not be read.
+std::string StamdataUnreadableText(const std::string& fileName, const std::string& cause);
+
+/// The ten-digit text of a packed CPR number and back.
+std::string PackedCprToText(std::int32_t packed);
+std::int32_t CprTextToPacked(const std::string& text);
+
+} // namespace kursvang

@@ -1,0 +1,115 @@
+#pragma once
+// Saving, reading and exporting a whole customer: the master data, the
+// customer block, the transfer blocks the sibling tax program reads, and the
+// customer as an XML file.
+
+#include "kursvang/datafiles/kunde_fil.h"
+#include "kursvang/datafiles/kunde_stamdata_copy.h"
+#include "kursvang/datafiles/transfer_pr.h"
+#include "kursvang/datafiles/transfer_sk.h"
+
+#include <string>
+
+namespace kursvang {
+
+class TXmlTransformer;
+
+/// What the frame needs of the customer object and of the calculation
+/// bridge. The model installs its implementation at start-up; tests install
+/// a fake.
+class KundeFilModel {
+public:
+    virtual ~KundeFilModel() = default;
+    /// The customer's master data and persons.
+    virtual void GetStamdata(const TObjStrmBase& kunde, TKundeStamdata& data,
+                             KundePersoner& personer) const = 0;
+    virtual void SetStamdata(TObjStrmBase& kunde, const TKundeStamdata& data,
+                             const KundePersoner& personer) const = 0;
+    /// Binds the bridge to the customer and fills both transfer blocks with
+    /// the library's transfer calculation. Failures raise the system's
+    /// exceptions (kursvang::Exception and its kinds).
+    virtual void BeregnOverfoerPRSkat(TObjStrmBase& kunde, TAPData2PrObj& pr, TASData2SkObj& sk) = 0;
+    /// Writes the customer's XML; each security adds the transfer rows of its
+    /// ISIN code from `pr` (none when nullptr).
+    virtual void WriteKundeXml(TObjStrmBase& kunde, TXmlTransformer& transformer,
+                               const TAPData2PrObj* pr) = 0;
+};
+
+/// The installed model (not owned); nullptr until one is installed.
+KundeFilModel* CurrentKundeFilModel();
+void SetKundeFilModel(KundeFilModel* model);
+
+/// The bookmark headers of the transfer blocks: the program identifier as
+/// description, the program title as the writing program, version 860.
+std::unique_ptr<TStrmBookMarkHeader> MakeAnlaeg2PrBookMarkHeader();
+std::unique_ptr<TStrmBookMarkHeader> MakeAnlaeg2SkBookMarkHeader();
+
+struct WriteAnlaegDataResult {
+    bool kundeWritten = false;
+    bool transferWritten = false;
+    /// The transfer calculation failed (it was shown with the common
+    /// calculation-error message); the blocks were written as it left them.
+    bool transferFejl = false;
+    bool stamdataWritten = false;
+    /// Why something asked for was not written (a refused customer block,
+    /// master data that could not be read).
+    std::string errorText;
+};
+
+/// Writes the customer block and both transfer blocks in one replacement of
+/// the file. The transfer blocks are computed only with `withTransfer` for a
+/// customer taxed as a person; otherwise they are written empty. With a
+/// `stamdata` block it is written first, in the same replacement. A file
+/// whose customer block is refused is left untouched (result without
+/// kundeWritten, errorText set). Any failure of the write itself raises the
+/// general exception "WriteAnlaegData fejlede", and the file stays as it was.
+WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer,
+                                      const TPrvdStamdataObj* stamdata = nullptr);
+
+/// The customer's save: when the program runs stand-alone, the master data
+/// (the file's own STAMDATA, or the new-customer defaults when the file or
+/// its STAMDATA section does not exist) with the customer copied over it;
+/// then the customer and transfer blocks; all in one replacement of the file.
+/// Master data that exists but cannot be read is not written (errorText says
+/// why); the customer is still saved.
+WriteAnlaegDataResult SaveKundeFil(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer);
+
+/// Writes only the master data of the customer (see SaveKundeFil). False
+/// unless the program runs stand-alone, and when nothing was written (with
+/// `error` set when given).
+bool SaveKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, std::string* error = nullptr);
+
+/// Copies the file's STAMDATA into the customer; false when there is none.
+bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde);
+
+enum class ExportKundeXMLStatus {
+    Complete,
+    /// The file was written, but the transfer calculation or part of the
+    /// customer's XML failed (shown with the calculation-error message): the
+    /// export lacks those elements.
+    Partial,
+};
+
+/// Writes the customer as XML (Windows-1252, CR LF, one line end after the
+/// text): the customer with each security's transfer rows, then the
+/// ANLAEG2SK fields. `quiet` leaves out the document head and root (the
+/// converter's output). The folder is created when missing; the file is
+/// replaced in one step. Input-output errors raise kursvang::Exception.
+ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
+                                    const std::string& programName, const std::string& versionText,
+                                    bool quiet = false);
+
+/// The customer's file holder of the open customer: one ANLAEG2SK block of
+/// its own and a reference to the current customer.
+class TFrrUtil {
+public:
+    TObjStrmBase* GetKunde() const { return kunde_; }
+    void SetKunde(TObjStrmBase* kunde) { kunde_ = kunde; }
+    TASData2SkObj& ASData2Sk() { return asData2Sk_; }
+
+private:
+    TASData2SkObj asData2Sk_;
+    TObjStrmBase* kunde_ = nullptr;
+};
+
+} // namespace kursvang

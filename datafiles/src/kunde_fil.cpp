@@ -1,0 +1,211 @@
+#include "kursvang/datafiles/kunde_fil.h"
+
+#include "kursvang/datafiles/kunde_fil_writer.h"
+#include "kursvang/datafiles/prvd_header.h"
+#include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/text_utils.h"
+
+#include <filesystem>
+
+namespace kursvang {
+namespace {
+
+constexpr const char* kStamdataName = "STAMDATA";
+constexpr int kStamdataBlockType = 3;
+
+bool FileExists(const std::string& fileName) {
+    std::error_code ec;
+    return std::filesystem::exists(fileName, ec);
+}
+
+std::string UserTextOrEmpty(TStrmDskObj& strm) {
+    try {
+        return strm.ReadHeaderStr();
+    } catch (const ESDInvalidHeader&) {
+        return {};
+    }
+}
+
+std::string RefusedText(const std::string& fileName, std::int32_t version) {
+    return "Kundefilen " + FileNameOnly(fileName) +
+           " indeholder kundedata fra en nyere programversion (version " + std::to_string(version) +
+           "). Filen kan ikke åbnes eller gemmes med dette program.";
+}
+
+} // namespace
+
+EAnlaegBlockRefused::EAnlaegBlockRefused(const std::string& fileName, std::int32_t version)
+    : Exception(RefusedText(fileName, version))
+    , Version(version) {}
+
+AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName) {
+    AnlaegBlockInfo info;
+    if (!FileExists(fileName)) {
+        return info;
+    }
+    TPrvdStrmObj strm;
+    strm.OpenReadStrmEx(fileName);
+    std::unique_ptr<TStrmBookMarkHeader> header;
+    try {
+        header = strm.ReadBookMarkHeader(kAnlaegBlockName);
+        strm.CloseStrm();
+    } catch (...) {
+        strm.AbortStrm();
+        throw;
+    }
+    if (header) {
+        info.version = header->Version;
+        info.status =
+            header->Version > kAnlaegBlockVersion ? AnlaegBlockStatus::Refused : AnlaegBlockStatus::Present;
+    }
+    return info;
+}
+
+std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName) {
+    TPrvdStrmObj strm;
+    strm.OpenReadStrmEx(fileName);
+    std::unique_ptr<TObjStrmBase> obj;
+    try {
+        const std::string headerText = UserTextOrEmpty(strm);
+        std::unique_ptr<TStrmBookMarkHeader> header = strm.ReadBookMarkHeader(kAnlaegBlockName);
+        if (!header) {
+            strm.CloseStrm();
+            return nullptr;
+        }
+        TAnlaegValidatorObj validator;
+        if (!validator.Accept(headerText, *header)) {
+            strm.CloseStrm();
+            throw EAnlaegBlockRefused(fileName, header->Version);
+        }
+        obj = strm.ReadNext();
+        strm.CloseStrm();
+    } catch (...) {
+        strm.AbortStrm();
+        throw;
+    }
+    auto* block = dynamic_cast<TAnlaegDataBlockObj*>(obj.get());
+    if (block == nullptr) {
+        throw EInvalidCast();
+    }
+    obj.release();
+    return std::unique_ptr<TAnlaegDataBlockObj>(block);
+}
+
+std::unique_ptr<TObjStrmBase> LoadAnlaegDataObj(const std::string& fileName) {
+    std::unique_ptr<TAnlaegDataBlockObj> block = ReadAnlaegBlock(fileName);
+    return block ? block->TakeKunde() : nullptr;
+}
+
+KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks) {
+    KundeFilSaveResult result;
+    const KundeFilLayout layout = ReadKundeFilLayout(fileName);
+    if (blocks.anlaeg != nullptr && layout.exists) {
+        const AnlaegBlockInfo info = ExamineAnlaegBlock(fileName);
+        if (info.status == AnlaegBlockStatus::Refused) {
+            result.errorText = RefusedText(fileName, info.version);
+            return result;
+        }
+    }
+
+    std::vector<KundeFilSection> sections;
+    std::unique_ptr<TPrvdStamdataObj> fileOrder;
+    bool stamdataRefused = false;
+    if (blocks.stamdata != nullptr) {
+        const std::int32_t version = ParsePrvdHeader(layout.headerText, kStamdataBlockType).version;
+        if (layout.exists && !AcceptPrvdVersion(version, kStamdataBlockType)) {
+            stamdataRefused = true;
+            result.errorText = "Stamdata i kundefilen " + FileNameOnly(fileName) +
+                               " er gemt af en anden programversion (version " + std::to_string(version) +
+                               ") og bliver ikke gemt.";
+        } else {
+            fileOrder = CloneAs(*blocks.stamdata);
+            ExchangeStamdataOrder(fileOrder->Record);
+            sections.push_back({kStamdataName, fileOrder.get(), nullptr, kStamdataBlockType});
+        }
+    }
+    std::unique_ptr<TStrmBookMarkHeader> anlaegHeader;
+    if (blocks.anlaeg != nullptr) {
+        anlaegHeader = MakeAnlaegBookMarkHeader();
+        sections.push_back({kAnlaegBlockName, blocks.anlaeg, anlaegHeader.get(), -1});
+    }
+    if (blocks.anlaeg2Pr != nullptr) {
+        sections.push_back({kAnlaeg2PrBlockName, blocks.anlaeg2Pr, blocks.anlaeg2PrHeader, -1});
+    }
+    if (blocks.anlaeg2Sk != nullptr) {
+        sections.push_back({kAnlaeg2SkBlockName, blocks.anlaeg2Sk, blocks.anlaeg2SkHeader, -1});
+    }
+    if (sections.empty()) {
+        if (result.errorText.empty()) {
+            result.errorText = "Der var intet at gemme i kundefilen " + FileNameOnly(fileName) + ".";
+        }
+        return result;
+    }
+    WriteKundeFilSections(fileName, sections);
+    result.stamdataWritten = blocks.stamdata != nullptr && !stamdataRefused;
+    result.kundeWritten = blocks.anlaeg != nullptr;
+    result.transferWritten = blocks.anlaeg2Pr != nullptr || blocks.anlaeg2Sk != nullptr;
+    return result;
+}
+
+bool WriteAnlaegBlock(const std::string& fileName, const TAnlaegDataBlockObj& block) {
+    KundeFilBlocks blocks;
+    blocks.anlaeg = &block;
+    return SaveKundeFilBlocks(fileName, blocks).kundeWritten;
+}
+
+std::string StamdataUnreadableText(const std::string& fileName, const std::string& cause) {
+    return "Stamdata i kundefilen " + FileNameOnly(fileName) +
+           " kunne ikke læses, og kundefilen er ikke gemt." + (cause.empty() ? std::string() : "\n" + cause);
+}
+
+std::unique_ptr<TPrvdStamdataObj>
+StamdataForSave(const std::string& fileName, const std::function<void(TPrvdStamdataObj&)>& makeDefaults) {
+    auto fresh = [&] {
+        auto block = std::make_unique<TPrvdStamdataObj>();
+        makeDefaults(*block);
+        return block;
+    };
+    KundeFilLayout layout;
+    try {
+        layout = ReadKundeFilLayout(fileName);
+    } catch (const std::exception& e) {
+        throw Exception(StamdataUnreadableText(fileName, e.what()));
+    }
+    if (!layout.exists || layout.IndexOf(kStamdataName) < 0) {
+        return fresh();
+    }
+    const std::int32_t version = ParsePrvdHeader(layout.headerText, kStamdataBlockType).version;
+    if (!AcceptPrvdVersion(version, kStamdataBlockType)) {
+        throw Exception(
+            StamdataUnreadableText(fileName, "Ukendt version af stamdata: " + std::to_string(version)));
+    }
+    TPrvdStrmObj strm;
+    std::unique_ptr<TObjStrmBase> obj;
+    try {
+        strm.OpenReadStrmEx(fileName);
+        obj = strm.ReadBookMark(kStamdataName);
+        strm.CloseStrm();
+    } catch (const std::exception& e) {
+        strm.AbortStrm();
+        throw Exception(StamdataUnreadableText(fileName, e.what()));
+    }
+    auto* block = dynamic_cast<TPrvdStamdataObj*>(obj.get());
+    if (block == nullptr) {
+        throw Exception(StamdataUnreadableText(fileName, {}));
+    }
+    obj.release();
+    std::unique_ptr<TPrvdStamdataObj> result(block);
+    ExchangeStamdataOrder(result->Record);
+    return result;
+}
+
+std::string PackedCprToText(std::int32_t packed) {
+    return PackedToCpr(static_cast<std::uint32_t>(packed));
+}
+
+std::int32_t CprTextToPacked(const std::string& text) {
+    return static_cast<std::int32_t>(CprToPacked(text));
+}
+
+} // namespace kursvang

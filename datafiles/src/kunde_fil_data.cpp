@@ -1,0 +1,249 @@
+#include "kursvang/datafiles/kunde_fil_data.h"
+
+#include "kursvang/datafiles/kunde_defaults.h"
+#include "kursvang/datafiles/prvd_files.h"
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/xml_transformer.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kursvang {
+namespace {
+
+std::atomic<KundeFilModel*> g_model{nullptr};
+
+KundeFilModel& Model() {
+    KundeFilModel* m = g_model.load();
+    if (m == nullptr) {
+        throw Exception("The customer-file frame has no model installed");
+    }
+    return *m;
+}
+
+std::unique_ptr<TStrmBookMarkHeader> TransferHeader(std::int32_t version, const char* versionStr) {
+    auto h = std::make_unique<TStrmBookMarkHeader>();
+    h->Version = version;
+    h->SetVersionStr(versionStr);
+    // The two texts stand the other way round than in the customer block's header.
+    h->SetDescStr(KundeFilProgramId());
+    h->SetWrProgId(kKundeFilProgramTitle);
+    h->WrProgVersion = kKundeFilWrProgVersion;
+    return h;
+}
+
+// The master data a save writes: the file's own block or the defaults, with
+// the customer copied over it. Raises when existing master data cannot be read.
+std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, const TObjStrmBase& kunde) {
+    const KundeFilContext& context = CurrentKundeFilContext();
+    std::unique_ptr<TPrvdStamdataObj> block = StamdataForSave(fileName, [&](TPrvdStamdataObj& b) {
+        SetDefaultStamdataRecord(b.Record, 0, context.stdFlag, kProgramYear, context.stdProcent);
+    });
+    TKundeStamdata data;
+    KundePersoner personer;
+    Model().GetStamdata(kunde, data, personer);
+    CopyKundeToStamdata(data, personer, context, *block);
+    return block;
+}
+
+[[noreturn]] void RaiseIoError(const std::string& fileName, int err) {
+    throw Exception("Filen " + fileName + " kunne ikke skrives: " + std::strerror(err));
+}
+
+// Writes the bytes to a new file beside `fileName`, forces it to the disk and
+// renames it over `fileName`.
+void ReplaceFileWith(const std::string& fileName, const std::string& bytes) {
+    std::string pattern = fileName + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        RaiseIoError(fileName, errno);
+    }
+    const std::string temp(name.data());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            const int err = errno;
+            ::close(fd);
+            ::unlink(temp.c_str());
+            RaiseIoError(fileName, err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        RaiseIoError(fileName, err);
+    }
+    if (::rename(temp.c_str(), fileName.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        RaiseIoError(fileName, err);
+    }
+}
+
+} // namespace
+
+KundeFilModel* CurrentKundeFilModel() {
+    return g_model.load();
+}
+
+void SetKundeFilModel(KundeFilModel* model) {
+    g_model.store(model);
+}
+
+std::unique_ptr<TStrmBookMarkHeader> MakeAnlaeg2PrBookMarkHeader() {
+    return TransferHeader(kAPData2PrVersion, "4.30");
+}
+
+std::unique_ptr<TStrmBookMarkHeader> MakeAnlaeg2SkBookMarkHeader() {
+    return TransferHeader(kASData2SkVersion, "1.05");
+}
+
+WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer,
+                                      const TPrvdStamdataObj* stamdata) {
+    WriteAnlaegDataResult result;
+    TAPData2PrObj pr;
+    TASData2SkObj sk;
+    if (withTransfer) {
+        TKundeStamdata data;
+        KundePersoner personer;
+        Model().GetStamdata(kunde, data, personer);
+        // Only a customer taxed as a person hands figures to the tax program.
+        if (data.Beskatning == 1) {
+            try {
+                Model().BeregnOverfoerPRSkat(kunde, pr, sk);
+            } catch (const Exception& e) {
+                ShowBeregningFejl(e);
+                result.transferFejl = true;
+            }
+        }
+    }
+    TAnlaegDataBlockObj block;
+    block.SetKunde(&kunde);
+    auto prHeader = MakeAnlaeg2PrBookMarkHeader();
+    auto skHeader = MakeAnlaeg2SkBookMarkHeader();
+    KundeFilBlocks blocks;
+    blocks.stamdata = stamdata;
+    blocks.anlaeg = &block;
+    blocks.anlaeg2Pr = &pr;
+    blocks.anlaeg2PrHeader = prHeader.get();
+    blocks.anlaeg2Sk = &sk;
+    blocks.anlaeg2SkHeader = skHeader.get();
+    KundeFilSaveResult saved;
+    try {
+        saved = SaveKundeFilBlocks(fileName, blocks);
+    } catch (const std::exception&) {
+        throw Exception("WriteAnlaegData fejlede");
+    }
+    result.kundeWritten = saved.kundeWritten;
+    result.transferWritten = saved.transferWritten;
+    result.stamdataWritten = saved.stamdataWritten;
+    result.errorText = saved.errorText;
+    return result;
+}
+
+WriteAnlaegDataResult SaveKundeFil(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer) {
+    std::unique_ptr<TPrvdStamdataObj> stamdata;
+    std::string stamdataError;
+    if (CurrentKundeFilContext().standAlone) {
+        try {
+            stamdata = StamdataOfSave(fileName, kunde);
+        } catch (const Exception& e) {
+            stamdataError = e.what();
+        }
+    }
+    WriteAnlaegDataResult result = WriteAnlaegData(fileName, kunde, withTransfer, stamdata.get());
+    if (!stamdataError.empty()) {
+        result.errorText = result.errorText.empty() ? stamdataError : stamdataError + "\n" + result.errorText;
+    }
+    return result;
+}
+
+bool SaveKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, std::string* error) {
+    if (!CurrentKundeFilContext().standAlone) {
+        return false;
+    }
+    KundeFilSaveResult saved;
+    try {
+        std::unique_ptr<TPrvdStamdataObj> stamdata = StamdataOfSave(fileName, kunde);
+        KundeFilBlocks blocks;
+        blocks.stamdata = stamdata.get();
+        saved = SaveKundeFilBlocks(fileName, blocks);
+    } catch (const std::exception& e) {
+        saved.errorText = e.what();
+    }
+    if (error != nullptr) {
+        *error = saved.errorText;
+    }
+    return saved.stamdataWritten;
+}
+
+bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde) {
+    std::unique_ptr<TPrvdStamdataObj> block = LoadPrvdStamdata(fileName);
+    if (!block) {
+        return false;
+    }
+    TKundeStamdata data;
+    KundePersoner personer;
+    Model().GetStamdata(kunde, data, personer);
+    CopyStamdataToKunde(*block, data, personer, CurrentKundeFilContext());
+    Model().SetStamdata(kunde, data, personer);
+    return true;
+}
+
+ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
+                                    const std::string& programName, const std::string& versionText,
+                                    bool quiet) {
+    TXmlTransformer transformer(programName, versionText, !quiet, NowDateTime());
+    bool partial = false;
+    TAPData2PrObj pr;
+    TASData2SkObj sk;
+    bool transferOk = true;
+    try {
+        Model().BeregnOverfoerPRSkat(kunde, pr, sk);
+    } catch (const Exception& e) {
+        // The export goes on: the customer's own elements are still written,
+        // and the result tells the caller that the transfer figures are missing.
+        ShowBeregningFejl(e);
+        transferOk = false;
+        partial = true;
+    }
+    try {
+        Model().WriteKundeXml(kunde, transformer, transferOk ? &pr : nullptr);
+        if (transferOk) {
+            sk.WriteXml(transformer);
+        }
+    } catch (const Exception& e) {
+        ShowBeregningFejl(e);
+        partial = true;
+    }
+    if (!quiet) {
+        transformer.EndDocument();
+    }
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ec);
+    }
+    ReplaceFileWith(fileName, transformer.Bytes() + "\r\n");
+    return partial ? ExportKundeXMLStatus::Partial : ExportKundeXMLStatus::Complete;
+}
+
+} // namespace kursvang

@@ -1,0 +1,317 @@
+// Saving, reading and exporting a whole customer: master data copies, the
+// transfer blocks, stand-alone rules and the XML export's partial failure.
+
+#include "kunde_fil_test_support.h"
+#include "kursvang/datafiles/kunde_defaults.h"
+#include "kursvang/datafiles/kunde_fil_data.h"
+#include "kursvang/datafiles/kunde_fil_writer.h"
+#include "kursvang/datafiles/prvd_files.h"
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/model_context.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace kursvang {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace stamdata;
+using test::Kunde;
+using test::StandInKunde;
+using test::StandInModel;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class KundeFilDataTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ClearAnlaegClasses();
+        RegisterAnlaegClass(kKundeClassId, LoadObject<StandInKunde>);
+        CreatePrvdLoadList();
+        TPrvdObjLoad::Register(std::make_unique<TASObjLoad>());
+        TPrvdObjLoad::Register(std::make_unique<TAPObjLoad>());
+        TPrvdObjLoad::Register(std::make_unique<TAnlaegObjLoad>());
+        SetKundeFilProgramId("Kursvang");
+        SetKundeFilVersionStr("1.20");
+    }
+    static void TearDownTestSuite() {
+        FreePrvdLoadList();
+        ClearAnlaegClasses();
+    }
+    void SetUp() override {
+        char tmpl[] = "/tmp/kv-kundedata-XXXXXX";
+        root_ = ::mkdtemp(tmpl);
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
+        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
+        ::setenv("KURSVANG_WINDIR", (root_ / "windows").c_str(), 1);
+        fs::create_directories(root_ / "windows");
+        file_ = (root_ / "12345.6D1").string();
+        SetKundeFilModel(&model_);
+        MarkMainThread();
+        SetBrugerInitialer("NY");
+        CurrentKundeFilContext() = KundeFilContext{};
+        CurrentKundeFilContext().kundeInitialer = "OPR";
+        CurrentKundeFilContext().kundeOprettet = 40000;
+    }
+    void TearDown() override {
+        SetKundeFilModel(nullptr);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::vector<std::string> SectionNames() const {
+        std::vector<std::string> names;
+        for (const auto& s : ReadKundeFilLayout(file_).sections) {
+            names.push_back(s.name);
+        }
+        return names;
+    }
+
+    fs::path root_;
+    std::string file_;
+    StandInModel model_;
+    ScriptedUserInterface ui_;
+    ScopedUserInterface uiScope_{ui_};
+    ScriptedModelContext context_;
+    ScopedModelContext contextScope_{context_};
+    FixedClock clock_{EncodeDate(2016, 6, 1) + 0.5};
+    ScopedClock clockScope_{clock_};
+};
+
+TEST_F(KundeFilDataTest, PersonCustomerGetsTransferBlocks) {
+    auto kunde = Kunde("person", 3); // last amount 2.5 goes to field 214
+    const WriteAnlaegDataResult r = WriteAnlaegData(file_, *kunde, true);
+    EXPECT_TRUE(r.kundeWritten);
+    EXPECT_TRUE(r.transferWritten);
+    EXPECT_FALSE(r.transferFejl);
+    EXPECT_EQ(model_.calls, 1);
+    TASData2SkValidatorObj v;
+    auto sk = LoadASData2Sk(file_, v);
+    ASSERT_NE(sk, nullptr);
+    EXPECT_EQ(sk->P1.Felt214, 2.5);
+    TStrmDskObj strm;
+    auto h = strm.ReadFileBookMarkHeader(file_, "ANLAEG2SK");
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->Version, 105);
+    EXPECT_EQ(h->VersionStr.GetValue(), "1.05");
+    EXPECT_EQ(h->DescStr.GetValue(), "Kursvang");
+    EXPECT_EQ(h->WrProgId.GetValue(), "Kursvang 2016");
+    EXPECT_EQ(h->WrProgVersion, 860);
+    auto hp = strm.ReadFileBookMarkHeader(file_, "ANLAEG2PR");
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hp->Version, 430);
+    EXPECT_EQ(hp->VersionStr.GetValue(), "4.30");
+    TAPData2PrValidatorObj pv;
+    EXPECT_NE(LoadAPData2Pr(file_, pv), nullptr);
+}
+
+TEST_F(KundeFilDataTest, CompanyOrNoTransferWritesEmptyBlocksWithoutTheBridge) {
+    auto kunde = Kunde("firma", 3);
+    kunde->Stamdata.Beskatning = 2;
+    WriteAnlaegData(file_, *kunde, true);
+    auto person = Kunde("person", 3);
+    WriteAnlaegData((root_ / "b.6D1").string(), *person, false);
+    EXPECT_EQ(model_.calls, 0);
+    TASData2SkValidatorObj v;
+    auto sk = LoadASData2Sk(file_, v);
+    ASSERT_NE(sk, nullptr);
+    EXPECT_TRUE(sk->P1 == TASFelter{});
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"ANLAEG", "ANLAEG2PR", "ANLAEG2SK"}));
+}
+
+TEST_F(KundeFilDataTest, FailedTransferIsShownAndTheCustomerSaved) {
+    model_.failTransfer = true;
+    auto kunde = Kunde("person", 3);
+    const WriteAnlaegDataResult r = WriteAnlaegData(file_, *kunde, true);
+    EXPECT_TRUE(r.transferFejl);
+    EXPECT_TRUE(r.kundeWritten);
+    ASSERT_EQ(ui_.shown.size(), 1u);
+    EXPECT_NE(ui_.shown[0].text.find("beregningen fejlede"), std::string::npos);
+    auto back = LoadAnlaegDataObj(file_);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(kunde.get()));
+}
+
+TEST_F(KundeFilDataTest, WriteFailureIsTheGeneralException) {
+    auto kunde = Kunde("k", 1);
+    WriteAnlaegData(file_, *kunde, false);
+    const std::string good = ReadAll(file_);
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << good.substr(0, 300); // lost its tail
+    try {
+        WriteAnlaegData(file_, *kunde, false);
+        FAIL() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "WriteAnlaegData fejlede");
+    }
+    EXPECT_EQ(ReadAll(file_), good.substr(0, 300));
+}
+
+TEST_F(KundeFilDataTest, StandAloneSaveWritesMasterDataFirst) {
+    auto kunde = Kunde("k", 1);
+    kunde->Stamdata.By = std::string(60, 'x');
+    kunde->Stamdata.Tlf = std::string(45, '7');
+    kunde->Stamdata.CivilTilstand = 2; // cohabiting
+    kunde->Stamdata.Beskatning = 1;
+    kunde->Stamdata.StartDato = EncodeDate(2016, 1, 1);
+    kunde->Stamdata.SlutDato = EncodeDate(2016, 12, 31);
+    kunde->Personer = {"Hans", "0101601234", "Grete", "0202625678"};
+    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, false);
+    EXPECT_TRUE(r.stamdataWritten);
+    EXPECT_TRUE(r.kundeWritten);
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"STAMDATA", "ANLAEG", "ANLAEG2PR", "ANLAEG2SK"}));
+
+    auto block = LoadPrvdStamdata(file_);
+    ASSERT_NE(block, nullptr);
+    const StamdataBytes& rec = block->Record;
+    EXPECT_EQ(block->GetKundeNr(), "12345");
+    EXPECT_EQ(block->GetNavn(), "Hans");
+    EXPECT_EQ(block->GetNavn2(), "Grete");
+    EXPECT_EQ(PackedCprToText(StamdataI32(rec, kCpr1)), "0101601234");
+    EXPECT_EQ(StamdataText(rec, kBy, 50), std::string(50, 'x'));
+    EXPECT_EQ(StamdataText(rec, kTlf, 40), std::string(40, '7'));
+    EXPECT_EQ(StamdataByte(rec, kCivilStatus), 3);
+    EXPECT_EQ(StamdataByte(rec, kFirma), 0);
+    EXPECT_EQ(block->GetOprOpr(), "OPR");
+    EXPECT_EQ(StamdataU16(rec, kOprDato), 40000);
+    EXPECT_EQ(block->GetRetOpr(), "NY");
+    EXPECT_EQ(StamdataU16(rec, kRetDato), DMYToDayNo(1, 6, 2016));
+    EXPECT_EQ(StamdataI32(rec, kPeriodeStart), 42368);
+    EXPECT_EQ(StamdataI32(rec, kPeriodeSlut), 42733);
+    // From the new-customer defaults: the municipality conversion flag and the 999 fields.
+    EXPECT_EQ(StamdataByte(rec, kKommuneKonverteret), 1);
+    EXPECT_EQ(StamdataU16(rec, kKommune999_1), 999);
+
+    // A company customer sets the company byte.
+    kunde->Stamdata.Beskatning = 2;
+    EXPECT_TRUE(SaveKundeStamdata(file_, *kunde));
+    EXPECT_EQ(StamdataByte(LoadPrvdStamdata(file_)->Record, kFirma), 1);
+}
+
+TEST_F(KundeFilDataTest, HandedOverFileKeepsItsMasterData) {
+    CurrentKundeFilContext().standAlone = false;
+    auto kunde = Kunde("k", 1);
+    std::string error = "x";
+    EXPECT_FALSE(SaveKundeStamdata(file_, *kunde, &error));
+    EXPECT_FALSE(fs::exists(file_));
+    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, false);
+    EXPECT_FALSE(r.stamdataWritten);
+    EXPECT_EQ(SectionNames(), (std::vector<std::string>{"ANLAEG", "ANLAEG2PR", "ANLAEG2SK"}));
+}
+
+TEST_F(KundeFilDataTest, UnreadableMasterDataIsReportedNotReplaced) {
+    auto kunde = Kunde("k", 1);
+    SaveKundeFil(file_, *kunde, false);
+    // The STAMDATA section holds a record of an unknown class.
+    std::string bytes = ReadAll(file_);
+    const auto at = bytes.find("\x05"
+                               "12345");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at - 16] = 0x7F;
+    bytes[at - 15] = 0x7F;
+    std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
+    kunde->Navn = "ændret";
+    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, false);
+    EXPECT_FALSE(r.stamdataWritten);
+    EXPECT_TRUE(r.kundeWritten); // the customer's work is kept
+    EXPECT_NE(r.errorText.find("kunne ikke læses"), std::string::npos);
+    const std::string after = ReadAll(file_);
+    const auto again = after.find("\x05"
+                                  "12345");
+    ASSERT_NE(again, std::string::npos);
+    EXPECT_EQ(after.substr(again - 16, 1715 + 16), bytes.substr(at - 16, 1715 + 16));
+    std::string error;
+    EXPECT_FALSE(SaveKundeStamdata(file_, *kunde, &error));
+    EXPECT_NE(error.find("kunne ikke læses"), std::string::npos);
+}
+
+TEST_F(KundeFilDataTest, LoadKundeStamdataCopiesIntoTheCustomer) {
+    auto kunde = Kunde("k", 1);
+    EXPECT_THROW(LoadKundeStamdata(file_ + "x", *kunde), EStrmDskError); // a missing file is an error
+    // A file as the sibling program makes it: master data only.
+    TPrvdStamdataObj block;
+    block.SetKundeNr("999");
+    block.SetNavn("Anna");
+    SetStamdataI32(block.Record, kCpr1, CprTextToPacked("1505801234"));
+    SetStamdataByte(block.Record, kCivilStatus, 1);
+    SetStamdataByte(block.Record, kGiftHeleAaret, 1);
+    SetStamdataByte(block.Record, kGiftFlag2, 1);
+    SetStamdataText(block.Record, kOprOpr, 3, "ABC");
+    SetStamdataU16(block.Record, kOprDato, 41000);
+    SetStamdataI32(block.Record, kPeriodeStart, 42368);
+    SetStamdataI32(block.Record, kPeriodeSlut, 42733);
+    ASSERT_TRUE(SavePrvdStamdata(file_, block));
+    EXPECT_EQ(LoadAnlaegDataObj(file_), nullptr);
+    ASSERT_TRUE(LoadKundeStamdata(file_, *kunde));
+    EXPECT_EQ(kunde->Stamdata.KundeNr, "999");
+    EXPECT_EQ(kunde->Personer.navn1, "Anna");
+    EXPECT_EQ(kunde->Personer.cprNr1, "1505801234");
+    EXPECT_EQ(kunde->Stamdata.CivilTilstand, 0);
+    EXPECT_EQ(kunde->Stamdata.GiftHeleAaret, 0); // the second marital flag is set
+    EXPECT_EQ(kunde->Stamdata.StartDato, EncodeDate(2016, 1, 1));
+    EXPECT_EQ(kunde->Stamdata.SlutDato, EncodeDate(2016, 12, 31));
+    EXPECT_EQ(CurrentKundeFilContext().kundeInitialer, "ABC");
+    EXPECT_EQ(CurrentKundeFilContext().kundeOprettet, 41000);
+}
+
+struct CivilCase {
+    std::uint8_t code;
+    std::uint8_t tilstand;
+    std::uint8_t codeBack;
+};
+
+class CivilMapping : public ::testing::TestWithParam<CivilCase> {};
+
+TEST_P(CivilMapping, BothWays) {
+    EXPECT_EQ(CivilTilstandFromCode(GetParam().code), GetParam().tilstand);
+    EXPECT_EQ(CivilCodeFromTilstand(GetParam().tilstand), GetParam().codeBack);
+}
+
+// code -> CivilTilstand (0 Gift, 1 Ugift, 2 Samboende) -> code written back
+INSTANTIATE_TEST_SUITE_P(Codes, CivilMapping,
+                         ::testing::Values(CivilCase{1, 0, 1}, CivilCase{2, 1, 2}, CivilCase{3, 2, 3},
+                                           CivilCase{0, 1, 2}, CivilCase{7, 1, 2}));
+
+TEST_F(KundeFilDataTest, ExportWritesTheCustomerAndTheTransferFields) {
+    auto kunde = Kunde("Hansen & Søn", 2);
+    const std::string xml = (root_ / "VP" / "12345.6D1.xml").string();
+    EXPECT_EQ(ExportKundeXML(xml, *kunde, "Brimmel Kursvang 2016", "1.20"), ExportKundeXMLStatus::Complete);
+    const std::string text = ReadAll(xml);
+    EXPECT_EQ(text.rfind("<?xml", 0), 0u);
+    EXPECT_NE(text.find("Hansen &amp; S\xF8n"), std::string::npos); // Windows-1252
+    EXPECT_NE(text.find("Overfoersel"), std::string::npos);
+    EXPECT_NE(text.find("ASData2SkObj"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+    EXPECT_EQ(text.find("\n\n"), std::string::npos);
+}
+
+TEST_F(KundeFilDataTest, ExportReportsAFailedTransferAsPartial) {
+    model_.failTransfer = true;
+    auto kunde = Kunde("Hansen", 2);
+    const std::string xml = (root_ / "VP" / "x.xml").string();
+    // The export used to report success here; the result now says the
+    // transfer elements are missing, while the customer's own are written.
+    EXPECT_EQ(ExportKundeXML(xml, *kunde, "Brimmel Ostrim:Kursvang 2016", "1.20", true),
+              ExportKundeXMLStatus::Partial);
+    EXPECT_EQ(ui_.shown.size(), 1u);
+    const std::string text = ReadAll(xml);
+    EXPECT_NE(text.find("StandInKunde"), std::string::npos);
+    EXPECT_EQ(text.find("ASData2SkObj"), std::string::npos);
+    // Quiet: no document head and no root.
+    EXPECT_EQ(text.find("<?xml"), std::string::npos);
+    EXPECT_EQ(text.find("<Data"), std::string::npos);
+}
+
+} // namespace
+} // namespace kursvang
