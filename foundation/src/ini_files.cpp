@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -122,6 +123,38 @@ struct IniText {
     }
 };
 
+// Serialises read-modify-write of one INI file between processes: an exclusive
+// lock on the file itself. A writer replaces the file by rename, so a lock won
+// on a file that is no longer at the path is given up and taken again.
+class IniLock {
+public:
+    explicit IniLock(const std::string& file) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd_ < 0)
+                return; // a new file: nothing to lock yet; the write reports any failure
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            struct stat held {
+            }, current{};
+            if (::fstat(fd_, &held) == 0 && ::stat(file.c_str(), &current) == 0 &&
+                held.st_ino == current.st_ino && held.st_dev == current.st_dev)
+                return;
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~IniLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    IniLock(const IniLock&) = delete;
+    IniLock& operator=(const IniLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 } // namespace
 
 std::string WindowsDirSlash() {
@@ -193,6 +226,7 @@ void IniWriteString(const std::string& name, const std::string& section, const s
     std::string file = ResolveIniName(name);
     if (file.empty())
         throw Exception("Unable to write to " + name);
+    IniLock lock(file);
     IniText t = IniText::load(file);
     std::size_t at = t.findKey(section, key, nullptr);
     if (at != std::string::npos) {
@@ -230,6 +264,7 @@ void IniEraseSection(const std::string& name, const std::string& section) {
     std::string file = ResolveIniName(name);
     if (file.empty())
         return;
+    IniLock lock(file);
     IniText t = IniText::load(file);
     auto [first, last] = t.section(section);
     if (first == std::string::npos)
@@ -241,8 +276,9 @@ void IniEraseSection(const std::string& name, const std::string& section) {
 
 void IniDeleteKey(const std::string& name, const std::string& section, const std::string& key) {
     std::string file = ResolveIniName(name);
-    if (file.empty())
+    if (file.empty() || !IniValueExists(file, section, key))
         return;
+    IniLock lock(file);
     IniText t = IniText::load(file);
     std::size_t at = t.findKey(section, key, nullptr);
     if (at == std::string::npos)

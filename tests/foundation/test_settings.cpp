@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace kursvang;
 using kursvang::test::SettingsEnv;
@@ -119,6 +120,26 @@ TEST_F(Settings, IniFilesKeepLongTextsAndWindows1252) {
     // The default INI file is the program's own in the Windows folder, created when missing.
     EXPECT_EQ(DefaultIniName(), env.windows() + "/" + ExeIniFileName());
     EXPECT_TRUE(std::filesystem::exists(DefaultIniName()));
+}
+
+TEST_F(Settings, IniWritersInSeveralProcessesLoseNothing) {
+    IniWriteString(ini, "QwPath", "Start", "1");
+    std::vector<pid_t> children;
+    for (int child = 0; child < 3; ++child) {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0; i < 15; ++i)
+                IniWriteInteger(ini, "QwPath", "K" + std::to_string(child) + "_" + std::to_string(i), i);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(IniReadSection(ini, "QwPath").size(), 46u);
 }
 
 TEST_F(Settings, ProgramWideReadersFallBackToTheLegacyIni) {
