@@ -141,3 +141,45 @@ TEST(StreamFormat, BookmarkRecordsInTheTail) {
     EXPECT_EQ(I32At(b, b.size() - 4), 274);
     EXPECT_EQ(b.size(), 274 + tail.size() + 15);
 }
+
+TEST(StreamFormat, TypedFieldsAreLittleEndianAndPacked) {
+    TempDir dir;
+    const std::string file = dir.File("fields.dat");
+    {
+        TStrmDskObj s;
+        s.BufferSize = 16; // small, so fields straddle the buffer's end
+        s.OpenWriteStrm(file);
+        s.WriteHeaderStr("");
+        s.WriteU8(0xAB);
+        s.WriteI16(-2);
+        s.WriteU32(0x01020304);
+        s.WriteI64(-3);
+        s.WriteDouble(1.5);
+        s.WriteBool(true);
+        s.WriteShortStr("Årsopgørelse", 5); // cut to 5 characters after conversion
+        s.WriteShortStrField("AB", 4);      // length byte, 2 characters, 2 zero bytes
+        s.WriteU8(7);                       // a stored flag byte other than 1
+        s.CloseStrm();
+    }
+    const Bytes b = ReadAll(file);
+    const Bytes expected = {0xAB, 0xFE, 0xFF, 4,   3,   2,   1, 0xFD, 0xFF, 0xFF, 0xFF, 0xFF,
+                            0xFF, 0xFF, 0xFF, 0,   0,   0,   0, 0,    0,    0xF8, 0x3F, 1,
+                            5,    0xC5, 'r',  's', 'o', 'p', 2, 'A',  'B',  0,    0,    7};
+    EXPECT_EQ(Slice(b, 268, expected.size()), expected);
+
+    TStrmDskObj s;
+    s.BufferSize = 16;
+    s.OpenReadStrm(file);
+    s.ReadHeaderStr();
+    EXPECT_EQ(s.ReadU8(), 0xAB);
+    EXPECT_EQ(s.ReadI16(), -2);
+    EXPECT_EQ(s.ReadU32(), 0x01020304u);
+    EXPECT_EQ(s.ReadI64(), -3);
+    EXPECT_EQ(s.ReadDouble(), 1.5);
+    EXPECT_TRUE(s.ReadBool());
+    EXPECT_EQ(s.ReadShortStr(), "Årsop");
+    EXPECT_EQ(s.ReadShortStrField(4), "AB");
+    EXPECT_TRUE(s.ReadBool()); // any byte other than 0 is true
+    EXPECT_EQ(s.Remaining(),
+              static_cast<std::int64_t>(b.size()) - 268 - static_cast<std::int64_t>(expected.size()));
+}
