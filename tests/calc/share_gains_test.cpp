@@ -199,6 +199,89 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"NewRunAfterAGap", {{"31121996", 120, 1000}, {"31122000", 150, 1000}}, 150}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Where a gain of 2016 is posted: the tax fields read the year table's cells of
+// share income (Danish 502, foreign 504) and of unlisted shares sold after 2005
+// (Danish 312, foreign 314); a certificate's loss of that kind counts as share income.
+struct PostingCase {
+    const char* name;
+    const char* isin;
+    int borsNot;
+    int invBevis;
+    double salePrice; // bought 1,000 at 100
+    int field;        // 0: 502, 1: 504, 2: 312, 3: 314
+    double expected;
+};
+
+class Posting : public ::testing::TestWithParam<PostingCase> {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(1); }
+};
+
+TEST_P(Posting, LandsInTheCellOfItsKind) {
+    const auto& pc = GetParam();
+    Customer c;
+    Share s = listedDk(pc.isin);
+    s.borsNot = pc.borsNot;
+    s.invBevis = pc.invBevis;
+    s.moves = {buy("01032015", 10, 100), sell("01062016", 10, pc.salePrice)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    auto f = zero<TDekAktieAvanceUdskrift>();
+    Kalkyle_Modtag_AktieAvanceSkatFelter(&f);
+    const double fields[4] = {f.Felt502Udskrift.P1, f.Felt504Udskrift.P1, f.Felt312Udskrift.P1,
+                              f.Felt314Udskrift.P1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(fields[i], i == pc.field ? pc.expected : 0.0) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, Posting,
+                         ::testing::Values(
+                             //          name                  isin            listed cert price field amount
+                             PostingCase{"DanishListed", "DK0010000001", 1, 0, 120, 0, 200},
+                             PostingCase{"ForeignListed", "US0000000001", 1, 0, 120, 1, 200},
+                             PostingCase{"DanishUnlisted", "DK0010000001", 0, 0, 120, 2, 200},
+                             PostingCase{"ForeignUnlisted", "US0000000001", 0, 0, 120, 3, 200},
+                             PostingCase{"DanishCertificateLoss", "DK0010000001", 0, 1, 80, 0, -200}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ShareGains, LossOnAParcelFromBefore1993StopsAtThe1993Price) {
+    // Bought 1990 at 200, the price of 19-05-1993 was 120, sold 1996 at 150: the
+    // acquisition price is lowered to 120, which leaves a gain, so the line ends
+    // at the selling price with no gain and no loss.
+    Customer c;
+    Share s = listedDk();
+    s.borsNot = 0;
+    s.extra.Kurs190593 = 120;
+    s.moves = {buy("01021990", 10, 200), sell("01061996", 10, 150)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0, 1996, 1996);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[1].Kurs, 150);
+    EXPECT_DOUBLE_EQ(lines[1].AnskfSum, 1500);
+    EXPECT_DOUBLE_EQ(lines[1].Avance, 0);
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 0);
+}
+
+TEST_F(ShareGains, SaleOfAllottedRightsCarriesTheirAcquisitionSum) {
+    // Rights of 100 nominal allotted at 50 % (acquisition sum 50) and sold at 80 %:
+    // the selling price becomes 80 + 50 / 100 x 100 = 130.
+    Customer c;
+    Share s = listedDk();
+    Move allotted{"01032016", 10, 5, 0, 2, 10};
+    Move sold{"01052016", -10, 8, 0, 2, 10};
+    s.moves = {buy("01032015", 10, 100), allotted, sold};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_DOUBLE_EQ(lines[0].NomSalg, 100);
+    EXPECT_DOUBLE_EQ(lines[0].Kurs, 130);
+    EXPECT_DOUBLE_EQ(lines[0].AnskfSum, 50);
+    EXPECT_DOUBLE_EQ(lines[0].SalgsSum, 130);
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 80);
+}
+
 TEST_F(ShareGains, AllotmentSplitsOverTheParcelsHeld) {
     // Purchases of 100 and 300 nominal, then 40 bonus shares allotted: portions
     // of 40 x 100/400 = 10 and 40 x 300/400 = 30, each owned from its parent's date.
