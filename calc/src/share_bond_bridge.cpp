@@ -1,7 +1,8 @@
 // The bond queries and steps that the share side's reports and transfer figures
 // use, taken from the bond side of the library.
+#include "bond_gains.h"
 #include "bond_helpers.h"
-#include "kalkyle/kalkyle.h"
+#include "bond_statements.h"
 #include "new_unit_values.h"
 #include "share_common.h"
 
@@ -11,19 +12,16 @@ void runNewUnitValuesOnce() {
     NyeStykvaerdier(shares());
 }
 
-// The bond steps run through their exports, which apply the rules each of them
-// carries (among them the small-amount rule at most once per person).
+// The bond steps of the transfer figures; the small-amount rule applies at most
+// once per person and session, wherever it first runs.
 void runBondStatements() {
-    Kalkyle_BeregnAarlObligation();
+    BeregnAarligeObligationer(*bondState());
 }
 void runBondGains(int fraAar, int tilAar) {
-    Kalkyle_BeregnAvanceObligation(fraAar, tilAar);
+    BeregnAvanceObligation(*bondState(), fraAar, tilAar);
 }
 void applySmallAmountRule(int person) {
-    TDekCountSalgsLinier query{};
-    query.Person = person;
-    query.SalgType = 1;
-    Kalkyle_Count_SalgsLinier(&query);
+    AnvendBagatelgraense(*bondState(), person);
 }
 
 namespace bq {
