@@ -5,6 +5,8 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/model_factory.h"
 
 #include <algorithm>
 #include <array>
@@ -198,17 +200,22 @@ std::unique_ptr<TObjStrmBase> TAnlaegObjLoad::CreateObj(std::uint16_t id, TStrmD
     if (id == 12520) {
         return LoadObject<TAnlaegDataBlockObj>(strm);
     }
+    if (!IsAnlaegClassId(id)) {
+        return nullptr;
+    }
     PrvdClassFactory factory;
     {
         ClassTable& t = Classes();
         std::lock_guard<std::mutex> lock(t.mutex);
-        auto it = t.factories.find(id);
-        if (it == t.factories.end()) {
-            return nullptr;
+        if (auto it = t.factories.find(id); it != t.factories.end()) {
+            factory = it->second;
         }
-        factory = it->second;
     }
-    return factory(strm);
+    if (factory) {
+        return factory(strm);
+    }
+    RegisterKundeClasses();
+    return CreateModelObjById(id, strm);
 }
 
 } // namespace kursvang

@@ -85,17 +85,17 @@ std::unique_ptr<TStrmBookMarkHeader> MakeAnlaegBookMarkHeader();
 /// 13600 is not among them).
 bool IsAnlaegClassId(std::uint16_t id);
 
-/// Makes the loader create `id` through `factory`. Only identifiers of the
-/// customer-block table are accepted (others raise kursvang::Exception). The
-/// model's classes are registered at start-up.
+/// Makes the loader create `id` through `factory` instead of the model's
+/// class. Only identifiers of the customer-block table are accepted (others
+/// raise kursvang::Exception).
 void RegisterAnlaegClass(std::uint16_t id, PrvdClassFactory factory);
 /// Forgets every registration (tests).
 void ClearAnlaegClasses();
 
 /// The loader of the customer block's classes: creates 12520 itself and every
-/// other identifier of the table that has a registered factory; any other
-/// identifier gives nothing, so the next loader (or the stream's id-not-found
-/// error) takes over.
+/// other identifier of the table through a registered factory or else the
+/// model's class factory; any other identifier gives nothing, so the next
+/// loader (or the stream's id-not-found error) takes over.
 class TAnlaegObjLoad : public TPrvdObjLoad {
 public:
     const char* ClassName() const override { return "TAnlaegObjLoad"; }

@@ -1,0 +1,250 @@
+// A real customer (persons, shares, bonds, movements, yearly information)
+// saved as a full customer file and exported as XML, each compared byte by
+// byte with a golden file, and read back equal.
+//
+// The transfer figures come from a fixed set of library result records, so
+// that the conversion of the rows into the transfer blocks is in the golden
+// file too. Set KURSVANG_UPDATE_GOLDEN=1 to write the golden files anew.
+
+#include "kursvang/datafiles/kunde_fil_model.h"
+#include "kursvang/datafiles/kunde_fil_writer.h"
+#include "kursvang/datafiles/prvd_files.h"
+#include "kursvang/datafiles/transfer_convert.h"
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/model_context.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace kursvang {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kGoldenDir = fs::path(KURSVANG_FIXTURES_DIR) / "datafiles" / "kundefil";
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void CompareWithGolden(const fs::path& produced, const std::string& goldenName) {
+    const fs::path golden = kGoldenDir / goldenName;
+    if (std::getenv("KURSVANG_UPDATE_GOLDEN") != nullptr) {
+        fs::create_directories(kGoldenDir);
+        fs::copy_file(produced, golden, fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden;
+    const std::string want = ReadAll(golden);
+    const std::string got = ReadAll(produced);
+    ASSERT_EQ(got.size(), want.size()) << goldenName;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i], want[i]) << goldenName << " differs at byte " << i;
+    }
+}
+
+// The model of the program, with the library's transfer results replaced by
+// fixed records: one share row, one certificate row, one bond row and the
+// fields of both persons.
+class FixedTransferModel : public TKundeFilModel {
+public:
+    void BeregnOverfoerPRSkat(TObjStrmBase&, TAPData2PrObj& pr, TASData2SkObj& sk) override {
+        OverfoerselResultat r;
+        TDekAktRec a{};
+        std::strcpy(a.Tekst, "Novo Nordisk B");
+        a.AndelPerson1 = 100;
+        std::strcpy(a.FondsKode, "DK0060534915");
+        a.AktieType = 1;
+        a.NomVaerdiUltimo = 1000;
+        a.UdbytteUIndeholdtSkatUltimo = 10;
+        a.UdbytteUIndeholdtSkatUltimoNoteret = 5; // the row holds the sum, 15
+        a.KursVaerdiUltimo = 350000;
+        a.EjerOver5Pct = 1;
+        r.Aktier.push_back(a);
+        TDekInvRec inv{};
+        std::strcpy(inv.Tekst, "Investeringsbevis");
+        inv.AndelPerson1 = 0;
+        std::strcpy(inv.FondsKode, "DK0010000001");
+        inv.InvType = 1;
+        inv.BorsNot = 1;
+        inv.IndberettetTilSKAT = 0; // listed, not reported: code 2
+        inv.UdlodningAIUltimoIndbTilSk = 1;
+        inv.UdlodningAIUltimoEjIndbTilSk = 2;
+        inv.UdlodningAIUltimoIndbTilSkNoteret = 3;
+        inv.UdlodningAIUltimoEjIndbTilSkNoteret = 4; // sum 10
+        r.AktieInvBeviser.push_back(inv);
+        TDekOblRec o{};
+        std::strcpy(o.Tekst, "4% Realkredit 2030");
+        o.AndelPerson1 = 100;
+        std::strcpy(o.FondsKode, "DK0009000001");
+        o.NoteringsType = 2;
+        o.NomVaerdiUltimo = 50000;
+        o.SkatPlKursAvanceUltimoNoteret = 120.5;
+        o.SkatPlKursAvanceUltimoUnoteret = 0.25; // sum 120.75
+        r.Obligationer.push_back(o);
+        r.GenerelSkat.Felt214 = {1234, 0};
+        r.GenerelSkat.Felt501 = {15, 0};
+        r.GenerelSkat.Felt624 = {0, 99.5};
+        FillTransferBlocks(r, pr, sk);
+    }
+};
+
+class KundeFilGoldenTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ClearAnlaegClasses();
+        CreatePrvdLoadList();
+        TPrvdObjLoad::Register(std::make_unique<TASObjLoad>());
+        TPrvdObjLoad::Register(std::make_unique<TAPObjLoad>());
+        TPrvdObjLoad::Register(std::make_unique<TAnlaegObjLoad>());
+        SetKundeFilProgramId("Kursvang");
+        SetKundeFilVersionStr("1.20");
+        RegisterKundeClasses();
+    }
+    static void TearDownTestSuite() { FreePrvdLoadList(); }
+    void SetUp() override {
+        char tmpl[] = "/tmp/kv-golden-XXXXXX";
+        root_ = ::mkdtemp(tmpl);
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
+        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
+        ::setenv("KURSVANG_WINDIR", (root_ / "windows").c_str(), 1);
+        fs::create_directories(root_ / "windows");
+        fs::create_directories(root_ / "home/.config");
+        SetKundeFilModel(&model_);
+        MarkMainThread();
+        SetBrugerInitialer("ABC");
+        CurrentKundeFilContext() = KundeFilContext{};
+        CurrentKundeFilContext().kundeInitialer = "ABC";
+        CurrentKundeFilContext().kundeOprettet = 42400;
+    }
+    void TearDown() override {
+        SetKundeFilModel(nullptr);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+
+    static std::unique_ptr<TKunde> MarriedCouple() {
+        auto k = MakeBusinessObj<TKunde>(nullptr);
+        k->KundeNr = "12345";
+        k->Adr1 = "Søndergade 1";
+        k->Adr2 = "Hansen & Hansen";
+        k->PostNr = 8000;
+        k->By = "Århus C";
+        k->Tlf = "86 12 34 56";
+        k->CivilTilstand = 0;
+        k->Person1().CprNr = "0101701234";
+        k->Person1().Navn = "Anne Hansen";
+        k->Person2().CprNr = "0202685678";
+        k->Person2().Navn = "Bo <Hansen>";
+        auto a = k->CreateAktie();
+        a->Fondskode = "DK0060534915";
+        a->Navn = "Novo Nordisk B";
+        TAktie* aktie = k->AddAktie(std::move(a));
+        auto m = aktie->CreateBevaegelse();
+        auto* b = static_cast<TBevagelseAktie*>(m.get());
+        b->Dato = EncodeDate(2016, 3, 1);
+        b->Antal = 10;
+        b->AntalKorr = 10;
+        b->StykStr = 100;
+        b->NomBelob = 1000;
+        b->Kurs = 350;
+        b->Person = pPerson1;
+        b->PostType = ptKob;
+        aktie->AddBevaegelse(std::move(m));
+        auto o = k->CreateObligation();
+        o->Fondskode = "DK0009000001";
+        o->Navn = "4% Realkredit 2030";
+        o->RenteSats = 4;
+        o->Termin = EncodeDate(1900, 1, 1);
+        TObligation* obl = k->AddObligation(std::move(o));
+        auto om = obl->CreateBevaegelse();
+        auto* ob = static_cast<TBevagelseObligation*>(om.get());
+        ob->Dato = EncodeDate(2016, 5, 2);
+        ob->ValoerDato = EncodeDate(2016, 5, 4);
+        ob->NomBelob = 50000;
+        ob->Kurs = 101.5;
+        ob->Person = pPerson2;
+        ob->PostType = ptKob;
+        obl->AddBevaegelse(std::move(om));
+        return k;
+    }
+
+    fs::path root_;
+    FixedTransferModel model_;
+    ScriptedUserInterface ui_;
+    ScopedUserInterface uiScope_{ui_};
+    ScriptedModelContext context_;
+    ScopedModelContext contextScope_{context_};
+    FixedClock clock_{EncodeDate(2016, 12, 20) + 0.5};
+    ScopedClock clockScope_{clock_};
+};
+
+TEST_F(KundeFilGoldenTest, FullCustomerFileAndXml) {
+    auto kunde = MarriedCouple();
+    const std::string file = (root_ / "12345.6D1").string();
+    const WriteAnlaegDataResult r = SaveKundeFil(file, *kunde, true);
+    ASSERT_TRUE(r.kundeWritten) << r.errorText;
+    EXPECT_TRUE(r.stamdataWritten);
+    EXPECT_TRUE(r.transferWritten);
+    EXPECT_FALSE(r.transferFejl);
+    CompareWithGolden(file, "12345.6D1");
+
+    // Read back equal, by the customer's own comparison.
+    auto back = LoadAnlaegData(file);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(kunde.get()));
+    EXPECT_EQ(back->Person2().Navn, "Bo <Hansen>");
+    // The transfer rows as converted from the records.
+    TAPData2PrValidatorObj pv;
+    auto pr = LoadAPData2Pr(file, pv);
+    ASSERT_NE(pr, nullptr);
+    ASSERT_EQ(pr->AktieCount(), 1);
+    EXPECT_EQ(pr->GetAktieObj(0).UdbytteUIndeholdtSkatUltimo, 15.0);
+    EXPECT_EQ(pr->GetAktieObj(0).IndbTilSkat, 1);
+    ASSERT_EQ(pr->InvBevisCount(), 1);
+    EXPECT_EQ(pr->GetInvBevisObj(0).UdlodningAIUltimo, 10.0);
+    EXPECT_EQ(pr->GetInvBevisObj(0).IndbTilSkat, 2);
+    ASSERT_EQ(pr->ObligationCount(), 1);
+    EXPECT_EQ(pr->GetObligationObj(0).SkatPlKursAvanceUltimo, 120.75);
+    EXPECT_EQ(pr->GetObligationObj(0).ObligationType, 2);
+    TASData2SkValidatorObj sv;
+    auto sk = LoadASData2Sk(file, sv);
+    ASSERT_NE(sk, nullptr);
+    EXPECT_EQ(sk->P1.Felt214, 1234.0);
+    EXPECT_EQ(sk->P2.Felt624, 99.5);
+    // The master data written from the customer.
+    auto stam = LoadPrvdStamdata(file);
+    ASSERT_NE(stam, nullptr);
+    EXPECT_EQ(stam->GetNavn2(), "Bo <Hansen>");
+
+    const std::string xml = (root_ / "VP" / "12345.6D1.xml").string();
+    EXPECT_EQ(ExportKundeXML(xml, *kunde, "Brimmel Kursvang 2016", "1.20"), ExportKundeXMLStatus::Complete);
+    CompareWithGolden(xml, "12345.6D1.xml");
+    const std::string text = ReadAll(xml);
+    EXPECT_NE(text.find("Bo &lt;Hansen>"), std::string::npos);
+    EXPECT_NE(text.find("APAktiePrObj"), std::string::npos);
+    EXPECT_NE(text.find("ASData2SkObj"), std::string::npos);
+}
+
+TEST_F(KundeFilGoldenTest, SavedTwiceGivesTheSameFile) {
+    auto kunde = MarriedCouple();
+    const std::string file = (root_ / "12345.6D1").string();
+    ASSERT_TRUE(SaveKundeFil(file, *kunde, true).kundeWritten);
+    const std::string first = ReadAll(file);
+    auto back = LoadAnlaegData(file);
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(SaveKundeFil(file, *back, true).kundeWritten);
+    EXPECT_EQ(ReadAll(file), first);
+}
+
+} // namespace
+} // namespace kursvang
