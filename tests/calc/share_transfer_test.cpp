@@ -280,6 +280,69 @@ TEST(Transfer, ReadingRowsTwiceGivesTheSameRows) {
     Kalkyle_FreeGlobals(3);
 }
 
+// Without a session, before the shares are prepared, with no shares and with a
+// row beyond those handed in, the share exports do nothing and return 0.
+TEST(Exports, NothingToComputeLeavesTheCallersRecords) {
+    // With a person customer's session prepared, the transfer zero-fills its fields.
+    auto check = [](const char* when, double fieldAfter) {
+        SCOPED_TRACE(when);
+        Kalkyle_BeregnAktieAvance(0, 1, 0, 0);
+        Kalkyle_BeregnAktieAvanceSelskab(0, 1, 0, 0);
+        EXPECT_EQ(Kalkyle_BeregnGranseKontrol(0), 0);
+        auto sim = zero<TDekSimAvanceOutput>();
+        sim.Linie[0].Kurs = 7;
+        Kalkyle_BeregnSimAvance(3, &sim, 0, 0);
+        EXPECT_DOUBLE_EQ(sim.Linie[0].Kurs, 7);
+        auto status = zero<TDekStatusAktieOutput>();
+        status.AnskSum = 7;
+        Kalkyle_BeregnStatusAktie(0, &status);
+        Kalkyle_BeregnStatusAktie(2, &status);
+        EXPECT_DOUBLE_EQ(status.AnskSum, 7);
+        auto note = zero<TDekRegnskabNoteVPOutput>();
+        note.AnsPrimo = 7;
+        Kalkyle_BeregnNoteRegnskabAktie(0, 1, 0, 1, &note);
+        Kalkyle_BeregnNoteRegnskabObligation(0, 1, 0, 1, &note);
+        EXPECT_DOUBLE_EQ(note.AnsPrimo, 7);
+        auto ovs = zero<TDekOvsKursOvsNomNoteOutput>();
+        ovs.NotePrimo = 7;
+        Kalkyle_BeregnOvsOgNoteAktie(0, 2, &ovs);
+        Kalkyle_BeregnOvsOgNoteObligation(0, 2, &ovs);
+        EXPECT_DOUBLE_EQ(ovs.NotePrimo, 7);
+        auto bondStatus = zero<TDekStatusOblOutput>();
+        bondStatus.Nominel = 7;
+        Kalkyle_BeregnStatusObligation(0, &bondStatus);
+        EXPECT_DOUBLE_EQ(bondStatus.Nominel, 7);
+        auto total = zero<TDekTotalOvsOutput>();
+        total.KursPrimo = 7;
+        Kalkyle_BeregnTotalOvsAktie(0, &total);
+        EXPECT_DOUBLE_EQ(total.KursPrimo, 7);
+        auto fields = zero<TDekGenerelSkat>();
+        fields.Felt214.P1 = 7;
+        Kalkyle_BeregnOverfoerPRSkat(0, 0, 0, &fields);
+        EXPECT_DOUBLE_EQ(fields.Felt214.P1, fieldAfter);
+        EXPECT_EQ(Kalkyle_Count_OverforselAktiePR() + Kalkyle_Count_OverforselAktieInvPR() +
+                      Kalkyle_Count_OverforselOblPR() + Kalkyle_Count_OverforselOblInvPR(),
+                  0);
+        auto row = zero<TDekInvRec>();
+        row.InvType = 7;
+        Kalkyle_Modtag_OverforselAktieInvRecPR(&row, 0);
+        Kalkyle_Modtag_OverforselOblInvRecPR(&row, -1);
+        EXPECT_EQ(+row.InvType, 7);
+        Kalkyle_BeregnAktieAvance(0, 1, 0, 0);
+        Kalkyle_BeregnSimAvance(0, nullptr, 0, 0);
+        Kalkyle_BeregnStatusAktie(0, nullptr);
+        Kalkyle_Modtag_AktieAvanceSkatFelter(nullptr);
+        Kalkyle_Modtag_ObligationAvanceSkatFelter(nullptr);
+    };
+    check("no session", 7);
+    Kalkyle_CreateGlobals(3);
+    check("not prepared", 7);
+    Kalkyle_PrepareOverFoersel_TAktier(0, 1, 0, "01012016", "31122016", 2);
+    Kalkyle_PrepareOverFoersel_TObligation(0, 1, "01012016", "31122016", 2);
+    check("no securities", 0);
+    Kalkyle_FreeGlobals(3);
+}
+
 // The library exports exactly the 56 names of its interface and nothing else.
 TEST(Exports, ExactlyTheInterfaceNames) {
     static const std::set<std::string> names = {"_CreateGlobals",
