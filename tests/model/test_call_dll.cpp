@@ -97,9 +97,11 @@ TEST_F(Bridge, StatementsBeforeTheFirstIncomeYearAreNotHandedInAndTheRestNumbere
     // The share record still counts every statement.
     TDekAktieRec rec;
     std::memcpy(&rec, w.fake.handedIn.at("OverFoerTAktieRec(0,DK0010244508)").data(), sizeof rec);
-    EXPECT_EQ(rec.NAarl, 3);
-    EXPECT_EQ(rec.KaldType, 2);
-    EXPECT_EQ(rec.IndkAar, 2016);
+    const std::int32_t nAarl = rec.NAarl, indkAar = rec.IndkAar; // packed fields: copied, not bound
+    const std::int16_t kaldType = rec.KaldType;
+    EXPECT_EQ(nAarl, 3);
+    EXPECT_EQ(kaldType, 2);
+    EXPECT_EQ(indkAar, 2016);
 }
 
 TEST_F(Bridge, TaxationOtherThanPersonOrCompanyComputesNothingButStillReadsBack) {
