@@ -263,6 +263,7 @@ void BeregnAvanceObligation(TObligationAll& state, int fraAar, int tilAar) {
         state.BagatelAnvendt[p] = false;
         active[p] = p < persons && HarBevaegelseIEnObligation(state, p);
     }
+    TLagerprincipArbejde arbejde;
     for (int b = 0; b < state.Antal; ++b) {
         TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
         const TBeregningsprincip& bp = bond.Beregningsprincip;
@@ -284,7 +285,7 @@ void BeregnAvanceObligation(TObligationAll& state, int fraAar, int tilAar) {
             if (bp.BeregningsPrincip[p] == 0)
                 Realisation(state, bond, p);
             if (bp.LagerIAar(p, 0)) {
-                auto mtm = LavLagerprincipObligation(state.Beskatning, p, bond);
+                auto mtm = LavLagerprincipObligation(state.Beskatning, p, bond, &arbejde);
                 TSalgRec rec;
                 if (mtm->Beregn(state.FraAar, state.TilAar, rec))
                     state.Salg[static_cast<size_t>(p)].Rec.push_back(std::move(rec));

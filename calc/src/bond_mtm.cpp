@@ -9,8 +9,10 @@
 namespace kalkyle {
 
 TLagerprincipOblAbs::TLagerprincipOblAbs(int beskatning, int person, const Dato& slutDato,
-                                         TObligationRec& bond)
-    : beskatning_(beskatning)
+                                         TObligationRec& bond, TLagerprincipArbejde* arbejde)
+    : arbejde_(arbejde != nullptr ? *arbejde : egetArbejde_)
+    , Bevaegelser_(arbejde_.bevaegelser)
+    , beskatning_(beskatning)
     , person_(person)
     , slutDato_(slutDato)
     , bond_(bond) {}
@@ -49,15 +51,15 @@ TBevagelseOblRec TLagerprincipOblAbs::Vaerdipunkt(const Dato& dato, double kurs)
 }
 
 bool TLagerprincipOblAbs::Beregn(int fraAar, int tilAar, TSalgRec& rec) {
-    Bevaegelser_.reserve(bond_.Bev.size() + 16);
+    Bevaegelser_.clear();
     IndsamlBevaegelser(bond_, static_cast<int>(bond_.Bev.size()));
-    SorterBevaegelsesliste(Bevaegelser_);
+    SorterBevaegelsesliste(Bevaegelser_, arbejde_.buffer);
     if (bond_.InvBevis == 1 && bond_.Noteret != 1)
         rec.Flag = 1;
     else if (beskatning_ == 1)
         rec.Flag = bond_.Person[person_ & 1].IndbTilSkat;
-    std::vector<TBevagelseOblRec> holdings;
-    holdings.reserve(Bevaegelser_.size());
+    std::vector<TBevagelseOblRec>& holdings = arbejde_.beholdning;
+    holdings.clear();
     const bool processed = GennemgaaBevaegelser(
         Bevaegelser_, holdings, rec,
         [this](TBevagelseOblRec& m, std::vector<TBevagelseOblRec>& h, std::vector<TSalgLinie>& lines) {
@@ -198,13 +200,14 @@ void TLagerprincipObligationModificeret::BogfoerAvance(TObligationRec& bond, int
     }
 }
 
-std::unique_ptr<TLagerprincipOblAbs> LavLagerprincipObligation(int beskatning, int person,
-                                                               TObligationRec& bond) {
+std::unique_ptr<TLagerprincipOblAbs>
+LavLagerprincipObligation(int beskatning, int person, TObligationRec& bond, TLagerprincipArbejde* arbejde) {
     const TGenerelAll* g = generalState();
     const TBeregningsprincip& bp = bond.Beregningsprincip;
     if (bp.ErModificeret() && SammenlignDato(bp.FraDato.c_str(), g->StartDato.c_str()) != 0)
-        return std::make_unique<TLagerprincipObligationModificeret>(beskatning, person, g->SlutDato, bond);
-    return std::make_unique<TLagerprincipObligation>(beskatning, person, g->SlutDato, bond);
+        return std::make_unique<TLagerprincipObligationModificeret>(beskatning, person, g->SlutDato, bond,
+                                                                    arbejde);
+    return std::make_unique<TLagerprincipObligation>(beskatning, person, g->SlutDato, bond, arbejde);
 }
 
 } // namespace kalkyle

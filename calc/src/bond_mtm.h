@@ -11,9 +11,19 @@
 
 namespace kalkyle {
 
+// Lists a mark-to-market object works in. A gains computation that runs many
+// objects hands them one work area, so the lists are not allocated anew for
+// every bond and person.
+struct TLagerprincipArbejde {
+    std::vector<TBevagelseOblRec> bevaegelser;
+    std::vector<TBevagelseOblRec> beholdning;
+    std::vector<TBevagelseOblRec> buffer;
+};
+
 class TLagerprincipOblAbs {
 public:
-    TLagerprincipOblAbs(int beskatning, int person, const Dato& slutDato, TObligationRec& bond);
+    TLagerprincipOblAbs(int beskatning, int person, const Dato& slutDato, TObligationRec& bond,
+                        TLagerprincipArbejde* arbejde = nullptr);
     virtual ~TLagerprincipOblAbs() = default;
     TLagerprincipOblAbs(const TLagerprincipOblAbs&) = delete;
     TLagerprincipOblAbs& operator=(const TLagerprincipOblAbs&) = delete;
@@ -37,7 +47,9 @@ protected:
                    std::vector<TSalgLinie>& lines);
     TBevagelseOblRec Vaerdipunkt(const Dato& dato, double kurs) const;
 
-    std::vector<TBevagelseOblRec> Bevaegelser_;
+    TLagerprincipArbejde egetArbejde_;
+    TLagerprincipArbejde& arbejde_;
+    std::vector<TBevagelseOblRec>& Bevaegelser_;
     int beskatning_;
     int person_;
     Dato slutDato_;
@@ -66,6 +78,7 @@ public:
 // The variant for a bond: modified when the principle is marked modified and the
 // bond's FraDato differs from the session's StartDato, plain otherwise.
 std::unique_ptr<TLagerprincipOblAbs> LavLagerprincipObligation(int beskatning, int person,
-                                                               TObligationRec& bond);
+                                                               TObligationRec& bond,
+                                                               TLagerprincipArbejde* arbejde = nullptr);
 
 } // namespace kalkyle

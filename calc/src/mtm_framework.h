@@ -21,6 +21,27 @@ void SorterBevaegelsesliste(std::vector<Movement>& list) {
                      [](const Movement& a, const Movement& b) { return BevagelseFoer(a, b); });
 }
 
+// The same order by a merge sort over a reusable buffer, for callers that sort
+// many short lists: equal movements keep their order as above.
+template <class Movement>
+void SorterBevaegelsesliste(std::vector<Movement>& list, std::vector<Movement>& buffer) {
+    const size_t n = list.size();
+    buffer.resize(n);
+    for (size_t width = 1; width < n; width *= 2) {
+        for (size_t lo = 0; lo < n; lo += 2 * width) {
+            const size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+            size_t i = lo, j = mid, k = lo;
+            while (i < mid && j < hi)
+                buffer[k++] = BevagelseFoer(list[j], list[i]) ? list[j++] : list[i++];
+            while (i < mid)
+                buffer[k++] = list[i++];
+            while (j < hi)
+                buffer[k++] = list[j++];
+        }
+        list.swap(buffer);
+    }
+}
+
 // Walks a sorted movement list. Purchases (NomVaerdi above 0) join the holdings;
 // any other movement is processed only while holdings exist: saleStep(m, holdings,
 // lines) fills the lines of that sale or valuation point, and when inPeriod(m) the
