@@ -94,34 +94,56 @@ double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, in
     return sum;
 }
 
+// The interest of the person's statement of income year Y in one bond.
+// statementDays holds the day number of every statement's date.
+void renteForObligation(TObligationRec& bond, const std::vector<ValoerTal>& bt,
+                        const std::vector<int>& statementDays, int Y, int person) {
+    const int row = FindAarligRaekke(bond, person, Y);
+    if (row < 0)
+        return;
+    TAarligOplObl& stmt = bond.Aarl[static_cast<size_t>(row)];
+    if (bond.InvBevis == 1) {
+        stmt.Rente = 0;
+        return;
+    }
+    bool moves = false;
+    double accrued = 0, held = 0;
+    for (size_t i = 0; i < bond.Bev.size(); ++i) {
+        const auto& mv = bond.Bev[i];
+        if (mv.Person != person)
+            continue;
+        moves = true;
+        if (bt[i].aar == Y)
+            accrued += mv.HandelsRt;
+        if (bt[i].aar <= Y)
+            held += mv.NomVaerdi;
+    }
+    if (!moves)
+        return;
+    double rente = 0;
+    if (held > 0 || accrued > 0)
+        rente = kuponer(bond, bt, Y, person) + accrued;
+    // The rate of the person's statement dated at the end of Y; the last such row wins.
+    const int end = SlutAarDagNr(Y);
+    double rate = 0;
+    for (size_t i = 0; i < bond.Aarl.size(); ++i)
+        if (bond.Aarl[i].Person == person && statementDays[i] == end)
+            rate = bond.Aarl[i].ValKursUdb;
+    stmt.Rente = rente * 0.01 * rate;
+}
+
+std::vector<int> statementDays(const TObligationRec& bond) {
+    std::vector<int> days;
+    days.reserve(bond.Aarl.size());
+    for (const auto& a : bond.Aarl)
+        days.push_back(DagNummer(a.Dato));
+    return days;
+}
+
 void renteForAar(TObligationAll& state, const std::vector<std::vector<ValoerTal>>& tal, int Y, int person) {
     for (int b = 0; b < state.Antal; ++b) {
         TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
-        const int row = FindAarligRaekke(bond, person, Y);
-        if (row < 0)
-            continue;
-        TAarligOplObl& stmt = bond.Aarl[static_cast<size_t>(row)];
-        if (bond.InvBevis == 1) {
-            stmt.Rente = 0;
-            continue;
-        }
-        if (!HarBevaegelse(bond, person))
-            continue;
-        const auto& bt = tal[static_cast<size_t>(b)];
-        double accrued = 0, held = 0;
-        for (size_t i = 0; i < bond.Bev.size(); ++i) {
-            const auto& mv = bond.Bev[i];
-            if (mv.Person != person)
-                continue;
-            if (bt[i].aar == Y)
-                accrued += mv.HandelsRt;
-            if (bt[i].aar <= Y)
-                held += mv.NomVaerdi;
-        }
-        double rente = 0;
-        if (held > 0 || accrued > 0)
-            rente = kuponer(bond, bt, Y, person) + accrued;
-        stmt.Rente = rente * 0.01 * ValutakursUltimo(bond, person, Y, 1);
+        renteForObligation(bond, tal[static_cast<size_t>(b)], statementDays(bond), Y, person);
     }
 }
 
@@ -144,15 +166,19 @@ void BeregnAarligRente(TObligationAll& state, int Y, int person) {
 }
 
 void BeregnAarligeObligationer(TObligationAll& state) {
-    for (int b = 0; b < state.Antal; ++b)
-        SorterEfterValoer(state.Rows[static_cast<size_t>(b)]);
-    const auto tal = valoerTabel(state);
     const int first = state.ForsteAarAlle == 0 ? 2016 : state.ForsteAarAlle;
-    for (int p = 0; p < 2; ++p)
-        for (int Y = first; Y <= 2016; ++Y)
-            renteForAar(state, tal, Y, p);
-    for (int b = 0; b < state.Antal; ++b)
-        SorterEfterDato(state.Rows[static_cast<size_t>(b)]);
+    // Each statement's interest depends on its own bond, person and year only, so
+    // the bonds are taken one at a time with their dates read once.
+    for (int b = 0; b < state.Antal; ++b) {
+        TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
+        SorterEfterValoer(bond);
+        const auto bt = valoerTal(bond);
+        const auto days = statementDays(bond);
+        for (int p = 0; p < 2; ++p)
+            for (int Y = first; Y <= 2016; ++Y)
+                renteForObligation(bond, bt, days, Y, p);
+        SorterEfterDato(bond);
+    }
 }
 
 } // namespace kalkyle
