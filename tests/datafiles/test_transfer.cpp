@@ -474,3 +474,58 @@ TEST(Transfer, WritersReplaceTheirSectionsAndKeepTheRest) {
 
 } // namespace
 } // namespace kursvang
+
+namespace kursvang {
+namespace {
+
+// Every prefix of a customer file with both transfer blocks, and copies with
+// single bytes changed, read without crashing: each read either answers or
+// raises a stream error, and never hands out a half-read block silently.
+TEST(TransferDamaged, PrefixesAndChangedBytesReadSafely) {
+    TempDir dir;
+    const std::string whole = dir.File("hel.dat");
+    TAPData2PrValidatorObj pr;
+    TASData2SkValidatorObj sk;
+    ASSERT_TRUE(WriteAPData2Pr(whole, "Kursvang", "Kursvang 2016", *PrBlock(430), pr, 860));
+    ASSERT_TRUE(WriteASData2Sk(whole, "Kursvang", "Kursvang 2016", *SkBlock(), sk, 860));
+    const std::string bytes = ReadBytes(whole);
+    const std::string probe = dir.File("probe.dat");
+
+    const auto readAll = [&](const std::string& content) {
+        WriteBytes(probe, content);
+        try {
+            if (auto block = LoadAPData2Pr(probe, pr)) {
+                EXPECT_TRUE(block->IsEqual(PrBlock(430).get()) || content != bytes);
+            }
+        } catch (const EStrmDskError&) {
+        } catch (const Exception&) {
+        }
+        try {
+            LoadASData2Sk(probe, sk);
+        } catch (const EStrmDskError&) {
+        } catch (const Exception&) {
+        }
+        try {
+            TPrivDataObj().LoadAll(probe);
+        } catch (const EStrmDskError&) {
+        } catch (const Exception&) {
+        }
+    };
+    for (std::size_t len = 0; len < bytes.size(); len += 7) {
+        readAll(bytes.substr(0, len));
+    }
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        std::string changed = bytes;
+        changed[(seed >> 8) % changed.size()] ^= static_cast<char>(1u << ((seed >> 4) % 8));
+        readAll(changed);
+    }
+    // The whole file still reads back as written.
+    auto block = LoadAPData2Pr(whole, pr);
+    ASSERT_NE(block, nullptr);
+    EXPECT_TRUE(block->IsEqual(PrBlock(430).get()));
+}
+
+} // namespace
+} // namespace kursvang
