@@ -226,11 +226,9 @@ std::string PackedToCpr(std::uint32_t packed) {
     return DMYToDateStr(d, m, y, false, "") + LeftPadZero(serial, 4);
 }
 
-int CprBirthYear(std::string_view text) {
-    int yy = 0;
-    if (text.size() < 6 || !ParseNumber(text.substr(4, 2), yy)) {
-        return 0;
-    }
+namespace {
+
+int CprCenturyYear(std::string_view text, int yy) {
     int s = 0;
     if (text.size() > 6) {
         const std::string_view seq = text.substr(6, std::min<std::size_t>(4, text.size() - 6));
@@ -249,6 +247,22 @@ int CprBirthYear(std::string_view text) {
         return yy < 58 ? 2000 + yy : 1800 + yy;
     }
     return yy < 20 ? 2000 + yy : 1900 + yy;
+}
+
+} // namespace
+
+int CprBirthYear(std::string_view text) {
+    int dd = 0;
+    int mm = 0;
+    int yy = 0;
+    if (text.size() < 6 || !ParseNumber(text.substr(0, 2), dd) || !ParseNumber(text.substr(2, 2), mm) ||
+        !ParseNumber(text.substr(4, 2), yy)) {
+        return 0;
+    }
+    // The date is checked only once the century is known, so that 29 February
+    // is valid exactly in the leap years the century rule gives.
+    const int year = CprCenturyYear(text, yy);
+    return IsCivilDate(dd, mm, year) ? year : 0;
 }
 
 } // namespace kursvang

@@ -118,5 +118,13 @@ TEST(DayNumbers, CprBirthYearCenturyRule) {
     EXPECT_EQ(CprBirthYear("0101578123"), 2057);
     EXPECT_EQ(CprBirthYear("010140"), 1940);
     EXPECT_EQ(CprBirthYear("010110"), 2010);
+}
+
+TEST(DayNumbers, CprBirthYearIsZeroForADateThatDoesNotExist) {
+    EXPECT_EQ(CprBirthYear("2902004123"), 2000); // 4xxx, 00 -> 2000, a leap year
+    EXPECT_EQ(CprBirthYear("2902001123"), 0);    // 1xxx, 00 -> 1900, no 29 February
+    EXPECT_EQ(CprBirthYear("3104801234"), 0);
+    EXPECT_EQ(CprBirthYear("0013801234"), 0);
+    EXPECT_EQ(CprBirthYear("3112991234"), 1999);
     EXPECT_EQ(CprBirthYear(""), 0);
 }
