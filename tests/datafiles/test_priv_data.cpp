@@ -577,3 +577,45 @@ TEST(PrivDataConcurrency, TwoProcessesWritingBlocksOfOneFile) {
 
 } // namespace
 } // namespace kursvang
+
+namespace kursvang {
+namespace {
+
+// Two processes that both find the file missing and create it: the second
+// creation adds its block to the first one's file instead of replacing it.
+TEST(PrivDataConcurrency, TwoProcessesCreatingOneFile) {
+    TempDir dir;
+    const std::string file = dir.File("ny.dat");
+    std::vector<pid_t> children;
+    for (const char* name : {"FOERSTE", "ANDEN"}) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            auto block = Comment(name, name);
+            int failed = 0;
+            try {
+                TPrivDataObj prvd;
+                failed = prvd.SaveBlock(file, true, *block, false) ? 0 : 1;
+            } catch (...) {
+                failed = 2;
+            }
+            ::_exit(failed);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    TPrivDataObj prvd;
+    ASSERT_TRUE(prvd.LoadAll(file));
+    EXPECT_EQ(prvd.BlockCount(), 2);
+    EXPECT_GE(prvd.IndexOfBlock("FOERSTE"), 0);
+    EXPECT_GE(prvd.IndexOfBlock("ANDEN"), 0);
+    EXPECT_EQ(dir.Entries(), std::set<std::string>{"ny.dat"});
+}
+
+} // namespace
+} // namespace kursvang
