@@ -619,3 +619,47 @@ TEST(PrivDataConcurrency, TwoProcessesCreatingOneFile) {
 
 } // namespace
 } // namespace kursvang
+
+namespace kursvang {
+namespace {
+
+// A block whose writing fails halfway, as a full disk or a lost network drive makes it.
+class TFailingBlock : public TPrvdLbnrKommentarObj {
+public:
+    void Save(TStrmDskObj& strm) const override {
+        TPrvdLbnrKommentarObj::Save(strm);
+        throw ESDWriteError("TStrmDskObj.Write: IO-error:112", 112);
+    }
+};
+
+TEST(PrivDataWriteFailure, EverySaveLeavesTheOldFileAndNoTemporaryFile) {
+    TempDir dir;
+    const std::string file = dir.File("12345.6D1");
+    auto a = Comment("a", "A");
+    auto s = Stamdata("1");
+    WriteFile(file, BuildPrvdHeader(""), {a.get(), s.get()});
+    const std::string before = ReadBytes(file);
+    TFailingBlock failing;
+    failing.SetBookMarkStr("A");
+
+    TPrivDataObj prvd;
+    EXPECT_FALSE(prvd.SaveBlock(file, false, failing, true));
+    EXPECT_NE(prvd.ErrorText().find("uændret"), std::string::npos) << prvd.ErrorText();
+    EXPECT_EQ(ReadBytes(file), before);
+
+    TStrmBookMarkHeader header;
+    TPrvdBlockHeaderValidatorObj accept;
+    EXPECT_THROW(prvd.SaveBlockWithHeader(file, false, accept, header, failing, true), ESDWriteError);
+    EXPECT_EQ(ReadBytes(file), before);
+
+    prvd.AddBlock(std::make_unique<TFailingBlock>());
+    EXPECT_THROW(prvd.SaveAll(file), ESDWriteError);
+    EXPECT_EQ(ReadBytes(file), before);
+
+    // A new file is not created by a failing write.
+    EXPECT_THROW(prvd.SaveBlock(dir.File("ny.dat"), true, failing, false), ESDWriteError);
+    EXPECT_EQ(dir.Entries(), std::set<std::string>{"12345.6D1"});
+}
+
+} // namespace
+} // namespace kursvang
