@@ -14,10 +14,6 @@
 namespace kursvang {
 namespace {
 
-bool inBand(std::int32_t v, std::int32_t lo, std::int32_t hi) {
-    return v >= lo && v <= hi;
-}
-
 void putDouble(std::array<std::uint8_t, 103>& rec, std::size_t at, double v) {
     const auto bits = std::bit_cast<std::uint64_t>(v);
     for (int i = 0; i < 8; ++i) {

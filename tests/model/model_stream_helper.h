@@ -87,3 +87,42 @@ std::unique_ptr<T> RoundTrip(const T& obj) {
 }
 
 } // namespace kursvang::testing
+
+namespace kursvang::testing {
+
+// Every prefix of the object's record, in a file that ends there, is refused
+// with one of the system's errors (never a crash, never a half-read object).
+template <class T>
+void ExpectEveryPrefixRefused(const T& obj) {
+    const std::vector<std::uint8_t> record = SavedBytes(obj);
+    const std::string full = TempStreamPath();
+    {
+        TModelStrmDskObj strm;
+        strm.OpenWriteStrm(full);
+        strm.WriteHeaderStr("prefix");
+        strm.CloseStrm();
+    }
+    const std::vector<std::uint8_t> header = [&] {
+        auto b = ReadFileBytes(full);
+        return std::vector<std::uint8_t>(b.begin(), b.begin() + TStrmDskObj::kHeaderSize);
+    }();
+    std::filesystem::remove(full);
+    for (std::size_t len = 0; len < record.size(); ++len) {
+        const std::string path = TempStreamPath();
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(header.data()),
+                      static_cast<std::streamsize>(header.size()));
+            out.write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(len));
+        }
+        ScopedAnlaegFilVersion version(kNyesteFilVersion);
+        TModelStrmDskObj strm;
+        strm.OpenReadStrm(path);
+        strm.ReadHeaderStr();
+        EXPECT_THROW(strm.ReadObj<T>(obj.RegId()), Exception) << "record cut to " << len << " bytes";
+        strm.CloseStrm();
+        std::filesystem::remove(path);
+    }
+}
+
+} // namespace kursvang::testing

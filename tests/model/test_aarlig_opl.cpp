@@ -363,3 +363,8 @@ TEST(AarligOpl, SpreadsheetRowsAndXml) {
                           "  <Felt id=\"Indeks\">100</Felt>\r\n"
                           "</Section>\r\n");
 }
+
+TEST(AarligOpl, EveryPrefixOfARecordIsRefused) {
+    kursvang::testing::ExpectEveryPrefixRefused(*MakeBusinessObj<TAarligOplAktie>(nullptr));
+    kursvang::testing::ExpectEveryPrefixRefused(*MakeBusinessObj<TAarligOplObligation>(nullptr));
+}

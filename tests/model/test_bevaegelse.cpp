@@ -571,3 +571,11 @@ TEST(Bevaegelse, RolloverOf29February) {
     EXPECT_EQ(m->Dato, EncodeDate(2017, 2, 28));
     EXPECT_EQ(m->ValoerDato, EncodeDate(2017, 2, 28));
 }
+
+TEST(Bevaegelse, EveryPrefixOfARecordIsRefused) {
+    auto a = MakeBusinessObj<TBevagelseAktie>(nullptr);
+    a->BilagNr = "Nota";
+    kursvang::testing::ExpectEveryPrefixRefused(*a);
+    auto b = MakeBusinessObj<TBevagelseObligation>(nullptr);
+    kursvang::testing::ExpectEveryPrefixRefused(*b);
+}

@@ -253,3 +253,12 @@ TEST(Granser, DeepCopyAndComparison) {
     EXPECT_FALSE(a->IsEqual(b.get(), 1, 0, 0));
     EXPECT_EQ(a->GetAktieGraenseAll(1).GetAktieGranser(2).GetGranseObj(1).GraenseKurs, 101);
 }
+
+TEST(Granser, EveryPrefixOfARecordIsRefused) {
+    auto g = MakeBusinessObj<TAktieGranserPerson>(nullptr);
+    auto& all = g->AddAktieGraenseAll(g->CreateAktieGraenseAll());
+    all.AddGranseDato(all.CreateGranseDato());
+    auto& r = all.AddAktieGranser(all.CreateAktieGranser());
+    r.AddGranseObj(r.CreateGranseObj());
+    kursvang::testing::ExpectEveryPrefixRefused(*g);
+}

@@ -422,3 +422,32 @@ TEST(PriceDbConcurrency, ReloadBesideLookups) {
     loader.join();
     EXPECT_EQ(reloads, 40);
 }
+
+// The generator behind the demo data and the benchmark: the same seed gives
+// the same files, every code is a valid ISIN, and the set loads whole.
+TEST(PriceGenerator, SyntheticDatabaseLoads) {
+    const auto a = tools::MakeSyntheticPrices(40, 12, 2016);
+    const auto b = tools::MakeSyntheticPrices(40, 12, 2016);
+    EXPECT_EQ(tools::PapirDataBytes(a.Aktier), tools::PapirDataBytes(b.Aktier));
+    EXPECT_EQ(tools::ValutaDataBytes(a.Valutaer), tools::ValutaDataBytes(b.Valutaer));
+    for (const auto& s : a.Aktier) {
+        EXPECT_EQ(s.Isin.size(), 12u);
+        EXPECT_EQ(s.Isin.back(), tools::IsinCheckDigit(s.Isin)) << s.Isin;
+    }
+    TempDir dir;
+    tools::WritePriceDatabase(a, dir.str());
+    TAutoKurser db(dir.str());
+    ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    EXPECT_EQ(db.AktieIndex().size(), 40u);
+    EXPECT_EQ(db.ObligationIndex().size(), 12u);
+    EXPECT_EQ(db.ValutaIndex().size(), 7u);
+    double kurs = 0;
+    EXPECT_TRUE(db.GetAktieKurs(a.Aktier[5].Isin, 201612, kurs));
+    EXPECT_EQ(kurs, a.Aktier[5].Kurser[84]);
+    EXPECT_TRUE(db.GetValutaKurs("EUR", 201612, kurs));
+    EXPECT_GT(kurs, 600);
+    int first = 0, last = 0;
+    db.GetObligationKursInterval(a.Obligationer[0].Isin, first, last);
+    EXPECT_EQ(first, 200912);
+    EXPECT_EQ(last, 201701);
+}

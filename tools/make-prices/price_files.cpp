@@ -1,5 +1,6 @@
 #include "kursvang/tools/price_files.h"
 
+#include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/cp1252.h"
 
 #include <algorithm>
@@ -82,32 +83,7 @@ const char* const kForeignCountries[] = {"SE", "NO", "CH", "DE", "GB", "FI"};
 } // namespace
 
 char IsinCheckDigit(const std::string& codeWithPlaceholder) {
-    std::string digits;
-    const std::size_t bodyLength = codeWithPlaceholder.empty() ? 0 : codeWithPlaceholder.size() - 1;
-    for (std::size_t i = 0; i < bodyLength; ++i) {
-        const char c = codeWithPlaceholder[i];
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        } else if (c >= 'A' && c <= 'Z') {
-            digits += std::to_string(c - 'A' + 10);
-        } else if (c >= 'a' && c <= 'z') {
-            digits += std::to_string(c - 'a' + 10);
-        }
-    }
-    int sum = 0;
-    bool doubleIt = true; // the rightmost digit of the body is doubled
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        int d = *it - '0';
-        if (doubleIt) {
-            d *= 2;
-            if (d > 9) {
-                d -= 9;
-            }
-        }
-        sum += d;
-        doubleIt = !doubleIt;
-    }
-    return static_cast<char>('0' + (10 - sum % 10) % 10);
+    return static_cast<char>('0' + CalcIsinCheckDigit(codeWithPlaceholder));
 }
 
 std::string MakeDanishIsin(int number) {

@@ -36,8 +36,8 @@ struct PriceDatabase {
     std::vector<PriceCurrency> Valutaer;
 };
 
-// The ISIN check digit of a code body (letters count A=10, B=11..., Luhn
-// doubling from the right); the last character of the text is ignored.
+// The ISIN check digit of a code (the program's rule); the last character
+// of the text is a placeholder and is ignored.
 char IsinCheckDigit(const std::string& codeWithPlaceholder);
 // "DK00" + seven digits + check digit.
 std::string MakeDanishIsin(int number);
