@@ -282,6 +282,25 @@ TEST_F(ShareGains, SaleOfAllottedRightsCarriesTheirAcquisitionSum) {
     EXPECT_DOUBLE_EQ(lines[0].Avance, 80);
 }
 
+TEST_F(ShareGains, EachSpouseIsValuedAtTheirOwnYearEndPrice) {
+    // Both spouses bought 1,000 at 100 in 2015; person 2 is under mark-to-market.
+    // The yearly table holds both persons' rows of 2015 (120 for person 1, 200 for
+    // person 2): person 2's valuation uses 200, a gain of 1,000.
+    Customer c;
+    Share s = listedDk();
+    s.princip[1] = 1;
+    s.moves = {buy("01032015", 10, 100, 0), buy("01032015", 10, 100, 1)};
+    s.statements = {Statement{2015, "31122015", 120, 0}, Statement{2015, "31122015", 200, 1},
+                    Statement{2016, "31122016", 210, 1}};
+    c.shares = {s};
+    shareGainsSession(c, 2, 1, 2015, 2016);
+    const auto lines = salesLines(1, s.isin);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(date(lines[0].BevDato), "31122015");
+    EXPECT_DOUBLE_EQ(lines[0].Avance, 1000);
+    EXPECT_DOUBLE_EQ(lines[2].Avance, 100); // 2016: 1,000 x (2.10 - 2.00)
+}
+
 TEST_F(ShareGains, AllotmentSplitsOverTheParcelsHeld) {
     // Purchases of 100 and 300 nominal, then 40 bonus shares allotted: portions
     // of 40 x 100/400 = 10 and 40 x 300/400 = 30, each owned from its parent's date.
