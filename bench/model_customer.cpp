@@ -2,17 +2,6 @@
 // floor that writes and reads the same bytes; and the full share-gains operation through the bridge and the
 // real calculation library.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <vector>
-
-#include <unistd.h>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/user_interface.h"
@@ -21,13 +10,23 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
 
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+
 using namespace kursvang;
 
 namespace {
 
 const std::filesystem::path& dir() {
     static const std::filesystem::path d = [] {
-        auto p = std::filesystem::temp_directory_path() / ("kursvang_bench_customer_" + std::to_string(::getpid()));
+        auto p = std::filesystem::temp_directory_path() /
+                 ("kursvang_bench_customer_" + std::to_string(::getpid()));
         std::filesystem::create_directories(p / "config");
         ::setenv("XDG_CONFIG_HOME", (p / "config").c_str(), 1);
         return p;

@@ -1,8 +1,5 @@
 #include "kursvang/model/aktie.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/settings.h"
@@ -15,11 +12,16 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kursvang {
 
 namespace {
 
-bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool in(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 std::function<int(TAktie&, TPersonNavn, std::int32_t)>& splitPrompt() {
     static std::function<int(TAktie&, TPersonNavn, std::int32_t)> prompt;
@@ -132,8 +134,8 @@ void TAktie::Load(TStrmDskObj& s) {
         for (double* d : {&OvergangDato, &OvergangKurs, &Kurs190593, &Kurs060495, &Kurs160692, &Kurs271185,
                           &Kurs180287, &Kurs010186, &KUrs010162})
             *d = s.ReadDouble();
-        for (bool* b : {&HovedAkt010781, &HovedEftAkt010781, &HovedAkt010787, &HovedAktSalg93, &HovedAkt180593,
-                        &HovedAkt190593, &HovedAkt8387, &HovedAkt8893})
+        for (bool* b : {&HovedAkt010781, &HovedEftAkt010781, &HovedAkt010787, &HovedAktSalg93,
+                        &HovedAkt180593, &HovedAkt190593, &HovedAkt8387, &HovedAkt8893})
             *b = s.ReadBool();
     };
     auto item4rest = [&] {
@@ -202,13 +204,27 @@ void TAktie::Load(TStrmDskObj& s) {
         switch (AktieType180593Old) {
         case 0:
         case 1:
-        case 2: AktieType180593 = static_cast<TAktieType>(AktieType180593Old); break;
-        case 5: AktieType180593 = aktNaering; break;
-        case 8: AktieType180593 = aktFondsTilkoebt; break;
-        case 9: AktieType180593 = aktTegnTilkoebt; break;
-        case 10: AktieType180593 = aktFondUdn; break;
-        case 11: AktieType180593 = aktTegnUdn; break;
-        default: AktieType180593 = aktAktie; break;
+        case 2:
+            AktieType180593 = static_cast<TAktieType>(AktieType180593Old);
+            break;
+        case 5:
+            AktieType180593 = aktNaering;
+            break;
+        case 8:
+            AktieType180593 = aktFondsTilkoebt;
+            break;
+        case 9:
+            AktieType180593 = aktTegnTilkoebt;
+            break;
+        case 10:
+            AktieType180593 = aktFondUdn;
+            break;
+        case 11:
+            AktieType180593 = aktTegnUdn;
+            break;
+        default:
+            AktieType180593 = aktAktie;
+            break;
         }
     } else if (v >= 200) {
         noteretByte();
@@ -341,25 +357,27 @@ void TAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t 
     LinkChildren();
 }
 
-bool TAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const {
+bool TAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                     std::int32_t extra) const {
     if (!TVaerdiPapir::IsEqual(other, mode, key, extra))
         return false;
     const auto* o = dynamic_cast<const TAktie*>(other);
     if (!o)
         return false;
     const bool same =
-        HovedAktionar == o->HovedAktionar && OvergangDato == o->OvergangDato && OvergangKurs == o->OvergangKurs &&
-        Kurs190593 == o->Kurs190593 && Kurs060495 == o->Kurs060495 && Kurs160692 == o->Kurs160692 &&
-        Kurs271185 == o->Kurs271185 && Kurs180287 == o->Kurs180287 && Kurs010186 == o->Kurs010186 &&
-        KUrs010162 == o->KUrs010162 && HovedAkt010781 == o->HovedAkt010781 &&
+        HovedAktionar == o->HovedAktionar && OvergangDato == o->OvergangDato &&
+        OvergangKurs == o->OvergangKurs && Kurs190593 == o->Kurs190593 && Kurs060495 == o->Kurs060495 &&
+        Kurs160692 == o->Kurs160692 && Kurs271185 == o->Kurs271185 && Kurs180287 == o->Kurs180287 &&
+        Kurs010186 == o->Kurs010186 && KUrs010162 == o->KUrs010162 && HovedAkt010781 == o->HovedAkt010781 &&
         HovedEftAkt010781 == o->HovedEftAkt010781 && HovedAkt010787 == o->HovedAkt010787 &&
         HovedAktSalg93 == o->HovedAktSalg93 && HovedAkt180593 == o->HovedAkt180593 &&
-        HovedAkt190593 == o->HovedAkt190593 && HovedAkt8387 == o->HovedAkt8387 && HovedAkt8893 == o->HovedAkt8893 &&
-        AktieType180593 == o->AktieType180593 && AktieKap == o->AktieKap && MedarbAkt == o->MedarbAkt &&
-        BandlagtAkt == o->BandlagtAkt && OmdSFVSO == o->OmdSFVSO && OprIndfrFord == o->OprIndfrFord &&
-        Overkurs == o->Overkurs && DodsBo == o->DodsBo && OvGraense == o->OvGraense && Udbytte == o->Udbytte &&
-        UdbytteSkat == o->UdbytteSkat && InvBevis == o->InvBevis && DanskDepot == o->DanskDepot &&
-        SelskabAktieType == o->SelskabAktieType && Pgf19Aktie == o->Pgf19Aktie;
+        HovedAkt190593 == o->HovedAkt190593 && HovedAkt8387 == o->HovedAkt8387 &&
+        HovedAkt8893 == o->HovedAkt8893 && AktieType180593 == o->AktieType180593 && AktieKap == o->AktieKap &&
+        MedarbAkt == o->MedarbAkt && BandlagtAkt == o->BandlagtAkt && OmdSFVSO == o->OmdSFVSO &&
+        OprIndfrFord == o->OprIndfrFord && Overkurs == o->Overkurs && DodsBo == o->DodsBo &&
+        OvGraense == o->OvGraense && Udbytte == o->Udbytte && UdbytteSkat == o->UdbytteSkat &&
+        InvBevis == o->InvBevis && DanskDepot == o->DanskDepot && SelskabAktieType == o->SelskabAktieType &&
+        Pgf19Aktie == o->Pgf19Aktie;
     if (!same) {
         NotEqual();
         return false;
@@ -419,10 +437,10 @@ void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_
         }
         TDekOvsKursOvsNomNoteOutput ovs{};
         bridge.BeregnOvsOgNoteAktie(*self, ovs);
-        OversigtTal = {ovs.OvsNomPrimo,   ovs.OvsNomTilgang, ovs.OvsNomAfgang,   ovs.OvsNomUltimo,
-                       ovs.OvsKursPrimo,  ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
-                       ovs.OvsKursKursReg, ovs.NotePrimo,   ovs.NoteTilgang,    ovs.NoteAfgang,
-                       ovs.NoteUltimo,    ovs.NoteKursReg};
+        OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
+                       ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
+                       ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
+                       ovs.NoteUltimo,     ovs.NoteKursReg};
         // The panels read the eighth and ninth, and the thirteenth and fourteenth, values swapped.
         std::swap(OversigtTal[7], OversigtTal[8]);
         std::swap(OversigtTal[12], OversigtTal[13]);
@@ -443,11 +461,17 @@ TAarligOplAktie* TAktie::GetAarligOpl(std::int32_t index) const {
     return static_cast<TAarligOplAktie*>(TVaerdiPapir::GetAarligOpl(index));
 }
 
-std::unique_ptr<TBevagelse> TAktie::CreateBevaegelse() { return MakeBusinessObj<TBevagelseAktie>(this); }
+std::unique_ptr<TBevagelse> TAktie::CreateBevaegelse() {
+    return MakeBusinessObj<TBevagelseAktie>(this);
+}
 
-std::unique_ptr<TAarligOpl> TAktie::CreateAarligOpl() { return MakeBusinessObj<TAarligOplAktie>(this); }
+std::unique_ptr<TAarligOpl> TAktie::CreateAarligOpl() {
+    return MakeBusinessObj<TAarligOplAktie>(this);
+}
 
-void TAktie::FillBevaegelserIAar(TBusinessObjList* list) const { TVaerdiPapir::FillBevaegelserIAar(list); }
+void TAktie::FillBevaegelserIAar(TBusinessObjList* list) const {
+    TVaerdiPapir::FillBevaegelserIAar(list);
+}
 
 // ---- Questions ----
 
@@ -591,7 +615,9 @@ void TAktie::BeregnPrincipSkift() {
 
 // ---- Sales lines and status changes ----
 
-std::int32_t TAktie::CountNySalgPerson() const { return nySalgPersoner_->Count(); }
+std::int32_t TAktie::CountNySalgPerson() const {
+    return nySalgPersoner_->Count();
+}
 
 TNySalgPerson* TAktie::GetNySalgPerson(std::int32_t index) const {
     if (index < 0 || index >= nySalgPersoner_->Count())
@@ -599,9 +625,13 @@ TNySalgPerson* TAktie::GetNySalgPerson(std::int32_t index) const {
     return static_cast<TNySalgPerson*>(nySalgPersoner_->GetItem(index));
 }
 
-std::unique_ptr<TNySalgPerson> TAktie::CreateNySalgPerson() { return MakeBusinessObj<TNySalgPerson>(this); }
+std::unique_ptr<TNySalgPerson> TAktie::CreateNySalgPerson() {
+    return MakeBusinessObj<TNySalgPerson>(this);
+}
 
-std::int32_t TAktie::CountStatusSkift() const { return statusSkift_->Count(); }
+std::int32_t TAktie::CountStatusSkift() const {
+    return statusSkift_->Count();
+}
 
 std::int32_t TAktie::CountStatusSkiftType(std::int32_t type) const {
     std::int32_t n = 0;
@@ -617,7 +647,9 @@ TStatusSkifte* TAktie::GetStatusSkift(std::int32_t index) const {
     return static_cast<TStatusSkifte*>(statusSkift_->GetItem(index));
 }
 
-std::unique_ptr<TStatusSkifte> TAktie::CreateStatusSkift() { return MakeBusinessObj<TStatusSkifte>(this); }
+std::unique_ptr<TStatusSkifte> TAktie::CreateStatusSkift() {
+    return MakeBusinessObj<TStatusSkifte>(this);
+}
 
 TStatusSkifte* TAktie::AddStatusSkift(std::unique_ptr<TStatusSkifte> entry) {
     auto* e = entry.get();

@@ -3,19 +3,21 @@
 
 #include "kursvang/model/call_dll.h"
 
-#include <cstring>
-
+#include "call_dll_detail.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/record_convert.h"
 #include "kursvang/model/xml_log_records.h"
-#include "call_dll_detail.h"
 #include "text_bridge.h"
+
+#include <cstring>
 
 namespace kursvang {
 
-TCallDll* CurrentCallDll() { return dynamic_cast<TCallDll*>(CurrentCalcBridge()); }
+TCallDll* CurrentCallDll() {
+    return dynamic_cast<TCallDll*>(CurrentCalcBridge());
+}
 
 TCallDll& CallDll() {
     TCallDll* b = CurrentCallDll();
@@ -60,7 +62,8 @@ TKunde& TCallDll::kunde() const {
 
 void TCallDll::createGlobals(std::int32_t type) {
     if (!autoMem_ && !autoMemNoted_) {
-        log_.WriteTextLog("AutoMem er slået fra (/noautomem); det ignoreres, hver beregning har sin egen session");
+        log_.WriteTextLog(
+            "AutoMem er slået fra (/noautomem); det ignoreres, hver beregning har sin egen session");
         autoMemNoted_ = true;
     }
     lib_.CreateGlobals(type);
@@ -89,7 +92,9 @@ void TCallDll::GetSlutDato(char (&out)[9]) const {
         detail::dateToRecDate(kunde_->SlutDato, out);
 }
 
-std::int32_t TCallDll::GetAntalDecimaler() const { return ReadAppInt(0, "Print", "AntalDecimaler", 0); }
+std::int32_t TCallDll::GetAntalDecimaler() const {
+    return ReadAppInt(0, "Print", "AntalDecimaler", 0);
+}
 
 std::int32_t TCallDll::GetFraAar() const {
     return kunde_ && kunde_->AvanceFraDato != 0 ? YearOfDate(kunde_->AvanceFraDato) : 0;
@@ -99,7 +104,9 @@ std::int32_t TCallDll::GetTilAar() const {
     return kunde_ && kunde_->AvanceTilDato != 0 ? YearOfDate(kunde_->AvanceTilDato) : 0;
 }
 
-std::int32_t TCallDll::GetAntalPersoner() const { return kunde_ && kunde_->CivilTilstand == 2 ? 2 : 1; }
+std::int32_t TCallDll::GetAntalPersoner() const {
+    return kunde_ && kunde_->CivilTilstand == 2 ? 2 : 1;
+}
 
 // ---- Log elements ----
 

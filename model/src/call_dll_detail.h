@@ -1,12 +1,12 @@
 #pragma once
 // Private parts of the calculation bridge shared by its source files.
 
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/xml_log.h"
+
 #include <array>
 #include <type_traits>
 #include <vector>
-
-#include "kursvang/model/call_dll.h"
-#include "kursvang/model/xml_log.h"
 
 namespace kursvang {
 

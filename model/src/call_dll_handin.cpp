@@ -1,9 +1,9 @@
 // The bridge's hand-in steps: shares, bonds and limits as library records.
 
+#include "call_dll_detail.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/record_convert.h"
 #include "kursvang/model/xml_log_records.h"
-#include "call_dll_detail.h"
 #include "text_bridge.h"
 
 namespace kursvang {
@@ -165,7 +165,8 @@ void TCallDll::overfoerObligation(TObligation& o, std::int32_t row, std::int32_t
             continue;
         TDekBevagelseOblRec r{};
         convert::FillBevaegelseOblRec(*m, r);
-        call(DllCall::OverFoerTBevagelseObligationRec, [&] { lib_.OverFoerTBevagelseObligationRec(k, row, r); });
+        call(DllCall::OverFoerTBevagelseObligationRec,
+             [&] { lib_.OverFoerTBevagelseObligationRec(k, row, r); });
         pugi::xml_node n = child(on, "Overfoer_TBevagelseObligationRec");
         attr(n, "SubIdx", k);
         attr(n, "MasterIdx", row);
@@ -180,7 +181,8 @@ void TCallDll::overfoerObligation(TObligation& o, std::int32_t row, std::int32_t
             continue;
         TDekAarligOplOblRec r{};
         convert::FillAarligOplOblRec(*a, r);
-        call(DllCall::OverFoerTAarligOplObligationRec, [&] { lib_.OverFoerTAarligOplObligationRec(k, row, r); });
+        call(DllCall::OverFoerTAarligOplObligationRec,
+             [&] { lib_.OverFoerTAarligOplObligationRec(k, row, r); });
         pugi::xml_node n = child(on, "OverFoer_TAarligOpligationAktRec");
         attr(n, "SubIdx", j);
         attr(n, "MasterIdx", row);

@@ -1,12 +1,12 @@
 // The bridge's operations.
 
-#include <cstring>
-
+#include "call_dll_detail.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/record_convert.h"
 #include "kursvang/model/xml_log_records.h"
-#include "call_dll_detail.h"
+
+#include <cstring>
 
 namespace kursvang {
 
@@ -171,23 +171,23 @@ bool harBevaegelserForValgt(const TVaerdiPapir& p, const TKunde& k) {
 } // namespace
 
 // One share: nothing at all (no session, the result untouched) when the selected person has no movement.
-#define KURSVANG_EN_AKTIE(Name, Switch, Mode, Call, Record, ...)                                                 \
-    void TCallDll::Name(TAktie& aktie, Record& out) {                                                            \
-        TKunde& k = kunde();                                                                                     \
-        if (!harBevaegelserForValgt(aktie, k))                                                                   \
-            return;                                                                                              \
-        pugi::xml_node e = operationNode(#Name, Switch);                                                         \
-        attr(e, "Isin", aktie.Fondskode.c_str());                                                                \
-        if (Mode == kStatus)                                                                                     \
-            attr(e, "Aar", GetFraAar());                                                                         \
-        Session s(*this, 1);                                                                                     \
-        overfoerAktier(aktie.Fondskode, Mode);                                                                   \
-        Record result = out;                                                                                     \
-        const std::int32_t pv = k.PersonValgt;                                                                   \
-        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                      \
-        xmllog::writeRecord(e, result, log_.Sammenligning);                                                      \
-        s.free();                                                                                                \
-        out = result;                                                                                            \
+#define KURSVANG_EN_AKTIE(Name, Switch, Mode, Call, Record, ...)                                             \
+    void TCallDll::Name(TAktie& aktie, Record& out) {                                                        \
+        TKunde& k = kunde();                                                                                 \
+        if (!harBevaegelserForValgt(aktie, k))                                                               \
+            return;                                                                                          \
+        pugi::xml_node e = operationNode(#Name, Switch);                                                     \
+        attr(e, "Isin", aktie.Fondskode.c_str());                                                            \
+        if (Mode == kStatus)                                                                                 \
+            attr(e, "Aar", GetFraAar());                                                                     \
+        Session s(*this, 1);                                                                                 \
+        overfoerAktier(aktie.Fondskode, Mode);                                                               \
+        Record result = out;                                                                                 \
+        const std::int32_t pv = k.PersonValgt;                                                               \
+        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
+        xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
+        s.free();                                                                                            \
+        out = result;                                                                                        \
     }
 
 KURSVANG_EN_AKTIE(BeregnStatusAktie, swBeregnStatusAktie, kStatus, BeregnStatusAktie, TDekStatusAktieOutput)
@@ -196,35 +196,37 @@ KURSVANG_EN_AKTIE(BeregnOvsOgNoteAktie, swBeregnOvsOgNoteAktie, kOvsOgNote, Bere
 KURSVANG_EN_AKTIE(BeregnNoteRegnskabAktie, swBeregnNoteRegnskabAktie, kNoteRegnskab, BeregnNoteRegnskabAktie,
                   TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
                   static_cast<std::int32_t>(k.VrdiAnskafsum), static_cast<std::int32_t>(k.AnskafsumPrincip))
-KURSVANG_EN_AKTIE(BeregnTotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOvsAktie, TDekTotalOvsOutput)
+KURSVANG_EN_AKTIE(BeregnTotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOvsAktie,
+                  TDekTotalOvsOutput)
 #undef KURSVANG_EN_AKTIE
 
-#define KURSVANG_EN_OBLIGATION(Name, Switch, Call, Record, ...)                                                  \
-    void TCallDll::Name(TObligation& obligation, Record& out) {                                                 \
-        TKunde& k = kunde();                                                                                     \
-        if (!harBevaegelserForValgt(obligation, k))                                                              \
-            return;                                                                                              \
-        pugi::xml_node e = operationNode(#Name, Switch);                                                         \
-        attr(e, "Isin", obligation.Fondskode.c_str());                                                           \
-        if (Switch == swBeregnStatusObligation)                                                                  \
-            attr(e, "Aar", GetFraAar());                                                                         \
-        Session s(*this, 2);                                                                                     \
-        overfoerObligationer(obligation.Fondskode, 2);                                                           \
-        Record result = out;                                                                                     \
-        const std::int32_t pv = k.PersonValgt;                                                                   \
-        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                      \
-        xmllog::writeRecord(e, result, log_.Sammenligning);                                                      \
-        s.free();                                                                                                \
-        out = result;                                                                                            \
+#define KURSVANG_EN_OBLIGATION(Name, Switch, Call, Record, ...)                                              \
+    void TCallDll::Name(TObligation& obligation, Record& out) {                                              \
+        TKunde& k = kunde();                                                                                 \
+        if (!harBevaegelserForValgt(obligation, k))                                                          \
+            return;                                                                                          \
+        pugi::xml_node e = operationNode(#Name, Switch);                                                     \
+        attr(e, "Isin", obligation.Fondskode.c_str());                                                       \
+        if (Switch == swBeregnStatusObligation)                                                              \
+            attr(e, "Aar", GetFraAar());                                                                     \
+        Session s(*this, 2);                                                                                 \
+        overfoerObligationer(obligation.Fondskode, 2);                                                       \
+        Record result = out;                                                                                 \
+        const std::int32_t pv = k.PersonValgt;                                                               \
+        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
+        xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
+        s.free();                                                                                            \
+        out = result;                                                                                        \
     }
 
 KURSVANG_EN_OBLIGATION(BeregnStatusObligation, swBeregnStatusObligation, BeregnStatusObligation,
                        TDekStatusOblOutput)
 KURSVANG_EN_OBLIGATION(BeregnOvsOgNoteObligation, swBeregnOvsOgNoteObligation, BeregnOvsOgNoteObligation,
                        TDekOvsKursOvsNomNoteOutput, static_cast<std::int32_t>(k.RgnSkPrincip))
-KURSVANG_EN_OBLIGATION(BeregnNoteRegnskabObligation, swBeregnNoteRegnskabObligation, BeregnNoteRegnskabObligation,
-                       TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
-                       static_cast<std::int32_t>(k.VrdiAnskafsum), static_cast<std::int32_t>(k.AnskafsumPrincip))
+KURSVANG_EN_OBLIGATION(BeregnNoteRegnskabObligation, swBeregnNoteRegnskabObligation,
+                       BeregnNoteRegnskabObligation, TDekRegnskabNoteVPOutput,
+                       static_cast<std::int32_t>(k.VurderPrincip), static_cast<std::int32_t>(k.VrdiAnskafsum),
+                       static_cast<std::int32_t>(k.AnskafsumPrincip))
 KURSVANG_EN_OBLIGATION(BeregnTotalOvsObligation, swBeregnTotalOvsObligation, BeregnTotalOvsObligation,
                        TDekTotalOvsOutput)
 #undef KURSVANG_EN_OBLIGATION
@@ -252,7 +254,8 @@ void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
         throw;
     }
     s.free();
-    for (std::size_t j = 0; j < values.size() && static_cast<std::int32_t>(j) < aktie->CountBevaegelser(2); ++j)
+    for (std::size_t j = 0; j < values.size() && static_cast<std::int32_t>(j) < aktie->CountBevaegelser(2);
+         ++j)
         aktie->GetBevaegelse(static_cast<std::int32_t>(j))->SetAntalKorr(values[j]);
 }
 
@@ -308,8 +311,8 @@ OverfoerselResultat TCallDll::BeregnOverfoerPRSkat() {
     call(DllCall::BeregnOverfoerPRSkat, [&] { lib_.BeregnOverfoerPRSkat(civ, indg, idx, res.GenerelSkat); });
     pugi::xml_node rows = child(e, "BeregnOverfoerPRSkat");
     const bool sm = log_.Sammenligning;
-    auto read = [&](DllCall countCall, const char* countName, auto count, DllCall rowCall, const char* rowName,
-                    auto readRow, auto& into) {
+    auto read = [&](DllCall countCall, const char* countName, auto count, DllCall rowCall,
+                    const char* rowName, auto readRow, auto& into) {
         const std::int32_t n = call(countCall, count);
         pugi::xml_node c = child(rows, countName);
         attr(c, "Antal", n);
@@ -320,19 +323,26 @@ OverfoerselResultat TCallDll::BeregnOverfoerPRSkat() {
             into.push_back(r);
         }
     };
-    read(DllCall::CountOverforselAktiePR, "Count_OverforselAktiePR", [&] { return lib_.CountOverforselAktiePR(); },
-         DllCall::ModtagOverforselAktieRecPR, "Modtag_OverforselAktieRecPR",
-         [&](TDekAktRec& r, std::int32_t i) { lib_.ModtagOverforselAktieRecPR(r, i); }, res.Aktier);
-    read(DllCall::CountOverforselAktieInvPR, "Count_OverforselAktieInvPR",
-         [&] { return lib_.CountOverforselAktieInvPR(); }, DllCall::ModtagOverforselAktieInvRecPR,
-         "Modtag_OverforselAktieInvRecPR",
-         [&](TDekInvRec& r, std::int32_t i) { lib_.ModtagOverforselAktieInvRecPR(r, i); }, res.AktieInvBeviser);
-    read(DllCall::CountOverforselOblPR, "Count_OverforselOblPR", [&] { return lib_.CountOverforselOblPR(); },
-         DllCall::ModtagOverforselOblRecPR, "Modtag_OverforselOblRecPR",
-         [&](TDekOblRec& r, std::int32_t i) { lib_.ModtagOverforselOblRecPR(r, i); }, res.Obligationer);
-    read(DllCall::CountOverforselOblInvPR, "Count_OverforselOblInvPR", [&] { return lib_.CountOverforselOblInvPR(); },
-         DllCall::ModtagOverforselOblInvRecPR, "Modtag_OverforselOblInvRecPR",
-         [&](TDekInvRec& r, std::int32_t i) { lib_.ModtagOverforselOblInvRecPR(r, i); }, res.OblInvBeviser);
+    read(
+        DllCall::CountOverforselAktiePR, "Count_OverforselAktiePR",
+        [&] { return lib_.CountOverforselAktiePR(); }, DllCall::ModtagOverforselAktieRecPR,
+        "Modtag_OverforselAktieRecPR",
+        [&](TDekAktRec& r, std::int32_t i) { lib_.ModtagOverforselAktieRecPR(r, i); }, res.Aktier);
+    read(
+        DllCall::CountOverforselAktieInvPR, "Count_OverforselAktieInvPR",
+        [&] { return lib_.CountOverforselAktieInvPR(); }, DllCall::ModtagOverforselAktieInvRecPR,
+        "Modtag_OverforselAktieInvRecPR",
+        [&](TDekInvRec& r, std::int32_t i) { lib_.ModtagOverforselAktieInvRecPR(r, i); },
+        res.AktieInvBeviser);
+    read(
+        DllCall::CountOverforselOblPR, "Count_OverforselOblPR", [&] { return lib_.CountOverforselOblPR(); },
+        DllCall::ModtagOverforselOblRecPR, "Modtag_OverforselOblRecPR",
+        [&](TDekOblRec& r, std::int32_t i) { lib_.ModtagOverforselOblRecPR(r, i); }, res.Obligationer);
+    read(
+        DllCall::CountOverforselOblInvPR, "Count_OverforselOblInvPR",
+        [&] { return lib_.CountOverforselOblInvPR(); }, DllCall::ModtagOverforselOblInvRecPR,
+        "Modtag_OverforselOblInvRecPR",
+        [&](TDekInvRec& r, std::int32_t i) { lib_.ModtagOverforselOblInvRecPR(r, i); }, res.OblInvBeviser);
     xmllog::writeRecord(e, res.GenerelSkat, sm);
     s.free();
     return res;

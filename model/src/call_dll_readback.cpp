@@ -1,14 +1,14 @@
 // The bridge's read-backs: each collects what the library gives; the results are written into the model
 // only after every read-back of the operation succeeded and the session was freed.
 
-#include <cstring>
-
+#include "call_dll_detail.h"
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/record_convert.h"
 #include "kursvang/model/xml_log_records.h"
-#include "call_dll_detail.h"
 #include "text_bridge.h"
+
+#include <cstring>
 
 namespace kursvang {
 
@@ -72,14 +72,15 @@ TCallDll::SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xm
         }
         res.perPapir.push_back(std::move(perPerson));
     }
-    call(DllCall::ModtagTDekSalgsLinieSummer, [&] { lib_.ModtagTDekSalgsLinieSummer(res.summer, k.PersonValgt); });
+    call(DllCall::ModtagTDekSalgsLinieSummer,
+         [&] { lib_.ModtagTDekSalgsLinieSummer(res.summer, k.PersonValgt); });
     xmllog::writeRecord(child(parent, "Modtag_SalgsLinieSummer"), res.summer, s);
     if (parent) {
         // The other person's sums are fetched for the log only.
         const int anden = 1 - k.PersonValgt;
         const TPersonNavn andenNavn = anden == 0 ? pPerson1 : pPerson2;
-        const bool harPapirer = kind == 0 ? k.CountAktierForPerson(andenNavn) > 0
-                                          : k.CountObligationerForPerson(andenNavn) > 0;
+        const bool harPapirer =
+            kind == 0 ? k.CountAktierForPerson(andenNavn) > 0 : k.CountObligationerForPerson(andenNavn) > 0;
         if (harPapirer) {
             TDekSalgsLinieSummer andre{};
             call(DllCall::ModtagTDekSalgsLinieSummer, [&] { lib_.ModtagTDekSalgsLinieSummer(andre, anden); });
@@ -123,7 +124,8 @@ void TCallDll::anvendSalgsLinier(int kind, const SalgsLinier& res) {
 
 // ---- Statements ----
 
-TCallDll::AarligeAktie TCallDll::modtagAarligOplAktier(const std::string& isin, bool logIt, pugi::xml_node element) {
+TCallDll::AarligeAktie TCallDll::modtagAarligOplAktier(const std::string& isin, bool logIt,
+                                                       pugi::xml_node element) {
     TKunde& k = kunde();
     AarligeAktie res;
     pugi::xml_node parent = logIt ? element : pugi::xml_node();
@@ -184,7 +186,8 @@ TCallDll::AarligeObl TCallDll::modtagAarligOplObligationer(const std::string& is
         std::vector<TDekAarligOplOblRec> recs;
         for (std::int32_t j = 0; j < n; ++j) {
             TDekAarligOplOblRec r{};
-            call(DllCall::ModtagTAarligOplObligationRec, [&] { lib_.ModtagTAarligOplObligationRec(r, row, j); });
+            call(DllCall::ModtagTAarligOplObligationRec,
+                 [&] { lib_.ModtagTAarligOplObligationRec(r, row, j); });
             pugi::xml_node rn = child(cn, "Modtag_TAarligOplOblRec");
             attr(rn, "Index", j);
             xmllog::writeRecord(rn, r, log_.Sammenligning);
@@ -252,7 +255,8 @@ TCallDll::Graenser TCallDll::modtagGraenser() {
     pugi::xml_node parent = logOn(swBeregnGranseKontrol) ? logNode_ : pugi::xml_node();
     const bool s = log_.Sammenligning;
     for (std::int32_t p = 0; p < GetAntalPersoner(); ++p) {
-        const std::int32_t n = call(DllCall::ModtagTGraensePerson, [&] { return lib_.ModtagTGraensePerson(p); });
+        const std::int32_t n =
+            call(DllCall::ModtagTGraensePerson, [&] { return lib_.ModtagTGraensePerson(p); });
         pugi::xml_node pn = child(parent, "Modtag_TGraensePerson");
         attr(pn, "Person", p);
         attr(pn, "GraenseAntal", n);
@@ -290,7 +294,8 @@ void TCallDll::anvendGraenser(const Graenser& g) {
             const Graenser::Aktie& a = aktier[q];
             auto aktie = person->CreateAktieGranser();
             aktie->Fondskode = xmllog::text(a.rec.AktFond, sizeof a.rec.AktFond);
-            aktie->AvanceIndgangsvrdiFaktisk = (static_cast<std::uint16_t>(a.rec.AvanceIndgangsvrdiFaktisk) & 0xFF) != 0;
+            aktie->AvanceIndgangsvrdiFaktisk =
+                (static_cast<std::uint16_t>(a.rec.AvanceIndgangsvrdiFaktisk) & 0xFF) != 0;
             for (const TDekGranseVardiRec& v : a.vaerdier) {
                 auto value = aktie->CreateGranseObj();
                 value->SetVaerdi(v.GraenseKurs);

@@ -1,5 +1,7 @@
 #include "kursvang/model/dll_exceptions.h"
 
+#include "kursvang/model/calc_routines.h"
+
 #include <array>
 
 namespace kursvang {
@@ -229,8 +231,8 @@ void raiseDllException(DllCall call, std::string_view cause) {
 }
 
 std::string graenserKontraAktieGraenserText() {
-    return "Der er opstået en utilsigtet fejl.\r\n"
-           "Kontakt venligst hotline/support pr. telefon.\r\n"
+    return std::string("Der er opstået en utilsigtet fejl.\r\n") + kSupportSentence +
+           "\r\n"
            "\r\n"
            "Fejlen vedrøre nogle grænser der behandles som aktiegrænser, hvilket bedes oplyses ved "
            "henvendelse på "

@@ -1,9 +1,5 @@
 #include "kursvang/model/kunde.h"
 
-#include <algorithm>
-#include <cmath>
-#include <mutex>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/settings.h"
@@ -17,6 +13,10 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
 #include "kursvang/model/vaerdipapir_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
 
 namespace kursvang {
 
@@ -34,7 +34,9 @@ const Registrar registrar;
 
 } // namespace
 
-void SetGemKundeFil(std::function<void()> save) { gemKundeFil() = std::move(save); }
+void SetGemKundeFil(std::function<void()> save) {
+    gemKundeFil() = std::move(save);
+}
 void GemKundeFilForAarsrulning() {
     if (gemKundeFil())
         gemKundeFil()();
@@ -45,11 +47,16 @@ void RegisterKundeClasses() {
     std::call_once(once, [] {
         RegisterModelLoader([](std::uint16_t id, TStrmDskObj& strm) -> std::unique_ptr<TObjStrmBase> {
             switch (id) {
-            case 12600: return LoadObject<TKunde>(strm);
-            case 12800: return LoadObject<TVaerdiPapir>(strm);
-            case 12900: return LoadObject<TAktie>(strm);
-            case 13000: return LoadObject<TObligation>(strm);
-            default: return nullptr;
+            case 12600:
+                return LoadObject<TKunde>(strm);
+            case 12800:
+                return LoadObject<TVaerdiPapir>(strm);
+            case 12900:
+                return LoadObject<TAktie>(strm);
+            case 13000:
+                return LoadObject<TObligation>(strm);
+            default:
+                return nullptr;
             }
         });
     });
@@ -94,8 +101,8 @@ void TKunde::Init(TBusinessObj* owner, std::uint8_t initMode) {
 void TKunde::LinkChildren() {
     TFrrBasis::LinkChildren();
     for (TBusinessObj* o : std::initializer_list<TBusinessObj*>{person1_.get(), person2_.get(), aktier_.get(),
-                                                                 undergrupper_.get(), obligationer_.get(),
-                                                                 granser_.get(), simAvance_.get()})
+                                                                undergrupper_.get(), obligationer_.get(),
+                                                                granser_.get(), simAvance_.get()})
         if (o)
             o->SetOwner(this);
     for (auto& h : huskTab_)
@@ -127,20 +134,36 @@ void TKunde::readRecord(TStrmDskObj& s, int v) {
     ReadKundeStamdata(s, v, *this);
     for (KundeObjekt o : KundeObjekterFor(v)) {
         switch (o) {
-        case KundeObjekt::Person1: person1_ = s.ReadObj<TPerson>(12700); break;
-        case KundeObjekt::Person2: person2_ = s.ReadObj<TPerson>(12700); break;
-        case KundeObjekt::Aktier: aktier_ = s.ReadObj<TBusinessObjList>(9001); break;
-        case KundeObjekt::Obligationer: obligationer_ = s.ReadObj<TBusinessObjList>(9001); break;
-        case KundeObjekt::Undergrupper: undergrupper_ = s.ReadObj<TBusinessObjList>(9001); break;
-        case KundeObjekt::AktieGranserPerson: granser_ = s.ReadObj<TAktieGranserPerson>(16800); break;
+        case KundeObjekt::Person1:
+            person1_ = s.ReadObj<TPerson>(12700);
+            break;
+        case KundeObjekt::Person2:
+            person2_ = s.ReadObj<TPerson>(12700);
+            break;
+        case KundeObjekt::Aktier:
+            aktier_ = s.ReadObj<TBusinessObjList>(9001);
+            break;
+        case KundeObjekt::Obligationer:
+            obligationer_ = s.ReadObj<TBusinessObjList>(9001);
+            break;
+        case KundeObjekt::Undergrupper:
+            undergrupper_ = s.ReadObj<TBusinessObjList>(9001);
+            break;
+        case KundeObjekt::AktieGranserPerson:
+            granser_ = s.ReadObj<TAktieGranserPerson>(16800);
+            break;
         case KundeObjekt::GranserAllOld: {
             auto all = s.ReadObj<TAktieGranserAll>(14600);
             granser_ = MakeBusinessObj<TAktieGranserPerson>(this);
             granser_->AddAktieGraenseAll(std::move(all));
             break;
         }
-        case KundeObjekt::SkippedList: s.ReadObj<TBusinessObjList>(9001).reset(); break;
-        case KundeObjekt::FremFortOld: gammelFremFortUndSkud_ = s.ReadNextID(16600); break;
+        case KundeObjekt::SkippedList:
+            s.ReadObj<TBusinessObjList>(9001).reset();
+            break;
+        case KundeObjekt::FremFortOld:
+            gammelFremFortUndSkud_ = s.ReadNextID(16600);
+            break;
         }
     }
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()}) {
@@ -165,7 +188,8 @@ void TKunde::Load(TStrmDskObj& s) {
     } catch (const std::exception& e) {
         // A truncated or damaged record is refused whole: a half-read customer saved later would overwrite
         // the good file with less data.
-        throw EKundeFilBeskadiget(std::string("Kundefilen er beskadiget og kan ikke indlæses (") + e.what() + ").");
+        throw EKundeFilBeskadiget(std::string("Kundefilen er beskadiget og kan ikke indlæses (") + e.what() +
+                                  ").");
     }
     efterIndlaesning(v);
 }
@@ -191,12 +215,15 @@ void TKunde::efterIndlaesning(int v) {
     LinkChildren();
 
     if (granser_->HarUligeGranser(0) || granser_->HarUligeGranser(1)) {
-        const std::string text =
-            "Kurserne vedr. aktieavanceberegningen er desværre fejlbehæftede i denne kundefil, hvilket kan medføre "
-            "fejl i programmet. Ønskes disse kurser genudfyldt?\r\n\r\nI så fald vil problemet være løst. Dog "
-            "skal man være opmærksom på at eventuelle manuelt indtastede ekstra kurser (under menuen 'Rediger', "
-            "'Aktie' og 'Ekstra kurser') vil blive slettet.Så mange som muligt vil blive genudfyldt automatisk "
-            "med de indtastede kurser fra bevægelser og årlige oplysninger.";
+        const std::string text = "Kurserne vedr. aktieavanceberegningen er desværre fejlbehæftede i denne "
+                                 "kundefil, hvilket kan medføre "
+                                 "fejl i programmet. Ønskes disse kurser genudfyldt?\r\n\r\nI så fald vil "
+                                 "problemet være løst. Dog "
+                                 "skal man være opmærksom på at eventuelle manuelt indtastede ekstra kurser "
+                                 "(under menuen 'Rediger', "
+                                 "'Aktie' og 'Ekstra kurser') vil blive slettet.Så mange som muligt vil "
+                                 "blive genudfyldt automatisk "
+                                 "med de indtastede kurser fra bevægelser og årlige oplysninger.";
         if (ShowMessage(text, MsgDlgType::Warning, mbYes | mbNo) == mrYes)
             ResetAktieGranserPerson();
     }
@@ -208,17 +235,18 @@ void TKunde::efterIndlaesning(int v) {
             auto* p = static_cast<const TVaerdiPapir*>(list.GetItem(i));
             TPersonNavn person = pPerson1;
             if (p->HasBevaegelseUdenDato(person))
-                linjer += std::string(art) + " med ISIN-koden: " + p->Fondskode + ", bevægelse under person " +
-                          PersonNavnToStr(person) + "\r";
+                linjer += std::string(art) + " med ISIN-koden: " + p->Fondskode +
+                          ", bevægelse under person " + PersonNavnToStr(person) + "\r";
         }
     };
     tjek(*aktier_, "Aktie");
     tjek(*obligationer_, "Obligation");
     if (!linjer.empty())
-        ShowMessage("Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\ndette kan give "
-                    "beregningsfejl:\r\n\r\n" +
-                        linjer,
-                    MsgDlgType::Warning, mbOK);
+        ShowMessage(
+            "Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\ndette kan give "
+            "beregningsfejl:\r\n\r\n" +
+                linjer,
+            MsgDlgType::Warning, mbOK);
 
     if (v <= 680) {
         if (TCallDll* bridge = CurrentCallDll()) {
@@ -277,7 +305,8 @@ void TKunde::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t 
     LinkChildren();
 }
 
-bool TKunde::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const {
+bool TKunde::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                     std::int32_t extra) const {
     if (!TFrrBasis::IsEqual(other, mode, key, extra))
         return false;
     const auto* o = dynamic_cast<const TKunde*>(other);
@@ -290,7 +319,8 @@ bool TKunde::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t 
     if (!aktier_->IsEqual(o->aktier_.get(), mode, key, extra) ||
         !obligationer_->IsEqual(o->obligationer_.get(), mode, key, extra) ||
         !undergrupper_->IsEqual(o->undergrupper_.get(), mode, key, extra) ||
-        !person1_->IsEqual(o->person1_.get(), 1, key, extra) || !person2_->IsEqual(o->person2_.get(), 1, key, extra) ||
+        !person1_->IsEqual(o->person1_.get(), 1, key, extra) ||
+        !person2_->IsEqual(o->person2_.get(), 1, key, extra) ||
         !granser_->IsEqual(o->granser_.get(), 1, key, extra)) {
         NotEqual();
         return false;
@@ -348,7 +378,8 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
             int ey, em, ed;
             AddYearLessOneDay(d, m, y, ey, em, ed);
             if (std::floor(SlutDato) != EncodeDate(ey, em, ed)) {
-                message = "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 måneder.";
+                message =
+                    "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 måneder.";
                 errorField = 12612;
             }
         }
@@ -386,10 +417,15 @@ void TKunde::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_
             runList(*obligationer_, 0, 5);
             break;
         case 1:
-        case 10: runList(*aktier_, 1, extra2 == 1 ? 5 : 10); break;
+        case 10:
+            runList(*aktier_, 1, extra2 == 1 ? 5 : 10);
+            break;
         case 2:
-        case 11: runList(*obligationer_, extra2, extra2 == 2 ? 5 : 11); break;
-        default: break;
+        case 11:
+            runList(*obligationer_, extra2, extra2 == 2 ? 5 : 11);
+            break;
+        default:
+            break;
         }
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);

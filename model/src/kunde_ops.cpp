@@ -1,8 +1,5 @@
 // Operations of the customer across its securities, subgroups, persons and limits.
 
-#include <algorithm>
-#include <cmath>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/text_utils.h"
@@ -14,6 +11,9 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/vaerdipapir_rules.h"
 #include "kursvang/model/xml_transformer.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kursvang {
 
@@ -36,9 +36,13 @@ const TVaerdiPapir* papirAt(const TBusinessObjList& l, std::int32_t i) {
     return static_cast<const TVaerdiPapir*>(l.GetItem(i));
 }
 
-bool harBevaegelser(const TVaerdiPapir& p) { return p.CountBevaegelser(2) > 0; }
+bool harBevaegelser(const TVaerdiPapir& p) {
+    return p.CountBevaegelser(2) > 0;
+}
 
-std::string ddmm(double date) { return FormatDateTimeStr("ddmm", date); }
+std::string ddmm(double date) {
+    return FormatDateTimeStr("ddmm", date);
+}
 
 } // namespace
 
@@ -49,9 +53,15 @@ T* TKunde::papir(const TBusinessObjList& list, std::int32_t index) const {
     return static_cast<T*>(list.GetItem(index));
 }
 
-void TKunde::SortAktier() { aktier_->Sort(compareFondskoder); }
-void TKunde::SortObligationer() { obligationer_->Sort(compareFondskoder); }
-void TKunde::SortUndergrupper() { undergrupper_->Sort(compareUndergrupper); }
+void TKunde::SortAktier() {
+    aktier_->Sort(compareFondskoder);
+}
+void TKunde::SortObligationer() {
+    obligationer_->Sort(compareFondskoder);
+}
+void TKunde::SortUndergrupper() {
+    undergrupper_->Sort(compareUndergrupper);
+}
 
 // ---- Counting and finding ----
 
@@ -99,8 +109,12 @@ std::int32_t TKunde::CountObligationerForPerson(TPersonNavn person) const {
     return n;
 }
 
-TAktie* TKunde::GetAktie(std::int32_t index) const { return papir<TAktie>(*aktier_, index); }
-TObligation* TKunde::GetObligation(std::int32_t index) const { return papir<TObligation>(*obligationer_, index); }
+TAktie* TKunde::GetAktie(std::int32_t index) const {
+    return papir<TAktie>(*aktier_, index);
+}
+TObligation* TKunde::GetObligation(std::int32_t index) const {
+    return papir<TObligation>(*obligationer_, index);
+}
 
 TAktie* TKunde::FindAktie(const std::string& isin) const {
     const std::int32_t i = IndexOfFondskode(*aktier_, isin);
@@ -148,8 +162,12 @@ bool TKunde::FindPapirFondskode(const TBusinessObjList& list, const std::string&
 
 // ---- Adding and deleting ----
 
-std::unique_ptr<TAktie> TKunde::CreateAktie() { return MakeBusinessObj<TAktie>(this); }
-std::unique_ptr<TObligation> TKunde::CreateObligation() { return MakeBusinessObj<TObligation>(this); }
+std::unique_ptr<TAktie> TKunde::CreateAktie() {
+    return MakeBusinessObj<TAktie>(this);
+}
+std::unique_ptr<TObligation> TKunde::CreateObligation() {
+    return MakeBusinessObj<TObligation>(this);
+}
 
 TAktie* TKunde::AddAktie(std::unique_ptr<TAktie> aktie) {
     TAktie* a = aktie.get();
@@ -212,7 +230,9 @@ void TKunde::RenameGranseFondskode(const std::string& oldIsin, const std::string
 
 // ---- Subgroups ----
 
-std::int32_t TKunde::CountUndergrupper() const { return undergrupper_ ? undergrupper_->Count() : 0; }
+std::int32_t TKunde::CountUndergrupper() const {
+    return undergrupper_ ? undergrupper_->Count() : 0;
+}
 
 TUndergruppeObj* TKunde::GetUndergruppe(std::int32_t index) const {
     return papir<TUndergruppeObj>(*undergrupper_, index);
@@ -472,9 +492,9 @@ void TKunde::CheckRegnskabsperiode(bool ask) {
         SlutDato = e;
         return;
     }
-    const std::string text = "Regnskabsperioden er ikke et helt år (" + FormatDateTimeStr("dd-mm-yyyy", StartDato) +
-                             " - " + FormatDateTimeStr("dd-mm-yyyy", SlutDato) +
-                             ") for den valgte kunde, ønsker du at ændre slutdatoen?";
+    const std::string text =
+        "Regnskabsperioden er ikke et helt år (" + FormatDateTimeStr("dd-mm-yyyy", StartDato) + " - " +
+        FormatDateTimeStr("dd-mm-yyyy", SlutDato) + ") for den valgte kunde, ønsker du at ændre slutdatoen?";
     if (ShowMessage(text, MsgDlgType::Warning, mbYes | mbNo) == mrYes)
         SlutDato = e;
 }
@@ -507,10 +527,12 @@ bool TKunde::HasPapirMedPeriodeDatoer(const std::string& oldDdmm, const std::str
 }
 
 void TKunde::GetPapirerMedPeriodeDatoer(const std::string& oldDdmm, const std::string& newDdmm,
-                                        std::vector<std::string>& aktierNy, std::vector<std::string>& obligationerNy,
+                                        std::vector<std::string>& aktierNy,
+                                        std::vector<std::string>& obligationerNy,
                                         std::vector<std::string>& aktierGamle,
                                         std::vector<std::string>& obligationerGamle) const {
-    auto fill = [&](const TBusinessObjList& l, std::vector<std::string>& ny, std::vector<std::string>& gamle) {
+    auto fill = [&](const TBusinessObjList& l, std::vector<std::string>& ny,
+                    std::vector<std::string>& gamle) {
         for (std::int32_t i = 0; i < l.Count(); ++i) {
             const TVaerdiPapir& p = *papirAt(l, i);
             if (p.CountModificeredeKurser() > 0 && ddmm(p.TilDato) == newDdmm)
@@ -633,8 +655,12 @@ std::int32_t countSkift(const TBusinessObjList& l) {
 }
 } // namespace
 
-std::int32_t TKunde::CountAktieStatusSkift() const { return countSkift(*aktier_); }
-std::int32_t TKunde::CountObligationStatusSkift() const { return countSkift(*obligationer_); }
+std::int32_t TKunde::CountAktieStatusSkift() const {
+    return countSkift(*aktier_);
+}
+std::int32_t TKunde::CountObligationStatusSkift() const {
+    return countSkift(*obligationer_);
+}
 
 bool TKunde::CheckStatusSkift(bool& first) {
     first = false;

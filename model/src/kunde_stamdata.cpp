@@ -8,10 +8,16 @@ namespace kursvang {
 
 namespace {
 
-std::string readText(TStrmDskObj& s) { return s.ReadObj<TObjString>(112)->GetValue(); }
-void writeText(TStrmDskObj& s, const std::string& v) { TObjString(v).Save(s); }
+std::string readText(TStrmDskObj& s) {
+    return s.ReadObj<TObjString>(112)->GetValue();
+}
+void writeText(TStrmDskObj& s, const std::string& v) {
+    TObjString(v).Save(s);
+}
 
-bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool in(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 // The master-data items of the current record, numbered as in the file layout.
 void item2(TStrmDskObj& s, TKundeStamdata& d) {
@@ -21,7 +27,9 @@ void item2(TStrmDskObj& s, TKundeStamdata& d) {
     d.Adr3 = readText(s);
     d.Adr4 = readText(s);
 }
-void item3(TStrmDskObj& s, TKundeStamdata& d) { d.PostNr = s.ReadI32(); }
+void item3(TStrmDskObj& s, TKundeStamdata& d) {
+    d.PostNr = s.ReadI32();
+}
 void item4(TStrmDskObj& s, TKundeStamdata& d) {
     d.By = readText(s);
     d.Tlf = readText(s);
@@ -33,7 +41,9 @@ void item5(TStrmDskObj& s, TKundeStamdata& d) {
     d.Beskatning = s.ReadU8();
     d.RgnSkPrincip = s.ReadU8();
 }
-void item6(TStrmDskObj& s, TKundeStamdata& d) { d.GrnsOverSkrid = s.ReadI32(); }
+void item6(TStrmDskObj& s, TKundeStamdata& d) {
+    d.GrnsOverSkrid = s.ReadI32();
+}
 // Block A, then block B: the second percentage of block B overwrites block A's, and block B's accrual
 // settings stand until items 9 and 10 (in the versions that have them) overwrite them.
 void item7(TStrmDskObj& s, TKundeStamdata& d) {
@@ -45,23 +55,39 @@ void item8(TStrmDskObj& s, TKundeStamdata& d) {
     d.DrftPeriodisering = s.ReadI32();
     d.EjenPeriodisering = s.ReadI32();
 }
-void item9(TStrmDskObj& s, TKundeStamdata& d) { d.EjenPeriodisering = s.ReadI32(); }
-void item10(TStrmDskObj& s, TKundeStamdata& d) { d.DrftPeriodisering = s.ReadI32(); }
-void item11(TStrmDskObj& s, TKundeStamdata& d) { s.Read(d.Reserved2.data(), 16); }
-void item12(TStrmDskObj& s, TKundeStamdata& d) { d.Reserved1 = s.ReadI32(); }
+void item9(TStrmDskObj& s, TKundeStamdata& d) {
+    d.EjenPeriodisering = s.ReadI32();
+}
+void item10(TStrmDskObj& s, TKundeStamdata& d) {
+    d.DrftPeriodisering = s.ReadI32();
+}
+void item11(TStrmDskObj& s, TKundeStamdata& d) {
+    s.Read(d.Reserved2.data(), 16);
+}
+void item12(TStrmDskObj& s, TKundeStamdata& d) {
+    d.Reserved1 = s.ReadI32();
+}
 void item13(TStrmDskObj& s, TKundeStamdata& d) {
     d.StartDato = s.ReadDouble();
     d.SlutDato = s.ReadDouble();
 }
-void item14(TStrmDskObj& s, TKundeStamdata& d) { d.PersonValgt = s.ReadU8(); }
-void item15(TStrmDskObj& s, TKundeStamdata& d) { d.LastUsedDriftsFondskode = readText(s); }
+void item14(TStrmDskObj& s, TKundeStamdata& d) {
+    d.PersonValgt = s.ReadU8();
+}
+void item15(TStrmDskObj& s, TKundeStamdata& d) {
+    d.LastUsedDriftsFondskode = readText(s);
+}
 void item16(TStrmDskObj& s, TKundeStamdata& d) {
     d.VurderPrincip = s.ReadU8();
     d.VrdiAnskafsum = s.ReadU8();
     d.AnskafsumPrincip = s.ReadU8();
 }
-void item17(TStrmDskObj& s, TKundeStamdata& d) { d.Email = readText(s); }
-void item18(TStrmDskObj& s, TKundeStamdata& d) { d.StatusSkiftTjekket = s.ReadU8(); }
+void item17(TStrmDskObj& s, TKundeStamdata& d) {
+    d.Email = readText(s);
+}
+void item18(TStrmDskObj& s, TKundeStamdata& d) {
+    d.StatusSkiftTjekket = s.ReadU8();
+}
 
 // Files before version 250 keep the company number as a number.
 void cvrAsNumber(TStrmDskObj& s, TKundeStamdata& d) {
@@ -72,13 +98,17 @@ void cvrAsNumber(TStrmDskObj& s, TKundeStamdata& d) {
 
 } // namespace
 
-void TKundeStamdata::SetStamdataDefaults() { *this = TKundeStamdata{}; StartDato = EncodeDate(kProgramAar, 1, 1); SlutDato = EncodeDate(kProgramAar, 12, 31); }
+void TKundeStamdata::SetStamdataDefaults() {
+    *this = TKundeStamdata{};
+    StartDato = EncodeDate(kProgramAar, 1, 1);
+    SlutDato = EncodeDate(kProgramAar, 12, 31);
+}
 
 bool TKundeStamdata::StamdataEquals(const TKundeStamdata& o) const {
     return KundeNr == o.KundeNr && Adr1 == o.Adr1 && Adr2 == o.Adr2 && Adr3 == o.Adr3 && Adr4 == o.Adr4 &&
            PostNr == o.PostNr && By == o.By && Tlf == o.Tlf && CVRNr == o.CVRNr &&
-           CivilTilstand == o.CivilTilstand && GiftHeleAaret == o.GiftHeleAaret && Beskatning == o.Beskatning &&
-           RgnSkPrincip == o.RgnSkPrincip && GrnsOverSkrid == o.GrnsOverSkrid &&
+           CivilTilstand == o.CivilTilstand && GiftHeleAaret == o.GiftHeleAaret &&
+           Beskatning == o.Beskatning && RgnSkPrincip == o.RgnSkPrincip && GrnsOverSkrid == o.GrnsOverSkrid &&
            OnskAfskPct[0] == o.OnskAfskPct[0] && OnskAfskPct[1] == o.OnskAfskPct[1] &&
            DrftPeriodisering == o.DrftPeriodisering && EjenPeriodisering == o.EjenPeriodisering &&
            Reserved2 == o.Reserved2 && Reserved1 == o.Reserved1 && StartDato == o.StartDato &&
@@ -91,24 +121,31 @@ bool TKundeStamdata::StamdataEquals(const TKundeStamdata& o) const {
 std::vector<KundeObjekt> KundeObjekterFor(int v) {
     using K = KundeObjekt;
     if (v < 200)
-        return {K::Person1, K::Person2, K::SkippedList, K::Aktier,       K::Obligationer,
-                K::SkippedList, K::GranserAllOld, K::FremFortOld};
+        return {K::Person1,      K::Person2,     K::SkippedList,   K::Aktier,
+                K::Obligationer, K::SkippedList, K::GranserAllOld, K::FremFortOld};
     if (v < 250)
-        return {K::Person1, K::Person2, K::Aktier, K::Obligationer, K::SkippedList, K::AktieGranserPerson,
+        return {K::Person1,    K::Person2, K::Aktier, K::Obligationer, K::SkippedList, K::AktieGranserPerson,
                 K::FremFortOld};
     if (in(v, 250, 359) || in(v, 400, 409))
-        return {K::Person1,     K::Person2,     K::Aktier,           K::Obligationer,
-                K::SkippedList, K::SkippedList, K::AktieGranserPerson, K::FremFortOld};
+        return {K::Person1,
+                K::Person2,
+                K::Aktier,
+                K::Obligationer,
+                K::SkippedList,
+                K::SkippedList,
+                K::AktieGranserPerson,
+                K::FremFortOld};
     if (in(v, 360, 379) || in(v, 410, 460) || in(v, 500, 540) || in(v, 600, 610))
-        return {K::Person1,     K::Person2,     K::Aktier,       K::Obligationer,       K::SkippedList,
-                K::SkippedList, K::Undergrupper, K::AktieGranserPerson, K::FremFortOld};
+        return {K::Person1,     K::Person2,     K::Aktier,       K::Obligationer,
+                K::SkippedList, K::SkippedList, K::Undergrupper, K::AktieGranserPerson,
+                K::FremFortOld};
     if (in(v, 380, 399) || in(v, 461, 499) || in(v, 541, 599) || in(v, 611, 649))
-        return {K::Person1,      K::Person2,           K::Aktier,      K::Obligationer,
-                K::SkippedList,  K::SkippedList,       K::Undergrupper, K::AktieGranserPerson,
-                K::FremFortOld,  K::SkippedList};
+        return {K::Person1,     K::Person2,     K::Aktier,       K::Obligationer,
+                K::SkippedList, K::SkippedList, K::Undergrupper, K::AktieGranserPerson,
+                K::FremFortOld, K::SkippedList};
     if (in(v, 650, 669))
-        return {K::Person1,     K::Person2,      K::Aktier,             K::Obligationer,
-                K::SkippedList, K::SkippedList,  K::Undergrupper,       K::AktieGranserPerson,
+        return {K::Person1,     K::Person2,     K::Aktier,       K::Obligationer,
+                K::SkippedList, K::SkippedList, K::Undergrupper, K::AktieGranserPerson,
                 K::SkippedList};
     return {K::Person1, K::Person2, K::Aktier, K::Obligationer, K::Undergrupper, K::AktieGranserPerson};
 }

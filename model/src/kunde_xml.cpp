@@ -16,10 +16,17 @@ void WriteKundeStamdataXml(TXmlTransformer& t, const TKundeStamdata& d, const Ku
     t.AddString("Tlf", d.Tlf);
     t.AddString("CVRNr", d.CVRNr);
     switch (d.CivilTilstand) {
-    case 0: t.AddString("CivilTilstand", "Gift"); break;
-    case 1: t.AddString("CivilTilstand", "Ugift"); break;
-    case 2: t.AddString("CivilTilstand", "Samboende"); break;
-    default: break;
+    case 0:
+        t.AddString("CivilTilstand", "Gift");
+        break;
+    case 1:
+        t.AddString("CivilTilstand", "Ugift");
+        break;
+    case 2:
+        t.AddString("CivilTilstand", "Samboende");
+        break;
+    default:
+        break;
     }
     t.AddBoolean("GiftHeleAaret", d.GiftHeleAaret);
     t.AddInteger("BeskatningId", d.Beskatning, false);

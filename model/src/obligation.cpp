@@ -1,7 +1,5 @@
 #include "kursvang/model/obligation.h"
 
-#include <algorithm>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
@@ -12,10 +10,14 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
+#include <algorithm>
+
 namespace kursvang {
 
 namespace {
-bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool in(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 } // namespace
 
 void TObligation::Init(TBusinessObj* owner, std::uint8_t initMode) {
@@ -145,7 +147,8 @@ void TObligation::Load(TStrmDskObj& s) {
     LinkChildren();
 }
 
-void TObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
+void TObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
+                         std::int32_t extra) {
     TVaerdiPapir::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TObligation&>(source);
     RenteSats = o.RenteSats;
@@ -173,7 +176,8 @@ void TObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int
     LinkChildren();
 }
 
-bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const {
+bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                          std::int32_t extra) const {
     if (!TVaerdiPapir::IsEqual(other, mode, key, extra))
         return false;
     const auto* o = dynamic_cast<const TObligation*>(other);
@@ -185,8 +189,8 @@ bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int
                       VPRegistreret == o->VPRegistreret && Kurs160692 == o->Kurs160692 &&
                       Kurs311290 == o->Kurs311290 && Termin == o->Termin && OldName == o->OldName &&
                       TidligereRealitationP1 == o->TidligereRealitationP1 &&
-                      TidligereRealitationP2 == o->TidligereRealitationP2 && IndbTilSkatP1 == o->IndbTilSkatP1 &&
-                      IndbTilSkatP2 == o->IndbTilSkatP2;
+                      TidligereRealitationP2 == o->TidligereRealitationP2 &&
+                      IndbTilSkatP1 == o->IndbTilSkatP1 && IndbTilSkatP2 == o->IndbTilSkatP2;
     if (!same) {
         NotEqual();
         return false;
@@ -215,8 +219,8 @@ bool TObligation::Validate(const TObjBase* context, std::int32_t level, std::uin
     return message.empty();
 }
 
-void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                          double& sum) const {
+void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1,
+                          std::int32_t extra2, double& sum) const {
     TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
     TCallDll& bridge = CallDll();
     auto* self = const_cast<TObligation*>(this);
@@ -233,10 +237,10 @@ void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::i
         }
         TDekOvsKursOvsNomNoteOutput ovs{};
         bridge.BeregnOvsOgNoteObligation(*self, ovs);
-        OversigtTal = {ovs.OvsNomPrimo,   ovs.OvsNomTilgang, ovs.OvsNomAfgang,   ovs.OvsNomUltimo,
-                       ovs.OvsKursPrimo,  ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
-                       ovs.OvsKursKursReg, ovs.NotePrimo,   ovs.NoteTilgang,    ovs.NoteAfgang,
-                       ovs.NoteUltimo,    ovs.NoteKursReg};
+        OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
+                       ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
+                       ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
+                       ovs.NoteUltimo,     ovs.NoteKursReg};
         std::swap(OversigtTal[7], OversigtTal[8]);
         std::swap(OversigtTal[12], OversigtTal[13]);
     } else {
@@ -252,9 +256,13 @@ TAarligOplObligation* TObligation::GetAarligOpl(std::int32_t index) const {
     return static_cast<TAarligOplObligation*>(TVaerdiPapir::GetAarligOpl(index));
 }
 
-std::unique_ptr<TBevagelse> TObligation::CreateBevaegelse() { return MakeBusinessObj<TBevagelseObligation>(this); }
+std::unique_ptr<TBevagelse> TObligation::CreateBevaegelse() {
+    return MakeBusinessObj<TBevagelseObligation>(this);
+}
 
-std::unique_ptr<TAarligOpl> TObligation::CreateAarligOpl() { return MakeBusinessObj<TAarligOplObligation>(this); }
+std::unique_ptr<TAarligOpl> TObligation::CreateAarligOpl() {
+    return MakeBusinessObj<TAarligOplObligation>(this);
+}
 
 void TObligation::BeregnPrincipSkift() {
     const TKunde* k = Kunde();
@@ -320,7 +328,9 @@ double TObligation::GetUdbytteUdlodningSkat(std::int32_t aar) const {
     return rente(*this, aar, [](const TAarligOpl& r) { return r.UdbytteUdlodningSkat; });
 }
 
-std::int32_t TObligation::CountNySalgPerson() const { return nySalgPersoner_->Count(); }
+std::int32_t TObligation::CountNySalgPerson() const {
+    return nySalgPersoner_->Count();
+}
 
 TNySalgPerson* TObligation::GetNySalgPerson(std::int32_t index) const {
     if (index < 0 || index >= nySalgPersoner_->Count())
@@ -328,7 +338,9 @@ TNySalgPerson* TObligation::GetNySalgPerson(std::int32_t index) const {
     return static_cast<TNySalgPerson*>(nySalgPersoner_->GetItem(index));
 }
 
-std::unique_ptr<TNySalgPerson> TObligation::CreateNySalgPerson() { return MakeBusinessObj<TNySalgPerson>(this); }
+std::unique_ptr<TNySalgPerson> TObligation::CreateNySalgPerson() {
+    return MakeBusinessObj<TNySalgPerson>(this);
+}
 
 double TObligation::BeregnHandelsrente(double belob, double dato) const {
     return CallDll().BeregnObligationBevHandelsrente(Tilskriv, dato, Termin, RenteSats, belob);
@@ -342,14 +354,16 @@ void TObligation::BeregnHandelsrenter() {
     }
 }
 
-void TObligation::BeregnAarligOplAlle() const { CallDll().BeregnAarlObligation(""); }
+void TObligation::BeregnAarligOplAlle() const {
+    CallDll().BeregnAarlObligation("");
+}
 
 void TObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
     if (header) {
-        for (const char* t : {"Rentesats", "Tilskrivning", "Terminsdato", "TidligereRealitationP1",
-                              "TidligereRealitationP2", "Opfyldt mindsterente ved fordrings stiftelse",
-                              "Erhvervet for lånte midler", "I dansk depot", "Investeringsbevis",
-                              "Registreret i værdipapircentralen"})
+        for (const char* t :
+             {"Rentesats", "Tilskrivning", "Terminsdato", "TidligereRealitationP1", "TidligereRealitationP2",
+              "Opfyldt mindsterente ved fordrings stiftelse", "Erhvervet for lånte midler", "I dansk depot",
+              "Investeringsbevis", "Registreret i værdipapircentralen"})
             sink.AddText(t);
         return;
     }

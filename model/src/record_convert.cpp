@@ -1,11 +1,11 @@
 #include "kursvang/model/record_convert.h"
 
-#include <cstring>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "text_bridge.h"
+
+#include <cstring>
 
 namespace kursvang::convert {
 
@@ -24,8 +24,12 @@ std::string back(const char (&field)[N]) {
     return detail::fromCp1252(std::string_view(field, n));
 }
 
-void date(double d, char* field) { detail::dateToRecDate(d, field); }
-double dateBack(const char* field) { return detail::recDateToDate(field); }
+void date(double d, char* field) {
+    detail::dateToRecDate(d, field);
+}
+double dateBack(const char* field) {
+    return detail::recDateToDate(field);
+}
 
 } // namespace
 
@@ -41,8 +45,8 @@ void FillOSkat(const TOSkatObj& skat, TDekSkat (&out)[2]) {
     }
 }
 
-void FillAktieRec(const TAktie& a, const TKunde& k, std::int32_t fraAar, std::int32_t tilAar, std::int16_t kaldType,
-                  TDekAktieRec& r) {
+void FillAktieRec(const TAktie& a, const TKunde& k, std::int32_t fraAar, std::int32_t tilAar,
+                  std::int16_t kaldType, TDekAktieRec& r) {
     r.KaldType = kaldType;
     text(a.Fondskode, r.AktFond);
     text(a.GetNavn(), r.Navn);
@@ -304,8 +308,8 @@ double InvUdlodningAIPrimo(const TDekInvRec& r) {
            r.UdlodningAIPrimoEjIndbTilSkNoteret;
 }
 double InvUdlodningAIUltimo(const TDekInvRec& r) {
-    return r.UdlodningAIUltimoIndbTilSk + r.UdlodningAIUltimoIndbTilSkNoteret + r.UdlodningAIUltimoEjIndbTilSk +
-           r.UdlodningAIUltimoEjIndbTilSkNoteret;
+    return r.UdlodningAIUltimoIndbTilSk + r.UdlodningAIUltimoIndbTilSkNoteret +
+           r.UdlodningAIUltimoEjIndbTilSk + r.UdlodningAIUltimoEjIndbTilSkNoteret;
 }
 double InvUdlodningAIudenSkatPrimo(const TDekInvRec& r) {
     return r.UdlodningAIudenSkatPrimo + r.UdlodningAIudenSkatPrimoNoteret;
@@ -331,7 +335,8 @@ std::uint8_t InvIndbTilSkat(std::int32_t noteret, std::int32_t indberettet) {
     return 0;
 }
 double OblSkatPlKursAvanceUltimo(const TDekOblRec& r) {
-    return r.SkatPlKursAvanceUltimoSelskab + r.SkatPlKursAvanceUltimoNoteret + r.SkatPlKursAvanceUltimoUnoteret;
+    return r.SkatPlKursAvanceUltimoSelskab + r.SkatPlKursAvanceUltimoNoteret +
+           r.SkatPlKursAvanceUltimoUnoteret;
 }
 
 } // namespace kursvang::convert

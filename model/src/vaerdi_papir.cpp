@@ -1,8 +1,5 @@
 #include "kursvang/model/vaerdi_papir.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/number_format.h"
@@ -15,6 +12,9 @@
 #include "kursvang/model/vaerdipapir_rules.h"
 #include "kursvang/model/xml_transformer.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kursvang {
 
 const char* const kHotlineSaetning =
@@ -25,10 +25,16 @@ namespace {
 constexpr double kIngenFoersteDato = 73415; // 31-12-2100
 constexpr double kIngenSidsteDato = -1;     // 29-12-1899
 
-std::string readText(TStrmDskObj& s) { return s.ReadObj<TObjString>(112)->GetValue(); }
-void writeText(TStrmDskObj& s, const std::string& v) { TObjString(v).Save(s); }
+std::string readText(TStrmDskObj& s) {
+    return s.ReadObj<TObjString>(112)->GetValue();
+}
+void writeText(TStrmDskObj& s, const std::string& v) {
+    TObjString(v).Save(s);
+}
 
-bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+bool in(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 int compareBevaegelser(const TBusinessObj* a, const TBusinessObj* b) {
     const auto* x = static_cast<const TBevagelse*>(a);
@@ -58,9 +64,13 @@ int compareModKurser(const TBusinessObj* a, const TBusinessObj* b) {
     return 0;
 }
 
-std::string indexError() { return std::string("Index out of bounds. ") + kHotlineSaetning; }
+std::string indexError() {
+    return std::string("Index out of bounds. ") + kHotlineSaetning;
+}
 
-std::string ddmm(double date) { return FormatDateTimeStr("ddmm", date); }
+std::string ddmm(double date) {
+    return FormatDateTimeStr("ddmm", date);
+}
 
 TValuta* valutaOf(TBusinessObj* obj) {
     if (auto* b = dynamic_cast<TBevagelseAktie*>(obj))
@@ -179,7 +189,9 @@ void TVaerdiPapir::saveBase(TStrmDskObj& s) const {
     modKurser_->Save(s);
 }
 
-void TVaerdiPapir::Save(TStrmDskObj& s) const { saveBase(s); }
+void TVaerdiPapir::Save(TStrmDskObj& s) const {
+    saveBase(s);
+}
 
 void TVaerdiPapir::loadBase(TStrmDskObj& s) {
     TFrrBasis::Load(s);
@@ -280,7 +292,8 @@ void TVaerdiPapir::Load(TStrmDskObj& s) {
 
 // ---- Copy, compare, validate ----
 
-void TVaerdiPapir::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
+void TVaerdiPapir::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
+                          std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TVaerdiPapir&>(source);
     VaerdipapirType = o.VaerdipapirType;
@@ -320,14 +333,15 @@ bool TVaerdiPapir::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::in
     const auto* o = dynamic_cast<const TVaerdiPapir*>(other);
     if (!o)
         return false;
-    const bool same =
-        GetNavn() == o->GetNavn() && Fondskode == o->Fondskode && Noteret == o->Noteret &&
-        Undergruppe == o->Undergruppe && BeregnAarlige == o->BeregnAarlige && VaerdipapirType == o->VaerdipapirType &&
-        BeregningsPrincipP1 == o->BeregningsPrincipP1 && BeregningsPrincipP2 == o->BeregningsPrincipP2 &&
-        PrincipSkiftP1 == o->PrincipSkiftP1 && PrincipSkiftP2 == o->PrincipSkiftP2 &&
-        IndkomstAarP1 == o->IndkomstAarP1 && IndkomstAarP2 == o->IndkomstAarP2 && FraDato == o->FraDato &&
-        TilDato == o->TilDato && IndbTilSkatP1 == o->IndbTilSkatP1 && IndbTilSkatP2 == o->IndbTilSkatP2 &&
-        NaeringP1 == o->NaeringP1 && NaeringP2 == o->NaeringP2;
+    const bool same = GetNavn() == o->GetNavn() && Fondskode == o->Fondskode && Noteret == o->Noteret &&
+                      Undergruppe == o->Undergruppe && BeregnAarlige == o->BeregnAarlige &&
+                      VaerdipapirType == o->VaerdipapirType &&
+                      BeregningsPrincipP1 == o->BeregningsPrincipP1 &&
+                      BeregningsPrincipP2 == o->BeregningsPrincipP2 && PrincipSkiftP1 == o->PrincipSkiftP1 &&
+                      PrincipSkiftP2 == o->PrincipSkiftP2 && IndkomstAarP1 == o->IndkomstAarP1 &&
+                      IndkomstAarP2 == o->IndkomstAarP2 && FraDato == o->FraDato && TilDato == o->TilDato &&
+                      IndbTilSkatP1 == o->IndbTilSkatP1 && IndbTilSkatP2 == o->IndbTilSkatP2 &&
+                      NaeringP1 == o->NaeringP1 && NaeringP2 == o->NaeringP2;
     if (!same) {
         NotEqual();
         return false;
@@ -391,14 +405,14 @@ bool TVaerdiPapir::Validate(const TObjBase* context, std::int32_t level, std::ui
     return true;
 }
 
-bool TVaerdiPapir::GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
-                               std::vector<std::string>& warnings) const {
+bool TVaerdiPapir::GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode,
+                               std::int32_t key, std::vector<std::string>& warnings) const {
     TFrrBasis::GetWarnings(context, level, mode, key, warnings);
     return warnings.empty();
 }
 
-void TVaerdiPapir::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                           double& sum) const {
+void TVaerdiPapir::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1,
+                           std::int32_t extra2, double& sum) const {
     TFrrBasis::CalcSum(context, selector, extra1, extra2, sum);
     (void)context;
     if (selector != 0) {
@@ -432,7 +446,9 @@ TBevagelse* TVaerdiPapir::AddBevaegelse(std::unique_ptr<TBevagelse> movement) {
     return m;
 }
 
-void TVaerdiPapir::DeleteBevaegelse(TBevagelse* movement) { bevaegelser_->Remove(movement).reset(); }
+void TVaerdiPapir::DeleteBevaegelse(TBevagelse* movement) {
+    bevaegelser_->Remove(movement).reset();
+}
 
 std::int32_t TVaerdiPapir::CountBevaegelser(std::int32_t selector) const {
     if (selector == 2)
@@ -459,9 +475,15 @@ void TVaerdiPapir::FillBevaegelserIAar(TBusinessObjList* list) const {
     }
 }
 
-void TVaerdiPapir::SortBevaegelser() { bevaegelser_->Sort(compareBevaegelser); }
-void TVaerdiPapir::SortAarligOpl() { aarligeOpl_->Sort(compareAarligOpl); }
-void TVaerdiPapir::SortModificeredeKurser() { modKurser_->Sort(compareModKurser); }
+void TVaerdiPapir::SortBevaegelser() {
+    bevaegelser_->Sort(compareBevaegelser);
+}
+void TVaerdiPapir::SortAarligOpl() {
+    aarligeOpl_->Sort(compareAarligOpl);
+}
+void TVaerdiPapir::SortModificeredeKurser() {
+    modKurser_->Sort(compareModKurser);
+}
 
 std::int32_t TVaerdiPapir::CountBevaegelserPaaDato(TPersonNavn person, double dato) const {
     std::int32_t n = 0;
@@ -587,9 +609,13 @@ TAarligOpl* TVaerdiPapir::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
     return r;
 }
 
-void TVaerdiPapir::DeleteAarligOpl(TAarligOpl* record) { aarligeOpl_->Remove(record).reset(); }
+void TVaerdiPapir::DeleteAarligOpl(TAarligOpl* record) {
+    aarligeOpl_->Remove(record).reset();
+}
 
-std::int32_t TVaerdiPapir::CountAarligOpl() const { return aarligeOpl_->Count(); }
+std::int32_t TVaerdiPapir::CountAarligOpl() const {
+    return aarligeOpl_->Count();
+}
 
 std::int32_t TVaerdiPapir::IndexOfAarligOpl(std::int32_t aar, TPersonNavn person) const {
     if (aar <= 0)
@@ -602,7 +628,9 @@ std::int32_t TVaerdiPapir::IndexOfAarligOpl(std::int32_t aar, TPersonNavn person
     return -1;
 }
 
-void TVaerdiPapir::ClearAarligOpl() { aarligeOpl_->ClearItems(true); }
+void TVaerdiPapir::ClearAarligOpl() {
+    aarligeOpl_->ClearItems(true);
+}
 
 std::int32_t TVaerdiPapir::CountAarligOplPerson(TPersonNavn person) const {
     std::int32_t n = 0;
@@ -618,7 +646,9 @@ std::int32_t TVaerdiPapir::GetFoersteAarligOplAar() const {
 
 // ---- Modified prices (the list; the upkeep is with the other upkeep) ----
 
-std::int32_t TVaerdiPapir::CountModificeredeKurser() const { return modKurser_->Count(); }
+std::int32_t TVaerdiPapir::CountModificeredeKurser() const {
+    return modKurser_->Count();
+}
 
 TModificeretLagerprincipKurser* TVaerdiPapir::GetModificeretKurs(std::int32_t index) const {
     if (index < 0 || index >= modKurser_->Count())
@@ -638,9 +668,13 @@ TVaerdiPapir::AddModificeretKurs(std::unique_ptr<TModificeretLagerprincipKurser>
     return e;
 }
 
-void TVaerdiPapir::DeleteModificeretKurs(TModificeretLagerprincipKurser* entry) { modKurser_->Remove(entry).reset(); }
+void TVaerdiPapir::DeleteModificeretKurs(TModificeretLagerprincipKurser* entry) {
+    modKurser_->Remove(entry).reset();
+}
 
-void TVaerdiPapir::ClearModificeredeKurser() { modKurser_->ClearItems(true); }
+void TVaerdiPapir::ClearModificeredeKurser() {
+    modKurser_->ClearItems(true);
+}
 
 void TVaerdiPapir::DeleteModificeredeKurserPaaDagMaaned(const std::string& text) {
     for (std::int32_t i = modKurser_->Count() - 1; i >= 0; --i)
@@ -657,9 +691,9 @@ bool TVaerdiPapir::HasModificeretKursPaaDato(double dato) const {
 
 // ---- Checks ----
 
-bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNavn person, TAktieType aktieType,
-                                          double antal, double dato, double orgDato, double& negDato,
-                                          std::int32_t& negPerson) const {
+bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNavn person,
+                                          TAktieType aktieType, double antal, double dato, double orgDato,
+                                          double& negDato, std::int32_t& negPerson) const {
     std::vector<HoldingMove> moves;
     moves.reserve(static_cast<std::size_t>(bevaegelser_->Count()));
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
@@ -687,7 +721,9 @@ bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNav
     return neg;
 }
 
-bool TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn, double&) const { return false; }
+bool TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn, double&) const {
+    return false;
+}
 
 double TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn person) const {
     double dato = 0;
@@ -696,9 +732,13 @@ double TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn person) const {
 
 // ---- Texts, flags ----
 
-std::string TVaerdiPapir::GetNavn() const { return TrimBoth(Navn); }
+std::string TVaerdiPapir::GetNavn() const {
+    return TrimBoth(Navn);
+}
 
-bool TVaerdiPapir::IsDKK() const { return GetValutaKode() == "DKK"; }
+bool TVaerdiPapir::IsDKK() const {
+    return GetValutaKode() == "DKK";
+}
 
 bool TVaerdiPapir::GetPersonFlag(TPersonNavn person, int slot) const {
     return PersonFlag[person == pPerson1 ? 0 : 1][slot == 0 ? 0 : 1];
@@ -708,14 +748,18 @@ void TVaerdiPapir::SetPersonFlag(TPersonNavn person, int slot, bool value) {
     PersonFlag[person == pPerson1 ? 0 : 1][slot == 0 ? 0 : 1] = value;
 }
 
-void TVaerdiPapir::ClearPersonFlags() { PersonFlag = {}; }
+void TVaerdiPapir::ClearPersonFlags() {
+    PersonFlag = {};
+}
 
 bool TVaerdiPapir::ErPrincipUangivet(TPersonNavn person) const {
     return person == pPerson1 ? (BeregningsPrincipP1 == 0 && IndkomstAarP1 == 0)
                               : (BeregningsPrincipP2 == 0 && IndkomstAarP2 == 0);
 }
 
-TKunde* TVaerdiPapir::Kunde() const { return FindKunde(this); }
+TKunde* TVaerdiPapir::Kunde() const {
+    return FindKunde(this);
+}
 
 bool TVaerdiPapir::IsUndergruppeValgt() const {
     const TKunde* k = Kunde();
@@ -733,9 +777,9 @@ bool TVaerdiPapir::IsUndergruppeValgt() const {
 
 void TVaerdiPapir::WriteExcel(bool header, TExcelSink& sink) const {
     if (header) {
-        for (const char* t : {"Isinkode", "Navn", "Noteret", "Default valuta", "Undergruppe", "BeregningsPrincipP1",
-                              "BeregningsPrincipP2", "IndkomstAarP1", "IndkomstAarP2", "FraDato", "TilDato",
-                              "IndbTilSkatP1", "IndbTilSkatP2", "NæringP1", "NæringP2"})
+        for (const char* t : {"Isinkode", "Navn", "Noteret", "Default valuta", "Undergruppe",
+                              "BeregningsPrincipP1", "BeregningsPrincipP2", "IndkomstAarP1", "IndkomstAarP2",
+                              "FraDato", "TilDato", "IndbTilSkatP1", "IndbTilSkatP2", "NæringP1", "NæringP2"})
             sink.AddText(t);
     } else {
         sink.AddText(Fondskode);
@@ -771,7 +815,9 @@ void TVaerdiPapir::WriteExcel(bool header, TExcelSink& sink) const {
     WriteExcelKolonner(header, sink);
 }
 
-void TVaerdiPapir::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const { writeXmlBase(xml, mapper); }
+void TVaerdiPapir::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
+    writeXmlBase(xml, mapper);
+}
 
 void TVaerdiPapir::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.AddString("Fondskode", Fondskode);

@@ -1,15 +1,15 @@
 // Upkeep of a security: income years, the yearly records that movements need, automatic prices, the
 // modified mark-to-market prices of the last three years and the year roll-over.
 
-#include <algorithm>
-#include <cmath>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/model/vaerdipapir_rules.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kursvang {
 
@@ -32,14 +32,22 @@ const std::vector<std::string>& modKursKoder() {
     return codes;
 }
 
-double dateInYear(int year, double date) { return DateInYear(std::to_string(year), date); }
+double dateInYear(int year, double date) {
+    return DateInYear(std::to_string(year), date);
+}
 
-std::string ddmm(double date) { return FormatDateTimeStr("ddmm", date); }
+std::string ddmm(double date) {
+    return FormatDateTimeStr("ddmm", date);
+}
 
 } // namespace
 
-const std::vector<std::string>& VaerdiPapirIndkomstAarKoder() { return indkomstAarKoder(); }
-const std::vector<std::string>& VaerdiPapirModKursKoder() { return modKursKoder(); }
+const std::vector<std::string>& VaerdiPapirIndkomstAarKoder() {
+    return indkomstAarKoder();
+}
+const std::vector<std::string>& VaerdiPapirModKursKoder() {
+    return modKursKoder();
+}
 
 std::int32_t TVaerdiPapir::GetIndkomstAar(double dato) const {
     const TKunde* k = Kunde();
@@ -47,7 +55,9 @@ std::int32_t TVaerdiPapir::GetIndkomstAar(double dato) const {
         return 0;
     if (dato <= 0) {
         const double d1 = GetFoersteBevaegelsesDato(pPerson1);
-        dato = (VaerdipapirType == 1 || VaerdipapirType == 2) ? std::min(d1, GetFoersteBevaegelsesDato(pPerson2)) : d1;
+        dato = (VaerdipapirType == 1 || VaerdipapirType == 2)
+                   ? std::min(d1, GetFoersteBevaegelsesDato(pPerson2))
+                   : d1;
     }
     return IndkomstAarForDato(dato, k->StartDato, k->SlutDato);
 }

@@ -1,10 +1,10 @@
 #include "kursvang/model/vaerdipapir_rules.h"
 
-#include <array>
-#include <cmath>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/number_format.h"
+
+#include <array>
+#include <cmath>
 
 namespace kursvang {
 

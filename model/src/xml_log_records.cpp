@@ -10,10 +10,18 @@ template <std::size_t N>
 void txt(pugi::xml_node p, const char* name, const char (&field)[N]) {
     addText(p, name, text(field, N));
 }
-void dat(pugi::xml_node p, const char* name, const char* field) { addText(p, name, recDate(field)); }
-void num(pugi::xml_node p, const char* name, double v) { addAmount(p, name, v); }
-void integer(pugi::xml_node p, const char* name, long long v) { addInt(p, name, v); }
-void pair(pugi::xml_node p, const char* name, const TPersonDouble& v) { addPair(p, name, v.P1, v.P2); }
+void dat(pugi::xml_node p, const char* name, const char* field) {
+    addText(p, name, recDate(field));
+}
+void num(pugi::xml_node p, const char* name, double v) {
+    addAmount(p, name, v);
+}
+void integer(pugi::xml_node p, const char* name, long long v) {
+    addInt(p, name, v);
+}
+void pair(pugi::xml_node p, const char* name, const TPersonDouble& v) {
+    addPair(p, name, v.P1, v.P2);
+}
 
 } // namespace
 
@@ -339,7 +347,8 @@ void writeRecord(pugi::xml_node p, const TDekAktRec& r, bool) {
     num(p, "AnskafSumPrimo", r.AnskafSumPrimo);
     num(p, "AnskafSumUltimo", r.AnskafSumUltimo);
     num(p, "UdbytteUIndeholdtSkatPrimo", r.UdbytteUIndeholdtSkatPrimo + r.UdbytteUIndeholdtSkatPrimoNoteret);
-    num(p, "UdbytteUIndeholdtSkatUltimo", r.UdbytteUIndeholdtSkatUltimo + r.UdbytteUIndeholdtSkatUltimoNoteret);
+    num(p, "UdbytteUIndeholdtSkatUltimo",
+        r.UdbytteUIndeholdtSkatUltimo + r.UdbytteUIndeholdtSkatUltimoNoteret);
     num(p, "UdbytteMIndeholdtSkatPrimo", r.UdbytteMIndeholdtSkatPrimo);
     num(p, "UdbytteMIndeholdtSkatUltimo", r.UdbytteMIndeholdtSkatUltimo);
     num(p, "SkatPlKursAvanceAIPrimo", r.SkatPlKursAvanceAIPrimo);
@@ -383,7 +392,8 @@ void writeRecord(pugi::xml_node p, const TDekInvRec& r, bool) {
     num(p, "AnskafSumUltimo", r.AnskafSumUltimo);
     num(p, "UdlodningAIPrimoIndbTilSk", r.UdlodningAIPrimoIndbTilSk + r.UdlodningAIPrimoIndbTilSkNoteret);
     num(p, "UdlodningAIUltimoIndbTilSk", r.UdlodningAIUltimoIndbTilSk + r.UdlodningAIUltimoIndbTilSkNoteret);
-    num(p, "UdlodningAIPrimoEjIndbTilSk", r.UdlodningAIPrimoEjIndbTilSk + r.UdlodningAIPrimoEjIndbTilSkNoteret);
+    num(p, "UdlodningAIPrimoEjIndbTilSk",
+        r.UdlodningAIPrimoEjIndbTilSk + r.UdlodningAIPrimoEjIndbTilSkNoteret);
     num(p, "UdlodningAIUltimoEjIndbTilSk",
         r.UdlodningAIUltimoEjIndbTilSk + r.UdlodningAIUltimoEjIndbTilSkNoteret);
     num(p, "UdlodningAIudenSkatPrimo", r.UdlodningAIudenSkatPrimo + r.UdlodningAIudenSkatPrimoNoteret);
@@ -444,8 +454,8 @@ void writeRecord(pugi::xml_node p, const TDekOblRec& r, bool) {
     num(p, "HandelsRenterPrimo", r.HandelsRenterPrimo);
     num(p, "HandelsRenterUltimo", r.HandelsRenterUltimo);
     num(p, "SkatPlKursAvancePrimo", r.SkatPlKursAvancePrimo);
-    num(p, "SkatPlKursAvanceUltimo", r.SkatPlKursAvanceUltimoSelskab + r.SkatPlKursAvanceUltimoNoteret +
-                                         r.SkatPlKursAvanceUltimoUnoteret);
+    num(p, "SkatPlKursAvanceUltimo",
+        r.SkatPlKursAvanceUltimoSelskab + r.SkatPlKursAvanceUltimoNoteret + r.SkatPlKursAvanceUltimoUnoteret);
     num(p, "RealGevinstTabPrimo", r.RealGevinstTabPrimo);
     num(p, "RealGevinstTabUltimo", r.RealGevinstTabUltimo);
     num(p, "TilgangNomVaerdiPrimo", r.TilgangNomVaerdiPrimo);

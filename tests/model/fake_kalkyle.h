@@ -3,6 +3,8 @@
 // and answers from a script. It lets the tests check the exact call sequence of each bridge operation and
 // make any one call fail.
 
+#include "kursvang/model/kalkyle_api.h"
+
 #include <cstring>
 #include <functional>
 #include <map>
@@ -11,15 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "kursvang/model/kalkyle_api.h"
-
 namespace kursvang::test {
 
 class FakeKalkyle : public IKalkyle {
 public:
     std::vector<std::string> calls;
 
-    // Answers: counts by call name and argument text ("CountAarligOplAkt(0)"), falling back to the name alone.
+    // Answers: counts by call name and argument text ("CountAarligOplAkt(0)"), falling back to the name
+    // alone.
     std::map<std::string, std::int32_t> counts;
     std::map<std::string, double> values;
     // Records handed back by the read-backs, by call text.
@@ -55,12 +56,12 @@ public:
     // IKalkyle
     void CreateGlobals(std::int32_t type) override { rec("CreateGlobals", {type}); }
     void FreeGlobals(std::int32_t type) override { rec("FreeGlobals", {type}); }
-    void PrepareOverFoerselTAktier(std::int32_t antal, std::int32_t beskatning, std::int32_t gift, const char* s,
-                                   const char* e, std::int32_t dec) override {
+    void PrepareOverFoerselTAktier(std::int32_t antal, std::int32_t beskatning, std::int32_t gift,
+                                   const char* s, const char* e, std::int32_t dec) override {
         rec("PrepareOverFoerselTAktier", {antal, beskatning, gift, dec}, std::string(s) + "," + e);
     }
-    void PrepareOverFoerselTObligation(std::int32_t antal, std::int32_t beskatning, const char* s, const char* e,
-                                       std::int32_t dec) override {
+    void PrepareOverFoerselTObligation(std::int32_t antal, std::int32_t beskatning, const char* s,
+                                       const char* e, std::int32_t dec) override {
         rec("PrepareOverFoerselTObligation", {antal, beskatning, dec}, std::string(s) + "," + e);
     }
     double ModtagVersionsNummer() override {
@@ -70,13 +71,16 @@ public:
     void OverFoerTAktieRec(std::int32_t row, const TDekAktieRec& r) override {
         keep(rec("OverFoerTAktieRec", {row}, r.AktFond), r);
     }
-    void OverFoerTAktieStatusSkiftRec(std::int32_t nr, std::int32_t row, const TDekAktieStatusSkiftRec& r) override {
+    void OverFoerTAktieStatusSkiftRec(std::int32_t nr, std::int32_t row,
+                                      const TDekAktieStatusSkiftRec& r) override {
         keep(rec("OverFoerTAktieStatusSkiftRec", {nr, row}), r);
     }
-    void OverFoerTBevagelseAktRec(std::int32_t nr, std::int32_t row, const TDekBevagelseAktieRec& r) override {
+    void OverFoerTBevagelseAktRec(std::int32_t nr, std::int32_t row,
+                                  const TDekBevagelseAktieRec& r) override {
         keep(rec("OverFoerTBevagelseAktRec", {nr, row}), r);
     }
-    void OverFoerTAarligOplAktRec(std::int32_t nr, std::int32_t row, const TDekAarligOplAktieRec& r) override {
+    void OverFoerTAarligOplAktRec(std::int32_t nr, std::int32_t row,
+                                  const TDekAarligOplAktieRec& r) override {
         keep(rec("OverFoerTAarligOplAktRec", {nr, row}, std::to_string(r.Aar)), r);
     }
     void OverFoerTAktieModificeretLagerprincipKurser(std::int32_t nr, std::int32_t row,
@@ -96,10 +100,12 @@ public:
     void OverFoerTObligationRec(std::int32_t row, const TDekObligationRec& r) override {
         keep(rec("OverFoerTObligationRec", {row}, r.FondsKode), r);
     }
-    void OverFoerTBevagelseObligationRec(std::int32_t nr, std::int32_t row, const TDekBevagelseOblRec& r) override {
+    void OverFoerTBevagelseObligationRec(std::int32_t nr, std::int32_t row,
+                                         const TDekBevagelseOblRec& r) override {
         keep(rec("OverFoerTBevagelseObligationRec", {nr, row}), r);
     }
-    void OverFoerTAarligOplObligationRec(std::int32_t nr, std::int32_t row, const TDekAarligOplOblRec& r) override {
+    void OverFoerTAarligOplObligationRec(std::int32_t nr, std::int32_t row,
+                                         const TDekAarligOplOblRec& r) override {
         keep(rec("OverFoerTAarligOplObligationRec", {nr, row}, std::to_string(r.Aar)), r);
     }
     void OverFoerTOblModificeretLagerprincipKurser(std::int32_t nr, std::int32_t row,
@@ -113,8 +119,11 @@ public:
     void BeregnAktieAvanceSelskab(std::int32_t c, std::int32_t p, std::int32_t f, std::int32_t t) override {
         rec("BeregnAktieAvanceSelskab", {c, p, f, t});
     }
-    std::int32_t BeregnGranseKontrol(std::int32_t c) override { return count(rec("BeregnGranseKontrol", {c})); }
-    void BeregnSimAvance(std::int32_t row, TDekSimAvanceOutput& out, std::int32_t c, std::int32_t p) override {
+    std::int32_t BeregnGranseKontrol(std::int32_t c) override {
+        return count(rec("BeregnGranseKontrol", {c}));
+    }
+    void BeregnSimAvance(std::int32_t row, TDekSimAvanceOutput& out, std::int32_t c,
+                         std::int32_t p) override {
         rec("BeregnSimAvance", {row, c, p});
         out = sim;
     }
@@ -122,7 +131,8 @@ public:
         rec("BeregnStatusAktie", {person});
         out = statusAktie;
     }
-    void BeregnOvsOgNoteAktie(std::int32_t person, std::int32_t princip, TDekOvsKursOvsNomNoteOutput&) override {
+    void BeregnOvsOgNoteAktie(std::int32_t person, std::int32_t princip,
+                              TDekOvsKursOvsNomNoteOutput&) override {
         rec("BeregnOvsOgNoteAktie", {person, princip});
     }
     void BeregnNoteRegnskabAktie(std::int32_t person, std::int32_t a, std::int32_t b, std::int32_t c,
@@ -133,11 +143,14 @@ public:
         rec("BeregnTotalOvsAktie", {person});
     }
     void BeregnAarlObligation() override { rec("BeregnAarlObligation", {}); }
-    void BeregnAvanceObligation(std::int32_t f, std::int32_t t) override { rec("BeregnAvanceObligation", {f, t}); }
+    void BeregnAvanceObligation(std::int32_t f, std::int32_t t) override {
+        rec("BeregnAvanceObligation", {f, t});
+    }
     void BeregnStatusObligation(std::int32_t person, TDekStatusOblOutput&) override {
         rec("BeregnStatusObligation", {person});
     }
-    void BeregnOvsOgNoteObligation(std::int32_t person, std::int32_t princip, TDekOvsKursOvsNomNoteOutput&) override {
+    void BeregnOvsOgNoteObligation(std::int32_t person, std::int32_t princip,
+                                   TDekOvsKursOvsNomNoteOutput&) override {
         rec("BeregnOvsOgNoteObligation", {person, princip});
     }
     void BeregnNoteRegnskabObligation(std::int32_t person, std::int32_t a, std::int32_t b, std::int32_t c,
@@ -147,11 +160,11 @@ public:
     void BeregnTotalOvsObligation(std::int32_t person, TDekTotalOvsOutput&) override {
         rec("BeregnTotalOvsObligation", {person});
     }
-    double BeregnObligationBevHandelsrente(const char*, const char* valoer, char* termin, std::int32_t tilskriv,
-                                           double rente, double nom) override {
-        const std::string t = rec("BeregnObligationBevHandelsrente", {tilskriv},
-                                  std::string(valoer) + "," + termin + "," + std::to_string(rente) + "," +
-                                      std::to_string(nom));
+    double BeregnObligationBevHandelsrente(const char*, const char* valoer, char* termin,
+                                           std::int32_t tilskriv, double rente, double nom) override {
+        const std::string t =
+            rec("BeregnObligationBevHandelsrente", {tilskriv},
+                std::string(valoer) + "," + termin + "," + std::to_string(rente) + "," + std::to_string(nom));
         return value(t);
     }
     void BeregnOverfoerPRSkat(std::int32_t c, std::int32_t a, std::int32_t b, TDekGenerelSkat& out) override {
@@ -179,8 +192,12 @@ public:
         rec("ModtagOverforselOblInvRecPR", {row});
         std::memset(&out, 0, sizeof out);
     }
-    double ModtagNyeStykvaerdier(std::int32_t nr) override { return value(rec("ModtagNyeStykvaerdier", {nr})); }
-    std::int32_t CountAarligOplAkt(std::int32_t row) override { return count(rec("CountAarligOplAkt", {row})); }
+    double ModtagNyeStykvaerdier(std::int32_t nr) override {
+        return value(rec("ModtagNyeStykvaerdier", {nr}));
+    }
+    std::int32_t CountAarligOplAkt(std::int32_t row) override {
+        return count(rec("CountAarligOplAkt", {row}));
+    }
     void ModtagTAarligOplAktieRec(TDekAarligOplAktieRec& out, std::int32_t row, std::int32_t nr) override {
         out = pick(aarligAktie, rec("ModtagTAarligOplAktieRec", {row, nr}));
     }
@@ -220,7 +237,8 @@ public:
     }
 
 private:
-    std::string rec(const char* name, std::initializer_list<std::int32_t> args, const std::string& extra = {}) {
+    std::string rec(const char* name, std::initializer_list<std::int32_t> args,
+                    const std::string& extra = {}) {
         std::string text = name;
         text += "(";
         bool first = true;

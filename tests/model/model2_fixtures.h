@@ -2,13 +2,6 @@
 // A small world for the customer and bridge tests: a private settings folder, a scripted user interface and
 // program context, the recording library stand-in behind a bridge, and builders of customers.
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include <unistd.h>
-
 #include "fake_kalkyle.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
@@ -18,12 +11,19 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
 namespace kursvang::testing {
 
 // Settings go to a folder of the test run, never to the user's.
 inline const std::filesystem::path& testSettingsDir() {
     static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("kursvang_model2_cfg_" + std::to_string(::getpid()));
+        auto d =
+            std::filesystem::temp_directory_path() / ("kursvang_model2_cfg_" + std::to_string(::getpid()));
         std::filesystem::create_directories(d / "config");
         std::filesystem::create_directories(d / "machine");
         ::setenv("XDG_CONFIG_HOME", (d / "config").c_str(), 1);
@@ -49,7 +49,9 @@ struct World {
     TCallDll bridge{fake, log};
 };
 
-inline double D(int y, int m, int d) { return EncodeDate(y, m, d); }
+inline double D(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
 
 inline std::unique_ptr<TKunde> nyKunde() {
     RegisterKundeClasses();

@@ -2,17 +2,16 @@
 // Helpers of the customer and bridge tests: a stream file holding given bytes after its header, and the
 // bytes an object writes.
 
+#include "kursvang/foundation/strm_dsk_obj.h"
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
-#include <vector>
-
 #include <unistd.h>
-
-#include "kursvang/foundation/strm_dsk_obj.h"
+#include <vector>
 
 namespace kursvang::testing {
 

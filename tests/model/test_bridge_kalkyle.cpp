@@ -1,8 +1,8 @@
 // The bridge against the real calculation library: gains of a small customer.
 
-#include <gtest/gtest.h>
-
 #include "model2_fixtures.h"
+
+#include <gtest/gtest.h>
 
 using namespace kursvang;
 using namespace kursvang::testing;

@@ -1,14 +1,13 @@
 // The calculation bridge against the recording stand-in of the library: the exact call sequence of each
 // operation, the session always freed, and the model untouched when a call fails.
 
+#include "model2_fixtures.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
-
-#include "model2_fixtures.h"
+#include <sstream>
 
 using namespace kursvang;
 using namespace kursvang::testing;
@@ -40,7 +39,9 @@ protected:
     std::unique_ptr<TKunde> kunde;
 };
 
-std::string seq(const test::FakeKalkyle& f) { return f.sequence(); }
+std::string seq(const test::FakeKalkyle& f) {
+    return f.sequence();
+}
 
 } // namespace
 
@@ -352,12 +353,15 @@ TEST_F(Bridge, AFailingComputationRaisesItsClassAndFreesTheSession) {
 TEST_F(Bridge, AccruedInterestIsNotWrappedTheDateErrorPassesAsItIs) {
     w.fake.failOn = "BeregnObligationBevHandelsrente";
     w.fake.failWithDateError = true;
-    EXPECT_THROW(w.bridge.BeregnObligationBevHandelsrente(tsAarlig, D(2016, 2, 30 - 1), D(1900, 6, 1), 4, 1000),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        w.bridge.BeregnObligationBevHandelsrente(tsAarlig, D(2016, 2, 30 - 1), D(1900, 6, 1), 4, 1000),
+        std::invalid_argument);
     w.fake.failOn.clear();
     w.fake.values["BeregnObligationBevHandelsrente"] = -12.5;
-    EXPECT_EQ(w.bridge.BeregnObligationBevHandelsrente(tsHalvAar, D(2016, 2, 29), D(1900, 6, 1), 4, 1000), -12.5);
-    EXPECT_EQ(w.fake.calls.back(), "BeregnObligationBevHandelsrente(2,29022016,01061900,4.000000,1000.000000)");
+    EXPECT_EQ(w.bridge.BeregnObligationBevHandelsrente(tsHalvAar, D(2016, 2, 29), D(1900, 6, 1), 4, 1000),
+              -12.5);
+    EXPECT_EQ(w.fake.calls.back(),
+              "BeregnObligationBevHandelsrente(2,29022016,01061900,4.000000,1000.000000)");
 }
 
 TEST_F(Bridge, TransferRunsTheLimitCheckFirstAndCollectsTheRows) {
@@ -395,11 +399,12 @@ TEST_F(Bridge, AutomaticMemoryOffIsIgnoredAndSaidSo) {
     std::ifstream in(dir / "log.txt", std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    EXPECT_EQ(ss.str(), "AutoMem er slået fra (/noautomem); det ignoreres, hver beregning har sin egen session\r\n"
-                        "CreateGlobals\r\n"
-                        "PrepareOverfoersel_TAktier\r\n"
-                        "FreeGlobals\r\n"
-                        "\r\n");
+    EXPECT_EQ(ss.str(),
+              "AutoMem er slået fra (/noautomem); det ignoreres, hver beregning har sin egen session\r\n"
+              "CreateGlobals\r\n"
+              "PrepareOverfoersel_TAktier\r\n"
+              "FreeGlobals\r\n"
+              "\r\n");
 }
 
 TEST_F(Bridge, ACustomerUnbindsItselfWhenDestroyed) {
@@ -423,7 +428,8 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     std::vector<std::string> names;
     for (auto c : root.children())
         names.push_back(c.name());
-    EXPECT_EQ(names, (std::vector<std::string>{"VersionsInformation", "BeregnGranseKontrol", "BeregnAvanceAktie"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"VersionsInformation", "BeregnGranseKontrol", "BeregnAvanceAktie"}));
     auto avance = root.child("BeregnAvanceAktie");
     EXPECT_STREQ(avance.attribute("FraAar").value(), "2016");
     EXPECT_TRUE(avance.child("Count_SalgLinier"));

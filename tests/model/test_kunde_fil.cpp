@@ -1,16 +1,15 @@
 // The customer in the customer file: save and load equal, the golden current record, refusing a truncated
 // record, and the steps after loading with scripted answers.
 
-#include <gtest/gtest.h>
-
 #include "fixture_builder.h"
-#include "model2_fixtures.h"
-#include "model2_stream_helpers.h"
-
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/model/model_factory.h"
+#include "model2_fixtures.h"
+#include "model2_stream_helpers.h"
+
+#include <gtest/gtest.h>
 
 using namespace kursvang;
 using namespace kursvang::testing;
@@ -138,8 +137,9 @@ TEST_F(KundeFil, AFullCustomerSurvivesSaveAndLoadEqual) {
     EXPECT_EQ(novo->GetBevaegelse(1)->Person, pPerson2); // sorted by date, then person
     EXPECT_EQ(novo->CountStatusSkift(), 1);
     EXPECT_EQ(loaded->GetObligation(0)->OldName, "Gammelt navn");
-    EXPECT_EQ(loaded->AktieGranserPerson().GetAktieGraenseAll(0).GetAktieGranser(0).GetGranseObj(0).GraenseKurs,
-              250);
+    EXPECT_EQ(
+        loaded->AktieGranserPerson().GetAktieGraenseAll(0).GetAktieGranser(0).GetGranseObj(0).GraenseKurs,
+        250);
     // Saving the loaded customer again gives the same bytes.
     EXPECT_EQ(saved(*loaded), bytes);
 
@@ -159,9 +159,9 @@ TEST_F(KundeFil, GoldenCurrentRecordOfASmallCustomer) {
     g.text("").text("").text("00000000");
     g.u8(0).u8(1).u8(1).u8(1);
     g.i32(0);
-    g.f64(30).f64(30);         // block A
-    g.f64(30).i32(0).i32(0);   // block B
-    g.i32(0).i32(0);           // EjenPeriodisering, DrftPeriodisering
+    g.f64(30).f64(30);       // block A
+    g.f64(30).i32(0).i32(0); // block B
+    g.i32(0).i32(0);         // EjenPeriodisering, DrftPeriodisering
     for (int i = 0; i < 16; ++i)
         g.u8(0);
     g.i32(0);
@@ -191,7 +191,8 @@ TEST_F(KundeFil, GoldenCurrentRecordOfASmallCustomer) {
 
 TEST_F(KundeFil, ATruncatedRecordIsRefusedAsADamagedFile) {
     const auto bytes = saved(*fuldKunde());
-    for (std::size_t cut : {std::size_t{3}, std::size_t{40}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
+    for (std::size_t cut :
+         {std::size_t{3}, std::size_t{40}, bytes.size() / 3, bytes.size() / 2, bytes.size() - 1}) {
         SCOPED_TRACE(cut);
         std::vector<std::uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_THROW(loadAt(716, part, true), EKundeFilBeskadiget);
@@ -236,7 +237,8 @@ TEST_F(KundeFil, FaultyLimitPricesAreRefilledOnlyWhenTheUserSaysYes) {
     w.ui.Answer(mrNo);
     auto beholdt = loadAt(716, bytes);
     ASSERT_EQ(w.ui.shown.size(), 1u);
-    EXPECT_EQ(w.ui.shown[0].text.rfind("Kurserne vedr. aktieavanceberegningen er desværre fejlbehæftede", 0), 0u);
+    EXPECT_EQ(w.ui.shown[0].text.rfind("Kurserne vedr. aktieavanceberegningen er desværre fejlbehæftede", 0),
+              0u);
     EXPECT_NE(w.ui.shown[0].text.find("?\r\n\r\nI så fald"), std::string::npos);
     EXPECT_NE(w.ui.shown[0].text.find("slettet.Så mange"), std::string::npos);
     EXPECT_EQ(beholdt->AktieGranserPerson().CountAktieGraenseAll(), 1);
@@ -311,8 +313,9 @@ TEST_F(KundeFil, FilesUpTo680RecomputeTheAccruedInterestOfUnlockedMovements) {
     EXPECT_TRUE(o->Noteret); // files before 704 are listed
     EXPECT_EQ(o->GetBevaegelse(0)->HandelsRente, -33.5);
     EXPECT_EQ(o->GetBevaegelse(1)->HandelsRente, -1); // locked
-    EXPECT_EQ(std::count_if(w.fake.calls.begin(), w.fake.calls.end(),
-                            [](const std::string& c) { return c.rfind("BeregnObligationBevHandelsrente", 0) == 0; }),
+    EXPECT_EQ(std::count_if(
+                  w.fake.calls.begin(), w.fake.calls.end(),
+                  [](const std::string& c) { return c.rfind("BeregnObligationBevHandelsrente", 0) == 0; }),
               1);
     EXPECT_EQ(w.bridge.Kunde(), loaded.get());
 

@@ -1,10 +1,9 @@
 // The customer object and its operations across securities, subgroups, persons and limits.
 
-#include <gtest/gtest.h>
-
+#include "kursvang/model/xml_transformer.h"
 #include "model2_fixtures.h"
 
-#include "kursvang/model/xml_transformer.h"
+#include <gtest/gtest.h>
 
 using namespace kursvang;
 using namespace kursvang::testing;
@@ -51,32 +50,44 @@ TEST_F(KundeOps, ValidationTable) {
         {"pct 30.01 fails", [](TKunde& k) { k.OnskAfskPct[1] = 30.01; }, 0, false, 12601},
         {"principle 4 fails", [](TKunde& k) { k.RgnSkPrincip = 4; }, 0, false, 12604},
         {"taxation 0 fails", [](TKunde& k) { k.Beskatning = 0; }, 0, false, 12603},
-        {"company without CPR", [](TKunde& k) {
+        {"company without CPR",
+         [](TKunde& k) {
              k.Beskatning = 2;
              k.Person1().CprNr = "";
-         }, 0, true, -1},
+         },
+         0, true, -1},
         {"married needs person 2", [](TKunde& k) { k.CivilTilstand = 0; }, 0, false, 12704},
         {"unmarried needs person 1 only", [](TKunde& k) { k.CivilTilstand = 1; }, 0, true, -1},
-        {"bad CPR", [](TKunde& k) {
+        {"bad CPR",
+         [](TKunde& k) {
              k.CivilTilstand = 1;
              k.Person1().CprNr = "3213701234";
-         }, 0, false, 12702},
-        {"Feb 2015 to Jan 2016", [](TKunde& k) {
+         },
+         0, false, 12702},
+        {"Feb 2015 to Jan 2016",
+         [](TKunde& k) {
              k.StartDato = D(2015, 2, 1);
              k.SlutDato = D(2016, 1, 31);
-         }, 1, true, -1},
-        {"start 31 Jan 2015", [](TKunde& k) {
+         },
+         1, true, -1},
+        {"start 31 Jan 2015",
+         [](TKunde& k) {
              k.StartDato = D(2015, 1, 31);
              k.SlutDato = D(2016, 1, 30);
-         }, 1, false, 12612},
-        {"March to February", [](TKunde& k) {
+         },
+         1, false, 12612},
+        {"March to February",
+         [](TKunde& k) {
              k.StartDato = D(2016, 3, 1);
              k.SlutDato = D(2017, 2, 28);
-         }, 1, true, -1},
-        {"end 1 Dec 2017", [](TKunde& k) {
+         },
+         1, true, -1},
+        {"end 1 Dec 2017",
+         [](TKunde& k) {
              k.StartDato = D(2016, 12, 2);
              k.SlutDato = D(2017, 12, 1);
-         }, 1, false, 12613},
+         },
+         1, false, 12613},
         {"not twelve months", [](TKunde& k) { k.SlutDato = D(2016, 11, 30); }, 1, false, 12612},
     };
     for (const Row& r : rows) {
@@ -87,8 +98,9 @@ TEST_F(KundeOps, ValidationTable) {
         std::string msg;
         std::int32_t field = -1;
         EXPECT_EQ(k->Validate(nullptr, r.level, 0, 0, msg, field), r.ok) << msg;
-        if (!r.ok)
+        if (!r.ok) {
             EXPECT_EQ(field, r.field);
+        }
     }
 }
 
@@ -125,8 +137,9 @@ TEST_F(KundeOps, YearForCalculationAndPeriod) {
     w.ui.Answer(mrNo);
     kunde->CheckRegnskabsperiode(true);
     ASSERT_EQ(w.ui.shown.size(), 1u);
-    EXPECT_EQ(w.ui.shown[0].text, "Regnskabsperioden er ikke et helt år (01-03-2016 - 31-12-2016) for den valgte "
-                                  "kunde, ønsker du at ændre slutdatoen?");
+    EXPECT_EQ(w.ui.shown[0].text,
+              "Regnskabsperioden er ikke et helt år (01-03-2016 - 31-12-2016) for den valgte "
+              "kunde, ønsker du at ændre slutdatoen?");
     EXPECT_EQ(kunde->SlutDato, D(2016, 12, 31));
 }
 

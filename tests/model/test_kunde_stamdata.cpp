@@ -1,12 +1,11 @@
 // The customer's master data in the customer file: the current form and every older version band.
 
-#include <gtest/gtest.h>
-
 #include "fixture_builder.h"
-#include "model2_stream_helpers.h"
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde_stamdata.h"
+#include "model2_stream_helpers.h"
+
+#include <gtest/gtest.h>
 
 using namespace kursvang;
 using kursvang::testing::FixtureBytes;
@@ -17,9 +16,9 @@ namespace {
 // The items of the current record that each band holds, built with recognisable values.
 struct Items {
     bool cvrAsNumber = false;
-    bool oldest = false;     // below 200
-    bool driftByte = false;  // 200-219: two skipped bytes after item 8
-    bool driftInt = false;   // 220-249: DrftPeriodisering after item 8
+    bool oldest = false;    // below 200
+    bool driftByte = false; // 200-219: two skipped bytes after item 8
+    bool driftInt = false;  // 220-249: DrftPeriodisering after item 8
     bool items9to10 = true;
     bool item13 = true;
     bool item16 = true;
@@ -42,9 +41,9 @@ FixtureBytes build(const Items& it) {
     } else {
         b.u8(1).u8(0).u8(2).u8(3);
     }
-    b.i32(7);                               // GrnsOverSkrid
-    b.f64(25.0).f64(99.0);                  // block A
-    b.f64(20.0).i32(70).i32(30);            // block B: pct 2, drift, ejendom
+    b.i32(7);                    // GrnsOverSkrid
+    b.f64(25.0).f64(99.0);       // block A
+    b.f64(20.0).i32(70).i32(30); // block B: pct 2, drift, ejendom
     if (it.driftByte)
         b.u8(0xEE).u8(0xEE);
     if (it.driftInt)
@@ -60,7 +59,7 @@ FixtureBytes build(const Items& it) {
     }
     if (it.item13)
         b.f64(EncodeDate(2015, 7, 1)).f64(EncodeDate(2016, 6, 30));
-    b.u8(1);     // PersonValgt
+    b.u8(1); // PersonValgt
     b.text("DK0000000001");
     if (it.item16)
         b.u8(0).u8(0).u8(1);
@@ -160,12 +159,12 @@ Items upTo(int lastItem) {
 
 INSTANTIATE_TEST_SUITE_P(EveryBand, KundeBands,
                          ::testing::Values(Band{150, oldest()}, Band{199, oldest()}, Band{200, v200(false)},
-                                           Band{219, v200(false)}, Band{220, v200(true)}, Band{249, v200(true)},
-                                           Band{250, upTo(14)}, Band{349, upTo(14)}, Band{355, upTo(15)},
-                                           Band{405, upTo(15)}, Band{370, upTo(16)}, Band{460, upTo(16)},
-                                           Band{461, upTo(16)}, Band{540, upTo(16)}, Band{649, upTo(16)},
-                                           Band{650, upTo(17)}, Band{700, upTo(17)}, Band{704, upTo(17)},
-                                           Band{705, upTo(18)}, Band{716, upTo(18)}));
+                                           Band{219, v200(false)}, Band{220, v200(true)},
+                                           Band{249, v200(true)}, Band{250, upTo(14)}, Band{349, upTo(14)},
+                                           Band{355, upTo(15)}, Band{405, upTo(15)}, Band{370, upTo(16)},
+                                           Band{460, upTo(16)}, Band{461, upTo(16)}, Band{540, upTo(16)},
+                                           Band{649, upTo(16)}, Band{650, upTo(17)}, Band{700, upTo(17)},
+                                           Band{704, upTo(17)}, Band{705, upTo(18)}, Band{716, upTo(18)}));
 
 TEST(KundeStamdata, ObjectsAfterThePersonsPerBand) {
     using K = KundeObjekt;

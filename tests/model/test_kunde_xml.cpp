@@ -1,10 +1,10 @@
 // The customer's XML: the master-data section byte for byte, and well-formed output for any name.
 
-#include <gtest/gtest.h>
-#include <pugixml.hpp>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde_xml.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
 
 using namespace kursvang;
 

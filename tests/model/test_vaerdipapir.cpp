@@ -1,17 +1,16 @@
 // Shares and bonds: defaults, validation, movements and their questions, upkeep, the roll-over, principle
 // checks, status changes and the spreadsheet and XML output.
 
-#include <gtest/gtest.h>
-
 #include "fixture_builder.h"
-#include "model2_fixtures.h"
-#include "model2_stream_helpers.h"
-
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/model/errors.h"
 #include "kursvang/model/excel_sink.h"
 #include "kursvang/model/model_factory.h"
 #include "kursvang/model/xml_transformer.h"
+#include "model2_fixtures.h"
+#include "model2_stream_helpers.h"
+
+#include <gtest/gtest.h>
 
 using namespace kursvang;
 using namespace kursvang::testing;
@@ -95,8 +94,10 @@ TEST_F(Papir, ValidationMessagesAndFields) {
     aktieBev(*a, D(2015, 1, 1), 10);
     aktieBev(*a, D(2015, 2, 1), -11);
     EXPECT_FALSE(a->Validate(kunde.get(), 1, 0, 0, msg, field));
-    EXPECT_EQ(msg, "Bevægelserne for aktier DK0010244508 (Person 1) giver tilsammen et negativt antal og skal derfor "
-                   "rettes.");
+    EXPECT_EQ(
+        msg,
+        "Bevægelserne for aktier DK0010244508 (Person 1) giver tilsammen et negativt antal og skal derfor "
+        "rettes.");
     TObligation* o = nyObligation(*kunde, "DK0009923138");
     o->Termin = 0;
     EXPECT_FALSE(o->Validate(kunde.get(), 0, 0, 0, msg, field));
@@ -162,8 +163,8 @@ TEST_F(Papir, MissingYearlyRecordsAreCreatedAndUnsupportedOnesDropped) {
     EXPECT_EQ(aar, (std::vector<std::pair<int, int>>{{2013, 0}, {2014, 0}, {2015, 0}, {2016, 0}}));
     const TAarligOpl* r = a->GetAarligOpl(0);
     EXPECT_EQ(r->KursDato, D(2013, 12, 31));
-    EXPECT_EQ(r->Kurs, 0); // no price database: no price, and not flagged before 2009
-    EXPECT_TRUE(r->UsedAutoKurs);     // 2013 >= 2009
+    EXPECT_EQ(r->Kurs, 0);        // no price database: no price, and not flagged before 2009
+    EXPECT_TRUE(r->UsedAutoKurs); // 2013 >= 2009
     EXPECT_TRUE(r->UseMinusAngivelse);
     EXPECT_EQ(r->Valuta().GetValutaKurs(), 100);
 }
@@ -220,7 +221,7 @@ TEST_F(Papir, PrincipleChecksOfSharesAndBonds) {
     EXPECT_TRUE(a->PrincipSkiftP1);
     a->PrincipSkiftP1 = false;
     a->BeregnPrincipSkift();
-    EXPECT_FALSE(a->PrincipSkiftP1); // nothing changes the second time
+    EXPECT_FALSE(a->PrincipSkiftP1);      // nothing changes the second time
     EXPECT_EQ(a->BeregningsPrincipP2, 0); // person 2 has no movements
 
     TObligation* o = nyObligation(*kunde, "DK0009923138");

@@ -1,16 +1,17 @@
 // The number rules of the securities: income year, ISIN order and the holding check.
 
-#include <vector>
-
-#include <gtest/gtest.h>
-
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/vaerdipapir_rules.h"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace kursvang;
 
 namespace {
-double D(int y, int m, int d) { return EncodeDate(y, m, d); }
+double D(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
 } // namespace
 
 TEST(IndkomstAar, FollowsTheLibrarysDayAndMonthRule) {
@@ -80,12 +81,21 @@ INSTANTIATE_TEST_SUITE_P(
         HoldingCase{"RightsDoNotCoverShares", {{0, 2, 10, 100}}, {0, 3, -10, 110, 0}, true, 1, 110},
         HoldingCase{"BoughtRightsHaveTheirOwnPool", {{0, 6, 10, 100}}, {0, 6, -10, 110, 0}, false, 0, 0},
         HoldingCase{"OtherPersonDoesNotCover", {{1, 3, 10, 100}}, {0, 3, -10, 110, 0}, true, 1, 110},
-        HoldingCase{"EditLeavesItsOldValueOut", {{0, 3, 10, 100}, {0, 3, -5, 110}}, {0, 3, -10, 110, 110}, false,
-                    0, 0},
+        HoldingCase{"EditLeavesItsOldValueOut",
+                    {{0, 3, 10, 100}, {0, 3, -5, 110}},
+                    {0, 3, -10, 110, 110},
+                    false,
+                    0,
+                    0},
         HoldingCase{"EditTooLarge", {{0, 3, 10, 100}, {0, 3, -5, 110}}, {0, 3, -11, 110, 110}, true, 1, 110},
         HoldingCase{"EditMovedEarlier", {{0, 3, 10, 100}, {0, 3, -5, 110}}, {0, 3, -5, 95, 110}, true, 1, 95},
-        HoldingCase{"ExistingNegativeMovementReported", {{0, 3, 10, 100}, {1, 3, -3, 105}}, {0, 3, 1, 120, 0},
-                    true, 2, 105},
-        HoldingCase{"BelowOneThousandthCountsAsZero", {{0, 3, 10, 100}}, {0, 3, -10.0005, 110, 0}, false, 0, 0},
+        HoldingCase{"ExistingNegativeMovementReported",
+                    {{0, 3, 10, 100}, {1, 3, -3, 105}},
+                    {0, 3, 1, 120, 0},
+                    true,
+                    2,
+                    105},
+        HoldingCase{
+            "BelowOneThousandthCountsAsZero", {{0, 3, 10, 100}}, {0, 3, -10.0005, 110, 0}, false, 0, 0},
         HoldingCase{"OneThousandthIsNegative", {{0, 3, 10, 100}}, {0, 3, -10.002, 110, 0}, true, 1, 110}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -124,9 +124,9 @@ TEST(XmlLog, ValueTexts) {
     EXPECT_EQ(xmllog::text(name, sizeof name), "Æble");
 }
 
-#include <cstring>
-
 #include "kursvang/model/xml_log_records.h"
+
+#include <cstring>
 
 TEST(XmlLogRecords, ComparisonModeAddsTheDates) {
     pugi::xml_document doc;

@@ -1,13 +1,13 @@
 #pragma once
 // A share or an investment certificate of the customer.
 
-#include <array>
-#include <functional>
-#include <memory>
-
 #include "kursvang/model/avance.h"
 #include "kursvang/model/skat_linier.h"
 #include "kursvang/model/vaerdi_papir.h"
+
+#include <array>
+#include <functional>
+#include <memory>
 
 namespace kursvang {
 
@@ -22,7 +22,8 @@ public:
     void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
                 std::int32_t extra = 0) override;
     using TBusinessObj::IsEqual;
-    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const override;
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                 std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
     // Unless Extra2 is 5 or 10: the share's status and overview through the bridge. 5: the gains of all

@@ -5,18 +5,17 @@
 // library call raises the exception class of that call ("Dll" + the call's name + ":" + the cause); the
 // session is freed in every case, and the model is left as it was before the operation.
 
-#include <array>
-#include <cstdint>
-#include <string>
-#include <vector>
-
-#include <pugixml.hpp>
-
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/dll_exceptions.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
+
+#include <array>
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
 
 namespace kursvang {
 

@@ -1,12 +1,6 @@
 #pragma once
 // The customer: the root of everything one customer file holds about one customer and one income year.
 
-#include <array>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/frr_basis.h"
@@ -17,6 +11,12 @@
 #include "kursvang/model/person.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/undergruppe.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kursvang {
 
@@ -45,7 +45,8 @@ public:
     void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
                 std::int32_t extra = 0) override;
     using TBusinessObj::IsEqual;
-    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const override;
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                 std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
@@ -149,7 +150,7 @@ public:
     void BeregnAarligOplAktier();
     void BeregnAarligOplObligationer();
     void BeregnMarkeredeAarligOpl();
-    void BeregnAarligOplAktierPerson();      // failures pass on
+    void BeregnAarligOplAktierPerson();       // failures pass on
     void BeregnAarligOplObligationerPerson(); // failures pass on
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
@@ -161,7 +162,8 @@ public:
     void DeleteModificeredeKurser(double date);
     bool HasPapirMedPeriodeDatoer(const std::string& oldDdmm, const std::string& newDdmm) const;
     void GetPapirerMedPeriodeDatoer(const std::string& oldDdmm, const std::string& newDdmm,
-                                    std::vector<std::string>& aktierNy, std::vector<std::string>& obligationerNy,
+                                    std::vector<std::string>& aktierNy,
+                                    std::vector<std::string>& obligationerNy,
                                     std::vector<std::string>& aktierGamle,
                                     std::vector<std::string>& obligationerGamle) const;
     void FlytGranseDatoer(const std::string& oldDdmm, const std::string& newDdmm);

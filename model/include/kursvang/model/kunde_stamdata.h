@@ -18,8 +18,8 @@ class TStrmDskObj;
 inline constexpr int kProgramAar = 2016;
 
 struct TKundeStamdata {
-    std::int32_t Reserved1 = 0;                // stored, never interpreted
-    std::array<std::uint8_t, 16> Reserved2{};  // stored, never interpreted
+    std::int32_t Reserved1 = 0;               // stored, never interpreted
+    std::array<std::uint8_t, 16> Reserved2{}; // stored, never interpreted
     std::string KundeNr;
     std::string Adr1, Adr2, Adr3, Adr4;
     std::int32_t PostNr = 0;
@@ -58,9 +58,9 @@ enum class KundeObjekt {
     Obligationer,
     Undergrupper,
     AktieGranserPerson,
-    GranserAllOld,   // one person's limits (14600) of the oldest files, wrapped into a new container
-    SkippedList,     // a list read in full and freed
-    FremFortOld,     // an old object (16600) kept and never used
+    GranserAllOld, // one person's limits (14600) of the oldest files, wrapped into a new container
+    SkippedList,   // a list read in full and freed
+    FremFortOld,   // an old object (16600) kept and never used
 };
 
 std::vector<KundeObjekt> KundeObjekterFor(int fileVersion);

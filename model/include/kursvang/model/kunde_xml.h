@@ -1,10 +1,10 @@
 #pragma once
 // The customer's master data in the XML export: one section "StamdataVaerdipapir" with a field per value.
 
-#include <string>
-
 #include "kursvang/model/kunde_stamdata.h"
 #include "kursvang/model/xml_transformer.h"
+
+#include <string>
 
 namespace kursvang {
 

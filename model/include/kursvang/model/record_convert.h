@@ -2,10 +2,10 @@
 // Conversion between the model's objects and the calculation library's records, both ways. Every filler
 // expects a zeroed record; a field it does not name stays 0.
 
+#include "kursvang/model/kalkyle_records.h"
+
 #include <cstdint>
 #include <string>
-
-#include "kursvang/model/kalkyle_records.h"
 
 namespace kursvang {
 

@@ -3,12 +3,6 @@
 // taxation settings, the period of a §19 company) and the three lists it owns: movements, yearly records
 // and modified mark-to-market prices. Shares and bonds derive from it; it is never stored on its own.
 
-#include <array>
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "kursvang/model/aarlig_opl.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/excel_sink.h"
@@ -16,6 +10,12 @@
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/valuta.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace kursvang {
 
@@ -38,7 +38,8 @@ public:
     void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
                 std::int32_t extra = 0) override;
     using TBusinessObj::IsEqual;
-    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra) const override;
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                 std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
@@ -105,8 +106,8 @@ public:
     void SortModificeredeKurser();
 
     // ---- Checks and subclass hooks ----
-    bool CheckNegativBeholdning(std::uint8_t orgPerson, TPersonNavn person, TAktieType aktieType, double antal,
-                                double dato, double orgDato, double& negDato,
+    bool CheckNegativBeholdning(std::uint8_t orgPerson, TPersonNavn person, TAktieType aktieType,
+                                double antal, double dato, double orgDato, double& negDato,
                                 std::int32_t& negPerson) const override;
     virtual void BeregnPrincipSkift() {}
     virtual void WriteExcelKolonner(bool /*header*/, TExcelSink& /*sink*/) const {}
@@ -183,7 +184,9 @@ protected:
     void newValuta();
     void ValutaAendret();
     // The per-person fields by person index.
-    std::uint8_t& principRef(TPersonNavn p) { return p == pPerson1 ? BeregningsPrincipP1 : BeregningsPrincipP2; }
+    std::uint8_t& principRef(TPersonNavn p) {
+        return p == pPerson1 ? BeregningsPrincipP1 : BeregningsPrincipP2;
+    }
     bool& principSkiftRef(TPersonNavn p) { return p == pPerson1 ? PrincipSkiftP1 : PrincipSkiftP2; }
     bool naering(TPersonNavn p) const { return p == pPerson1 ? NaeringP1 : NaeringP2; }
     std::int32_t& indkomstAarRef(TPersonNavn p) { return p == pPerson1 ? IndkomstAarP1 : IndkomstAarP2; }

@@ -24,19 +24,19 @@ std::string UpperAscii(std::string_view text);
 
 // One movement as the holding check sees it.
 struct HoldingMove {
-    int person = 0;      // 0 or 1
-    int aktieType = 0;   // share type (bonds: 0)
-    double antal = 0;    // shares: the corrected number; bonds: the nominal amount
+    int person = 0;    // 0 or 1
+    int aktieType = 0; // share type (bonds: 0)
+    double antal = 0;  // shares: the corrected number; bonds: the nominal amount
     double dato = 0;
 };
 
 // The candidate movement under validation.
 struct HoldingCandidate {
-    int person = 0;       // P
-    int aktieType = 0;    // T
-    double antal = 0;     // A, negative for a sale
-    double dato = 0;      // D
-    double orgDato = 0;   // X: the date the movement had when the edit began; 0 for a new movement
+    int person = 0;     // P
+    int aktieType = 0;  // T
+    double antal = 0;   // A, negative for a sale
+    double dato = 0;    // D
+    double orgDato = 0; // X: the date the movement had when the edit began; 0 for a new movement
 };
 
 // Walks the movements (in list order: date, then person) with the candidate inserted where it belongs and

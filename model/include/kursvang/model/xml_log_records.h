@@ -3,9 +3,9 @@
 // elements of a parent element, in the order the log readers expect. Fields that the log shows only when
 // comparing with another program's view (dates, mostly) are written only in comparison mode.
 
-#include <pugixml.hpp>
-
 #include "kursvang/model/kalkyle_records.h"
+
+#include <pugixml.hpp>
 
 namespace kursvang::xmllog {
 
