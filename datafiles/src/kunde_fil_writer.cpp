@@ -15,8 +15,11 @@ struct KeptSection {
     std::string bytes;
 };
 
-// The layout, and with `withBytes` the bytes of every section.
-KundeFilLayout ReadLayout(const std::string& fileName, bool withBytes, std::vector<std::string>* bytes) {
+// The layout, and with `bytes` the bytes of every section whose name is not
+// among `replaced` (the first section of each such name is about to be
+// replaced; its bytes are not needed).
+KundeFilLayout ReadLayout(const std::string& fileName, std::vector<std::string>* bytes,
+                          const std::vector<std::string>& replaced = {}) {
     KundeFilLayout layout;
     std::error_code ec;
     if (!std::filesystem::exists(fileName, ec)) {
@@ -54,8 +57,15 @@ KundeFilLayout ReadLayout(const std::string& fileName, bool withBytes, std::vect
             s.length = static_cast<std::int32_t>(end - s.position);
             layout.sections.push_back(s);
         }
-        if (withBytes) {
+        if (bytes != nullptr) {
+            std::vector<std::string> pending = replaced;
             for (const auto& s : layout.sections) {
+                auto it = std::find(pending.begin(), pending.end(), s.name);
+                if (it != pending.end()) {
+                    pending.erase(it);
+                    bytes->emplace_back();
+                    continue;
+                }
                 strm.SetStrmPos(s.position);
                 bytes->push_back(strm.ReadBytes(s.length));
             }
@@ -80,13 +90,19 @@ int KundeFilLayout::IndexOf(const std::string& name) const {
 }
 
 KundeFilLayout ReadKundeFilLayout(const std::string& fileName) {
-    return ReadLayout(fileName, false, nullptr);
+    return ReadLayout(fileName, nullptr);
 }
 
 void WriteKundeFilSections(const std::string& fileName, const std::vector<KundeFilSection>& sections,
                            const std::string& freeText) {
     std::vector<std::string> oldBytes;
-    const KundeFilLayout layout = ReadLayout(fileName, true, &oldBytes);
+    std::vector<std::string> replaced;
+    for (const auto& s : sections) {
+        if (std::find(replaced.begin(), replaced.end(), s.name) == replaced.end()) {
+            replaced.push_back(s.name);
+        }
+    }
+    const KundeFilLayout layout = ReadLayout(fileName, &oldBytes, replaced);
 
     std::string header = layout.exists ? layout.headerText : BuildPrvdHeader(freeText);
 
