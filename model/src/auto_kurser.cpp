@@ -1,5 +1,6 @@
 #include "kursvang/model/auto_kurser.h"
 
+#include "kursvang/foundation/app_globals.h"
 #include "model_text.h"
 
 #include <bit>
@@ -312,7 +313,8 @@ bool TAutoKurser::LoadPrices() {
     {
         std::lock_guard lock(mutex_);
         active_ = true;
-        folder = folder_;
+        // Without a folder of its own the database reads "XMLStamdata" below the program folder.
+        folder = folder_.empty() ? fs::path(ProgramFolder()) / "XMLStamdata" : fs::path(folder_);
         previous = current_;
     }
 

@@ -1,5 +1,6 @@
 // The price database: look-ups, intervals, the descriptor, reloads as whole
 // generations, damaged files and a reload running beside look-ups.
+#include "kursvang/foundation/app_globals.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/tools/price_files.h"
 
@@ -450,4 +451,16 @@ TEST(PriceGenerator, SyntheticDatabaseLoads) {
     db.GetObligationKursInterval(a.Obligationer[0].Isin, first, last);
     EXPECT_EQ(first, 200912);
     EXPECT_EQ(last, 201701);
+}
+
+TEST(PriceDbLoad, DefaultFolderIsBelowTheProgramFolder) {
+    TempDir program;
+    tools::WritePriceDatabase(smallDb(), (program.path() / "XMLStamdata").string());
+    const std::string previous = ProgramFolder();
+    SetProgramFolder(program.str() + "/");
+    TAutoKurser db;
+    EXPECT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    SetProgramFolder(previous);
+    double kurs = 0;
+    EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 201701, kurs));
 }

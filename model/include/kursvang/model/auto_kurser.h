@@ -99,7 +99,8 @@ public:
     TAutoKurser(const TAutoKurser&) = delete;
     TAutoKurser& operator=(const TAutoKurser&) = delete;
 
-    // The folder holding the price files (the "XMLStamdata" folder).
+    // The folder holding the price files; empty (the default) means
+    // "XMLStamdata" below the program folder.
     void SetFolder(const std::string& folder);
     std::string Folder() const;
 
