@@ -206,13 +206,26 @@ bool takesPart(const TAktieRec& s, int p) {
         if (running < 0)
             return false;
     }
-    if (holdingUnits(s, p, startOfYear(st.FraAar).c_str()) != 0 ||
-        holdingUnits(s, p, endOfYear(st.TilAar).c_str()) != 0)
-        return true;
+    // Holding at the start of FraAar or at the end of TilAar, or a movement of
+    // either person strictly inside the session's period.
+    const int from = startDayOf(st.FraAar), to = endDayOf(st.TilAar);
     const auto& g = general();
-    for (int i = 0; i < s.NBev; ++i)
-        if (dayNo(g.StartDato) < dayNo(s.Bev[i].Dato) && dayNo(s.Bev[i].Dato) < dayNo(g.SlutDato))
-            return true;
+    const int start = dayNo(g.StartDato), slut = dayNo(g.SlutDato);
+    double atFrom = 0, atTo = 0;
+    bool inside = false;
+    for (int i = 0; i < s.NBev; ++i) {
+        const auto& m = s.Bev[i];
+        const int d = dayNo(m.Dato);
+        inside = inside || (start < d && d < slut);
+        if (m.Person != p)
+            continue;
+        if (d <= from)
+            atFrom += m.AntStyk;
+        if (d <= to)
+            atTo += m.AntStyk;
+    }
+    if (atFrom != 0 || atTo != 0 || inside)
+        return true;
     return false;
 }
 
