@@ -29,6 +29,13 @@ void putInt(std::array<std::uint8_t, 103>& rec, std::size_t at, std::uint32_t v,
 
 } // namespace
 
+bool AarligOplFoer(const TAarligOpl& a, const TAarligOpl& b) {
+    if (a.Aar != b.Aar) {
+        return a.Aar < b.Aar;
+    }
+    return a.Person < b.Person;
+}
+
 // ---- TAarligOpl -------------------------------------------------------------
 
 void TAarligOpl::Init(TBusinessObj* owner, std::uint8_t mode) {

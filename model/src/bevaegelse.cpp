@@ -104,6 +104,13 @@ void putDateCell(TExcelSink& sink, double date, bool withTime) {
 
 } // namespace
 
+bool BevaegelseFoer(const TBevagelse& a, const TBevagelse& b) {
+    if (a.Dato != b.Dato) {
+        return a.Dato < b.Dato;
+    }
+    return a.Person < b.Person;
+}
+
 double RoundHalfEven2(double value) {
     const double r = std::nearbyint(value * 100.0) / 100.0;
     return r == 0 ? 0.0 : r;

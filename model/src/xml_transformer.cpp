@@ -1,5 +1,6 @@
 #include "kursvang/model/xml_transformer.h"
 
+#include "kursvang/foundation/clock.h"
 #include "model_text.h"
 
 #include <charconv>
@@ -199,7 +200,7 @@ void TXmlTransformer::WriteHead(const std::string& programName, const std::strin
     line("<Data>");
     if (!programName.empty()) {
         line("  <Meta ProgramName=\"" + programName + "\" Version=\"" + version + "\" Created=\"" +
-             DateTimeToDanishText(now_) + "\" DateFormat=\"dd-mm-yyyy\"/>");
+             DateTimeToDanishText(now_ != 0 ? now_ : NowDateTime()) + "\" DateFormat=\"dd-mm-yyyy\"/>");
     }
     indent();
 }

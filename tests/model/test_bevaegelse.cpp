@@ -579,3 +579,15 @@ TEST(Bevaegelse, EveryPrefixOfARecordIsRefused) {
     auto b = MakeBusinessObj<TBevagelseObligation>(nullptr);
     kursvang::testing::ExpectEveryPrefixRefused(*b);
 }
+
+TEST(Bevaegelse, SortOrder) {
+    auto a = MakeBusinessObj<TBevagelseAktie>(nullptr);
+    auto b = MakeBusinessObj<TBevagelseAktie>(nullptr);
+    a->Dato = EncodeDate(2016, 3, 1) + 0.6;
+    b->Dato = EncodeDate(2016, 3, 1) + 0.4;
+    EXPECT_TRUE(BevaegelseFoer(*b, *a)); // same day: by time
+    b->Dato = a->Dato;
+    a->Person = pPerson2;
+    EXPECT_TRUE(BevaegelseFoer(*b, *a)); // same time: person 1 first
+    EXPECT_FALSE(BevaegelseFoer(*a, *b));
+}

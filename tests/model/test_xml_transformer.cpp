@@ -1,4 +1,5 @@
 // The XML export writer: layout, empty-value rules, escaping and numbers.
+#include "kursvang/foundation/clock.h"
 #include "kursvang/model/xml_transformer.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,11 @@ TEST(XmlTransformer, Escaping) {
     EXPECT_EQ(x.Text(), "<Overfoersel Navn=\"A &amp; &quot;B&quot; &lt;C> 'D'\" Nr=\"1\">\r\n"
                         "  <Felt id=\"Adr1\">Hansen &amp; Søn &lt;ApS></Felt>\r\n"
                         "</Overfoersel>\r\n");
+}
+
+TEST(XmlTransformer, CreatedStampFromTheProgramClock) {
+    kursvang::FixedClock clock(42436.75);
+    kursvang::ScopedClock scoped(clock);
+    TXmlTransformer x("Kursvang", "16", true);
+    EXPECT_NE(x.Text().find("Created=\"07-03-2016 18:00:00\""), std::string::npos);
 }

@@ -115,4 +115,8 @@ public:
     double Indeks = 100;
 };
 
+// The order a security keeps its yearly records in: by year, then person 1
+// before person 2.
+bool AarligOplFoer(const TAarligOpl& a, const TAarligOpl& b);
+
 } // namespace kursvang

@@ -138,6 +138,10 @@ private:
     std::unique_ptr<TValuta> valuta_;
 };
 
+// The order a security keeps its movements in: by date and time, then
+// person 1 before person 2.
+bool BevaegelseFoer(const TBevagelse& a, const TBevagelse& b);
+
 // Rounds to two decimals with halves to the even neighbour (the loaders' rule).
 double RoundHalfEven2(double value);
 

@@ -25,7 +25,8 @@ class TXmlMapper {};
 class TXmlTransformer {
 public:
     // With startNow the document head is written at once; `now` (a day
-    // number with time) is the Created stamp of the Meta line.
+    // number with time) is the Created stamp of the Meta line, the program
+    // clock's time when it is 0.
     TXmlTransformer(const std::string& programName, const std::string& version, bool startNow,
                     double now = 0);
     virtual ~TXmlTransformer() = default;
