@@ -437,3 +437,49 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     EXPECT_FALSE(avance.child("PrepareOverfoersel_TAktier")); // hand-in elements only with the master switch
     EXPECT_STREQ(root.child("BeregnGranseKontrol").attribute("ResultOverskredet").value(), "0");
 }
+
+TEST_F(Bridge, SaleSimulationReplacesTheSimulationListAndReadsStatementsAndLines) {
+    medGraenser();
+    TAktie* a = enAktie();
+    aktieAarlig(*a, 2015);
+    for (int i = 0; i < 20; ++i)
+        w.fake.sim.Linie[i] = {10.0 * i, 100.0 + i, 5.0 * i};
+    w.fake.counts["CountAarligOplAkt(0)"] = 1;
+    TDekAarligOplAktieRec r{};
+    r.Aar = 2015;
+    r.Kurs = 321;
+    w.fake.aarligAktie["ModtagTAarligOplAktieRec(0,0)"] = r;
+    w.bridge.BeregnSimAvance(0);
+    EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
+    const auto it = std::find(w.fake.calls.begin(), w.fake.calls.end(), "BeregnSimAvance(0,0,0)");
+    ASSERT_NE(it, w.fake.calls.end());
+    EXPECT_EQ(*(it - 1), "OverFoerTGraensePerson(0,0)");
+    EXPECT_EQ(*(it + 1), "CountAarligOplAkt(0)");
+    EXPECT_EQ(*(it + 2), "ModtagTAarligOplAktieRec(0,0)");
+    EXPECT_EQ(*(it + 3), "CountSalgsLinier(0,0,DK0010244508)");
+    ASSERT_EQ(kunde->SimAvance().CountSingSimAvance(), 20);
+    EXPECT_EQ(kunde->SimAvance().GetSingSimAvance(19).Kurs, 119);
+    ASSERT_EQ(a->CountAarligOpl(), 1); // the read-back is the statements now
+    EXPECT_EQ(a->GetAarligOpl(0)->Kurs, 321);
+}
+
+TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
+    TObligation* o = nyObligation(*kunde, "DK0009923138");
+    oblBev(*o, D(2015, 1, 5), 1000);
+    kunde->AvanceFraDato = D(2015, 1, 1);
+    w.fake.oblSkat.Felt214Udskrift = {12, 0};
+    w.bridge.BeregnAvanceObligation(false, false);
+    EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
+                                 "PrepareOverFoerselTObligation(1,1,0,01012016,31122016)\n"
+                                 "OverFoerTObligationRec(0,DK0009923138)\n"
+                                 "OverFoerTBevagelseObligationRec(0,0)\n"
+                                 "BeregnAvanceObligation(2015,0)\n"
+                                 "FreeGlobals(2)");
+    EXPECT_EQ(kunde->ObligationSkatFelter.Felt214Udskrift.P1, 0);
+    w.fake.calls.clear();
+    w.bridge.BeregnAvanceObligation(true, true);
+    EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 5], "CountSalgsLinier(0,1,DK0009923138)");
+    EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 3], "ModtagTDekSalgsLinieSummer(0)");
+    EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 2], "ModtagObligationAvanceSkatFelter()");
+    EXPECT_EQ(kunde->ObligationSkatFelter.Felt214Udskrift.P1, 12);
+}
