@@ -6,6 +6,8 @@
 #include "kursvang/foundation/text_utils.h"
 
 #include <algorithm>
+#include <limits>
+#include <type_traits>
 
 namespace kursvang {
 namespace {
@@ -27,32 +29,6 @@ bool TextSearch(const std::string& value, const std::string& text, bool caseSens
 std::string ShortCut(const std::string& utf8) {
     const std::string cp = Utf8ToCp1252(utf8);
     return cp.size() <= 255 ? utf8 : Cp1252ToUtf8(cp.substr(0, 255));
-}
-
-template <class V>
-std::string JoinValues(const std::string& cls, const std::vector<V>& values) {
-    std::string s = "<" + cls;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        s += (i == 0 ? ":" : ",") + std::to_string(values[i]);
-    }
-    return s + ">";
-}
-
-template <class V>
-void DumpValues(std::ostream& out, int indent, const std::vector<V>& values) {
-    out << Blanks(indent) << "Count=" << values.size() << "\n";
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        out << Blanks(indent) << OverlayText(std::to_string(i), std::to_string(values[i]), 5) << "\n";
-    }
-}
-
-// A stored count, checked against the bytes that remain.
-std::int32_t ReadCount32(TStrmDskObj& s, std::int32_t elementSize) {
-    const std::int32_t n = s.ReadI32();
-    if (n > 0) {
-        s.CheckAvailable(static_cast<std::int64_t>(n) * elementSize);
-    }
-    return n;
 }
 
 } // namespace
@@ -508,57 +484,127 @@ void TObjStringList::Move(std::int32_t curIndex, std::int32_t newIndex) {
 
 // ---- Number lists -------------------------------------------------------------------------
 
-std::string TObjWordList::GetDescription() const {
-    return JoinValues(GetClassNameStr(), values_);
+namespace {
+
+std::string ValueText(std::uint16_t v) {
+    return std::to_string(v);
+}
+std::string ValueText(std::int32_t v) {
+    return std::to_string(v);
+}
+std::string ValueText(double v) {
+    return FormatReal(0, 4, false, v);
 }
 
-void TObjWordList::AssignTo(TObjBase& dest) const {
+void WriteValue(TStrmDskObj& s, std::uint16_t v) {
+    s.WriteU16(v);
+}
+void WriteValue(TStrmDskObj& s, std::int32_t v) {
+    s.WriteI32(v);
+}
+void WriteValue(TStrmDskObj& s, double v) {
+    s.WriteDouble(v);
+}
+
+void ReadValue(TStrmDskObj& s, std::uint16_t& v) {
+    v = s.ReadU16();
+}
+void ReadValue(TStrmDskObj& s, std::int32_t& v) {
+    v = s.ReadI32();
+}
+void ReadValue(TStrmDskObj& s, double& v) {
+    v = s.ReadDouble();
+}
+
+} // namespace
+
+template <class D, class V, class C>
+std::string TObjValueList<D, V, C>::GetDescription() const {
+    std::string s = "<" + GetClassNameStr();
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        s += (i == 0 ? ":" : ",") + ValueText(values_[i]);
+    }
+    return s + ">";
+}
+
+template <class D, class V, class C>
+void TObjValueList<D, V, C>::AssignTo(TObjBase& dest) const {
     TObjStrmBase::AssignTo(dest);
-    AssignTarget<TObjWordList>(dest).values_ = values_;
+    AssignTarget<D>(dest).values_ = values_;
 }
 
-std::unique_ptr<TObjBase> TObjWordList::Clone() const {
-    auto copy = std::make_unique<TObjWordList>(Count());
+template <class D, class V, class C>
+std::unique_ptr<TObjBase> TObjValueList<D, V, C>::Clone() const {
+    auto copy = std::make_unique<D>(Count());
     AssignTo(*copy);
     return copy;
 }
 
-void TObjWordList::WriteDump(std::ostream& out, int indent) const {
+template <class D, class V, class C>
+void TObjValueList<D, V, C>::WriteDump(std::ostream& out, int indent) const {
     TObjStrmBase::WriteDump(out, indent);
-    DumpValues(out, indent, values_);
+    out << Blanks(indent) << "Count=" << values_.size() << "\n";
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        out << Blanks(indent) << OverlayText(std::to_string(i), ValueText(values_[i]), 5) << "\n";
+    }
 }
 
-bool TObjWordList::IsEqual(const TObjBase* other) const {
+template <class D, class V, class C>
+bool TObjValueList<D, V, C>::IsEqual(const TObjBase* other) const {
     if (!TObjStrmBase::IsEqual(other)) {
         return false;
     }
-    if (static_cast<const TObjWordList*>(other)->values_ != values_) {
+    if (static_cast<const D*>(other)->values_ != values_) {
         NotEqual();
         return false;
     }
     return true;
 }
 
-void TObjWordList::Save(TStrmDskObj& strm) const {
-    if (values_.size() > 65535) {
-        throw EObjListTooLong("TObjWordList.Save: " + std::to_string(values_.size()) +
-                              " values, at most 65535 can be stored");
+template <class D, class V, class C>
+void TObjValueList<D, V, C>::Save(TStrmDskObj& strm) const {
+    constexpr auto kMaxCount = static_cast<std::size_t>(std::numeric_limits<C>::max());
+    if (values_.size() > kMaxCount) {
+        throw EObjListTooLong(GetClassNameStr() + ".Save: " + std::to_string(values_.size()) +
+                              " values, at most " + std::to_string(kMaxCount) + " can be stored");
     }
     TObjStrmBase::Save(strm);
-    strm.WriteU16(static_cast<std::uint16_t>(values_.size()));
-    for (const auto v : values_) {
-        strm.WriteU16(v);
+    WriteValue(strm, static_cast<C>(values_.size()));
+    for (const V v : values_) {
+        WriteValue(strm, v);
     }
 }
 
-void TObjWordList::Load(TStrmDskObj& strm) {
+template <class D, class V, class C>
+void TObjValueList<D, V, C>::Load(TStrmDskObj& strm) {
     TObjStrmBase::Load(strm);
-    const std::uint16_t n = strm.ReadU16();
-    strm.CheckAvailable(2LL * n);
-    values_.resize(n);
-    for (auto& v : values_) {
-        v = strm.ReadU16();
+    C n{};
+    ReadValue(strm, n);
+    // A negative stored count reads as an empty list.
+    std::int64_t count = n;
+    if (count < 0) {
+        count = 0;
     }
+    strm.CheckAvailable(count * static_cast<std::int64_t>(sizeof(V)));
+    values_.assign(static_cast<std::size_t>(count), V{});
+    for (V& v : values_) {
+        ReadValue(strm, v);
+    }
+}
+
+template <class D, class V, class C>
+std::int32_t TObjValueList<D, V, C>::SetCount(std::int32_t n) {
+    values_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), V{});
+    if (n <= 0) {
+        values_.shrink_to_fit();
+    }
+    return n;
+}
+
+template <class D, class V, class C>
+std::int32_t TObjValueList<D, V, C>::IndexOf(V value) const {
+    const auto it = std::find(values_.begin(), values_.end(), value);
+    return it == values_.end() ? -1 : static_cast<std::int32_t>(it - values_.begin());
 }
 
 std::uint16_t TObjWordList::GetArr(std::int32_t index) const {
@@ -591,64 +637,6 @@ void TObjWordList::InsertAt(std::int32_t index, std::uint16_t value) {
     }
 }
 
-std::int32_t TObjWordList::SetCount(std::int32_t n) {
-    values_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), 0);
-    return n;
-}
-
-std::int32_t TObjWordList::IndexOf(std::uint16_t value) const {
-    const auto it = std::find(values_.begin(), values_.end(), value);
-    return it == values_.end() ? -1 : static_cast<std::int32_t>(it - values_.begin());
-}
-
-std::string TObjLongList::GetDescription() const {
-    return JoinValues(GetClassNameStr(), values_);
-}
-
-void TObjLongList::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    AssignTarget<TObjLongList>(dest).values_ = values_;
-}
-
-std::unique_ptr<TObjBase> TObjLongList::Clone() const {
-    auto copy = std::make_unique<TObjLongList>(Count());
-    AssignTo(*copy);
-    return copy;
-}
-
-void TObjLongList::WriteDump(std::ostream& out, int indent) const {
-    TObjStrmBase::WriteDump(out, indent);
-    DumpValues(out, indent, values_);
-}
-
-bool TObjLongList::IsEqual(const TObjBase* other) const {
-    if (!TObjStrmBase::IsEqual(other)) {
-        return false;
-    }
-    if (static_cast<const TObjLongList*>(other)->values_ != values_) {
-        NotEqual();
-        return false;
-    }
-    return true;
-}
-
-void TObjLongList::Save(TStrmDskObj& strm) const {
-    TObjStrmBase::Save(strm);
-    strm.WriteI32(Count());
-    for (const auto v : values_) {
-        strm.WriteI32(v);
-    }
-}
-
-void TObjLongList::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    const std::int32_t n = ReadCount32(strm, 4);
-    values_.assign(static_cast<std::size_t>(n < 0 ? 0 : n), 0);
-    for (auto& v : values_) {
-        v = strm.ReadI32();
-    }
-}
-
 std::int32_t TObjLongList::GetArr(std::int32_t index) const {
     if (index < 0 || index >= Count()) {
         throw Exception("TObjLongList.GetArr:Index out of range: " + std::to_string(index));
@@ -663,22 +651,22 @@ void TObjLongList::SetArr(std::int32_t index, std::int32_t value) {
     values_[static_cast<std::size_t>(index)] = value;
 }
 
-std::int32_t TObjLongList::SetCount(std::int32_t n) {
-    values_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), 0);
-    if (n <= 0) {
-        values_.shrink_to_fit();
-    }
-    return n;
+double TObjDoubleList::GetItem(std::int32_t index) const {
+    return index >= 0 && index < Count() ? values_[static_cast<std::size_t>(index)] : 0.0;
 }
 
-std::int32_t TObjLongList::IndexOf(std::int32_t value) const {
-    const auto it = std::find(values_.begin(), values_.end(), value);
-    return it == values_.end() ? -1 : static_cast<std::int32_t>(it - values_.begin());
+void TObjDoubleList::SetItem(std::int32_t index, double value) {
+    if (index >= 0 && index < Count()) {
+        values_[static_cast<std::size_t>(index)] = value;
+    }
 }
 
 std::string TObjLongSet::GetDescription() const {
-    std::string inner = list_.GetDescription(); // "<TObjLongList...>"
-    return "<" + GetClassNameStr() + inner.substr(1 + std::string("TObjLongList").size());
+    std::string s = "<" + GetClassNameStr();
+    for (std::int32_t i = 0; i < Count(); ++i) {
+        s += (i == 0 ? ":" : ",") + std::to_string(list_.GetArr(i));
+    }
+    return s + ">";
 }
 
 void TObjLongSet::AssignTo(TObjBase& dest) const {
@@ -730,80 +718,6 @@ std::int32_t TObjLongSet::GetArr(std::int32_t index) const {
         throw Exception("TObjLongSet.GetArr: Index out of range:" + std::to_string(index));
     }
     return list_.GetArr(index);
-}
-
-std::string TObjDoubleList::GetDescription() const {
-    std::string s = "<" + GetClassNameStr();
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        s += (i == 0 ? ":" : ",") + FormatReal(0, 4, false, values_[i]);
-    }
-    return s + ">";
-}
-
-void TObjDoubleList::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    AssignTarget<TObjDoubleList>(dest).values_ = values_;
-}
-
-std::unique_ptr<TObjBase> TObjDoubleList::Clone() const {
-    auto copy = std::make_unique<TObjDoubleList>(Count());
-    AssignTo(*copy);
-    return copy;
-}
-
-void TObjDoubleList::WriteDump(std::ostream& out, int indent) const {
-    TObjStrmBase::WriteDump(out, indent);
-    out << Blanks(indent) << "Count=" << values_.size() << "\n";
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        out << Blanks(indent) << OverlayText(std::to_string(i), FormatReal(0, 4, false, values_[i]), 5)
-            << "\n";
-    }
-}
-
-bool TObjDoubleList::IsEqual(const TObjBase* other) const {
-    if (!TObjStrmBase::IsEqual(other)) {
-        return false;
-    }
-    if (static_cast<const TObjDoubleList*>(other)->values_ != values_) {
-        NotEqual();
-        return false;
-    }
-    return true;
-}
-
-void TObjDoubleList::Save(TStrmDskObj& strm) const {
-    TObjStrmBase::Save(strm);
-    strm.WriteI32(Count());
-    for (const double v : values_) {
-        strm.WriteDouble(v);
-    }
-}
-
-void TObjDoubleList::Load(TStrmDskObj& strm) {
-    TObjStrmBase::Load(strm);
-    const std::int32_t n = ReadCount32(strm, 8);
-    values_.assign(static_cast<std::size_t>(n < 0 ? 0 : n), 0.0);
-    for (double& v : values_) {
-        v = strm.ReadDouble();
-    }
-}
-
-double TObjDoubleList::GetItem(std::int32_t index) const {
-    return index >= 0 && index < Count() ? values_[static_cast<std::size_t>(index)] : 0.0;
-}
-
-void TObjDoubleList::SetItem(std::int32_t index, double value) {
-    if (index >= 0 && index < Count()) {
-        values_[static_cast<std::size_t>(index)] = value;
-    }
-}
-
-std::int32_t TObjDoubleList::SetCount(std::int32_t n) {
-    values_.resize(static_cast<std::size_t>(n < 0 ? 0 : n), 0.0);
-    if (n <= 0) {
-        values_.shrink_to_fit();
-    }
-    return n;
 }
 
 // ---- Buffer ---------------------------------------------------------------------------
@@ -995,14 +909,6 @@ void ShowValues(ObjView& view, int level, const std::vector<V>& values, F text) 
     }
 }
 
-template <class V>
-void SaveIntegers(ObjTxtSink& sink, const std::vector<V>& values) {
-    sink.AddInteger("Count", static_cast<std::int64_t>(values.size()));
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        sink.AddInteger("Item_" + std::to_string(i), values[i]);
-    }
-}
-
 [[noreturn]] void NotImplemented() {
     throw Exception("not implemented yet");
 }
@@ -1075,25 +981,28 @@ void TObjStringList::SaveTxtValues(ObjTxtSink& sink) const {
     list_.SaveTxt("TheList", sink);
 }
 
-void TObjWordList::ShowInView(ObjView& view, int level) const {
+template <class D, class V, class C>
+void TObjValueList<D, V, C>::ShowInView(ObjView& view, int level) const {
     TObjStrmBase::ShowInView(view, level);
-    ShowValues(view, level, values_, [](std::uint16_t v) { return std::to_string(v); });
+    ShowValues(view, level, values_, [](V v) { return ValueText(v); });
 }
 
-void TObjWordList::SaveTxtValues(ObjTxtSink& sink) const {
+template <class D, class V, class C>
+void TObjValueList<D, V, C>::SaveTxtValues(ObjTxtSink& sink) const {
     TObjStrmBase::SaveTxtValues(sink);
-    SaveIntegers(sink, values_);
+    sink.AddInteger("Count", static_cast<std::int64_t>(values_.size()));
+    for (std::size_t i = 0; i < values_.size(); ++i) {
+        if constexpr (std::is_floating_point_v<V>) {
+            sink.AddReal("Item_" + std::to_string(i), "", values_[i]);
+        } else {
+            sink.AddInteger("Item_" + std::to_string(i), values_[i]);
+        }
+    }
 }
 
-void TObjLongList::ShowInView(ObjView& view, int level) const {
-    TObjStrmBase::ShowInView(view, level);
-    ShowValues(view, level, values_, [](std::int32_t v) { return std::to_string(v); });
-}
-
-void TObjLongList::SaveTxtValues(ObjTxtSink& sink) const {
-    TObjStrmBase::SaveTxtValues(sink);
-    SaveIntegers(sink, values_);
-}
+template class TObjValueList<TObjWordList, std::uint16_t, std::uint16_t>;
+template class TObjValueList<TObjLongList, std::int32_t, std::int32_t>;
+template class TObjValueList<TObjDoubleList, double, std::int32_t>;
 
 void TObjLongSet::ShowInView(ObjView& view, int level) const {
     TObjStrmBase::ShowInView(view, level);
@@ -1103,19 +1012,6 @@ void TObjLongSet::ShowInView(ObjView& view, int level) const {
 void TObjLongSet::SaveTxtValues(ObjTxtSink& sink) const {
     TObjStrmBase::SaveTxtValues(sink);
     list_.SaveTxt("TheList", sink);
-}
-
-void TObjDoubleList::ShowInView(ObjView& view, int level) const {
-    TObjStrmBase::ShowInView(view, level);
-    ShowValues(view, level, values_, [](double v) { return FormatReal(0, 4, false, v); });
-}
-
-void TObjDoubleList::SaveTxtValues(ObjTxtSink& sink) const {
-    TObjStrmBase::SaveTxtValues(sink);
-    sink.AddInteger("Count", static_cast<std::int64_t>(values_.size()));
-    for (std::size_t i = 0; i < values_.size(); ++i) {
-        sink.AddReal("Item_" + std::to_string(i), "", values_[i]);
-    }
 }
 
 void TObjBuffer::ShowInView(ObjView& view, int level) const {

@@ -209,14 +209,16 @@ private:
     TObjList list_;
 };
 
-/// Unsigned 16-bit values (identifier 106).
-class TObjWordList : public TObjStrmBase {
+/// The common body of the number lists: the values, their copy, comparison,
+/// description and stored form. A list is stored as its count (of type
+/// `StoredCount`) followed by the values; `Derived` gives the class its name,
+/// identifier and the index rules of its element access.
+template <class Derived, class V, class StoredCount>
+class TObjValueList : public TObjStrmBase {
 public:
-    TObjWordList() = default;
-    explicit TObjWordList(std::int32_t n)
-        : values_(static_cast<std::size_t>(n < 0 ? 0 : n), 0) {}
-    const char* ClassName() const override { return "TObjWordList"; }
-    std::uint16_t RegId() const override { return 106; }
+    TObjValueList() = default;
+    explicit TObjValueList(std::int32_t n)
+        : values_(static_cast<std::size_t>(n < 0 ? 0 : n), V{}) {}
     std::string GetDescription() const override;
     void AssignTo(TObjBase& dest) const override;
     std::unique_ptr<TObjBase> Clone() const override;
@@ -229,46 +231,54 @@ public:
     std::string GetValueText() const override { return ClassName(); }
 
     std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
+    /// Grows with zeros or shrinks; a negative count empties the list.
+    std::int32_t SetCount(std::int32_t n);
+    std::int32_t IndexOf(V value) const;
+    const std::vector<V>& Values() const { return values_; }
+
+protected:
+    std::vector<V> values_;
+};
+
+/// Unsigned 16-bit values (identifier 106), stored with a 16-bit count.
+class TObjWordList : public TObjValueList<TObjWordList, std::uint16_t, std::uint16_t> {
+public:
+    using TObjValueList::TObjValueList;
+    const char* ClassName() const override { return "TObjWordList"; }
+    std::uint16_t RegId() const override { return 106; }
+
     std::uint16_t GetArr(std::int32_t index) const;
     void SetArr(std::int32_t index, std::uint16_t value);
     std::int32_t Add(std::uint16_t value);
     /// Inserts before `index`; beyond the count appends.
     void InsertAt(std::int32_t index, std::uint16_t value);
-    std::int32_t SetCount(std::int32_t n);
-    std::int32_t IndexOf(std::uint16_t value) const;
-
-private:
-    std::vector<std::uint16_t> values_;
 };
 
 /// Signed 32-bit values (identifier 108).
-class TObjLongList : public TObjStrmBase {
+class TObjLongList : public TObjValueList<TObjLongList, std::int32_t, std::int32_t> {
 public:
-    TObjLongList() = default;
-    explicit TObjLongList(std::int32_t n)
-        : values_(static_cast<std::size_t>(n < 0 ? 0 : n), 0) {}
+    using TObjValueList::TObjValueList;
     const char* ClassName() const override { return "TObjLongList"; }
     std::uint16_t RegId() const override { return 108; }
-    std::string GetDescription() const override;
-    void AssignTo(TObjBase& dest) const override;
-    std::unique_ptr<TObjBase> Clone() const override;
-    void WriteDump(std::ostream& out, int indent) const override;
-    bool IsEqual(const TObjBase* other) const override;
-    void Save(TStrmDskObj& strm) const override;
-    void Load(TStrmDskObj& strm) override;
-    void ShowInView(ObjView& view, int level) const override;
-    void SaveTxtValues(ObjTxtSink& sink) const override;
-    std::string GetValueText() const override { return ClassName(); }
 
-    std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
     std::int32_t GetArr(std::int32_t index) const;
     void SetArr(std::int32_t index, std::int32_t value);
-    std::int32_t SetCount(std::int32_t n);
-    std::int32_t IndexOf(std::int32_t value) const;
-
-private:
-    std::vector<std::int32_t> values_;
 };
+
+/// 64-bit real values (identifier 116). Reads outside the list answer 0.
+class TObjDoubleList : public TObjValueList<TObjDoubleList, double, std::int32_t> {
+public:
+    using TObjValueList::TObjValueList;
+    const char* ClassName() const override { return "TObjDoubleList"; }
+    std::uint16_t RegId() const override { return 116; }
+
+    double GetItem(std::int32_t index) const;
+    void SetItem(std::int32_t index, double value);
+};
+
+extern template class TObjValueList<TObjWordList, std::uint16_t, std::uint16_t>;
+extern template class TObjValueList<TObjLongList, std::int32_t, std::int32_t>;
+extern template class TObjValueList<TObjDoubleList, double, std::int32_t>;
 
 /// A set of 32-bit values kept in a TObjLongList (identifier 109).
 class TObjLongSet : public TObjStrmBase {
@@ -294,34 +304,6 @@ public:
 
 private:
     TObjLongList list_;
-};
-
-/// 64-bit real values (identifier 116). Reads outside the list answer 0.
-class TObjDoubleList : public TObjStrmBase {
-public:
-    TObjDoubleList() = default;
-    explicit TObjDoubleList(std::int32_t n)
-        : values_(static_cast<std::size_t>(n < 0 ? 0 : n), 0.0) {}
-    const char* ClassName() const override { return "TObjDoubleList"; }
-    std::uint16_t RegId() const override { return 116; }
-    std::string GetDescription() const override;
-    void AssignTo(TObjBase& dest) const override;
-    std::unique_ptr<TObjBase> Clone() const override;
-    void WriteDump(std::ostream& out, int indent) const override;
-    bool IsEqual(const TObjBase* other) const override;
-    void Save(TStrmDskObj& strm) const override;
-    void Load(TStrmDskObj& strm) override;
-    void ShowInView(ObjView& view, int level) const override;
-    void SaveTxtValues(ObjTxtSink& sink) const override;
-    std::string GetValueText() const override { return ClassName(); }
-
-    std::int32_t Count() const { return static_cast<std::int32_t>(values_.size()); }
-    double GetItem(std::int32_t index) const;
-    void SetItem(std::int32_t index, double value);
-    std::int32_t SetCount(std::int32_t n);
-
-private:
-    std::vector<double> values_;
 };
 
 /// A block of `ElementCount` x `ElementSize` bytes kept as a text (identifier 130).
