@@ -5,6 +5,7 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/model/frr_basis.h"
 
 #include <filesystem>
 
@@ -105,6 +106,11 @@ KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFi
         if (info.status == AnlaegBlockStatus::Refused) {
             result.errorText = RefusedText(fileName, info.version);
             return result;
+        }
+        if (info.status == AnlaegBlockStatus::Present) {
+            // The stored header passed the customer block's validator, which
+            // makes its version the file version, as a replacing write always has.
+            SetAnlaegFilVersion(info.version);
         }
     }
 

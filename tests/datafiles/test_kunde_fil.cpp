@@ -319,10 +319,13 @@ TEST_F(KundeFilTest, OlderBlockSetsTheFileVersion) {
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(AnlaegFilVersion(), 650);
     EXPECT_EQ(ExamineAnlaegBlock(file_).status, AnlaegBlockStatus::Present);
-    // Replacing it writes the current version.
+    // Replacing it writes the current version; the replaced block's version
+    // becomes the file version, as its header was validated first.
     TAnlaegDataBlockObj block;
     block.SetKunde(k.get());
+    SetAnlaegFilVersion(716);
     EXPECT_TRUE(WriteAnlaegBlock(file_, block));
+    EXPECT_EQ(AnlaegFilVersion(), 650);
     EXPECT_EQ(ExamineAnlaegBlock(file_).version, 716);
 }
 
