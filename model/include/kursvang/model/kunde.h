@@ -54,6 +54,12 @@ public:
     void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
                  double& sum) const override;
     void LinkChildren() override;
+    // The calculations of the panels: 1 every share's status and overview, then the share gains; 10 the
+    // same with the tax fields; 2 and 11 likewise for the bonds. Failures are shown and swallowed.
+    void Beregn(std::int32_t kind) const {
+        double sum = 0;
+        CalcSum(this, 1, 0, kind, sum);
+    }
 
     // KundeView
     double GetStartDato() const override { return StartDato; }
