@@ -3,6 +3,7 @@
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/text_utils.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,44 @@ constexpr std::int32_t kMinTailRecord = 9 + 15;
 std::string Code(int c) {
     return std::to_string(c);
 }
+
+using HeaderBytes = std::array<std::uint8_t, TStrmDskObj::kHeaderSize>;
+
+// A header with the magic and version and no text.
+void ClearHeader(HeaderBytes& h) {
+    h.fill(0);
+    std::memcpy(h.data(), kHeadMagic, 10);
+    h[10] = 100;
+}
+
+// Puts the user text (at most 255 Windows-1252 bytes) into the header.
+void PutHeaderText(HeaderBytes& h, const std::string& userText) {
+    std::string text = Utf8ToCp1252(userText);
+    if (text.size() > 255) {
+        text.resize(255);
+    }
+    h[12] = static_cast<std::uint8_t>(text.size());
+    std::memcpy(h.data() + 13, text.data(), text.size());
+}
+
+// Gives a setting of the stream (share mode, buffer size) another value for
+// the length of a scope; the old value returns however the scope is left.
+template <class T>
+class SetForScope {
+public:
+    SetForScope(T& setting, T value)
+        : setting_(setting)
+        , saved_(setting) {
+        setting_ = value;
+    }
+    ~SetForScope() { setting_ = saved_; }
+    SetForScope(const SetForScope&) = delete;
+    SetForScope& operator=(const SetForScope&) = delete;
+
+private:
+    T& setting_;
+    T saved_;
+};
 
 // Creates an empty, unique file beside `target` that will later replace it.
 platform::SharedFile CreateWorkFile(const std::string& target, std::string& workPath) {
@@ -75,9 +114,7 @@ void SyncFolder(const std::string& path) {
 
 TStrmDskObj::TStrmDskObj()
     : tail_(std::make_unique<TStrmTail>()) {
-    header_.fill(0);
-    std::memcpy(header_.data(), kHeadMagic, 10);
-    header_[10] = 100;
+    ClearHeader(header_);
     const std::string text = "DEFAULT TSTRMHEADREC.USERSTR";
     header_[12] = static_cast<std::uint8_t>(text.size());
     std::memcpy(header_.data() + 13, text.data(), text.size());
@@ -368,15 +405,8 @@ void TStrmDskObj::WriteHeaderStr(const std::string& userText) {
     if (mode_ != WriteMode) {
         throw ESDNotWriteMode("TStrmDskObj.WriteHeaderStr: Not in write mode");
     }
-    header_.fill(0);
-    std::memcpy(header_.data(), kHeadMagic, 10);
-    header_[10] = 100;
-    std::string text = Utf8ToCp1252(userText);
-    if (text.size() > 255) {
-        text.resize(255);
-    }
-    header_[12] = static_cast<std::uint8_t>(text.size());
-    std::memcpy(header_.data() + 13, text.data(), text.size());
+    ClearHeader(header_);
+    PutHeaderText(header_, userText);
     Write(header_.data(), kHeaderSize);
 }
 
@@ -397,31 +427,20 @@ void TStrmDskObj::WriteFileHeaderStr(const std::string& fileName, const std::str
     if (mode_ != Closed) {
         throw ESDIsOpen("TStrmDskObj.WriteFileHeaderStr: Not in closed mode");
     }
-    const std::uint8_t savedShare = ShareMode;
-    const std::uint16_t savedBuffer = BufferSize;
-    ShareMode = 11;
-    BufferSize = 0;
+    const SetForScope<std::uint8_t> share(ShareMode, 11);
+    const SetForScope<std::uint16_t> buffer(BufferSize, 0);
     try {
         OpenReadStrm(fileName);
-        std::array<std::uint8_t, kHeaderSize> h{};
+        HeaderBytes h{};
         Read(h.data(), kHeaderSize);
-        std::string text = Utf8ToCp1252(userText);
-        if (text.size() > 255) {
-            text.resize(255);
-        }
-        h[12] = static_cast<std::uint8_t>(text.size());
-        std::memcpy(h.data() + 13, text.data(), text.size());
+        PutHeaderText(h, userText);
         SetStrmPos(0);
         Write(h.data(), kHeaderSize);
         CloseStrm();
     } catch (...) {
         AbortStrm();
-        ShareMode = savedShare;
-        BufferSize = savedBuffer;
         throw;
     }
-    ShareMode = savedShare;
-    BufferSize = savedBuffer;
 }
 
 // ---- Raw bytes ----------------------------------------------------------------------------
@@ -769,12 +788,25 @@ void TStrmDskObj::CheckSection(std::int64_t pos, std::int64_t len, std::int64_t 
     }
 }
 
+std::unique_ptr<TStrmBookMark> TStrmDskObj::CopyWithoutSection(std::int32_t index, std::int64_t dataEnd,
+                                                               const char* routine) {
+    const std::int32_t p = BookMarks().GetBookMark(index)->Position;
+    std::int32_t len = 0;
+    std::unique_ptr<TStrmBookMark> removed;
+    BookMarks().DeleteAt(index, len, true, &removed);
+    const std::int64_t cut = len == -1 ? dataEnd - p : len;
+    CheckSection(p, cut, dataEnd, routine);
+    // The same bytes as cutting the section out in place, built in a new file.
+    BeginWorkingCopy(p);
+    CopyRange(original_, p + cut, dataEnd);
+    return removed;
+}
+
 bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string& name) {
     if (mode_ != Closed) {
         throw ESDIsOpen("TStrmDskObj.DeleteBookMark: Not in closed mode");
     }
-    const std::uint8_t savedShare = ShareMode;
-    ShareMode = 11;
+    const SetForScope<std::uint8_t> share(ShareMode, 11);
     bool found = false;
     try {
         OpenReadStrm(fileName);
@@ -782,24 +814,15 @@ bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string&
         if (index >= 0) {
             std::int32_t tailPos = 0;
             const std::int64_t dataEnd = ReadTrailer(tailPos) ? tailPos : file_.FileSize();
-            const std::int32_t p = BookMarks().GetBookMark(index)->Position;
-            std::int32_t len = 0;
-            BookMarks().DeleteAt(index, len, true);
-            const std::int64_t cut = len == -1 ? dataEnd - p : len;
-            CheckSection(p, cut, dataEnd, "TStrmDskObj.DeleteBookMark: ");
-            // The same bytes as cutting the section out in place, built in a new file.
-            BeginWorkingCopy(p);
-            CopyRange(original_, p + cut, dataEnd);
+            CopyWithoutSection(index, dataEnd, "TStrmDskObj.DeleteBookMark: ");
             WriteTail();
             found = true;
         }
         CloseStrm();
     } catch (...) {
         AbortStrm();
-        ShareMode = savedShare;
         throw;
     }
-    ShareMode = savedShare;
     return found;
 }
 
@@ -808,8 +831,7 @@ bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::stri
     if (mode_ != Closed) {
         throw ESDIsOpen("TStrmDskObj.UpdateBookMarkExt: Not in closed mode");
     }
-    const std::uint8_t savedShare = ShareMode;
-    ShareMode = 11;
+    const SetForScope<std::uint8_t> share(ShareMode, 11);
     try {
         OpenReadStrm(fileName);
         std::int32_t tailPos = 0;
@@ -819,15 +841,7 @@ bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::stri
         if (index < 0) {
             BeginWorkingCopy(dataEnd);
         } else {
-            const std::int32_t p = BookMarks().GetBookMark(index)->Position;
-            std::int32_t len = 0;
-            std::unique_ptr<TStrmBookMark> old;
-            BookMarks().DeleteAt(index, len, true, &old);
-            value = old->Value;
-            const std::int64_t cut = len == -1 ? dataEnd - p : len;
-            CheckSection(p, cut, dataEnd, "TStrmDskObj.UpdateBookMarkExt: ");
-            BeginWorkingCopy(p);
-            CopyRange(original_, p + cut, dataEnd);
+            value = CopyWithoutSection(index, dataEnd, "TStrmDskObj.UpdateBookMarkExt: ")->Value;
         }
         tailCut_ = true;
         EnsureBufferMode(TBuffDskObj::Write);
@@ -842,10 +856,8 @@ bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::stri
         CloseStrm();
     } catch (...) {
         AbortStrm();
-        ShareMode = savedShare;
         throw;
     }
-    ShareMode = savedShare;
     return true;
 }
 

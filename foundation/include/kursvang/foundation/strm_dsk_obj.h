@@ -295,6 +295,10 @@ private:
     void CloseFiles() noexcept;
     void WrLoadTxt(std::int64_t pos, std::uint16_t id);
     void CheckSection(std::int64_t pos, std::int64_t len, std::int64_t end, const char* routine) const;
+    /// Removes bookmark `index` and starts the working copy as the file without
+    /// its section (up to `dataEnd`); answers the removed bookmark.
+    std::unique_ptr<TStrmBookMark> CopyWithoutSection(std::int32_t index, std::int64_t dataEnd,
+                                                      const char* routine);
     bool ReadTrailer(std::int32_t& tailPos);
     void CopyRange(UntypedFile& from, std::int64_t start, std::int64_t end);
     bool CanWriteInReadMode() const { return ShareMode == 11 || !workPath_.empty(); }
