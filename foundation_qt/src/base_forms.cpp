@@ -29,25 +29,32 @@ TfOxBaseDialog::TfOxBaseDialog(QWidget* parent)
     DialogPos->Persistens = TPersistensType::ptRegistry;
 }
 
+TOkCancelHelpRow MakeOkCancelHelpRow(QWidget* parent, const QString& panelName) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(panelName);
+    auto* row = new QHBoxLayout(panel);
+    row->addStretch();
+    TOkCancelHelpRow r{panel, new TQwBmpBtn(panel), new TQwBmpBtn(panel), new TQwBmpBtn(panel)};
+    r.OK->setText(QStringLiteral("OK"));
+    r.OK->setDefault(true);
+    r.Cancel->setText(QStringLiteral("Annuller"));
+    r.Help->setText(QStringLiteral("&Hjælp"));
+    for (auto* b : {r.OK, r.Cancel, r.Help})
+        row->addWidget(b);
+    return r;
+}
+
 TfQwDlg::TfQwDlg(QWidget* parent)
     : TfQwMothr(parent) {
     setObjectName(QStringLiteral("fQwDlg"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
     layout->addStretch();
-    pnBottom = new QWidget(this);
-    pnBottom->setObjectName(QStringLiteral("pnBottom"));
-    auto* row = new QHBoxLayout(pnBottom);
-    row->addStretch();
-    bnxOK = new TQwBmpBtn(pnBottom, TBitBtnKind::bkCustom);
-    bnxOK->setText(QStringLiteral("OK"));
-    bnxOK->setDefault(true);
-    bnxCancel = new TQwBmpBtn(pnBottom, TBitBtnKind::bkCustom);
-    bnxCancel->setText(QStringLiteral("Annuller"));
-    bnxHelp = new TQwBmpBtn(pnBottom, TBitBtnKind::bkCustom);
-    bnxHelp->setText(QStringLiteral("&Hjælp"));
-    for (auto* b : {bnxOK, bnxCancel, bnxHelp})
-        row->addWidget(b);
+    const TOkCancelHelpRow bottom = MakeOkCancelHelpRow(this, QStringLiteral("pnBottom"));
+    pnBottom = bottom.Panel;
+    bnxOK = bottom.OK;
+    bnxCancel = bottom.Cancel;
+    bnxHelp = bottom.Help;
     layout->addWidget(pnBottom);
     connect(bnxOK, &QPushButton::clicked, this, [this] {
         Accepted = true;

@@ -5,7 +5,6 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -92,19 +91,11 @@ TfModalAnc::TfModalAnc(QWidget* parent)
     pnlClient = new QWidget(this);
     pnlClient->setObjectName(QStringLiteral("pnlClient"));
     layout->addWidget(pnlClient, 1);
-    pnlBottom = new QWidget(this);
-    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
-    auto* row = new QHBoxLayout(pnlBottom);
-    row->addStretch();
-    btnOK = new TQwBmpBtn(pnlBottom);
-    btnOK->setText(QStringLiteral("OK"));
-    btnOK->setDefault(true);
-    btnCancel = new TQwBmpBtn(pnlBottom);
-    btnCancel->setText(QStringLiteral("Annuller"));
-    btnHelp = new TQwBmpBtn(pnlBottom);
-    btnHelp->setText(QStringLiteral("&Hjælp"));
-    for (auto* b : {btnOK, btnCancel, btnHelp})
-        row->addWidget(b);
+    const TOkCancelHelpRow bottom = MakeOkCancelHelpRow(this, QStringLiteral("pnlBottom"));
+    pnlBottom = bottom.Panel;
+    btnOK = bottom.OK;
+    btnCancel = bottom.Cancel;
+    btnHelp = bottom.Help;
     layout->addWidget(pnlBottom);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         Accepted = true;

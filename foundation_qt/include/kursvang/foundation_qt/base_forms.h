@@ -38,6 +38,17 @@ public:
     int HelpContext = 0;
 };
 
+// The bottom row of an OK / "Annuller" / "&Hjælp" dialog, right-aligned. The
+// buttons carry the standard captions but no action of their own: the form
+// wires their clicks to its close logic.
+struct TOkCancelHelpRow {
+    QWidget* Panel;
+    TQwBmpBtn* OK;
+    TQwBmpBtn* Cancel;
+    TQwBmpBtn* Help;
+};
+TOkCancelHelpRow MakeOkCancelHelpRow(QWidget* parent, const QString& panelName);
+
 class TfQwMothr : public TfOxBaseDialog {
     Q_OBJECT
 public:
