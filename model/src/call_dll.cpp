@@ -28,9 +28,13 @@ TCallDll& CallDll() {
 
 TCallDll::TCallDll(IKalkyle& library, TXMLLog& log)
     : lib_(library)
-    , log_(log) {}
+    , log_(log) {
+    // The log's version element asks the library directly, outside any session and wrapper.
+    log_.setLibraryVersionReader([this] { return lib_.ModtagVersionsNummer(); });
+}
 
 TCallDll::~TCallDll() {
+    log_.setLibraryVersionReader(nullptr);
     if (kunde_ && kunde_->BoundBridge == this)
         kunde_->BoundBridge = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "kursvang/model/xml_log.h"
 
+#include "kursvang/model/model_context.h"
 #include "text_bridge.h"
 
 #include <charconv>
@@ -75,7 +76,8 @@ pugi::xml_node TXMLLog::AddCallNode(std::string_view name) {
     if (!root) {
         root = doc_->append_child("VelkarVaerdipapir");
         pugi::xml_node info = root.append_child("VersionsInformation");
-        info.append_attribute("EXE") = ("Kursvang 2016 " + versionText_).c_str();
+        const std::string version = versionText_.empty() ? CurrentModelContext().VersionText() : versionText_;
+        info.append_attribute("EXE") = ("Kursvang 2016 " + version).c_str();
         const double dll = libraryVersion_ ? libraryVersion_() : 0.0;
         info.append_attribute("DLL") = xmllog::amount(dll).c_str();
     }

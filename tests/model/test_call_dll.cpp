@@ -436,6 +436,10 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     EXPECT_TRUE(avance.child("Modtag_SalgsLinieSummer"));
     EXPECT_FALSE(avance.child("PrepareOverfoersel_TAktier")); // hand-in elements only with the master switch
     EXPECT_STREQ(root.child("BeregnGranseKontrol").attribute("ResultOverskredet").value(), "0");
+    // The version element asks the library itself and takes the program's version text.
+    EXPECT_STREQ(root.child("VersionsInformation").attribute("DLL").value(), "6,40");
+    EXPECT_STREQ(root.child("VersionsInformation").attribute("EXE").value(),
+                 "Kursvang 2016 16.0 (build 1.0)");
 }
 
 TEST_F(Bridge, SaleSimulationReplacesTheSimulationListAndReadsStatementsAndLines) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -57,10 +58,11 @@ public:
     void setTextLogFolder(std::filesystem::path folder) { textLogFolder_ = std::move(folder); }
     const std::filesystem::path& programFolder() const { return programFolder_; }
 
-    // The texts of the "VersionsInformation" element: the program's version text and a reader of the
-    // library's interface version (asked once, when the root is made).
+    // The texts of the "VersionsInformation" element: the program's version text (the program context's
+    // unless set) and a reader of the library's interface version (asked once, when the root is made; the
+    // bridge installs one).
     void setVersionText(std::string text) { versionText_ = std::move(text); }
-    void setLibraryVersionReader(double (*reader)()) { libraryVersion_ = reader; }
+    void setLibraryVersionReader(std::function<double()> reader) { libraryVersion_ = std::move(reader); }
 
     bool isOpen() const { return doc_ != nullptr; }
 
@@ -92,7 +94,7 @@ private:
     std::filesystem::path programFolder_;
     std::filesystem::path textLogFolder_{"."};
     std::string versionText_;
-    double (*libraryVersion_)() = nullptr;
+    std::function<double()> libraryVersion_;
 };
 
 // Value texts of the log.
