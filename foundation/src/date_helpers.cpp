@@ -1,5 +1,6 @@
 #include "kursvang/foundation/date_helpers.h"
 
+#include "civil_days.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/exception.h"
@@ -14,26 +15,16 @@ namespace kursvang {
 
 namespace {
 
-// Days from 30-12-1899 to a civil date (proleptic Gregorian).
+// Days from 30-12-1899 to a civil date.
 long long serialFromCivil(long long y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + 25569;
+    return detail::DaysFromCivil(y, m, d) + detail::kDateOf1970;
 }
 
 void civilFromSerial(long long serial, int& y, int& m, int& d) {
-    long long z = serial - 25569 + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = static_cast<int>(yoe + era * 400 + (m <= 2));
+    const detail::CivilDate c = detail::CivilFromDays(serial - detail::kDateOf1970);
+    d = c.day;
+    m = c.month;
+    y = static_cast<int>(c.year);
 }
 
 int twoDigits(std::string_view s, std::size_t at) {

@@ -1,5 +1,6 @@
 #include "kursvang/foundation/day_numbers.h"
 
+#include "civil_days.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/text_utils.h"
@@ -12,27 +13,13 @@ namespace {
 
 std::atomic<int> g_yearPivot{1920};
 
-// Days from 1-1-1970 to the civil date, proleptic Gregorian.
-long long DaysFromCivil(long long y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
+using detail::DaysFromCivil;
 
 void CivilFromDays(long long z, int& day, int& month, int& year) {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long y = yoe + era * 400;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(y + (month <= 2));
+    const detail::CivilDate c = detail::CivilFromDays(z);
+    day = c.day;
+    month = c.month;
+    year = static_cast<int>(c.year);
 }
 
 const long long kDay0 = DaysFromCivil(1900, 1, 1);

@@ -7,6 +7,21 @@
 #include <cmath>
 
 namespace kursvang {
+namespace {
+
+// Right-aligns a number in `width` characters; one too wide becomes stars.
+void FitToWidth(std::string& text, int width) {
+    if (width > 0) {
+        const auto w = static_cast<std::size_t>(width);
+        if (text.size() > w) {
+            text.assign(w, '*');
+        } else {
+            text.insert(0, w - text.size(), ' ');
+        }
+    }
+}
+
+} // namespace
 
 double RoundDec(int decimals, double value) {
     if (decimals < 0 || decimals > 8) {
@@ -53,14 +68,7 @@ std::string FormatReal(int width, int decimals, bool thousandSep, double value) 
             }
         }
     }
-    if (width > 0) {
-        const auto w = static_cast<std::size_t>(width);
-        if (text.size() > w) {
-            text.assign(w, '*');
-        } else {
-            text.insert(0, w - text.size(), ' ');
-        }
-    }
+    FitToWidth(text, width);
     if (text.size() > 64) {
         text.resize(64);
     }
@@ -69,14 +77,7 @@ std::string FormatReal(int width, int decimals, bool thousandSep, double value) 
 
 std::string FormatInt(std::int32_t value, int width) {
     std::string text = std::to_string(value);
-    if (width > 0) {
-        const auto w = static_cast<std::size_t>(width);
-        if (text.size() > w) {
-            text.assign(w, '*');
-        } else {
-            text.insert(0, w - text.size(), ' ');
-        }
-    }
+    FitToWidth(text, width);
     return text;
 }
 

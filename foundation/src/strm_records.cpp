@@ -1,3 +1,4 @@
+#include "civil_days.h"
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 
@@ -209,24 +210,16 @@ bool TStrmBookMarkHeader::IsEqual(const TObjBase* other) const {
 
 namespace {
 std::string DateTimeText(double dt) {
-    // Days since 30-12-1899 to a civil date (proleptic Gregorian), then the time of day.
+    // Days since 30-12-1899 to a civil date, then the time of day.
     const double day = std::floor(dt);
-    long long z = static_cast<long long>(day) - 25569 + 719468; // to days since 1-3-0000
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const long long y = yoe + era * 400 + (m <= 2);
+    const detail::CivilDate c = detail::CivilFromDays(static_cast<long long>(day) - detail::kDateOf1970);
     long long secs = static_cast<long long>(std::floor((dt - day) * 86400.0 + 0.5));
     if (secs >= 86400) {
         secs = 86399;
     }
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04lld %02lld:%02lld:%02lld", d, m, y, secs / 3600,
-                  secs / 60 % 60, secs % 60);
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04lld %02lld:%02lld:%02lld", c.day, c.month, c.year,
+                  secs / 3600, secs / 60 % 60, secs % 60);
     return buf;
 }
 } // namespace
