@@ -265,41 +265,48 @@ std::unique_ptr<TSortedObjList> TSortedObjList::MakeListCopy() const {
 
 // ---- Texts ---------------------------------------------------------------------------
 
-std::string TObjShortString::GetDescription() const {
+template <class D>
+std::string TObjTextValue<D>::GetDescription() const {
     return "<" + GetClassNameStr() + ":" + value_ + ">";
+}
+
+template <class D>
+void TObjTextValue<D>::AssignTo(TObjBase& dest) const {
+    TObjStrmBase::AssignTo(dest);
+    AssignTarget<D>(dest).value_ = value_;
+}
+
+template <class D>
+std::unique_ptr<TObjBase> TObjTextValue<D>::Clone() const {
+    auto copy = std::make_unique<D>();
+    AssignTo(*copy);
+    return copy;
+}
+
+template <class D>
+void TObjTextValue<D>::WriteDump(std::ostream& out, int indent) const {
+    TObjStrmBase::WriteDump(out, indent);
+    out << Blanks(indent + 3) << "Value=" << value_ << "\n";
+}
+
+template <class D>
+bool TObjTextValue<D>::IsEqual(const TObjBase* other) const {
+    if (!TObjStrmBase::IsEqual(other)) {
+        return false;
+    }
+    if (static_cast<const D*>(other)->value_ != value_) {
+        NotEqual();
+        return false;
+    }
+    return true;
 }
 
 void TObjShortString::SetValue(const std::string& value) {
     value_ = ShortCut(value);
 }
 
-void TObjShortString::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    AssignTarget<TObjShortString>(dest).value_ = value_;
-}
-
-std::unique_ptr<TObjBase> TObjShortString::Clone() const {
-    return std::make_unique<TObjShortString>(value_);
-}
-
-void TObjShortString::WriteDump(std::ostream& out, int indent) const {
-    TObjStrmBase::WriteDump(out, indent);
-    out << Blanks(indent + 3) << "Value=" << value_ << "\n";
-}
-
 bool TObjShortString::HasText(const std::string& text, bool caseSensitive) const {
     return TextSearch(value_, ShortCut(text), caseSensitive);
-}
-
-bool TObjShortString::IsEqual(const TObjBase* other) const {
-    if (!TObjStrmBase::IsEqual(other)) {
-        return false;
-    }
-    if (static_cast<const TObjShortString*>(other)->value_ != value_) {
-        NotEqual();
-        return false;
-    }
-    return true;
 }
 
 void TObjShortString::Save(TStrmDskObj& strm) const {
@@ -312,37 +319,8 @@ void TObjShortString::Load(TStrmDskObj& strm) {
     value_ = strm.ReadShortStr();
 }
 
-std::string TObjString::GetDescription() const {
-    return "<" + GetClassNameStr() + ":" + value_ + ">";
-}
-
-void TObjString::AssignTo(TObjBase& dest) const {
-    TObjStrmBase::AssignTo(dest);
-    AssignTarget<TObjString>(dest).value_ = value_;
-}
-
-std::unique_ptr<TObjBase> TObjString::Clone() const {
-    return std::make_unique<TObjString>(value_);
-}
-
-void TObjString::WriteDump(std::ostream& out, int indent) const {
-    TObjStrmBase::WriteDump(out, indent);
-    out << Blanks(indent + 3) << "Value=" << value_ << "\n";
-}
-
 bool TObjString::HasText(const std::string& text, bool caseSensitive) const {
     return TextSearch(value_, text, caseSensitive);
-}
-
-bool TObjString::IsEqual(const TObjBase* other) const {
-    if (!TObjStrmBase::IsEqual(other)) {
-        return false;
-    }
-    if (static_cast<const TObjString*>(other)->value_ != value_) {
-        NotEqual();
-        return false;
-    }
-    return true;
 }
 
 void TObjString::Save(TStrmDskObj& strm) const {
@@ -935,25 +913,20 @@ void TObjList::SaveTxtValues(ObjTxtSink& sink) const {
     }
 }
 
-void TObjShortString::ShowInView(ObjView& view, int level) const {
+template <class D>
+void TObjTextValue<D>::ShowInView(ObjView& view, int level) const {
     TObjStrmBase::ShowInView(view, level);
     view.AddValue(level + 1, kKeyWidth, value_, "Value");
 }
 
-void TObjShortString::SaveTxtValues(ObjTxtSink& sink) const {
+template <class D>
+void TObjTextValue<D>::SaveTxtValues(ObjTxtSink& sink) const {
     TObjStrmBase::SaveTxtValues(sink);
     sink.AddText("VALUE", value_);
 }
 
-void TObjString::ShowInView(ObjView& view, int level) const {
-    TObjStrmBase::ShowInView(view, level);
-    view.AddValue(level + 1, kKeyWidth, value_, "Value");
-}
-
-void TObjString::SaveTxtValues(ObjTxtSink& sink) const {
-    TObjStrmBase::SaveTxtValues(sink);
-    sink.AddText("VALUE", value_);
-}
+template class TObjTextValue<TObjShortString>;
+template class TObjTextValue<TObjString>;
 
 void TObjStringListItem::ShowInView(ObjView& view, int level) const {
     TObjStrmBase::ShowInView(view, level);

@@ -93,59 +93,58 @@ public:
     std::unique_ptr<TSortedObjList> MakeListCopy() const;
 };
 
+/// The common body of the stored texts: the value, its copy, comparison,
+/// description and views. `Derived` gives the class its name, identifier,
+/// length rule, text search and stored form.
+template <class Derived>
+class TObjTextValue : public TObjStrmBase {
+public:
+    std::string GetDescription() const override;
+    void AssignTo(TObjBase& dest) const override;
+    std::unique_ptr<TObjBase> Clone() const override;
+    void WriteDump(std::ostream& out, int indent) const override;
+    bool IsEqual(const TObjBase* other) const override;
+    void ShowInView(ObjView& view, int level) const override;
+    void SaveTxtValues(ObjTxtSink& sink) const override;
+    std::string GetValueText() const override { return ClassName(); }
+
+    const std::string& GetValue() const { return value_; }
+
+protected:
+    std::string value_;
+};
+
 /// A short text of at most 255 characters (identifier 107).
-class TObjShortString : public TObjStrmBase {
+class TObjShortString : public TObjTextValue<TObjShortString> {
 public:
     TObjShortString() = default;
     explicit TObjShortString(const std::string& value) { SetValue(value); }
     const char* ClassName() const override { return "TObjShortString"; }
     std::uint16_t RegId() const override { return 107; }
-    std::string GetDescription() const override;
-    void AssignTo(TObjBase& dest) const override;
-    std::unique_ptr<TObjBase> Clone() const override;
-    void WriteDump(std::ostream& out, int indent) const override;
     bool HasText(const std::string& text, bool caseSensitive) const override;
-    bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
-    void ShowInView(ObjView& view, int level) const override;
-    void SaveTxtValues(ObjTxtSink& sink) const override;
-    std::string GetValueText() const override { return ClassName(); }
 
-    const std::string& GetValue() const { return value_; }
     /// Keeps at most 255 Windows-1252 characters.
     void SetValue(const std::string& value);
-
-private:
-    std::string value_;
 };
 
 /// A text of any length (identifier 112).
-class TObjString : public TObjStrmBase {
+class TObjString : public TObjTextValue<TObjString> {
 public:
     TObjString() = default;
-    explicit TObjString(std::string value)
-        : value_(std::move(value)) {}
+    explicit TObjString(std::string value) { value_ = std::move(value); }
     const char* ClassName() const override { return "TObjString"; }
     std::uint16_t RegId() const override { return 112; }
-    std::string GetDescription() const override;
-    void AssignTo(TObjBase& dest) const override;
-    std::unique_ptr<TObjBase> Clone() const override;
-    void WriteDump(std::ostream& out, int indent) const override;
     bool HasText(const std::string& text, bool caseSensitive) const override;
-    bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
-    void ShowInView(ObjView& view, int level) const override;
-    void SaveTxtValues(ObjTxtSink& sink) const override;
-    std::string GetValueText() const override { return ClassName(); }
 
-    const std::string& GetValue() const { return value_; }
     void SetValue(std::string value) { value_ = std::move(value); }
-
-private:
-    std::string value_;
 };
+
+extern template class TObjTextValue<TObjShortString>;
+extern template class TObjTextValue<TObjString>;
 
 /// A text with an attached object (identifier 113). The item owns its text.
 /// An object attached with SetObject is not owned; an object the item read
