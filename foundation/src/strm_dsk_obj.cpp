@@ -115,9 +115,7 @@ void SyncFolder(const std::string& path) {
 TStrmDskObj::TStrmDskObj()
     : tail_(std::make_unique<TStrmTail>()) {
     ClearHeader(header_);
-    const std::string text = "DEFAULT TSTRMHEADREC.USERSTR";
-    header_[12] = static_cast<std::uint8_t>(text.size());
-    std::memcpy(header_.data() + 13, text.data(), text.size());
+    PutHeaderText(header_, "DEFAULT TSTRMHEADREC.USERSTR");
 }
 
 TStrmDskObj::~TStrmDskObj() {
@@ -145,6 +143,15 @@ void TStrmDskObj::MakeBuffer(TBuffDskObj::Mode mode) {
     }
     buffer_->SetFile(&file_);
     buffer_->SetMode(mode);
+}
+
+void TStrmDskObj::BeginSession(Mode mode, std::int64_t sizeAtOpen) {
+    sizeAtOpen_ = sizeAtOpen;
+    mode_ = mode;
+    uncaughtAtOpen_ = std::uncaught_exceptions();
+    nesting_ = 0;
+    MakeBuffer(mode == WriteMode ? TBuffDskObj::Write : TBuffDskObj::Read);
+    tail_ = std::make_unique<TStrmTail>();
 }
 
 void TStrmDskObj::EnsureBufferMode(TBuffDskObj::Mode mode) {
@@ -183,12 +190,7 @@ void TStrmDskObj::OpenReadCommon(const std::string& fileName, bool strict) {
         throw ESDFileNotFound("OpenReadStrm: File not found");
     }
     fileName_ = fileName;
-    sizeAtOpen_ = file_.FileSize();
-    mode_ = ReadMode;
-    uncaughtAtOpen_ = std::uncaught_exceptions();
-    nesting_ = 0;
-    MakeBuffer(TBuffDskObj::Read);
-    tail_ = std::make_unique<TStrmTail>();
+    BeginSession(ReadMode, file_.FileSize());
     ReadTail();
 }
 
@@ -252,13 +254,8 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
         Discard();
         throw;
     }
-    sizeAtOpen_ = 0;
-    mode_ = WriteMode;
-    uncaughtAtOpen_ = std::uncaught_exceptions();
-    nesting_ = 0;
     tailCut_ = false;
-    MakeBuffer(TBuffDskObj::Write);
-    tail_ = std::make_unique<TStrmTail>();
+    BeginSession(WriteMode, 0);
 }
 
 void TStrmDskObj::BeginWorkingCopy(std::int64_t keepBytes) {

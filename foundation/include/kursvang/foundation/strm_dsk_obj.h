@@ -288,6 +288,8 @@ public:
 private:
     void OpenReadCommon(const std::string& fileName, bool strict);
     void MakeBuffer(TBuffDskObj::Mode mode);
+    /// The state of a freshly opened file: mode, buffer, empty tail, no nesting.
+    void BeginSession(Mode mode, std::int64_t sizeAtOpen);
     void EnsureBufferMode(TBuffDskObj::Mode mode);
     void BeginWorkingCopy(std::int64_t keepBytes);
     void Commit();
