@@ -2,6 +2,7 @@
 
 #include "civil_days.h"
 #include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/text_utils.h"
 
@@ -24,17 +25,8 @@ void CivilFromDays(long long z, int& day, int& month, int& year) {
 
 const long long kDay0 = DaysFromCivil(1900, 1, 1);
 
-int DaysInMonth(int month, int year) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2) {
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        return leap ? 29 : 28;
-    }
-    return days[month - 1];
-}
-
 bool IsCivilDate(int day, int month, int year) {
-    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(month, year);
+    return day >= 1 && day <= DaysInMonth(year, month);
 }
 
 bool ParseNumber(std::string_view s, int& value) {
