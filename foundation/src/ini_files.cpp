@@ -4,6 +4,7 @@
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/platform/atomic_file.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -45,26 +46,10 @@ struct IniText {
         std::string text;
         for (const auto& l : lines)
             text += l + "\r\n";
-        std::string bytes = Utf8ToCp1252(text);
-        fs::path target(file);
-        fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-        std::string tmpl = (dir / (target.filename().string() + ".XXXXXX")).string();
-        std::vector<char> tmp(tmpl.begin(), tmpl.end());
-        tmp.push_back('\0');
-        int fd = ::mkstemp(tmp.data());
-        if (fd < 0)
-            throw Exception("Unable to write to " + file);
-        bool ok =
-            ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) && ::fsync(fd) == 0;
-        ::fchmod(fd, 0644);
-        ::close(fd);
         // An existing file that we may not write stays as it is, as on Windows.
-        if (ok && fs::exists(target) && ::access(target.c_str(), W_OK) != 0)
-            ok = false;
-        if (!ok || ::rename(tmp.data(), target.c_str()) != 0) {
-            ::unlink(tmp.data());
+        const bool readOnly = fs::exists(file) && ::access(file.c_str(), W_OK) != 0;
+        if (readOnly || !platform::writeFileAtomically(file, Utf8ToCp1252(text)))
             throw Exception("Unable to write to " + file);
-        }
     }
 
     static std::optional<std::string> sectionName(const std::string& line) {

@@ -1,5 +1,7 @@
 #include "kursvang/platform/registry.h"
 
+#include "kursvang/platform/atomic_file.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -350,38 +352,8 @@ private:
 };
 
 void writeAtomically(const fs::path& file, const std::string& data) {
-    std::string tmpl = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
+    if (!writeFileAtomically(file.string(), data))
         throw RegistryIoError("cannot write " + file.string() + ": " + std::strerror(errno));
-    ::fchmod(fd, 0644);
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0)
-        ok = false;
-    ::close(fd);
-    if (!ok || ::rename(name.data(), file.c_str()) != 0) {
-        int err = errno;
-        ::unlink(name.data());
-        throw RegistryIoError("cannot write " + file.string() + ": " + std::strerror(err));
-    }
-    int dfd = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
 }
 
 // Re-reads the root's file under the lock, lets `fn` change the tree and writes
