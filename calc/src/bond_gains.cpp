@@ -5,6 +5,8 @@
 #include "rounding.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace kalkyle {
 
@@ -206,13 +208,37 @@ void BogfoerSkat(TObligationRec& bond, int klasse, double gain, double second, c
     }
 }
 
+namespace {
+
+// FindObligation for many codes: the last row of each ISIN, read once.
+class ObligationIndeks {
+public:
+    ObligationIndeks() {
+        if (const TObligationAll* o = bondState())
+            for (size_t i = 0; i < o->Rows.size(); ++i)
+                rows_[noegle(o->Rows[i].AktFond)] = static_cast<int>(i);
+    }
+    int find(const char* isin) const {
+        const auto it = rows_.find(noegle(isin));
+        return it == rows_.end() ? -1 : it->second;
+    }
+
+private:
+    // The code up to its first NUL, at most 13 bytes, as the look-up compares it.
+    static std::string noegle(const char* isin) { return std::string(isin, strnlen(isin, 13)); }
+    std::unordered_map<std::string, int> rows_;
+};
+
+} // namespace
+
 void Bagatelgraense(TObligationAll& state, int person) {
     auto& records = state.Salg[person & 1].Rec;
+    const ObligationIndeks indeks;
     double sum = 0;
     for (TSalgRec& rec : records) {
         if (rec.Modificeret != 0)
             continue;
-        const int b = FindObligation(rec.Isin);
+        const int b = indeks.find(rec.Isin);
         const bool certificate = b >= 0 && state.Rows[static_cast<size_t>(b)].InvBevis != 0;
         for (TSalgDato& entry : rec.Datoer) {
             for (TSalgLinie& l : entry.Linier) {
@@ -233,7 +259,7 @@ void Bagatelgraense(TObligationAll& state, int person) {
             for (TSalgLinie& l : entry.Linier)
                 if (l.Beskatning == kKapitalindkomst && l.Avance != 0)
                     l.Beskatning = kUnderBagatelgraense;
-        const int b = FindObligation(rec.Isin);
+        const int b = indeks.find(rec.Isin);
         if (b >= 0 && state.Rows[static_cast<size_t>(b)].InvBevis == 0) {
             TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
             bond.SkatLinie(person, 2, kKI) = 0;
@@ -276,7 +302,7 @@ void BeregnAvanceObligation(TObligationAll& state, int fraAar, int tilAar) {
                 if (m.Person != p)
                     continue;
                 sale = sale || m.NomVaerdi < 0;
-                holding = Afrund(holding + m.NomVaerdi, 2);
+                holding = Afrund2(holding + m.NomVaerdi);
                 negative = negative || holding < 0;
             }
             if (!(bp.LagerIAar(p, state.TilAar) || sale) || negative)

@@ -86,7 +86,7 @@ double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, in
             // Only movements with a value date before the payment date earn the coupon.
             if (nV < 1 || nV >= nG)
                 continue;
-            sum += Afrund(mv.NomVaerdi * bond.RenteSats * 0.01 * fraction, 2);
+            sum += Afrund2(mv.NomVaerdi * bond.RenteSats * 0.01 * fraction);
         }
         fd = gd, fm = gm, fy = gy;
         FlytMaaneder(gd, gm, gy, interval);

@@ -26,6 +26,14 @@ DateParts LaesDato(const char* a) {
     DateParts r;
     if (a == nullptr || a[0] == '\0')
         return r;
+    if (a[1] != '\0' && a[2] != '\0' && a[3] != '\0' && a[4] != '\0' && a[5] != '\0' && a[6] != '\0' &&
+        a[7] != '\0') {
+        // A full date text, the common case: no digit defaults to 0.
+        r.d = (a[0] - '0') * 10 + (a[1] - '0');
+        r.m = (a[2] - '0') * 10 + (a[3] - '0');
+        r.y = (a[4] - '0') * 1000 + (a[5] - '0') * 100 + (a[6] - '0') * 10 + (a[7] - '0');
+        return r;
+    }
     int digits[8] = {};
     for (int i = 0; i < 8 && a[i] != '\0'; ++i)
         digits[i] = a[i] - '0';

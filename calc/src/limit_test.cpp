@@ -63,7 +63,7 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
         return {};
     firstYear = std::min(firstYear, 2016);
     if (firstYear <= 1993)
-        firstYear = dayNo(endOfYear(1993)) > d1993 ? 1993 : 1994;
+        firstYear = endDayOf(1993) > d1993 ? 1993 : 1994;
     for (int y = firstYear; y <= 2005; ++y)
         dates.push_back(endOfYear(y));
     dates.push_back(d31122005());

@@ -10,7 +10,15 @@ double Afrund(double x, int n) {
         p *= 10.0;
     const double y = x * p;
     double i = 0.0;
-    const double f = std::modf(y, &i);
+    double f = 0.0;
+    if (y < 4.0e15 && y > -4.0e15) {
+        // Below 2^52 the integer part is exact through a 64-bit integer and y - i
+        // is the exact fraction; std::modf gives the same, more slowly.
+        i = static_cast<double>(static_cast<long long>(y));
+        f = y - i;
+    } else {
+        f = std::modf(y, &i);
+    }
     if (f >= 0.5)
         i += 1.0;
     else if (f <= -0.5)

@@ -48,7 +48,7 @@ Cursor g_cursor;
 
 bool sameSide(const Cursor& c, int salgType, int person, const char* key) {
     return c.epoch == stateEpoch() && (c.salgType == 0) == (salgType == 0) && c.person == person &&
-           std::strncmp(c.isin, key, 13) == 0;
+           SammeIsin(c.isin, key);
 }
 
 Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin) {
@@ -62,7 +62,7 @@ Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin
         std::memcpy(g_cursor.isin, key, 13);
         const auto& records = (*s.salg)[static_cast<size_t>(person)].Rec;
         for (size_t i = 0; i < records.size(); ++i)
-            if (std::strncmp(records[i].Isin, key, 13) == 0)
+            if (SammeIsin(records[i].Isin, key))
                 g_cursor.recs.push_back(i);
     }
     return g_cursor;

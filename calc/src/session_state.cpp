@@ -218,8 +218,12 @@ int FindObligation(const char* isin) {
     const TObligationAll* o = bondState();
     if (o == nullptr)
         return -1;
-    for (int i = static_cast<int>(o->Rows.size()) - 1; i >= 0; --i)
-        if (std::strncmp(o->Rows[static_cast<size_t>(i)].AktFond, isin, 13) == 0)
+    return FindObligation(o->Rows, isin);
+}
+
+int FindObligation(const std::vector<TObligationRec>& rows, const char* isin) {
+    for (int i = static_cast<int>(rows.size()) - 1; i >= 0; --i)
+        if (SammeIsin(rows[static_cast<size_t>(i)].AktFond, isin))
             return i;
     return -1;
 }

@@ -10,7 +10,9 @@
 #include "principle.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -344,7 +346,35 @@ bool ErNaeringsObligation(const TObligationRec& row, int person);
 bool TidligereRealisation(const TObligationRec& row, int person);
 // The number of the last bond row with this ISIN; -1 when none.
 int FindObligation(const char* isin);
+// The same over the given rows, for callers that look up many codes.
+int FindObligation(const std::vector<TObligationRec>& rows, const char* isin);
 bool HarBevaegelse(const TObligationRec& row, int person);
+
+// strncmp(a, b, 13) == 0 for two 13-byte ISIN fields, without the library call:
+// the security look-ups compare one code against every row. Both must be
+// readable for 13 bytes.
+inline bool SammeIsin(const char* a, const char* b) {
+    static_assert(std::endian::native == std::endian::little);
+    uint64_t wa = 0, wb = 0;
+    std::memcpy(&wa, a, 8);
+    std::memcpy(&wb, b, 8);
+    const uint64_t diff = wa ^ wb;
+    // The lowest flagged byte of this mask is exactly a's first NUL.
+    const uint64_t nul = (wa - 0x0101010101010101ULL) & ~wa & 0x8080808080808080ULL;
+    if (diff != 0 || nul != 0) {
+        // The first difference or a's first NUL within these 8 bytes decides.
+        const int kd = diff != 0 ? std::countr_zero(diff) >> 3 : 8;
+        const int kz = nul != 0 ? std::countr_zero(nul) >> 3 : 8;
+        return kz < kd;
+    }
+    for (int i = 8; i < 13; ++i) {
+        if (a[i] != b[i])
+            return false;
+        if (a[i] == '\0')
+            return true;
+    }
+    return true;
+}
 
 // Copies a text into a fixed array, cutting it and ending it with a NUL.
 void kopierTekst(char* dst, size_t size, const char* src);

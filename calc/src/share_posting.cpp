@@ -25,7 +25,7 @@ int kindOf(int type) {
 
 // True when the date lies in income year y: after the end of y - 1 and before the start of y + 1.
 bool inIncomeYear(int d, int y) {
-    return dayNo(endOfYear(y - 1)) < d && d < dayNo(startOfYear(y + 1));
+    return endDayOf(y - 1) < d && d < startDayOf(y + 1);
 }
 
 // Adds sign x a to the gain slot (a > 0) or the loss slot of the income type.

@@ -87,7 +87,7 @@ double sumAktieBev(const TAktieRec& s, int p, int n, const char* fra, const char
 }
 
 double stykStrUltimo(const TAktieRec& s, int p, int y, int flag) {
-    const int e = dayNo(endOfYear(flag ? y : y - 1));
+    const int e = endDayOf(flag ? y : y - 1);
     double size = 0;
     bool found = false;
     for (int i = 0; i < s.NBev && i < static_cast<int>(s.Bev.size()); ++i) {
@@ -101,7 +101,7 @@ double stykStrUltimo(const TAktieRec& s, int p, int y, int flag) {
 }
 
 double kursUltimoDKK(const TAktieRec& s, int p, int y, int flag) {
-    const int e = dayNo(endOfYear(flag ? y : y - 1));
+    const int e = endDayOf(flag ? y : y - 1);
     double price = 0;
     for (const auto& a : s.Aarl)
         if (a.Ejer == p && dayNo(a.Dato) == e)
@@ -115,11 +115,11 @@ double kursUltimoDKK(const TAktieRec& s, int p, int y, int flag) {
 // Opening rule 1 values what was held at the end of y - 1 at that year's price.
 double anskafSumAktie(TAktieRec& s, const char* date, int y, int kind, int rule, int count, int p,
                       double* sum2009) {
-    const int dEnd2009 = dayNo(endOfYear(2009));
+    const int dEnd2009 = endDayOf(2009);
     const int d24052009 = dayNo(mkDato(24, 5, 2009));
     if (sum2009)
         *sum2009 = 0;
-    const int o = kind == 2 ? dayNo(mkDato(1, 1, 1900)) : dayNo(endOfYear(y - 1));
+    const int o = kind == 2 ? dayNo(mkDato(1, 1, 1900)) : endDayOf(y - 1);
     const double unitPrice = kursUltimoDKK(s, p, y, 0) / stykStrUltimo(s, p, y, 0);
     const int limit = dayNo(date);
     const int n = count > 0 ? std::min<int>(count, static_cast<int>(s.Bev.size())) : s.NBev;
@@ -195,8 +195,8 @@ double matchSales(TAktieRec& s, int p, int n, int startExcl, int endExcl, PriceO
 }
 
 double salesOfYear(TAktieRec& s, int y, int p, int kind, int rule) {
-    const int startNext = dayNo(startOfYear(y + 1));
-    const int endPrev = dayNo(endOfYear(y - 1));
+    const int startNext = startDayOf(y + 1);
+    const int endPrev = endDayOf(y - 1);
     int cachedSale = -1;
     double cachedPrice = 0;
     return matchSales(s, p, static_cast<int>(s.Bev.size()), endPrev, startNext, [&](int i, int) {

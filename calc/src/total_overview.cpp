@@ -24,7 +24,7 @@ double R2(double x) {
 // traded in 2016. Units are cut to whole numbers after each addition.
 template <typename Units, typename DateOf>
 bool nothingToShow(int count, int p, Units unitsOf, DateOf dateOf, auto personOf) {
-    const int A = dayNo(endOfYear(2015)), C = dayNo(startOfYear(2017));
+    const int A = endDayOf(2015), C = startDayOf(2017);
     double u = 0;
     int m = 0;
     bool seenInside = false;
