@@ -1,6 +1,7 @@
 #include "dates.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 
@@ -10,15 +11,34 @@ namespace {
 
 constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
-bool gregorianLeap(int y) {
+constexpr bool gregorianLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
 // Gregorian leap years among the years 1 .. y-1.
-long leapsBefore(long y) {
+constexpr long leapsBefore(long y) {
     const long p = y - 1;
     return p / 4 - p / 100 + p / 400;
 }
+
+// Day number of the day before 1 January and the leap flag of the years the
+// library meets, read from a table: day numbers are asked for very often.
+constexpr int kTableFirst = 1800, kTableYears = 400;
+struct YearStart {
+    int before = 0;
+    bool leap = false;
+};
+constexpr std::array<YearStart, kTableYears> makeYearTable() {
+    std::array<YearStart, kTableYears> t{};
+    for (int i = 0; i < kTableYears; ++i) {
+        const int y = kTableFirst + i;
+        t[static_cast<size_t>(i)].before =
+            static_cast<int>(365L * (y - 1900) + (leapsBefore(y) - leapsBefore(1900)));
+        t[static_cast<size_t>(i)].leap = gregorianLeap(y);
+    }
+    return t;
+}
+constexpr std::array<YearStart, kTableYears> kYearTable = makeYearTable();
 
 } // namespace
 
@@ -64,6 +84,12 @@ Dato LavDato(int d, int m, int y) {
 }
 
 int DagNummer(int d, int m, int y) {
+    const unsigned i = static_cast<unsigned>(y - kTableFirst);
+    if (i < static_cast<unsigned>(kTableYears) && m >= 1 && m <= 12) {
+        const YearStart& t = kYearTable[i];
+        return static_cast<int>(
+            static_cast<long>(t.before + kDaysBeforeMonth[m - 1] + (m >= 3 && t.leap ? 1 : 0)) + d);
+    }
     long n = 365L * (y - 1900) + (leapsBefore(y) - leapsBefore(1900));
     if (m >= 1 && m <= 12) {
         n += kDaysBeforeMonth[m - 1];

@@ -47,6 +47,24 @@ TObligationRec* bondRow(int row) {
     return &o->Rows[static_cast<size_t>(row)];
 }
 
+// The same rows for the read-backs, which only read: they leave the state epoch
+// as it is, so the sales-line read-back between them keeps its cursor.
+const TAktieRec* shareRowForReadBack(int row) {
+    const Session* s = sessionForReadBack();
+    const TAktieAll* a = s ? s->Aktier.get() : nullptr;
+    if (a == nullptr || row < 0 || row >= a->Antal)
+        return nullptr;
+    return &a->Rows[static_cast<size_t>(row)];
+}
+
+const TObligationRec* bondRowForReadBack(int row) {
+    const Session* s = sessionForReadBack();
+    const TObligationAll* o = s ? s->Obligationer.get() : nullptr;
+    if (o == nullptr || row < 0 || row >= o->Antal)
+        return nullptr;
+    return &o->Rows[static_cast<size_t>(row)];
+}
+
 void setPrinciple(TBeregningsprincip& bp, int bp1, int bp2, int aar1, int aar2, const char* fraDato,
                   const char* tilDato, int nKurser) {
     bp = TBeregningsprincip{};
@@ -467,24 +485,24 @@ void handOverBondModifiedPrice(int i, int row, const TDekLagerprincipKursRec& re
 
 // ---------------------------------------------------------------- read-back
 int countShareStatements(int row) {
-    const TAktieRec* r = shareRow(row);
+    const TAktieRec* r = shareRowForReadBack(row);
     return r ? static_cast<int>(r->Aarl.size()) : 0;
 }
 
 void readShareStatement(TDekAarligOplAktieRec& out, int row, int i) {
-    const TAktieRec* r = shareRow(row);
+    const TAktieRec* r = shareRowForReadBack(row);
     if (r == nullptr || !inRange(i, r->Aarl.size()))
         return;
     out = toRecord(r->Aarl[static_cast<size_t>(i)]);
 }
 
 int countBondStatements(int row) {
-    const TObligationRec* b = bondRow(row);
+    const TObligationRec* b = bondRowForReadBack(row);
     return b ? static_cast<int>(b->Aarl.size()) : 0;
 }
 
 void readBondStatement(TDekAarligOplOblRec& out, int row, int i) {
-    const TObligationRec* b = bondRow(row);
+    const TObligationRec* b = bondRowForReadBack(row);
     if (b == nullptr || !inRange(i, b->Aarl.size()))
         return;
     out = toRecord(b->Aarl[static_cast<size_t>(i)]);

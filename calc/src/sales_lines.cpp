@@ -4,6 +4,8 @@
 #include "handover.h"
 
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace kalkyle {
 
@@ -46,6 +48,48 @@ struct Cursor {
 
 Cursor g_cursor;
 
+// The records of each ISIN of one side and person, in table order, made in one
+// pass and valid under the same rule as the cursor, so that counting and reading
+// every security's lines does not scan the whole table once per security.
+struct IsinIndeks {
+    uint64_t epoch = 0;
+    const std::vector<TSalgRec>* records = nullptr;
+    std::unordered_map<std::string, std::vector<size_t>> recs;
+    uint64_t scanEpoch = 0; // the state of the last single look-up; a second one builds the index
+    std::vector<size_t> scan;
+};
+
+// The code up to its first NUL, at most 13 bytes, as the read-back compares it.
+std::string isinNoegle(const char* isin) {
+    return std::string(isin, strnlen(isin, 13));
+}
+
+const std::vector<size_t>& recordsOf(const std::vector<TSalgRec>& records, int salgType, int person,
+                                     const char* key) {
+    static IsinIndeks indeks[2][2];
+    IsinIndeks& x = indeks[salgType == 0 ? 0 : 1][person & 1];
+    if (x.epoch != stateEpoch() || x.records != &records) {
+        if (x.scanEpoch != stateEpoch() || x.records != &records) {
+            // A single look-up in this state: one scan is cheaper than the index.
+            x.epoch = 0;
+            x.scanEpoch = stateEpoch();
+            x.records = &records;
+            x.scan.clear();
+            for (size_t i = 0; i < records.size(); ++i)
+                if (SammeIsin(records[i].Isin, key))
+                    x.scan.push_back(i);
+            return x.scan;
+        }
+        x.epoch = stateEpoch();
+        x.recs.clear();
+        for (size_t i = 0; i < records.size(); ++i)
+            x.recs[isinNoegle(records[i].Isin)].push_back(i);
+    }
+    static const std::vector<size_t> none;
+    const auto it = x.recs.find(isinNoegle(key));
+    return it == x.recs.end() ? none : it->second;
+}
+
 bool sameSide(const Cursor& c, int salgType, int person, const char* key) {
     return c.epoch == stateEpoch() && (c.salgType == 0) == (salgType == 0) && c.person == person &&
            SammeIsin(c.isin, key);
@@ -60,10 +104,7 @@ Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin
         g_cursor.salgType = salgType;
         g_cursor.person = person;
         std::memcpy(g_cursor.isin, key, 13);
-        const auto& records = (*s.salg)[static_cast<size_t>(person)].Rec;
-        for (size_t i = 0; i < records.size(); ++i)
-            if (SammeIsin(records[i].Isin, key))
-                g_cursor.recs.push_back(i);
+        g_cursor.recs = recordsOf((*s.salg)[static_cast<size_t>(person)].Rec, salgType, person, key);
     }
     return g_cursor;
 }

@@ -44,6 +44,27 @@ inline Dato startOfYear(int y) {
 // Day numbers of the end and the start of an income year, cached per accounting period.
 int endDayOf(int y);
 int startDayOf(int y);
+// The same table read once, for loops over many years and dates.
+class YearDays {
+public:
+    YearDays();
+    int end(int y) const {
+        const int i = y - first_;
+        return (i >= 0 && i < 200) ? end_[i] : endDayOf(y);
+    }
+    int start(int y) const {
+        const int i = y - first_;
+        return (i >= 0 && i < 200) ? start_[i] : startDayOf(y);
+    }
+    // True when day number d lies in income year y: after the end of y - 1 and
+    // before the start of y + 1.
+    bool inIncomeYear(int d, int y) const { return end(y - 1) < d && d < start(y + 1); }
+
+private:
+    const int* end_ = nullptr;
+    const int* start_ = nullptr;
+    int first_ = 0;
+};
 inline bool isDanish(const char* isin) {
     return !IkkeDansk(isin);
 }

@@ -157,16 +157,19 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
         return;
     std::size_t start = 0;
     bool e1993 = false;
-    if (dayNo(dates[0]) == dayNo(d19051993())) {
+    static const int d1993 = dayNo(d19051993());
+    static const int d2006 = dayNo(mkDato(1, 1, 2006));
+    const int saleDay = dayNo(saleDate);
+    if (dayNo(dates[0]) == d1993) {
         e1993 = exceedsLimit(1993, valueAtDate(dates[0].c_str(), group, nullptr), c.civ, spouse) != 0;
         start = 1;
     }
-    const bool second = dayNo(saleDate) >= dayNo(mkDato(1, 1, 2006)) && !faktisk &&
+    const bool second = saleDay >= d2006 && !faktisk &&
                         exceedsLimit(2005, valueAtDate(d31122005().c_str(), group, nullptr), c.civ, spouse);
     bool first1 = true, first2 = true;
     for (std::size_t k = start; k < dates.size(); ++k) {
         const Dato& d = dates[k];
-        if (dayNo(d) > dayNo(saleDate))
+        if (dayNo(d) > saleDay)
             break;
         const double v = valueAtDate(d.c_str(), group, &info.scratch);
         if (!exceedsLimit(incomeYear(d.c_str()), v, c.civ, spouse))
@@ -183,7 +186,7 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
         L = d;
     }
     const Dato F = (e1993 && dates.size() > 1) ? dates[1] : d19051993();
-    if (dayNo(D) != dayNo(F) && dayNo(D) > dayNo(d19051993()))
+    if (dayNo(D) != dayNo(F) && dayNo(D) > d1993)
         info.entryDate = D;
 }
 

@@ -23,18 +23,14 @@ int kindOf(int type) {
     }
 }
 
-// True when the date lies in income year y: after the end of y - 1 and before the start of y + 1.
-bool inIncomeYear(int d, int y) {
-    return endDayOf(y - 1) < d && d < startDayOf(y + 1);
-}
-
 // Adds sign x a to the gain slot (a > 0) or the loss slot of the income type.
-void addToTotals(TPapirBaseRec& r, int type, double a, int d, int p, int firstYear, double sign = 1.0) {
+void addToTotals(const YearDays& yd, TPapirBaseRec& r, int type, double a, int d, int p, int firstYear,
+                 double sign = 1.0) {
     const int k = kindOf(type);
     if (k == None)
         return;
     for (int block = 0; block < 2; ++block) {
-        if (!inIncomeYear(d, firstYear + block))
+        if (!yd.inIncomeYear(d, firstYear + block))
             continue;
         double* t = totalsOf(r, p, block);
         t[a > 0 ? k : k + 3] += sign * a;
@@ -62,12 +58,13 @@ int cellOf(const TAktieRec& r, int type, double a, int d, bool lossAsGain) {
 
 void postGain(TAktieRec& r, int type, double a, const char* date, int p) {
     const int d = dayNo(date);
-    addToTotals(r, type, a, d, p, r.IndkAar - 1);
+    const YearDays yd;
+    addToTotals(yd, r, type, a, d, p, r.IndkAar - 1);
     const int cell = cellOf(r, type, a, d, false);
     if (cell < 0)
         return;
     for (int y = 2002; y <= 2016; ++y)
-        if (inIncomeYear(d, y))
+        if (yd.inIncomeYear(d, y))
             yearCell(y - 2002, p, cell) += a;
 }
 
@@ -76,23 +73,25 @@ void postGain(TAktieRec& r, int type, double a, const char* date, int p) {
 // type 1 leaves the cells of gains.
 void unpostGain(TAktieRec& r, int type, double a, const char* date, int p) {
     const int d = dayNo(date);
-    addToTotals(r, type, a, d, p, 2015, -1.0);
+    const YearDays yd;
+    addToTotals(yd, r, type, a, d, p, 2015, -1.0);
     const int cell = cellOf(r, type, a, d, true);
     if (cell < 0)
         return;
     for (int y = 2002; y <= 2016; ++y)
-        if (inIncomeYear(d, y))
+        if (yd.inIncomeYear(d, y))
             yearCell(y - 2002, p, cell) -= a;
 }
 
 void postModified(TAktieRec& r, int type, double a, const char* date, int p) {
     const int d = dayNo(date);
-    addToTotals(r, type, a, d, p, r.IndkAar - 1);
+    const YearDays yd;
+    addToTotals(yd, r, type, a, d, p, r.IndkAar - 1);
     if (type == 4 || type == 11)
         return;
     const int cell = isDanish(r.AktFond) ? 6 : 7;
     for (int y = 2002; y <= 2016; ++y)
-        if (inIncomeYear(d, y))
+        if (yd.inIncomeYear(d, y))
             yearCell(y - 2002, p, cell) += a;
 }
 

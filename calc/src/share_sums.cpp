@@ -44,6 +44,13 @@ int startDayOf(int y) {
     return (i >= 0 && i < 200) ? c.startDay[static_cast<std::size_t>(i)] : dayNo(StartAar(y));
 }
 
+YearDays::YearDays() {
+    const auto& c = yearBounds();
+    end_ = c.endDay.data();
+    start_ = c.startDay.data();
+    first_ = c.first;
+}
+
 double acquisitionSum(const TBevagelseAktieRec& m) {
     return m.NomVaerdi * m.Kurs * 0.01 + m.AktOmk;
 }
