@@ -5,6 +5,8 @@
 #include "quicksort.h"
 #include "rounding.h"
 
+#include <algorithm>
+
 namespace kalkyle {
 
 void SorterEfterValoer(TObligationRec& bond) {
@@ -68,6 +70,11 @@ double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, in
     FlytMaaneder(gd, gm, gy, interval);
     const int periods = bond.Tilskriv == 2 ? 2 : (bond.Tilskriv == 3 ? 4 : 1);
 
+    // Movements sorted by value date (as the yearly statements sort them) end the
+    // walk at the first one on or after the payment date: no later one earns.
+    const bool ascending = std::is_sorted(
+        tal.begin(), tal.end(), [](const ValoerTal& a, const ValoerTal& b) { return a.dagNr < b.dagNr; });
+    const size_t n = std::min(bond.Bev.size(), tal.size());
     double sum = 0;
     for (int k = 0; k < periods; ++k) {
         const int nF = DagNummer(fd, fm, fy), nG = DagNummer(gd, gm, gy);
@@ -78,11 +85,13 @@ double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, in
         else
             fraction = static_cast<double>(nG - DagNummer(1, 1, gy)) / dG +
                        static_cast<double>(DagNummer(1, 1, fy + 1) - nF) / dF;
-        for (size_t i = 0; i < bond.Bev.size(); ++i) {
+        for (size_t i = 0; i < n; ++i) {
+            const int nV = tal[i].dagNr;
+            if (ascending && nV >= nG)
+                break;
             const auto& mv = bond.Bev[i];
             if (mv.Person != person)
                 continue;
-            const int nV = tal[i].dagNr;
             // Only movements with a value date before the payment date earn the coupon.
             if (nV < 1 || nV >= nG)
                 continue;

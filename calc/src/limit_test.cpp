@@ -55,8 +55,9 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
             const int y = incomeYear(m.Dato);
             if (firstYear == 0 || y < firstYear)
                 firstYear = y;
-            if (dayNo(m.Dato) < d2005 && m.AktType != 1 && m.AktType != 2)
-                dates.push_back(dayNo(m.Dato) < d1993 ? d19051993() : Dato(m.Dato));
+            const int d = dayNo(m.Dato);
+            if (d < d2005 && m.AktType != 1 && m.AktType != 2)
+                dates.push_back(d < d1993 ? d19051993() : Dato(m.Dato));
         }
     }
     if (firstYear == 0)
@@ -68,14 +69,22 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
         dates.push_back(endOfYear(y));
     dates.push_back(d31122005());
     const int lo = dayNo(from), hi = dayNo(to);
+    // Each date with its day number, read once; the sort compares the day numbers
+    // alone, so it orders exactly as sorting the texts by their day numbers.
+    std::vector<std::pair<int, Dato>> keyed;
+    for (const auto& d : dates) {
+        const int n = dayNo(d);
+        if (n >= lo && n <= hi)
+            keyed.emplace_back(n, d);
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    keyed.erase(std::unique(keyed.begin(), keyed.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                keyed.end());
     std::vector<Dato> out;
-    for (const auto& d : dates)
-        if (dayNo(d) >= lo && dayNo(d) <= hi)
-            out.push_back(d);
-    std::sort(out.begin(), out.end(), [](const Dato& a, const Dato& b) { return dayNo(a) < dayNo(b); });
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const Dato& a, const Dato& b) { return dayNo(a) == dayNo(b); }),
-              out.end());
+    out.reserve(keyed.size());
+    for (const auto& k : keyed)
+        out.push_back(k.second);
     return out;
 }
 
