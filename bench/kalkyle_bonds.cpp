@@ -1,7 +1,7 @@
 // Bond session benchmark: hand-in of 1,000 bonds with 100 movements each, the
 // yearly statements, the bond gains and the read-back of statements and sales
 // lines, beside a floor that copies and sorts the same records.
-#include "kalkyle/kalkyle.h"
+#include "kalkyle_bench_support.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -11,6 +11,8 @@
 
 namespace {
 
+using kalkyle_bench::setText;
+
 constexpr int kBonds = 1000;
 constexpr int kMovements = 100;
 
@@ -18,11 +20,6 @@ struct BondData {
     TDekObligationRec rec;
     std::vector<TDekBevagelseOblRec> moves;
 };
-
-void setText(char* dst, size_t n, const char* s) {
-    std::memset(dst, 0, n);
-    std::strncpy(dst, s, n - 1);
-}
 
 // Each bond: both persons buy 1,000 and sell 500 by turns over 2007..2016, so the
 // holdings never go below zero; dates run through the years.
@@ -90,25 +87,8 @@ void BM_KalkyleBondSession(benchmark::State& state) {
                 Kalkyle_Modtag_TAarligOplObligationRec(&r, b, i);
                 checksum += r.Rente;
             }
-            for (int p = 0; p < 2; ++p) {
-                TDekCountSalgsLinier q;
-                std::memset(&q, 0, sizeof q);
-                q.Person = p;
-                q.SalgType = 1;
-                std::memcpy(q.ISINKode, bonds[static_cast<size_t>(b)].rec.FondsKode, sizeof q.ISINKode);
-                const int lines = Kalkyle_Count_SalgsLinier(&q);
-                TDekModtagSalgsLinier m;
-                std::memset(&m, 0, sizeof m);
-                m.Person = p;
-                m.SalgType = 1;
-                std::memcpy(m.ISINKode, q.ISINKode, sizeof m.ISINKode);
-                for (int l = 0; l < lines; ++l) {
-                    m.LinieNr = l;
-                    TDekSalgLinie line;
-                    Kalkyle_Modtag_SalgsLinier(&line, &m);
-                    checksum += line.Avance;
-                }
-            }
+            for (int p = 0; p < 2; ++p)
+                checksum += kalkyle_bench::readSalesLines(bonds[static_cast<size_t>(b)].rec.FondsKode, p, 1);
         }
         Kalkyle_FreeGlobals(2);
     }
@@ -119,27 +99,7 @@ BENCHMARK(BM_KalkyleBondSession)->Unit(benchmark::kMillisecond);
 
 // Floor: copy every record once and sort each bond's movements by date.
 void BM_KalkyleBondFloor(benchmark::State& state) {
-    const auto& bonds = data();
-    for (auto _ : state) {
-        std::vector<TDekObligationRec> recs;
-        std::vector<std::vector<TDekBevagelseOblRec>> moves;
-        recs.reserve(kBonds);
-        moves.reserve(kBonds);
-        for (const auto& d : bonds) {
-            recs.push_back(d.rec);
-            moves.push_back(d.moves);
-            auto& v = moves.back();
-            std::sort(v.begin(), v.end(), [](const TDekBevagelseOblRec& a, const TDekBevagelseOblRec& b) {
-                return std::memcmp(a.Dato + 4, b.Dato + 4, 4) < 0 ||
-                       (std::memcmp(a.Dato + 4, b.Dato + 4, 4) == 0 &&
-                        (std::memcmp(a.Dato + 2, b.Dato + 2, 2) < 0 ||
-                         (std::memcmp(a.Dato + 2, b.Dato + 2, 2) == 0 &&
-                          std::memcmp(a.Dato, b.Dato, 2) < 0)));
-            });
-        }
-        benchmark::DoNotOptimize(recs.data());
-        benchmark::DoNotOptimize(moves.data());
-    }
+    kalkyle_bench::copyAndSortFloor(state, data(), [](const TDekBevagelseOblRec& m) { return m.Dato; });
     state.SetItemsProcessed(state.iterations() * kBonds * kMovements);
 }
 BENCHMARK(BM_KalkyleBondFloor)->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 // Share session benchmark: a married couple with 500 shares of 200 movements
 // each; hand-in, _BeregnAktieAvance and the read-back of every sales line, beside
 // a floor that copies and sorts the same movements.
-#include "kalkyle/kalkyle.h"
+#include "kalkyle_bench_support.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -11,6 +11,8 @@
 
 namespace {
 
+using kalkyle_bench::setText;
+
 constexpr int kShares = 500;
 constexpr int kMovements = 200;
 
@@ -18,11 +20,6 @@ struct ShareData {
     TDekAktieRec rec;
     std::vector<TDekBevagelseAktieRec> moves;
 };
-
-void setText(char* dst, size_t n, const char* s) {
-    std::memset(dst, 0, n);
-    std::memcpy(dst, s, std::min(n - 1, std::strlen(s)));
-}
 
 // Each share: both persons buy 10 units and sell 5 by turns over 2007..2016, so
 // the holdings never go below zero; every fifth share is unlisted.
@@ -82,25 +79,9 @@ void BM_KalkyleShareSession(benchmark::State& state) {
         }
         Kalkyle_OverFoer_TGraensePerson(0, 0);
         Kalkyle_BeregnAktieAvance(0, 1, 2007, 2016);
-        for (int s = 0; s < kShares; ++s) {
-            for (int p = 0; p < 2; ++p) {
-                TDekCountSalgsLinier q;
-                std::memset(&q, 0, sizeof q);
-                q.Person = p;
-                std::memcpy(q.ISINKode, shares[static_cast<size_t>(s)].rec.AktFond, sizeof q.ISINKode);
-                const int lines = Kalkyle_Count_SalgsLinier(&q);
-                TDekModtagSalgsLinier m;
-                std::memset(&m, 0, sizeof m);
-                m.Person = p;
-                std::memcpy(m.ISINKode, q.ISINKode, sizeof m.ISINKode);
-                for (int l = 0; l < lines; ++l) {
-                    m.LinieNr = l;
-                    TDekSalgLinie line;
-                    Kalkyle_Modtag_SalgsLinier(&line, &m);
-                    checksum += line.Avance;
-                }
-            }
-        }
+        for (int s = 0; s < kShares; ++s)
+            for (int p = 0; p < 2; ++p)
+                checksum += kalkyle_bench::readSalesLines(shares[static_cast<size_t>(s)].rec.AktFond, p, 0);
         Kalkyle_FreeGlobals(1);
     }
     benchmark::DoNotOptimize(checksum);
@@ -110,29 +91,7 @@ BENCHMARK(BM_KalkyleShareSession)->Unit(benchmark::kMillisecond);
 
 // Floor: copy every record once and sort each share's movements by date.
 void BM_KalkyleShareFloor(benchmark::State& state) {
-    const auto& shares = data();
-    for (auto _ : state) {
-        std::vector<TDekAktieRec> recs;
-        std::vector<std::vector<TDekBevagelseAktieRec>> moves;
-        recs.reserve(kShares);
-        moves.reserve(kShares);
-        for (const auto& d : shares) {
-            recs.push_back(d.rec);
-            moves.push_back(d.moves);
-            auto& v = moves.back();
-            std::sort(v.begin(), v.end(), [](const TDekBevagelseAktieRec& a, const TDekBevagelseAktieRec& b) {
-                const int y = std::memcmp(a.AktDato + 4, b.AktDato + 4, 4);
-                if (y != 0)
-                    return y < 0;
-                const int m = std::memcmp(a.AktDato + 2, b.AktDato + 2, 2);
-                if (m != 0)
-                    return m < 0;
-                return std::memcmp(a.AktDato, b.AktDato, 2) < 0;
-            });
-        }
-        benchmark::DoNotOptimize(recs.data());
-        benchmark::DoNotOptimize(moves.data());
-    }
+    kalkyle_bench::copyAndSortFloor(state, data(), [](const TDekBevagelseAktieRec& m) { return m.AktDato; });
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }
 BENCHMARK(BM_KalkyleShareFloor)->Unit(benchmark::kMillisecond);

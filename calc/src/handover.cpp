@@ -81,6 +81,20 @@ void setPrinciple(TBeregningsprincip& bp, int bp1, int bp2, int aar1, int aar2, 
     bp.SetAntalKurser(nKurser);
 }
 
+// Whether each person has a movement among the first n, and the income year of
+// the person's earliest one (first[p] is left as it is when none is earlier).
+template <class Bevaegelse>
+void foersteIndkomstAar(const std::vector<Bevaegelse>& bev, size_t n, bool (&has)[2], int (&first)[2]) {
+    n = std::min(n, bev.size());
+    for (size_t i = 0; i < n; ++i) {
+        const TBevagelseRec& m = bev[i];
+        if (m.Person != 0 && m.Person != 1)
+            continue;
+        has[m.Person] = true;
+        first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(m.Dato));
+    }
+}
+
 // Accepts or refuses an annual statement of person p for year aar; true when it
 // is to be merged.
 bool acceptStatement(int32_t (&accepted)[2], int32_t (&offset)[2], const int32_t (&firstYear)[2], int p,
@@ -219,19 +233,11 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
 }
 
 void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {
-    const int n = row.NBev;
     bool has[2] = {false, false};
-    for (int p = 0; p < 2; ++p) {
-        int first = 2016;
-        for (int i = 0; i < n; ++i) {
-            const auto& m = row.Bev[static_cast<size_t>(i)];
-            if (m.Person == p) {
-                has[p] = true;
-                first = std::min(first, IndkomstAarAfDato(m.Dato));
-            }
-        }
-        state.ForsteIndkAar[p] = first;
-    }
+    int first[2] = {2016, 2016};
+    foersteIndkomstAar(row.Bev, static_cast<size_t>(row.NBev), has, first);
+    state.ForsteIndkAar[0] = first[0];
+    state.ForsteIndkAar[1] = first[1];
     row.Aarl.clear();
     const int room = row.IndkAar * 2 - state.ForsteIndkAar[0] - state.ForsteIndkAar[1] + 2;
     if (room > 0)
@@ -411,13 +417,8 @@ void buildBondAnnualRows(TObligationAll& state, TObligationRec& row) {
         state.ForsteAarAlle = 2016;
     bool has[2] = {false, false};
     int first[2] = {2016, 2016};
+    foersteIndkomstAar(row.Bev, row.Bev.size(), has, first);
     for (int p = 0; p < 2; ++p) {
-        for (const auto& m : row.Bev) {
-            if (m.Person == p) {
-                has[p] = true;
-                first[p] = std::min(first[p], IndkomstAarAfDato(m.Dato));
-            }
-        }
         state.ForsteAarAlle = std::min(state.ForsteAarAlle, first[p]);
         state.ForsteIndkAar[p] = first[p];
     }
