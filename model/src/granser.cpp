@@ -152,7 +152,7 @@ void TGransePrAktieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
         AvanceIndgangsvrdiFaktisk = false;
     }
     if ((mode & 2) != 0) {
-        list_ = NewList(this);
+        list_ = NewList(this, ChildRefs::Copied);
         ClassText.clear();
     }
 }
@@ -260,8 +260,8 @@ void TGransePrAktieObj::Clear() {
 void TAktieGranserAll::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        aktier_ = NewList(this);
-        datoer_ = NewList(this);
+        aktier_ = NewList(this, ChildRefs::Copied);
+        datoer_ = NewList(this, ChildRefs::Copied);
     }
 }
 
@@ -439,7 +439,7 @@ void TAktieGranserAll::MoveDatesOneYear() {
 void TAktieGranserPerson::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        list_ = NewList(this);
+        list_ = NewList(this, ChildRefs::Copied);
         ClassText.clear();
     }
 }

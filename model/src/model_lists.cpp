@@ -6,10 +6,10 @@
 
 namespace kursvang::model_lists {
 
-std::unique_ptr<TBusinessObjList> NewList(TBusinessObj* owner) {
+std::unique_ptr<TBusinessObjList> NewList(TBusinessObj* owner, ChildRefs childRefs) {
     auto list = MakeBusinessObj<TBusinessObjList>(owner);
     list->OwnsItems = 1;
-    list->AssignChildren = 1;
+    list->AssignChildren = static_cast<std::uint8_t>(childRefs);
     return list;
 }
 

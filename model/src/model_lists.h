@@ -4,14 +4,20 @@
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace kursvang::model_lists {
 
+// The first business-object flag byte of a new list (Assign then also takes
+// the source's child references). It is stored with the list: the limits make
+// their lists with it set, every other list of the model keeps it clear.
+enum class ChildRefs : std::uint8_t { NotCopied = 0, Copied = 1 };
+
 // A new list owned by `owner` that owns its items.
-std::unique_ptr<TBusinessObjList> NewList(TBusinessObj* owner);
+std::unique_ptr<TBusinessObjList> NewList(TBusinessObj* owner, ChildRefs childRefs = ChildRefs::NotCopied);
 // A list record (9001) read from the stream, now owned by `owner`.
 std::unique_ptr<TBusinessObjList> ReadList(TStrmDskObj& strm, TBusinessObj* owner);
 

@@ -55,9 +55,9 @@ public:
     }
     // The head of a TBusinessObjList record (9001): its BO part, then the
     // TObjList record's id 105 and item count. The items follow; close the
-    // list with listEnd(). The model's lists are made with their first flag
-    // byte set.
-    FixtureBytes& listBegin(std::uint16_t count, std::uint8_t assignChildren = 1) {
+    // list with listEnd(). The model's lists keep their first flag byte clear;
+    // only the limits' lists are made with it set.
+    FixtureBytes& listBegin(std::uint16_t count, std::uint8_t assignChildren = 0) {
         bo(9001, "TBusinessObjList", assignChildren);
         u16(105);
         return u16(count);

@@ -17,6 +17,9 @@ using kursvang::testing::SavedBytes;
 
 namespace {
 
+// The limits' lists are stored with their first flag byte set.
+constexpr std::uint8_t kLimitList = 1;
+
 FixtureBytes value(double kurs, int v = 716) {
     FixtureBytes f;
     f.bo(14700, "Kurser pr. grænsedato ").f64(kurs).f64(kurs * 10);
@@ -41,7 +44,7 @@ FixtureBytes row(const std::string& code, const std::vector<double>& kurser, int
             f.u8(1);
         }
     }
-    f.listBegin(static_cast<std::uint16_t>(kurser.size()));
+    f.listBegin(static_cast<std::uint16_t>(kurser.size()), kLimitList);
     for (double k : kurser) {
         f.append(value(k, v));
     }
@@ -50,11 +53,11 @@ FixtureBytes row(const std::string& code, const std::vector<double>& kurser, int
 
 FixtureBytes person(const std::vector<FixtureBytes>& rows, const std::vector<double>& dates) {
     FixtureBytes f;
-    f.bo(14600, "TAktieGranserAll").i32(0).listBegin(static_cast<std::uint16_t>(rows.size()));
+    f.bo(14600, "TAktieGranserAll").i32(0).listBegin(static_cast<std::uint16_t>(rows.size()), kLimitList);
     for (const auto& r : rows) {
         f.append(r);
     }
-    f.listEnd().listBegin(static_cast<std::uint16_t>(dates.size()));
+    f.listEnd().listBegin(static_cast<std::uint16_t>(dates.size()), kLimitList);
     for (double d : dates) {
         f.append(date(d));
     }
@@ -63,7 +66,7 @@ FixtureBytes person(const std::vector<FixtureBytes>& rows, const std::vector<dou
 
 FixtureBytes container(const std::vector<FixtureBytes>& persons) {
     FixtureBytes f;
-    f.bo(16800, "").listBegin(static_cast<std::uint16_t>(persons.size()));
+    f.bo(16800, "").listBegin(static_cast<std::uint16_t>(persons.size()), kLimitList);
     for (const auto& p : persons) {
         f.append(p);
     }
