@@ -41,8 +41,8 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
     auto& st = shares();
     std::vector<Dato> dates;
     int firstYear = 0;
-    const int d1993 = dayNo(d19051993());
-    const int d2005 = dayNo(d31122005());
+    const int d1993 = fixedDay<19, 5, 1993>();
+    const int d2005 = fixedDay<31, 12, 2005>();
     for (int s = 0; s < st.Antal; ++s) {
         const auto& a = st.Rows[s];
         if (a.BorsNot != 1)

@@ -88,7 +88,7 @@ void alignPrices(int p) {
                     break;
                 }
             }
-            if (!row.Vaerdier.empty() && dayNo(row.Vaerdier[0].GraenseDato) == dayNo(d19051993()) &&
+            if (!row.Vaerdier.empty() && dayNo(row.Vaerdier[0].GraenseDato) == fixedDay<19, 5, 1993>() &&
                 a.Extra.Kurs190593 > 0)
                 row.Vaerdier[0].GraenseKurs = a.Extra.Kurs190593;
         }

@@ -85,6 +85,13 @@ inline const Dato& d31122005() {
     return d;
 }
 
+// The day number of a fixed date, read once.
+template <int D, int M, int Y>
+int fixedDay() {
+    static const int n = dayNo(mkDato(D, M, Y));
+    return n;
+}
+
 // ---------------------------------------------------------------- state access
 // Totals of a person in a share row: block 0 the income year before IndkAar,
 // block 1 IndkAar; six doubles each: gain AI, KI, PI, loss AI, KI, PI.

@@ -124,7 +124,7 @@ int buildWorkingList(TAktieRec& s, int p, ShareInfo& info) {
                 portion.KursGns = 0;
                 portion.AfgangSat = 0;
                 std::memset(portion.ArvDato, 0, sizeof portion.ArvDato);
-                if (dayNo(m.Dato) <= dayNo(d31122005())) {
+                if (dayNo(m.Dato) <= fixedDay<31, 12, 2005>()) {
                     std::memcpy(portion.EjerDato, w[k].EjerDato, 9);
                 } else {
                     std::memcpy(portion.EjerDato, m.Dato, 9);
@@ -158,7 +158,7 @@ int buildWorkingList(TAktieRec& s, int p, ShareInfo& info) {
                 e = 0;
             }
             // A parcel inherited over an allotment after 2005 keeps the parent's date.
-            if (dayNo(r.Dato) > dayNo(d31122005()) && !isEmptyDato(r.ArvDato) &&
+            if (dayNo(r.Dato) > fixedDay<31, 12, 2005>() && !isEmptyDato(r.ArvDato) &&
                 dayNo(r.ArvDato) < dayNo(d2006)) {
                 std::memcpy(r.Dato, r.ArvDato, 9);
                 std::memcpy(r.EjerDato, r.ArvDato, 9);

@@ -186,7 +186,7 @@ private:
             int kindAt = 0;
             StatusEfterDato(s, m.Dato, kurs, kindAt);
             if (s.BorsNot == 0 && s.InvBevis == 0 && !pr.ErModificeret() && !naering_ && kindAt == 0 &&
-                dayNo(m.Dato) > dayNo(mkDato(31, 12, 2012)))
+                dayNo(m.Dato) > fixedDay<31, 12, 2012>())
                 cls = 10;
             else if (pr.SelskabAktieTypeIndlaest() == 2)
                 cls = 10;

@@ -35,7 +35,7 @@ int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHe
     int type = parcel.AktType;
     if (isShareType(parcel.AktType)) {
         const bool listed = s.BorsNot != 0;
-        const bool until2005 = dayNo(saleDate) <= dayNo(d31122005());
+        const bool until2005 = dayNo(saleDate) <= fixedDay<31, 12, 2005>();
         if (s.Beregningsprincip.Naering(p))
             type = 4;
         else if (yearsHeld < 3)
@@ -45,7 +45,7 @@ int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHe
         else if (until2005)
             type = exceeded3 ? 0 : 10;
         else
-            type = (dayNo(acquired) >= dayNo(mkDato(1, 1, 2006)) || exceeded2005) ? 0 : 10;
+            type = (dayNo(acquired) >= fixedDay<1, 1, 2006>() || exceeded2005) ? 0 : 10;
     }
     if (s.BorsNot == 0 && s.OvKurs > 0)
         type = 8;
@@ -61,14 +61,14 @@ bool poolTest(TBevagelseAktieRec& h, const TAktieRec& s, const char* saleDate, i
     bool admit = true;
     if (!s.Beregningsprincip.Naering(h.Person)) {
         const int sale = dayNo(saleDate);
-        const int d2005 = dayNo(d31122005());
+        const int d2005 = fixedDay<31, 12, 2005>();
         const bool rights = h.AktType == 2 || h.AktType == 6;
         const bool held3 = wholeYears(h.EjerDato, saleDate) >= 3;
         const bool ownedBy2005 = dayNo(h.EjerDato) <= d2005;
         if (beskatning == 2) {
             if (s.BorsNot == 1 && sale > d2005 && rights)
                 admit = false;
-            if (s.Extra.Overkurs != 0 && dayNo(h.EjerDato) <= dayNo(mkDato(18, 11, 1990)))
+            if (s.Extra.Overkurs != 0 && dayNo(h.EjerDato) <= fixedDay<18, 11, 1990>())
                 admit = false;
         } else if (s.BorsNot == 1) {
             if (sale > d2005 && rights)
@@ -77,7 +77,7 @@ bool poolTest(TBevagelseAktieRec& h, const TAktieRec& s, const char* saleDate, i
                 admit = false;
             else if (held3 && !exceeded2005 && ownedBy2005)
                 admit = false;
-        } else if (!held3 && sale <= dayNo(mkDato(17, 11, 1993))) {
+        } else if (!held3 && sale <= fixedDay<17, 11, 1993>()) {
             admit = false;
         }
     }
@@ -112,7 +112,7 @@ struct SaleContext {
 };
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
-    static const int d1993 = dayNo(d19051993());
+    static const int d1993 = fixedDay<19, 5, 1993>();
     return h.AktHoved == 2 && isShareType(h.AktType) && dayNo(h.Dato) < d1993 &&
            wholeYears(h.EjerDato, saleDate) > 2;
 }
@@ -123,7 +123,7 @@ bool principalTest(const SaleContext& c, int i) {
     int last = -1;
     for (int k = 0; k < c.o; ++k) {
         const auto& r = c.w[k];
-        if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < dayNo(d19051993()))
+        if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < fixedDay<19, 5, 1993>())
             last = k;
     }
     if (last < 0 || last < i)
@@ -157,8 +157,8 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
         return;
     std::size_t start = 0;
     bool e1993 = false;
-    static const int d1993 = dayNo(d19051993());
-    static const int d2006 = dayNo(mkDato(1, 1, 2006));
+    static const int d1993 = fixedDay<19, 5, 1993>();
+    static const int d2006 = fixedDay<1, 1, 2006>();
     const int saleDay = dayNo(saleDate);
     if (dayNo(dates[0]) == d1993) {
         e1993 = exceedsLimit(1993, valueAtDate(dates[0].c_str(), group, nullptr), c.civ, spouse) != 0;
@@ -219,7 +219,7 @@ double entryPrice(SaleContext& c, int j, int group) {
     const char* sale = c.w[c.o].Dato;
     const auto& info = c.info;
     const bool listed = c.s.BorsNot == 1;
-    const bool entrySet = dayNo(info.entryDate) != dayNo(d19051993());
+    const bool entrySet = dayNo(info.entryDate) != fixedDay<19, 5, 1993>();
     if (listed && entrySet && wholeYears(h.Dato, info.entryDate.c_str()) > 2 &&
         dayNo(sale) >= dayNo(info.entryDate)) {
         const int row = limitRowOf(c.s, group);
@@ -234,7 +234,7 @@ double entryPrice(SaleContext& c, int j, int group) {
     }
     double result = 0;
     if (c.beskatning == 1 && !listed && c.s.OvKurs <= 0 && wholeYears(h.EjerDato, sale) >= 3 &&
-        dayNo(sale) > dayNo(d19051993()) && c.aabnKurs > h.KursOmk)
+        dayNo(sale) > fixedDay<19, 5, 1993>() && c.aabnKurs > h.KursOmk)
         result = c.aabnKurs;
     if (c.beskatning == 1 && isOldNonPrincipal(h, sale) && !principalTest(c, j)) {
         if (c.s.Extra.MedarbAkt == 0) {
@@ -344,7 +344,7 @@ void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
         g[n] = N != 0 ? truncWhole(G * l.NomSalg / N) : 0.0;
         const double years = l.Nedslag;
         const double acq = c.info.parcelAcq[static_cast<std::size_t>(n)];
-        l.Nedslag = (dayNo(l.BevDato) < dayNo(d19051993()) && g[n] + acq > 0)
+        l.Nedslag = (dayNo(l.BevDato) < fixedDay<19, 5, 1993>() && g[n] + acq > 0)
                         ? round2((g[n] + acq) * years * 0.01)
                         : 0.0;
     }
@@ -458,7 +458,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             break;
         pool += a.UdbytteEjSkat;
     }
-    const bool lateStart = dayNo(general().StartDato) > dayNo(mkDato(25, 5, 2009));
+    const bool lateStart = dayNo(general().StartDato) > fixedDay<25, 5, 2009>();
     const int limitGroup = civ == 2 ? p : 0;
     const int limitRow = limitRowOf(s, limitGroup);
     const int faktisk =
@@ -481,7 +481,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     refreshDays();
     // Only parcels bought before 19-05-1993, or a listed share's entry date, can
     // give a parcel a price before the sale.
-    const int d1993 = dayNo(d19051993());
+    const int d1993 = fixedDay<19, 5, 1993>();
     const bool anyOld = std::any_of(days.begin(), days.end(), [&](int d) { return d < d1993; });
 
     for (int o = 0; o < info.nWork; ++o) {
@@ -520,10 +520,10 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         bool newcomer = false;
         double cover = 0;
         if (beskatning == 1) {
-            const int spouse = dayNo(sale.Dato) < dayNo(mkDato(1, 3, 2000)) ? 0 : 1;
+            const int spouse = dayNo(sale.Dato) < fixedDay<1, 3, 2000>() ? 0 : 1;
             if (run.salesCounter == 0) {
                 const Dato startNext = startOfYear(2017);
-                const Dato to = dayNo(startNext) < dayNo(d31122005()) ? startNext : d31122005();
+                const Dato to = dayNo(startNext) < fixedDay<31, 12, 2005>() ? startNext : d31122005();
                 info.limitDates = buildLimitDates(limitGroup, civ, d19051993(), to);
             }
             findEntryDate(c, limitGroup, spouse, faktisk);

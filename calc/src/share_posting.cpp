@@ -48,7 +48,7 @@ int cellOf(const TAktieRec& r, int type, double a, int d, bool lossAsGain) {
     case 1:
         if (r.InvBevis != 0 && a <= 0 && !lossAsGain)
             return 4 + foreign;
-        return (d <= dayNo(d31122005()) ? 8 : 16) + foreign;
+        return (d <= fixedDay<31, 12, 2005>() ? 8 : 16) + foreign;
     default:
         return -1;
     }

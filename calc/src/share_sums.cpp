@@ -123,10 +123,10 @@ double kursUltimoDKK(const TAktieRec& s, int p, int y, int flag) {
 double anskafSumAktie(TAktieRec& s, const char* date, int y, int kind, int rule, int count, int p,
                       double* sum2009) {
     const int dEnd2009 = endDayOf(2009);
-    const int d24052009 = dayNo(mkDato(24, 5, 2009));
+    const int d24052009 = fixedDay<24, 5, 2009>();
     if (sum2009)
         *sum2009 = 0;
-    const int o = kind == 2 ? dayNo(mkDato(1, 1, 1900)) : endDayOf(y - 1);
+    const int o = kind == 2 ? fixedDay<1, 1, 1900>() : endDayOf(y - 1);
     const double unitPrice = kursUltimoDKK(s, p, y, 0) / stykStrUltimo(s, p, y, 0);
     const int limit = dayNo(date);
     const int n = count > 0 ? std::min<int>(count, static_cast<int>(s.Bev.size())) : s.NBev;
