@@ -7,29 +7,6 @@ namespace kursvang {
 
 using namespace model_lists;
 
-namespace {
-
-bool listsEqual(const TBusinessObjList* a, const TBusinessObjList* b, std::uint8_t mode, std::int32_t key,
-                std::int32_t extra) {
-    if (mode == 0) {
-        return true;
-    }
-    if (a == nullptr || b == nullptr) {
-        return a == b;
-    }
-    return a->IsEqual(b, mode, key, extra);
-}
-
-template <class T>
-void deleteItem(TBusinessObjList& list, T& item) {
-    const std::int32_t index = list.IndexOf(&item);
-    if (index >= 0) {
-        DeleteAt(list, index);
-    }
-}
-
-} // namespace
-
 // ---- TAvanceObj -------------------------------------------------------------
 
 void TAvanceObj::Init(TBusinessObj* owner, std::uint8_t mode) {
@@ -99,9 +76,7 @@ void TNySalgPerson::Assign(const TBusinessObj& source, std::uint8_t mode, std::i
                            std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& src = dynamic_cast<const TNySalgPerson&>(source);
-    if (mode != 0 && list_ && src.list_) {
-        list_->Assign(*src.list_, 1, key, extra);
-    }
+    AssignList(list_.get(), src.list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -111,7 +86,7 @@ bool TNySalgPerson::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::i
         return false;
     }
     const auto* o = dynamic_cast<const TNySalgPerson*>(other);
-    return o != nullptr && listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return o != nullptr && ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 bool TNySalgPerson::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
@@ -145,7 +120,7 @@ TAvanceObj& TNySalgPerson::AddAvanceObj(std::unique_ptr<TAvanceObj> line) {
 }
 
 void TNySalgPerson::DeleteAvanceObj(TAvanceObj& line) {
-    deleteItem(*list_, line);
+    DeleteItem(*list_, line);
 }
 
 void TNySalgPerson::Clear() {
@@ -219,9 +194,7 @@ void TSimAvance::LinkChildren() {
 void TSimAvance::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& src = dynamic_cast<const TSimAvance&>(source);
-    if (mode != 0 && list_ && src.list_) {
-        list_->Assign(*src.list_, 1, key, extra);
-    }
+    AssignList(list_.get(), src.list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -231,7 +204,7 @@ bool TSimAvance::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TSimAvance*>(other);
-    return o != nullptr && listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return o != nullptr && ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 std::int32_t TSimAvance::CountSingSimAvance() const {
@@ -254,7 +227,7 @@ TSingSimAvance& TSimAvance::AddSingSimAvance(std::unique_ptr<TSingSimAvance> row
 }
 
 void TSimAvance::DeleteSingSimAvance(TSingSimAvance& row) {
-    deleteItem(*list_, row);
+    DeleteItem(*list_, row);
 }
 
 void TSimAvance::Clear() {

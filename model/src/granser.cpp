@@ -15,36 +15,6 @@ namespace kursvang {
 
 using namespace model_lists;
 
-namespace {
-
-bool listsEqual(const TBusinessObjList* a, const TBusinessObjList* b, std::uint8_t mode, std::int32_t key,
-                std::int32_t extra) {
-    if (mode == 0) {
-        return true;
-    }
-    if (a == nullptr || b == nullptr) {
-        return a == b;
-    }
-    return a->IsEqual(b, mode, key, extra);
-}
-
-void assignList(TBusinessObjList* dest, const TBusinessObjList* src, std::uint8_t mode, std::int32_t key,
-                std::int32_t extra) {
-    if (mode != 0 && dest != nullptr && src != nullptr) {
-        dest->Assign(*src, 1, key, extra);
-    }
-}
-
-bool validateList(const TBusinessObjList* list, const TObjBase* context, std::int32_t level,
-                  std::uint8_t mode, std::int32_t key, std::string& message, std::int32_t& errorField) {
-    if (mode != 0 && list != nullptr) {
-        return list->Validate(context, level, mode, key, message, errorField);
-    }
-    return true;
-}
-
-} // namespace
-
 std::string GammelIsinKode(std::int32_t number) {
     const std::string body = "DK00" + std::to_string(number);
     return body + std::to_string(CalcIsinCheckDigit(body + "0"));
@@ -192,7 +162,7 @@ void TGransePrAktieObj::Assign(const TBusinessObj& source, std::uint8_t mode, st
     const auto& s = dynamic_cast<const TGransePrAktieObj&>(source);
     Fondskode = s.Fondskode;
     AvanceIndgangsvrdiFaktisk = s.AvanceIndgangsvrdiFaktisk;
-    assignList(list_.get(), s.list_.get(), mode, key, extra);
+    AssignList(list_.get(), s.list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -207,7 +177,7 @@ bool TGransePrAktieObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
         NotEqual();
         return false;
     }
-    return listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 bool TGransePrAktieObj::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
@@ -215,7 +185,7 @@ bool TGransePrAktieObj::Validate(const TObjBase* context, std::int32_t level, st
     if (!TFrrBasis::Validate(context, level, mode, key, message, errorField)) {
         return false;
     }
-    return validateList(list_.get(), context, level, mode, key, message, errorField);
+    return ValidateList(list_.get(), context, level, mode, key, message, errorField);
 }
 
 void TGransePrAktieObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
@@ -243,10 +213,7 @@ TGranseObj& TGransePrAktieObj::AddGranseObj(std::unique_ptr<TGranseObj> value) {
 }
 
 void TGransePrAktieObj::DeleteGranseObj(TGranseObj& value) {
-    const std::int32_t index = list_->IndexOf(&value);
-    if (index >= 0) {
-        DeleteAt(*list_, index);
-    }
+    DeleteItem(*list_, value);
 }
 
 void TGransePrAktieObj::Clear() {
@@ -301,8 +268,8 @@ void TAktieGranserAll::Assign(const TBusinessObj& source, std::uint8_t mode, std
                               std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& s = dynamic_cast<const TAktieGranserAll&>(source);
-    assignList(aktier_.get(), s.aktier_.get(), mode, key, extra);
-    assignList(datoer_.get(), s.datoer_.get(), mode, key, extra);
+    AssignList(aktier_.get(), s.aktier_.get(), mode, key, extra);
+    AssignList(datoer_.get(), s.datoer_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -312,8 +279,8 @@ bool TAktieGranserAll::IsEqual(const TBusinessObj* other, std::uint8_t mode, std
         return false;
     }
     const auto* o = dynamic_cast<const TAktieGranserAll*>(other);
-    return o != nullptr && listsEqual(aktier_.get(), o->aktier_.get(), mode, key, extra) &&
-           listsEqual(datoer_.get(), o->datoer_.get(), mode, key, extra);
+    return o != nullptr && ListsEqual(aktier_.get(), o->aktier_.get(), mode, key, extra) &&
+           ListsEqual(datoer_.get(), o->datoer_.get(), mode, key, extra);
 }
 
 bool TAktieGranserAll::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
@@ -321,7 +288,7 @@ bool TAktieGranserAll::Validate(const TObjBase* context, std::int32_t level, std
     if (!TFrrBasis::Validate(context, level, mode, key, message, errorField)) {
         return false;
     }
-    return validateList(aktier_.get(), context, level, mode, key, message, errorField);
+    return ValidateList(aktier_.get(), context, level, mode, key, message, errorField);
 }
 
 void TAktieGranserAll::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
@@ -463,7 +430,7 @@ void TAktieGranserPerson::LinkChildren() {
 void TAktieGranserPerson::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                  std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    assignList(list_.get(), dynamic_cast<const TAktieGranserPerson&>(source).list_.get(), mode, key, extra);
+    AssignList(list_.get(), dynamic_cast<const TAktieGranserPerson&>(source).list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -473,7 +440,7 @@ bool TAktieGranserPerson::IsEqual(const TBusinessObj* other, std::uint8_t mode, 
         return false;
     }
     const auto* o = dynamic_cast<const TAktieGranserPerson*>(other);
-    return o != nullptr && listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return o != nullptr && ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 bool TAktieGranserPerson::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
@@ -481,7 +448,7 @@ bool TAktieGranserPerson::Validate(const TObjBase* context, std::int32_t level, 
     if (!TFrrBasis::Validate(context, level, mode, key, message, errorField)) {
         return false;
     }
-    return validateList(list_.get(), context, level, mode, key, message, errorField);
+    return ValidateList(list_.get(), context, level, mode, key, message, errorField);
 }
 
 void TAktieGranserPerson::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1,

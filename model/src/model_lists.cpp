@@ -33,6 +33,13 @@ void DeleteAt(TBusinessObjList& list, std::int32_t index) {
     list.Delete(index);
 }
 
+void DeleteItem(TBusinessObjList& list, const TBusinessObj& item) {
+    const std::int32_t index = list.IndexOf(&item);
+    if (index >= 0) {
+        DeleteAt(list, index);
+    }
+}
+
 void LinkItems(const TBusinessObjList& list, TBusinessObj* owner) {
     for (std::int32_t i = 0; i < list.Count(); ++i) {
         if (TBusinessObj* item = list.GetItem(i); item != nullptr && item->Owner() != owner) {
@@ -49,6 +56,32 @@ void SortItems(TBusinessObjList& list,
         }
         return less(*b, *a) ? 1 : 0;
     });
+}
+
+void AssignList(TBusinessObjList* dest, const TBusinessObjList* src, std::uint8_t mode, std::int32_t key,
+                std::int32_t extra) {
+    if (mode != 0 && dest != nullptr && src != nullptr) {
+        dest->Assign(*src, 1, key, extra);
+    }
+}
+
+bool ListsEqual(const TBusinessObjList* a, const TBusinessObjList* b, std::uint8_t mode, std::int32_t key,
+                std::int32_t extra) {
+    if (mode == 0) {
+        return true;
+    }
+    if (a == nullptr || b == nullptr) {
+        return a == b;
+    }
+    return a->IsEqual(b, mode, key, extra);
+}
+
+bool ValidateList(const TBusinessObjList* list, const TObjBase* context, std::int32_t level,
+                  std::uint8_t mode, std::int32_t key, std::string& message, std::int32_t& errorField) {
+    if (mode != 0 && list != nullptr) {
+        return list->Validate(context, level, mode, key, message, errorField);
+    }
+    return true;
 }
 
 void IndexError(const char* where, std::int32_t index) {

@@ -32,12 +32,26 @@ T* Item(const TBusinessObjList& list, std::int32_t index) {
 TBusinessObj* Append(TBusinessObjList& list, std::unique_ptr<TBusinessObj> item);
 // Removes the item at index and frees it.
 void DeleteAt(TBusinessObjList& list, std::int32_t index);
+// Removes the item (when the list holds it) and frees it.
+void DeleteItem(TBusinessObjList& list, const TBusinessObj& item);
 // Every item becomes a child of owner.
 void LinkItems(const TBusinessObjList& list, TBusinessObj* owner);
 
 // Sorts the items with a strict "less" of two items.
 void SortItems(TBusinessObjList& list,
                const std::function<bool(const TBusinessObj&, const TBusinessObj&)>& less);
+
+// The owned lists of a list holder take part in Assign, IsEqual and Validate
+// only when the mode asks for owned objects (mode not 0).
+// Assign copies the items (deep) when both lists exist.
+void AssignList(TBusinessObjList* dest, const TBusinessObjList* src, std::uint8_t mode, std::int32_t key,
+                std::int32_t extra);
+// Equal when the mode is 0, when both lists are missing, or when both compare equal.
+bool ListsEqual(const TBusinessObjList* a, const TBusinessObjList* b, std::uint8_t mode, std::int32_t key,
+                std::int32_t extra);
+// True when the mode is 0 or there is no list; else the list's own Validate.
+bool ValidateList(const TBusinessObjList* list, const TObjBase* context, std::int32_t level,
+                  std::uint8_t mode, std::int32_t key, std::string& message, std::int32_t& errorField);
 
 // "<Class>.<Operation>: Index error: <index>", raised with the general error.
 [[noreturn]] void IndexError(const char* where, std::int32_t index);

@@ -7,29 +7,6 @@ namespace kursvang {
 
 using namespace model_lists;
 
-namespace {
-
-// Deep comparison of two owned lists (only when the mode asks for owned objects).
-bool listsEqual(const TBusinessObjList* a, const TBusinessObjList* b, std::uint8_t mode, std::int32_t key,
-                std::int32_t extra) {
-    if (mode == 0) {
-        return true;
-    }
-    if (a == nullptr || b == nullptr) {
-        return a == b;
-    }
-    return a->IsEqual(b, mode, key, extra);
-}
-
-void assignList(TBusinessObjList* dest, const TBusinessObjList* src, std::uint8_t mode, std::int32_t key,
-                std::int32_t extra) {
-    if (mode != 0 && dest != nullptr && src != nullptr) {
-        dest->Assign(*src, 1, key, extra);
-    }
-}
-
-} // namespace
-
 // ---- TSkatLinieObj ----------------------------------------------------------
 
 void TSkatLinieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
@@ -105,7 +82,7 @@ void TOvfSkatObj::LinkChildren() {
 void TOvfSkatObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                          std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    assignList(list_.get(), dynamic_cast<const TOvfSkatObj&>(source).list_.get(), mode, key, extra);
+    AssignList(list_.get(), dynamic_cast<const TOvfSkatObj&>(source).list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -115,7 +92,7 @@ bool TOvfSkatObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int
         return false;
     }
     const auto* o = dynamic_cast<const TOvfSkatObj*>(other);
-    return o != nullptr && listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return o != nullptr && ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 std::int32_t TOvfSkatObj::Count() const {
@@ -158,7 +135,7 @@ void TOSkatObj::LinkChildren() {
 
 void TOSkatObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    assignList(list_.get(), dynamic_cast<const TOSkatObj&>(source).list_.get(), mode, key, extra);
+    AssignList(list_.get(), dynamic_cast<const TOSkatObj&>(source).list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -168,7 +145,7 @@ bool TOSkatObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32
         return false;
     }
     const auto* o = dynamic_cast<const TOSkatObj*>(other);
-    return o != nullptr && listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return o != nullptr && ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 std::int32_t TOSkatObj::Count() const {
@@ -261,7 +238,7 @@ void TFremFortUndSkudObj::LinkChildren() {
 void TFremFortUndSkudObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                  std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    assignList(list_.get(), dynamic_cast<const TFremFortUndSkudObj&>(source).list_.get(), mode, key, extra);
+    AssignList(list_.get(), dynamic_cast<const TFremFortUndSkudObj&>(source).list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -271,7 +248,7 @@ bool TFremFortUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, 
         return false;
     }
     const auto* o = dynamic_cast<const TFremFortUndSkudObj*>(other);
-    return o != nullptr && listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return o != nullptr && ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 std::int32_t TFremFortUndSkudObj::Count() const {
@@ -356,7 +333,7 @@ void TUUdnytUndSkudObj::Assign(const TBusinessObj& source, std::uint8_t mode, st
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& src = dynamic_cast<const TUUdnytUndSkudObj&>(source);
     Value = src.Value;
-    assignList(list_.get(), src.list_.get(), mode, key, extra);
+    AssignList(list_.get(), src.list_.get(), mode, key, extra);
     LinkChildren();
 }
 
@@ -370,7 +347,7 @@ bool TUUdnytUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
         NotEqual();
         return false;
     }
-    return listsEqual(list_.get(), o->list_.get(), mode, key, extra);
+    return ListsEqual(list_.get(), o->list_.get(), mode, key, extra);
 }
 
 void TUUdnytUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
