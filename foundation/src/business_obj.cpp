@@ -3,6 +3,7 @@
 #include "kursvang/foundation/strm_dsk_obj.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace kursvang {
 
@@ -378,24 +379,108 @@ TAppController& TAppController::Instance() {
     return controller;
 }
 
+std::size_t TAppController::LiveSet::slotOf(const TBusinessObj* obj) const {
+    // Objects made one after another lie close in memory; keeping their slots close too keeps a load
+    // or a free of a large model in the cache. The higher address bits fold in to spread distant heaps.
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(obj));
+    return static_cast<std::size_t>(((key >> 4) ^ (key >> 26)) & mask_);
+}
+
+void TAppController::LiveSet::grow() {
+    std::vector<const TBusinessObj*> old;
+    old.swap(slots_);
+    const std::size_t capacity = old.empty() ? 1024 : old.size() * 2;
+    slots_.assign(capacity, nullptr);
+    mask_ = capacity - 1;
+    const std::size_t mask = mask_;
+    for (const TBusinessObj* obj : old) {
+        if (obj != nullptr) {
+            std::size_t i = slotOf(obj);
+            while (slots_[i] != nullptr) {
+                i = (i + 1) & mask;
+            }
+            slots_[i] = obj;
+        }
+    }
+}
+
+void TAppController::LiveSet::Insert(const TBusinessObj* obj) {
+    if (obj == nullptr) {
+        return;
+    }
+    if ((count_ + 1) * 2 > slots_.size()) {
+        grow();
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = slotOf(obj);
+    while (slots_[i] != nullptr) {
+        if (slots_[i] == obj) {
+            return;
+        }
+        i = (i + 1) & mask;
+    }
+    slots_[i] = obj;
+    ++count_;
+}
+
+bool TAppController::LiveSet::Contains(const TBusinessObj* obj) const {
+    if (obj == nullptr || slots_.empty()) {
+        return false;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = slotOf(obj); slots_[i] != nullptr; i = (i + 1) & mask) {
+        if (slots_[i] == obj) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TAppController::LiveSet::Erase(const TBusinessObj* obj) {
+    if (obj == nullptr || slots_.empty()) {
+        return;
+    }
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = slotOf(obj);
+    while (slots_[i] != obj) {
+        if (slots_[i] == nullptr) {
+            return;
+        }
+        i = (i + 1) & mask;
+    }
+    // Backward-shift deletion: move later members of the probe run into the hole so that every
+    // remaining member stays reachable from its home slot without tombstones.
+    std::size_t hole = i;
+    for (std::size_t j = (hole + 1) & mask; slots_[j] != nullptr; j = (j + 1) & mask) {
+        const std::size_t home = slotOf(slots_[j]);
+        // slots_[j] may move into the hole when its home does not lie cyclically in (hole, j].
+        if (((j - home) & mask) >= ((j - hole) & mask)) {
+            slots_[hole] = slots_[j];
+            hole = j;
+        }
+    }
+    slots_[hole] = nullptr;
+    --count_;
+}
+
 void TAppController::Register(TBusinessObj* obj) {
     std::lock_guard lock(mutex_);
-    live_.insert(obj);
+    live_.Insert(obj);
 }
 
 void TAppController::Unregister(TBusinessObj* obj) {
     std::lock_guard lock(mutex_);
-    live_.erase(obj);
+    live_.Erase(obj);
 }
 
 bool TAppController::IsLive(const TBusinessObj* obj) const {
     std::lock_guard lock(mutex_);
-    return live_.count(obj) != 0;
+    return live_.Contains(obj);
 }
 
 std::size_t TAppController::LiveObjectCount() const {
     std::lock_guard lock(mutex_);
-    return live_.size();
+    return live_.Size();
 }
 
 void TAppController::FormActivated(BusinessFormRef form) {

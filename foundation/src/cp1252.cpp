@@ -117,7 +117,22 @@ unsigned char Cp1252Upper(unsigned char b) {
     }
 }
 
+namespace {
+// Most stored texts are plain ASCII, which reads the same in both encodings.
+bool IsAscii(std::string_view in) {
+    for (const char c : in) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 std::string Cp1252ToUtf8(std::string_view in) {
+    if (IsAscii(in)) {
+        return std::string(in);
+    }
     std::string out;
     out.reserve(in.size() + in.size() / 4);
     for (const char c : in) {
@@ -127,6 +142,9 @@ std::string Cp1252ToUtf8(std::string_view in) {
 }
 
 std::string Utf8ToCp1252(std::string_view in) {
+    if (IsAscii(in)) {
+        return std::string(in);
+    }
     std::string out;
     out.reserve(in.size());
     std::size_t i = 0;

@@ -323,8 +323,20 @@ bool TObjString::HasText(const std::string& text, bool caseSensitive) const {
     return TextSearch(value_, text, caseSensitive);
 }
 
+namespace {
+// Plain ASCII text is stored as it stands, so it needs no converted copy.
+bool IsPlainAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+} // namespace
+
 void TObjString::Save(TStrmDskObj& strm) const {
     TObjStrmBase::Save(strm);
+    if (IsPlainAscii(value_)) {
+        strm.WriteI32(static_cast<std::int32_t>(value_.size()));
+        strm.WriteBytes(value_);
+        return;
+    }
     const std::string bytes = Utf8ToCp1252(value_);
     strm.WriteI32(static_cast<std::int32_t>(bytes.size()));
     strm.WriteBytes(bytes);
@@ -333,7 +345,12 @@ void TObjString::Save(TStrmDskObj& strm) const {
 void TObjString::Load(TStrmDskObj& strm) {
     TObjStrmBase::Load(strm);
     const std::int32_t len = strm.ReadI32();
-    value_ = len > 0 ? Cp1252ToUtf8(strm.ReadBytes(len)) : std::string();
+    if (len <= 0) {
+        value_.clear();
+        return;
+    }
+    std::string raw = strm.ReadBytes(len);
+    value_ = IsPlainAscii(raw) ? std::move(raw) : Cp1252ToUtf8(raw);
 }
 
 // ---- String list -----------------------------------------------------------------------

@@ -2,7 +2,10 @@
 #include "kursvang/foundation/business_obj.h"
 #include "stream_test_support.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 using namespace kursvang;
 using namespace kursvang::test;
@@ -155,6 +158,42 @@ TEST(BusinessObj, ADestroyedChildLeavesItsOwner) {
     auto child = Post(4, owner.get());
     owner.reset();
     EXPECT_EQ(child->Owner(), nullptr);
+}
+
+// The live set is probed by address and closes the gaps on removal: after many objects come and go
+// in a scrambled order, every survivor is still found and no freed address is.
+TEST(BusinessObj, ControllerTracksManyObjectsThroughScrambledRemoval) {
+    auto& controller = TAppController::Instance();
+    const std::size_t before = controller.LiveObjectCount();
+    std::vector<std::unique_ptr<TTestPost>> posts;
+    for (int i = 0; i < 5000; ++i) {
+        posts.push_back(Post(i));
+    }
+    EXPECT_EQ(controller.LiveObjectCount(), before + posts.size());
+    std::mt19937 rng(4711);
+    std::shuffle(posts.begin(), posts.end(), rng);
+    std::vector<const TBusinessObj*> gone;
+    for (std::size_t i = 0; i < 3000; ++i) {
+        gone.push_back(posts.back().get());
+        posts.pop_back();
+    }
+    EXPECT_EQ(controller.LiveObjectCount(), before + posts.size());
+    for (const auto& p : posts) {
+        ASSERT_TRUE(controller.IsLive(p.get()));
+    }
+    std::vector<const TBusinessObj*> live;
+    for (const auto& p : posts) {
+        live.push_back(p.get());
+    }
+    std::sort(live.begin(), live.end());
+    for (const TBusinessObj* g : gone) {
+        // An address may be handed out again to a survivor; only a truly freed one must read as dead.
+        if (!std::binary_search(live.begin(), live.end(), g)) {
+            ASSERT_FALSE(controller.IsLive(g));
+        }
+    }
+    posts.clear();
+    EXPECT_EQ(controller.LiveObjectCount(), before);
 }
 
 TEST(BusinessObj, ControllerKnowsLiveObjectsAndRecentForms) {

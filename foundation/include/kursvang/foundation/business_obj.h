@@ -223,8 +223,26 @@ public:
     std::int32_t MaxRecentForms = 10;
 
 private:
+    /// The live objects as an open-addressing set of addresses (linear probing, no node per object):
+    /// every business object passes through it twice, so it must stay cheap for models of many
+    /// thousands of objects.
+    class LiveSet {
+    public:
+        void Insert(const TBusinessObj* obj);
+        void Erase(const TBusinessObj* obj);
+        bool Contains(const TBusinessObj* obj) const;
+        std::size_t Size() const { return count_; }
+
+    private:
+        std::size_t slotOf(const TBusinessObj* obj) const;
+        void grow();
+        std::vector<const TBusinessObj*> slots_; // nullptr marks a free slot; size a power of two
+        std::size_t count_ = 0;
+        std::size_t mask_ = 0;
+    };
+
     mutable std::mutex mutex_;
-    std::unordered_set<const TBusinessObj*> live_;
+    LiveSet live_;
     std::vector<BusinessFormRef> recentForms_;
 };
 
