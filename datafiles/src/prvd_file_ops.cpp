@@ -1,6 +1,7 @@
 #include "prvd_file_ops.h"
 
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/platform/atomic_file.h"
 #include "kursvang/platform/file_lock.h"
 
 #include <cerrno>
@@ -83,26 +84,11 @@ void TempFile::Remove() noexcept {
 }
 
 TempFile CreateSibling(const std::string& target, const std::string& tag) {
-    std::string pattern = target + tag + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    std::string path = platform::createSiblingFile(target, tag);
+    if (path.empty()) {
         ThrowWrite("cannot create a file beside " + target, target);
     }
-    TempFile temp(std::string(name.data()));
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    return temp;
+    return TempFile(std::move(path));
 }
 
 TempFile CopyHeldFile(HeldFile& held, const std::string& target, const std::string& tag) {

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/platform/atomic_file.h"
 
 #include <array>
 #include <cerrno>
@@ -67,27 +68,12 @@ private:
 
 // Creates an empty, unique file beside `target` that will later replace it.
 platform::SharedFile CreateWorkFile(const std::string& target, std::string& workPath) {
-    std::string pattern = target + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    // New files get the usual permissions; a replaced file keeps its own.
+    workPath = platform::createSiblingFile(target, ".");
+    if (workPath.empty()) {
         const int code = platform::ErrnoToWinError(errno, target);
         throw ESDWriteError("TStrmDskObj: cannot create a work file: IO-error:" + Code(code), code);
     }
-    workPath.assign(name.data());
-    // New files get the usual permissions; a replaced file keeps its own.
-    struct stat st {};
-    mode_t mode = 0;
-    if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
     int error = 0;
     platform::SharedFile file = platform::SharedFile::Create(workPath, error);
     if (!file.IsOpen()) {

@@ -50,4 +50,26 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
     return true;
 }
 
+std::string createSiblingFile(const std::string& target, const std::string& tag) {
+    const std::string pattern = target + tag + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        return {};
+    }
+    struct stat st {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    return std::string(name.data());
+}
+
 } // namespace kursvang::platform
