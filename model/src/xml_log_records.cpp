@@ -332,25 +332,20 @@ void writeRecord(pugi::xml_node p, const TDekGenerelSkat& r, bool) {
     pair(p, "Felt624", r.Felt624);
 }
 
-void writeRecord(pugi::xml_node p, const TDekAktRec& r, bool) {
+// The transfer rows of shares, certificates and bonds share their head, and
+// their realised gains and movements of the year; shares and certificates also
+// their share-income and capital-income gains and losses.
+template <class Row>
+void writeTransferHead(pugi::xml_node p, const Row& r) {
     txt(p, "Tekst", r.Tekst);
     num(p, "AndelPerson1", r.AndelPerson1);
     txt(p, "SeNrRegNr", r.SeNrRegNr);
     txt(p, "KontoNrDepotNr", r.KontoNrDepotNr);
     txt(p, "FondsKode", r.FondsKode);
-    integer(p, "AktieType", r.AktieType);
-    num(p, "NomVaerdiPrimo", r.NomVaerdiPrimo);
-    num(p, "NomVaerdiUltimo", r.NomVaerdiUltimo);
-    num(p, "KursUltimo", r.KursUltimo);
-    num(p, "KursVaerdiPrimo", r.KursVaerdiPrimo);
-    num(p, "KursVaerdiUltimo", r.KursVaerdiUltimo);
-    num(p, "AnskafSumPrimo", r.AnskafSumPrimo);
-    num(p, "AnskafSumUltimo", r.AnskafSumUltimo);
-    num(p, "UdbytteUIndeholdtSkatPrimo", r.UdbytteUIndeholdtSkatPrimo + r.UdbytteUIndeholdtSkatPrimoNoteret);
-    num(p, "UdbytteUIndeholdtSkatUltimo",
-        r.UdbytteUIndeholdtSkatUltimo + r.UdbytteUIndeholdtSkatUltimoNoteret);
-    num(p, "UdbytteMIndeholdtSkatPrimo", r.UdbytteMIndeholdtSkatPrimo);
-    num(p, "UdbytteMIndeholdtSkatUltimo", r.UdbytteMIndeholdtSkatUltimo);
+}
+
+template <class Row>
+void writeTransferAiKi(pugi::xml_node p, const Row& r) {
     num(p, "SkatPlKursAvanceAIPrimo", r.SkatPlKursAvanceAIPrimo);
     num(p, "SkatPlKursAvanceAIUltimo", r.SkatPlKursAvanceAIUltimo);
     num(p, "FradBeretTabAIPrimo", r.FradBeretTabAIPrimo);
@@ -359,6 +354,10 @@ void writeRecord(pugi::xml_node p, const TDekAktRec& r, bool) {
     num(p, "SkatPlKursAvanceKIUltimo", r.SkatPlKursAvanceKIUltimo);
     num(p, "FradBeretTabKIPrimo", r.FradBeretTabKIPrimo);
     num(p, "FradBeretTabKIUltimo", r.FradBeretTabKIUltimo);
+}
+
+template <class Row>
+void writeTransferMoves(pugi::xml_node p, const Row& r) {
     num(p, "RealGevinstTabPrimo", r.RealGevinstTabPrimo);
     num(p, "RealGevinstTabUltimo", r.RealGevinstTabUltimo);
     num(p, "TilgangNomVaerdiPrimo", r.TilgangNomVaerdiPrimo);
@@ -373,15 +372,30 @@ void writeRecord(pugi::xml_node p, const TDekAktRec& r, bool) {
     num(p, "KursReguVedrAfgangUltimo", r.KursReguVedrAfgangUltimo);
     num(p, "KursReguVedrPrimoBehold", r.KursReguVedrPrimoBehold);
     num(p, "KursReguVedrUltimoBehold", r.KursReguVedrUltimoBehold);
+}
+
+void writeRecord(pugi::xml_node p, const TDekAktRec& r, bool) {
+    writeTransferHead(p, r);
+    integer(p, "AktieType", r.AktieType);
+    num(p, "NomVaerdiPrimo", r.NomVaerdiPrimo);
+    num(p, "NomVaerdiUltimo", r.NomVaerdiUltimo);
+    num(p, "KursUltimo", r.KursUltimo);
+    num(p, "KursVaerdiPrimo", r.KursVaerdiPrimo);
+    num(p, "KursVaerdiUltimo", r.KursVaerdiUltimo);
+    num(p, "AnskafSumPrimo", r.AnskafSumPrimo);
+    num(p, "AnskafSumUltimo", r.AnskafSumUltimo);
+    num(p, "UdbytteUIndeholdtSkatPrimo", r.UdbytteUIndeholdtSkatPrimo + r.UdbytteUIndeholdtSkatPrimoNoteret);
+    num(p, "UdbytteUIndeholdtSkatUltimo",
+        r.UdbytteUIndeholdtSkatUltimo + r.UdbytteUIndeholdtSkatUltimoNoteret);
+    num(p, "UdbytteMIndeholdtSkatPrimo", r.UdbytteMIndeholdtSkatPrimo);
+    num(p, "UdbytteMIndeholdtSkatUltimo", r.UdbytteMIndeholdtSkatUltimo);
+    writeTransferAiKi(p, r);
+    writeTransferMoves(p, r);
     integer(p, "EjerOver5Pct", r.EjerOver5Pct);
 }
 
 void writeRecord(pugi::xml_node p, const TDekInvRec& r, bool) {
-    txt(p, "Tekst", r.Tekst);
-    num(p, "AndelPerson1", r.AndelPerson1);
-    txt(p, "SeNrRegNr", r.SeNrRegNr);
-    txt(p, "KontoNrDepotNr", r.KontoNrDepotNr);
-    txt(p, "FondsKode", r.FondsKode);
+    writeTransferHead(p, r);
     integer(p, "InvType", r.InvType);
     num(p, "NomVaerdiPrimo", r.NomVaerdiPrimo);
     num(p, "NomVaerdiUltimo", r.NomVaerdiUltimo);
@@ -406,28 +420,8 @@ void writeRecord(pugi::xml_node p, const TDekInvRec& r, bool) {
     num(p, "UdlodningEjBeskatUltimo", r.UdlodningEjBeskatUltimo);
     num(p, "UdlodningMIndeholdtSkatPrimo", r.UdlodningMIndeholdtSkatPrimo);
     num(p, "UdlodningMIndeholdtSkatUltimo", r.UdlodningMIndeholdtSkatUltimo);
-    num(p, "SkatPlKursAvanceAIPrimo", r.SkatPlKursAvanceAIPrimo);
-    num(p, "SkatPlKursAvanceAIUltimo", r.SkatPlKursAvanceAIUltimo);
-    num(p, "FradBeretTabAIPrimo", r.FradBeretTabAIPrimo);
-    num(p, "FradBeretTabAIUltimo", r.FradBeretTabAIUltimo);
-    num(p, "SkatPlKursAvanceKIPrimo", r.SkatPlKursAvanceKIPrimo);
-    num(p, "SkatPlKursAvanceKIUltimo", r.SkatPlKursAvanceKIUltimo);
-    num(p, "FradBeretTabKIPrimo", r.FradBeretTabKIPrimo);
-    num(p, "FradBeretTabKIUltimo", r.FradBeretTabKIUltimo);
-    num(p, "RealGevinstTabPrimo", r.RealGevinstTabPrimo);
-    num(p, "RealGevinstTabUltimo", r.RealGevinstTabUltimo);
-    num(p, "TilgangNomVaerdiPrimo", r.TilgangNomVaerdiPrimo);
-    num(p, "TilgangNomVaerdiUltimo", r.TilgangNomVaerdiUltimo);
-    num(p, "TilgangKoebsPrisPrimo", r.TilgangKoebsPrisPrimo);
-    num(p, "TilgangKoebsPrisUltimo", r.TilgangKoebsPrisUltimo);
-    num(p, "AfgangNomVaerdiPrimo", r.AfgangNomVaerdiPrimo);
-    num(p, "AfgangNomVaerdiUltimo", r.AfgangNomVaerdiUltimo);
-    num(p, "AfgangSalgsprisPrimo", r.AfgangSalgsprisPrimo);
-    num(p, "AfgangSalgsprisUltimo", r.AfgangSalgsprisUltimo);
-    num(p, "KursReguVedrAfgangPrimo", r.KursReguVedrAfgangPrimo);
-    num(p, "KursReguVedrAfgangUltimo", r.KursReguVedrAfgangUltimo);
-    num(p, "KursReguVedrPrimoBehold", r.KursReguVedrPrimoBehold);
-    num(p, "KursReguVedrUltimoBehold", r.KursReguVedrUltimoBehold);
+    writeTransferAiKi(p, r);
+    writeTransferMoves(p, r);
     integer(p, "InvesteringsType", r.InvesteringsType);
     integer(p, "IndberettetTilSKAT", r.IndberettetTilSKAT);
     num(p, "SkatPlKursAvanceKIPrimoPgf19", r.SkatPlKursAvanceKIPrimoPgf19);
@@ -435,11 +429,7 @@ void writeRecord(pugi::xml_node p, const TDekInvRec& r, bool) {
 }
 
 void writeRecord(pugi::xml_node p, const TDekOblRec& r, bool) {
-    txt(p, "Tekst", r.Tekst);
-    num(p, "AndelPerson1", r.AndelPerson1);
-    txt(p, "SeNrRegNr", r.SeNrRegNr);
-    txt(p, "KontoNrDepotNr", r.KontoNrDepotNr);
-    txt(p, "FondsKode", r.FondsKode);
+    writeTransferHead(p, r);
     num(p, "NomVaerdiPrimo", r.NomVaerdiPrimo);
     num(p, "NomVaerdiUltimo", r.NomVaerdiUltimo);
     num(p, "KursUltimo", r.KursUltimo);
@@ -456,20 +446,7 @@ void writeRecord(pugi::xml_node p, const TDekOblRec& r, bool) {
     num(p, "SkatPlKursAvancePrimo", r.SkatPlKursAvancePrimo);
     num(p, "SkatPlKursAvanceUltimo",
         r.SkatPlKursAvanceUltimoSelskab + r.SkatPlKursAvanceUltimoNoteret + r.SkatPlKursAvanceUltimoUnoteret);
-    num(p, "RealGevinstTabPrimo", r.RealGevinstTabPrimo);
-    num(p, "RealGevinstTabUltimo", r.RealGevinstTabUltimo);
-    num(p, "TilgangNomVaerdiPrimo", r.TilgangNomVaerdiPrimo);
-    num(p, "TilgangNomVaerdiUltimo", r.TilgangNomVaerdiUltimo);
-    num(p, "TilgangKoebsPrisPrimo", r.TilgangKoebsPrisPrimo);
-    num(p, "TilgangKoebsPrisUltimo", r.TilgangKoebsPrisUltimo);
-    num(p, "AfgangNomVaerdiPrimo", r.AfgangNomVaerdiPrimo);
-    num(p, "AfgangNomVaerdiUltimo", r.AfgangNomVaerdiUltimo);
-    num(p, "AfgangSalgsprisPrimo", r.AfgangSalgsprisPrimo);
-    num(p, "AfgangSalgsprisUltimo", r.AfgangSalgsprisUltimo);
-    num(p, "KursReguVedrAfgangPrimo", r.KursReguVedrAfgangPrimo);
-    num(p, "KursReguVedrAfgangUltimo", r.KursReguVedrAfgangUltimo);
-    num(p, "KursReguVedrPrimoBehold", r.KursReguVedrPrimoBehold);
-    num(p, "KursReguVedrUltimoBehold", r.KursReguVedrUltimoBehold);
+    writeTransferMoves(p, r);
 }
 
 } // namespace kursvang::xmllog
