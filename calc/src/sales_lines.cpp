@@ -90,15 +90,27 @@ const std::vector<size_t>& recordsOf(const std::vector<TSalgRec>& records, int s
     return it == x.recs.end() ? none : it->second;
 }
 
-bool sameSide(const Cursor& c, int salgType, int person, const char* key) {
+// The cursor's code (a key: at most 12 bytes and a NUL) against the caller's
+// code as it would be cut into a key, without copying it.
+bool sameKey(const char* key, const char* isin) {
+    for (int i = 0; i < 12; ++i) {
+        if (key[i] != isin[i])
+            return false;
+        if (key[i] == '\0')
+            return true;
+    }
+    return key[12] == '\0';
+}
+
+bool sameSide(const Cursor& c, int salgType, int person, const char* isin) {
     return c.epoch == stateEpoch() && (c.salgType == 0) == (salgType == 0) && c.person == person &&
-           SammeIsin(c.isin, key);
+           sameKey(c.isin, isin);
 }
 
 Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin) {
-    char key[13];
-    kopierTekst(key, isin);
-    if (!sameSide(g_cursor, salgType, person, key)) {
+    if (!sameSide(g_cursor, salgType, person, isin)) {
+        char key[13];
+        kopierTekst(key, isin);
         g_cursor = Cursor{};
         g_cursor.epoch = stateEpoch();
         g_cursor.salgType = salgType;
