@@ -1,10 +1,10 @@
 #include "kursvang/datafiles/transfer_pr.h"
 
+#include "header_block_io.h"
 #include "kursvang/datafiles/priv_data.h"
 #include "kursvang/model/xml_transformer.h"
 
 #include <array>
-#include <filesystem>
 
 namespace kursvang {
 namespace {
@@ -556,35 +556,14 @@ std::unique_ptr<TObjStrmBase> TAPObjLoad::CreateObj(std::uint16_t id, TStrmDskOb
 }
 
 std::unique_ptr<TAPData2PrObj> LoadAPData2Pr(const std::string& fileName, TAPData2PrValidatorObj& validator) {
-    TPrivDataObj prvd;
-    std::unique_ptr<TStrmBookMarkHeader> header;
-    std::unique_ptr<TObjStrmBase> obj = prvd.LoadBlockWithHeader(fileName, "ANLAEG2PR", header, validator);
-    auto* block = dynamic_cast<TAPData2PrObj*>(obj.get());
-    if (block == nullptr) {
-        return nullptr;
-    }
-    obj.release();
-    return std::unique_ptr<TAPData2PrObj>(block);
+    return header_block_io::Load<TAPData2PrObj>(fileName, "ANLAEG2PR", validator);
 }
 
 bool WriteAPData2Pr(const std::string& fileName, const std::string& descStr, const std::string& wrProgId,
                     const TAPData2PrObj& block, TAPData2PrValidatorObj& validator, std::int32_t wrProgVersion,
                     const Clock* clock, std::string* error) {
-    TStrmBookMarkHeader header;
-    header.SetDescStr(descStr);
-    header.SetWrProgId(wrProgId);
-    header.Version = kAPData2PrVersion;
-    header.SetVersionStr("4.30");
-    header.WrProgVersion = wrProgVersion;
-    TPrivDataObj prvd;
-    prvd.WriteClock = clock;
-    std::error_code ec;
-    const bool ok = prvd.SaveBlockWithHeader(fileName, !std::filesystem::exists(fileName, ec), validator,
-                                             header, block, false);
-    if (error != nullptr) {
-        *error = prvd.ErrorText();
-    }
-    return ok;
+    return header_block_io::Write(fileName, {kAPData2PrVersion, "4.30"}, descStr, wrProgId, block, validator,
+                                  wrProgVersion, clock, error);
 }
 
 } // namespace kursvang

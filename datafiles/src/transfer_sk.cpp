@@ -1,10 +1,10 @@
 #include "kursvang/datafiles/transfer_sk.h"
 
+#include "header_block_io.h"
 #include "kursvang/datafiles/priv_data.h"
 #include "kursvang/model/xml_transformer.h"
 
 #include <array>
-#include <filesystem>
 
 namespace kursvang {
 namespace {
@@ -167,35 +167,14 @@ std::unique_ptr<TObjStrmBase> TASObjLoad::CreateObj(std::uint16_t id, TStrmDskOb
 }
 
 std::unique_ptr<TASData2SkObj> LoadASData2Sk(const std::string& fileName, TASData2SkValidatorObj& validator) {
-    TPrivDataObj prvd;
-    std::unique_ptr<TStrmBookMarkHeader> header;
-    std::unique_ptr<TObjStrmBase> obj = prvd.LoadBlockWithHeader(fileName, "ANLAEG2SK", header, validator);
-    auto* block = dynamic_cast<TASData2SkObj*>(obj.get());
-    if (block == nullptr) {
-        return nullptr;
-    }
-    obj.release();
-    return std::unique_ptr<TASData2SkObj>(block);
+    return header_block_io::Load<TASData2SkObj>(fileName, "ANLAEG2SK", validator);
 }
 
 bool WriteASData2Sk(const std::string& fileName, const std::string& descStr, const std::string& wrProgId,
                     const TASData2SkObj& block, TASData2SkValidatorObj& validator, std::int32_t wrProgVersion,
                     const Clock* clock, std::string* error) {
-    TStrmBookMarkHeader header;
-    header.SetDescStr(descStr);
-    header.SetWrProgId(wrProgId);
-    header.Version = kASData2SkVersion;
-    header.SetVersionStr("1.05");
-    header.WrProgVersion = wrProgVersion;
-    TPrivDataObj prvd;
-    prvd.WriteClock = clock;
-    std::error_code ec;
-    const bool ok = prvd.SaveBlockWithHeader(fileName, !std::filesystem::exists(fileName, ec), validator,
-                                             header, block, false);
-    if (error != nullptr) {
-        *error = prvd.ErrorText();
-    }
-    return ok;
+    return header_block_io::Write(fileName, {kASData2SkVersion, "1.05"}, descStr, wrProgId, block, validator,
+                                  wrProgVersion, clock, error);
 }
 
 } // namespace kursvang
