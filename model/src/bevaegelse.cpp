@@ -102,6 +102,19 @@ void putDateCell(TExcelSink& sink, double date, bool withTime) {
     }
 }
 
+// A movement's own currency: the security's code, and for a foreign code a
+// rate of 0 that is entered or fetched later.
+std::unique_ptr<TValuta> nyBevaegelseValuta(TBusinessObj* movement, TBusinessObj* owner) {
+    auto valuta = MakeBusinessObj<TValuta>(movement);
+    if (const auto* papir = dynamic_cast<const VaerdiPapirView*>(owner)) {
+        valuta->SetValutaKode(papir->GetValutaKode());
+        if (!SameTextCi(papir->GetValutaKode(), "DKK")) {
+            valuta->SetValutaKurs(0);
+        }
+    }
+    return valuta;
+}
+
 } // namespace
 
 bool BevaegelseFoer(const TBevagelse& a, const TBevagelse& b) {
@@ -336,13 +349,7 @@ void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
         AutoSkift = false;
     }
     if ((mode & 2) != 0) {
-        valuta_ = MakeBusinessObj<TValuta>(this);
-        if (const auto* papir = dynamic_cast<const VaerdiPapirView*>(owner)) {
-            valuta_->SetValutaKode(papir->GetValutaKode());
-            if (!SameTextCi(papir->GetValutaKode(), "DKK")) {
-                valuta_->SetValutaKurs(0);
-            }
-        }
+        valuta_ = nyBevaegelseValuta(this, owner);
     }
 }
 
@@ -565,13 +572,7 @@ void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
         Belob = 0;
     }
     if ((mode & 2) != 0) {
-        valuta_ = MakeBusinessObj<TValuta>(this);
-        if (const auto* papir = dynamic_cast<const VaerdiPapirView*>(owner)) {
-            valuta_->SetValutaKode(papir->GetValutaKode());
-            if (!SameTextCi(papir->GetValutaKode(), "DKK")) {
-                valuta_->SetValutaKurs(0);
-            }
-        }
+        valuta_ = nyBevaegelseValuta(this, owner);
     }
 }
 
