@@ -25,46 +25,33 @@ std::string trimBlanks(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-// Attribute values: & first, then the double quote, then <.
-std::string escapeAttribute(const std::string& value) {
+// & and <, and with `quote` the double quote too.
+std::string escapeXml(const std::string& value, bool quote) {
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
-        switch (c) {
-        case '&':
+        if (c == '&') {
             out += "&amp;";
-            break;
-        case '"':
+        } else if (c == '"' && quote) {
             out += "&quot;";
-            break;
-        case '<':
+        } else if (c == '<') {
             out += "&lt;";
-            break;
-        default:
+        } else {
             out += c;
         }
     }
     return out;
 }
 
+// Attribute values: & first, then the double quote, then <.
+std::string escapeAttribute(const std::string& value) {
+    return escapeXml(value, true);
+}
+
 // Field content: a customer's address or a security's name may hold & or <,
 // which would make the document malformed (or inject elements) if written raw.
 std::string escapeContent(const std::string& value) {
-    std::string out;
-    out.reserve(value.size());
-    for (char c : value) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    return escapeXml(value, false);
 }
 
 std::string two(int v) {
