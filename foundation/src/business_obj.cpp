@@ -201,7 +201,9 @@ void TBusinessObjList::Save(TStrmDskObj& strm) const {
 void TBusinessObjList::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
     std::unique_ptr<TObjList> list = strm.ReadObj<TObjList>(105);
-    for (auto& obj : list->TakeAll()) {
+    auto loaded = list->TakeAll();
+    items_.reserve(items_.size() + loaded.size());
+    for (auto& obj : loaded) {
         auto* item = dynamic_cast<TBusinessObj*>(obj.get());
         if (item == nullptr) {
             throw ESDLoadError("TBusinessObjList.Load: Not a business object", 0);
