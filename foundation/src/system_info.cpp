@@ -179,9 +179,10 @@ bool CanWriteDir(const std::string& folder, const std::string& subFolder) {
         if (pos == std::string::npos) {
             p.clear();
         } else {
-            p = p.substr(0, pos);
-            if (p.empty() && folder[0] == '/')
-                p = "/";
+            p.resize(pos);
+            if (p.empty() && folder[0] == '/') {
+                p.assign(1, '/');
+            }
         }
     }
     return !p.empty() && IsFolderWritable(p);

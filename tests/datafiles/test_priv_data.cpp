@@ -66,10 +66,6 @@ std::vector<std::string> BookMarkNames(const std::string& path) {
     return names;
 }
 
-std::string PartOf(const std::string& header, int index) {
-    return TSubStrInStr('\x02', header, 255).GetSubStr(index);
-}
-
 std::string Joined(std::vector<std::string> parts) {
     std::string text;
     for (std::size_t i = 0; i < parts.size(); ++i) {
