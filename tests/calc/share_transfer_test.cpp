@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <set>
 
 using namespace share_fixture;
 
