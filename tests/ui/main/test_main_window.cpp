@@ -1,0 +1,351 @@
+// The set-up object and the main window headless: start modes, the
+// installation check, and a customer file opened, saved, saved as and closed
+// with its lock file.
+
+#include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "main_test_support.h"
+
+#include <QMenu>
+#include <QProgressBar>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kursvang {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::DemoWorld> world;
+    ScriptedUserInterface ui;
+    FixedClock fixedClock{42500.5};
+
+    std::unique_ptr<TAnSetupObj> makeSetup(const std::vector<std::string>& args) {
+        SetProgramArguments(args);
+        RTParams = RTParamRec{};
+        auto setup = std::make_unique<TAnSetupObj>();
+        SetAnSetupObj(setup.get());
+        return setup;
+    }
+
+    MainWindowServices quietServices() {
+        MainWindowServices s;
+        s.startPriceUpdate = [](QObject*) {};
+        s.askInitials = [](QWidget*) { return int(mrOk); };
+        s.openFile = [](const std::string&) { return std::string(); };
+        s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
+        return s;
+    }
+
+private slots:
+    void initTestCase() {
+        world = std::make_unique<test::DemoWorld>();
+        SetUserInterface(&ui);
+        SetCurrentClock(&fixedClock);
+        SetBrugerInitialer("TST");
+    }
+    void cleanupTestCase() {
+        SetUserInterface(nullptr);
+        SetCurrentClock(nullptr);
+        world.reset();
+    }
+    void init() {
+        ui.shown.clear();
+        ui.answers.clear();
+    }
+    void cleanup() {
+        // No test leaves an error box behind it.
+        for (const auto& m : ui.shown)
+            QVERIFY2(m.text != "BusinessObj er ikke assigned", m.text.c_str());
+    }
+
+    // ---- start modes ----
+    void startModes_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("viaSkat");
+        QTest::addColumn<bool>("stop");
+        QTest::addColumn<int>("questions");
+        QTest::newRow("no switches") << QString() << false << 0 << false << false << 0;
+        QTest::newRow("/W=4 existing file") << "4" << true << 0 << true << false << 0;
+        QTest::newRow("/W=4 missing, No") << "4" << false << int(mrNo) << false << false << 1;
+        QTest::newRow("/W=4 missing, Yes") << "4" << false << int(mrYes) << false << true << 1;
+        QTest::newRow("/W=3 existing file") << "3" << true << 0 << false << false << 0;
+    }
+    void startModes() {
+        QFETCH(QString, code);
+        QFETCH(bool, existing);
+        QFETCH(int, answer);
+        QFETCH(bool, viaSkat);
+        QFETCH(bool, stop);
+        QFETCH(int, questions);
+        std::vector<std::string> args;
+        if (!code.isEmpty()) {
+            args.push_back("/K=" + world->data() + (existing ? "/10001.6D1" : "/77777.6D1"));
+            args.push_back("/W=" + code.toStdString());
+        }
+        if (answer)
+            ui.Answer(answer);
+        auto setup = makeSetup(args);
+        QCOMPARE(setup->StartetViaSkat, viaSkat);
+        QCOMPARE(setup->StandAlone, !viaSkat);
+        QCOMPARE(setup->Stop, stop);
+        QCOMPARE(int(ui.shown.size()), questions);
+        if (questions)
+            QVERIFY(ui.shown[0].text.find("Kunden 77777.6D1 eksisterer ikke i dit datakatalog") == 0);
+        if (viaSkat)
+            QCOMPARE(setup->GetKundeSti(), world->data());
+        // A stand-alone start always passes the start-mode check.
+        if (!viaSkat)
+            QVERIFY(setup->CheckStartMode());
+    }
+
+    void versionOutsideTheRangeEnds() {
+        auto setup = makeSetup({"/K=" + world->data() + "/10001.6D1", "/W=4", "/M=9900", "/X=9910"});
+        QVERIFY(setup->StartetViaSkat);
+        QVERIFY(!setup->CheckStartMode());
+        QCOMPARE(int(ui.shown.size()), 1);
+        QVERIFY(ui.shown[0].text.find("Anlægskartotekmodulet har forkert versionsnummer") == 0);
+    }
+
+    void installationCheckNamesEachMissingFile_data() {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < 4; ++i)
+            QTest::newRow(std::to_string(i).c_str()) << i;
+    }
+    void installationCheckNamesEachMissingFile() {
+        QFETCH(int, index);
+        const auto files = RequiredInstallationFiles(world->program(), world->system());
+        QVERIFY(CheckInstallation(world->program(), world->system()));
+        const std::string moved = files[index] + ".away";
+        fs::rename(files[index], moved);
+        const bool ok = CheckInstallation(world->program(), world->system());
+        fs::rename(moved, files[index]);
+        QVERIFY(!ok);
+        QCOMPARE(int(ui.shown.size()), 2);
+        QCOMPARE(ui.shown[0].text, "Følgende nødvendige fil(er) kunne ikke findes: \r" + files[index] + "\r");
+        QCOMPARE(ui.shown[1].text, std::string("Programinstallationen er ikke komplet. Programmet afbrydes."));
+    }
+
+    // ---- the main window ----
+    void startsOnTheStartPanel() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        QVERIFY(w.StartPanelShowing());
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.StartPanel()));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kursvang 2016"));
+        QCOMPARE(w.size(), QSize(830, 675));
+        QVERIFY(!w.Action(QStringLiteral("ActionSave"))->isEnabled());
+        QVERIFY(w.Action(QStringLiteral("ActionNew"))->isEnabled());
+        QVERIFY(!w.Menu(QStringLiteral("mmiOstrimInternMenu"))->menuAction()->isVisible());
+    }
+
+    void noKeyIsRegisteredTwice() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        QHash<QString, QString> owner;
+        for (QAction* a : w.findChildren<QAction*>()) {
+            if (a->shortcut().isEmpty())
+                continue;
+            const QString key = a->shortcut().toString();
+            QVERIFY2(!owner.contains(key) || owner[key] == a->objectName(),
+                     qPrintable(key + " twice: " + owner.value(key) + ", " + a->objectName()));
+            owner.insert(key, a->objectName());
+        }
+        QCOMPARE(owner.value(QStringLiteral("Ctrl+B")), QStringLiteral("Definerprintfod1"));
+        QCOMPARE(owner.value(QStringLiteral("Ctrl+S")), QStringLiteral("ActionMinus"));
+        QCOMPARE(owner.value(QStringLiteral("Ctrl+G")), QStringLiteral("ActionSave"));
+    }
+
+    void lockFollowsTheOpenCustomerAcrossSaveAndSaveAs() {
+        auto setup = makeSetup({});
+        MainWindowServices s = quietServices();
+        s.askNytKundeNr = [](const std::string&, const std::string&) { return std::string("10009.6D1"); };
+        TfTreeMain w(*setup, s);
+        const std::string file = world->data() + "/10001.6D1";
+        const std::string lock = world->data() + "/10001.LCK";
+        QVERIFY(!fs::exists(lock));
+        w.OpenKundeFil(file);
+        QVERIFY(w.WorkingKunde() != nullptr);
+        QCOMPARE(setup->GetKundeFilNavn(), file);
+        QVERIFY(fs::exists(lock));
+        QVERIFY(HoldsKundeLock(lock));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kursvang 2016    Fil: 10001.6D1 (Karen Holm)"));
+
+        // An unchanged save writes the same file again, and keeps the lock.
+        QVERIFY(w.SaveKundeFil(true, false));
+        const std::string first = readAll(file);
+        QVERIFY(w.SaveKundeFil(true, false));
+        QCOMPARE(readAll(file), first);
+        QVERIFY(fs::exists(lock));
+
+        // Save as moves the lock to the new number.
+        QVERIFY(w.SaveKundeFil(true, true));
+        const std::string newFile = world->data() + "/10009.6D1";
+        QCOMPARE(setup->GetKundeFilNavn(), newFile);
+        QVERIFY(fs::exists(newFile));
+        QVERIFY(fs::exists(world->data() + "/10009.LCK"));
+        QVERIFY(!fs::exists(lock));
+
+        w.CloseKunde();
+        QVERIFY(!fs::exists(world->data() + "/10009.LCK"));
+        QCOMPARE(HeldKundeLockCount(), 0);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kursvang 2016"));
+        fs::remove(newFile);
+    }
+
+    void saveAsOntoAnExistingNumberIsRefused() {
+        auto setup = makeSetup({});
+        MainWindowServices s = quietServices();
+        s.askNytKundeNr = [](const std::string&, const std::string&) { return std::string("10002.6D1"); };
+        TfTreeMain w(*setup, s);
+        w.OpenKundeFil(world->data() + "/10001.6D1");
+        const std::string other = readAll(world->data() + "/10002.6D1");
+        QVERIFY(!w.SaveKundeFil(true, true));
+        QCOMPARE(ui.shown.back().text, "Kataloget " + world->data() +
+                                           " indeholder allerede filen 10002.6D1. Indtast et andet kundenummer for "
+                                           "at gemme.");
+        QCOMPARE(readAll(world->data() + "/10002.6D1"), other);
+        QCOMPARE(setup->GetKundeFilNavn(), world->data() + "/10001.6D1");
+        w.CloseKunde();
+    }
+
+    void aLockedCustomerIsNotOpened() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        const std::string lock = world->data() + "/10002.LCK";
+        QVERIFY(LockKundeFil("10002", lock, false));
+        w.OpenKundeFil(world->data() + "/10002.6D1");
+        QVERIFY(w.WorkingKunde() == nullptr);
+        UnlockKundeFil(lock);
+    }
+
+    void changedCustomerAsksBeforeClosing_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("stillOpen");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("Yes") << int(mrYes) << false << true;
+        QTest::newRow("No") << int(mrNo) << false << false;
+        QTest::newRow("Cancel") << int(mrCancel) << true << false;
+    }
+    void changedCustomerAsksBeforeClosing() {
+        QFETCH(int, answer);
+        QFETCH(bool, stillOpen);
+        QFETCH(bool, saved);
+        const std::string file = world->data() + "/10003.6D1";
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        w.OpenKundeFil(file);
+        QVERIFY(w.WorkingKunde());
+        const std::string before = readAll(file);
+        w.WorkingKunde()->Adr2 = "Bagbygningen";
+        QVERIFY(w.IsKundeModified());
+        ui.Answer(answer);
+        w.Action(QStringLiteral("ActionClose"))->trigger();
+        QCOMPARE(ui.shown.back().text, std::string("Data er ændrede. Skal ændringerne gemmes?"));
+        QCOMPARE(w.WorkingKunde() != nullptr, stillOpen);
+        QCOMPARE(readAll(file) != before, saved);
+        QCOMPARE(fs::exists(world->data() + "/10003.LCK"), stillOpen);
+        if (stillOpen)
+            w.CloseKunde();
+        if (saved) {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out << before;
+        }
+    }
+
+    void aFailedSaveKeepsTheCustomerAndTheQuestion() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        w.OpenKundeFil(world->data() + "/10001.6D1");
+        w.WorkingKunde()->Adr2 = "Ændret";
+        // A folder below a regular file cannot be created, also not by root.
+        const std::string blocker = world->root + "/blocker";
+        std::ofstream(blocker) << "x";
+        setup->SetKundeFilNavn(blocker + "/sub/10001.6D1");
+        ui.Answer(mrYes);
+        w.Action(QStringLiteral("ActionClose"))->trigger();
+        QVERIFY(w.WorkingKunde() != nullptr);
+        QVERIFY(w.IsKundeModified());
+        // The customer still has its name and its lock.
+        QCOMPARE(setup->GetKundeFilNavn(), blocker + "/sub/10001.6D1");
+        ui.Answer(mrNo);
+        w.Action(QStringLiteral("ActionClose"))->trigger();
+        QCOMPARE(ui.shown.back().text, std::string("Data er ændrede. Skal ændringerne gemmes?"));
+        QVERIFY(w.WorkingKunde() == nullptr);
+        fs::remove(blocker);
+    }
+
+    void newCustomerShowsNyUntilSaved() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        w.NewKunde({});
+        QVERIFY(w.WorkingKunde());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kursvang 2016 [NY]"));
+        w.CloseKunde();
+    }
+
+    void statusMessages() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        QCoreApplication::sendEvent(&w, new TPostedMessage(kMsgUpdate, 2, 11));
+        QCOMPARE(w.StatusText(), QStringLiteral("Opretter index til kursdata"));
+        const int changes = w.StatusTextChanges();
+        QCoreApplication::sendEvent(&w, new TPostedMessage(kMsgUpdate, 2, 11));
+        QCOMPARE(w.StatusTextChanges(), changes);
+        QCoreApplication::sendEvent(&w, new TPostedMessage(kMsgUpdate, 2, 13));
+        QCOMPARE(w.StatusText(), QString());
+        QCoreApplication::sendEvent(&w, new TPostedMessage(kMsgUpdate, 3, 42));
+        QCOMPARE(w.ProgressBar->value(), 42);
+        w.SetKursOpdateringKoerer(true);
+        QVERIFY(!w.Action(QStringLiteral("mmiOpdaterstamdatamfl"))->isEnabled());
+        QCoreApplication::sendEvent(&w, new TPostedMessage(kMsgUpdate, 4, 0));
+        QVERIFY(!setup->KursOpdateringKoerer);
+        QVERIFY(w.Action(QStringLiteral("mmiOpdaterstamdatamfl"))->isEnabled());
+    }
+
+    void progressRoundsHalvesToEven() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        w.SetProgress(42.5);
+        QCOMPARE(w.ProgressBar->value(), 42);
+        w.SetProgress(43.5);
+        QCOMPARE(w.ProgressBar->value(), 44);
+    }
+
+    void cancellingTheInitialsClosesWithoutTheQuestion() {
+        auto setup = makeSetup({});
+        MainWindowServices s = quietServices();
+        s.askInitials = [](QWidget*) { return int(mrCancel); };
+        TfTreeMain w(*setup, s);
+        w.show();
+        QTRY_VERIFY(!w.isVisible());
+        for (const auto& shown : ui.shown)
+            QVERIFY(shown.text != "Afslut programmet?");
+    }
+};
+
+} // namespace kursvang
+
+QTEST_MAIN(kursvang::MainWindowTest)
+#include "test_main_window.moc"

@@ -1,0 +1,209 @@
+// Demo data for the program, the tests and the benchmarks.
+
+#include "kursvang/tools/demo_data.h"
+
+#include "kursvang/datafiles/kunde_fil_data.h"
+#include "kursvang/datafiles/kunde_fil_model.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/tools/price_files.h"
+#include "kursvang/ui/main/setup_obj.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace kursvang::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void addShare(TKunde& kunde, const std::string& isin, const std::string& navn, int movements, int seed) {
+    auto a = kunde.CreateAktie();
+    a->Fondskode = isin;
+    a->Navn = navn;
+    TAktie* aktie = kunde.AddAktie(std::move(a));
+    for (int m = 0; m < movements; ++m) {
+        auto mv = aktie->CreateBevaegelse();
+        auto* b = static_cast<TBevagelseAktie*>(mv.get());
+        b->Dato = EncodeDate(2010, 1, 4) + m * 17 + seed;
+        b->Antal = m % 3 == 2 ? -5 : 10;
+        b->AntalKorr = b->Antal;
+        b->StykStr = 100;
+        b->NomBelob = b->Antal * 100;
+        b->Kurs = 100 + (m * 7 + seed) % 60;
+        b->Person = (kunde.CivilTilstand != 1 && m % 2 == 1) ? pPerson2 : pPerson1;
+        b->PostType = b->Antal < 0 ? ptSalg : ptKob;
+        aktie->AddBevaegelse(std::move(mv));
+    }
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    if (!out)
+        throw std::runtime_error("kan ikke skrive " + file.string());
+}
+
+} // namespace
+
+std::unique_ptr<TKunde> MakeDemoKunde(DemoKind kind, const std::vector<std::string>& isins) {
+    auto kunde = MakeBusinessObj<TKunde>(nullptr);
+    switch (kind) {
+    case DemoKind::Single:
+        kunde->KundeNr = "10001";
+        kunde->CivilTilstand = 1;
+        kunde->Person1().Navn = "Karen Holm";
+        kunde->Person1().CprNr = "0304651234";
+        break;
+    case DemoKind::Couple:
+        kunde->KundeNr = "10002";
+        kunde->CivilTilstand = 0;
+        kunde->Person1().Navn = "Jens Lund";
+        kunde->Person1().CprNr = "1207581231";
+        kunde->Person2().Navn = "Inger Lund";
+        kunde->Person2().CprNr = "2209601238";
+        break;
+    case DemoKind::Company:
+        kunde->KundeNr = "10003";
+        kunde->CivilTilstand = 1;
+        kunde->Beskatning = 2;
+        kunde->CVRNr = "12345678";
+        kunde->Person1().Navn = "Fjordbyg ApS";
+        break;
+    }
+    kunde->Adr1 = "Havnegade 4";
+    kunde->PostNr = 8000;
+    kunde->By = "Aarhus C";
+    int seed = 0;
+    for (const std::string& isin : isins) {
+        addShare(*kunde, isin, "Aktie " + isin.substr(isin.size() - 4), 6, seed);
+        seed += 3;
+    }
+    return kunde;
+}
+
+std::unique_ptr<TKunde> MakeLargeKunde(int shares, int movements) {
+    auto kunde = MakeBusinessObj<TKunde>(nullptr);
+    kunde->KundeNr = "90000";
+    kunde->CivilTilstand = 0;
+    kunde->Person1().Navn = "Anne Hansen";
+    kunde->Person1().CprNr = "0101701234";
+    kunde->Person2().Navn = "Poul Hansen";
+    kunde->Person2().CprNr = "0202701235";
+    for (int s = 0; s < shares; ++s) {
+        char isin[13];
+        std::snprintf(isin, sizeof isin, "DK%010d", s);
+        addShare(*kunde, isin, "Aktie " + std::to_string(s), movements, s % 5);
+    }
+    return kunde;
+}
+
+void PrepareCustomerFiles() {
+    RegisterCustomerFileServices();
+    static KalkyleLibrary library;
+    static TXMLLog log;
+    static TCallDll bridge(library, log);
+    SetCalcBridge(&bridge);
+    CurrentKundeFilContext().standAlone = true;
+}
+
+void WriteDemoKundeFil(const std::string& file, TKunde& kunde) {
+    fs::create_directories(fs::path(file).parent_path());
+    const WriteAnlaegDataResult result = SaveKundeFil(file, kunde, true);
+    if (!result.kundeWritten)
+        throw std::runtime_error("kundefilen " + file + " blev ikke skrevet: " + result.errorText);
+}
+
+std::string PostNumberXml() {
+    struct Post {
+        int nr;
+        const char* by;
+        int kom;
+    };
+    static const Post posts[] = {
+        {1000, "København K", 101}, {1050, "København K", 101}, {1100, "København K", 101},
+        {1550, "København V", 101}, {2000, "Frederiksberg", 147}, {2100, "København Ø", 101},
+        {2200, "København N", 101}, {2300, "København S", 101}, {2400, "København NV", 101},
+        {2500, "Valby", 101},       {2600, "Glostrup", 161},     {2700, "Brønshøj", 101},
+        {2800, "Kongens Lyngby", 173}, {2900, "Hellerup", 157},  {3000, "Helsingør", 217},
+        {3400, "Hillerød", 219},    {4000, "Roskilde", 265},     {4200, "Slagelse", 330},
+        {4700, "Næstved", 370},     {5000, "Odense C", 461},     {5700, "Svendborg", 479},
+        {6000, "Kolding", 621},     {6700, "Esbjerg", 561},      {7000, "Fredericia", 607},
+        {7100, "Vejle", 630},       {7400, "Herning", 657},      {7500, "Holstebro", 661},
+        {8000, "Aarhus C", 751},    {8200, "Aarhus N", 751},     {8600, "Silkeborg", 740},
+        {8700, "Horsens", 615},     {8800, "Viborg", 791},       {8900, "Randers C", 730},
+        {9000, "Aalborg", 851},     {9800, "Hjørring", 860},     {9900, "Frederikshavn", 813},
+    };
+    struct Kom {
+        int nr;
+        const char* navn;
+    };
+    static const Kom kommuner[] = {
+        {101, "København"}, {147, "Frederiksberg"}, {157, "Gentofte"},   {161, "Glostrup"},
+        {173, "Lyngby-Taarbæk"}, {217, "Helsingør"}, {219, "Hillerød"},  {265, "Roskilde"},
+        {330, "Slagelse"},  {370, "Næstved"},       {461, "Odense"},     {479, "Svendborg"},
+        {561, "Esbjerg"},   {607, "Fredericia"},    {615, "Horsens"},    {621, "Kolding"},
+        {630, "Vejle"},     {657, "Herning"},       {661, "Holstebro"},  {730, "Randers"},
+        {740, "Silkeborg"}, {751, "Aarhus"},        {791, "Viborg"},     {813, "Frederikshavn"},
+        {851, "Aalborg"},   {860, "Hjørring"},
+    };
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PostByKommune>\r\n";
+    xml += "  <Version versno=\"1\"/>\r\n";
+    for (const Post& p : posts) {
+        xml += "  <Postnummer postnr=\"" + std::to_string(p.nr) + "\"><ByNavn>" + p.by +
+               "</ByNavn><KommuneNr komnr=\"" + std::to_string(p.kom) + "\"/></Postnummer>\r\n";
+    }
+    for (const Kom& k : kommuner) {
+        xml += "  <Kommune komnr=\"" + std::to_string(k.nr) + "\" nytnr=\"0\" foersteAar=\"2007\" sidsteAar=\"0\" "
+               "startAar=\"2007\"><KommuneNavn>" +
+               std::string(k.navn) +
+               "</KommuneNavn><KomPct aarstal=\"2016\" amtPct=\"0\" kommunePct=\"24,9\" kirkePct=\"0,8\" "
+               "grundskyldPr=\"25\" amtGrundskyldPr=\"0\"/></Kommune>\r\n";
+    }
+    xml += "</PostByKommune>\r\n";
+    return xml;
+}
+
+void WriteDemoFolder(const std::string& rootText, bool large) {
+    const fs::path root = fs::absolute(rootText);
+    const fs::path program = root / "program";
+    const fs::path system = root / "system";
+    const fs::path data = root / "data";
+    fs::create_directories(root / "config");
+    fs::create_directories(root / "windows");
+    fs::create_directories(system);
+    fs::create_directories(data / "2016");
+    // The settings file of the program folder points the program at the demo.
+    writeText(program / "Indstillinger" / "Ostrim.ini",
+              "[PathSetting]\r\nSystem=" + system.string() + "\r\nDefaultDataSti=" + data.string() +
+                  "\r\nDefaultArkivSti=\r\n");
+    writeText(program / kHelpFileName, "Hjælpefilen følger med den fulde installation.\r\n");
+    writeText(system / "pbk2011.xml", PostNumberXml());
+    writeText(program / "pbk2011.xml", PostNumberXml());
+    const PriceDatabase prices = MakeSyntheticPrices(40, 12, 2016);
+    WritePriceDatabase(prices, (program / "XMLStamdata").string());
+
+    PrepareCustomerFiles();
+    std::vector<std::string> isins;
+    for (std::size_t i = 0; i < prices.Aktier.size() && i < 4; ++i)
+        isins.push_back(prices.Aktier[i].Isin);
+    for (DemoKind kind : {DemoKind::Single, DemoKind::Couple, DemoKind::Company}) {
+        auto kunde = MakeDemoKunde(kind, isins);
+        WriteDemoKundeFil((data / "2016" / (kunde->KundeNr + ".6D1")).string(), *kunde);
+    }
+    if (large) {
+        auto kunde = MakeLargeKunde();
+        WriteDemoKundeFil((data / "2016" / "90000.6D1").string(), *kunde);
+    }
+}
+
+} // namespace kursvang::tools

@@ -1,0 +1,37 @@
+#pragma once
+// Demo data: customers (a single person, a married couple, a company, and
+// the large couple of the benchmarks), the program folder's files, the
+// post-number file and the settings that point the data folder at the demo.
+
+#include "kursvang/model/kunde.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kursvang::tools {
+
+enum class DemoKind { Single, Couple, Company };
+
+/// A small customer of the kind, holding shares of the given ISIN codes.
+std::unique_ptr<TKunde> MakeDemoKunde(DemoKind kind, const std::vector<std::string>& isins);
+
+/// The large customer: a couple with `shares` shares of `movements`
+/// movements each.
+std::unique_ptr<TKunde> MakeLargeKunde(int shares = 500, int movements = 200);
+
+/// Registers the model and the customer-file frame and installs a
+/// calculation bridge for the transfer blocks (once per process).
+void PrepareCustomerFiles();
+
+/// Writes a customer file (master data, customer and transfer blocks).
+void WriteDemoKundeFil(const std::string& file, TKunde& kunde);
+
+/// A post-number file with a few dozen entries.
+std::string PostNumberXml();
+
+/// Writes the whole demo folder: program/, system/, data/2016/, config/,
+/// windows/; with `large` also the large customer 90000.6D1.
+void WriteDemoFolder(const std::string& root, bool large);
+
+} // namespace kursvang::tools

@@ -1,0 +1,49 @@
+// make-demo: writes the demo folder that scripts/run starts the program on.
+//   make-demo [folder] [--large]
+// The folder (default "demo/out") gets program/ (the program folder's files,
+// the price database, "pbk2011.xml"), system/, data/2016/ with a single
+// person, a married couple and a company, config/ and windows/ for the
+// settings; --large adds the large couple 90000.6D1 of the benchmarks.
+
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/tools/demo_data.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+int main(int argc, char** argv) {
+    std::string folder = "demo/out";
+    bool large = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--large") {
+            large = true;
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << "make-demo [folder] [--large]\n";
+            return 0;
+        } else {
+            folder = arg;
+        }
+    }
+    // The settings the generator touches stay inside the demo folder.
+    const std::string root = std::filesystem::absolute(folder).string();
+    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
+    ::setenv("KURSVANG_WINDIR", (root + "/windows").c_str(), 1);
+    ::setenv("KURSVANG_PROGRAM_DIR", (root + "/program").c_str(), 1);
+    ::setenv("KURSVANG_MACHINE_DIR", (root + "/machine").c_str(), 1);
+    kursvang::QuietUserInterface quiet;
+    kursvang::SetUserInterface(&quiet);
+    try {
+        kursvang::tools::WriteDemoFolder(folder, large);
+        // The installation check wants the calculation library in the program folder.
+        std::filesystem::copy_file(KURSVANG_KALKYLE_FILE, root + "/program/libKalkyle.so",
+                                   std::filesystem::copy_options::overwrite_existing);
+    } catch (const std::exception& e) {
+        std::cerr << "make-demo: " << e.what() << "\n";
+        return 1;
+    }
+    std::cout << "demo data written to " << folder << "\n";
+    return 0;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// Where the main window reaches windows and services that are built
+// elsewhere: the four tree panels, the start panel, the customer-file open
+// and save dialogs, the price update, the program-update check, the help-link
+// download and the crash file. Each has a small stand-in here that the
+// program replaces when the real one joins.
+
+#include "kursvang/foundation_qt/business_forms.h"
+
+#include <QEvent>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QObject;
+
+namespace kursvang {
+
+/// Message 1025 (price update, update check) and 1324 (after the first
+/// show), posted to the main window.
+inline constexpr int kMsgUpdate = QEvent::User + 1;
+inline constexpr int kMsgAfterShow = QEvent::User + 300;
+
+class TPostedMessage : public QEvent {
+public:
+    TPostedMessage(int type, long wParam, long lParam)
+        : QEvent(static_cast<QEvent::Type>(type))
+        , WParam(wParam)
+        , LParam(lParam) {}
+    long WParam;
+    long LParam;
+};
+
+/// Posts message 1025 (thread-safe).
+void PostUpdateMessage(QObject* receiver, long wParam, long lParam);
+
+/// A tree panel that stands in until its real panel joins: it shows its
+/// title and accepts every commit.
+class TStandInPanel : public TfTreePnl {
+    Q_OBJECT
+public:
+    TStandInPanel(const QString& title, QWidget* parent = nullptr);
+    bool CommitPanel(bool silent, bool focusOnError) override;
+    void ActivatePanel() override {}
+    void RefreshPanel() override {}
+    QLabel* Title;
+};
+
+/// The start panel: create a new customer, open one, open the customer
+/// list, or one of the last-used files.
+class TStartPanel : public QWidget {
+    Q_OBJECT
+public:
+    enum Action { NoAction = 0, CreateNew = 1, Open = 2, LastUsed = 3, KundeListe = 4 };
+    explicit TStartPanel(QWidget* parent = nullptr);
+    void SetFolder(const std::string& folder) { folder_ = folder; }
+    void AddLastUsed(const std::string& file);
+    QStringList LastUsedFiles() const { return lastUsed_; }
+    std::function<void(Action, const std::string& file)> OnAction;
+    QListWidget* LastUsedList;
+
+private:
+    std::string folder_;
+    QStringList lastUsed_;
+};
+
+struct MainWindowServices {
+    /// The four tree panels (customer, share table, yearly information, bond
+    /// table); stand-ins by default.
+    std::function<TfTreePnl*(QWidget* owner)> makeKundePanel;
+    std::function<TfTreePnl*(QWidget* owner)> makeAktieTabel;
+    std::function<TfTreePnl*(QWidget* owner)> makeAarligOpl;
+    std::function<TfTreePnl*(QWidget* owner)> makeOblTabel;
+    /// Starts the price update; it reports to the receiver with message 1025
+    /// (2 status, 3 progress, 4 done). Default: loads the local price
+    /// database on a worker thread, without download.
+    std::function<void(QObject* receiver)> startPriceUpdate;
+    /// The program-update check (forced when the user asked). Default: none.
+    std::function<void(bool forced, QWidget* owner)> runUpdateCheck;
+    /// The help link of the update server; empty when none. Default: none
+    /// (no server host configured means no download at all).
+    std::function<std::string()> getFaqLink;
+    /// The customer-file open dialog (empty when cancelled).
+    std::function<std::string(const std::string& folder)> openFile;
+    /// A save dialog (empty when cancelled).
+    std::function<std::string(const std::string& folder, const std::string& proposed, const std::string& filter)>
+        saveFile;
+    /// The number dialog of the open: a file name, "cancel" or "nil".
+    std::function<std::string(const std::string& yearDigit)> askKundeNr;
+    /// The new-number dialog of a save: a file name, empty when cancelled.
+    std::function<std::string(const std::string& yearDigit, const std::string& folder)> askNytKundeNr;
+    /// The initials dialog: a modal result.
+    std::function<int(QWidget* owner)> askInitials;
+    /// The principle-change dialog with its lines.
+    std::function<void(const std::vector<std::string>& lines)> showPrincipSkift;
+    /// The transfer-remarks dialog of a close started by the sibling program.
+    std::function<void()> showSkatBem;
+
+    /// Fills every empty entry with its default.
+    void FillDefaults();
+};
+
+/// The crash file of the run (the per-user data root and the program's
+/// name with ".RIP"); the crash hook appends to it.
+std::string CrashFilePath();
+void SetCrashFilePath(const std::string& path);
+
+/// The local price update without download: loads the price database on a
+/// worker thread and reports status 11, status 12 and done.
+void StartLocalPriceUpdate(QObject* receiver);
+
+} // namespace kursvang

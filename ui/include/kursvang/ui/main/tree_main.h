@@ -1,0 +1,135 @@
+#pragma once
+// The main window: the navigation tree of the open customer, its panels, the
+// menus and tool bar, the status bar, the start panel; opening, saving and
+// closing customer files.
+
+#include "kursvang/model/kunde.h"
+#include "kursvang/ui/main/main_seams.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/tree_anc.h"
+
+#include <QAction>
+#include <QHash>
+#include <QTimer>
+#include <memory>
+#include <string>
+
+class QTreeWidgetItem;
+
+namespace kursvang {
+
+class TXMLLog;
+class TCallDll;
+class KalkyleLibrary;
+
+class TfTreeMain : public TfMyTreeAnc, public SetupHost {
+    Q_OBJECT
+public:
+    TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget* parent = nullptr);
+    ~TfTreeMain() override;
+
+    // ---- window ----
+    void RefreshNodePanel(QTreeWidgetItem* node);
+    void UpdateNodeCaptions();
+    void ShowEmptyPanel();
+    void ShowStartPanel();
+    bool StartPanelShowing() const { return startPanelShowing_; }
+    TStartPanel* StartPanel() const { return startPanel_; }
+    QTreeWidgetItem* GetSelectedNode() const;
+    QTreeWidgetItem* GetCurrentNode() const;
+    void TreeViewChanging(QTreeWidgetItem* node, bool& allowChange);
+    /// Set when the window may close without the closing question.
+    bool CloseWithoutAsking = false;
+    std::string FaqLink;
+
+    // ---- customer files ----
+    void SetUpKunde(std::unique_ptr<TKunde> loaded);
+    void CloseKunde() override;
+    void NewKunde(const std::string& saveAs) override;
+    void SelectPerson(bool person2) override;
+    std::string AskSaveFileName(const std::string& folder, const std::string& proposed,
+                                const std::string& filter) override;
+    void OpenKundeFil(const std::string& name);
+    void OpenKundeByNumber();
+    void ChooseKundeFromList();
+    /// True when the customer may be left; `answer` 0, 2 (Cancel), 6 (Yes), 7 (No).
+    bool CheckSaveKunde(bool commit, int& answer);
+    bool SaveKundeFil(bool withPanel, bool saveAs);
+    bool SaveKunde() { return SaveKundeFil(true, false); }
+    void UpdateMainCaption();
+    void CheckPrincipSkift(bool afterLoad);
+    bool IsKundeModified() const;
+    bool CloseKundeFirst(const std::string& question);
+    TKunde* WorkingKunde() const { return kunde_.get(); }
+    TKunde* ReferenceKunde() const { return reference_.get(); }
+
+    // ---- commands ----
+    void UpdateMenus();
+    std::uint8_t SyncPersonButtons();
+    void SetKursOpdateringKoerer(bool value);
+    void StartPriceUpdate();
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    /// The customer's tree nodes.
+    QTreeWidgetItem* NodeKunde = nullptr;
+    QTreeWidgetItem* NodeAktie = nullptr;
+    QTreeWidgetItem* NodeAktieKS = nullptr;
+    QTreeWidgetItem* NodeAktieAarlig = nullptr;
+    QTreeWidgetItem* NodeObligation = nullptr;
+    QTreeWidgetItem* NodeOblKS = nullptr;
+    QTreeWidgetItem* NodeOblAarlig = nullptr;
+    TfTreePnl* KundePanel = nullptr;
+    TfTreePnl* AktieTabel = nullptr;
+    TfTreePnl* AarligOpl = nullptr;
+    TfTreePnl* OblTabel = nullptr;
+    TfMessage* BusyWindow = nullptr;
+    QTimer* TimerHideStatusbar = nullptr;
+    /// The initials dialog ran in this run.
+    bool InitialsDialogShown = false;
+
+    /// The status text of a price-update code (empty for unknown codes).
+    static QString StatusTextOf(long code);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void formCreate();
+    void buildTree();
+    void buildCommands();
+    void startChoice();
+    void handleUpdateMessage(long wParam, long lParam);
+    void handleAfterShow();
+    bool formCloseQuery();
+    void showKunde();
+    void addRecentFile(const std::string& file);
+    void rebuildRecentMenu();
+    void personSwitch(std::uint8_t person);
+    void treeRefresh();
+    QAction* addAction(QMenu* menu, const QString& name, const QString& caption, const QString& key = {},
+                       std::function<void()> handler = {});
+    QMenu* addMenu(const QString& name, const QString& caption);
+
+    TAnSetupObj& setup_;
+    MainWindowServices services_;
+    std::unique_ptr<TKunde> kunde_;
+    std::unique_ptr<TKunde> reference_;
+    std::unique_ptr<TXMLLog> xmlLog_;
+    std::unique_ptr<KalkyleLibrary> library_;
+    std::unique_ptr<TCallDll> callDll_;
+    TStartPanel* startPanel_ = nullptr;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    QStringList recentFiles_;
+    QList<QAction*> recentActions_;
+    bool startDone_ = false;
+    bool kundeSetUp_ = false;
+    bool startPanelShowing_ = false;
+    bool captionFitting_ = false;
+    bool shownOnce_ = false;
+};
+
+} // namespace kursvang

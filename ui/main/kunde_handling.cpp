@@ -1,0 +1,440 @@
+// The main window's customer files: new, open, save, close, caption.
+
+#include "kursvang/ui/main/tree_main.h"
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/model/call_dll.h"
+
+#include <QFontMetrics>
+#include <QMenu>
+#include <QTreeWidgetItem>
+#include <filesystem>
+
+namespace kursvang {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool fileExists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+std::string fileNameOf(const std::string& path) {
+    const auto pos = path.find_last_of("/\\");
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string folderOf(const std::string& path) {
+    const auto pos = path.find_last_of("/\\");
+    return pos == std::string::npos ? std::string() : path.substr(0, pos);
+}
+
+std::string withSlash(const std::string& folder) {
+    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+        return folder;
+    return folder + "/";
+}
+
+std::string fill(std::string text, std::initializer_list<std::string> values) {
+    for (const std::string& v : values) {
+        const auto p = text.find("%s");
+        if (p == std::string::npos)
+            break;
+        text.replace(p, 2, v);
+    }
+    return text;
+}
+
+} // namespace
+
+void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
+    const bool wasLoaded = loaded != nullptr;
+    reference_.reset();
+    kunde_ = MakeBusinessObj<TKunde>(nullptr);
+    if (loaded) {
+        kunde_->Assign(*loaded, 1, 0, 0);
+        loaded.reset();
+    }
+    reference_ = MakeBusinessObj<TKunde>(nullptr);
+    reference_->Assign(*kunde_, 1, 0, 0);
+    setup_.SetCurrentKunde(kunde_.get());
+    if (callDll_)
+        callDll_->SetKunde(kunde_.get());
+    setup_.KundeAaben = true;
+    if (wasLoaded) {
+        kunde_->BeregnNyeStykvaerdier();
+        CheckPrincipSkift(true);
+    }
+    kunde_->CheckRegnskabsperiode(true);
+    kundeSetUp_ = true;
+    showKunde();
+}
+
+void TfTreeMain::showKunde() {
+    setUpdatesEnabled(false);
+    TreeView->expandAll();
+    SelectTreeNode(NodeKunde, TreeView, 2);
+    SelectTreeNode(NodeKunde, TreeView, 1);
+    if (setup_.StandAlone && KundePanel)
+        KundePanel->setEnabled(true);
+    UpdateMenus();
+    SelectPerson(kunde_ && kunde_->PersonValgt == 1);
+    UpdateMainCaption();
+    setUpdatesEnabled(true);
+}
+
+void TfTreeMain::CloseKunde() {
+    kundeSetUp_ = false;
+    if (setup_.CurrentKunde() == kunde_.get())
+        setup_.SetCurrentKunde(nullptr);
+    if (callDll_)
+        callDll_->SetKunde(nullptr);
+    kunde_.reset();
+    reference_.reset();
+    setup_.ReleaseKundeLock();
+    setup_.KundeAaben = false;
+    setup_.ClearKundeFilNavn();
+    UpdateMenus();
+    ShowStartPanel();
+    UpdateMainCaption();
+}
+
+bool TfTreeMain::IsKundeModified() const {
+    if (!kunde_ || !reference_)
+        return false;
+    return !kunde_->IsEqual(reference_.get(), 1, 0, 0);
+}
+
+bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
+    answer = 0;
+    if (!kunde_ || !CurrentPanel)
+        return true;
+    if (!CurrentPanel->CommitPanel(false, true)) {
+        answer = 2;
+        return false;
+    }
+    if (!IsKundeModified())
+        return true;
+    if (setup_.StartetViaSkat)
+        return false;
+    const int reply = ShowMessage("Data er ændrede. Skal ændringerne gemmes?", MsgDlgType::Confirmation,
+                                  mbYesNoCancel);
+    if (reply == mrYes) {
+        answer = 6;
+        if (CurrentPanel->CommitPanel(commit, true) && SaveKundeFil(true, false))
+            return true;
+        // A save that failed keeps the customer: the caller goes on as after Cancel.
+        answer = 2;
+        return false;
+    }
+    answer = reply == mrNo ? 7 : 2;
+    return false;
+}
+
+void TfTreeMain::NewKunde(const std::string& saveAs) {
+    int answer = 0;
+    CheckSaveKunde(false, answer);
+    if (answer == 2)
+        return;
+    if (kunde_)
+        CloseKunde();
+    SetUpKunde(nullptr);
+    if (!saveAs.empty()) {
+        setup_.SetKundeFilNavn(saveAs);
+        SaveKundeFil(false, false);
+    }
+}
+
+void TfTreeMain::OpenKundeFil(const std::string& name) {
+    int answer = 0;
+    CheckSaveKunde(true, answer);
+    if (answer != 2) {
+        if (IsKundelisteUsed()) {
+            if (!name.empty()) {
+                if (name == withSlash(setup_.GetKundeSti())) {
+                    if (kunde_)
+                        showKunde();
+                } else if (fileExists(name) && setup_.OpenKunde(name, true)) {
+                    SetUpKunde(setup_.TakeCurrentKunde());
+                } else {
+                    CloseKunde();
+                }
+            } else if (setup_.GetDataSti().empty()) {
+                ShowMessage("Der kan ikke åbnes nogle kunder idet datastien ikke er tilgængelig eller tom, denne "
+                            "kan rettes under Filplaceringer i Systemmenuen.",
+                            MsgDlgType::Error, mbOK);
+            } else {
+                std::error_code ec;
+                fs::create_directories(setup_.GetDataSti(), ec);
+                if (fs::is_directory(setup_.GetDataSti(), ec)) {
+                    if (ReadAppBool(0, "DefaultSetting", "TastNummer", true))
+                        OpenKundeByNumber();
+                    else
+                        ChooseKundeFromList();
+                }
+            }
+            kundeSetUp_ = true;
+        } else {
+            const std::string keptName = setup_.GetKundeFilNavn();
+            bool opened = false;
+            if (!name.empty()) {
+                opened = setup_.OpenKunde(name, true);
+            } else {
+                std::string folder = setup_.GetKundeSti();
+                if (ReadAppBool(0, "DefaultSetting", "UseSidstAnvendteFilplac", true))
+                    folder = ReadAppStr(0, "DefaultSetting", "SidstAnvendteFilplac", folder);
+                else if (ReadAppBool(0, "DefaultSetting", "UseStandardFilplac", true))
+                    folder = ReadAppStr(0, "DefaultSetting", "AnvendteFilplac", folder);
+                std::error_code ec;
+                if (!fs::is_directory(folder, ec))
+                    folder = setup_.GetKundeSti();
+                const std::string picked = services_.openFile(folder);
+                if (!picked.empty()) {
+                    setup_.SetKundeSti(folderOf(picked));
+                    if (ReadAppBool(0, "DefaultSetting", "UseSidstAnvendteFilplac", true)) {
+                        bool warned = false, ok = true;
+                        try {
+                            WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", "SidstAnvendteFilplac",
+                                            true, "", "", "", withSlash(folderOf(picked)), warned, ok);
+                        } catch (const std::exception&) {
+                        }
+                    }
+                    setup_.SetKundeFilNavn(picked);
+                    std::string toOpen = picked;
+                    const auto dot = fileNameOf(picked).find_last_of('.');
+                    const std::string ext = dot == std::string::npos ? std::string() : fileNameOf(picked).substr(dot + 1);
+                    if (ext.size() < 2 || ext[1] != setup_.AarCiffer[0])
+                        toOpen = folderOf(picked) + "/" + RemoveExtension(fileNameOf(picked)) + "." + setup_.AarCiffer +
+                                 "D1";
+                    opened = setup_.OpenKunde(toOpen, true);
+                }
+            }
+            if (opened) {
+                SetUpKunde(setup_.TakeCurrentKunde());
+            } else if (kunde_ && setup_.GetKundeFilNavn() != keptName) {
+                // The customer still open keeps its own file name.
+                setup_.SetKundeFilNavn(keptName);
+            }
+        }
+    }
+    if (kunde_) {
+        TreeView->expandAll();
+    }
+}
+
+void TfTreeMain::OpenKundeByNumber() {
+    const std::string result = services_.askKundeNr(setup_.AarCiffer);
+    if (result == "cancel")
+        return;
+    if (result == "nil") {
+        CloseKunde();
+        return;
+    }
+    if (result.empty()) {
+        ChooseKundeFromList();
+        return;
+    }
+    if (setup_.OpenKunde(result, true))
+        SetUpKunde(setup_.TakeCurrentKunde());
+}
+
+void TfTreeMain::ChooseKundeFromList() {
+    if (setup_.ChooseKunde())
+        SetUpKunde(setup_.TakeCurrentKunde());
+    else if (InitialsDialogShown)
+        CloseKunde();
+}
+
+std::string TfTreeMain::AskSaveFileName(const std::string& folder, const std::string& proposed,
+                                        const std::string& filter) {
+    return services_.saveFile(folder, proposed, filter);
+}
+
+bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
+    if (!kunde_)
+        return false;
+    if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
+        return false;
+    std::string file;
+    bool askedName = false;
+    const std::string keptName = setup_.GetKundeFilNavn();
+    if (!saveAs && !keptName.empty()) {
+        file = keptName;
+    } else {
+        std::string name;
+        askedName = true;
+        if (IsKundelisteUsed()) {
+            name = services_.askNytKundeNr(setup_.AarCiffer, setup_.GetKundeSti());
+        } else {
+            const std::string d = setup_.AarCiffer;
+            const std::string filter =
+                fill("Dazeviruri kundefil (*.%sD1)|*.%sD1|Dazeviruri kundefil (alle løbenumre) (*.%sD*)|*.%sD*|"
+                     "Dazeviruri kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
+                     {d, d, d, d});
+            const std::string chosen = services_.saveFile(setup_.GetKundeSti(), {}, filter);
+            if (chosen.empty())
+                return false;
+            setup_.SetKundeSti(folderOf(chosen));
+            name = fileNameOf(chosen);
+            if (name.find('.') == std::string::npos)
+                name += "." + d + "D1";
+        }
+        if (name.empty())
+            return false;
+        file = withSlash(setup_.GetKundeSti()) + name;
+        if (fileExists(file)) {
+            if (IsKundelisteUsed()) {
+                ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Indtast et andet kundenummer for at gemme.",
+                                 {setup_.GetKundeSti(), name}),
+                            MsgDlgType::Error, mbOK);
+                return false;
+            }
+            // Also the first save of a new customer asks before it replaces a file.
+            if (ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Ønsker du at overskrive filen?",
+                                 {setup_.GetKundeSti(), name}),
+                            MsgDlgType::Warning, mbYes | mbNo) != mrYes)
+                return false;
+        }
+    }
+    (void)askedName;
+    // The target is locked before it is written: another user's open customer
+    // is never replaced, and a save as keeps the old lock until the new one holds.
+    if (setup_.StandAlone && setup_.MoveKundeLock(file))
+        return false;
+    BusyWindow->ShowBusy(QStringLiteral("Gemmer..."));
+    bool failed = false;
+    const bool saved = setup_.SaveKunde(file, failed);
+    BusyWindow->HideBusy();
+    if (!saved) {
+        setup_.SetKundeFilNavn(keptName);
+        if (setup_.StandAlone && !keptName.empty())
+            setup_.MoveKundeLock(keptName);
+        else if (setup_.StandAlone && keptName.empty())
+            setup_.ReleaseKundeLock();
+        UpdateMainCaption();
+        return false;
+    }
+    setup_.SetKundeFilNavn(file);
+    reference_ = MakeBusinessObj<TKunde>(nullptr);
+    reference_->Assign(*kunde_, 1, 0, 0);
+    if (callDll_)
+        callDll_->SetKunde(kunde_.get());
+    UpdateMainCaption();
+    return true;
+}
+
+void TfTreeMain::UpdateMainCaption() {
+    captionFitting_ = false;
+    const std::string title = setup_.Options().title;
+    const std::string file = setup_.GetKundeFilNavn();
+    QString caption;
+    if (!file.empty()) {
+        const QString front = QString::fromStdString(title + "    Fil: ");
+        std::string namePart;
+        if (kunde_ && !kunde_->Person1().Navn.empty())
+            namePart = " (" + kunde_->Person1().Navn + ")";
+        if (IsKundelisteUsed()) {
+            caption = front + QString::fromStdString(fileNameOf(file) + namePart);
+        } else {
+            const QFontMetrics metrics(font());
+            const int room = std::max(0, width() - 225 - metrics.horizontalAdvance(front));
+            caption = front + MinimizePath(QString::fromStdString(file + namePart), metrics, room);
+            captionFitting_ = true;
+        }
+    } else {
+        caption = QString::fromStdString(title + (kunde_ ? " [NY]" : ""));
+    }
+    if (IsTestMode())
+        caption += QStringLiteral(" .. Filversion: %1 (Aktuel program filversion: 716)")
+                       .arg(ReadAppInt(0, "Generel", "LastOpendFileVer", 0));
+    setWindowTitle(caption);
+    if (fileExists(file))
+        addRecentFile(file);
+    UpdateMenus();
+}
+
+void TfTreeMain::addRecentFile(const std::string& file) {
+    const QString f = QString::fromStdString(file);
+    recentFiles_.removeAll(f);
+    recentFiles_.prepend(f);
+    while (recentFiles_.size() > 5)
+        recentFiles_.removeLast();
+    if (startPanel_)
+        startPanel_->AddLastUsed(file);
+    rebuildRecentMenu();
+}
+
+void TfTreeMain::rebuildRecentMenu() {
+    for (QAction* a : recentActions_) {
+        mmiFile->removeAction(a);
+        a->deleteLater();
+    }
+    recentActions_.clear();
+    QAction* exit = Action(QStringLiteral("ActionExit"));
+    for (int i = 0; i < recentFiles_.size(); ++i) {
+        const QString file = recentFiles_[i];
+        const QString text = IsKundelisteUsed()
+                                 ? QStringLiteral("&%1 kundenr. %2").arg(i + 1).arg(QString::fromStdString(fileNameOf(file.toStdString())))
+                                 : QStringLiteral("&%1 kundefil %2").arg(i + 1).arg(file);
+        auto* a = new QAction(text, this);
+        connect(a, &QAction::triggered, this, [this, file] {
+            try {
+                OpenKundeFil(file.toStdString());
+            } catch (const std::exception& e) {
+                ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+            }
+        });
+        mmiFile->insertAction(exit, a);
+        recentActions_.append(a);
+    }
+}
+
+void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
+    if (!kunde_)
+        return;
+    bool show = !afterLoad;
+    if (afterLoad && ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true)) {
+        bool first = false;
+        // The quiet converter never writes the customer file.
+        if (kunde_->CheckStatusSkift(first) && !setup_.Quiet())
+            SaveKundeFil(false, false);
+        show = kunde_->CountAktieStatusSkift() > 0 || kunde_->CountObligationStatusSkift() > 0;
+    }
+    if (!show || !services_.showPrincipSkift)
+        return;
+    std::vector<std::string> lines;
+    std::vector<std::string> aktier, obligationer;
+    kunde_->GetAktieStatusSkiftTekster(aktier);
+    kunde_->GetObligationStatusSkiftTekster(obligationer);
+    if (!aktier.empty()) {
+        lines.push_back("Aktier:");
+        lines.insert(lines.end(), aktier.begin(), aktier.end());
+    }
+    if (!obligationer.empty()) {
+        lines.push_back("");
+        lines.push_back("Obligationer:");
+        lines.insert(lines.end(), obligationer.begin(), obligationer.end());
+    }
+    services_.showPrincipSkift(lines);
+}
+
+bool TfTreeMain::CloseKundeFirst(const std::string& question) {
+    if (!kunde_)
+        return true;
+    if (ShowMessage(question, MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return false;
+    int answer = 0;
+    CheckSaveKunde(false, answer);
+    if (answer != 2)
+        CloseKunde();
+    return CurrentPanel == nullptr;
+}
+
+} // namespace kursvang

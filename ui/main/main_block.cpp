@@ -1,0 +1,204 @@
+// The programs' entry sequence.
+
+#include "kursvang/ui/main/main_block.h"
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/app_plumbing.h"
+#include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/program_paths.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/instance_raiser.h"
+#include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/splash.h"
+#include "kursvang/ui/main/tree_main.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScreen>
+#include <QThread>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+namespace kursvang {
+
+namespace fs = std::filesystem;
+
+ConverterSwitches ReadConverterSwitches(const std::vector<std::string>& args) {
+    ConverterSwitches s;
+    for (const std::string& arg : args) {
+        // Whole switches: Linux paths begin with "/", so "contains" would match folders.
+        const auto eq = arg.find('=');
+        const std::string name = eq == std::string::npos ? arg : arg.substr(0, eq);
+        if (name == "/O") {
+            const std::string value = eq == std::string::npos ? std::string() : arg.substr(eq + 1);
+            if (!value.empty() && value.size() <= 3)
+                s.initials = value;
+        } else if (name == "/Q") {
+            s.quiet = true;
+        } else if (arg == "/xml") {
+            s.xmlLog = true;
+        } else if (arg == "/noautomem") {
+            s.autoMem = false;
+            s.noAutoMemGiven = true;
+        } else if (arg == "/txtlog") {
+            s.textLog = true;
+        }
+    }
+    return s;
+}
+
+bool SplashWanted(const std::vector<std::string>& args) {
+    for (const std::string& a : args)
+        if (a == "/test")
+            return false;
+    return args.empty() || args.front() != "/0";
+}
+
+void CopyMissingProgramFiles(const std::string& installedFolder, const std::string& programFolder) {
+    std::error_code ec;
+    if (installedFolder.empty() || !fs::is_directory(installedFolder, ec))
+        return;
+    if (fs::equivalent(installedFolder, programFolder, ec))
+        return;
+    for (auto it = fs::recursive_directory_iterator(installedFolder, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (ec)
+            break;
+        const fs::path relative = fs::relative(it->path(), installedFolder, ec);
+        const fs::path target = fs::path(programFolder) / relative;
+        if (it->is_directory(ec)) {
+            fs::create_directories(target, ec);
+        } else if (!fs::exists(target, ec)) {
+            fs::create_directories(target.parent_path(), ec);
+            fs::copy_file(it->path(), target, ec);
+        }
+    }
+}
+
+namespace {
+
+std::string executableFolder() {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+// One line on standard error: what the quiet converter says instead of a box.
+int fail(int code, const std::string& line) {
+    std::cerr << line << "\n";
+    return code;
+}
+
+} // namespace
+
+int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
+    MarkMainThread();
+    SetProgramArguments(argc, argv);
+    const std::vector<std::string>& args = ProgramArguments();
+    const ConverterSwitches switches = options.converter ? ReadConverterSwitches(args) : ConverterSwitches{};
+    const bool quiet = options.converter && switches.quiet;
+
+    // An installed copy reads its program files from the writable program
+    // folder; the first start fills it from the installation.
+    const std::string installed = executableFolder() + "/../share/kursvang/program";
+    if (std::getenv("KURSVANG_PROGRAM_DIR") == nullptr && fs::exists(installed)) {
+        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* home = std::getenv("HOME");
+        const std::string folder =
+            (data && *data ? std::string(data) : std::string(home ? home : "") + "/.local/share") + "/kursvang";
+        CopyMissingProgramFiles(installed, folder);
+        SetProgramFolder(folder + "/");
+    }
+
+    // The quiet converter needs no display and never asks.
+    if (quiet && std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QtUserInterface qtUi;
+    QuietUserInterface quietUi;
+    if (!quiet)
+        TInstanceRaiser::InstallSender();
+    if (CheckSingleInstance())
+        return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
+    QApplication app(argc, argv);
+    SetUserInterface(quiet ? static_cast<UserInterface*>(&quietUi) : &qtUi);
+
+    SetAppIniName(GetLegacyIniName());
+    if (!options.converter)
+        MigrateSettings();
+
+    SetupOptions setupOptions;
+    if (options.converter) {
+        setupOptions.title = "Ostrim:Kursvang 2016";
+        setupOptions.xmlProgramName = "Brimmel Ostrim:Kursvang 2016";
+    }
+    setupOptions.quiet = quiet;
+    int exitCode = 0;
+    std::string exported;
+    {
+        auto setup = std::make_unique<TAnSetupObj>(setupOptions);
+        SetAnSetupObj(setup.get());
+        if (!switches.initials.empty())
+            setup->Initialer = switches.initials;
+        if (setup->Stop)
+            return 0;
+        if (!setup->CheckStartMode())
+            return options.converter ? fail(kExitStartMode, "Versionen ligger uden for det overdragne interval.") : 0;
+        InstallHelpFiles();
+        if (!CheckInstallation(ProgramFolder(), setup->GetSystemSti()))
+            return options.converter ? fail(kExitInstallation, "Programinstallationen er ikke komplet.") : 1;
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            GetDpiFactor(static_cast<int>(screen->logicalDotsPerInch()));
+        if (setup->StandAlone) {
+            if (!options.converter && SplashWanted(args)) {
+                ShowAlphaSplash(QString());
+                QElapsedTimer wait;
+                wait.start();
+                while (wait.elapsed() < 1500) {
+                    QApplication::processEvents();
+                    QThread::msleep(20);
+                }
+            }
+            // The previous run's calculation log lies in the program folder.
+            std::error_code ec;
+            fs::remove(ProgramFolder() + "DLLDATALOG.XML", ec);
+        }
+
+        MainWindowServices services;
+        if (options.configure)
+            options.configure(services);
+        auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+        if (options.converter) {
+            if (quiet)
+                window->resize(300, 40);
+            // The converter ends without an event loop: posted messages never run.
+            window->CloseWithoutAsking = true;
+            window->close();
+            window.reset();
+            if (quiet) {
+                const std::string expected =
+                    setup->XmlFolder() + "/" + fs::path(setup->GetStartKundeFil()).replace_extension(".xml").string();
+                if (!setup->StartetViaSkat)
+                    exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() + "/" +
+                                                     setup->GetStartKundeFil());
+                else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
+                    exitCode = fail(kExitFailed, "Kundefilen kunne ikke konverteres til XML.");
+                (void)expected;
+            }
+        } else {
+            window->show();
+            exitCode = app.exec();
+            window.reset();
+        }
+        SetAnSetupObj(nullptr);
+    }
+    SetUserInterface(nullptr);
+    return exitCode;
+}
+
+} // namespace kursvang

@@ -1,0 +1,173 @@
+// Stand-ins of the windows and services the main window reaches, and the
+// default dialogs of the customer-file commands.
+
+#include "kursvang/ui/main/main_seams.h"
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser.h"
+#include "kursvang/ui/main/kunde_nr_dialogs.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/users.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <thread>
+
+namespace kursvang {
+
+namespace {
+
+// "Text (*.a)|*.a|Text (*.b)|*.b" as a Qt filter list.
+QString qtFilter(const std::string& filter) {
+    const QStringList parts = QString::fromStdString(filter).split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i];
+    return out.join(QStringLiteral(";;"));
+}
+
+} // namespace
+
+void PostUpdateMessage(QObject* receiver, long wParam, long lParam) {
+    QCoreApplication::postEvent(receiver, new TPostedMessage(kMsgUpdate, wParam, lParam));
+}
+
+TStandInPanel::TStandInPanel(const QString& title, QWidget* parent)
+    : TfTreePnl(parent) {
+    auto* layout = new QVBoxLayout(this);
+    Title = new QLabel(title, this);
+    Title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(Title);
+}
+
+bool TStandInPanel::CommitPanel(bool, bool) {
+    return true;
+}
+
+TStartPanel::TStartPanel(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("AppStartDialog"));
+    auto* layout = new QVBoxLayout(this);
+    auto addGroup = [&](const QString& heading, const QString& button, Action action) {
+        layout->addWidget(new QLabel(heading, this));
+        auto* b = new QPushButton(button, this);
+        b->setObjectName(button);
+        connect(b, &QPushButton::clicked, this, [this, action] {
+            if (OnAction)
+                OnAction(action, {});
+        });
+        layout->addWidget(b);
+    };
+    addGroup(QStringLiteral("Oprettelse af ny kunde"), QStringLiteral("Opret kunde"), CreateNew);
+    addGroup(QStringLiteral("Åbn eksisterende kunde"), QStringLiteral("Åbn kunde"), Open);
+    addGroup(QStringLiteral("Åbn kundeliste"), QStringLiteral("Kundeliste"), KundeListe);
+    layout->addWidget(new QLabel(QStringLiteral("Senest benyttede kunde(r)"), this));
+    LastUsedList = new QListWidget(this);
+    layout->addWidget(LastUsedList, 1);
+    connect(LastUsedList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (OnAction)
+            OnAction(LastUsed, item->text().toStdString());
+    });
+}
+
+void TStartPanel::AddLastUsed(const std::string& file) {
+    const QString f = QString::fromStdString(file);
+    lastUsed_.removeAll(f);
+    lastUsed_.prepend(f);
+    while (lastUsed_.size() > 5)
+        lastUsed_.removeLast();
+    LastUsedList->clear();
+    LastUsedList->addItems(lastUsed_);
+}
+
+void StartLocalPriceUpdate(QObject* receiver) {
+    QPointer<QObject> target(receiver);
+    PostUpdateMessage(receiver, 2, 11);
+    std::thread([target] {
+        // The price database is rebuilt from the local files only; the
+        // download joins with the price-update service.
+        const bool loaded = AutoKurser().LoadPrices();
+        (void)loaded;
+        // Posting to a receiver that has gone would crash: the main window
+        // outlives the thread in practice, and a quick exit skips the posts.
+        if (target) {
+            PostUpdateMessage(target.data(), 2, 12);
+            PostUpdateMessage(target.data(), 4, 0);
+        }
+    }).detach();
+}
+
+void MainWindowServices::FillDefaults() {
+    auto standIn = [](const char* title) {
+        return [title](QWidget* owner) -> TfTreePnl* { return new TStandInPanel(QString::fromUtf8(title), owner); };
+    };
+    if (!makeKundePanel)
+        makeKundePanel = standIn("Kunde");
+    if (!makeAktieTabel)
+        makeAktieTabel = standIn("Aktier - køb og salg");
+    if (!makeAarligOpl)
+        makeAarligOpl = standIn("Årlige oplysninger");
+    if (!makeOblTabel)
+        makeOblTabel = standIn("Obligationer - køb og salg");
+    if (!startPriceUpdate)
+        startPriceUpdate = StartLocalPriceUpdate;
+    if (!runUpdateCheck)
+        runUpdateCheck = [](bool, QWidget*) {};
+    if (!getFaqLink)
+        getFaqLink = [] { return std::string(); };
+    if (!openFile)
+        openFile = [](const std::string& folder) {
+            const QString f = QFileDialog::getOpenFileName(
+                nullptr, QStringLiteral("Åbn kunde"), QString::fromStdString(folder),
+                QStringLiteral("Dazeviruri kundefil (*.?D? *.?d?)"));
+            return f.toStdString();
+        };
+    if (!saveFile)
+        saveFile = [](const std::string& folder, const std::string& proposed, const std::string& filter) {
+            QFileDialog dlg(nullptr, QStringLiteral("Gem kunde"), QString::fromStdString(folder), qtFilter(filter));
+            dlg.setAcceptMode(QFileDialog::AcceptSave);
+            // The program asks its own question before it replaces a file.
+            dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+            if (!proposed.empty())
+                dlg.selectFile(QString::fromStdString(proposed));
+            if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+                return std::string();
+            return dlg.selectedFiles().first().toStdString();
+        };
+    if (!askKundeNr)
+        askKundeNr = [](const std::string& yearDigit) {
+            TfTastNrNy dlg;
+            dlg.Setup(yearDigit);
+            dlg.HelpContext = 1056;
+            const int result = dlg.exec();
+            if (result == mrOk)
+                return dlg.GetFileName();
+            return std::string(result == mrCancel ? "cancel" : "nil");
+        };
+    if (!askNytKundeNr)
+        askNytKundeNr = [](const std::string& yearDigit, const std::string& folder) {
+            TfNytKundeNr dlg(nullptr, yearDigit, folder);
+            return dlg.exec() == mrOk ? dlg.GetFileName() : std::string();
+        };
+    if (!askInitials)
+        askInitials = [](QWidget* owner) {
+            TAnSetupObj* setup = AnSetupObj();
+            TfStartValg dlg(setup ? setup->GetSystemSti() : std::string(), owner);
+            return dlg.exec();
+        };
+    if (!showPrincipSkift)
+        showPrincipSkift = [](const std::vector<std::string>& lines) {
+            std::string text;
+            for (const std::string& l : lines)
+                text += l + "\n";
+            ShowMessage(text, MsgDlgType::Information, mbOK);
+        };
+}
+
+} // namespace kursvang

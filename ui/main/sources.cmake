@@ -1,0 +1,23 @@
+# The main block, set-up object, main window and its small dialogs.
+# The splash picture is a compiled-in resource.
+set(CMAKE_AUTORCC ON)
+list(APPEND ui_sources
+    main/setup_obj.cpp
+    main/tree_anc.cpp
+    main/tree_main.cpp
+    main/kunde_handling.cpp
+    main/main_commands.cpp
+    main/main_seams.cpp
+    main/users.cpp
+    main/kunde_nr_dialogs.cpp
+    main/splash.cpp
+    main/main_block.cpp
+    main/resources/main.qrc
+    include/kursvang/ui/main/setup_obj.h
+    include/kursvang/ui/main/tree_anc.h
+    include/kursvang/ui/main/tree_main.h
+    include/kursvang/ui/main/main_seams.h
+    include/kursvang/ui/main/users.h
+    include/kursvang/ui/main/kunde_nr_dialogs.h
+    include/kursvang/ui/main/splash.h
+    include/kursvang/ui/main/main_block.h)

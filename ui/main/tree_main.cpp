@@ -1,0 +1,548 @@
+// The main window: creation, tree, panels, posted messages, closing.
+
+#include "kursvang/ui/main/tree_main.h"
+
+#include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/program_paths.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/system_info.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/startup_check.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/xml_log.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTreeWidgetItem>
+#include <filesystem>
+#include <fstream>
+
+namespace kursvang {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void writeProgramStr(const std::string& section, const std::string& name, const std::string& value) {
+    bool warned = false, ok = true;
+    try {
+        WriteStrSetting(true, 0, ApplicationTitle(), 1, section, name, true, "", "", "", value, warned, ok);
+    } catch (const std::exception&) {
+    }
+}
+
+void writeProgramBool(const std::string& section, const std::string& name, bool value) {
+    bool warned = false, ok = true;
+    try {
+        WriteBoolSetting(true, 0, ApplicationTitle(), 1, section, name, true, "", "", "", value, warned, ok);
+    } catch (const std::exception&) {
+    }
+}
+
+std::string& crashFileSlot() {
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+std::string CrashFilePath() {
+    return crashFileSlot();
+}
+
+void SetCrashFilePath(const std::string& path) {
+    crashFileSlot() = path;
+}
+
+TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget* parent)
+    : TfMyTreeAnc(parent)
+    , setup_(setup)
+    , services_(std::move(services)) {
+    setObjectName(QStringLiteral("fTreeMain"));
+    services_.FillDefaults();
+    setup_.SetHost(this);
+    SetMainWindow(this);
+    TimerHideStatusbar = new QTimer(this);
+    TimerHideStatusbar->setInterval(10000);
+    connect(TimerHideStatusbar, &QTimer::timeout, this, [this] {
+        HideStatusBar();
+        TimerHideStatusbar->stop();
+    });
+    try {
+        formCreate();
+    } catch (const std::exception& e) {
+        // A failure while the window is created is shown; the window opens
+        // without the steps that followed it.
+        ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+    }
+}
+
+TfTreeMain::~TfTreeMain() {
+    if (setup_.CurrentKunde() == kunde_.get())
+        setup_.SetCurrentKunde(nullptr);
+    if (callDll_ && CurrentCalcBridge() == callDll_.get())
+        SetCalcBridge(nullptr);
+    setup_.SetHost(nullptr);
+    if (MainWindow() == this)
+        SetMainWindow(nullptr);
+}
+
+void TfTreeMain::formCreate() {
+    resize(830, 675);
+    FaqLink = services_.getFaqLink();
+    buildCommands();
+    if (!setup_.Quiet())
+        StartPriceUpdate();
+    startPanel_ = new TStartPanel(pnlMain);
+    startPanel_->SetFolder(setup_.GetKundeSti());
+    startPanel_->OnAction = [this](TStartPanel::Action action, const std::string& file) {
+        try {
+            if (action == TStartPanel::CreateNew)
+                NewKunde({});
+            else if (action == TStartPanel::Open)
+                OpenKundeFil({});
+            else if (action == TStartPanel::LastUsed)
+                OpenKundeFil(file);
+        } catch (const std::exception& e) {
+            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+        }
+    };
+    pnlMain->addWidget(startPanel_);
+    kundeSetUp_ = false;
+    setWindowTitle(QString::fromStdString(setup_.Options().title));
+    buildTree();
+
+    KundePanel = services_.makeKundePanel(this);
+    AarligOpl = services_.makeAarligOpl(this);
+    AktieTabel = services_.makeAktieTabel(this);
+    OblTabel = services_.makeOblTabel(this);
+    for (TfTreePnl* panel : {KundePanel, AarligOpl, AktieTabel, OblTabel})
+        DockPanel(panel);
+    BusyWindow = new TfMessage(this);
+
+    setup_.KundeAaben = false;
+    xmlLog_ = std::make_unique<TXMLLog>();
+    xmlLog_->setProgramFolder(ProgramFolder());
+    library_ = std::make_unique<KalkyleLibrary>();
+    callDll_ = std::make_unique<TCallDll>(*library_, *xmlLog_);
+    SetCalcBridge(callDll_.get());
+    CloseWithoutAsking = false;
+
+    std::string folder = ProgramFolder();
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    writeProgramStr("ProgramInfo", "InstalledIn", folder);
+    std::string version = GetVersionText();
+    GetVersionWithDll(version);
+    writeProgramStr("ProgramInfo", "Version", version);
+    if (xmlLog_->IsEnabled())
+        xmlLog_->OpenDocument();
+
+    InstallHelpFiles();
+    const std::string root = UserDataRoot();
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    if (!fs::is_directory(root, ec))
+        throw Exception("Kan ikke oprette bibliotek: " + root);
+    if (IsTestMode())
+        WarnWindows7Problem();
+    {
+        bool warned = false, ok = true;
+        try {
+            WriteStrSetting(true, 0, "", 0, "DataPlaceringer", "LogFilSti", true, "", "", "", root, warned, ok);
+        } catch (const std::exception&) {
+        }
+    }
+    const std::string crashFile = root + "/" + InitialApplicationTitle() + ".RIP";
+    if (fs::exists(crashFile, ec) && fs::file_size(crashFile, ec) > 25000)
+        fs::resize_file(crashFile, 0, ec);
+    SetCrashFilePath(crashFile);
+    writeProgramBool("DefaultSetting", "LangKundeID", true);
+    startChoice();
+}
+
+void TfTreeMain::buildTree() {
+    TreeView->clear();
+    NodeKunde = new QTreeWidgetItem(TreeView, {QStringLiteral("Kunde")});
+    NodeAktie = new QTreeWidgetItem(NodeKunde, {QStringLiteral("Aktie")});
+    NodeAktieKS = new QTreeWidgetItem(NodeAktie, {QStringLiteral("Køb og salg")});
+    NodeAktieAarlig = new QTreeWidgetItem(NodeAktie, {QStringLiteral("Årlige oplysninger")});
+    NodeObligation = new QTreeWidgetItem(NodeKunde, {QStringLiteral("Obligation")});
+    NodeOblKS = new QTreeWidgetItem(NodeObligation, {QStringLiteral("Køb og salg")});
+    NodeOblAarlig = new QTreeWidgetItem(NodeObligation, {QStringLiteral("Årlige oplysninger")});
+    NodeKunde->setExpanded(true);
+    UpdateNodeCaptions();
+    TreeView->OnChanging = [this](TTreeView*, QTreeWidgetItem* node, bool& allow) {
+        try {
+            TreeViewChanging(node, allow);
+        } catch (const std::exception& e) {
+            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+        }
+    };
+}
+
+void TfTreeMain::UpdateNodeCaptions() {
+    if (!NodeAktie)
+        return;
+    if (ReadAppBool(0, "DefaultSetting", "VisPapirantal", true)) {
+        const TPersonNavn person = kunde_ ? kunde_->PersonValgtNavn() : pPerson1;
+        const int aktier = kunde_ ? kunde_->CountAktierForPerson(person) : 0;
+        const int obligationer = kunde_ ? kunde_->CountObligationerForPerson(person) : 0;
+        NodeAktie->setText(0, QStringLiteral("Aktie (%1)").arg(aktier));
+        NodeObligation->setText(0, QStringLiteral("Obligation (%1)").arg(obligationer));
+    } else {
+        NodeAktie->setText(0, QStringLiteral("Aktie"));
+        NodeObligation->setText(0, QStringLiteral("Obligation"));
+    }
+}
+
+void TfTreeMain::startChoice() {
+    if (startDone_)
+        return;
+    startDone_ = true;
+    setUpdatesEnabled(false);
+    startPanelShowing_ = false;
+    setup_.KundeInitialer = setup_.Initialer;
+    setup_.DagsDato = TodayDayNo();
+    startPanel_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
+    if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
+        faq->setToolTip(QString::fromStdString(FaqLink));
+    const bool v = setup_.StandAlone;
+    for (const char* name : {"ActionNew", "ActionOpen", "ActionClose", "ActionSave", "mmiSaveAs", "mmiRetKunde1",
+                             "mmiSystemopstning", "mmiLoebeNr"})
+        if (QAction* a = Action(QString::fromLatin1(name)))
+            a->setVisible(v);
+    if (QAction* a = Action(QStringLiteral("mmiStihenvisninger")))
+        a->setVisible(IsKundelisteUsed());
+    for (const char* name : {"mmiResetFil", "mmiVisFil"})
+        if (QAction* a = Action(QString::fromLatin1(name)))
+            a->setVisible(IsTestMode() && IsLogFileMode());
+    if (v) {
+        startPanelShowing_ = true;
+    } else {
+        const std::string file = setup_.GetStartKundeSti() + "/" + setup_.GetStartKundeFil();
+        if (setup_.Quiet()) {
+            OpenKundeFil(file);
+            setup_.Kunde2Xml();
+            CloseWithoutAsking = true;
+            CloseKunde();
+        } else {
+            OpenKundeFil(file);
+        }
+        SelectTreeNode(NodeKunde, TreeView, 1);
+        UpdateMenus();
+    }
+    if (startPanelShowing_) {
+        ShowStartPanel();
+        UpdateMenus();
+        if (!setup_.Quiet())
+            CheckDataPaths(setup_.Paths());
+    }
+    QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 0));
+    setUpdatesEnabled(true);
+}
+
+void TfTreeMain::ShowEmptyPanel() {
+    BringToFront(pnlEmpty);
+}
+
+void TfTreeMain::ShowStartPanel() {
+    CurrentPanel = nullptr;
+    BringToFront(startPanel_);
+}
+
+QTreeWidgetItem* TfTreeMain::GetSelectedNode() const {
+    QTreeWidgetItem* node = TreeView->currentItem();
+    for (QTreeWidgetItem* n :
+         {NodeKunde, NodeAktie, NodeAktieKS, NodeAktieAarlig, NodeObligation, NodeOblKS, NodeOblAarlig})
+        if (n == node)
+            return node;
+    return nullptr;
+}
+
+QTreeWidgetItem* TfTreeMain::GetCurrentNode() const {
+    QTreeWidgetItem* node = GetSelectedNode();
+    return node ? node : NodeKunde;
+}
+
+void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
+    if (!kunde_)
+        return;
+    allowChange = true;
+    if (CurrentPanel) {
+        if (CurrentPanel == KundePanel) {
+            allowChange = CurrentPanel->CommitPanel(false, true);
+            if (allowChange && isVisible())
+                TreeView->setFocus();
+        } else {
+            allowChange = CurrentPanel->CommitPanel(false, false);
+        }
+    }
+    if (!allowChange)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool aktieNode = node == NodeAktie || node == NodeAktieKS;
+    const bool oblNode = node == NodeObligation || node == NodeOblKS;
+    if (node == NodeKunde)
+        CurrentPanel = KundePanel;
+    else if (aktieNode)
+        CurrentPanel = AktieTabel;
+    else if (oblNode)
+        CurrentPanel = OblTabel;
+    else if (node == NodeAktieAarlig || node == NodeOblAarlig)
+        CurrentPanel = AarligOpl;
+    else
+        CurrentPanel = nullptr;
+    auto enable = [this](const char* name, bool on) {
+        if (QAction* a = Action(QString::fromLatin1(name)))
+            a->setEnabled(on);
+    };
+    if (CurrentPanel) {
+        const TPersonNavn person = kunde_->PersonValgtNavn();
+        enable("mmiBevRediger", false);
+        enable("mmiBevSlet", false);
+        enable("mmiNytPapir", aktieNode || oblNode);
+        enable("mmiNyBevaegelse", ((aktieNode || node == NodeAktieAarlig) && kunde_->CountAktierForPerson(person) > 0) ||
+                                      ((oblNode || node == NodeOblAarlig) &&
+                                       kunde_->CountObligationerForPerson(person) > 0));
+        if (aktieNode || node == NodeAktieAarlig) {
+            enable("mmiBevRediger", kunde_->CountAktier(true) > 0);
+            enable("mmiBevSlet", kunde_->CountAktier(true) > 0);
+        } else if (oblNode || node == NodeOblAarlig) {
+            enable("mmiBevRediger", kunde_->CountObligationer(2, true) > 0);
+            enable("mmiBevSlet", kunde_->CountObligationer(2, true) > 0);
+        }
+        BringToFront(CurrentPanel);
+        CurrentPanel->ActivatePanel();
+    } else {
+        BringToFront(pnlEmpty);
+    }
+    for (TfTreePnl* panel : {KundePanel, AktieTabel, AarligOpl, OblTabel})
+        panel->setEnabled(panel == CurrentPanel);
+    enable("ActionCalculate", node == NodeAktieAarlig || node == NodeOblAarlig);
+    std::string excel;
+    enable("ActionExcel", node != NodeKunde && GetExcelPath(excel));
+    enable("ActionPlus", node != NodeKunde);
+    enable("ActionMinus", node != NodeKunde);
+    allowChange = true;
+    QApplication::restoreOverrideCursor();
+}
+
+void TfTreeMain::RefreshNodePanel(QTreeWidgetItem* node) {
+    if (!CurrentPanel || !node || node == NodeKunde)
+        return;
+    BringToFront(CurrentPanel);
+    CurrentPanel->ActivatePanel();
+}
+
+QString TfTreeMain::StatusTextOf(long code) {
+    switch (code) {
+    case 1:
+        return QStringLiteral("Kurser blev downloadet og importeret med fejl. Se mere i system menuen under 'Vis "
+                              "registreringsdatabase'.");
+    case 2:
+        return QStringLiteral("Kurser blev korrekt opdateret og importeret");
+    case 3:
+        return QStringLiteral("Kurser er importeret og klar til brug");
+    case 4:
+        return QStringLiteral("Tjekker stamdata og kurser (version)");
+    case 5:
+        return QStringLiteral("Downloader kursdatafiler (aktie.idx)");
+    case 6:
+        return QStringLiteral("Downloader kursdatafiler (obl.idx)");
+    case 7:
+        return QStringLiteral("Downloader kursdatafiler (valuta.idx)");
+    case 8:
+        return QStringLiteral("Downloader kursdatafiler (aktiedata.dat)");
+    case 9:
+        return QStringLiteral("Downloader kursdatafiler (obldata.dat)");
+    case 10:
+        return QStringLiteral("Downloader kursdatafiler (valutadata.dat)");
+    case 11:
+        return QStringLiteral("Opretter index til kursdata");
+    case 12:
+        return QStringLiteral("Kursdata klar til brug");
+    default:
+        return {};
+    }
+}
+
+bool TfTreeMain::event(QEvent* e) {
+    if (e->type() == kMsgUpdate || e->type() == kMsgAfterShow) {
+        // No exception leaves a posted message: it is shown and the window stays usable.
+        try {
+            if (e->type() == kMsgUpdate) {
+                auto* m = static_cast<TPostedMessage*>(e);
+                handleUpdateMessage(m->WParam, m->LParam);
+            } else {
+                handleAfterShow();
+            }
+        } catch (const std::exception& ex) {
+            ShowMessage(ex.what(), MsgDlgType::Error, mbOK);
+        }
+        return true;
+    }
+    return TfMyTreeAnc::event(e);
+}
+
+void TfTreeMain::handleUpdateMessage(long wParam, long lParam) {
+    switch (wParam) {
+    case 1:
+        if (services_.runUpdateCheck)
+            services_.runUpdateCheck(lParam == 1, this);
+        break;
+    case 2:
+        ShowStatusBar();
+        HideProgress();
+        SetStatusText(StatusTextOf(lParam));
+        break;
+    case 3:
+        ShowProgress();
+        SetProgress(static_cast<double>(lParam));
+        break;
+    case 4:
+        SetKursOpdateringKoerer(false);
+        if (kunde_) {
+            kunde_->HentAutoKurser();
+            kunde_->HentAutoValutaKurser();
+        }
+        TimerHideStatusbar->start();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfTreeMain::showEvent(QShowEvent* e) {
+    TfMyTreeAnc::showEvent(e);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        setup_.XPStil = IsWindowsXPOrLater();
+        QCoreApplication::postEvent(this, new TPostedMessage(kMsgAfterShow, 0, 0));
+    }
+}
+
+void TfTreeMain::handleAfterShow() {
+    if (startPanelShowing_ && setup_.Initialer.empty()) {
+        InitialsDialogShown = true;
+        if (services_.askInitials(this) != mrOk) {
+            CloseWithoutAsking = true;
+            close();
+            return;
+        }
+    }
+    startPanelShowing_ = false;
+}
+
+void TfTreeMain::closeEvent(QCloseEvent* e) {
+    bool canClose = false;
+    try {
+        canClose = formCloseQuery();
+    } catch (const std::exception& ex) {
+        ShowMessage(ex.what(), MsgDlgType::Error, mbOK);
+        canClose = false;
+    }
+    if (!canClose) {
+        e->ignore();
+        return;
+    }
+    if (xmlLog_ && xmlLog_->IsEnabled())
+        xmlLog_->SaveAndClose();
+    e->accept();
+}
+
+bool TfTreeMain::formCloseQuery() {
+    if (CloseWithoutAsking) {
+        setup_.ReleaseKundeLock();
+        return true;
+    }
+    if (CurrentPanel)
+        CurrentPanel->CommitPanel(false, false);
+    if (ShowMessage("Afslut programmet?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return false;
+    int answer = 0;
+    CheckSaveKunde(false, answer);
+    if (answer == 2)
+        return false;
+    if (setup_.StartetViaSkat)
+        answer = 6;
+    bool canClose = true;
+    if (answer == 6 && kunde_) {
+        std::int32_t errorField = -1;
+        std::string message;
+        bool valid = true;
+        for (std::int32_t level : {0, 1, 2}) {
+            if (!kunde_->Validate(nullptr, level, 1, 0, message, errorField)) {
+                ShowMessage(message, MsgDlgType::Warning, mbOK);
+                valid = false;
+                break;
+            }
+        }
+        if (!valid) {
+            canClose = false;
+        } else {
+            kunde_->AvanceFraDato = 0;
+            kunde_->AvanceTilDato = 0;
+            if (callDll_) {
+                callDll_->SetKunde(kunde_.get());
+                try {
+                    callDll_->BeregnAvanceAktie(false);
+                } catch (const std::exception& ex) {
+                    ShowBeregningFejl(ex);
+                }
+                try {
+                    callDll_->BeregnAvanceObligation(true, false);
+                } catch (const std::exception& ex) {
+                    ShowBeregningFejl(ex);
+                }
+            }
+            if (!SaveKundeFil(true, false)) {
+                // A close the sibling program started cannot be refused for ever.
+                canClose = setup_.StartetViaSkat &&
+                           ShowMessage("Kunden kunne ikke gemmes. Afslut uden at gemme?", MsgDlgType::Confirmation,
+                                       mbYes | mbNo) == mrYes;
+            }
+        }
+    }
+    if (canClose) {
+        // The lock is kept until the last save of the close is done.
+        setup_.ReleaseKundeLock();
+        if (setup_.StartetViaSkat && !ReadAppBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", false) &&
+            services_.showSkatBem)
+            services_.showSkatBem();
+    }
+    return canClose;
+}
+
+void TfTreeMain::resizeEvent(QResizeEvent* e) {
+    TfMyTreeAnc::resizeEvent(e);
+    if (captionFitting_)
+        UpdateMainCaption();
+}
+
+void TfTreeMain::StartPriceUpdate() {
+    ShowStatusBar();
+    SetKursOpdateringKoerer(true);
+    services_.startPriceUpdate(this);
+}
+
+void TfTreeMain::SetKursOpdateringKoerer(bool value) {
+    setup_.KursOpdateringKoerer = value;
+    if (QAction* a = Action(QStringLiteral("mmiOpdaterstamdatamfl")))
+        a->setEnabled(!value);
+}
+
+} // namespace kursvang
