@@ -11,7 +11,21 @@
 #include <QScreen>
 #include <QThread>
 
+// The picture is a resource of the ui library, which a static library must
+// register itself.
+static void registerMainResources() {
+    Q_INIT_RESOURCE(main);
+}
+
 namespace kursvang {
+
+void InitUiResources() {
+    static const bool done = [] {
+        registerMainResources();
+        return true;
+    }();
+    (void)done;
+}
 
 std::vector<int> FadeInAlphas() {
     std::vector<int> frames;
@@ -60,6 +74,7 @@ TAlphaSplashForm::TAlphaSplashForm(QWidget* parent)
 }
 
 void TAlphaSplashForm::ShowSplash() {
+    InitUiResources();
     QImage image;
     if (!PictureFile.isEmpty() && QFile::exists(PictureFile))
         image.load(PictureFile);

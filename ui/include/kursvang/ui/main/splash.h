@@ -10,6 +10,9 @@
 
 namespace kursvang {
 
+/// Registers the ui library's compiled-in pictures (idempotent).
+void InitUiResources();
+
 /// The constant alpha of each fade-in frame: it grows by 8 below 32, 7 from
 /// 32 and so on down to 1 from 224, and reaches exactly 255.
 std::vector<int> FadeInAlphas();
