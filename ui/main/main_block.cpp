@@ -116,17 +116,23 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         SetProgramFolder(folder + "/");
     }
 
-    // The quiet converter needs no display and never asks.
-    if (quiet && std::getenv("QT_QPA_PLATFORM") == nullptr)
+    // The quiet converter needs no display and never asks; nor does a
+    // converter started where there is no display to ask on.
+    const auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v == nullptr || *v == '\0';
+    };
+    const bool headless = options.converter && (quiet || (unset("DISPLAY") && unset("WAYLAND_DISPLAY")));
+    if (headless && unset("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QtUserInterface qtUi;
     QuietUserInterface quietUi;
-    if (!quiet)
+    if (!headless)
         TInstanceRaiser::InstallSender();
     if (CheckSingleInstance())
         return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
     QApplication app(argc, argv);
-    SetUserInterface(quiet ? static_cast<UserInterface*>(&quietUi) : &qtUi);
+    SetUserInterface(headless ? static_cast<UserInterface*>(&quietUi) : &qtUi);
 
     SetAppIniName(GetLegacyIniName());
     if (!options.converter)
@@ -138,6 +144,10 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         setupOptions.xmlProgramName = "Brimmel Ostrim:Kursvang 2016";
     }
     setupOptions.quiet = quiet;
+    setupOptions.xmlLog = switches.xmlLog;
+    setupOptions.textLog = switches.textLog;
+    if (switches.noAutoMemGiven)
+        CurrentUserInterface().Log("\"/noautomem\" ignoreres: beregningsbiblioteket styrer selv sin hukommelse.");
     int exitCode = 0;
     std::string exported;
     {

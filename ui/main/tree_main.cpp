@@ -136,6 +136,15 @@ void TfTreeMain::formCreate() {
     setup_.KundeAaben = false;
     xmlLog_ = std::make_unique<TXMLLog>();
     xmlLog_->setProgramFolder(ProgramFolder());
+    if (setup_.Options().xmlLog) {
+        xmlLog_->Master = true;
+        xmlLog_->setAllSwitches(true);
+    }
+    if (setup_.Options().textLog) {
+        xmlLog_->TextLog = true;
+        ShowMessage("OBS. programmet kan være meget langsomt idet der opdateres logfil (/txtlog).",
+                    MsgDlgType::Information, mbOK);
+    }
     library_ = std::make_unique<KalkyleLibrary>();
     callDll_ = std::make_unique<TCallDll>(*library_, *xmlLog_);
     SetCalcBridge(callDll_.get());

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "main_test_support.h"
@@ -145,6 +146,52 @@ private slots:
         QCOMPARE(int(ui.shown.size()), 2);
         QCOMPARE(ui.shown[0].text, "Følgende nødvendige fil(er) kunne ikke findes: \r" + files[index] + "\r");
         QCOMPARE(ui.shown[1].text, std::string("Programinstallationen er ikke komplet. Programmet afbrydes."));
+    }
+
+    void splashRule_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("splash");
+        QTest::newRow("none") << QStringList() << true;
+        QTest::newRow("/test anywhere") << QStringList{"/K=x", "/test"} << false;
+        QTest::newRow("/TEST is another word") << QStringList{"/TEST"} << true;
+        QTest::newRow("/0 first") << QStringList{"/0", "/K=x"} << false;
+        QTest::newRow("/0 later") << QStringList{"/K=x", "/0"} << true;
+    }
+    void splashRule() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, splash);
+        std::vector<std::string> a;
+        for (const QString& s : args)
+            a.push_back(s.toStdString());
+        QCOMPARE(SplashWanted(a), splash);
+    }
+
+    void converterSwitches_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("quiet");
+        QTest::addColumn<QString>("initials");
+        QTest::addColumn<bool>("xml");
+        QTest::newRow("/O= two letters") << QStringList{"/O=AB"} << false << "AB" << false;
+        QTest::newRow("/O= four letters") << QStringList{"/O=ABCD"} << false << "" << false;
+        QTest::newRow("/o= lower case") << QStringList{"/o=AB"} << false << "" << false;
+        QTest::newRow("/Q") << QStringList{"/Q"} << true << "" << false;
+        QTest::newRow("/Q=anything") << QStringList{"/Q=1"} << true << "" << false;
+        QTest::newRow("a path with /Q in it") << QStringList{"/K=/data/Q/x.6D1"} << false << "" << false;
+        QTest::newRow("/xml") << QStringList{"/xml"} << false << "" << true;
+        QTest::newRow("/XML") << QStringList{"/XML"} << false << "" << false;
+    }
+    void converterSwitches() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, quiet);
+        QFETCH(QString, initials);
+        QFETCH(bool, xml);
+        std::vector<std::string> a;
+        for (const QString& s : args)
+            a.push_back(s.toStdString());
+        const ConverterSwitches sw = ReadConverterSwitches(a);
+        QCOMPARE(sw.quiet, quiet);
+        QCOMPARE(QString::fromStdString(sw.initials), initials);
+        QCOMPARE(sw.xmlLog, xml);
     }
 
     // ---- the main window ----

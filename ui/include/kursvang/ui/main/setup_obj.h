@@ -62,6 +62,9 @@ struct SetupOptions {
     std::string title = "Kursvang 2016";
     /// The converter's quiet run: never asks, never shows.
     bool quiet = false;
+    /// The converter's "/xml" and "/txtlog": the calculation log's switches.
+    bool xmlLog = false;
+    bool textLog = false;
     /// The product name in the XML export.
     std::string xmlProgramName = "Brimmel Kursvang 2016";
 };
