@@ -25,26 +25,34 @@ std::string Quoted(const char* head, const std::string& name) {
 
 // ---- TCellBinding ----------------------------------------------------------------------
 
-namespace {
-
-template <class T>
-TCellBinding BindRef(T& ref) {
-    return TCellBinding::Accessors<T>([&ref] { return ref; }, [&ref](const T& v) { ref = v; });
+TCellValue TCellBinding::Get() const {
+    return std::visit(
+        [](const auto& t) -> TCellValue {
+            using T = std::decay_t<decltype(t)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return {};
+            else if constexpr (std::is_same_v<T, std::shared_ptr<const Accessor>>)
+                return t->get ? t->get() : TCellValue{};
+            else
+                return TCellValue(t.get());
+        },
+        target_);
 }
 
-} // namespace
-
-TCellBinding TCellBinding::Of(std::string& ref) {
-    return BindRef(ref);
-}
-TCellBinding TCellBinding::Of(std::int32_t& ref) {
-    return BindRef(ref);
-}
-TCellBinding TCellBinding::Of(double& ref) {
-    return BindRef(ref);
-}
-TCellBinding TCellBinding::Of(bool& ref) {
-    return BindRef(ref);
+void TCellBinding::Set(const TCellValue& value) const {
+    std::visit(
+        [&value](const auto& t) {
+            using T = std::decay_t<decltype(t)>;
+            if constexpr (std::is_same_v<T, std::shared_ptr<const Accessor>>) {
+                if (t->set)
+                    t->set(value);
+            } else if constexpr (!std::is_same_v<T, std::monostate>) {
+                using V = typename T::type;
+                if (const V* v = std::get_if<V>(&value))
+                    t.get() = *v;
+            }
+        },
+        target_);
 }
 
 // ---- TCellDef --------------------------------------------------------------------------
@@ -199,10 +207,11 @@ TLine& TTableManager::AddLine(const std::string& lineDefName, const std::vector<
                               int level, const std::vector<int>& helpContexts) {
     TLineDef& def = FindLineDef(lineDefName);
     auto line = std::make_unique<TLine>(*this, def);
+    line->Cells.reserve(static_cast<std::size_t>(colCount_));
     int help = 0;
     for (int c = 0; c < colCount_; ++c) {
         TCellDef& cd = *def.CellDefs[static_cast<std::size_t>(c)];
-        auto cell = std::make_unique<TCell>(cd, *line);
+        TCell& cell = line->Cells.emplace_back(cd, *line);
         if (c < static_cast<int>(values.size())) {
             const TLineValue& v = values[static_cast<std::size_t>(c)];
             const auto invalid = [c] {
@@ -213,30 +222,29 @@ TLine& TTableManager::AddLine(const std::string& lineDefName, const std::vector<
                 // no data
             } else if (cd.CellType() == csStatic) {
                 if (const auto* s = std::get_if<std::string>(&v))
-                    cell->Text = *s;
+                    cell.Text = *s;
                 else if (const auto* i = std::get_if<std::int64_t>(&v))
-                    cell->Text = std::to_string(*i);
+                    cell.Text = std::to_string(*i);
                 else
                     throw invalid();
-                cell->HasText = true;
+                cell.HasText = true;
             } else {
                 const auto* b = std::get_if<TCellBinding>(&v);
                 if (!b)
                     throw invalid();
-                cell->Data = *b;
+                cell.Data = *b;
             }
         }
         if (c < static_cast<int>(helpContexts.size()))
             help = helpContexts[static_cast<std::size_t>(c)];
-        cell->HelpContext = help;
-        if (cd.CellType() == csComboBox && cell->Data.HasData()) {
-            const TCellValue v = cell->Data.Get();
+        cell.HelpContext = help;
+        if (cd.CellType() == csComboBox && cell.Data.HasData()) {
+            const TCellValue v = cell.Data.Get();
             if (const auto* i = std::get_if<std::int32_t>(&v))
                 for (std::size_t k = 0; k < cd.DropDownValues.size(); ++k)
                     if (cd.DropDownValues[k].Value == *i)
-                        cell->ItemIndex = static_cast<int>(k);
+                        cell.ItemIndex = static_cast<int>(k);
         }
-        line->Cells.push_back(std::move(cell));
     }
     line->Level = level;
     if (level > 0)
@@ -276,7 +284,7 @@ void TTableManager::FindCellPos(const TCell& cell, int& row, int& col) const {
     row = col = -1;
     for (int r = 0; r < LineCount(); ++r)
         for (std::size_t c = 0; c < lines_[static_cast<std::size_t>(r)]->Cells.size(); ++c)
-            if (lines_[static_cast<std::size_t>(r)]->Cells[c].get() == &cell) {
+            if (&lines_[static_cast<std::size_t>(r)]->Cells[c] == &cell) {
                 row = r;
                 col = static_cast<int>(c);
                 return;
@@ -371,7 +379,7 @@ int TTableManager::ComputeRowHeight(int row, const std::vector<int>& colWidths,
     const bool parent = IsParentLine(row);
     int height = line.LineDef->Height;
     for (std::size_t c = 0; c < line.Cells.size(); ++c) {
-        const TCell& cell = *line.Cells[c];
+        const TCell& cell = line.Cells[c];
         const TCellDef& def = *cell.Def;
         if (def.WordWrap != 1)
             continue;

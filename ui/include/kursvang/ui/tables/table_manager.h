@@ -150,8 +150,8 @@ class TLine {
 public:
     TLine(TTableManager& manager, TLineDef& def);
 
-    std::vector<std::unique_ptr<TCell>> Cells; ///< one per column
-    const void* Data = nullptr;                ///< the model object shown (set by the caller; not owned)
+    std::vector<TCell> Cells;   ///< one per column (never resized once built)
+    const void* Data = nullptr; ///< the model object shown (set by the caller; not owned)
     bool Expandable = true;
     int Level = 0;
     TLineDef* LineDef;
@@ -160,7 +160,7 @@ public:
     bool Hidden = false;     ///< hidden by folding
     int Height = 19;         ///< the row height the last layout gave the line
 
-    TCell& Cell(int col) { return *Cells.at(static_cast<std::size_t>(col)); }
+    TCell& Cell(int col) { return Cells.at(static_cast<std::size_t>(col)); }
     /// Typed access to the line's model object.
     template <class T>
     T* DataAs() const {

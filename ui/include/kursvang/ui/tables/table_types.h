@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -104,36 +105,40 @@ public:
     /// No data: the cell shows an empty text.
     TCellBinding() = default;
 
-    static TCellBinding Of(std::string& ref);
-    static TCellBinding Of(std::int32_t& ref);
-    static TCellBinding Of(double& ref);
-    static TCellBinding Of(bool& ref);
-    /// A value read and written through functions (a setter may be empty: read-only data).
+    static TCellBinding Of(std::string& ref) { return TCellBinding(std::ref(ref)); }
+    static TCellBinding Of(std::int32_t& ref) { return TCellBinding(std::ref(ref)); }
+    static TCellBinding Of(double& ref) { return TCellBinding(std::ref(ref)); }
+    static TCellBinding Of(bool& ref) { return TCellBinding(std::ref(ref)); }
+    /// A value read and written through functions (an empty setter: read-only data).
     template <class T>
     static TCellBinding Accessors(std::function<T()> get, std::function<void(const T&)> set) {
-        TCellBinding b;
-        b.get_ = [get] { return TCellValue(get()); };
+        auto acc = std::make_shared<Accessor>();
+        acc->get = [get] { return TCellValue(get()); };
         if (set)
-            b.set_ = [set](const TCellValue& v) {
+            acc->set = [set](const TCellValue& v) {
                 if (const T* p = std::get_if<T>(&v))
                     set(*p);
             };
-        return b;
+        return TCellBinding(std::shared_ptr<const Accessor>(std::move(acc)));
     }
 
-    bool HasData() const { return static_cast<bool>(get_); }
-    bool Writable() const { return static_cast<bool>(set_); }
+    bool HasData() const { return target_.index() != 0; }
     /// The bound value (monostate without data).
-    TCellValue Get() const { return get_ ? get_() : TCellValue{}; }
+    TCellValue Get() const;
     /// Writes a value of the bound type; a value of another type is ignored.
-    void Set(const TCellValue& value) const {
-        if (set_)
-            set_(value);
-    }
+    void Set(const TCellValue& value) const;
 
 private:
-    std::function<TCellValue()> get_;
-    std::function<void(const TCellValue&)> set_;
+    struct Accessor {
+        std::function<TCellValue()> get;
+        std::function<void(const TCellValue&)> set;
+    };
+    using Target = std::variant<std::monostate, std::reference_wrapper<std::string>,
+                                std::reference_wrapper<std::int32_t>, std::reference_wrapper<double>,
+                                std::reference_wrapper<bool>, std::shared_ptr<const Accessor>>;
+    explicit TCellBinding(Target target)
+        : target_(std::move(target)) {}
+    Target target_; // a binding is cheap to copy: a reference or a shared pair of functions
 };
 
 /// One value of a line being built: a text or an integer for a static cell,
