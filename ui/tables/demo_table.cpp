@@ -16,6 +16,7 @@ void DefineDemoTable(TTableManager& manager, double scale) {
         if (c != 0)
             manager.SetColFixed(c);
     manager.SetColMinWidth(0, s(120));
+    manager.AutoIndentContent = true; // the movements stand indented under their security
     if (manager.CellDefs().empty()) {
         AddStandardCellDefs(manager);
         AddCommonCellDefs(manager);
@@ -43,7 +44,7 @@ void AddDemoLines(TTableManager& manager, std::vector<TDemoSecurityRow>& rows) {
                      Text("Beløb i alt (kr.)"), Text("Andel af beholdning i procent"), Text("Med")});
     for (auto& sec : rows) {
         TLine& line = manager.AddLine("LINE_S",
-                                      {Text(sec.Fondskode), Text(sec.Navn), Text(""), Text(""),
+                                      {Text(sec.Fondskode + "  " + sec.Navn), Text(""), Text(""), Text(""),
                                        Text(FormatCellNumber(sec.Beholdning, 2, true)), Text(""), Text("")},
                                       0, {1413});
         line.Data = &sec;

@@ -115,8 +115,6 @@ void TTableManager::SetColCount(int value) {
     for (int c = 0; c < colCount_; ++c)
         SetColHidden(c, false);
     SetColWidths({50});
-    if (table_)
-        table_->LinesChanged();
 }
 
 void TTableManager::SetOvcTable(TTablePort* table) {
@@ -254,16 +252,23 @@ TLine& TTableManager::AddLine(const std::string& lineDefName, const std::vector<
                 break;
             }
     lines_.push_back(std::move(line));
-    if (table_ && allowRedraw_)
-        table_->LinesChanged();
+    linesChanged();
     return *lines_.back();
 }
 
 void TTableManager::ClearLines() {
     lines_.clear();
     helpRow_ = -1;
-    if (table_ && allowRedraw_)
+    linesChanged();
+}
+
+void TTableManager::linesChanged() {
+    if (!table_)
+        return;
+    if (allowRedraw_)
         table_->LinesChanged();
+    else
+        linesDirty_ = true; // read once when the redrawing comes on again
 }
 
 TCell& TTableManager::GetCell(int row, int col) const {
@@ -481,8 +486,15 @@ void TTableManager::SetAllowRedraw(bool value) {
     const bool changed = allowRedraw_ != value;
     allowRedraw_ = value;
     if (value) {
-        if (changed)
+        if (linesDirty_) {
+            linesDirty_ = foldDirty_ = false;
             table_->LinesChanged(); // lines built while off are read again at once
+        } else if (foldDirty_) {
+            foldDirty_ = false;
+            table_->RowsShownChanged(0, LineCount());
+        }
+        if (changed)
+            table_->Repaint();
         if (!table_->UpdatesEnabled())
             table_->SetUpdatesEnabled(true);
     } else if (table_->UpdatesEnabled()) {
@@ -499,6 +511,13 @@ void TTableManager::InvalidateTable() {
     table_->Repaint();
     if (wasOn)
         table_->SetUpdatesEnabled(true);
+}
+
+void TTableManager::InvalidateCells(const std::vector<const TCell*>& cells) {
+    // The grid repaints what is visible; a repaint of a few cells costs no
+    // more than one of the whole table.
+    if (!cells.empty())
+        InvalidateTable();
 }
 
 void TTableManager::SetActiveCell(const TCell& cell) {
@@ -545,7 +564,10 @@ int TTableManager::ChildrenEnd(int row) const {
 void TTableManager::foldDone(int firstRow, int endRow) {
     if (!table_)
         return;
-    table_->RowsShownChanged(firstRow, endRow);
+    if (allowRedraw_)
+        table_->RowsShownChanged(firstRow, endRow);
+    else
+        foldDirty_ = true;
     // Showing or hiding rows can add or remove the vertical scroll bar. While
     // lines are being built the form lays the table out itself afterwards.
     if (allowRedraw_ && table_->ClientWidth() != layoutWidth_)

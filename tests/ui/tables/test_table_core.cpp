@@ -442,6 +442,24 @@ TEST(TableRedraw, SwitchAndScrolling) {
     tm.SetTopRow(5);
     EXPECT_TRUE(port.Updates) << "scrolling turns the grid's redrawing on";
     EXPECT_EQ(tm.GetTopRow(), 5);
+
+    // Changes made while redrawing is off reach the grid once, when it comes on.
+    auto a = std::make_unique<TCellDef>("A");
+    tm.AddCellDef(std::move(a));
+    tm.AddLineDef("L", -1, {"A"});
+    const int lines = port.LinesChangedCount, shown = port.RowsShownCount;
+    tm.AddLine("L", {});
+    tm.AddLine("L", {}, 1);
+    tm.CollapseAll();
+    EXPECT_EQ(port.LinesChangedCount, lines);
+    EXPECT_EQ(port.RowsShownCount, shown);
+    tm.SetAllowRedraw(true);
+    EXPECT_EQ(port.LinesChangedCount, lines + 1);
+    tm.SetAllowRedraw(false);
+    tm.ToggleLine(0);
+    tm.SetAllowRedraw(true);
+    EXPECT_EQ(port.LinesChangedCount, lines + 1) << "folding alone reads no lines again";
+    EXPECT_EQ(port.RowsShownCount, shown + 1);
 }
 
 TEST(TableHelp, ContextFollowsTheRowNotTheColumn) {

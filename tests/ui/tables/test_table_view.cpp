@@ -112,6 +112,10 @@ private slots:
         QVERIFY(matches());
         s.tm.ExpandLine(1, true);
         QVERIFY(matches());
+        s.tm.SetAllowRedraw(false); // folded while the table is not drawn
+        s.tm.CollapseAll();
+        s.tm.SetAllowRedraw(true);
+        QVERIFY(matches());
     }
 
     void percentageCellThroughTheEditor() {

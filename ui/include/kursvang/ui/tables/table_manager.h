@@ -359,6 +359,8 @@ public:
     void SetAllowRedraw(bool value);
     bool AllowRedraw() const { return allowRedraw_; }
     void InvalidateTable();
+    /// Repaints the given cells.
+    void InvalidateCells(const std::vector<const TCell*>& cells);
     void SetActiveCell(const TCell& cell);
     /// Set the first visible row or scrolling column; leave the redrawing on.
     void SetTopRow(int row);
@@ -413,6 +415,7 @@ public:
 private:
     friend class TCell;
     void requireTable() const;
+    void linesChanged();
     void foldDone(int firstRow, int endRow);
     std::uint16_t reportInvalid(TCell& cell, std::uint16_t code, const std::string& message);
 
@@ -427,6 +430,8 @@ private:
     std::vector<std::unique_ptr<TLineDef>> retiredLineDefs_;
     std::vector<std::unique_ptr<TLine>> lines_;
     int layoutWidth_ = -1;
+    bool linesDirty_ = false; // lines changed while redrawing was off
+    bool foldDirty_ = false;  // rows shown or hidden while redrawing was off
     int helpRow_ = -1;
 };
 
