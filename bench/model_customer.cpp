@@ -9,6 +9,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
+#include "large_customer.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -34,38 +35,8 @@ const std::filesystem::path& dir() {
     return d;
 }
 
-std::unique_ptr<TKunde> bigCustomer() {
-    RegisterKundeClasses();
-    auto k = MakeBusinessObj<TKunde>(nullptr);
-    k->KundeNr = "4711";
-    for (int s = 0; s < 500; ++s) {
-        auto a = k->CreateAktie();
-        char isin[16];
-        std::snprintf(isin, sizeof isin, "DK%010d", 1000000 + s);
-        a->Fondskode = isin;
-        a->Navn = "Aktie " + std::to_string(s);
-        TAktie* ap = k->AddAktie(std::move(a));
-        for (int m = 0; m < 200; ++m) {
-            auto mv = ap->CreateBevaegelse();
-            auto* b = static_cast<TBevagelseAktie*>(mv.get());
-            const bool koeb = m % 4 != 3;
-            b->Dato = EncodeDate(2010, 1, 1) + m * 12;
-            b->Antal = b->AntalKorr = koeb ? 10 : -20;
-            b->StykStr = 100;
-            b->NomBelob = b->Antal * 100;
-            b->Kurs = 100 + m;
-            b->Person = m % 2 == 0 ? pPerson1 : pPerson2;
-            b->PostType = koeb ? ptKob : ptSalg;
-            ap->Bevaegelser().Add(std::move(mv));
-        }
-        ap->SortBevaegelser();
-    }
-    k->OpdaterAarligOplAktier();
-    return k;
-}
-
 TKunde& customer() {
-    static std::unique_ptr<TKunde> k = bigCustomer();
+    static std::unique_ptr<TKunde> k = bench::MakeLargeCustomer();
     return *k;
 }
 

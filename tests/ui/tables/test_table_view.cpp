@@ -1,0 +1,240 @@
+// The table manager's Qt layer offscreen: the item model, folding and clicks
+// in the view, the editors' validation, check boxes and the help key.
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/ui/tables/cell_delegate.h"
+#include "kursvang/ui/tables/demo_table.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/standard_cells.h"
+#include "kursvang/ui/tables/table_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QStyleFactory>
+#include <QtTest>
+#include <memory>
+
+using namespace kursvang;
+
+namespace {
+
+// The sample table in a shown (offscreen) view. Core rows: 0 header,
+// 1 security (unfolded) with movements 2..4, 5 security with movement 6,
+// 7 security without movements.
+struct Shown {
+    TTableManager tm;
+    TOvcTableEx view;
+    std::vector<TDemoSecurityRow> rows = SampleDemoRows();
+    Shown() {
+        view.resize(640, 300);
+        view.SetTabMan(&tm);
+        view.show();
+        DefineDemoTable(tm);
+        BuildDemoLines(tm, rows);
+        QCoreApplication::processEvents();
+    }
+    ~Shown() { view.SetTabMan(nullptr); }
+    QModelIndex At(int coreRow, int col) const { return view.TableModel()->index(coreRow - 1, col); }
+    void Activate(int coreRow, int col) { view.setCurrentIndex(At(coreRow, col)); }
+    QPoint CellPoint(int coreRow, int col, int dx, int dy) const {
+        return view.visualRect(At(coreRow, col)).topLeft() + QPoint(dx, dy);
+    }
+    QLineEdit* OpenEditor(int coreRow, int col) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // closed editors
+        Activate(coreRow, col);
+        view.edit(At(coreRow, col));
+        return view.viewport()->findChild<QLineEdit*>();
+    }
+};
+
+} // namespace
+
+class TableViewTest : public QObject {
+    Q_OBJECT
+
+    ScriptedUserInterface ui;
+
+private slots:
+    void initTestCase() {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        MarkMainThread();
+        SetUserInterface(&ui);
+    }
+    void cleanupTestCase() { SetUserInterface(nullptr); }
+    void init() { ui.shown.clear(); }
+
+    void modelPassesTheModelTester() {
+        Shown s;
+        QAbstractItemModelTester tester(s.view.TableModel(),
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(s.view.TableModel()->rowCount(), s.tm.LineCount() - 1);
+        QCOMPARE(s.view.TableModel()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QString("Antal"));
+        QCOMPARE(s.At(2, 0).data().toString(), QString("04-01-2016"));
+        QCOMPARE(s.At(2, 1).data().toString(), QString("Køb"));
+        s.tm.SetAllowRedraw(false);
+        QVERIFY(!s.At(2, 2).data().isValid());
+        s.tm.SetAllowRedraw(true);
+        QCOMPARE(s.At(2, 2).data().toString(), QString("100,00"));
+    }
+
+    void expandBoxClickTogglesAndABesideClickDoesNot() {
+        Shown s;
+        s.tm.OnClick = [&](TCell&, int row, int col) {
+            if (col == 0)
+                s.tm.ToggleLine(row);
+        };
+        QVERIFY(s.view.isRowHidden(5)); // core row 6 folded under row 5
+        s.Activate(5, 0);
+        QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, s.CellPoint(5, 0, 60, 8));
+        QVERIFY(s.view.isRowHidden(5));
+        QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, s.CellPoint(5, 0, 2 + 6, 2 + 6));
+        QVERIFY(!s.view.isRowHidden(5));
+        QVERIFY(!s.tm.Line(6).Hidden);
+    }
+
+    void rowsHiddenByFoldingMatchTheCore() {
+        Shown s;
+        auto matches = [&] {
+            for (int r = 1; r < s.tm.LineCount(); ++r)
+                if (s.view.isRowHidden(r - 1) != s.tm.Line(r).Hidden)
+                    return false;
+            return true;
+        };
+        QVERIFY(matches());
+        s.tm.CollapseAll();
+        QVERIFY(matches());
+        s.tm.ExpandLine(5, false);
+        QVERIFY(matches());
+        s.tm.ExpandLine(1, true);
+        QVERIFY(matches());
+        s.tm.SetAllowRedraw(false); // folded while the table is not drawn
+        s.tm.CollapseAll();
+        s.tm.SetAllowRedraw(true);
+        QVERIFY(matches());
+    }
+
+    void percentageCellThroughTheEditor() {
+        Shown s;
+        struct Case {
+            const char* typed;
+            bool stored;
+        };
+        const Case cases[] = {{"100", true}, {"100,01", false}, {"-1", false}, {"", false}};
+        for (const auto& c : cases) {
+            ui.shown.clear();
+            s.rows[0].Movements[0].Procent = 50;
+            QLineEdit* edit = s.OpenEditor(2, 5);
+            QVERIFY2(edit, c.typed);
+            edit->selectAll();
+            edit->del();
+            QTest::keyClicks(edit, c.typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            if (c.stored) {
+                QCOMPARE(s.rows[0].Movements[0].Procent, 100.0);
+                QVERIFY(ui.shown.empty());
+            } else {
+                QCOMPARE(s.rows[0].Movements[0].Procent, 50.0);
+                QCOMPARE(ui.shown.size(), std::size_t{1});
+                QCOMPARE(ui.shown[0].text, std::string(kPercentMessage));
+                QCOMPARE(edit->text(), QString(c.typed)); // kept for correction
+                QTest::keyClick(edit, Qt::Key_Escape);
+            }
+        }
+    }
+
+    void badDateKeepsTheTypedTextAndTheOldDate() {
+        Shown s;
+        const double before = s.rows[0].Movements[0].Dato;
+        QLineEdit* edit = s.OpenEditor(2, 0);
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QString("04-01-2016"));
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, "31-02-2016");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(ui.shown.size(), std::size_t{1});
+        QCOMPARE(ui.shown[0].text, std::string(kInvalidDateMessage));
+        QCOMPARE(edit->text(), QString("31-02-2016"));
+        QCOMPARE(s.rows[0].Movements[0].Dato, before);
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, "29.02.2016");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(s.rows[0].Movements[0].Dato, EncodeDate(2016, 2, 29));
+    }
+
+    void checkBoxCellToggles() {
+        Shown s;
+        QVERIFY(s.rows[0].Movements[0].Medtag);
+        const QRect r = s.view.visualRect(s.At(2, 6));
+        QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, r.center());
+        QVERIFY(!s.rows[0].Movements[0].Medtag);
+        QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, r.center());
+        QVERIFY(s.rows[0].Movements[0].Medtag);
+    }
+
+    void comboCellWritesTheEntryValue() {
+        Shown s;
+        QVERIFY(s.view.TableModel()->setData(s.At(2, 1), 1, Qt::EditRole));
+        QCOMPARE(s.rows[0].Movements[0].PostType, 2);
+        QCOMPARE(s.At(2, 1).data().toString(), QString("Salg"));
+    }
+
+    void helpKeyGivesTheContextWhereTheRowWasEntered() {
+        Shown s;
+        s.tm.HandlesHelpContext = true;
+        QSignalSpy help(&s.view, &TOvcTableEx::helpRequested);
+        s.Activate(2, 2); // help contexts of a movement: 1414, 1414, 1415...
+        QTest::keyClick(&s.view, Qt::Key_F1);
+        s.Activate(2, 0); // within the row: unchanged
+        QTest::keyClick(&s.view, Qt::Key_F1);
+        s.Activate(3, 0);
+        QTest::keyClick(&s.view, Qt::Key_F1);
+        QCOMPARE(help.count(), 3);
+        QCOMPARE(help.at(0).at(0).toInt(), 1415);
+        QCOMPARE(help.at(1).at(0).toInt(), 1415);
+        QCOMPARE(help.at(2).at(0).toInt(), 1414);
+    }
+
+    void keysReachTheManagerBeforeTheForm() {
+        Shown s;
+        QStringList order;
+        s.tm.OnKeyDown = [&](TTableManager&, TCell*, int, int, int& key, unsigned) {
+            order << "manager";
+            if (key == Qt::Key_Insert)
+                key = 0;
+        };
+        connect(&s.view, &TOvcTableEx::keyDown, [&](QKeyEvent*) { order << "form"; });
+        s.Activate(2, 2);
+        QTest::keyClick(&s.view, Qt::Key_Delete);
+        QTest::keyClick(&s.view, Qt::Key_Insert);
+        QCOMPARE(order, (QStringList{"manager", "form", "manager"}));
+    }
+
+    void layoutFollowsTheRules() {
+        Shown s;
+        // Column 0 stretches over what the fixed columns leave.
+        const int client = s.view.viewport()->width();
+        const int fixed = 70 + 75 + 75 + 95 + 70 + 50;
+        QCOMPARE(s.view.columnWidth(0), std::max(client - fixed - 1, 120));
+        QVERIFY(s.view.horizontalHeader()->height() >= 34);
+        QVERIFY(s.view.rowHeight(0) >= 19); // the wrapped security name
+    }
+
+    void sampleRendersOffscreen() {
+        const QImage image = RenderDemoTable(QSize(600, 260));
+        QCOMPARE(image.size(), QSize(600, 260));
+        QVERIFY(!image.isNull());
+    }
+};
+
+QTEST_MAIN(TableViewTest)
+#include "test_table_view.moc"

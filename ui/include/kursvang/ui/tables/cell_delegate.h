@@ -1,0 +1,45 @@
+#pragma once
+// Paints and edits the cells of a managed table: expand buttons and indents of
+// nested lines, dot buttons, wrapped text in the cell's colours; line editors
+// with the cell's picture mask, check boxes and drop-down lists.
+//
+// Enter or Tab ends an edit by validating it first: a refused text stays in
+// the editor for correction and the bound value is unchanged.
+
+#include "kursvang/ui/tables/table_manager.h"
+
+#include <QStyledItemDelegate>
+
+namespace kursvang {
+
+class TCellDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TCellDelegate(TTableManager& manager, QObject* parent = nullptr);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+
+    /// Paints one cell of the manager (also used by the header for line 0).
+    static void PaintCell(QPainter* painter, const QRect& rect, const TTableManager& manager, int row,
+                          int col, const QPalette& palette);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
+private:
+    TTableManager& manager_;
+    mutable bool refused_ = false;
+    bool committing_ = false;
+};
+
+} // namespace kursvang

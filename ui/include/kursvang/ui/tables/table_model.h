@@ -1,0 +1,77 @@
+#pragma once
+// The Qt face of a table manager: an item model over its lines, the colours
+// and fonts of its cells, and text measuring with real font metrics.
+//
+// Line n of the manager is model row n - 1: line 0, the header line, is
+// shown by the horizontal header (headerData), so remembered positions keep
+// counting the header as row 0.
+
+#include "kursvang/ui/tables/table_manager.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QFontMetrics>
+#include <QPalette>
+#include <map>
+#include <tuple>
+
+namespace kursvang {
+
+/// The palette colour of a cell colour; system colours come from one table of
+/// palette roles, so every table follows the application's style.
+QColor TableColour(const TColor& colour, const QPalette& palette);
+/// The QFont of a cell font, based on the application's font.
+QFont TableFont(const TCellFont& font);
+
+/// Measures wrapped text with QFontMetrics (fonts cached per family, size and weight).
+class TQtTextMeasurer : public TTextMeasurer {
+public:
+    int TextHeight(const std::string& text, const TCellFont& font, int width, TCellAlignment alignment,
+                   bool wordWrap) override;
+
+private:
+    std::map<std::tuple<std::string, int, bool>, QFontMetrics> metrics_;
+};
+
+class TTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    /// Extra roles the delegate and the forms read.
+    enum Role {
+        HelpContextRole = Qt::UserRole + 1,
+        LevelRole,
+        IsParentRole,
+        CellKindRole,
+        ShowDefaultTextRole,
+        CoreRowRole, ///< the manager's row number (model row + 1)
+    };
+
+    TTableModel(TTableManager& manager, QObject* parent = nullptr);
+
+    TTableManager& Manager() const { return manager_; }
+    /// Reads the lines again (rows, columns, everything).
+    void Reset();
+    /// The manager's row of a model row and back.
+    static int CoreRow(int modelRow) { return modelRow + 1; }
+    static int ModelRow(int coreRow) { return coreRow - 1; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    /// Whether the last setData was refused by the cell's validation.
+    bool LastEditRefused() const { return lastRefused_; }
+
+private:
+    QVariant cellData(int coreRow, int col, int role) const;
+    TTableManager& manager_;
+    int rows_ = 0;
+    int cols_ = 0;
+    bool lastRefused_ = false;
+};
+
+} // namespace kursvang

@@ -1,0 +1,29 @@
+#include "kursvang/foundation_qt/control_helpers.h"
+#include "kursvang/ui/tables/demo_table.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+
+#include <QApplication>
+#include <QImage>
+
+namespace kursvang {
+
+QImage RenderDemoTable(const QSize& size) {
+    TTableManager manager;
+    TOvcTableEx table;
+    table.setAttribute(Qt::WA_DontShowOnScreen);
+    InitOvcTable(&table, false);
+    table.resize(size);
+    table.SetTabMan(&manager);
+    table.show();
+    QApplication::processEvents();
+    std::vector<TDemoSecurityRow> rows = SampleDemoRows();
+    DefineDemoTable(manager);
+    BuildDemoLines(manager, rows);
+    table.SetActiveCell(2, 2);
+    QApplication::processEvents();
+    const QImage image = table.grab().toImage();
+    table.SetTabMan(nullptr);
+    return image;
+}
+
+} // namespace kursvang

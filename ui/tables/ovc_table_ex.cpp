@@ -1,0 +1,292 @@
+#include "kursvang/ui/tables/ovc_table_ex.h"
+
+#include "kursvang/ui/tables/cell_delegate.h"
+#include "kursvang/ui/tables/table_model.h"
+
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <map>
+
+namespace kursvang {
+
+// ---- header ------------------------------------------------------------------------------
+
+TTableHeader::TTableHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent) {
+    setSectionResizeMode(QHeaderView::Fixed);
+    setSectionsClickable(false);
+    setHighlightSections(false);
+    setMinimumSectionSize(1);
+}
+
+void TTableHeader::SetHeight(int height) {
+    if (height != height_) {
+        height_ = height;
+        updateGeometry();
+    }
+}
+
+QSize TTableHeader::sizeHint() const {
+    QSize s = QHeaderView::sizeHint();
+    s.setHeight(height_);
+    return s;
+}
+
+void TTableHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    auto* model = qobject_cast<TTableModel*>(this->model());
+    if (!model || !model->Manager().FindCell(0, logicalIndex)) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+        return;
+    }
+    try {
+        TCellDelegate::PaintCell(painter, rect, model->Manager(), 0, logicalIndex, palette());
+        painter->save();
+        painter->setPen(palette().color(QPalette::Dark));
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->restore();
+    } catch (const std::exception&) {
+        QHeaderView::paintSection(painter, rect, logicalIndex);
+    }
+}
+
+// ---- view --------------------------------------------------------------------------------
+
+TOvcTableEx::TOvcTableEx(QWidget* parent)
+    : QTableView(parent)
+    , measurer_(std::make_unique<TQtTextMeasurer>()) {
+    header_ = new TTableHeader(this);
+    setHorizontalHeader(header_);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(19);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(true);
+    setTabKeyNavigation(true);
+}
+
+TOvcTableEx::~TOvcTableEx() {
+    if (manager_ && manager_->OvcTable() == this)
+        manager_->SetOvcTable(nullptr);
+}
+
+void TOvcTableEx::SetTabMan(TTableManager* manager) {
+    if (manager_ && manager_->OvcTable() == this)
+        manager_->SetOvcTable(nullptr);
+    manager_ = manager;
+    setModel(nullptr);
+    delete model_;
+    delete delegate_;
+    model_ = nullptr;
+    delegate_ = nullptr;
+    if (!manager_)
+        return;
+    model_ = new TTableModel(*manager_, this);
+    delegate_ = new TCellDelegate(*manager_, this);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    manager_->SetTextMeasurer(measurer_.get());
+    manager_->SetOvcTable(this);
+    verticalHeader()->setDefaultSectionSize(manager_->DefaultLineHeight());
+}
+
+int TOvcTableEx::ClientWidth() const {
+    return viewport()->width();
+}
+
+bool TOvcTableEx::UpdatesEnabled() const {
+    return updatesEnabled();
+}
+
+void TOvcTableEx::SetUpdatesEnabled(bool on) {
+    setUpdatesEnabled(on);
+}
+
+void TOvcTableEx::LinesChanged() {
+    if (!model_)
+        return;
+    const int row = ActiveRow() >= 0 ? ActiveRow() : wantedRow_;
+    const int col = ActiveCol() >= 0 ? ActiveCol() : wantedCol_;
+    model_->Reset();
+    verticalHeader()->setDefaultSectionSize(manager_->DefaultLineHeight());
+    LayoutChanged();
+    applyRowsShown(0, manager_->LineCount());
+    if (row >= 1 && manager_->AllowRedraw() && TTableModel::ModelRow(row) < model_->rowCount())
+        SetActiveCell(row, col);
+}
+
+void TOvcTableEx::applyRowsShown(int firstRow, int endRow) {
+    if (!model_ || !manager_->AllowRedraw())
+        return;
+    const int rows = std::min({model_->rowCount(), manager_->LineCount() - 1, TTableModel::ModelRow(endRow)});
+    for (int r = std::max(TTableModel::ModelRow(firstRow), 0); r < rows; ++r) {
+        const bool hidden = manager_->Line(TTableModel::CoreRow(r)).Hidden;
+        if (isRowHidden(r) != hidden)
+            setRowHidden(r, hidden);
+    }
+}
+
+void TOvcTableEx::RowsShownChanged(int firstRow, int endRow) {
+    const bool wasOn = updatesEnabled();
+    setUpdatesEnabled(false);
+    applyRowsShown(firstRow, endRow);
+    setUpdatesEnabled(wasOn);
+}
+
+void TOvcTableEx::LayoutChanged() {
+    if (!model_ || !manager_)
+        return;
+    for (int c = 0; c < std::min(manager_->ColCount(), model_->columnCount()); ++c) {
+        const TColProperty& p = manager_->ColProperty(c);
+        if (isColumnHidden(c) != p.Hidden)
+            setColumnHidden(c, p.Hidden);
+        if (header_->sectionSize(c) != p.ActualWidth && !p.Hidden)
+            header_->resizeSection(c, p.ActualWidth);
+    }
+    if (!manager_->AllowRedraw())
+        return;
+    const int rows = std::min(model_->rowCount(), manager_->LineCount() - 1);
+    QHeaderView* vh = verticalHeader();
+    // The most common height becomes the default, so that only the other rows
+    // need a size of their own.
+    std::map<int, int> counts;
+    for (int r = 0; r < rows; ++r)
+        ++counts[manager_->Line(TTableModel::CoreRow(r)).Height];
+    if (!counts.empty()) {
+        const auto common = std::max_element(
+            counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (vh->defaultSectionSize() != common->first)
+            vh->setDefaultSectionSize(common->first);
+    }
+    for (int r = 0; r < rows; ++r) {
+        const int h = manager_->Line(TTableModel::CoreRow(r)).Height;
+        if (vh->sectionSize(r) != h && !vh->isSectionHidden(r))
+            vh->resizeSection(r, h);
+    }
+    if (manager_->LineCount() > 0)
+        header_->SetHeight(manager_->Line(0).Height);
+}
+
+void TOvcTableEx::Repaint() {
+    viewport()->update();
+    header_->viewport()->update();
+}
+
+int TOvcTableEx::TopRow() const {
+    const int r = rowAt(0);
+    return r < 0 ? 1 : TTableModel::CoreRow(r);
+}
+
+void TOvcTableEx::SetTopRow(int row) {
+    if (!model_ || row < 1 || TTableModel::ModelRow(row) >= model_->rowCount())
+        return;
+    verticalScrollBar()->setValue(rowViewportPosition(TTableModel::ModelRow(row)) + verticalOffset());
+}
+
+int TOvcTableEx::LeftCol() const {
+    const int c = columnAt(0);
+    return c < 0 ? 0 : c;
+}
+
+void TOvcTableEx::SetLeftCol(int col) {
+    if (!model_ || col < 0 || col >= model_->columnCount())
+        return;
+    horizontalScrollBar()->setValue(header_->sectionPosition(col));
+}
+
+int TOvcTableEx::ActiveRow() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? TTableModel::CoreRow(i.row()) : -1;
+}
+
+int TOvcTableEx::ActiveCol() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void TOvcTableEx::SetActiveCell(int row, int col) {
+    wantedRow_ = row;
+    wantedCol_ = col;
+    if (!model_ || row < 1)
+        return;
+    const QModelIndex i = model_->index(TTableModel::ModelRow(row), col);
+    if (i.isValid())
+        setCurrentIndex(i);
+}
+
+void TOvcTableEx::SetHelpContext(int context) {
+    helpContext_ = context;
+}
+
+void TOvcTableEx::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    emit resized();
+}
+
+void TOvcTableEx::keyPressEvent(QKeyEvent* event) {
+    try {
+        if (manager_) {
+            unsigned shift = 0;
+            if (event->modifiers() & Qt::ShiftModifier)
+                shift |= ssShift;
+            if (event->modifiers() & Qt::AltModifier)
+                shift |= ssAlt;
+            if (event->modifiers() & Qt::ControlModifier)
+                shift |= ssCtrl;
+            if (manager_->KeyDown(event->key(), shift) == 0) {
+                event->accept();
+                return;
+            }
+        }
+        event->ignore();
+        emit keyDown(event);
+        if (event->isAccepted())
+            return;
+        if (event->key() == Qt::Key_F1) {
+            emit helpRequested(helpContext_);
+            event->accept();
+            return;
+        }
+        QTableView::keyPressEvent(event);
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
+    }
+}
+
+void TOvcTableEx::mousePressEvent(QMouseEvent* event) {
+    try {
+        const QPoint pos = event->position().toPoint();
+        const QModelIndex i = indexAt(pos);
+        if (manager_ && i.isValid() && event->button() == Qt::LeftButton) {
+            const QRect r = visualRect(i);
+            manager_->MouseDown(TTableModel::CoreRow(i.row()), i.column(), pos.x() - r.left(),
+                                pos.y() - r.top(), r.width());
+        }
+    } catch (const std::exception& e) {
+        QMessageBox::critical(this, windowTitle(), QString::fromStdString(e.what()));
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void TOvcTableEx::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid())
+        return;
+    const int row = TTableModel::CoreRow(current.row());
+    wantedRow_ = row;
+    wantedCol_ = current.column();
+    if (manager_)
+        manager_->ActiveCellMoved(row, current.column());
+    emit activeCellMoved(row, current.column());
+}
+
+} // namespace kursvang
