@@ -13,3 +13,9 @@ kursvang_add_test(NAME test_price_update
     LIBS update_test_support services_update model
     LABEL services)
 target_include_directories(test_price_update PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+
+kursvang_add_test(NAME test_version_kontrol
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_version_kontrol.cpp
+    LIBS update_test_support services_update
+    LABEL services)
+target_include_directories(test_version_kontrol PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
