@@ -23,3 +23,12 @@ else()
     find_library(UPDATE_PUGIXML_LIBRARY pugixml REQUIRED)
     target_link_libraries(services_update PRIVATE ${UPDATE_PUGIXML_LIBRARY})
 endif()
+
+# The forms of the update check and the glue the main window calls.
+list(APPEND services_sources
+    include/kursvang/services/update/update_forms.h
+    include/kursvang/services/update/update_glue.h
+    update/qt/update_forms.cpp
+    update/qt/update_glue.cpp
+)
+list(APPEND services_libs services_update)

@@ -19,3 +19,9 @@ kursvang_add_test(NAME test_version_kontrol
     LIBS update_test_support services_update
     LABEL services)
 target_include_directories(test_version_kontrol PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+
+kursvang_add_test(NAME test_update_windows
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_update_windows.cpp
+    LIBS update_test_support services
+    LABEL services QT)
+target_include_directories(test_update_windows PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
