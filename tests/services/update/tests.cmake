@@ -25,3 +25,9 @@ kursvang_add_test(NAME test_update_windows
     LIBS update_test_support services
     LABEL services QT)
 target_include_directories(test_update_windows PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+
+kursvang_add_test(NAME test_price_update_database
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_price_update_database.cpp
+    LIBS update_test_support services_update model price_files
+    LABEL services)
+target_include_directories(test_price_update_database PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
