@@ -1,0 +1,67 @@
+#pragma once
+// One HTTP GET on libcurl, shared by the price update, the download thread and
+// the update check. The body is kept as bytes (NUL and 0x1A included); the
+// caller decides what a failure means for it.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kursvang {
+
+// Time limits of one fetch. A transfer slower than one byte per second for
+// lowSpeedTime fails; a total of zero means no overall limit.
+struct HttpLimits {
+    std::chrono::milliseconds connect{10000};
+    std::chrono::seconds lowSpeedTime{30};
+    std::chrono::milliseconds total{0};
+
+    // The limits of the small files the program waits for (help link, program version).
+    static HttpLimits SmallFile() {
+        HttpLimits limits;
+        limits.total = std::chrono::milliseconds(15000);
+        return limits;
+    }
+};
+
+struct HttpRequest {
+    std::string url;
+    std::string agent;
+    HttpLimits limits;
+    // Called with each block received (at most 1025 bytes) and the running
+    // total; contentLength is -1 when the server announced none.
+    std::function<void(std::int64_t received, std::int64_t contentLength)> onBlock;
+    // Asked while the transfer runs (at least once a second); true aborts it.
+    std::function<bool()> stopRequested;
+};
+
+struct HttpResponse {
+    bool initFailed = false; // libcurl could not be started
+    bool opened = false;     // the server answered with a status line
+    long status = 0;         // the final status after redirects
+    std::string statusText;  // the status as text, "200"; empty when not opened
+    std::string body;        // the bytes received
+    bool complete = false;   // the body arrived whole, without a read error
+    bool aborted = false;    // stopRequested ended the transfer
+    std::int64_t contentLength = -1;
+    std::string error; // libcurl's description of a failure
+
+    // Only 200 and a 302 that could not be followed count, and only whole.
+    bool Accepted() const { return opened && complete && (status == 200 || status == 302); }
+};
+
+// Prepares libcurl for the process; call once from main() before any thread
+// starts. Fetches call it as well, so tests need not.
+void InitHttp();
+
+// Fetches url. Redirects are followed (at most 5), caches are asked not to
+// answer, and a proxy from the environment is used except for loopback hosts.
+// Throws nothing.
+HttpResponse HttpGet(const HttpRequest& request);
+
+// The base address joined with a path that begins with "/": a trailing "/" of
+// the base is dropped.
+std::string JoinUrl(const std::string& base, const std::string& path);
+
+} // namespace kursvang

@@ -1,0 +1,138 @@
+#pragma once
+// The start-up price update: compares the local "Version.xml" of the price
+// database with the server's, downloads the six price files when they differ,
+// has the price database reload itself and reports to the main window through
+// pairs of message 1025 (2 status, 3 progress, 4 done).
+//
+// Downloads go to a staging folder beside the price files and are checked
+// (status, whole body, announced size) and loaded as a set before anything is
+// renamed into place, "Version.xml" last: a failed run leaves the old files,
+// which the next run tries to replace again, and the prices loaded from them.
+
+#include "kursvang/services/update/http_fetch.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+namespace kursvang {
+
+class TAutoKurser;
+
+// Where the worker's messages go. Post is called on the worker and must not
+// wait for the main thread; the main window queues each pair to itself.
+class PriceUpdateSink {
+public:
+    virtual ~PriceUpdateSink() = default;
+    virtual void Post(int kind, int value) = 0;
+};
+
+// The first parameters of the messages.
+inline constexpr int kPostStatus = 2;
+inline constexpr int kPostProgress = 3;
+inline constexpr int kPostDone = 4;
+
+// Status codes of the worker (their texts are the main window's).
+enum KursStatus : int {
+    ksResultFejl = 1,      // downloaded and loaded with errors: see the registry log
+    ksResultOpdateret = 2, // correctly updated and loaded
+    ksResultImporteret = 3,
+    ksTjekkerVersion = 4,
+    ksDownloaderAktieIdx = 5, // 5..10 one per price file
+    ksOpretterIndex = 11,
+    ksKursdataKlar = 12,
+};
+
+// The status text of a code, "" for 0 and unknown codes.
+std::string KursStatusText(int code);
+
+// The price database the run reloads.
+class PriceDatabase {
+public:
+    virtual ~PriceDatabase() = default;
+    // Loads the price files of folder as the current set; false (and the old
+    // set kept) when they cannot be loaded, with LastError saying why.
+    virtual bool LoadFrom(const std::string& folder) = 0;
+    virtual std::string LastError() const = 0;
+};
+
+// The program's price database through its generation switch: readers see
+// the old set or the new one, never a mix.
+class AutoKurserDatabase final : public PriceDatabase {
+public:
+    explicit AutoKurserDatabase(TAutoKurser& kurser)
+        : kurser_(kurser) {}
+    bool LoadFrom(const std::string& folder) override;
+    std::string LastError() const override;
+
+private:
+    TAutoKurser& kurser_;
+};
+
+struct PriceUpdateSettings {
+    std::string serverBase; // "Server"/"KursServer"; empty: no request at all
+    bool downloadKurser = true;
+    std::string folder; // the price files, "XMLStamdata" below the program folder
+    std::string agent;  // the application title
+    HttpLimits limits;
+
+    // Read on the main thread before the worker starts.
+    static PriceUpdateSettings FromProgramSettings();
+};
+
+// The base address of the price server from the settings ("Server",
+// "KursServer"); empty when not configured.
+std::string KursServerBase();
+
+// One run of the update on the calling thread. Separate from the thread so
+// that tests drive it step by step.
+class PriceUpdateRun {
+public:
+    static constexpr const char* kRemotePath = "/vaerdipapir/kursopdatering3/";
+    static constexpr std::int32_t kMagicLocalVersion = 50; // never contacts the server
+
+    PriceUpdateRun(PriceUpdateSettings settings, PriceUpdateSink& sink, PriceDatabase& database,
+                   std::stop_token stop = {});
+    void Execute();
+
+    bool Failed() const { return failed_; }
+    bool Updated() const { return updated_; }
+
+private:
+    struct Sizes;
+    void post(int kind, int value);
+    void postPair(int status, int percent);
+    void rebuild(const std::string& folder);
+    bool stopRequested() const { return stop_.stop_requested(); }
+
+    PriceUpdateSettings settings_;
+    PriceUpdateSink& sink_;
+    PriceDatabase& database_;
+    std::stop_token stop_;
+    bool failed_ = false;
+    bool updated_ = false;
+};
+
+// The update on its own thread, owned by the main window. The destructor asks
+// a running update to stop (a transfer aborts within about a second) and waits
+// for it; nothing is posted once a stop was asked.
+class TOpstartThread {
+public:
+    TOpstartThread(PriceUpdateSettings settings, PriceUpdateSink& sink, PriceDatabase& database);
+    ~TOpstartThread();
+    TOpstartThread(const TOpstartThread&) = delete;
+    TOpstartThread& operator=(const TOpstartThread&) = delete;
+
+    bool Running() const { return running_.load(); }
+    void RequestStop() { worker_.request_stop(); }
+    void Wait();
+
+private:
+    std::atomic<bool> running_{true};
+    std::jthread worker_;
+};
+
+} // namespace kursvang

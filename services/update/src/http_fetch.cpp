@@ -1,0 +1,144 @@
+#include "kursvang/services/update/http_fetch.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <curl/curl.h>
+#include <memory>
+#include <mutex>
+
+namespace kursvang {
+
+namespace {
+
+// The server reads are handed on in blocks of this size, so progress grows
+// in the same steps whatever buffer size libcurl chooses.
+constexpr std::size_t kBlockSize = 1025;
+
+struct Transfer {
+    const HttpRequest* request = nullptr;
+    HttpResponse* response = nullptr;
+    CURL* curl = nullptr;
+};
+
+std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (t->response->contentLength < 0) {
+        curl_off_t length = -1;
+        if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+            length >= 0) {
+            t->response->contentLength = length;
+        }
+    }
+    std::size_t done = 0;
+    while (done < bytes) {
+        const std::size_t block = std::min(kBlockSize, bytes - done);
+        t->response->body.append(data + done, block);
+        done += block;
+        if (t->request->onBlock) {
+            t->request->onBlock(static_cast<std::int64_t>(t->response->body.size()),
+                                t->response->contentLength);
+        }
+    }
+    return bytes;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    if (t->request->stopRequested && t->request->stopRequested()) {
+        t->response->aborted = true;
+        return 1;
+    }
+    return 0;
+}
+
+// Loopback addresses never go through a proxy: the test server and a local
+// mirror are reached directly whatever the environment says.
+std::string noProxyList() {
+    std::string list = "localhost,127.0.0.1,::1";
+    for (const char* name : {"no_proxy", "NO_PROXY"}) {
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0') {
+            list = std::string(value) + "," + list;
+            break;
+        }
+    }
+    return list;
+}
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+};
+struct SlistDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+void InitHttp() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string JoinUrl(const std::string& base, const std::string& path) {
+    std::string joined = base;
+    while (!joined.empty() && joined.back() == '/') {
+        joined.pop_back();
+    }
+    return joined + path;
+}
+
+HttpResponse HttpGet(const HttpRequest& request) {
+    InitHttp();
+    HttpResponse response;
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl) {
+        response.initFailed = true;
+        response.error = "libcurl kunne ikke startes";
+        return response;
+    }
+    std::unique_ptr<curl_slist, SlistDeleter> headers;
+    headers.reset(curl_slist_append(nullptr, "Cache-Control: no-cache"));
+    if (headers) {
+        curl_slist_append(headers.get(), "Pragma: no-cache");
+    }
+    Transfer transfer{&request, &response, curl.get()};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    const std::string noProxy = noProxyList();
+
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(c, CURLOPT_USERAGENT, request.agent.c_str());
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.limits.connect.count()));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.limits.lowSpeedTime.count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limits.total.count()));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onWrite);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer);
+
+    const CURLcode result = curl_easy_perform(c);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    response.opened = status != 0;
+    if (response.opened) {
+        response.statusText = std::to_string(status);
+    }
+    response.complete = result == CURLE_OK;
+    if (result != CURLE_OK) {
+        response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
+    }
+    return response;
+}
+
+} // namespace kursvang
