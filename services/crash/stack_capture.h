@@ -1,0 +1,39 @@
+#pragma once
+// Internals of the crash hook shared by the throw wrapper, the signal path and
+// the last-resort handler. Nothing here allocates or raises, so the throw
+// wrapper and the signal handler may call it.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kursvang::crash::detail {
+
+using Destructor = void (*)(void*);
+
+// Finds the program file's code segments and its load bias. False when the
+// program's own module cannot be found.
+bool InitCodeRanges();
+// True when the address lies in the program file's code.
+bool InProgramCode(std::uintptr_t address);
+std::uintptr_t LoadBias();
+
+// Copies the frames that lie in the program's code, from index `skip` on, as
+// link-time addresses into `out` after the `count` entries already there;
+// equal neighbours are kept once and at most `max` entries are kept. The new
+// count.
+std::size_t KeepProgramFrames(void* const* frames, int frameCount, int skip, std::uint64_t* out,
+                              std::size_t count, std::size_t max);
+
+// Whether throws are captured (the hook is installed and no debugger watches).
+bool Capturing();
+
+// Called by the throw wrapper with the object being thrown and its destructor:
+// takes the stack and keeps it beside the object. Returns the destructor to
+// hand on to the runtime (one that also forgets the stack when the object
+// dies).
+Destructor CaptureOnThrow(void* thrownObject, Destructor destructor);
+
+// The entries kept for a live thrown object; their number (0 when none).
+std::size_t StackOf(const void* thrownObject, std::uint64_t* out, std::size_t max);
+
+} // namespace kursvang::crash::detail
