@@ -309,7 +309,8 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     const std::string& bytes = w.fake.handedIn.at("OverFoerTAarligOplObligationRec(0,0,2014)");
     ASSERT_EQ(bytes.size(), sizeof handed);
     std::memcpy(&handed, bytes.data(), sizeof handed);
-    EXPECT_EQ(handed.IndbTilSkat, 2);
+    const std::int16_t indb = handed.IndbTilSkat; // a packed field: read it by value
+    EXPECT_EQ(indb, 2);
 
     // More read back than held: a new statement, priced from the database (none there: 0, and flagged from
     // the first year the calculations price).
