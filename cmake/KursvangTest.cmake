@@ -1,7 +1,9 @@
 # kursvang_add_test(NAME <name> SOURCES <files...> LIBS <targets...> LABEL <label> [QT])
 #
 # Adds one GoogleTest executable (or a QTest one with QT) and registers its
-# cases with CTest under the subsystem's label. Qt tests run offscreen.
+# cases with CTest under the subsystem's label. Qt tests run offscreen and
+# carry the label "qt" as well, so a run can leave them out by that label
+# (ctest -LE qt) without naming every core label.
 function(kursvang_add_test)
     cmake_parse_arguments(ARG "QT" "NAME;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_NAME OR NOT ARG_LABEL)
@@ -19,7 +21,7 @@ function(kursvang_add_test)
         target_link_libraries(${ARG_NAME} PRIVATE Qt6::Test)
         add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
         set_tests_properties(${ARG_NAME} PROPERTIES
-            LABELS ${ARG_LABEL} TIMEOUT ${ARG_TIMEOUT}
+            LABELS "${ARG_LABEL};qt" TIMEOUT ${ARG_TIMEOUT}
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     else()
         target_link_libraries(${ARG_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)

@@ -118,6 +118,25 @@ void DecodeTime(double date, int& hour, int& minute, int& second) {
     second = static_cast<int>(s % 60);
 }
 
+std::string DateToDanishText(double date) {
+    int y = 0, m = 0, d = 0;
+    DecodeDate(date, y, m, d);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d, m, y);
+    return buf;
+}
+
+std::string DateTimeToDanishText(double dateTime) {
+    const double day = std::floor(dateTime);
+    long long seconds = std::llround((dateTime - day) * 86400.0);
+    if (seconds >= 86400) {
+        seconds = 86399;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, " %02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return DateToDanishText(day) + buf;
+}
+
 double DateOf(double dateTime) {
     return std::floor(dateTime);
 }

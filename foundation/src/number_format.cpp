@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace kursvang {
 namespace {
@@ -86,6 +87,75 @@ double SnapToZero(double value) {
 }
 double SnapToZeroDbl(double value) {
     return SnapToZero(value);
+}
+
+std::string FloatToGeneralText(double value) {
+    constexpr int kPrecision = 15;
+    if (std::isnan(value)) {
+        return "NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-INF" : "INF";
+    }
+    if (value == 0) {
+        return "0"; // also for -0
+    }
+    // 15 correctly rounded significant digits: d.dddddddddddddde±x
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kPrecision - 1);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    bool negative = false;
+    if (!sci.empty() && sci.front() == '-') {
+        negative = true;
+        sci.remove_prefix(1);
+    }
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, ePos)) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    int exponent = 0;
+    std::string_view expText = sci.substr(ePos + 1);
+    if (!expText.empty() && expText.front() == '+') {
+        expText.remove_prefix(1);
+    }
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    if (digits == "0") {
+        return "0";
+    }
+    std::string out = negative ? "-" : "";
+    // exponent is that of d.ddd; the integer part has exponent + 1 digits.
+    if (exponent + 1 > kPrecision || exponent < -5) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += ',';
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+        return out;
+    }
+    if (exponent >= 0) {
+        const auto intDigits = static_cast<std::size_t>(exponent + 1);
+        if (digits.size() <= intDigits) {
+            out += digits;
+            out.append(intDigits - digits.size(), '0');
+        } else {
+            out += digits.substr(0, intDigits);
+            out += ',';
+            out += digits.substr(intDigits);
+        }
+    } else {
+        out += "0,";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    }
+    return out;
 }
 
 } // namespace kursvang

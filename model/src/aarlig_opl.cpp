@@ -52,7 +52,7 @@ void TAarligOpl::Init(TBusinessObj* owner, std::uint8_t mode) {
         UdbytteUdlodningEjSkat = 0;
         UsedAutoKurs = false;
         UseMinusAngivelse = false;
-        IndberettetTilSkat = false;
+        IndberettetTilSkat = 0;
     }
     if ((mode & 2) != 0) {
         newValuta();
@@ -82,7 +82,7 @@ void TAarligOpl::Save(TStrmDskObj& strm) const {
     strm.WriteDouble(UdbytteUdlodningEjSkat);
     strm.WriteBool(UsedAutoKurs);
     strm.WriteBool(UseMinusAngivelse);
-    strm.WriteBool(IndberettetTilSkat);
+    strm.WriteU8(IndberettetTilSkat);
 }
 
 void TAarligOpl::Load(TStrmDskObj& strm) {
@@ -116,7 +116,7 @@ void TAarligOpl::Load(TStrmDskObj& strm) {
     UsedAutoKurs = strm.ReadBool();
     UseMinusAngivelse = strm.ReadBool();
     if (v >= 711) {
-        IndberettetTilSkat = strm.ReadBool();
+        IndberettetTilSkat = strm.ReadU8();
     }
 }
 
@@ -241,7 +241,7 @@ void TAarligOpl::WriteExcel(bool header, TExcelSink& sink) const {
         sink.AddNumber(UdbytteUdlodningKI);
         sink.AddNumber(UdbytteUdlodningSkat);
         sink.AddNumber(UdbytteUdlodningEjSkat);
-        sink.AddText(BoolToJaNej(IndberettetTilSkat));
+        sink.AddText(BoolToJaNej(IndberettetTilSkat != 0));
     }
     WriteExcelKolonner(header, sink);
 }
@@ -290,13 +290,13 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
             UdbytteEjSkat25 = strm.ReadDouble();
         }
         if (v >= 630) {
-            IndberettetTilSkat = strm.ReadBool();
+            IndberettetTilSkat = strm.ReadU8();
         }
     } else if (v <= 709) {
         UdbytteUdlodningAI = strm.ReadDouble();
         UdbytteAI25 = strm.ReadDouble();
         UdbytteEjSkat25 = strm.ReadDouble();
-        IndberettetTilSkat = strm.ReadBool();
+        IndberettetTilSkat = strm.ReadU8();
         UdbytteKI25 = Carry[0];
         UdbytteSkat25 = Carry[1];
     } else {
@@ -305,7 +305,7 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
         UdbytteKI25 = strm.ReadDouble();
         UdbytteSkat25 = strm.ReadDouble();
         if (v == 710) {
-            IndberettetTilSkat = strm.ReadBool();
+            IndberettetTilSkat = strm.ReadU8();
         }
     }
     LinkChildren();

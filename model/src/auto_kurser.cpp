@@ -1,7 +1,8 @@
 #include "kursvang/model/auto_kurser.h"
 
 #include "kursvang/foundation/app_globals.h"
-#include "model_text.h"
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/date_helpers.h"
 
 #include <bit>
 #include <cmath>
@@ -50,7 +51,7 @@ std::string readShortString(const std::uint8_t* p, std::size_t capacity) {
     if (len > capacity) {
         len = capacity;
     }
-    return model_text::FromWindows1252(std::string(reinterpret_cast<const char*>(p + 1), len));
+    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(p + 1), len));
 }
 
 // The slot of a month in a range, or -1.
@@ -155,6 +156,21 @@ bool readWholeFile(const fs::path& path, std::vector<std::uint8_t>& out, std::st
     return true;
 }
 
+// The price update stores a fetched file as its bytes followed by CR LF. Whole
+// records, or whole records and exactly that CR LF, are accepted; the trailer
+// is dropped. Anything else after the last whole record is a damaged file.
+bool dropDownloadTrailer(std::vector<std::uint8_t>& bytes, std::size_t recordSize) {
+    const std::size_t rest = bytes.size() % recordSize;
+    if (rest == 0) {
+        return true;
+    }
+    if (rest == 2 && bytes[bytes.size() - 2] == '\r' && bytes.back() == '\n') {
+        bytes.resize(bytes.size() - 2);
+        return true;
+    }
+    return false;
+}
+
 // Reads one index and its data file; nullptr and an error text on any fault.
 std::shared_ptr<const Kind> loadKind(const fs::path& folder, const char* idxName, const char* dataName,
                                      std::size_t recordSize, const std::int64_t* announcedIdx,
@@ -166,14 +182,16 @@ std::shared_ptr<const Kind> loadKind(const fs::path& folder, const char* idxName
         !readWholeFile(folder / dataName, kind->data, error)) {
         return nullptr;
     }
-    if (idx.size() % kIndexRecordSize != 0) {
+    if (!dropDownloadTrailer(idx, kIndexRecordSize)) {
         error = std::string(idxName) + " er beskadiget (ufuldstændig post)";
         return nullptr;
     }
-    if (kind->data.size() % recordSize != 0) {
+    if (!dropDownloadTrailer(kind->data, recordSize)) {
         error = std::string(dataName) + " er beskadiget (ufuldstændig post)";
         return nullptr;
     }
+    // The sizes announced are those of the records alone, so a file in the
+    // download form (records and CR LF) is 2 bytes longer than announced.
     if (announcedIdx != nullptr && static_cast<std::int64_t>(idx.size()) != *announcedIdx) {
         error = std::string(idxName) + " har ikke den størrelse, Version.xml angiver";
         return nullptr;
@@ -325,19 +343,20 @@ bool TAutoKurser::LoadPrices() {
         return false;
     };
 
-    // The announced sizes, when the descriptor is there, tie the six files
-    // together: a file cut short or left from another download is refused.
+    // The descriptor serves the update; the six files carry the data. When it
+    // can be read, its announced sizes tie the files together (a file cut short
+    // or left from another download is refused). When it is missing or cannot
+    // be read, the files are still loaded, checked on their own.
     std::optional<TKursopdateringInfo> announced;
-    std::error_code ec;
-    if (fs::exists(folder / kPriceVersionFile, ec)) {
+    {
         bool ok = false;
         TKursopdateringInfo info;
         ReadKursopdateringXml((folder / kPriceVersionFile).string(), ok, info);
-        if (!ok) {
-            return fail("Version.xml kan ikke læses");
+        if (ok) {
+            announced = info;
         }
-        announced = info;
     }
+    std::error_code ec;
 
     auto next = std::make_shared<Generation>(*previous);
     struct Step {
@@ -377,7 +396,7 @@ bool TAutoKurser::LoadPrices() {
 
 bool TAutoKurser::IsUltimoDato(double date) {
     int y = 0, m = 0, d = 0;
-    model_text::DecodeDayNumber(std::floor(date) + 1, y, m, d);
+    DecodeDate(std::floor(date) + 1, y, m, d);
     return d == 1;
 }
 

@@ -9,7 +9,6 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/record_convert.h"
 #include "kursvang/model/xml_log_records.h"
-#include "text_bridge.h"
 
 #include <cstring>
 
@@ -87,13 +86,13 @@ void TCallDll::freeGlobals(std::int32_t type, bool log) {
 void TCallDll::GetStartDato(char (&out)[9]) const {
     std::memset(out, 0, sizeof out);
     if (kunde_)
-        detail::dateToRecDate(kunde_->StartDato, out);
+        DateToRecDate(kunde_->StartDato, out);
 }
 
 void TCallDll::GetSlutDato(char (&out)[9]) const {
     std::memset(out, 0, sizeof out);
     if (kunde_)
-        detail::dateToRecDate(kunde_->SlutDato, out);
+        DateToRecDate(kunde_->SlutDato, out);
 }
 
 std::int32_t TCallDll::GetAntalDecimaler() const {
@@ -143,8 +142,8 @@ double TCallDll::BeregnObligationBevHandelsrente(TTilskrivType tilskriv, double 
                                                  double renteSats, double nomBelob) {
     char start[9], valoer[9], terminTxt[9];
     GetStartDato(start);
-    detail::dateToRecDate(valoerDato, valoer);
-    detail::dateToRecDate(termin, terminTxt);
+    DateToRecDate(valoerDato, valoer);
+    DateToRecDate(termin, terminTxt);
     return lib_.BeregnObligationBevHandelsrente(start, valoer, terminTxt, tilskriv, renteSats, nomBelob);
 }
 

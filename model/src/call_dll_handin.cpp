@@ -1,6 +1,7 @@
 // The bridge's hand-in steps: shares, bonds and limits as library records.
 
 #include "call_dll_detail.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/record_convert.h"
 #include "kursvang/model/xml_log_records.h"
@@ -231,7 +232,7 @@ bool TCallDll::overfoerGraenser() {
             xmllog::writeRecord(gn, g, s);
             for (std::int32_t r = 0; r < all->CountGranseDatoer(); ++r) {
                 TDekGranseVardiRec v{};
-                detail::dateToRecDate(all->GetGranseDatoer(r).GraenseDato, v.GraenseDato);
+                DateToRecDate(all->GetGranseDatoer(r).GraenseDato, v.GraenseDato);
                 // A share with fewer values than the person has dates hands in zeros for the missing ones.
                 if (r < aktie.CountGranseObj()) {
                     const TGranseObj& g2 = aktie.GetGranseObj(r);

@@ -100,12 +100,13 @@ std::int32_t TCallDll::BeregnGranseKontrol() {
 
 void TCallDll::BeregnAvanceAktie(bool medSkatFelter) {
     TKunde& k = kunde();
-    nestedGranseKontrol(true);
     const bool logIt = logOn(swBeregnAvanceAktie) || logOn(swBeregnAvanceAktieAlt);
     logNode_ = pugi::xml_node();
     if (logIt || log_.Master)
         logNode_ = log_.AddCallNode("BeregnAvanceAktie");
     pugi::xml_node e = logIt ? logNode_ : pugi::xml_node();
+    // The limit check writes its own element after this one; this element stays current.
+    nestedGranseKontrol(true);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
     attr(e, "FraAar", GetFraAar());
@@ -132,8 +133,8 @@ void TCallDll::BeregnAvanceAktie(bool medSkatFelter) {
 
 void TCallDll::BeregnSimAvance(std::int32_t aktieIndex) {
     TKunde& k = kunde();
-    nestedGranseKontrol(true);
     pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
+    nestedGranseKontrol(true);
     attr(e, "AktieIndex", aktieIndex);
     attr(e, "CMaxSimLinier", 20);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));

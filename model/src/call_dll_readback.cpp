@@ -2,6 +2,7 @@
 // only after every read-back of the operation succeeded and the session was freed.
 
 #include "call_dll_detail.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/record_convert.h"
@@ -238,11 +239,12 @@ void TCallDll::anvendAarligOplObligationer(const AarligeObl& res) {
 std::vector<double> TCallDll::modtagNyeStykvaerdier(TAktie& aktie, pugi::xml_node element) {
     std::vector<double> values;
     for (std::int32_t j = 0; j < aktie.CountBevaegelser(2); ++j) {
-        const double v = detail::roundDec(
-            call(DllCall::ModtagNyeStykvaerdier, [&] { return lib_.ModtagNyeStykvaerdier(j); }), 2);
+        const double v =
+            RoundDec(2, call(DllCall::ModtagNyeStykvaerdier, [&] { return lib_.ModtagNyeStykvaerdier(j); }));
         pugi::xml_node n = child(element, "Modtag_NyeStykvaerdier");
         attr(n, "Bev", j);
-        attr(n, "Result", xmllog::amount(v).c_str());
+        if (n)
+            attr(n, "Result", xmllog::amount(v).c_str());
         values.push_back(v);
     }
     return values;
@@ -267,7 +269,8 @@ TCallDll::Graenser TCallDll::modtagGraenser() {
             pugi::xml_node qn = child(pn, "Modtag_TGraenseRec");
             attr(qn, "Graense", q);
             pugi::xml_node rn = child(qn, "GranseRec");
-            attr(rn, "AktFond", xmllog::text(a.rec.AktFond, sizeof a.rec.AktFond).c_str());
+            if (rn)
+                attr(rn, "AktFond", xmllog::text(a.rec.AktFond, sizeof a.rec.AktFond).c_str());
             attr(rn, "NGrDato", a.rec.NGrDato);
             attr(rn, "AvanceIndgangsvrdiFaktisk", static_cast<int>(a.rec.AvanceIndgangsvrdiFaktisk));
             for (std::int32_t r = 0; r < a.rec.NGrDato; ++r) {
@@ -304,7 +307,7 @@ void TCallDll::anvendGraenser(const Graenser& g) {
                 // The person's dates come from its first share.
                 if (q == 0) {
                     auto dato = person->CreateGranseDato();
-                    dato->GraenseDato = detail::recDateToDate(v.GraenseDato);
+                    dato->GraenseDato = RecDateToDate(v.GraenseDato);
                     person->AddGranseDato(std::move(dato));
                 }
                 aktie->AddGranseObj(std::move(value));

@@ -1,5 +1,6 @@
 #include "kursvang/model/record_convert.h"
 
+#include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
@@ -21,14 +22,14 @@ std::string back(const char (&field)[N]) {
     std::size_t n = 0;
     while (n < N && field[n] != '\0')
         ++n;
-    return detail::fromCp1252(std::string_view(field, n));
+    return Cp1252ToUtf8(std::string_view(field, n));
 }
 
 void date(double d, char* field) {
-    detail::dateToRecDate(d, field);
+    DateToRecDate(d, field);
 }
 double dateBack(const char* field) {
-    return detail::recDateToDate(field);
+    return RecDateToDate(field);
 }
 
 } // namespace
@@ -166,7 +167,7 @@ void ReadAarligOplAktieRec(const TDekAarligOplAktieRec& r, TAarligOplAktie& a) {
     a.UdbytteSkat25 = r.Udbytteskat25;
     a.UdbytteEjSkat25 = r.UdbytteEjSkat25;
     a.Aar = r.Aar;
-    a.IndberettetTilSkat = r.EjerskabOver5Pct == 1;
+    a.IndberettetTilSkat = r.EjerskabOver5Pct == 1 ? 1 : 0;
 }
 
 void FillLagerprincipKursRec(const TModificeretLagerprincipKurser& k, TDekLagerprincipKursRec& r) {
@@ -223,7 +224,7 @@ void FillBevaegelseOblRec(const TBevagelseObligation& m, TDekBevagelseOblRec& r)
     r.ValKurs = m.Valuta().GetValutaKurs();
     r.NomBelob = m.GetNomBelob();
     date(m.Dato, r.Dato);
-    r.Kl = detail::timeToRecTime(m.Dato);
+    r.Kl = TimeToRecTime(m.Dato);
     r.Kurs = m.Kurs;
     r.Indeks = m.Indeks;
     r.TransOmk = m.GetTransOmk();
@@ -241,7 +242,7 @@ void FillAarligOplOblRec(const TAarligOplObligation& a, TDekAarligOplOblRec& r) 
     text(a.Valuta().GetValutaKode(), r.Valuta);
     r.ValKursUdb = a.Valuta().GetValutaKurs();
     r.UdbytteKI = a.UdbytteUdlodningKI;
-    r.IndbTilSkat = a.IndberettetTilSkat ? 1 : 0;
+    r.IndbTilSkat = a.IndberettetTilSkat; // the byte as it is: 2 stays 2
     r.UdbytteAI = a.UdbytteUdlodningAI;
     r.UdbytteEjSkat = a.UdbytteUdlodningEjSkat;
     r.UdbytteSkat = a.UdbytteUdlodningSkat;
@@ -257,8 +258,8 @@ void ReadAarligOplOblRec(const TDekAarligOplOblRec& r, TAarligOplObligation& a) 
     a.Valuta().SetValutaKode(back(r.Valuta));
     a.Valuta().SetValutaKurs(r.ValKursUdb);
     a.UdbytteUdlodningKI = r.UdbytteKI;
-    // The model keeps the flag as a yes/no; the library's low byte decides it.
-    a.IndberettetTilSkat = (static_cast<std::uint16_t>(r.IndbTilSkat) & 0xFF) != 0;
+    // The statement keeps the low byte of the library's value as it is.
+    a.IndberettetTilSkat = static_cast<std::uint8_t>(static_cast<std::uint16_t>(r.IndbTilSkat) & 0xFF);
     a.UdbytteUdlodningAI = r.UdbytteAI;
     a.UdbytteUdlodningEjSkat = r.UdbytteEjSkat;
     a.UdbytteUdlodningSkat = r.UdbytteSkat;

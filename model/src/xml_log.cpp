@@ -1,7 +1,9 @@
 #include "kursvang/model/xml_log.h"
 
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/number_format.h"
 #include "kursvang/model/model_context.h"
-#include "text_bridge.h"
 
 #include <charconv>
 #include <cmath>
@@ -102,22 +104,22 @@ std::string TXMLLog::documentText() const {
 namespace xmllog {
 
 std::string amount(double value) {
-    return detail::roundDecText(value, 2);
+    return FormatReal(0, 2, false, value);
 }
 
 std::string date(double dayNumber) {
-    return detail::dayNumberText(dayNumber);
+    return DateToDanishText(dayNumber);
 }
 
 std::string recDate(const char* field) {
-    return date(detail::recDateToDate(field));
+    return date(RecDateToDate(field));
 }
 
 std::string text(const char* field, std::size_t size) {
     std::size_t n = 0;
     while (n < size && field[n] != '\0')
         ++n;
-    return detail::fromCp1252(std::string_view(field, n));
+    return Cp1252ToUtf8(std::string_view(field, n));
 }
 
 void addText(pugi::xml_node parent, const char* name, std::string_view value) {

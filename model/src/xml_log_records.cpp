@@ -25,7 +25,9 @@ void pair(pugi::xml_node p, const char* name, const TPersonDouble& v) {
 
 } // namespace
 
-void writeRecord(pugi::xml_node p, const TDekAktieRec& r, bool s) {
+namespace fields {
+
+void write(pugi::xml_node p, const TDekAktieRec& r, bool s) {
     txt(p, "AktFond", r.AktFond);
     txt(p, "Navn", r.Navn);
     integer(p, "BorsNot", r.BorsNot);
@@ -44,14 +46,14 @@ void writeRecord(pugi::xml_node p, const TDekAktieRec& r, bool s) {
     integer(p, "InvBevis", r.InvBevis);
 }
 
-void writeRecord(pugi::xml_node p, const TDekAktieStatusSkiftRec& r, bool) {
+void write(pugi::xml_node p, const TDekAktieStatusSkiftRec& r, bool) {
     dat(p, "Dato", r.Dato);
     num(p, "Kurs", r.Kurs);
     num(p, "Valutakurs", r.Valutakurs);
     integer(p, "SkiftType", r.SkiftType);
 }
 
-void writeRecord(pugi::xml_node p, const TDekBevagelseAktieRec& r, bool s) {
+void write(pugi::xml_node p, const TDekBevagelseAktieRec& r, bool s) {
     num(p, "AntStyk", r.AntStyk);
     txt(p, "Valuta", r.Valuta);
     num(p, "AktValKurs", r.AktValKurs);
@@ -65,7 +67,7 @@ void writeRecord(pugi::xml_node p, const TDekBevagelseAktieRec& r, bool s) {
     integer(p, "Person", r.Person);
 }
 
-void writeRecord(pugi::xml_node p, const TDekAarligOplAktieRec& r, bool s) {
+void write(pugi::xml_node p, const TDekAarligOplAktieRec& r, bool s) {
     if (s)
         dat(p, "Dato", r.Dato);
     num(p, "Kurs", r.Kurs);
@@ -84,13 +86,13 @@ void writeRecord(pugi::xml_node p, const TDekAarligOplAktieRec& r, bool s) {
     integer(p, "EjerskabOver5Pct", r.EjerskabOver5Pct);
 }
 
-void writeRecord(pugi::xml_node p, const TDekLagerprincipKursRec& r, bool) {
+void write(pugi::xml_node p, const TDekLagerprincipKursRec& r, bool) {
     dat(p, "Dato", r.Dato);
     num(p, "Kurs", r.Kurs);
     num(p, "ValKurs", r.ValKurs);
 }
 
-void writeRecord(pugi::xml_node p, const TDekObligationRec& r, bool s) {
+void write(pugi::xml_node p, const TDekObligationRec& r, bool s) {
     txt(p, "FondsKode", r.FondsKode);
     txt(p, "Navn", r.Navn);
     num(p, "RenteSats", r.RenteSats);
@@ -128,7 +130,7 @@ void writeRecord(pugi::xml_node p, const TDekObligationRec& r, bool s) {
     integer(p, "VPRegistreret", r.VPRegistreret);
 }
 
-void writeRecord(pugi::xml_node p, const TDekBevagelseOblRec& r, bool s) {
+void write(pugi::xml_node p, const TDekBevagelseOblRec& r, bool s) {
     txt(p, "Valuta", r.Valuta);
     num(p, "ValKurs", r.ValKurs);
     num(p, "NomBelob", r.NomBelob);
@@ -145,7 +147,7 @@ void writeRecord(pugi::xml_node p, const TDekBevagelseOblRec& r, bool s) {
     integer(p, "Person", r.Person);
 }
 
-void writeRecord(pugi::xml_node p, const TDekAarligOplOblRec& r, bool s) {
+void write(pugi::xml_node p, const TDekAarligOplOblRec& r, bool s) {
     if (s)
         dat(p, "Dato", r.Dato);
     integer(p, "Aar", r.Aar);
@@ -162,13 +164,13 @@ void writeRecord(pugi::xml_node p, const TDekAarligOplOblRec& r, bool s) {
     num(p, "Indeks", r.Indeks);
 }
 
-void writeRecord(pugi::xml_node p, const TDekGraenseRec& r, bool) {
+void write(pugi::xml_node p, const TDekGraenseRec& r, bool) {
     txt(p, "AktFond", r.AktFond);
     integer(p, "NGrDato", r.NGrDato);
     integer(p, "AvanceIndgangsvrdiFaktisk", r.AvanceIndgangsvrdiFaktisk);
 }
 
-void writeRecord(pugi::xml_node p, const TDekGranseVardiRec& r, bool s) {
+void write(pugi::xml_node p, const TDekGranseVardiRec& r, bool s) {
     if (s) // the record's own eight-digit text
         addText(p, "GraenseDato", text(r.GraenseDato, sizeof r.GraenseDato));
     num(p, "GraenseKurs", r.GraenseKurs);
@@ -176,7 +178,7 @@ void writeRecord(pugi::xml_node p, const TDekGranseVardiRec& r, bool s) {
     num(p, "GraenseStkStr", r.GraenseStkStr);
 }
 
-void writeRecord(pugi::xml_node p, const TDekSalgLinie& r, bool s) {
+void write(pugi::xml_node p, const TDekSalgLinie& r, bool s) {
     integer(p, "Beskatning", r.Beskatning);
     if (s)
         dat(p, "BevDato", r.BevDato);
@@ -192,14 +194,14 @@ void writeRecord(pugi::xml_node p, const TDekSalgLinie& r, bool s) {
     num(p, "Avance", r.Avance);
 }
 
-void writeRecord(pugi::xml_node p, const TDekSalgsLinieSummer& r, bool) {
+void write(pugi::xml_node p, const TDekSalgsLinieSummer& r, bool) {
     num(p, "SumAvanceSelskabLager", r.SumAvanceSelskabLager);
     num(p, "SumAvanceSelskabRealisation", r.SumAvanceSelskabRealisation);
     num(p, "SumAvancePersIndk", r.SumAvancePersIndk);
     num(p, "SumAvanceSkatfriIndk", r.SumAvanceSkatfriIndk);
 }
 
-void writeRecord(pugi::xml_node p, const TDekSimAvanceOutput& r, bool) {
+void write(pugi::xml_node p, const TDekSimAvanceOutput& r, bool) {
     if (!p)
         return;
     for (int i = 0; i < 20; ++i) {
@@ -211,19 +213,19 @@ void writeRecord(pugi::xml_node p, const TDekSimAvanceOutput& r, bool) {
     }
 }
 
-void writeRecord(pugi::xml_node p, const TDekStatusAktieOutput& r, bool) {
+void write(pugi::xml_node p, const TDekStatusAktieOutput& r, bool) {
     num(p, "Nominel", r.Nominel);
     num(p, "KursVaerdi", r.KursVaerdi);
     num(p, "AnskSum", r.AnskSum);
 }
 
-void writeRecord(pugi::xml_node p, const TDekStatusOblOutput& r, bool) {
+void write(pugi::xml_node p, const TDekStatusOblOutput& r, bool) {
     num(p, "Nominel", r.Nominel);
     num(p, "KursVaerdi", r.KursVaerdi);
     num(p, "AnskSum", r.AnskSum);
 }
 
-void writeRecord(pugi::xml_node p, const TDekOvsKursOvsNomNoteOutput& r, bool) {
+void write(pugi::xml_node p, const TDekOvsKursOvsNomNoteOutput& r, bool) {
     num(p, "OvsNomPrimo", r.OvsNomPrimo);
     num(p, "OvsNomTilgang", r.OvsNomTilgang);
     num(p, "OvsNomAfgang", r.OvsNomAfgang);
@@ -240,7 +242,7 @@ void writeRecord(pugi::xml_node p, const TDekOvsKursOvsNomNoteOutput& r, bool) {
     num(p, "NoteKursReg", r.NoteKursReg);
 }
 
-void writeRecord(pugi::xml_node p, const TDekRegnskabNoteVPOutput& r, bool s) {
+void write(pugi::xml_node p, const TDekRegnskabNoteVPOutput& r, bool s) {
     num(p, "AnsPrimo", r.AnsPrimo);
     num(p, "AnsTilgang", r.AnsTilgang);
     num(p, "AnsAfgang", r.AnsAfgang);
@@ -261,7 +263,7 @@ void writeRecord(pugi::xml_node p, const TDekRegnskabNoteVPOutput& r, bool s) {
     num(p, "VaerdiPrimo", r.VaerdiPrimo);
 }
 
-void writeRecord(pugi::xml_node p, const TDekTotalOvsOutput& r, bool) {
+void write(pugi::xml_node p, const TDekTotalOvsOutput& r, bool) {
     num(p, "NominelPrimo", r.NominelPrimo);
     num(p, "NominelTilgang", r.NominelTilgang);
     num(p, "NominelAfgang", r.NominelAfgang);
@@ -294,7 +296,7 @@ void writeRecord(pugi::xml_node p, const TDekTotalOvsOutput& r, bool) {
 }
 
 // The log shows the share tax fields in the order of the tax return, not the record's.
-void writeRecord(pugi::xml_node p, const TDekAktieAvanceUdskrift& r, bool) {
+void write(pugi::xml_node p, const TDekAktieAvanceUdskrift& r, bool) {
     pair(p, "Felt502Udskrift", r.Felt502Udskrift);
     pair(p, "Felt504Udskrift", r.Felt504Udskrift);
     pair(p, "Felt239Udskrift", r.Felt239Udskrift);
@@ -304,7 +306,7 @@ void writeRecord(pugi::xml_node p, const TDekAktieAvanceUdskrift& r, bool) {
     pair(p, "FeltTabUdskrift", r.FeltTabUdskrift);
 }
 
-void writeRecord(pugi::xml_node p, const TDekObligationAvanceUdskrift& r, bool) {
+void write(pugi::xml_node p, const TDekObligationAvanceUdskrift& r, bool) {
     pair(p, "Felt214Udskrift", r.Felt214Udskrift);
     pair(p, "Felt239Udskrift", r.Felt239Udskrift);
     pair(p, "Felt327Udskrift", r.Felt327Udskrift);
@@ -314,7 +316,7 @@ void writeRecord(pugi::xml_node p, const TDekObligationAvanceUdskrift& r, bool) 
     pair(p, "FeltTabUdskrift", r.FeltTabUdskrift);
 }
 
-void writeRecord(pugi::xml_node p, const TDekGenerelSkat& r, bool) {
+void write(pugi::xml_node p, const TDekGenerelSkat& r, bool) {
     pair(p, "Felt214", r.Felt214);
     pair(p, "Felt233", r.Felt233);
     pair(p, "Felt239", r.Felt239);
@@ -374,7 +376,7 @@ void writeTransferMoves(pugi::xml_node p, const Row& r) {
     num(p, "KursReguVedrUltimoBehold", r.KursReguVedrUltimoBehold);
 }
 
-void writeRecord(pugi::xml_node p, const TDekAktRec& r, bool) {
+void write(pugi::xml_node p, const TDekAktRec& r, bool) {
     writeTransferHead(p, r);
     integer(p, "AktieType", r.AktieType);
     num(p, "NomVaerdiPrimo", r.NomVaerdiPrimo);
@@ -394,7 +396,7 @@ void writeRecord(pugi::xml_node p, const TDekAktRec& r, bool) {
     integer(p, "EjerOver5Pct", r.EjerOver5Pct);
 }
 
-void writeRecord(pugi::xml_node p, const TDekInvRec& r, bool) {
+void write(pugi::xml_node p, const TDekInvRec& r, bool) {
     writeTransferHead(p, r);
     integer(p, "InvType", r.InvType);
     num(p, "NomVaerdiPrimo", r.NomVaerdiPrimo);
@@ -428,7 +430,7 @@ void writeRecord(pugi::xml_node p, const TDekInvRec& r, bool) {
     num(p, "SkatPlKursAvanceKIUltimoPgf19", r.SkatPlKursAvanceKIUltimoPgf19);
 }
 
-void writeRecord(pugi::xml_node p, const TDekOblRec& r, bool) {
+void write(pugi::xml_node p, const TDekOblRec& r, bool) {
     writeTransferHead(p, r);
     num(p, "NomVaerdiPrimo", r.NomVaerdiPrimo);
     num(p, "NomVaerdiUltimo", r.NomVaerdiUltimo);
@@ -448,5 +450,7 @@ void writeRecord(pugi::xml_node p, const TDekOblRec& r, bool) {
         r.SkatPlKursAvanceUltimoSelskab + r.SkatPlKursAvanceUltimoNoteret + r.SkatPlKursAvanceUltimoUnoteret);
     writeTransferMoves(p, r);
 }
+
+} // namespace fields
 
 } // namespace kursvang::xmllog

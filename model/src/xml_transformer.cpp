@@ -1,17 +1,14 @@
 #include "kursvang/model/xml_transformer.h"
 
 #include "kursvang/foundation/clock.h"
-#include "model_text.h"
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/number_format.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 
 namespace kursvang {
 namespace {
-
-constexpr int kPrecision = 15;
 
 std::string trimBlanks(const std::string& text) {
     std::size_t first = 0;
@@ -25,17 +22,27 @@ std::string trimBlanks(const std::string& text) {
     return text.substr(first, last - first);
 }
 
-// & and <, and with `quote` the double quote too.
+// Every text the writer puts into the document goes through here: the markup
+// characters become entities, and the control characters (which a customer's
+// text may carry in from a paste or an older file) become character
+// references, so that no value can break the document or add elements to it.
+// In attribute values the double quote is escaped as well.
 std::string escapeXml(const std::string& value, bool quote) {
     std::string out;
     out.reserve(value.size());
-    for (char c : value) {
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        const auto u = static_cast<unsigned char>(c);
         if (c == '&') {
             out += "&amp;";
         } else if (c == '"' && quote) {
             out += "&quot;";
         } else if (c == '<') {
             out += "&lt;";
+        } else if (c == '>' && i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') {
+            out += "&gt;"; // "]]>" may not stand in a document; a lone ">" may
+        } else if (u < 0x20) {
+            out += "&#" + std::to_string(u) + ";";
         } else {
             out += c;
         }
@@ -43,110 +50,15 @@ std::string escapeXml(const std::string& value, bool quote) {
     return out;
 }
 
-// Attribute values: & first, then the double quote, then <.
 std::string escapeAttribute(const std::string& value) {
     return escapeXml(value, true);
 }
 
-// Field content: a customer's address or a security's name may hold & or <,
-// which would make the document malformed (or inject elements) if written raw.
 std::string escapeContent(const std::string& value) {
     return escapeXml(value, false);
 }
 
-std::string two(int v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", v);
-    return buf;
-}
-
 } // namespace
-
-std::string FloatToGeneralText(double value) {
-    if (std::isnan(value)) {
-        return "NAN";
-    }
-    if (std::isinf(value)) {
-        return value < 0 ? "-INF" : "INF";
-    }
-    if (value == 0) {
-        return "0"; // also for -0
-    }
-    // 15 correctly rounded significant digits: d.dddddddddddddde±x
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kPrecision - 1);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    bool negative = false;
-    if (!sci.empty() && sci.front() == '-') {
-        negative = true;
-        sci.remove_prefix(1);
-    }
-    const std::size_t ePos = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, ePos)) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    int exponent = 0;
-    std::string_view expText = sci.substr(ePos + 1);
-    if (!expText.empty() && expText.front() == '+') {
-        expText.remove_prefix(1);
-    }
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-    }
-    if (digits == "0") {
-        return "0";
-    }
-    std::string out = negative ? "-" : "";
-    // exponent is that of d.ddd; the integer part has exponent + 1 digits.
-    if (exponent + 1 > kPrecision || exponent < -4) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += ',';
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-        return out;
-    }
-    if (exponent >= 0) {
-        const auto intDigits = static_cast<std::size_t>(exponent + 1);
-        if (digits.size() <= intDigits) {
-            out += digits;
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out += digits.substr(0, intDigits);
-            out += ',';
-            out += digits.substr(intDigits);
-        }
-    } else {
-        out += "0,";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    }
-    return out;
-}
-
-std::string DateToDanishText(double date) {
-    int d = 0, m = 0, y = 0;
-    model_text::DecodeDayNumber(date, y, m, d);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d, m, y);
-    return buf;
-}
-
-std::string DateTimeToDanishText(double dateTime) {
-    double day = std::floor(dateTime);
-    long seconds = std::lround((dateTime - day) * 86400.0);
-    if (seconds >= 86400) {
-        seconds = 86399;
-    }
-    return DateToDanishText(day) + " " + two(static_cast<int>(seconds / 3600)) + ":" +
-           two(static_cast<int>(seconds / 60 % 60)) + ":" + two(static_cast<int>(seconds % 60));
-}
 
 TXmlTransformer::TXmlTransformer(const std::string& programName, const std::string& version, bool startNow,
                                  double now)
@@ -186,7 +98,8 @@ void TXmlTransformer::WriteHead(const std::string& programName, const std::strin
     text_ = "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\"?>\r\n";
     line("<Data>");
     if (!programName.empty()) {
-        line("  <Meta ProgramName=\"" + programName + "\" Version=\"" + version + "\" Created=\"" +
+        line("  <Meta ProgramName=\"" + escapeAttribute(programName) + "\" Version=\"" +
+             escapeAttribute(version) + "\" Created=\"" +
              DateTimeToDanishText(now_ != 0 ? now_ : NowDateTime()) + "\" DateFormat=\"dd-mm-yyyy\"/>");
     }
     indent();
@@ -281,7 +194,7 @@ void TXmlTransformer::AddDate(const std::string& id, double date) {
 }
 
 std::string TXmlTransformer::Bytes() const {
-    return model_text::ToWindows1252(text_);
+    return Utf8ToCp1252(text_);
 }
 
 } // namespace kursvang

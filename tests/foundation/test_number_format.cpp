@@ -39,10 +39,11 @@ INSTANTIATE_TEST_SUITE_P(NumberFormat, FormatRealTable,
 TEST(NumberFormat, IgnoresTheProcessLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
-        std::setlocale(LC_NUMERIC, "C");
-    }
+    // A comma locale (scripts/install-deps makes it): without it the test would prove nothing.
+    ASSERT_NE(std::setlocale(LC_NUMERIC, "da_DK.UTF-8"), nullptr) << "da_DK.UTF-8 is missing";
     EXPECT_EQ(FormatReal(0, 2, true, 1234.5), "1.234,50");
+    EXPECT_EQ(FloatToGeneralText(0.00005), "0,00005");
+    EXPECT_EQ(FloatToGeneralText(1234.5), "1234,5");
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 

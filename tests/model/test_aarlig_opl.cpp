@@ -189,6 +189,30 @@ TEST(AarligOpl, DefaultsAndGoldenBytes) {
     EXPECT_TRUE(back->IsEqual(a.get(), 1, 0, 0));
 }
 
+// The reported-to-tax byte is stored as it is: a bond statement holding 2 (as
+// the calculation library may give it back) writes 2 and reads 2.
+TEST(AarligOpl, ReportedToTaxKeepsItsByteInTheFile) {
+    auto b = MakeBusinessObj<TAarligOplObligation>(nullptr);
+    b->Aar = 2016;
+    b->IndberettetTilSkat = 2;
+    const auto bytes = SavedBytes(*b);
+    auto back = kursvang::testing::RoundTrip(*b);
+    EXPECT_EQ(back->IndberettetTilSkat, 2);
+    EXPECT_TRUE(back->IsEqual(b.get(), 1, 0, 0));
+    b->IndberettetTilSkat = 1;
+    const auto withOne = SavedBytes(*b);
+    ASSERT_EQ(bytes.size(), withOne.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != withOne[i]) {
+            EXPECT_EQ(bytes[i], 2);
+            EXPECT_EQ(withOne[i], 1);
+            ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 1u);
+}
+
 TEST(AarligOpl, LibraryRecordOf103Bytes) {
     auto a = MakeBusinessObj<TAarligOplAktie>(nullptr);
     a->Aar = 2016;

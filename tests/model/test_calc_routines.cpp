@@ -59,7 +59,8 @@ TEST(DllVersionText, TwoDecimalsWithAPointAndNoLeadingZero) {
     EXPECT_EQ(FormatDllVersion(0.5), ".50");
     EXPECT_EQ(FormatDllVersion(6.4), "6.40");
     EXPECT_EQ(FormatDllVersion(12), "12.00");
-    std::setlocale(LC_ALL, "da_DK.UTF-8"); // a comma locale changes nothing
+    // A comma locale (scripts/install-deps makes it) changes nothing.
+    ASSERT_NE(std::setlocale(LC_ALL, "da_DK.UTF-8"), nullptr) << "da_DK.UTF-8 is missing";
     EXPECT_EQ(FormatDllVersion(1.05), "1.05");
     std::setlocale(LC_ALL, "C");
 }

@@ -298,13 +298,19 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     w.bridge.BeregnAarlObligation("DK0000000001");
     ASSERT_EQ(o->CountAarligOpl(), 2);
     EXPECT_EQ(o->GetAarligOpl(0)->Rente, 40);
-    EXPECT_TRUE(o->GetAarligOpl(0)->IndberettetTilSkat);
+    EXPECT_EQ(o->GetAarligOpl(0)->IndberettetTilSkat, 2); // the byte as the library gave it
     EXPECT_EQ(o->GetAarligOpl(1)->Kurs, 99);
 
-    // Nothing read back: the statements stay.
+    // Nothing read back: the statements stay, and the next hand-in carries the 2 on.
     w.fake.counts["CountAarligOplObligation(0)"] = 0;
     w.bridge.BeregnAarlObligation("DK0000000001");
     EXPECT_EQ(o->CountAarligOpl(), 2);
+    TDekAarligOplOblRec handed{};
+    const std::string& bytes = w.fake.handedIn.at("OverFoerTAarligOplObligationRec(0,0,2014)");
+    ASSERT_EQ(bytes.size(), sizeof handed);
+    std::memcpy(&handed, bytes.data(), sizeof handed);
+    const std::int16_t indb = handed.IndbTilSkat; // a packed field: read it by value
+    EXPECT_EQ(indb, 2);
 
     // More read back than held: a new statement, priced from the database (none there: 0, and flagged from
     // the first year the calculations price).
@@ -428,8 +434,9 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     std::vector<std::string> names;
     for (auto c : root.children())
         names.push_back(c.name());
+    // The limit check run inside the gains writes its element as a sibling after the gains' own.
     EXPECT_EQ(names,
-              (std::vector<std::string>{"VersionsInformation", "BeregnGranseKontrol", "BeregnAvanceAktie"}));
+              (std::vector<std::string>{"VersionsInformation", "BeregnAvanceAktie", "BeregnGranseKontrol"}));
     auto avance = root.child("BeregnAvanceAktie");
     EXPECT_STREQ(avance.attribute("FraAar").value(), "2016");
     EXPECT_TRUE(avance.child("Count_SalgLinier"));
@@ -440,6 +447,32 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     EXPECT_STREQ(root.child("VersionsInformation").attribute("DLL").value(), "6,40");
     EXPECT_STREQ(root.child("VersionsInformation").attribute("EXE").value(),
                  "Kursvang 2016 16.0 (build 1.0)");
+}
+
+// After the nested limit check the outer element is current again: with the
+// hand-in switch on, the outer operation's hand-in goes below its own element.
+TEST_F(Bridge, TheNestedCheckFollowsTheOuterElementWhichStaysCurrent) {
+    enAktie();
+    w.log.Master = true;
+    w.log.setSwitch(swBeregnSimAvance, true);
+    w.log.setSwitch(swBeregnGranseKontrol, true);
+    w.log.OpenDocument();
+    w.bridge.BeregnSimAvance(0);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(w.log.documentText().c_str()));
+    auto root = doc.child("VelkarVaerdipapir");
+    std::vector<std::string> names;
+    for (auto c : root.children())
+        names.push_back(c.name());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"VersionsInformation", "BeregnSimAvance", "BeregnGranseKontrol"}));
+    auto sim = root.child("BeregnSimAvance");
+    EXPECT_STREQ(sim.attribute("CMaxSimLinier").value(), "20");
+    EXPECT_TRUE(sim.child("PrepareOverfoersel_TAktier"));
+    EXPECT_TRUE(sim.child("Kurs"));
+    auto check = root.child("BeregnGranseKontrol");
+    EXPECT_TRUE(check.child("PrepareOverfoersel_TAktier"));
+    EXPECT_FALSE(check.child("Kurs"));
 }
 
 TEST_F(Bridge, SaleSimulationReplacesTheSimulationListAndReadsStatementsAndLines) {

@@ -339,18 +339,108 @@ TEST(PriceDbLoad, EveryPrefixOfAFileIsRefusedAndTheOldSetKept) {
         EXPECT_TRUE(db.GetValutaKurs("EUR", 201701, kurs));
         EXPECT_EQ(kurs, 750);
     }
-    // The descriptor cut anywhere before its closing tag is refused as well.
+    // The descriptor only serves the update: cut anywhere, it refuses nothing,
+    // and the six files, checked on their own, are loaded.
     const auto xml = readBytes(good.path() / "Version.xml");
     const std::string text(xml.begin(), xml.end());
     const auto closing = text.find("</Kursopdatering>");
     fs::copy(good.path(), bad.path(), fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     for (std::size_t len = 0; len < closing + 3; ++len) {
         writeBytes(bad.path() / "Version.xml", std::vector<std::uint8_t>(xml.begin(), xml.begin() + len));
-        ASSERT_FALSE(db.LoadPrices()) << "Version.xml cut to " << len;
+        ASSERT_TRUE(db.LoadPrices()) << "Version.xml cut to " << len << ": " << db.LastLoadError();
     }
-    // The intact copy loads again.
     writeBytes(bad.path() / "Version.xml", xml);
     EXPECT_TRUE(db.LoadPrices()) << db.LastLoadError();
+}
+
+// Price files as the price update leaves them: records followed by CR LF, 2
+// bytes longer than Version.xml announces. The fixture folder is laid out by a
+// script of its own (tests/fixtures/model/make_download_prices.py), not by the
+// program's generator.
+namespace {
+
+const fs::path kDownloadFolder = fs::path(KURSVANG_FIXTURES_DIR) / "model" / "prices-download";
+const char* const kPriceFiles[] = {"aktie.idx",     "obl.idx",     "valuta.idx",
+                                   "aktiedata.dat", "obldata.dat", "valutadata.dat"};
+
+void expectFixturePrices(const TAutoKurser& db) {
+    ASSERT_EQ(db.AktieIndex().size(), 2u);
+    ASSERT_EQ(db.ObligationIndex().size(), 1u);
+    ASSERT_EQ(db.ValutaIndex().size(), 2u);
+    double kurs = 0;
+    EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 200912, kurs));
+    EXPECT_EQ(kurs, 1000);
+    EXPECT_TRUE(db.GetAktieKurs("Novo Nordisk B", 201701, kurs)); // the last record's last slot
+    EXPECT_EQ(kurs, 2085);
+    EXPECT_TRUE(db.GetObligationKurs("DK0009922320", 201612, kurs));
+    EXPECT_EQ(kurs, 90 + 84 / 4.0);
+    EXPECT_EQ(db.GetObligationNavn("DK0009922320"), "4% Realkredit Øst 2035");
+    EXPECT_TRUE(db.GetValutaKurs("USD", 201701, kurs));
+    EXPECT_EQ(kurs, 650);
+    int first = 0, last = 0;
+    db.GetValutaKursInterval("USD", first, last);
+    EXPECT_EQ(first, 201302);
+    EXPECT_EQ(last, 201701);
+}
+
+} // namespace
+
+TEST(PriceDbDownloadForm, LoadsFilesTwoBytesLongerThanAnnounced) {
+    ASSERT_EQ(fs::file_size(kDownloadFolder / "aktie.idx"), 2 * 78 + 2u);
+    TAutoKurser db(kDownloadFolder.string());
+    ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    expectFixturePrices(db);
+}
+
+TEST(PriceDbDownloadForm, ExactSizesStillLoad) {
+    TempDir dir;
+    fs::copy(kDownloadFolder, dir.path(), fs::copy_options::recursive);
+    for (const char* name : kPriceFiles) {
+        auto bytes = readBytes(dir.path() / name);
+        bytes.resize(bytes.size() - 2);
+        writeBytes(dir.path() / name, bytes);
+    }
+    TAutoKurser db(dir.str());
+    ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    expectFixturePrices(db);
+}
+
+// Only the CR LF itself, and only directly after the last whole record, is
+// accepted; other bytes there or other lengths are a damaged file.
+TEST(PriceDbDownloadForm, OtherTrailersAreRefused) {
+    const std::vector<std::vector<std::uint8_t>> trailers = {
+        {'\r'}, {'\n', '\r'}, {'x', 'y'}, {'\r', '\n', '\r', '\n'}, {'\r', '\n', 0}, {'\n'},
+    };
+    for (const char* name : kPriceFiles) {
+        for (const auto& trailer : trailers) {
+            TempDir dir;
+            fs::copy(kDownloadFolder, dir.path(), fs::copy_options::recursive);
+            auto bytes = readBytes(dir.path() / name);
+            bytes.resize(bytes.size() - 2);
+            bytes.insert(bytes.end(), trailer.begin(), trailer.end());
+            writeBytes(dir.path() / name, bytes);
+            TAutoKurser db(dir.str());
+            EXPECT_FALSE(db.LoadPrices()) << name << " with a trailer of " << trailer.size() << " bytes";
+        }
+    }
+}
+
+// A file in the download form whose records do not match the announced size
+// (a record more or less) is still refused while Version.xml can be read.
+TEST(PriceDbDownloadForm, AnnouncedSizeStillBindsTheFiles) {
+    TempDir dir;
+    fs::copy(kDownloadFolder, dir.path(), fs::copy_options::recursive);
+    auto data = readBytes(dir.path() / "aktiedata.dat");
+    data.insert(data.end() - 2, 789, 0); // one more record before the CR LF
+    writeBytes(dir.path() / "aktiedata.dat", data);
+    TAutoKurser db(dir.str());
+    EXPECT_FALSE(db.LoadPrices());
+    EXPECT_NE(db.LastLoadError().find("aktiedata.dat har ikke den størrelse"), std::string::npos)
+        << db.LastLoadError();
+    // Without a readable descriptor the files are checked on their own and load.
+    writeBytes(dir.path() / "Version.xml", {'<', 'K'});
+    EXPECT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    EXPECT_EQ(db.AktieIndex().size(), 2u);
 }
 
 TEST(PriceDbLoad, RecordNumbersAndLengthBytesFromOutsideAreChecked) {

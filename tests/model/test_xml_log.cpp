@@ -73,6 +73,30 @@ TEST(XmlLog, FirstOperationMakesRootAndVersionsInformation) {
     EXPECT_EQ(count, 3);
 }
 
+// The log's texts (the version, names from the customer) are escaped, control
+// characters included, so the saved document reads back with the same texts.
+TEST(XmlLog, EveryTextIsEscaped) {
+    TXMLLog log;
+    log.setSwitch(swBeregnAvanceAktieAlt, true);
+    log.setVersionText("16.0 <beta> & \"test\"\x01");
+    log.setLibraryVersionReader(&version);
+    log.OpenDocument();
+    auto e = log.AddCallNode("BeregnAvanceAktie");
+    e.append_attribute("Aktie") = "A&B <C>\x02";
+    xmllog::addText(e, "Navn", "Hansen & Søn <ApS>\x1F");
+    const std::string text = log.documentText();
+    EXPECT_EQ(text.find('\x01'), std::string::npos);
+    EXPECT_EQ(text.find('\x02'), std::string::npos);
+    EXPECT_EQ(text.find('\x1F'), std::string::npos);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(text.c_str()));
+    auto root = doc.child("VelkarVaerdipapir");
+    EXPECT_STREQ(root.child("VersionsInformation").attribute("EXE").value(),
+                 "Kursvang 2016 16.0 <beta> & \"test\"\x01");
+    EXPECT_STREQ(root.child("BeregnAvanceAktie").attribute("Aktie").value(), "A&B <C>\x02");
+    EXPECT_STREQ(root.child("BeregnAvanceAktie").child_value("Navn"), "Hansen & Søn <ApS>\x1F");
+}
+
 TEST(XmlLog, SaveAndCloseWritesTheDocumentInTheProgramFolder) {
     auto dir = freshDir("save");
     TXMLLog log;
@@ -151,6 +175,21 @@ TEST(XmlLogRecords, ComparisonModeAddsTheDates) {
     xmllog::writeRecord(st, s, false);
     EXPECT_STREQ(st.first_child().name(), "Dato");
     EXPECT_STREQ(st.first_child().text().get(), "30-12-1899");
+}
+
+// With the log off the writers get an empty node and must not format a single
+// field: a date that cannot be read shows it, since formatting it raises.
+TEST(XmlLogRecords, AnEmptyNodeFormatsNothing) {
+    TDekAktieStatusSkiftRec bad{};
+    std::memcpy(bad.Dato, "32132016", 9);
+    TDekSalgLinie line{};
+    std::memcpy(line.BevDato, "99999999", 9);
+    EXPECT_NO_THROW(xmllog::writeRecord(pugi::xml_node(), bad, false));
+    EXPECT_NO_THROW(xmllog::writeRecord(pugi::xml_node(), line, true));
+
+    pugi::xml_document doc;
+    EXPECT_ANY_THROW(xmllog::writeRecord(doc.append_child("on"), bad, false));
+    EXPECT_ANY_THROW(xmllog::writeRecord(doc.append_child("on"), line, true));
 }
 
 TEST(XmlLogRecords, ShareTaxFieldsInReturnOrderAndSumsOfSplitFields) {

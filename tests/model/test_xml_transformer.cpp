@@ -1,11 +1,15 @@
 // The XML export writer: layout, empty-value rules, escaping and numbers.
 #include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/number_format.h"
 #include "kursvang/model/xml_transformer.h"
 
 #include <gtest/gtest.h>
 
 using namespace kursvang;
 
+// Fixed notation from a magnitude of 0.00001 up while the integer digits fit
+// in 15, scientific outside; 15 significant digits, decimal comma.
 TEST(XmlNumbers, GeneralTextWithDecimalComma) {
     const struct {
         double value;
@@ -16,12 +20,21 @@ TEST(XmlNumbers, GeneralTextWithDecimalComma) {
         {-3, "-3"},
         {100, "100"},
         {1e-4, "0,0001"},
-        {1e-5, "1E-5"},
+        {5e-5, "0,00005"},
+        {-5e-5, "-0,00005"},
+        {1e-5, "0,00001"},
+        {1.2345e-5, "0,000012345"},
+        {9.9999999999999999e-6, "0,00001"}, // rounds up to 15 digits, then fixed
+        {9.9999e-6, "9,9999E-6"},
+        {1e-6, "1E-6"},
         {1e-7, "1E-7"},
         {1.5e-7, "1,5E-7"},
+        {-2.5e-9, "-2,5E-9"},
         {123456789012345.0, "123456789012345"},
+        {999999999999999.0, "999999999999999"},
         {1e15, "1E15"},
         {1e16, "1E16"},
+        {1.5e20, "1,5E20"},
         {-0.0, "0"},
         {0.30000000000000004, "0,3"},              // 15 significant digits
         {1.23456789012345678, "1,23456789012346"}, // the 16th digit rounds
@@ -31,6 +44,14 @@ TEST(XmlNumbers, GeneralTextWithDecimalComma) {
     for (const auto& c : cases) {
         EXPECT_EQ(FloatToGeneralText(c.value), c.text) << c.value;
     }
+}
+
+// The export writes its floats with that text.
+TEST(XmlNumbers, AddFloatUsesTheGeneralText) {
+    TXmlTransformer x("", "", false);
+    x.AddFloat("Lille", 0.00005);
+    x.AddFloat("Mindre", 0.000001);
+    EXPECT_EQ(x.Text(), "<Felt id=\"Lille\">0,00005</Felt>\r\n<Felt id=\"Mindre\">1E-6</Felt>\r\n");
 }
 
 TEST(XmlNumbers, Dates) {
@@ -101,16 +122,30 @@ TEST(XmlTransformer, HeadWithoutProgramNameAndHeadless) {
                              "ble</Felt>\r\n</Section>\r\n");
 }
 
+// Every text the writer puts in is escaped: markup characters, control
+// characters (as character references), ids, field values, the attributes and
+// the program name and version of the head.
 TEST(XmlTransformer, Escaping) {
     TXmlTransformer x("", "", false);
-    x.AddElement("Overfoersel", {"Navn", "A & \"B\" <C> 'D'", "Nr", "1"});
-    // A name with & or < must not break the document the sibling program
-    // reads: field content is escaped (written raw it would be malformed XML).
+    x.AddElement("Overfoersel", {"Navn", "A & \"B\" <C> 'D'", "Nr", "1\x01"});
     x.AddString("Adr1", "Hansen & Søn <ApS>");
+    x.AddString("Note", "a\tb\x01"
+                        "c\x1F\r\nd");
+    x.AddString("Id<\"x\">", "1");
+    x.AddString("Cdata", "a]]>b>c");
     x.EndElement();
-    EXPECT_EQ(x.Text(), "<Overfoersel Navn=\"A &amp; &quot;B&quot; &lt;C> 'D'\" Nr=\"1\">\r\n"
+    EXPECT_EQ(x.Text(), "<Overfoersel Navn=\"A &amp; &quot;B&quot; &lt;C> 'D'\" Nr=\"1&#1;\">\r\n"
                         "  <Felt id=\"Adr1\">Hansen &amp; Søn &lt;ApS></Felt>\r\n"
+                        "  <Felt id=\"Note\">a&#9;b&#1;c&#31;&#13;&#10;d</Felt>\r\n"
+                        "  <Felt id=\"Id&lt;&quot;x&quot;>\">1</Felt>\r\n"
+                        "  <Felt id=\"Cdata\">a]]&gt;b>c</Felt>\r\n"
                         "</Overfoersel>\r\n");
+
+    TXmlTransformer head("Kurs&vang \"<Test>\"", "16.0\x02", true, 42436.5);
+    EXPECT_NE(head.Text().find("<Meta ProgramName=\"Kurs&amp;vang &quot;&lt;Test>&quot;\" "
+                               "Version=\"16.0&#2;\" Created="),
+              std::string::npos)
+        << head.Text();
 }
 
 TEST(XmlTransformer, CreatedStampFromTheProgramClock) {

@@ -17,9 +17,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        return Registry::copyTree(RegRoot::CurrentUser, argv[1], argv[2]) ? 0 : 1;
+        if (!Registry::copyTree(RegRoot::CurrentUser, argv[1], argv[2])) {
+            std::fprintf(stderr,
+                         "Tavlund: nøglen \"%s\" findes ikke under den aktuelle bruger; intet er kopieret\n",
+                         argv[1]);
+            return 1;
+        }
+        return 0;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Tavlund: %s\n", e.what());
+        std::fprintf(stderr, "Tavlund: indstillingerne kunne ikke kopieres til \"%s\": %s\n", argv[2],
+                     e.what());
         return 2;
     }
 }

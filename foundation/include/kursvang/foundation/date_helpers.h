@@ -52,6 +52,11 @@ double DateInYear(std::string_view yearText, double date);
 // "/" the date separator, ":" the time separator, text in quotes as it is.
 std::string FormatDateTimeStr(std::string_view picture, double date);
 std::string MonthText(double date);
+// "dd-mm-yyyy" of the whole-day part of a date (day 0 is 30-12-1899): the date
+// text of the exports, the logs and the messages.
+std::string DateToDanishText(double date);
+// "dd-mm-yyyy hh:nn:ss", the time of day rounded to the second.
+std::string DateTimeToDanishText(double dateTime);
 int YearOfDate(double date);
 bool IsFirstOfMonth(double date);
 // Same day and month one year later (whole date); 29 February goes to 28 February.

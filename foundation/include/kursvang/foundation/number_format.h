@@ -23,6 +23,13 @@ std::string FormatReal(int width, int decimals, bool thousandSep, double value);
 /// `width` "*" when longer.
 std::string FormatInt(std::int32_t value, int width);
 
+/// The general text of a double: 15 significant digits, trailing zeros
+/// dropped, decimal comma, never "-0". Fixed notation when the magnitude is at
+/// least 0.00001 and the integer digits fit in 15 ("0,00005", "123456789012345"),
+/// scientific otherwise ("1E-6", "1,5E-7", "1E15"). Every text of a double that
+/// is not given a number of decimals is written with it.
+std::string FloatToGeneralText(double value);
+
 /// 0 when -0.001 < value < 0.001, otherwise value.
 double SnapToZero(double value);
 double SnapToZeroDbl(double value);

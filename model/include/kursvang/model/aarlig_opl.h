@@ -59,7 +59,10 @@ public:
     double UdbytteUdlodningEjSkat = 0;
     bool UsedAutoKurs = false;
     bool UseMinusAngivelse = false;
-    bool IndberettetTilSkat = false;
+    // A Boolean byte: 0 no, 1 yes. The calculation library may hand back other
+    // values (a bond statement with 2); the byte is kept as it came, so it
+    // reaches the file and the next hand-in unchanged.
+    std::uint8_t IndberettetTilSkat = 0;
 
 protected:
     void writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const;

@@ -106,9 +106,11 @@ public:
 
     // Sets Active and reloads the database from the folder. An index file
     // that is absent keeps that kind's previous entries and data. Every file
-    // is checked (whole records, record numbers inside the data file, and the
-    // sizes Version.xml announces when it is present); on any fault nothing
-    // changes, false is returned and LastLoadError() says why.
+    // is checked (whole records, optionally followed by the CR LF the price
+    // update appends; record numbers inside the data file; and the sizes
+    // Version.xml announces when it can be read, a download 2 bytes longer);
+    // on any fault nothing changes, false is returned and LastLoadError() says
+    // why. A missing or unreadable Version.xml refuses nothing.
     bool LoadPrices();
     std::string LastLoadError() const;
     bool Active() const;

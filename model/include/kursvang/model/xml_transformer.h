@@ -8,17 +8,6 @@
 
 namespace kursvang {
 
-// The general text of a double: 15 significant digits, trailing zeros
-// dropped, decimal comma, scientific form ("1E16", "1,5E-7") when the
-// integer part needs more than 15 digits or the value is below 1E-4; never "-0".
-std::string FloatToGeneralText(double value);
-
-// "dd-mm-yyyy" of a day number counted from 30-12-1899 (its time is ignored).
-std::string DateToDanishText(double date);
-
-// "dd-mm-yyyy hh:nn:ss" of a day number with time.
-std::string DateTimeToDanishText(double dateTime);
-
 // Handed unchanged through every WriteXml call; it holds nothing.
 class TXmlMapper {};
 
