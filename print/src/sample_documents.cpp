@@ -41,6 +41,8 @@ void DefineColumns(TTablePrint& t) {
     }
     t.Cells(0).SetCellType(RightCell);
     t.Cells(2).SetCellType(DecimCell);
+    // The comma stands this far from the cell's right edge, leaving room for the decimals.
+    t.BoundTable()->Cell(2).Rec.DecimalOffset = 0.7f;
     t.Cells(3).SetCellType(RightCell);
 }
 
