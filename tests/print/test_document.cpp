@@ -446,3 +446,73 @@ TEST_F(LayoutTest, TraceNumbersItsPages) {
 
 } // namespace
 } // namespace kursvang::print::testing
+
+namespace kursvang::print::testing {
+namespace {
+
+TEST_F(LayoutTest, FillLeaderFillsTheRestOfALeftCell) {
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.SetTableMode(true);
+        // 50 px characters: room for 20 dots after 4 characters of text.
+        table.Cells(0).SetWidth(24.5 * 50 * 21.0 / 4960);
+        table.Cells(0).SetFillOn(true);
+        table.BeginCell(0);
+        p.Write("Navn");
+        table.EndCell();
+        p.NewLine();
+    };
+    print.Print();
+    auto texts = Texts();
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], std::string(17, '.'));
+}
+
+class TwoPageViewer : public TViewPrint0 {
+public:
+    int Execute(TProgPrint& p) override {
+        p.LayoutForPreview();
+        p.Trans()->SetTwoPages(true);
+        screen.calls.clear();
+        p.ShowPage(p.PageCount() - 1);
+        return 1;
+    }
+    Canvas* PreviewCanvas() override { return &screen; }
+    DevRect PreviewRect() override { return {0, 0, 800, 800}; }
+    RecordingCanvas screen;
+};
+
+TEST_F(LayoutTest, TwoPagePreviewOfTheLastOddPageLeavesTheRightHalfWhite) {
+    TwoPageViewer viewer;
+    print.SetViewer(&viewer);
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        for (int i = 1; i <= 3; ++i) {
+            p.Write("P" + std::to_string(i));
+            p.NewLine();
+            if (i < 3) {
+                p.NewPage();
+            }
+        }
+    };
+    EXPECT_EQ(print.Preview(), 1);
+    std::vector<std::string> fills;
+    std::vector<std::string> texts;
+    for (const auto& c : viewer.screen.calls) {
+        if (c.rfind("fill", 0) == 0) {
+            fills.push_back(c);
+        } else if (c.rfind("text", 0) == 0) {
+            texts.push_back(c);
+        }
+    }
+    // Both page rectangles are cleared; only the left one gets the last page.
+    EXPECT_EQ(fills, (std::vector<std::string>{"fill 2415 825 4514 3794 color=16777215",
+                                               "fill 105 825 2204 3794 color=16777215"}));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts[0].find("\"P3\""), std::string::npos);
+    EXPECT_LT(std::stoi(texts[0].substr(5)), 2415);
+    for (const auto& c : Calls()) {
+        EXPECT_EQ(c.rfind("job", 0), std::string::npos) << c;
+    }
+}
+
+} // namespace
+} // namespace kursvang::print::testing

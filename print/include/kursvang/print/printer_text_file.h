@@ -49,4 +49,10 @@ private:
     int lineHeight_ = 0;
 };
 
+/// Binds a line printer to the program's printer object: open it with
+/// Rewrite (the job starts), write lines, Close (the job ends).
+inline PrinterTextFile AssignQwPrn() {
+    return PrinterTextFile();
+}
+
 } // namespace kursvang::print
