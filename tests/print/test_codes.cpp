@@ -1,5 +1,6 @@
 // Codes, lines, pages and tab stops.
 #include "kursvang/print/lines.h"
+#include "kursvang/print/record_writer.h"
 #include "kursvang/print/settings.h"
 #include "print_test_support.h"
 
@@ -201,6 +202,68 @@ TEST(Settings, AreaCloneKeepsContentButNotTable) {
     auto footer = s.find("**** FOOTER ****");
     auto horz = s.find("Count      =0");
     EXPECT_TRUE(header < body && body < footer && footer < horz) << s;
+}
+
+} // namespace
+} // namespace kursvang::print::testing
+
+namespace kursvang::print::testing {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const TCodeBaseObj& obj) {
+    RecordWriter out;
+    obj.Save(out);
+    return out.bytes;
+}
+
+TEST(Records, ValueCodesStoreTheirFieldsAfterTheClassIdentifier) {
+    using B = std::vector<std::uint8_t>;
+    EXPECT_EQ(Bytes(TCodeSingObj(TAB)), (B{0xDA, 0x07, 4}));
+    EXPECT_EQ(Bytes(TCodeIntegerObj(FONTSIZE, 12)), (B{0xE4, 0x07, 1, 12, 0, 0, 0}));
+    EXPECT_EQ(Bytes(TCodeLongIntObj(FONTCOLOR, 0x0000FF)), (B{0xEE, 0x07, 1, 0xFF, 0, 0, 0}));
+    EXPECT_EQ(Bytes(TCodeDoubleObj(LMARGIN, 2.5)), (B{0xF8, 0x07, 1, 0, 0, 0, 0, 0, 0, 4, 0x40}));
+    EXPECT_EQ(Bytes(TCodeBooleanObj(BOLD, true)), (B{0x02, 0x08, 1, 1}));
+    EXPECT_EQ(Bytes(TCodeStrObj(0, "tekst")), (B{0x0C, 0x08}));
+    EXPECT_EQ(Bytes(TCodeTxtObj(USERCODE2, "x")), (B{0x16, 0x08, 3}));
+    TCodeWrapObj wrap("a_b");
+    wrap.SetPartWidth(0, 1.0);
+    EXPECT_EQ(Bytes(wrap), (B{0x20, 0x08, '_', 2, 0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(Records, CellAndTableRecordsHaveTheirFixedSizes) {
+    TCellObj cell;
+    auto b = Bytes(cell);
+    ASSERT_EQ(b.size(), 2u + 85u);
+    EXPECT_EQ(b[2 + 35], 1);    // TopLinW
+    EXPECT_EQ(b[2 + 43], 1);    // LeftLinW
+    EXPECT_EQ(b[2 + 71], 0xFF); // ShadeColor white
+    EXPECT_EQ(b[2 + 79], 1);    // CellClipOn
+    EXPECT_EQ(b[2 + 82], '.');  // FillChar
+    TTableObj table;
+    table.Cell(1);
+    EXPECT_EQ(Bytes(table).size(), 2u + 16u + 53u + 2u + 2u * 87u);
+    TCellLineObj lines;
+    EXPECT_EQ(Bytes(lines).size(), 2u + 11u);
+}
+
+TEST(Records, LinesAndPagesStoreTheirLists) {
+    TPageObj page;
+    page.Line(0)->AddCode(std::make_unique<TCodeSingObj>(CR));
+    auto b = Bytes(page);
+    // id, height, line count, then the line: id, 46-byte record, codes, flag, attached list.
+    ASSERT_EQ(b.size(), 2u + 8u + 2u + (2u + 46u + 2u + 3u + 1u + 2u));
+    EXPECT_EQ(b[12], 0x2A); // 2090
+    EXPECT_EQ(b[13], 0x08);
+}
+
+TEST(Records, SettingsStoreTheFontFaceAsAShortString) {
+    ScopedEngineContext context;
+    TSettingsObj s;
+    auto b = Bytes(s);
+    ASSERT_EQ(b.size(), 2u + 56u + 1u + 15u + 4u + 4u + 4u + 1u);
+    EXPECT_EQ(b[58], 15);
+    EXPECT_EQ(std::string(b.begin() + 59, b.begin() + 74), "Times New Roman");
+    EXPECT_EQ(b.back(), 1); // landscape
 }
 
 } // namespace

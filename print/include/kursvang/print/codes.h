@@ -13,6 +13,8 @@
 
 namespace kursvang::print {
 
+class RecordWriter;
+
 class TCodeBaseObj {
 public:
     TCodeBaseObj();
@@ -29,6 +31,8 @@ public:
     virtual std::string GetDescription() const;
     virtual void WriteDump(std::ostream& out, int indent) const;
     virtual bool HasText(std::string_view /*text*/, bool /*caseSensitive*/) const { return false; }
+    /// The stored record: the class identifier, then each class's fields.
+    virtual void Save(RecordWriter& out) const;
 
     /// Stable identity for dumps: ":" and 8 hexadecimal digits.
     const std::string& Identity() const { return identity_; }
@@ -93,6 +97,7 @@ public:
         : Kind(kind) {}
     const char* ClassName() const override { return "TCodeSingObj"; }
     int RegId() const override { return 2010; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -106,6 +111,7 @@ public:
         , Value(value) {}
     const char* ClassName() const override { return "TCodeIntegerObj"; }
     int RegId() const override { return 2020; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -120,6 +126,7 @@ public:
         , Value(value) {}
     const char* ClassName() const override { return "TCodeLongIntObj"; }
     int RegId() const override { return 2030; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -134,6 +141,7 @@ public:
         , Value(value) {}
     const char* ClassName() const override { return "TCodeDoubleObj"; }
     int RegId() const override { return 2040; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -148,6 +156,7 @@ public:
         , Value(value) {}
     const char* ClassName() const override { return "TCodeBooleanObj"; }
     int RegId() const override { return 2050; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -180,6 +189,7 @@ public:
         , TxtKind(txtKind) {}
     const char* ClassName() const override { return "TCodeTxtObj"; }
     int RegId() const override { return 2070; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -193,6 +203,7 @@ public:
     explicit TCodeWrapObj(std::string text);
     const char* ClassName() const override { return "TCodeWrapObj"; }
     int RegId() const override { return 2080; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -214,6 +225,7 @@ class TCodeWrap0Obj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TCodeWrap0Obj"; }
     int RegId() const override { return 2081; }
+    void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;

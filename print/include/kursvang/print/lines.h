@@ -12,6 +12,7 @@ namespace kursvang::print {
 class TLineObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TLineObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2090; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TLineObj> CloneLine() const;
@@ -58,6 +59,7 @@ public:
     /// A new page holds one empty line.
     TPageObj();
     const char* ClassName() const override { return "TPageObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2100; }
     bool IsEqual(const TCodeBaseObj& other) const override;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -87,6 +89,7 @@ public:
         std::int32_t Id = 0;
     };
     const char* ClassName() const override { return "TCodeTabObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2260; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::string GetDescription() const override { return "<CodeTab Object>"; }

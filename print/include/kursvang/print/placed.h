@@ -22,6 +22,7 @@ public:
 class TStregObj : public TPlacedObj {
 public:
     const char* ClassName() const override { return "TStregObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2130; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -39,6 +40,7 @@ public:
 class TBoxObj : public TPlacedObj {
 public:
     const char* ClassName() const override { return "TBoxObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2140; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -57,6 +59,7 @@ class TPicObj : public TPlacedObj {
 public:
     explicit TPicObj(std::string fileName);
     const char* ClassName() const override { return "TPicObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2150; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -79,6 +82,7 @@ class TFontExtObj : public TPlacedObj {
 public:
     explicit TFontExtObj(std::string text);
     const char* ClassName() const override { return "TFontExtObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2151; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;

@@ -38,6 +38,8 @@ struct TSettingsRec {
 /// orientation of the print component that builds the document.
 TSettingsRec InitSettings();
 void WriteSettingsDump(std::ostream& out, const TSettingsRec& s, int indent);
+/// The settings record as stored: the font face as a short string.
+void SaveSettingsRec(RecordWriter& out, const TSettingsRec& s);
 
 class TSettingsObj : public TCodeBaseObj {
 public:
@@ -46,6 +48,7 @@ public:
     explicit TSettingsObj(const TSettingsRec& s)
         : Settings(s) {}
     const char* ClassName() const override { return "TSettingsObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2161; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -67,6 +70,7 @@ public:
     TEmbedPageObj()
         : Page(std::make_unique<TPageObj>()) {}
     const char* ClassName() const override { return "TEmbedPageObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2160; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -98,6 +102,9 @@ public:
     virtual void WriteDocDump(std::ostream& out, int indent) const;
     /// Same class with a copy of the settings and clones of page and tabulator; a new empty table.
     virtual std::unique_ptr<TSingDocuObj> CloneArea() const;
+    virtual int RegId() const { return 2190; }
+    /// The class identifier, the settings, the page, the tabulator and the table.
+    virtual void Save(RecordWriter& out) const;
 
     TSettingsRec Settings;
     std::unique_ptr<TPageObj> Page;
@@ -112,12 +119,14 @@ protected:
 class THeaderObj : public TSingDocuObj {
 public:
     const char* Heading() const override { return "**** HEADER ****"; }
+    int RegId() const override { return 2200; }
     std::unique_ptr<TSingDocuObj> CloneArea() const override;
 };
 
 class TFooterObj : public TSingDocuObj {
 public:
     const char* Heading() const override { return "**** FOOTER ****"; }
+    int RegId() const override { return 2210; }
     std::unique_ptr<TSingDocuObj> CloneArea() const override;
 };
 
@@ -131,6 +140,8 @@ class TDocuPageObj : public TSingDocuObj {
 public:
     TDocuPageObj();
     void WriteDocDump(std::ostream& out, int indent) const override;
+    int RegId() const override { return 2220; }
+    void Save(RecordWriter& out) const override;
     TLineObj* Line(int index) const { return Page->Line(index); }
 
     std::unique_ptr<TSingDocuObj> Header;

@@ -18,6 +18,7 @@ class TLineObj;
 class TPosCodeObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TPosCodeObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2120; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -63,6 +64,7 @@ struct CellRec {
 class TCellObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TCellObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2250; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -95,6 +97,7 @@ struct RowMetricsResult {
 class TTableObj : public TPosCodeObj {
 public:
     const char* ClassName() const override { return "TTableObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2240; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TTableObj> CloneTable() const;
@@ -131,6 +134,7 @@ public:
 class TCellLineObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TCellLineObj"; }
+    void Save(RecordWriter& out) const override;
     int RegId() const override { return 2110; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
