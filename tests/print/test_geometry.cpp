@@ -1,5 +1,6 @@
 // The coordinate transform and the table geometry.
 #include "kursvang/print/lines.h"
+#include "kursvang/print/placed.h"
 #include "kursvang/print/table.h"
 #include "print_test_support.h"
 
@@ -198,6 +199,61 @@ TEST_F(TableTest, CopiesCompareAndRefuseForeignCells) {
     EXPECT_EQ(table.MergeVertLines(), 1);
     EXPECT_EQ(table.Cell(0).Rec.RightLinW, 2);
     EXPECT_EQ(table.Cell(1).Rec.LeftLinW, 0);
+}
+
+} // namespace
+} // namespace kursvang::print::testing
+
+namespace kursvang::print::testing {
+namespace {
+
+class PlacedTest : public PrintEngineTest {
+protected:
+    PlacedTest()
+        : trans(printer) {
+        printer.BeginDoc();
+        Calls().clear();
+    }
+    ~PlacedTest() override { printer.Abort(); }
+    TTransObj trans;
+};
+
+TEST_F(PlacedTest, RulesAndBoxes) {
+    TStregObj rule;
+    rule.Len = 1.0;
+    rule.CoorX = 1.0;
+    rule.CoorY = 2.0;
+    rule.Draw(trans);
+    rule.StregType = 1;
+    rule.Draw(trans);
+    rule.StregType = 7;
+    rule.Draw(trans);
+    TBoxObj box;
+    box.XLen = 1.0;
+    box.YLen = 1.0;
+    box.Draw(trans);
+    std::vector<std::string> expected = {"line 236 472 471 472 w1", "line 236 472 236 707 w1",
+                                         "rect 0 0 235 235 w2 color=0"};
+    EXPECT_EQ(Calls(), expected);
+    auto copy = box.Clone();
+    EXPECT_TRUE(copy->IsEqual(box));
+    EXPECT_FALSE(static_cast<TBoxObj&>(*copy).HasBrush);
+}
+
+TEST_F(PlacedTest, PicturesAndAngledTexts) {
+    TPicObj missing("/ikke/her.bmp");
+    EXPECT_EQ(missing.OXFilePix, -1);
+    EXPECT_EQ(missing.OYFilePix, -1);
+    missing.Draw(trans);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_FALSE(TPicObj("a.bmp").IsEqual(TPicObj("A.bmp")));
+
+    FontSpec before = printer.GetCanvas().Font();
+    TFontExtObj text("Lodret");
+    text.Angle = 900;
+    text.Draw(trans);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"angle 0 0 900 \"Lodret\""});
+    EXPECT_EQ(printer.GetCanvas().Font(), before);
 }
 
 } // namespace

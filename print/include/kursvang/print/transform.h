@@ -69,6 +69,9 @@ public:
     int PointsToHeight(int points) const;
 
     void SetViewport(int top, int left, int width, int height);
+    /// The preview canvas's device (screen pixels and millimetres), for the
+    /// page size in screen pixels; the preview sets it before Refresh.
+    void SetScreenCaps(const DeviceCaps& caps) { screenCaps_ = caps; }
     void ApplyMapping();
     int Zoom() const { return zoom_; }
     void SetZoom(int zoom);
