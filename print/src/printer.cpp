@@ -287,6 +287,14 @@ TQwPrinter& QwPrinter() {
     return printer;
 }
 
+FontSpec PrinterFont(TQwPrinter& printer, const std::string& name, int points, int style) {
+    FontSpec f;
+    f.Name = name;
+    f.Height = -static_cast<int>(printer.Caps().LogPixelsY * points / 72.0);
+    f.Style = style;
+    return f;
+}
+
 TDeviceCapsRec GetDeviceCapsRec(const DeviceCaps& caps) {
     TDeviceCapsRec r;
     // Order: DRIVERVERSION, TECHNOLOGY, HORZSIZE, VERTSIZE, HORZRES, VERTRES,

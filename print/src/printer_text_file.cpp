@@ -45,6 +45,8 @@ void PrinterTextFile::Write(std::string_view text) {
 void PrinterTextFile::WriteLn(std::string_view text) {
     Write(text);
     Write("\n");
+    // A line is printed at once, in the font the canvas has now.
+    Flush();
 }
 
 void PrinterTextFile::Flush() {

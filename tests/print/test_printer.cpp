@@ -203,6 +203,20 @@ TEST_F(TextFileTest, PageOverflowsAtTheBottom) {
     EXPECT_EQ(Sheets(), 2); // 7016 pixels hold 68 lines of 102
 }
 
+TEST_F(TextFileTest, EachLineIsPrintedInTheFontSetBeforeIt) {
+    PrinterTextFile f(printer);
+    f.Rewrite();
+    printer.GetCanvas().SetFont(PrinterFont(printer, "Courier New", 14, fsBold));
+    f.WriteLn("Kundeliste");
+    printer.GetCanvas().SetFont(PrinterFont(printer, "Courier New", 12));
+    f.WriteLn("1001");
+    f.Close();
+    auto calls = TextCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "text 0 92 \"Kundeliste\" B"); // 14 points: 116 px, 92 above the base line
+    EXPECT_EQ(calls[1], "text 0 197 \"1001\"");        // below a line of 92 + 23 + 2
+}
+
 TEST_F(TextFileTest, AnUnclosedFileAbortsItsJob) {
     {
         PrinterTextFile f(printer);

@@ -88,7 +88,7 @@ TEST_F(QtPdfTest, SampleReportReadsBackWithPagesHeadingsAndAlignedNumbers) {
 
 TEST_F(QtPdfTest, TextFilePrinterWritesItsLines) {
     TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(pdf_));
-    printer.GetCanvas().SetFont(FontSpec{"Courier New", -50, 0, clBlack});
+    printer.GetCanvas().SetFont(PrinterFont(printer, "Courier New", 6));
     PrinterTextFile f(printer);
     f.Rewrite();
     for (int i = 1; i <= 150; ++i) {

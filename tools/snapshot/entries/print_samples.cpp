@@ -33,11 +33,9 @@ void RenderTextLines(const std::string& outFile) {
     TQwPrinter printer(FileBackend(outFile));
     PrinterTextFile f(printer);
     f.Rewrite();
-    printer.GetCanvas().SetFont(
-        FontSpec{"Courier New", -printer.Caps().LogPixelsY * 14 / 72, fsBold, clBlack});
+    printer.GetCanvas().SetFont(PrinterFont(printer, "Courier New", 14, fsBold));
     f.WriteLn("Kundeliste");
-    f.Flush();
-    printer.GetCanvas().SetFont(FontSpec{"Courier New", -printer.Caps().LogPixelsY * 12 / 72, 0, clBlack});
+    printer.GetCanvas().SetFont(PrinterFont(printer, "Courier New", 12));
     for (int i = 1; i <= 80; ++i) {
         f.WriteLn(std::to_string(1000 + i) + "\tKunde nr. " + std::to_string(i) + "\tKøbenhavn");
     }

@@ -106,6 +106,10 @@ private:
 /// printers serves.
 TQwPrinter& QwPrinter();
 
+/// A font for the printer's canvas given in points, e.g. for lines printed
+/// through `PrinterTextFile`: PrinterFont(QwPrinter(), "Courier New", 14, fsBold).
+FontSpec PrinterFont(TQwPrinter& printer, const std::string& name, int points, int style = 0);
+
 /// Device capability record in the fixed order of the platform's query.
 struct TDeviceCapsRec {
     int Values[28] = {};
