@@ -354,7 +354,7 @@ void TDocuObj::SetPrintOrient(TPrinterOrientation v) {
     if (recording_) {
         AddCode(std::make_unique<TCodeBooleanObj>(PORTRAIT, v == TPrinterOrientation::poPortrait));
     }
-    TQwPrinter& printer = trans_ ? trans_->Printer() : QwPrinter();
+    TQwPrinter& printer = trans_ ? trans_->Printer() : printer_ ? *printer_ : QwPrinter();
     if (!printer.Printing()) {
         printer.SetOrientation(v);
     }
@@ -376,7 +376,7 @@ void TDocuObj::SetAllSettings(const TSettingsRec& s) {
     SetFontUnderline(s.FontUnderline);
     SetFontStrikeOut(s.FontStrikeOut);
     SetFontColor(s.FontColor);
-    TQwPrinter& printer = trans_ ? trans_->Printer() : QwPrinter();
+    TQwPrinter& printer = trans_ ? trans_->Printer() : printer_ ? *printer_ : QwPrinter();
     if (!printer.Printing()) {
         SetPrintOrient(s.Orient);
     }

@@ -64,7 +64,9 @@ bool TShellDocuObj::FormFooterFirst() const {
 }
 
 TProgPrint::TProgPrint(TQwPrinter* printer)
-    : printer_(printer ? printer : &QwPrinter()) {}
+    : printer_(printer ? printer : &QwPrinter()) {
+    doc_.UsePrinter(printer_);
+}
 
 TProgPrint::~TProgPrint() {
     EngineContext& e = Engine();

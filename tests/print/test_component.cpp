@@ -231,3 +231,20 @@ TEST_F(ComponentTest, TableCodesAreReplacedLikePageCodes) {
 
 } // namespace
 } // namespace kursvang::print::testing
+
+namespace kursvang::print::testing {
+namespace {
+
+TEST_F(ComponentTest, OrientationGoesToTheComponentsOwnPrinter) {
+    TQwPrinter& global = QwPrinter();
+    TPrinterOrientation before = global.Orientation();
+    TPrinterOrientation other = before == TPrinterOrientation::poPortrait ? TPrinterOrientation::poLandscape
+                                                                          : TPrinterOrientation::poPortrait;
+    print.SetPrintOrient(other);
+    print.Print();
+    EXPECT_EQ(printer.Orientation(), other);
+    EXPECT_EQ(global.Orientation(), before);
+}
+
+} // namespace
+} // namespace kursvang::print::testing

@@ -16,6 +16,7 @@
 namespace kursvang::print {
 
 class TTransObj;
+class TQwPrinter;
 
 enum DocSection : std::uint8_t { secNone = 0, secBody = 1, secHeader = 2, secFooter = 3, secBlock = 4 };
 
@@ -131,6 +132,8 @@ public:
     /// The measuring table is alive while the document still holds it.
     bool MeasureTableAlive() const { return !MeasureTable.expired(); }
     TTransObj* Trans() const { return trans_; }
+    /// The printer the orientation goes to (the program's printer unless set).
+    void UsePrinter(TQwPrinter* printer) { printer_ = printer; }
 
     // Document state (read by the layout helpers and tests).
     TSettingsRec Settings;
@@ -210,6 +213,7 @@ private:
     void DrawRowFrame(TLineObj& line, int from, double top);
 
     TTransObj* trans_ = nullptr;
+    TQwPrinter* printer_ = nullptr;
     bool recording_ = false;
     bool tableMode_ = false;
     std::shared_ptr<TTableObj> savedTable_;
