@@ -1,0 +1,225 @@
+#pragma once
+// The document: what a print run writes (texts with inline codes, cells,
+// tables, settings), laid out into pages while it is written, and drawn on
+// the printer or the preview afterwards.
+
+#include "kursvang/print/lines.h"
+#include "kursvang/print/settings.h"
+#include "kursvang/print/table.h"
+#include "kursvang/print/wrap.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace kursvang::print {
+
+class TTransObj;
+class TQwPrinter;
+
+enum DocSection : std::uint8_t { secNone = 0, secBody = 1, secHeader = 2, secFooter = 3, secBlock = 4 };
+
+struct TStatusRec {
+    TSettingsRec Settings;
+    int PageNo = 0;
+    int LineNo = 0;
+    int CodeNo = 0;
+    std::uint8_t Section = 0;
+    double LastLineTop = 0;
+    int CurrentCell = -1;
+    double ExtLead = 0.8;
+    TLineObj* CurLine = nullptr;
+    TPageObj* CurPage = nullptr;
+    double LineTop = 0;
+    double LineDescent = 0;
+    double CurY = 0;
+};
+
+struct LineMetricsRec {
+    double Ascent = 0;
+    double Descent = 0;
+};
+
+class TDocuObj {
+public:
+    TDocuObj();
+    virtual ~TDocuObj();
+    TDocuObj(const TDocuObj&) = delete;
+    TDocuObj& operator=(const TDocuObj&) = delete;
+
+    // Notifications to the print component.
+    virtual void GetHeader(bool /*isFormHeader*/) {}
+    virtual void GetFooter(bool /*isFormFooter*/) {}
+    virtual void GetUserCode1(std::uint8_t /*mode*/, std::string& /*codeStr*/) {}
+    virtual void GetUserCode2(std::uint8_t /*mode*/, int /*page*/, int /*totPages*/,
+                              std::string& /*codeStr*/) {}
+    virtual void GetTableCode1(std::uint8_t /*mode*/, std::string& /*codeStr*/) {}
+    virtual void IsStringANumber(const std::string& s, bool& isNumber);
+    /// The first page takes the form header and footer, later pages the norm ones.
+    virtual bool FormFooterFirst() const { return false; }
+
+    // Lifecycle.
+    void Init(bool resetPrintOptions);
+    void Reset() { Init(false); }
+    void BeginDocument(TTransObj* trans);
+    void EndDocument();
+    void DestroyProc();
+    int PageCount() const { return static_cast<int>(Pages.size()); }
+    TDocuPageObj* Page(int index) const;
+
+    // Settings.
+    double LineSpace() const { return Settings.LineSpace; }
+    void SetLineSpace(double v);
+    void SetLeftMargin(double v);
+    void SetRightMargin(double v);
+    void SetTopMargin(double v);
+    void SetBotMargin(double v);
+    void SetFontName(const std::string& v);
+    void SetFontSize(int v);
+    void SetFontBold(bool v);
+    void SetFontItalic(bool v);
+    void SetFontUnderline(bool v);
+    void SetFontStrikeOut(bool v);
+    void SetFontColor(TColor v);
+    void SetPrintOrient(TPrinterOrientation v);
+    void SetAllSettings(const TSettingsRec& s);
+    void ApplySettings(const TSettingsRec& s);
+    TStatusRec GetStatus() const;
+    void SetStatus(const TStatusRec& s);
+    void SetRecording(bool on);
+    bool Recording() const { return recording_; }
+    /// Width of the text in cm in the current font, measured on the printer.
+    double TextWidth(const std::string& text);
+    double PaperWidth() const;
+    double PaperHeight() const;
+
+    // Input.
+    void Write(const std::string& text);
+    void WriteTab();
+    void NewLine();
+    void NewPage() { BreakPage(); }
+    void SetTabulator(TCodeTabObj* tab);
+    void SetTableObj(const std::shared_ptr<TTableObj>& table);
+    void WriteUserCode(bool areaCode, const std::string& key);
+    void WriteTableCode(bool headCode, const std::string& key);
+    void BeginCell(int column);
+    void EndCell();
+    void SetTableMode(bool on);
+    bool TableMode() const { return tableMode_; }
+    void BeginTableHeadDef();
+    void EndTableHeadDef();
+    void BeginBlock(const std::string& name, std::uint8_t blockType);
+    void EndBlock(std::uint8_t action);
+
+    // Layout.
+    void BreakPage();
+    double MeasureArea(const TPageObj& page);
+    void UpdateLineMetrics();
+    void ResetLineMetrics();
+
+    // Output.
+    void PrintPages(bool ownJob);
+    void PrintPage(int index);
+    double LinePos(const TLineObj& line, int index, int charCount);
+    double CellTextWidth(const TLineObj& line, int from, int upto, double& beforeSep, char sep, bool decimal);
+    void WriteTrace(std::ostream& out);
+    /// Writes the trace to a file; a file that cannot be created raises.
+    void WriteTraceFile(const std::string& fileName);
+
+    /// The current table, shared with the table print component.
+    const std::shared_ptr<TTableObj>& CurrentTable() const { return Table; }
+    /// The measuring table is alive while the document still holds it.
+    bool MeasureTableAlive() const { return !MeasureTable.expired(); }
+    TTransObj* Trans() const { return trans_; }
+    /// The printer the orientation goes to (the program's printer unless set).
+    void UsePrinter(TQwPrinter* printer) { printer_ = printer; }
+
+    // Document state (read by the layout helpers and tests).
+    TSettingsRec Settings;
+    int PageNo = 0;
+    int LineNo = 0;
+    int CodeNo = 0;
+    std::uint8_t Section = secNone;
+    std::uint8_t TableState = 0;
+    std::uint8_t SavedTableState = 0;
+    TStatusRec Status;
+    double LastLineTop = 0;
+    double PrintHeight = 0;
+    int CurrentCell = -1;
+    double ExtLead = 0.8;
+
+    std::unique_ptr<TSingDocuObj> FormHeader;
+    std::unique_ptr<TSingDocuObj> NormHeader;
+    std::unique_ptr<TSingDocuObj> NormFooter;
+    std::unique_ptr<TSingDocuObj> FormFooter;
+    std::vector<std::unique_ptr<TDocuPageObj>> Pages;
+    TLineObj* CurLine = nullptr;
+    TPageObj* CurPage = nullptr;
+    TDocuPageObj* CurDocuPage = nullptr;
+    TSingDocuObj* CurHeader = nullptr;
+    TSingDocuObj* CurFooter = nullptr;
+    TCodeTabObj* Tab = nullptr;
+    std::shared_ptr<TTableObj> Table;
+    std::weak_ptr<TTableObj> MeasureTable;
+    std::unique_ptr<TTblHeadObj> TblHead;
+    bool Fresh = true;
+    double LineTop = 0;
+    double LineDescent = 0;
+    double CurY = 0;
+    LineMetricsRec LineMetrics;
+    std::unique_ptr<TBlockStruct> Blocks;
+    std::uint8_t Building = 0;
+    std::uint8_t PrintRange = 0;
+    int FromPage = 0;
+    int ToPage = 0;
+    bool Collate = false;
+    int Copies = 1;
+    bool HasContent = false;
+    int OTblHeadCount = 0;
+    bool ForceCodes = false;
+    int ODoubleCellLines = 0;
+    int ONrOfLineTo = 0;
+    std::uint8_t LineState = 0;
+    bool NoPageBreak = false;
+    bool FirstPage = true;
+
+private:
+    friend class DocumentOutput;
+    int AddCode(CodePtr code);
+    void AddText(std::string text);
+    void SetCanvasFont();
+    FontSpec FontAt(int height) const;
+    void CloseLine(double h, double o);
+    void NextLine(double h);
+    void NextTableLine(double h, double o);
+    void WrapEndingLine();
+    void GiveLeadSettings(TLineObj& line);
+    void ReplaceCurLine(std::unique_ptr<TLineObj> line);
+    void TakeArea(int kind);
+    void BuildAreaTemplates();
+    std::unique_ptr<TSingDocuObj> BuildArea(bool header, bool form, std::uint8_t building);
+    bool PageHoldsPrintableText(const TPageObj& page) const;
+    void PlaceBlock(TBlockObj& block);
+    void PlaceBlockLine(TBlockObj& block, std::unique_ptr<TLineObj> line);
+    bool InsideProtectBlock(const TBlockObj& block) const;
+    void ReplacePageCodes();
+    void ReplaceCodesInLine(TLineObj& line, std::uint8_t mode, int page, int total);
+    void InsertLeadFontCodes(TLineObj& line);
+    // Output.
+    void OutputPage(TDocuPageObj& page);
+    void OutputArea(TSingDocuObj& area, double top);
+    void OutputLine(TLineObj& line, double top);
+    void DrawRowFrame(TLineObj& line, int from, double top);
+
+    TTransObj* trans_ = nullptr;
+    TQwPrinter* printer_ = nullptr;
+    bool recording_ = false;
+    bool tableMode_ = false;
+    std::shared_ptr<TTableObj> savedTable_;
+    std::unique_ptr<TTblHeadObj> savedTblHead_;
+    TTableObj* outTable_ = nullptr;
+    TSingDocuObj* buildingArea_ = nullptr;
+};
+
+} // namespace kursvang::print

@@ -1,0 +1,130 @@
+#pragma once
+// The engine on Qt: a canvas painting with QPainter and measuring on its
+// device, printers through QPrinter (CUPS), a PDF file printer, and the
+// virtual A4 printer that serves layout and preview without an installed one.
+
+#include "kursvang/print/printer_device.h"
+
+#include <QFont>
+#include <QString>
+#include <memory>
+#include <string>
+
+class QPaintDevice;
+class QPainter;
+class QPrinter;
+
+namespace kursvang::print {
+
+/// The Qt font for an engine font: the Windows faces map to the Liberation
+/// fonts, so layouts do not depend on the machine.
+QFont QtFontFor(const FontSpec& font);
+QString QtFamilyFor(const std::string& faceName);
+/// Colours hold red in the low byte.
+QColor QtColorFor(TColor color);
+
+class QtCanvas : public Canvas {
+public:
+    explicit QtCanvas(QPaintDevice* metricsDevice);
+    ~QtCanvas() override;
+    /// The painter that draws; none while no job runs (drawing is then refused).
+    void SetPainter(QPainter* painter);
+    void SetMetricsDevice(QPaintDevice* device);
+
+    void SetFont(const FontSpec& font) override;
+    const FontSpec& Font() const override { return font_; }
+    int TextWidth(std::string_view text) override;
+    TextMetrics GetTextMetrics() override;
+    void TextOut(int x, int y, std::string_view text) override;
+    void TextRect(const DevRect& clip, int x, int y, std::string_view text) override;
+    void Line(int x1, int y1, int x2, int y2, int penWidth, TColor color, int penStyle) override;
+    void FillRect(const DevRect& rect, TColor color) override;
+    void Rectangle(const DevRect& rect, int penWidth, TColor color, bool filled, TColor fill) override;
+    void TextOutAngle(int x, int y, int angle, std::string_view text) override;
+    bool DrawPicture(const DevRect& rect, const std::string& fileName) override;
+    void SetMapping(bool isotropic, int windowX, int windowY, int viewLeft, int viewTop, int viewWidth,
+                    int viewHeight) override;
+    DevRect ClipBox() const override;
+
+private:
+    QPainter& Painter();
+    QPaintDevice* device_;
+    QPainter* painter_ = nullptr;
+    FontSpec font_;
+    QFont qfont_;
+};
+
+/// A QPrinter-backed device. With `pdfFile` the job writes that PDF file.
+class QtPrinterDevice : public PrinterDevice {
+public:
+    /// An installed printer by name.
+    explicit QtPrinterDevice(const std::string& printerName);
+    /// A PDF printer: A4, the whole page printable, 600 dpi; jobs write `pdfFile`
+    /// (a virtual printer when `pdfFile` is empty: it never runs a job).
+    static std::unique_ptr<QtPrinterDevice> Pdf(const std::string& pdfFile);
+    ~QtPrinterDevice() override;
+
+    DeviceCaps Caps() override;
+    Canvas& GetCanvas() override { return *canvas_; }
+    void SetOrientation(TPrinterOrientation orientation) override;
+    TPrinterOrientation Orientation() const override;
+    void SetCopies(int copies) override;
+    void SetPaper(const std::string& paperName) override;
+    void BeginJob() override;
+    void NewPage() override;
+    void EndJob() override;
+    void AbortJob() override;
+
+private:
+    QtPrinterDevice();
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPainter> painter_;
+    std::unique_ptr<QtCanvas> canvas_;
+    std::string pdfFile_;
+};
+
+/// Printers as the system lists them (CUPS).
+class QtPrinterBackend : public PrinterBackend {
+public:
+    std::vector<std::string> PrinterNames() override;
+    std::string DefaultPrinterName() override;
+    std::unique_ptr<PrinterDevice> OpenPrinter(const std::string& name) override;
+    std::unique_ptr<PrinterDevice> OpenVirtualPrinter() override;
+};
+
+/// One printer, "PDF", whose jobs write the given file.
+class PdfFilePrinterBackend : public PrinterBackend {
+public:
+    explicit PdfFilePrinterBackend(std::string pdfFile)
+        : pdfFile_(std::move(pdfFile)) {}
+    std::vector<std::string> PrinterNames() override { return {"PDF"}; }
+    std::string DefaultPrinterName() override { return "PDF"; }
+    std::unique_ptr<PrinterDevice> OpenPrinter(const std::string& name) override;
+    std::unique_ptr<PrinterDevice> OpenVirtualPrinter() override;
+
+private:
+    std::string pdfFile_;
+};
+
+/// Pages drawn on images and saved as PNG files: the first page as `pngFile`,
+/// the next ones with "-2", "-3", ... before the extension. A4 at `dpi`.
+class ImageFilePrinterBackend : public PrinterBackend {
+public:
+    explicit ImageFilePrinterBackend(std::string pngFile, int dpi = 150)
+        : pngFile_(std::move(pngFile))
+        , dpi_(dpi) {}
+    std::vector<std::string> PrinterNames() override { return {"PNG"}; }
+    std::string DefaultPrinterName() override { return "PNG"; }
+    std::unique_ptr<PrinterDevice> OpenPrinter(const std::string& name) override;
+    std::unique_ptr<PrinterDevice> OpenVirtualPrinter() override { return OpenPrinter("PNG"); }
+
+private:
+    std::string pngFile_;
+    int dpi_;
+};
+
+/// Installs the system's printers into the program's printer object and the
+/// picture reader of the placed elements (program start-up).
+void InstallQtPrinters();
+
+} // namespace kursvang::print

@@ -1,0 +1,84 @@
+#pragma once
+// Writing table rows into a print component's document: cell handles onto
+// the document's current table, row height and width, cell boundaries,
+// table codes and the recorded table heading.
+
+#include "kursvang/print/table.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kursvang::print {
+
+class TProgPrint;
+class TTablePrint;
+
+/// A handle to one cell; its index is its place in the component's list, so
+/// handles stay valid when cells before them are deleted.
+class TSingCell {
+public:
+    explicit TSingCell(TTablePrint& owner)
+        : owner_(owner) {}
+    int Index() const;
+    void SetCellType(std::uint8_t type);
+    double GetWidth() const;
+    void SetWidth(double width);
+    void SetLMargin(double v);
+    void SetRMargin(double v);
+    void SetTopLinW(int v);
+    void SetBotLinW(int v);
+    void SetLeftLinW(int v);
+    void SetRightLinW(int v);
+    void SetShadeColor(TColor v);
+    bool GetAutoWidth() const;
+    void SetAutoWidth(bool v);
+    void SetClip(bool v);
+    void SetWrap(bool v);
+    void SetDoubleGap(double v);
+    void SetFillChar(char v);
+    void SetFillSpaces(std::uint8_t v);
+    void SetFillOn(bool v);
+
+private:
+    TCellObj* Cell() const;
+    void Change(const std::function<void(CellRec&)>& set, bool changed = true);
+    TTablePrint& owner_;
+};
+
+class TTablePrint {
+public:
+    TTablePrint() = default;
+    ~TTablePrint();
+    TTablePrint(const TTablePrint&) = delete;
+    TTablePrint& operator=(const TTablePrint&) = delete;
+
+    std::function<void(TProgPrint&, std::uint8_t mode, std::string& codeStr)> OnGetTableCode1;
+
+    TSingCell& Cells(int index);
+    void Rebind(const std::shared_ptr<TTableObj>& table);
+    void Changed();
+    void SetHeight(double height);
+    void SetTableWidth(double width);
+    int CellCount() const;
+    bool DeleteCell(int index);
+    void ClearCells();
+    void BeginTableHead();
+    void EndTableHead();
+    void BeginCell(int index);
+    void EndCell();
+    void WriteTableCode(bool first, const std::string& text);
+
+    void SetOwner(TProgPrint* owner) { owner_ = owner; }
+    TProgPrint* Owner() const { return owner_; }
+    const std::shared_ptr<TTableObj>& BoundTable() const { return table_; }
+
+private:
+    friend class TSingCell;
+    TProgPrint* owner_ = nullptr;
+    std::shared_ptr<TTableObj> table_;
+    std::vector<std::unique_ptr<TSingCell>> cells_;
+};
+
+} // namespace kursvang::print

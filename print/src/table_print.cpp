@@ -1,0 +1,203 @@
+#include "kursvang/print/table_print.h"
+
+#include "kursvang/print/prog_print.h"
+
+namespace kursvang::print {
+
+int TSingCell::Index() const {
+    for (std::size_t i = 0; i < owner_.cells_.size(); ++i) {
+        if (owner_.cells_[i].get() == this) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+TCellObj* TSingCell::Cell() const {
+    int i = Index();
+    if (i < 0 || !owner_.table_) {
+        return nullptr;
+    }
+    return &owner_.table_->Cell(i);
+}
+
+void TSingCell::Change(const std::function<void(CellRec&)>& set, bool changed) {
+    if (TCellObj* c = Cell()) {
+        set(c->Rec);
+        owner_.table_->Relayout();
+        if (changed) {
+            owner_.Changed();
+        }
+    }
+}
+
+void TSingCell::SetCellType(std::uint8_t type) {
+    Change([&](CellRec& r) { r.CellTyp = type <= RightCell ? type : static_cast<std::uint8_t>(DecimCell); });
+}
+double TSingCell::GetWidth() const {
+    TCellObj* c = Cell();
+    return c ? c->Rec.Width : 0.0;
+}
+void TSingCell::SetWidth(double width) {
+    Change([&](CellRec& r) { r.Width = width < 0 ? 0.0f : static_cast<float>(width); });
+}
+void TSingCell::SetLMargin(double v) {
+    Change([&](CellRec& r) { r.LMargin = static_cast<float>(v); });
+}
+void TSingCell::SetRMargin(double v) {
+    Change([&](CellRec& r) { r.RMargin = static_cast<float>(v); });
+}
+void TSingCell::SetTopLinW(int v) {
+    Change([&](CellRec& r) { r.TopLinW = v; });
+}
+void TSingCell::SetBotLinW(int v) {
+    Change([&](CellRec& r) { r.BotLinW = v; });
+}
+void TSingCell::SetLeftLinW(int v) {
+    Change([&](CellRec& r) { r.LeftLinW = v; });
+}
+void TSingCell::SetRightLinW(int v) {
+    Change([&](CellRec& r) { r.RightLinW = v; });
+}
+void TSingCell::SetShadeColor(TColor v) {
+    Change([&](CellRec& r) { r.ShadeColor = v; });
+}
+bool TSingCell::GetAutoWidth() const {
+    TCellObj* c = Cell();
+    return c && c->Rec.Autowidth;
+}
+void TSingCell::SetAutoWidth(bool v) {
+    Change([&](CellRec& r) { r.Autowidth = v; });
+}
+void TSingCell::SetClip(bool v) {
+    Change([&](CellRec& r) { r.CellClipOn = v; });
+}
+void TSingCell::SetWrap(bool v) {
+    Change([&](CellRec& r) { r.CellWrapOn = v; });
+}
+void TSingCell::SetDoubleGap(double v) {
+    Change([&](CellRec& r) { r.DoubleGap = v; });
+}
+void TSingCell::SetFillChar(char v) {
+    Change([&](CellRec& r) { r.FillChar = v; }, false);
+}
+void TSingCell::SetFillSpaces(std::uint8_t v) {
+    Change([&](CellRec& r) { r.FillSpace = v; }, false);
+}
+void TSingCell::SetFillOn(bool v) {
+    Change([&](CellRec& r) { r.FillOn = v; }, false);
+}
+
+TTablePrint::~TTablePrint() {
+    if (owner_ && owner_->Table() == this) {
+        owner_->SetTable(nullptr);
+    }
+}
+
+TSingCell& TTablePrint::Cells(int index) {
+    bool added = false;
+    while (static_cast<int>(cells_.size()) <= index) {
+        cells_.push_back(std::make_unique<TSingCell>(*this));
+        added = true;
+    }
+    if (added) {
+        Changed();
+    }
+    return *cells_[static_cast<std::size_t>(index)];
+}
+
+void TTablePrint::Rebind(const std::shared_ptr<TTableObj>& table) {
+    cells_.clear();
+    table_ = table;
+    if (table_) {
+        for (int i = 0; i < table_->CellCount(); ++i) {
+            cells_.push_back(std::make_unique<TSingCell>(*this));
+        }
+    }
+}
+
+void TTablePrint::Changed() {
+    if (owner_) {
+        owner_->MarkTableChanged();
+    }
+}
+
+void TTablePrint::SetHeight(double height) {
+    if (table_) {
+        table_->SetRowHeight(static_cast<float>(height));
+    }
+    Changed();
+}
+
+void TTablePrint::SetTableWidth(double width) {
+    if (table_) {
+        table_->FitWidth(width);
+    }
+}
+
+int TTablePrint::CellCount() const {
+    return table_ ? table_->CellCount() : 0;
+}
+
+bool TTablePrint::DeleteCell(int index) {
+    bool ok = false;
+    if (owner_ && index >= 0 && index < static_cast<int>(cells_.size()) && table_ &&
+        table_->DeleteCell(index)) {
+        cells_.erase(cells_.begin() + index);
+        ok = true;
+    }
+    Changed();
+    return ok;
+}
+
+void TTablePrint::ClearCells() {
+    if (owner_) {
+        while (!cells_.empty() && DeleteCell(0)) {
+        }
+    }
+    Changed();
+}
+
+void TTablePrint::BeginTableHead() {
+    if (!owner_) {
+        return;
+    }
+    owner_->FlushLinks();
+    owner_->Document().BeginTableHeadDef();
+    Rebind(owner_->Document().CurrentTable());
+}
+
+void TTablePrint::EndTableHead() {
+    if (!owner_) {
+        return;
+    }
+    owner_->FlushLinks();
+    owner_->Document().EndTableHeadDef();
+    Rebind(owner_->Document().CurrentTable());
+}
+
+void TTablePrint::BeginCell(int index) {
+    if (!owner_) {
+        return;
+    }
+    owner_->FlushLinks();
+    owner_->Document().BeginCell(index);
+}
+
+void TTablePrint::EndCell() {
+    if (!owner_) {
+        return;
+    }
+    owner_->FlushLinks();
+    owner_->Document().EndCell();
+}
+
+void TTablePrint::WriteTableCode(bool first, const std::string& text) {
+    if (!owner_) {
+        return;
+    }
+    owner_->FlushLinks();
+    owner_->Document().WriteTableCode(first, text);
+}
+
+} // namespace kursvang::print

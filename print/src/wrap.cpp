@@ -1,0 +1,710 @@
+#include "kursvang/print/wrap.h"
+
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/print/document.h"
+#include "kursvang/print/engine.h"
+#include "kursvang/print/placed.h"
+#include "text_chars.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+
+namespace kursvang::print {
+
+namespace {
+// A wrapped cell text holds at most this many parts; the last takes the rest.
+constexpr std::size_t kMaxParts = 255;
+
+std::string Trimmed(std::string_view s) {
+    return TrimBoth(s);
+}
+
+std::string RemoveMarks(std::string_view s) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::size_t p = s.find(SoftHyphenMark, pos);
+        if (p == std::string_view::npos) {
+            out.append(s.substr(pos));
+            break;
+        }
+        out.append(s.substr(pos, p - pos));
+        pos = p + SoftHyphenMark.size();
+    }
+    return out;
+}
+
+// The longest prefix (at least one character) whose width fits.
+std::size_t FittingChars(TDocuObj& doc, std::string_view s, double width) {
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::size_t next = pos + CharLen(s, pos);
+        if (doc.TextWidth(std::string(s.substr(0, next))) > width) {
+            break;
+        }
+        pos = next;
+    }
+    if (pos == 0 && !s.empty()) {
+        pos = CharLen(s, 0);
+    }
+    return pos;
+}
+
+// One plain step: returns the line and leaves the rest in `rest`.
+std::string PlainStep(TDocuObj& doc, std::string& rest, double width) {
+    rest = Trimmed(rest);
+    if (doc.TextWidth(rest) <= width) {
+        std::string line = rest;
+        rest.clear();
+        return line;
+    }
+    std::string candidate = rest;
+    while (true) {
+        std::size_t p = candidate.rfind(' ');
+        if (p == std::string::npos) {
+            break;
+        }
+        candidate = TrimTrailing(candidate.substr(0, p));
+        if (!candidate.empty() && doc.TextWidth(candidate) <= width) {
+            rest = Trimmed(rest.substr(candidate.size()));
+            return candidate;
+        }
+    }
+    std::size_t n = FittingChars(doc, rest, width);
+    std::string line = rest.substr(0, n);
+    rest = Trimmed(rest.substr(n));
+    return line;
+}
+
+// One step that may divide a word at a soft hyphen mark.
+std::string HyphenStep(TDocuObj& doc, std::string& rest, double width) {
+    rest = Trimmed(rest);
+    std::string clean = RemoveMarks(rest);
+    if (doc.TextWidth(clean) <= width) {
+        rest.clear();
+        return clean;
+    }
+    // Try break points from the right: blanks and division marks.
+    for (std::size_t end = rest.size(); end-- > 0;) {
+        bool blank = rest[end] == ' ';
+        bool mark = rest.compare(end, SoftHyphenMark.size(), SoftHyphenMark) == 0;
+        if (!blank && !mark) {
+            continue;
+        }
+        std::string line = TrimTrailing(RemoveMarks(rest.substr(0, end)));
+        if (line.empty()) {
+            continue;
+        }
+        if (mark) {
+            line += HyphenMark;
+        }
+        if (doc.TextWidth(line) <= width) {
+            rest = Trimmed(rest.substr(end + (mark ? SoftHyphenMark.size() : 1)));
+            return line;
+        }
+    }
+    std::size_t n = FittingChars(doc, clean, width);
+    std::string line = clean.substr(0, n);
+    rest = Trimmed(clean.substr(n));
+    return line;
+}
+
+struct WrapRec {
+    int CellIndex = -1;
+    int CodeIndex = -1;
+    WrappedLines Lines;
+    double Descent = 0;
+    double Ascent = 0;
+    bool Overflow = false;
+    bool FillOn = false;
+};
+} // namespace
+
+namespace TDivCalcObj {
+
+bool LineHasNoText(const TLineObj& line) {
+    for (const auto& c : line.Codes) {
+        if (dynamic_cast<const TCodeStrObj*>(c.get()) && !dynamic_cast<const TCodeTxtObj*>(c.get())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, double width, bool& numberCheck) {
+    WrappedLines out;
+    if (text.empty() || noWrap) {
+        out.push_back({text, doc.TextWidth(text)});
+        return out;
+    }
+    if (numberCheck) {
+        numberCheck = false;
+        bool isNumber = false;
+        doc.IsStringANumber(text, isNumber);
+        if (isNumber) {
+            double w = doc.TextWidth(text);
+            if (w <= width) {
+                out.push_back({text, w});
+            } else {
+                double starW = doc.TextWidth(std::string(50, '*')) / 50;
+                int n = starW > 0 ? static_cast<int>(width / starW) : 0;
+                std::string stars(static_cast<std::size_t>(std::max(n, 0)), '*');
+                out.push_back({stars, doc.TextWidth(stars)});
+                numberCheck = true;
+            }
+            return out;
+        }
+    }
+    bool hyphen = text.find(SoftHyphenMark) != std::string::npos;
+    std::string rest = text;
+    while (!rest.empty()) {
+        std::size_t before = rest.size();
+        if (out.size() + 1 >= kMaxParts) {
+            // The last part takes the rest; the output clips it at the cell's edge.
+            std::string last = Trimmed(hyphen ? RemoveMarks(rest) : rest);
+            out.push_back({last, doc.TextWidth(last)});
+            break;
+        }
+        std::string line = hyphen ? HyphenStep(doc, rest, width) : PlainStep(doc, rest, width);
+        out.push_back({line, doc.TextWidth(line)});
+        if (rest.size() >= before) {
+            break;
+        }
+    }
+    if (out.empty()) {
+        out.push_back({"", 0});
+    }
+    return out;
+}
+
+std::unique_ptr<TLineObj> WrapCells(TDocuObj& doc, const TLineObj& line, bool& replaced, TTableObj* table) {
+    TSettingsRec savedSettings = doc.Settings;
+    LineMetricsRec savedMetrics = doc.LineMetrics;
+    std::vector<WrapRec> recs;
+    int cellIndex = -1;
+    bool wrapOn = true;
+    TTableObj* current = table;
+    auto fontMetrics = [&] {
+        doc.LineMetrics = {};
+        std::uint8_t state = doc.LineState;
+        doc.LineState = 1;
+        doc.UpdateLineMetrics();
+        doc.LineState = state;
+        return doc.LineMetrics;
+    };
+    for (int i = 0; i < line.CodeCount(); ++i) {
+        const TCodeBaseObj* c = line.Code(i);
+        if (const auto* b = ExactCast<TCodeBooleanObj>(c)) {
+            switch (b->Kind) {
+            case BOLD:
+                doc.Settings.FontBold = b->Value;
+                break;
+            case ITALIC:
+                doc.Settings.FontItalic = b->Value;
+                break;
+            case UNDERLINE:
+                doc.Settings.FontUnderline = b->Value;
+                break;
+            case STRIKEOUT:
+                doc.Settings.FontStrikeOut = b->Value;
+                break;
+            case PORTRAIT:
+                doc.Settings.Orient =
+                    b->Value ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape;
+                break;
+            default:
+                break;
+            }
+        } else if (const auto* n = ExactCast<TCodeIntegerObj>(c)) {
+            if (n->Kind == FONTSIZE) {
+                doc.Settings.FontSize = n->Value;
+            } else if (n->Kind == BEGINCELL) {
+                if (cellIndex < 0 && current && n->Value >= 0 && n->Value < current->CellCount()) {
+                    cellIndex = n->Value;
+                } else {
+                    cellIndex = -1;
+                }
+            } else if (n->Kind == ENDCELL) {
+                cellIndex = -1;
+                wrapOn = true;
+            }
+        } else if (const auto* t = ExactCast<TCodeTxtObj>(c); t && t->TxtKind == FONTNAME) {
+            doc.Settings.FontName = t->Text;
+        } else if (const auto* s = ExactCast<TCodeSingObj>(c); s && s->Kind == CELLNOWRAP) {
+            wrapOn = false;
+        } else if (const auto* tab = dynamic_cast<const TTableObj*>(c)) {
+            current = const_cast<TTableObj*>(tab);
+        } else if (const auto* txt = ExactCast<TCodeStrObj>(c); txt && cellIndex >= 0 && current) {
+            const CellRec& r = current->CellAt(cellIndex)->Rec;
+            double width = double(r.Width) - double(r.LMargin) - double(r.RMargin);
+            WrapRec rec;
+            rec.CellIndex = cellIndex;
+            rec.CodeIndex = i;
+            rec.FillOn = r.FillOn;
+            LineMetricsRec m = fontMetrics();
+            rec.Ascent = m.Ascent;
+            rec.Descent = m.Descent;
+            bool numberCell = r.CellTyp == RightCell || r.CellTyp == DecimCell;
+            std::size_t start = 0;
+            const std::string& text = txt->Text;
+            while (true) {
+                std::size_t p = text.find(CellBreakChar, start);
+                std::string part = text.substr(start, p == std::string::npos ? std::string::npos : p - start);
+                bool check = numberCell;
+                WrappedLines lines = WrapText(doc, part, !wrapOn, width, check);
+                if (check) {
+                    rec.Overflow = true;
+                    replaced = true;
+                }
+                for (auto& l : lines) {
+                    if (rec.Lines.size() < kMaxParts) {
+                        rec.Lines.push_back(std::move(l));
+                    }
+                }
+                if (p == std::string::npos) {
+                    break;
+                }
+                start = p + 1;
+            }
+            recs.push_back(std::move(rec));
+        }
+    }
+    std::size_t most = 0;
+    for (const auto& r : recs) {
+        most = std::max(most, r.Lines.size());
+    }
+    std::unique_ptr<TLineObj> result;
+    if (most <= 1) {
+        if (replaced) {
+            result = line.CloneLine();
+            for (const auto& r : recs) {
+                if ((r.Overflow || r.FillOn) && !r.Lines.empty()) {
+                    result->ReplaceCode(r.CodeIndex, std::make_unique<TCodeStrObj>(0, r.Lines[0].Text));
+                }
+            }
+        }
+    } else {
+        if (Engine().equalCellLines) {
+            for (auto& r : recs) {
+                double blank = doc.TextWidth(" ");
+                while (r.Lines.size() < most) {
+                    r.Lines.push_back({" ", blank});
+                }
+            }
+        }
+        result = line.CloneLine();
+        for (const auto& r : recs) {
+            if (r.Lines.size() >= 2) {
+                std::string joined;
+                for (std::size_t k = 0; k < r.Lines.size(); ++k) {
+                    if (k > 0) {
+                        joined += CellBreakChar;
+                    }
+                    joined += r.Lines[k].Text;
+                }
+                auto wrap = std::make_unique<TCodeWrapObj>(joined);
+                // Parts may themselves contain the separator only if a text
+                // line did; widths follow the lines one by one.
+                wrap->PartWidths.assign(r.Lines.size(), 0.0f);
+                for (std::size_t k = 0; k < r.Lines.size(); ++k) {
+                    wrap->PartWidths[k] = static_cast<float>(r.Lines[k].Width);
+                }
+                wrap->Ascent = static_cast<float>(r.Ascent);
+                wrap->Descent = static_cast<float>(r.Descent);
+                result->ReplaceCode(r.CodeIndex, std::move(wrap));
+            } else if ((r.Overflow || r.FillOn) && !r.Lines.empty()) {
+                result->ReplaceCode(r.CodeIndex, std::make_unique<TCodeStrObj>(0, r.Lines[0].Text));
+            }
+        }
+        replaced = false;
+    }
+    doc.Settings = savedSettings;
+    doc.LineMetrics = savedMetrics;
+    return result;
+}
+
+void JoinTexts(TDocuObj& doc) {
+    auto joinLine = [](TLineObj& line) {
+        for (std::size_t i = 0; i + 1 < line.Codes.size();) {
+            auto* a = ExactCast<TCodeStrObj>(line.Codes[i].get());
+            auto* b = ExactCast<TCodeStrObj>(line.Codes[i + 1].get());
+            if (a && b && a->Kind == 0 && b->Kind == 0) {
+                a->Text += b->Text;
+                line.Codes.erase(line.Codes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            } else {
+                ++i;
+            }
+        }
+    };
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        TDocuPageObj* page = doc.Page(p);
+        if (page->Header) {
+            for (auto& l : page->Header->Page->Lines) {
+                joinLine(*l);
+            }
+        }
+        for (auto& l : page->Page->Lines) {
+            joinLine(*l);
+        }
+        if (page->Footer) {
+            for (auto& l : page->Footer->Page->Lines) {
+                joinLine(*l);
+            }
+        }
+    }
+}
+
+bool LineIsEmpty(const TLineObj& line) {
+    for (const auto& c : line.Codes) {
+        if (dynamic_cast<const TTblHeadObj*>(c.get())) {
+            break;
+        }
+        if (const auto* s = ExactCast<TCodeSingObj>(c.get()); s && s->Kind == TBLHEAD) {
+            break;
+        }
+        if (const auto* t = ExactCast<TCodeStrObj>(c.get()); t && !t->Text.empty()) {
+            return false;
+        }
+        if (ExactCast<TCodeWrapObj>(c.get()) || ExactCast<TPicObj>(c.get())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PageIsEmpty(const TPageObj& page) {
+    for (const auto& l : page.Lines) {
+        if (!LineIsEmpty(*l)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TrailingEmptyPages(const TDocuObj& doc) {
+    if (doc.PageCount() < 2) {
+        return 0;
+    }
+    int n = 0;
+    for (int p = doc.PageCount() - 1; p >= 0; --p) {
+        if (!PageIsEmpty(*doc.Page(p)->Page)) {
+            break;
+        }
+        ++n;
+    }
+    return n;
+}
+
+} // namespace TDivCalcObj
+
+TBlockObj::TBlockObj(std::string name, TBlockObj* parent, TTransObj* trans)
+    : BlockId(std::move(name))
+    , StartSettings(InitSettings())
+    , EndSettings(InitSettings())
+    , ParentBlock(parent)
+    , Trans(trans)
+    , Identity(NewObjectIdentity()) {}
+
+TBlockObj::~TBlockObj() = default;
+
+TBlockObj* TBlockObj::Child(int index) const {
+    return index >= 0 && index < ChildCount() ? Children[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+TLineObj* TBlockObj::LastLine(int& childIdx, int& lineIdx) const {
+    childIdx = -1;
+    lineIdx = -1;
+    if (Dropped()) {
+        return nullptr;
+    }
+    int ownLast = BlockPage ? BlockPage->LineCount() - 1 : -1;
+    for (int i = ChildCount() - 1; i >= 0; --i) {
+        const TBlockObj& c = *Children[static_cast<std::size_t>(i)];
+        if (c.Dropped() || c.AfterParLinNr < ownLast) {
+            continue;
+        }
+        int ci = -1;
+        int li = -1;
+        if (TLineObj* l = c.LastLine(ci, li)) {
+            childIdx = i;
+            return l;
+        }
+    }
+    if (ownLast >= 0) {
+        lineIdx = ownLast;
+        return BlockPage->Line(ownLast);
+    }
+    return nullptr;
+}
+
+int TBlockObj::LastLineOfChildren(int index, TLineObj*& line) const {
+    for (int i = std::min(index, ChildCount() - 1); i >= 0; --i) {
+        const TBlockObj& c = *Children[static_cast<std::size_t>(i)];
+        if (c.Dropped()) {
+            continue;
+        }
+        int ci = -1;
+        int li = -1;
+        if (TLineObj* l = c.LastLine(ci, li)) {
+            line = l;
+            return i;
+        }
+    }
+    line = nullptr;
+    return -1;
+}
+
+TLineObj* TBlockObj::PrevLine(const TLineObj* line, bool& fromParent, int& lineIdx, int& childIdx) const {
+    fromParent = false;
+    lineIdx = -1;
+    childIdx = -1;
+    int idx = line && BlockPage ? BlockPage->IndexOf(line) : -1;
+    if (idx > 0) {
+        for (int i = ChildCount() - 1; i >= 0; --i) {
+            const TBlockObj& c = *Children[static_cast<std::size_t>(i)];
+            if (c.AfterParLinNr == idx - 1 && !c.Dropped()) {
+                int ci = -1;
+                int li = -1;
+                if (TLineObj* l = c.LastLine(ci, li)) {
+                    childIdx = i;
+                    return l;
+                }
+            }
+        }
+        lineIdx = idx - 1;
+        return BlockPage->Line(idx - 1);
+    }
+    if (!ParentBlock) {
+        return nullptr;
+    }
+    fromParent = true;
+    TLineObj* l = nullptr;
+    int found = ParentBlock->LastLineOfChildren(ParentListNr - 1, l);
+    if (found >= 0 &&
+        ParentBlock->Children[static_cast<std::size_t>(found)]->AfterParLinNr == AfterParLinNr) {
+        childIdx = found;
+        return l;
+    }
+    if (AfterParLinNr >= 0 && ParentBlock->BlockPage) {
+        lineIdx = AfterParLinNr;
+        return ParentBlock->BlockPage->Line(AfterParLinNr);
+    }
+    return nullptr;
+}
+
+void TBlockObj::ReleaseAll() {
+    Children.clear();
+    if (BlockPage) {
+        BlockPage->Lines.clear();
+    }
+}
+
+void TBlockObj::WriteDump(std::ostream& out, int indent) const {
+    std::string pad(static_cast<std::size_t>(indent), ' ');
+    static const char* types[] = {"bt_None", "bt_PageProtect", "bt_Other"};
+    static const char* actions[] = {"bac_None", "bac_PageProtect", "bac_WrBlock", "bac_DropBlock"};
+    out << "\n";
+    out << pad << "****TBlock****" << Identity << "\n";
+    out << pad << "BlockId=" << BlockId << "\n";
+    out << pad << Column("HeightPage=", TrimBoth(FormatLen(HeightPage))) << "\n";
+    out << pad << Column("HeightTree=", TrimBoth(FormatLen(HeightTree))) << "\n";
+    out << pad << "AfterParLinNr=" << AfterParLinNr << "\n";
+    out << pad << "ParentBlock=" << (ParentBlock ? ParentBlock->Identity : std::string(":00000000")) << "\n";
+    out << pad << "ParentListNr=" << ParentListNr << "\n";
+    out << pad << "BlockType=" << (BlockType < 3 ? types[BlockType] : "?") << "\n";
+    out << pad << "BlockAction=" << (BlockAction < 4 ? actions[BlockAction] : "?") << "\n";
+    out << pad << "BlockPage=" << (BlockPage ? BlockPage->Identity() : std::string(":00000000")) << "\n";
+    if (BlockPage) {
+        out << pad << Column("NrOfLines=", TrimBoth(FormatLen(BlockPage->LineCount()))) << "\n";
+        for (int i = 0; i < BlockPage->LineCount(); ++i) {
+            out << pad << "  " << (i + 1) << "  " << BlockPage->Line(i)->GetDescription() << "\n";
+        }
+    }
+    for (const auto& c : Children) {
+        c->WriteDump(out, indent + 5);
+    }
+}
+
+TBlockStruct::TBlockStruct(TTransObj* trans)
+    : root_(std::make_unique<TBlockObj>("ROOT", nullptr, trans))
+    , current_(root_.get())
+    , trans_(trans)
+    , identity_(NewObjectIdentity()) {}
+
+TBlockObj& TBlockStruct::BeginBlock(const std::string& name, std::uint8_t blockType, double extLead,
+                                    const TSettingsRec& settings) {
+    auto child = std::make_unique<TBlockObj>(name, current_, trans_);
+    child->BlockType = blockType;
+    child->StartExtLead = extLead;
+    child->StartSettings = settings;
+    child->ParentListNr = current_->ChildCount();
+    TBlockObj* raw = child.get();
+    current_->Children.push_back(std::move(child));
+    current_ = raw;
+    return *raw;
+}
+
+bool TBlockStruct::EndBlock(std::uint8_t action, const TSettingsRec& settings, double extLead) {
+    if (current_ == root_.get()) {
+        return false;
+    }
+    current_->BlockAction = action;
+    if (action == bac_DropBlock) {
+        std::vector<TBlockObj*> stack{current_};
+        while (!stack.empty()) {
+            TBlockObj* b = stack.back();
+            stack.pop_back();
+            b->BlockAction = bac_DropBlock;
+            for (auto& c : b->Children) {
+                stack.push_back(c.get());
+            }
+        }
+    }
+    current_->EndSettings = settings;
+    current_->EndExtLead = extLead;
+    current_ = current_->ParentBlock;
+    return current_ == root_.get();
+}
+
+void TBlockStruct::SetTrans(TTransObj* trans) {
+    trans_ = trans;
+    std::vector<TBlockObj*> stack{root_.get()};
+    while (!stack.empty()) {
+        TBlockObj* b = stack.back();
+        stack.pop_back();
+        b->Trans = trans;
+        for (auto& c : b->Children) {
+            stack.push_back(c.get());
+        }
+    }
+}
+
+namespace {
+void CalcBlock(TBlockObj& b) {
+    b.HeightPage = 0;
+    if (b.BlockPage) {
+        for (const auto& l : b.BlockPage->Lines) {
+            b.HeightPage += l->Height_Line;
+        }
+    }
+    b.HeightTree = 0;
+    for (auto& c : b.Children) {
+        CalcBlock(*c);
+        b.HeightTree += c->HeightPage + c->HeightTree;
+    }
+}
+} // namespace
+
+void TBlockStruct::CalcHeights() {
+    CalcBlock(*root_);
+}
+
+void TBlockStruct::WriteDump(std::ostream& out, int indent) const {
+    out << std::string(static_cast<std::size_t>(indent), ' ') << "****TBlockStruct****" << identity_ << "\n";
+    root_->WriteDump(out, indent + 3);
+}
+
+void TAnalyseObj::Count(const TCodeBaseObj& code) {
+    const TCodeBaseObj* c = &code;
+    auto bump = [&](int i) {
+        if (i >= 0 && i < 59) {
+            ++counters_[static_cast<std::size_t>(i)];
+        }
+    };
+    if (const auto* s = ExactCast<TCodeSingObj>(c)) {
+        if (s->Kind < 13) {
+            bump(s->Kind);
+        }
+    } else if (const auto* i = ExactCast<TCodeIntegerObj>(c)) {
+        if (i->Kind < 5) {
+            bump(13 + i->Kind);
+        }
+    } else if (const auto* l = ExactCast<TCodeLongIntObj>(c)) {
+        if (l->Kind < 2) {
+            bump(18 + l->Kind);
+        }
+    } else if (const auto* d = ExactCast<TCodeDoubleObj>(c)) {
+        if (d->Kind < 13) {
+            bump(20 + d->Kind);
+        }
+    } else if (const auto* b = ExactCast<TCodeBooleanObj>(c)) {
+        if (b->Kind < 8) {
+            bump(33 + b->Kind * 2 + (b->Value ? 1 : 0));
+        }
+    } else if (ExactCast<TCodeStrObj>(c)) {
+        bump(49);
+    } else if (ExactCast<TCodeTxtObj>(c)) {
+        bump(50);
+    } else if (ExactCast<TCodeWrapObj>(c)) {
+        bump(51);
+    } else if (ExactCast<TCellLineObj>(c)) {
+        bump(52);
+    } else if (ExactCast<TPosCodeObj>(c)) {
+        bump(53);
+    } else if (ExactCast<TStregObj>(c)) {
+        bump(54);
+    } else if (ExactCast<TBoxObj>(c)) {
+        bump(55);
+    } else if (ExactCast<TPicObj>(c)) {
+        bump(56);
+    } else if (ExactCast<TTableObj>(c)) {
+        bump(57);
+    } else if (ExactCast<TFontExtObj>(c)) {
+        bump(58);
+    }
+}
+
+void TAnalyseObj::Analyse(const TDocuObj& doc) {
+    auto lines = [&](const TPageObj& page) {
+        for (const auto& l : page.Lines) {
+            for (const auto& c : l->Codes) {
+                Count(*c);
+            }
+        }
+    };
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        const TDocuPageObj* page = doc.Page(p);
+        if (page->Header) {
+            lines(*page->Header->Page);
+        }
+        lines(*page->Page);
+        if (page->Footer) {
+            lines(*page->Footer->Page);
+        }
+    }
+}
+
+void TAnalyseObj::WriteAnalyse(std::ostream& out, int indent) const {
+    if (identity_.empty()) {
+        const_cast<std::string&>(identity_) = NewObjectIdentity();
+    }
+    std::string pad(static_cast<std::size_t>(indent), ' ');
+    std::string pad3(static_cast<std::size_t>(indent + 3), ' ');
+    out << pad << "****ANALYSE****" << identity_ << "\n";
+    static const char* names[] = {
+        "SRT",        "HRT",       "SPG",     "HPG",       "TAB",     "BLOCK",     "TMP",
+        "CR",         "TBLON",     "TBLHEAD", "",          "",        "",          "",
+        "FONTSIZE",   "BEGINCELL", "ENDCELL", "SUMCOLINT", "",        "FONTCOLOR", "LINESPACE",
+        "LMARGIN",    "RMARGIN",   "TMARGIN", "BMARGIN",   "HORZPOS", "VERTPOS",   "HORZPOSREL",
+        "VERTPOSREL", "EXTLEAD",   "",        "",          "DOUBLE"};
+    static const char* boolNames[] = {"",          "BOLD",     "ITALIC",  "UNDERLINE",
+                                      "STRIKEOUT", "PORTRAIT", "TABLEON", "TBLLINESON"};
+    static const char* classNames[] = {"StrObj",   "TxtObj", "WrapObj", "CellLineObj", "PosCodeObj",
+                                       "StregObj", "BoxObj", "PicObj",  "TableObj",    "FontExtObj"};
+    auto line = [&](int count, const std::string& name) {
+        out << pad3 << std::setw(7) << count << " : <" << name << ">\n";
+    };
+    for (int i = 0; i < 33; ++i) {
+        line(counters_[static_cast<std::size_t>(i)], names[i]);
+    }
+    for (int k = 0; k < 8; ++k) {
+        line(counters_[static_cast<std::size_t>(33 + k * 2 + 1)], std::string(boolNames[k]) + " on");
+        line(counters_[static_cast<std::size_t>(33 + k * 2)], std::string(boolNames[k]) + " off");
+    }
+    for (int i = 0; i < 10; ++i) {
+        line(counters_[static_cast<std::size_t>(49 + i)], classNames[i]);
+    }
+}
+
+} // namespace kursvang::print

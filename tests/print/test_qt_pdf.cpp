@@ -1,0 +1,148 @@
+// The engine on Qt: a document rendered offscreen to a PDF file and read
+// back with poppler's tools; fonts and colours as the engine maps them.
+#include "kursvang/print/printer_text_file.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/print/sample_documents.h"
+#include "print_test_support.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace kursvang::print::testing {
+namespace {
+
+std::string RunCommand(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe) {
+        return out;
+    }
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) {
+        out.append(buf.data(), n);
+    }
+    return out;
+}
+
+int PdfPages(const std::string& file) {
+    std::string info = RunCommand("pdfinfo '" + file + "' 2>/dev/null");
+    auto p = info.find("Pages:");
+    return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
+}
+
+class QtPdfTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_print_qt_pdf";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) {
+            app_ = new QGuiApplication(argc, argv);
+        }
+    }
+    QtPdfTest() {
+        dir_ = std::filesystem::temp_directory_path() / ("kursvang-pdf-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_);
+        pdf_ = (dir_ / "out.pdf").string();
+    }
+    ~QtPdfTest() override { std::filesystem::remove_all(dir_); }
+
+    static QGuiApplication* app_;
+    ScopedEngineContext context_;
+    std::filesystem::path dir_;
+    std::string pdf_;
+};
+QGuiApplication* QtPdfTest::app_ = nullptr;
+
+TEST_F(QtPdfTest, SampleReportReadsBackWithPagesHeadingsAndAlignedNumbers) {
+    TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(pdf_));
+    TProgPrint print(&printer);
+    TTablePrint table;
+    print.SetTable(&table);
+    SetUpSampleTableReport(print, table, 120);
+    print.Print();
+    int pages = PdfPages(pdf_);
+    EXPECT_GE(pages, 3);
+    std::string text = RunCommand("pdftotext -layout '" + pdf_ + "' -");
+    // The heading repeats on every page, and the page codes count the pages.
+    std::size_t headings = 0;
+    for (std::size_t p = text.find("Kursværdi"); p != std::string::npos; p = text.find("Kursværdi", p + 1)) {
+        ++headings;
+    }
+    EXPECT_EQ(headings, static_cast<std::size_t>(pages));
+    EXPECT_NE(text.find("Side 1 af " + std::to_string(pages)), std::string::npos);
+    EXPECT_NE(text.find("Kunde: Hansen & Søn ApS"), std::string::npos);
+    EXPECT_LT(text.find("Novo Nordisk B"), text.find("Udskrevet af Kursvang"));
+    // The long name is wrapped over two lines of its cell.
+    EXPECT_EQ(text.find("Vestas Wind Systems med et meget langt navn"), std::string::npos);
+    EXPECT_NE(text.find("Vestas Wind Systems"), std::string::npos);
+}
+
+TEST_F(QtPdfTest, TextFilePrinterWritesItsLines) {
+    TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(pdf_));
+    printer.GetCanvas().SetFont(PrinterFont(printer, "Courier New", 6));
+    PrinterTextFile f(printer);
+    f.Rewrite();
+    for (int i = 1; i <= 150; ++i) {
+        f.WriteLn("Kunde " + std::to_string(i));
+    }
+    f.Close();
+    EXPECT_GE(PdfPages(pdf_), 2);
+    std::string text = RunCommand("pdftotext '" + pdf_ + "' -");
+    EXPECT_NE(text.find("Kunde 150"), std::string::npos);
+}
+
+TEST_F(QtPdfTest, AnAbortedJobLeavesNoFile) {
+    TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(pdf_));
+    TProgPrint print(&printer);
+    print.OnCreatePrint = [](TProgPrint& p) {
+        p.Write("halv");
+        p.NewLine();
+        throw std::runtime_error("fejl");
+    };
+    EXPECT_THROW(print.Print(), std::runtime_error);
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+    EXPECT_FALSE(printer.Printing());
+}
+
+TEST_F(QtPdfTest, VirtualPrinterIsAFullA4Page) {
+    auto dev = QtPrinterDevice::Pdf("");
+    DeviceCaps c = dev->Caps();
+    EXPECT_EQ(c.HorzSize, 210);
+    EXPECT_EQ(c.VertSize, 297);
+    EXPECT_EQ(c.LogPixelsY, 600);
+    TQwPrinter printer(std::make_unique<QtPrinterBackend>());
+    TTransObj preview(printer, &dev->GetCanvas());
+    if (!printer.HasInstalledPrinter()) {
+        EXPECT_EQ(preview.WindowExtX(), 3267);
+        EXPECT_EQ(preview.PageRectAt(0).Left, 583);
+        EXPECT_EQ(preview.PageRectAt(0).Top, 148);
+    }
+}
+
+TEST_F(QtPdfTest, FontsAndColoursMapAsPinned) {
+    EXPECT_EQ(QtFamilyFor("Times New Roman"), "Liberation Serif");
+    EXPECT_EQ(QtFamilyFor("Courier New"), "Liberation Mono");
+    EXPECT_EQ(QtFamilyFor("Courier"), "Liberation Mono");
+    EXPECT_EQ(QtFamilyFor("Tahoma"), "Liberation Sans");
+    EXPECT_EQ(QtFamilyFor("MS Sans Serif"), "Liberation Sans");
+    EXPECT_EQ(QtColorFor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(QtColorFor(0xFF0000), QColor(0, 0, 255));
+    auto dev = QtPrinterDevice::Pdf("");
+    Canvas& c = dev->GetCanvas();
+    c.SetFont(FontSpec{"Courier New", -100, 0, clBlack});
+    // A monospaced face: every character is as wide as the next.
+    EXPECT_EQ(c.TextWidth("iiii"), c.TextWidth("WWWW"));
+    EXPECT_GT(c.GetTextMetrics().Ascent, c.GetTextMetrics().Descent);
+}
+
+} // namespace
+} // namespace kursvang::print::testing
