@@ -207,9 +207,8 @@ void TfKundeValg::BuildForm() {
         });
     });
     connect(mPrintList, &QAction::triggered, this, [this] { Guarded([&] { PrintList(); }); });
-    connect(MenuBtn, &QPushButton::clicked, this, [this] {
-        PopupMenu->popup(QPoint(MenuBtn->mapToGlobal(QPoint(0, 0)).x(), 320));
-    });
+    connect(MenuBtn, &QPushButton::clicked, this,
+            [this] { PopupMenu->popup(QPoint(MenuBtn->mapToGlobal(QPoint(0, 0)).x(), 320)); });
     auto* altF10 = new QShortcut(QKeySequence("Alt+F10"), this);
     connect(altF10, &QShortcut::activated, this, [this] { PopupMenu->popup(mapToGlobal(QPoint(20, 20))); });
 }
@@ -217,14 +216,15 @@ void TfKundeValg::BuildForm() {
 void TfKundeValg::ReadSettings() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string title = ApplicationTitle();
-    lbNrList_ = ReadBoolSetting(0, title, 1, "DefaultSetting", "LbNrList", IniFile(), "DefaultSetting", "LbNrList",
-                                false, true);
-    int tag = ReadIntSetting(0, title, 1, "Kundeliste", "SortKey", IniFile(), "KundeListe", "Valgt", false, 102);
+    lbNrList_ = ReadBoolSetting(0, title, 1, "DefaultSetting", "LbNrList", IniFile(), "DefaultSetting",
+                                "LbNrList", false, true);
+    int tag =
+        ReadIntSetting(0, title, 1, "Kundeliste", "SortKey", IniFile(), "KundeListe", "Valgt", false, 102);
     if (tag < 101 || tag > 108) {
         tag = 102;
     }
-    const bool desc =
-        ReadBoolSetting(0, title, 1, "Kundeliste", "SortDesc", IniFile(), "KundeListe", "Sortering", false, false);
+    const bool desc = ReadBoolSetting(0, title, 1, "Kundeliste", "SortDesc", IniFile(), "KundeListe",
+                                      "Sortering", false, false);
     sort_.kind = SortKindOfTag(tag);
     sort_.descending = desc;
     service_.sortKind = sort_.kind;
@@ -347,8 +347,9 @@ void TfKundeValg::FillKundeGrid() {
         const TPrvdKundeBlockObj* e = list.EntryAt(r);
         sgKundeListe->setItem(r, 0, new QTableWidgetItem(QString()));
         for (std::size_t k = 0; k < kinds_.size(); ++k) {
-            sgKundeListe->setItem(r, static_cast<int>(k) + 1,
-                                  new QTableWidgetItem(e != nullptr ? Q(CellText(*e, kinds_[k])) : QString()));
+            sgKundeListe->setItem(
+                r, static_cast<int>(k) + 1,
+                new QTableWidgetItem(e != nullptr ? Q(CellText(*e, kinds_[k])) : QString()));
         }
     }
     if (list.Count() > 0 && sgKundeListe->currentRow() < 0) {
@@ -460,7 +461,8 @@ bool TfKundeValg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sgKundeListe && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (key->modifiers() == Qt::NoModifier && text.size() == 1 && text[0].isPrint() && !text[0].isSpace()) {
+        if (key->modifiers() == Qt::NoModifier && text.size() == 1 && text[0].isPrint() &&
+            !text[0].isSpace()) {
             FirstLetter(text.toUpper());
             return true;
         }
@@ -506,7 +508,8 @@ std::optional<int> TfKundeValg::ChooseDeleteScope(const std::string& aarTekst, c
 }
 
 std::optional<std::string> TfKundeValg::ChooseLoebeNr(const std::string& caption,
-                                                      const std::vector<std::string>& lines, bool deleteMode) {
+                                                      const std::vector<std::string>& lines,
+                                                      bool deleteMode) {
     EndBusy();
     TfLoebLstDlg dlg(this);
     dlg.SetCaption(Q(caption));

@@ -3,7 +3,6 @@
 // user in another process, and the locks that keep the open customer safe.
 
 #include "kundeliste_test_support.h"
-
 #include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/kundeliste_texts.h"
 #include "kursvang/foundation/clock.h"
@@ -139,7 +138,8 @@ TEST_F(KundelisteOps, ArchiveRefusesACustomerHeldByAnotherOrAskedToOverwriteOwn)
 }
 
 TEST_F(KundelisteOps, EveryFailedArchivePutsThePreviousArchiveEntryBackWhole) {
-    const std::pair<const char*, int> steps[] = {{"mkdir", 0}, {"copy", 0}, {"copy", 1}, {"verify", 0}, {"verify", 1}};
+    const std::pair<const char*, int> steps[] = {
+        {"mkdir", 0}, {"copy", 0}, {"copy", 1}, {"verify", 0}, {"verify", 1}};
     for (const bool hadEntry : {false, true}) {
         for (const auto& [step, after] : steps) {
             // With an archived customer the year folder exists already.
@@ -147,7 +147,8 @@ TEST_F(KundelisteOps, EveryFailedArchivePutsThePreviousArchiveEntryBackWhole) {
                 continue;
             }
             {
-                SCOPED_TRACE(std::string(step) + " after " + std::to_string(after) + (hadEntry ? " entry" : ""));
+                SCOPED_TRACE(std::string(step) + " after " + std::to_string(after) +
+                             (hadEntry ? " entry" : ""));
                 fs::remove_all(root_ / "arkiv");
                 fs::create_directories(root_ / "arkiv");
                 LocalCustomer();
