@@ -11,6 +11,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang {
 namespace {
@@ -100,6 +102,7 @@ void TfKundeValg::BuildForm() {
     sgKundeListe = new QTableWidget(this);
     sgKundeListe->setObjectName("sgKundeListe");
     sgKundeListe->horizontalHeader()->hide();
+    sgKundeListe->horizontalHeader()->setMinimumSectionSize(1);
     sgKundeListe->verticalHeader()->hide();
     sgKundeListe->verticalHeader()->setDefaultSectionSize(kRowHeight);
     sgKundeListe->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -288,10 +291,16 @@ void TfKundeValg::SetupColumns() {
     const bool arkiv = service_.Mode() == KundelisteMode::Arkiv || windowTitle().startsWith("A R K I V");
     const int columns = static_cast<int>(kinds_.size()) + 1;
     sgKundeListe->setColumnCount(columns);
+    // The widths suit the classic 8-point dialog font; a larger font widens
+    // every column alike, so that a date and the time of a fetch still fit.
+    const QFontMetrics metrics(sgKundeListe->font());
+    const double scale = std::max({1.0, (metrics.horizontalAdvance("00-00-0000") + 10) / 66.0,
+                                   (metrics.horizontalAdvance("00-00-0000 00:00") + 10) / 90.0});
+    auto scaled = [scale](int w) { return static_cast<int>(w * scale + 0.5); };
     int width = 0;
     int x = sgKundeListe->frameWidth();
     for (int c = 0; c < columns; ++c) {
-        const int w = ColumnWidth(c, arkiv);
+        const int w = scaled(ColumnWidth(c, arkiv));
         sgKundeListe->setColumnWidth(c, w);
         width += kGridLine + w;
     }
@@ -302,7 +311,7 @@ void TfKundeValg::SetupColumns() {
             b->hide();
             continue;
         }
-        const int w = ColumnWidth(i, arkiv) + kGridLine;
+        const int w = scaled(ColumnWidth(i, arkiv)) + kGridLine;
         b->setGeometry(x, 0, w, 22);
         x += w;
         b->setText(i == 0 ? QString() : Q(ColumnCaption(kinds_[static_cast<std::size_t>(i - 1)])).trimmed());

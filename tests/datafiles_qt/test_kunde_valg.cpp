@@ -63,7 +63,9 @@ private slots:
         QCOMPARE(local.bnHead[1]->text(), QString("Kunde"));
         QCOMPARE(local.bnHead[6]->text(), QString("Dato"));
         QVERIFY(local.bnHead[7]->isHidden());
-        QCOMPARE(local.sgKundeListe->columnWidth(4), 66);
+        // Widths 66 (date) and 10 (mark), widened alike when the font is larger than the classic one.
+        QVERIFY(local.sgKundeListe->columnWidth(4) >= 66);
+        QVERIFY(local.sgKundeListe->columnWidth(0) < local.sgKundeListe->columnWidth(4) / 5);
         QCOMPARE(Cell(local, 0, 4), QString("%1-01-2016").arg(Cell(local, 0, 1) == "K1" ? "05" : "02"));
         QVERIFY(!local.miGotoLokal->isVisible());
         QVERIFY(local.miArkiver->isVisible());
@@ -77,7 +79,7 @@ private slots:
             captions << arkiv.bnHead[static_cast<std::size_t>(i)]->text();
         }
         QCOMPARE(captions, QStringList({"Kunde", "Navn", "Optaget", "Dato"}));
-        QCOMPARE(arkiv.sgKundeListe->columnWidth(4), 90);
+        QVERIFY(arkiv.sgKundeListe->columnWidth(4) > local.sgKundeListe->columnWidth(4));
         QCOMPARE(arkiv.OKBtn->text(), QString("&Luk"));
         QVERIFY(arkiv.CancelBtn->isHidden());
         QCOMPARE(Cell(arkiv, 0, 3), QString("BBB"));

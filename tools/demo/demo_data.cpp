@@ -3,6 +3,7 @@
 #include "kursvang/datafiles/kunde_defaults.h"
 #include "kursvang/datafiles/kundeliste_service.h"
 #include "kursvang/datafiles/prvd_files.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/tools/price_files.h"
@@ -97,6 +98,18 @@ void WriteDemoData(const std::string& out) {
     WriteCustomer(layout.arkivRoot + "/2016/" + archived.file, archived);
     RebuildList(layout.dataRoot, false);
     RebuildList(layout.arkivRoot, true);
+    // Another user has fetched the archived customer.
+    TPrvdKundeListObj arkiv;
+    const std::string arkivList = layout.arkivRoot + "/" + kArkivListeNavn;
+    auto entry = arkiv.LoadEntry(arkivList, "20001");
+    if (!entry) {
+        throw Exception("Arkivlisten mangler kunde 20001");
+    }
+    entry->SetOptOpr("OZ");
+    entry->OptDato = EncodeDate(2016, 4, 12) + 10.5 / 24.0;
+    if (!arkiv.SaveEntry(arkivList, false, *entry)) {
+        throw Exception("Kan ikke skrive " + arkivList + ": " + arkiv.ErrorText());
+    }
 }
 
 } // namespace kursvang::tools
