@@ -187,6 +187,15 @@ void TfKundeValg::BuildForm() {
         TfSeek seek(this);
         seek.exec();
     });
+    connect(miSetup, &QAction::triggered, this, [this] {
+        const bool arkiv = service_.Mode() == KundelisteMode::Arkiv;
+        TfKLCust dlg(arkiv ? kArkivMask : kLokalMask, this);
+        if (dlg.exec() == QDialog::Accepted) {
+            kinds_ = ColumnKinds(dlg.Mask(), arkiv ? kArkivColumns : kLokalColumns);
+            SetupColumns();
+            FillKundeGrid();
+        }
+    });
     connect(miAfmarker, &QAction::triggered, this, [this] {
         for (int r = 0; r < sgKundeListe->rowCount(); ++r) {
             if (auto* item = sgKundeListe->item(r, 0)) {

@@ -214,4 +214,33 @@ void TfLoebLstDlg::showEvent(QShowEvent* e) {
     }
 }
 
+// ---- Columns ------------------------------------------------------------------------------------
+
+TfKLCust::TfKLCust(std::uint16_t mask, QWidget* parent)
+    : QDialog(parent)
+    , mask_(mask) {
+    setObjectName("fKLCust");
+    setWindowTitle("fKLCust");
+    auto* layout = new QVBoxLayout(this);
+    lbFields = new QListWidget(this);
+    lbFields->setObjectName("lbFields");
+    static const char* const names[] = {"Kundenr.",    nullptr,         "Navn",
+                                        "Oprettet af", "Oprettet dato", "Rettet af",
+                                        "Rettet dato", "Hentet af",     "Hentet dato"};
+    for (int bit = 0; bit <= 8; ++bit) {
+        if (names[bit] != nullptr && (mask & (1u << bit)) != 0) {
+            lbFields->addItem(QString::fromUtf8(names[bit]));
+        }
+    }
+    layout->addWidget(lbFields);
+    auto* box = new QDialogButtonBox(this);
+    box->addButton("&OK", QDialogButtonBox::AcceptRole);
+    box->addButton("&Fortryd", QDialogButtonBox::RejectRole);
+    box->addButton("Hjælp", QDialogButtonBox::HelpRole);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(box, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(56400); });
+    layout->addWidget(box);
+}
+
 } // namespace kursvang

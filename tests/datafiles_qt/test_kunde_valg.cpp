@@ -243,6 +243,16 @@ private slots:
                     .startsWith("Udskrift af kundeliste fra Kursvang 2016. "));
     }
 
+    void columnDialogListsTheMasksColumns() {
+        TfKLCust dlg(kArkivMask);
+        QStringList names;
+        for (int i = 0; i < dlg.lbFields->count(); ++i) {
+            names << dlg.lbFields->item(i)->text();
+        }
+        QCOMPARE(names, QStringList({"Kundenr.", "Navn", "Hentet af", "Hentet dato"}));
+        QCOMPARE(dlg.Mask(), kArkivMask);
+    }
+
     void deleteAndRunningNumberDialogs() {
         TfDeleteDlg d;
         d.Setup("2016", "Hans", false, false);
