@@ -30,7 +30,8 @@ void MergeRebuildEntry(TPrvdKundeListObj& list, const TPrvdKundeBlockObj& work) 
         return;
     }
     TPrvdKundeBlockObj& e = *list.EntryAt(idx);
-    if (U16(e.Year) < U16(work.Year) || (U16(e.Year) == U16(work.Year) && U16(e.RetDato) < U16(work.RetDato))) {
+    if (U16(e.Year) < U16(work.Year) ||
+        (U16(e.Year) == U16(work.Year) && U16(e.RetDato) < U16(work.RetDato))) {
         e.SetNavn(work.GetNavn());
         e.Year = work.Year;
     }

@@ -483,7 +483,8 @@ void KundelisteService::RebuildKundeListe() {
         bool read = false;
         if (!copy.empty()) {
             try {
-                std::ofstream(copy, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                std::ofstream(copy, std::ios::binary)
+                    .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
                 read = fresh.LoadFromFile(copy);
             } catch (const std::exception&) {
                 read = false;
@@ -577,8 +578,8 @@ void KundelisteService::ArkiverKunde(const std::string& kundeNr) {
             }
             return;
         }
-        if (ask_.ShowMsg(100, MsgDlgType::Confirmation, "#1" + kundeNr + "#2" + DayOf(when) + "#3" + TimeOf(when),
-                         mbYes | mbNo) != mrYes) {
+        if (ask_.ShowMsg(100, MsgDlgType::Confirmation,
+                         "#1" + kundeNr + "#2" + DayOf(when) + "#3" + TimeOf(when), mbYes | mbNo) != mrYes) {
             return;
         }
     }
@@ -848,9 +849,9 @@ void KundelisteService::DeleteKunde(const std::string& kundeNr, bool several, bo
         return;
     }
     const std::string shown = ShownName(kundeNr, entry->GetNavn());
-    const std::string aarTekst =
-        folders_.fourDigitYear || folders_.aarTekst.size() < 2 ? folders_.aarTekst
-                                                               : folders_.aarTekst.substr(folders_.aarTekst.size() - 2);
+    const std::string aarTekst = folders_.fourDigitYear || folders_.aarTekst.size() < 2
+                                     ? folders_.aarTekst
+                                     : folders_.aarTekst.substr(folders_.aarTekst.size() - 2);
 
     int scope = choice;
     std::string digits;
@@ -859,7 +860,8 @@ void KundelisteService::DeleteKunde(const std::string& kundeNr, bool several, bo
             scope = 0;
         } else {
             const auto lines = GetLoebeNrList(kundeNr);
-            const auto chosen = ask_.ChooseDeleteScope(aarTekst, entry->GetNavn(), !lines.empty(), lines.size() >= 2);
+            const auto chosen =
+                ask_.ChooseDeleteScope(aarTekst, entry->GetNavn(), !lines.empty(), lines.size() >= 2);
             if (!chosen) {
                 return;
             }
@@ -909,8 +911,8 @@ void KundelisteService::DeleteKunde(const std::string& kundeNr, bool several, bo
     if (scope == 2) {
         for (char d : digits) {
             if (d >= '1' && d <= '9') {
-                targets.push_back(
-                    ResolveKundeFil(AddBackslash(thisYear) + KundeFilNavn(kundeNr, folders_.aarCiffer, d - '0')));
+                targets.push_back(ResolveKundeFil(AddBackslash(thisYear) +
+                                                  KundeFilNavn(kundeNr, folders_.aarCiffer, d - '0')));
             }
         }
     } else {
@@ -943,7 +945,8 @@ void KundelisteService::DeleteKunde(const std::string& kundeNr, bool several, bo
     TPrvdKundeListObj io;
     for (int row : EntriesOf(*list_, kundeNr)) {
         const TPrvdKundeBlockObj& e = *list_->EntryAt(row);
-        const bool drop = scope == 0 || (scope == 1 && !otherYears) || (scope == 1 && otherYears && e.LoebeNr != 1) ||
+        const bool drop = scope == 0 || (scope == 1 && !otherYears) ||
+                          (scope == 1 && otherYears && e.LoebeNr != 1) ||
                           (scope == 2 && !otherYears && digits.find('1') != std::string::npos);
         if (drop && !io.DeleteEntry(CurrentListeFil(), e.GetKundeId())) {
             ask_.ShowError(20, "");
@@ -957,7 +960,8 @@ void KundelisteService::DeleteKunde(const std::string& kundeNr, bool several, bo
 
 // ---- Dispatch -----------------------------------------------------------------------------------
 
-void KundelisteService::HandleKunde(int tag, const std::vector<std::string>& marked, const std::string& current) {
+void KundelisteService::HandleKunde(int tag, const std::vector<std::string>& marked,
+                                    const std::string& current) {
     std::vector<std::string> numbers = marked;
     if (numbers.empty() && !current.empty()) {
         numbers.push_back(current);

@@ -100,24 +100,26 @@ std::string KundelisteMsgText(int nr, const std::string& args, const std::string
                           "d. %s klokken %s. Ønsker du at overskrive den eksisterende kunde i arkivet?",
                           {a(1), a(2), a(3)});
     case 110:
-        return FormatArgs("Kunden med ID %s findes i arkivet, men er tidligere hentet af %s og er derfor optaget.\r"
-                          "Kunden blev hentet d. %s  klokken %s .",
-                          {a(1), a(2), a(3), a(4)});
+        return FormatArgs(
+            "Kunden med ID %s findes i arkivet, men er tidligere hentet af %s og er derfor optaget.\r"
+            "Kunden blev hentet d. %s  klokken %s .",
+            {a(1), a(2), a(3), a(4)});
     case 111:
         return FormatArgs("Kunden med ID %s findes i arkivet, men kan ikke overskrives.\r"
                           "Ønskes dette, skal den først slettes i arkivet.",
                           {a(1)});
     case 120:
-        return FormatArgs("Kunde ID %s er tidligere hentet af dig selv, og kan derfor ikke hentes fra arkivet.\r"
-                          "Kunden blev hentet %s\rDu skal frigive kunden i arkivet før du kan hente.",
-                          {a(1), a(2)});
+        return FormatArgs(
+            "Kunde ID %s er tidligere hentet af dig selv, og kan derfor ikke hentes fra arkivet.\r"
+            "Kunden blev hentet %s\rDu skal frigive kunden i arkivet før du kan hente.",
+            {a(1), a(2)});
     case 130:
         return FormatArgs("Kunde ID %s benyttes af %s og kan derfor ikke hentes fra arkivet.\r"
                           "Kunden har været optaget siden %s",
                           {a(1), a(2), a(3)});
     case 140:
-        return FormatArgs("Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?",
-                          {args});
+        return FormatArgs(
+            "Kunde ID %s findes i forvejen i den lokale kundeliste - ønskes kunden overskrevet?", {args});
     case 150:
         return FormatArgs("Ønsker du at slette kunde \"%s\"?\r"
                           "(Dette vil slette kundefilen for alle år i Velkar:Skat og Velkar:Dazeviruri)",

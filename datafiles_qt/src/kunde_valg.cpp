@@ -11,6 +11,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang {
 namespace {
@@ -100,6 +102,7 @@ void TfKundeValg::BuildForm() {
     sgKundeListe = new QTableWidget(this);
     sgKundeListe->setObjectName("sgKundeListe");
     sgKundeListe->horizontalHeader()->hide();
+    sgKundeListe->horizontalHeader()->setMinimumSectionSize(1);
     sgKundeListe->verticalHeader()->hide();
     sgKundeListe->verticalHeader()->setDefaultSectionSize(kRowHeight);
     sgKundeListe->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -184,6 +187,15 @@ void TfKundeValg::BuildForm() {
         TfSeek seek(this);
         seek.exec();
     });
+    connect(miSetup, &QAction::triggered, this, [this] {
+        const bool arkiv = service_.Mode() == KundelisteMode::Arkiv;
+        TfKLCust dlg(arkiv ? kArkivMask : kLokalMask, this);
+        if (dlg.exec() == QDialog::Accepted) {
+            kinds_ = ColumnKinds(dlg.Mask(), arkiv ? kArkivColumns : kLokalColumns);
+            SetupColumns();
+            FillKundeGrid();
+        }
+    });
     connect(miAfmarker, &QAction::triggered, this, [this] {
         for (int r = 0; r < sgKundeListe->rowCount(); ++r) {
             if (auto* item = sgKundeListe->item(r, 0)) {
@@ -207,9 +219,8 @@ void TfKundeValg::BuildForm() {
         });
     });
     connect(mPrintList, &QAction::triggered, this, [this] { Guarded([&] { PrintList(); }); });
-    connect(MenuBtn, &QPushButton::clicked, this, [this] {
-        PopupMenu->popup(QPoint(MenuBtn->mapToGlobal(QPoint(0, 0)).x(), 320));
-    });
+    connect(MenuBtn, &QPushButton::clicked, this,
+            [this] { PopupMenu->popup(QPoint(MenuBtn->mapToGlobal(QPoint(0, 0)).x(), 320)); });
     auto* altF10 = new QShortcut(QKeySequence("Alt+F10"), this);
     connect(altF10, &QShortcut::activated, this, [this] { PopupMenu->popup(mapToGlobal(QPoint(20, 20))); });
 }
@@ -217,14 +228,15 @@ void TfKundeValg::BuildForm() {
 void TfKundeValg::ReadSettings() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string title = ApplicationTitle();
-    lbNrList_ = ReadBoolSetting(0, title, 1, "DefaultSetting", "LbNrList", IniFile(), "DefaultSetting", "LbNrList",
-                                false, true);
-    int tag = ReadIntSetting(0, title, 1, "Kundeliste", "SortKey", IniFile(), "KundeListe", "Valgt", false, 102);
+    lbNrList_ = ReadBoolSetting(0, title, 1, "DefaultSetting", "LbNrList", IniFile(), "DefaultSetting",
+                                "LbNrList", false, true);
+    int tag =
+        ReadIntSetting(0, title, 1, "Kundeliste", "SortKey", IniFile(), "KundeListe", "Valgt", false, 102);
     if (tag < 101 || tag > 108) {
         tag = 102;
     }
-    const bool desc =
-        ReadBoolSetting(0, title, 1, "Kundeliste", "SortDesc", IniFile(), "KundeListe", "Sortering", false, false);
+    const bool desc = ReadBoolSetting(0, title, 1, "Kundeliste", "SortDesc", IniFile(), "KundeListe",
+                                      "Sortering", false, false);
     sort_.kind = SortKindOfTag(tag);
     sort_.descending = desc;
     service_.sortKind = sort_.kind;
@@ -288,10 +300,16 @@ void TfKundeValg::SetupColumns() {
     const bool arkiv = service_.Mode() == KundelisteMode::Arkiv || windowTitle().startsWith("A R K I V");
     const int columns = static_cast<int>(kinds_.size()) + 1;
     sgKundeListe->setColumnCount(columns);
+    // The widths suit the classic 8-point dialog font; a larger font widens
+    // every column alike, so that a date and the time of a fetch still fit.
+    const QFontMetrics metrics(sgKundeListe->font());
+    const double scale = std::max({1.0, (metrics.horizontalAdvance("00-00-0000") + 10) / 66.0,
+                                   (metrics.horizontalAdvance("00-00-0000 00:00") + 10) / 90.0});
+    auto scaled = [scale](int w) { return static_cast<int>(w * scale + 0.5); };
     int width = 0;
     int x = sgKundeListe->frameWidth();
     for (int c = 0; c < columns; ++c) {
-        const int w = ColumnWidth(c, arkiv);
+        const int w = scaled(ColumnWidth(c, arkiv));
         sgKundeListe->setColumnWidth(c, w);
         width += kGridLine + w;
     }
@@ -302,7 +320,7 @@ void TfKundeValg::SetupColumns() {
             b->hide();
             continue;
         }
-        const int w = ColumnWidth(i, arkiv) + kGridLine;
+        const int w = scaled(ColumnWidth(i, arkiv)) + kGridLine;
         b->setGeometry(x, 0, w, 22);
         x += w;
         b->setText(i == 0 ? QString() : Q(ColumnCaption(kinds_[static_cast<std::size_t>(i - 1)])).trimmed());
@@ -347,8 +365,9 @@ void TfKundeValg::FillKundeGrid() {
         const TPrvdKundeBlockObj* e = list.EntryAt(r);
         sgKundeListe->setItem(r, 0, new QTableWidgetItem(QString()));
         for (std::size_t k = 0; k < kinds_.size(); ++k) {
-            sgKundeListe->setItem(r, static_cast<int>(k) + 1,
-                                  new QTableWidgetItem(e != nullptr ? Q(CellText(*e, kinds_[k])) : QString()));
+            sgKundeListe->setItem(
+                r, static_cast<int>(k) + 1,
+                new QTableWidgetItem(e != nullptr ? Q(CellText(*e, kinds_[k])) : QString()));
         }
     }
     if (list.Count() > 0 && sgKundeListe->currentRow() < 0) {
@@ -460,7 +479,8 @@ bool TfKundeValg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == sgKundeListe && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const QString text = key->text();
-        if (key->modifiers() == Qt::NoModifier && text.size() == 1 && text[0].isPrint() && !text[0].isSpace()) {
+        if (key->modifiers() == Qt::NoModifier && text.size() == 1 && text[0].isPrint() &&
+            !text[0].isSpace()) {
             FirstLetter(text.toUpper());
             return true;
         }
@@ -506,7 +526,8 @@ std::optional<int> TfKundeValg::ChooseDeleteScope(const std::string& aarTekst, c
 }
 
 std::optional<std::string> TfKundeValg::ChooseLoebeNr(const std::string& caption,
-                                                      const std::vector<std::string>& lines, bool deleteMode) {
+                                                      const std::vector<std::string>& lines,
+                                                      bool deleteMode) {
     EndBusy();
     TfLoebLstDlg dlg(this);
     dlg.SetCaption(Q(caption));

@@ -81,18 +81,22 @@ TfDeleteDlg::TfDeleteDlg(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* group = new QGroupBox(" Hvad skal slettes? ", this);
     auto* radios = new QVBoxLayout(group);
-    radAll = new QRadioButton("Dette vil slette kundefilen for alle år i Velkar:Skat og Velkar:Dazeviruri", group);
+    radAll =
+        new QRadioButton("Dette vil slette kundefilen for alle år i Velkar:Skat og Velkar:Dazeviruri", group);
     radAll->setObjectName("radAll");
-    radAllAar = new QRadioButton("Dette vil slette kundefilen i Velkar:Skat xx og Velkar:Dazeviruri xx", group);
+    radAllAar =
+        new QRadioButton("Dette vil slette kundefilen i Velkar:Skat xx og Velkar:Dazeviruri xx", group);
     radAllAar->setObjectName("radAllAar");
-    radLbNr = new QRadioButton("Dette vil slette løbenummeret i Velkar:Skat xx og Velkar:Dazeviruri xx", group);
+    radLbNr =
+        new QRadioButton("Dette vil slette løbenummeret i Velkar:Skat xx og Velkar:Dazeviruri xx", group);
     radLbNr->setObjectName("radLbNr");
     radAllAar->setChecked(true);
     for (QRadioButton* r : {radAll, radAllAar, radLbNr}) {
         radios->addWidget(r);
     }
     layout->addWidget(group);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+    auto* box =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     box->button(QDialogButtonBox::Cancel)->setText("Annuller");
     box->button(QDialogButtonBox::Help)->setText("Hjælp");
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -101,7 +105,8 @@ TfDeleteDlg::TfDeleteDlg(QWidget* parent)
     layout->addWidget(box);
 }
 
-void TfDeleteDlg::Setup(const QString& aarTekst, const QString& navn, bool enableThisYear, bool enableLoebeNr) {
+void TfDeleteDlg::Setup(const QString& aarTekst, const QString& navn, bool enableThisYear,
+                        bool enableLoebeNr) {
     setWindowTitle("Sletning af: " + navn);
     radLbNr->setEnabled(enableLoebeNr);
     radAllAar->setEnabled(enableThisYear);
@@ -156,7 +161,8 @@ void TfLoebLstDlg::SetCaption(const QString& text) {
 }
 
 void TfLoebLstDlg::SetMultiSelect(bool on) {
-    ListBox1->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    ListBox1->setSelectionMode(on ? QAbstractItemView::ExtendedSelection
+                                  : QAbstractItemView::SingleSelection);
 }
 
 void TfLoebLstDlg::AddLoebeNr(const std::string& line) {
@@ -190,8 +196,8 @@ bool TfLoebLstDlg::CheckOk() {
     }
     const std::string chosen = GetSelected();
     if (chosen.find('1') != std::string::npos && static_cast<int>(chosen.size()) < ListBox1->count()) {
-        CenteredMessageDlg(QString("Løbenummer 1 kan kun slettes, hvis ALLE løbenumre slettes"), MsgDlgType::Warning,
-                           mbOK, this, 0);
+        CenteredMessageDlg(QString("Løbenummer 1 kan kun slettes, hvis ALLE løbenumre slettes"),
+                           MsgDlgType::Warning, mbOK, this, 0);
         return false;
     }
     return true;
@@ -206,6 +212,35 @@ void TfLoebLstDlg::showEvent(QShowEvent* e) {
             ListBox1->item(0)->setSelected(true);
         }
     }
+}
+
+// ---- Columns ------------------------------------------------------------------------------------
+
+TfKLCust::TfKLCust(std::uint16_t mask, QWidget* parent)
+    : QDialog(parent)
+    , mask_(mask) {
+    setObjectName("fKLCust");
+    setWindowTitle("fKLCust");
+    auto* layout = new QVBoxLayout(this);
+    lbFields = new QListWidget(this);
+    lbFields->setObjectName("lbFields");
+    static const char* const names[] = {"Kundenr.",    nullptr,         "Navn",
+                                        "Oprettet af", "Oprettet dato", "Rettet af",
+                                        "Rettet dato", "Hentet af",     "Hentet dato"};
+    for (int bit = 0; bit <= 8; ++bit) {
+        if (names[bit] != nullptr && (mask & (1u << bit)) != 0) {
+            lbFields->addItem(QString::fromUtf8(names[bit]));
+        }
+    }
+    layout->addWidget(lbFields);
+    auto* box = new QDialogButtonBox(this);
+    box->addButton("&OK", QDialogButtonBox::AcceptRole);
+    box->addButton("&Fortryd", QDialogButtonBox::RejectRole);
+    box->addButton("Hjælp", QDialogButtonBox::HelpRole);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(box, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(56400); });
+    layout->addWidget(box);
 }
 
 } // namespace kursvang

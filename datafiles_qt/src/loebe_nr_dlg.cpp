@@ -113,9 +113,20 @@ TfLbNrValg::TfLbNrValg(LoebeNrModel& model, QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(QwHelp1, &QPushButton::clicked, this, [] { ShowHelpContext(54300); });
-    connect(btnNew, &QPushButton::clicked, this, [this] { NewClick(); });
-    connect(btnEdit, &QPushButton::clicked, this, [this] { EditClick(); });
-    connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteClick(); });
+    // No exception may leave a click: it is shown and the dialog stays usable.
+    auto guarded = [this](void (TfLbNrValg::*action)()) {
+        return [this, action] {
+            try {
+                (this->*action)();
+            } catch (const std::exception& e) {
+                CenteredMessageDlg(QString::fromStdString(e.what()), MsgDlgType::Error, mbOK, this, 0);
+                FillList(Selected());
+            }
+        };
+    };
+    connect(btnNew, &QPushButton::clicked, this, guarded(&TfLbNrValg::NewClick));
+    connect(btnEdit, &QPushButton::clicked, this, guarded(&TfLbNrValg::EditClick));
+    connect(btnDelete, &QPushButton::clicked, this, guarded(&TfLbNrValg::DeleteClick));
     connect(lbLbNr, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     connect(lbLbNr, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     FillList(model_.CurrentNumber());
@@ -202,8 +213,8 @@ void TfLbNrValg::DeleteClick() {
     if (n == 0) {
         return;
     }
-    if (CenteredMessageDlg(QString("Skal løbenummer %1 slettes?").arg(n), MsgDlgType::Confirmation, mbYes | mbNo,
-                           this, 0) == mrYes) {
+    if (CenteredMessageDlg(QString("Skal løbenummer %1 slettes?").arg(n), MsgDlgType::Confirmation,
+                           mbYes | mbNo, this, 0) == mrYes) {
         DeleteSelected();
     }
 }

@@ -10,7 +10,8 @@ namespace kursvang {
 
 QStringList QtNameFilters(int aarIndex, std::uint8_t filterAar) {
     QStringList filters;
-    for (const auto& entry : VelkarFilter(VelkarPreviewProgramName(), VelkarPreviewBaseYear(), aarIndex, filterAar)) {
+    for (const auto& entry :
+         VelkarFilter(VelkarPreviewProgramName(), VelkarPreviewBaseYear(), aarIndex, filterAar)) {
         QString description = QString::fromStdString(entry.description);
         // Every file, with or without a dot in its name.
         if (entry.mask == "*.*") {

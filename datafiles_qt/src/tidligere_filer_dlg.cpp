@@ -94,7 +94,8 @@ void TfTidligereFiler::SetCheck(TidligereCheck check) {
 }
 
 void TfTidligereFiler::UpdateOK() {
-    QwOk1->setEnabled(TidligereFilerOk(edSidste->text().toStdString(), edForrige->text().toStdString(), year_, check_));
+    QwOk1->setEnabled(
+        TidligereFilerOk(edSidste->text().toStdString(), edForrige->text().toStdString(), year_, check_));
 }
 
 void TfTidligereFiler::showEvent(QShowEvent* e) {

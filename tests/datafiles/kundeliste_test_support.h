@@ -48,8 +48,8 @@ public:
         scopeAsked.push_back(navn + (thisYear ? "|aar" : "") + (loebeNr ? "|lbnr" : ""));
         return scope;
     }
-    std::optional<std::string> ChooseLoebeNr(const std::string& caption, const std::vector<std::string>& lines,
-                                             bool) override {
+    std::optional<std::string> ChooseLoebeNr(const std::string& caption,
+                                             const std::vector<std::string>& lines, bool) override {
         loebeNrAsked.push_back(caption);
         loebeNrLines = lines;
         return loebeNr;

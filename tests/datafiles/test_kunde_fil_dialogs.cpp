@@ -2,7 +2,6 @@
 // and of running numbers.
 
 #include "kundeliste_test_support.h"
-
 #include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles/loebe_nr.h"
 #include "kursvang/datafiles/tidligere_filer.h"
@@ -66,7 +65,8 @@ protected:
         ASSERT_TRUE(SavePrvdStamdata(path, block));
         // The start day is written after the save's own year handling.
         auto loaded = LoadPrvdStamdata(path);
-        SetStamdataU16(loaded->Record, stamdata::kStartDag1, startYear == 0 ? 0 : DMYToDayNo(1, 1, startYear));
+        SetStamdataU16(loaded->Record, stamdata::kStartDag1,
+                       startYear == 0 ? 0 : DMYToDayNo(1, 1, startYear));
         ASSERT_TRUE(SavePrvdStamdata(path, *loaded));
         if (!kommentar.empty()) {
             TPrvdLbnrKommentarObj k;
@@ -149,7 +149,8 @@ class RunningNumbers : public KundeFilDialogs {
 protected:
     LoebeNrModel Model(const std::vector<int>& numbers) {
         for (int n : numbers) {
-            MakeKundeFil(Lokal("2016/12345.6D" + std::to_string(n)), "Hans", 42400, n == 1 ? "" : "nr " + std::to_string(n));
+            MakeKundeFil(Lokal("2016/12345.6D" + std::to_string(n)), "Hans", 42400,
+                         n == 1 ? "" : "nr " + std::to_string(n));
         }
         LoebeNrModel model;
         model.Setup(Lokal("2016"), "12345.6D" + std::to_string(numbers.front()));
@@ -210,8 +211,10 @@ TEST_F(RunningNumbers, FailedCommentWriteRestoresOnlyTheFileTheSettingNames) {
     MakeKundeFil(Lokal("backup.6D1"), "Backup");
     bool warned = false;
     bool ok = true;
-    WriteStrSetting(true, 0, "", 0, "Kundeliste", "Kundefil", true, "", "", "", Lokal("2016/12345.6D1"), warned, ok);
-    WriteStrSetting(true, 0, "", 0, "Kundeliste", "Backup", true, "", "", "", Lokal("backup.6D1"), warned, ok);
+    WriteStrSetting(true, 0, "", 0, "Kundeliste", "Kundefil", true, "", "", "", Lokal("2016/12345.6D1"),
+                    warned, ok);
+    WriteStrSetting(true, 0, "", 0, "Kundeliste", "Backup", true, "", "", "", Lokal("backup.6D1"), warned,
+                    ok);
     std::ofstream(Lokal("2016/12345.6D2"), std::ios::trunc) << "beskadiget";
     EXPECT_FALSE(model.SaveComment(2, "ny"));
     EXPECT_EQ(ui_.shown.back().text, kLbNrWriteFailed);

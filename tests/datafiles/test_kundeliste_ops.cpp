@@ -3,14 +3,15 @@
 // user in another process, and the locks that keep the open customer safe.
 
 #include "kundeliste_test_support.h"
-
 #include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/kundeliste_texts.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/platform/file_lock.h"
 
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace kursvang::testing_support {
@@ -139,7 +140,8 @@ TEST_F(KundelisteOps, ArchiveRefusesACustomerHeldByAnotherOrAskedToOverwriteOwn)
 }
 
 TEST_F(KundelisteOps, EveryFailedArchivePutsThePreviousArchiveEntryBackWhole) {
-    const std::pair<const char*, int> steps[] = {{"mkdir", 0}, {"copy", 0}, {"copy", 1}, {"verify", 0}, {"verify", 1}};
+    const std::pair<const char*, int> steps[] = {
+        {"mkdir", 0}, {"copy", 0}, {"copy", 1}, {"verify", 0}, {"verify", 1}};
     for (const bool hadEntry : {false, true}) {
         for (const auto& [step, after] : steps) {
             // With an archived customer the year folder exists already.
@@ -147,7 +149,8 @@ TEST_F(KundelisteOps, EveryFailedArchivePutsThePreviousArchiveEntryBackWhole) {
                 continue;
             }
             {
-                SCOPED_TRACE(std::string(step) + " after " + std::to_string(after) + (hadEntry ? " entry" : ""));
+                SCOPED_TRACE(std::string(step) + " after " + std::to_string(after) +
+                             (hadEntry ? " entry" : ""));
                 fs::remove_all(root_ / "arkiv");
                 fs::create_directories(root_ / "arkiv");
                 LocalCustomer();
@@ -435,6 +438,44 @@ TEST_F(KundelisteOps, ArchiveRebuildDropsEntriesWithoutFilesAndKeepsHolders) {
         files += f.is_regular_file() ? 1 : 0;
     }
     EXPECT_EQ(files, 1);
+}
+
+TEST_F(KundelisteOps, ArchiveRebuildWaitsForAnotherUsersUpdateAndNeverOverwritesIt) {
+    ArchivedCustomer("777", "BBB", 42000.5);
+    const std::string before = [&] {
+        std::ifstream in(ArkivListe(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    // Another user's program is updating an entry: it holds the list as an update does.
+    int ready[2];
+    int done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int error = 0;
+        platform::SharedFile held = platform::SharedFile::Open(ArkivListe(), platform::Access::ReadWrite,
+                                                               platform::Sharing::DenyWrite, error);
+        char c = held.IsOpen() ? '1' : '0';
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(done[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, '1');
+    auto s = Service(KundelisteMode::Arkiv);
+    s->List().RetrySeconds = 0;
+    s->RebuildKundeListe();
+    (void)!::write(done[1], &c, 1);
+    ::waitpid(pid, nullptr, 0);
+    for (int fd : {ready[0], ready[1], done[0], done[1]}) {
+        ::close(fd);
+    }
+    ASSERT_EQ(ask_.Codes(), (std::vector<std::string>{"E50"}));
+    EXPECT_EQ(ask_.asked[0].args, kKundelisteInUseText);
+    std::ifstream in(ArkivListe(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), before);
 }
 
 TEST_F(KundelisteOps, SaveKundeBlockKeepsTheLaterYearsNameAndYear) {

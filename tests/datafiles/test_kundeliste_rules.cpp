@@ -22,9 +22,9 @@ TEST(KundeNr, OnlyNumbersThatCannotLeaveAFolderOrWidenAMaskAreAccepted) {
         const char* nr;
         bool valid;
     } cases[] = {
-        {"12345-A", true}, {"ØSTER1", true}, {"A[1]", true}, {"abc", true},
-        {"../x", false},   {"a/b", false},   {"a:b", false}, {"a\x01z", false},
-        {"a\\b", false},   {"a*", false},    {"a?", false},  {"", false},
+        {"12345-A", true}, {"ØSTER1", true}, {"A[1]", true},  {"abc", true},
+        {"../x", false},   {"a/b", false},   {"a:b", false},  {"a\x01z", false},
+        {"a\\b", false},   {"a*", false},    {"a?", false},   {"", false},
         {"a..b", false},   {"a|b", false},   {"a\"b", false}, {"a<b>", false},
     };
     for (const auto& c : cases) {
@@ -40,8 +40,8 @@ protected:
         root_ = ::mkdtemp(tmpl);
         fs::create_directories(root_ / "2016");
         fs::create_directories(root_ / "2015");
-        for (const char* name : {"2016/A[1].6D1", "2016/A1.6D1", "2016/abc.6D1", "2015/ABC.5d2", "2016/ABC.LCK",
-                                 "2016/ABCD.6D1"}) {
+        for (const char* name : {"2016/A[1].6D1", "2016/A1.6D1", "2016/abc.6D1", "2015/ABC.5d2",
+                                 "2016/ABC.LCK", "2016/ABCD.6D1"}) {
             std::ofstream(root_ / name) << "x";
         }
     }
@@ -53,7 +53,8 @@ TEST_F(KundeNrFiles, MasksTakeTheNumberLiterallyAndIgnoreCase) {
     auto names = [](const std::vector<std::string>& paths) {
         std::vector<std::string> out;
         for (const auto& p : paths) {
-            out.push_back(fs::path(p).parent_path().filename().string() + "/" + fs::path(p).filename().string());
+            out.push_back(fs::path(p).parent_path().filename().string() + "/" +
+                          fs::path(p).filename().string());
         }
         return out;
     };
@@ -131,7 +132,8 @@ void FourCustomers(TPrvdKundeListObj& list) {
         auto e = std::make_unique<TPrvdKundeBlockObj>();
         e->SetKundeId(r.nr);
         e->SetNavn(r.navn);
-        e->OprDato = r.day == 0 ? TPrvdKundeBlockObj::kNoDay : static_cast<std::int16_t>(DMYToDayNo(r.day, 1, 2016));
+        e->OprDato =
+            r.day == 0 ? TPrvdKundeBlockObj::kNoDay : static_cast<std::int16_t>(DMYToDayNo(r.day, 1, 2016));
         list.Add(std::move(e));
     }
 }
@@ -190,8 +192,8 @@ TEST(KundelistePrint, LinesWithFixedDanishDateAndDayOfChange) {
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Udskrift af kundeliste fra Kursvang 2016. 04-05-2016 18:00:00");
     EXPECT_EQ(lines[1], "Kundenummer    Navn                              Oprettet af  Rettet    ");
-    EXPECT_EQ(lines[2], std::string(13, '=') + "  " + std::string(32, '=') + "  " + std::string(11, '=') + "  " +
-                            std::string(10, '='));
+    EXPECT_EQ(lines[2], std::string(13, '=') + "  " + std::string(32, '=') + "  " + std::string(11, '=') +
+                            "  " + std::string(10, '='));
     EXPECT_EQ(lines[3], "12345          Hans Hansen                       AB           03-02-2016");
 }
 

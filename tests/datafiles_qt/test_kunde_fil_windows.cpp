@@ -1,22 +1,24 @@
 // The open dialog with preview, the earlier-years dialog and the
 // running-number dialogs, headless.
 
-#include "qt_kundeliste_support.h"
-
 #include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/datafiles_qt/loebe_nr_dlg.h"
 #include "kursvang/datafiles_qt/open_preview_dialog.h"
+#include "kursvang/datafiles_qt/snapshots.h"
 #include "kursvang/datafiles_qt/tidligere_filer_dlg.h"
+#include "qt_kundeliste_support.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <fstream>
 
 namespace kursvang {
 
@@ -72,13 +74,39 @@ private slots:
         dlg.SetAarIndex(2);
         dlg.SetFilterAar(0x0F);
         dlg.PrepareFilter();
-        QCOMPARE(dlg.nameFilters(), QStringList({"Dazeviruri 2016 kundefil (*.6D*)", "Dazeviruri kundefil (*.*D*)",
-                                                 "Alle filer (*)"}));
+        QCOMPARE(dlg.nameFilters(), QStringList({"Dazeviruri 2016 kundefil (*.6D*)",
+                                                 "Dazeviruri kundefil (*.*D*)", "Alle filer (*)"}));
         QVERIFY(!(dlg.filter() & QDir::CaseSensitive));
         dlg.SetAarIndex(1);
         dlg.SetFilterAar(0x02);
         dlg.PrepareFilter();
         QCOMPARE(dlg.nameFilters(), QStringList({"Dazeviruri 2015 kundefil (*.5D*)", "Alle filer (*)"}));
+    }
+
+    void nameFiltersIgnoreCase() {
+        Area a;
+        QVERIFY(CustomerFile(a.Lokal("2016/abc.6d1"), 1, 2016));
+        std::ofstream(a.Lokal("2016/notes.txt")) << "x";
+        InitVelkarPreview("Dazeviruri", 2016);
+        TVpOpenPreviewDialog dlg;
+        dlg.SetAarIndex(2);
+        dlg.SetFilterAar(0x04);
+        dlg.PrepareFilter();
+        dlg.SetInitialDir(QString::fromStdString(a.Lokal("2016")));
+        auto* model = dlg.findChild<QFileSystemModel*>();
+        QVERIFY(model != nullptr);
+        const QModelIndex folder = model->index(QString::fromStdString(a.Lokal("2016")));
+        auto shown = [&](const QString& name) {
+            for (int r = 0; r < model->rowCount(folder); ++r) {
+                const QModelIndex i = model->index(r, 0, folder);
+                if (i.data().toString() == name) {
+                    return (model->flags(i) & Qt::ItemIsEnabled) != 0;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown("abc.6d1"), 5000);
+        QVERIFY(!shown("notes.txt"));
     }
 
     void previewPaneShowsTheCustomer() {
@@ -139,7 +167,8 @@ private slots:
         QVERIFY(dialog.Execute(a.Lokal("2016/12345.6D2"), 2016));
         auto block = LoadPrvdOverfoersel(a.Lokal("2016/12345.6D2"));
         QVERIFY(block != nullptr);
-        QCOMPARE(QString::fromStdString(block->SidsteAar.GetValue()), QString::fromStdString(a.Lokal("2016/12345.5D2")));
+        QCOMPARE(QString::fromStdString(block->SidsteAar.GetValue()),
+                 QString::fromStdString(a.Lokal("2016/12345.5D2")));
         QCOMPARE(QString::fromStdString(block->ForrigeAar.GetValue()), QString());
     }
 
@@ -183,6 +212,21 @@ private slots:
         QCOMPARE(QString::fromStdString(dlg.FileName()), QString("12345.6D3"));
         ClickInNextModal("Annuller");
         QVERIFY(!dlg.Execute());
+    }
+
+    void snapshotsOfADemoFolder() {
+        Area a;
+        const std::string data = a.root + "/data";
+        QVERIFY(CustomerFile(data + "/2016/10002.6D1", 1, 2016));
+        QVERIFY(CustomerFile(data + "/2016/10002.6D2", 1, 2016, "Kopi"));
+        QVERIFY(Area::Customer(data + "/2016/10003.6D1", data + "/KUNDELST.LST", "10003", "Firma", 4));
+        std::filesystem::create_directories(a.root + "/arkiv/2016");
+        for (const QImage& image :
+             {RenderKundelisteSnapshot(a.root, false), RenderKundelisteSnapshot(a.root, true),
+              RenderOpenDialogSnapshot(a.root), RenderLoebeNrSnapshot(a.root)}) {
+            QVERIFY(!image.isNull());
+            QVERIFY(image.width() > 100 && image.height() > 100);
+        }
     }
 };
 

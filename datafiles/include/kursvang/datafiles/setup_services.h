@@ -21,7 +21,9 @@ public:
     virtual void RemoveFromFileHistory(const std::string& /*fileName*/) {}
     /// Removes the start dialog's last-used entry with that path and
     /// description (the customer list passes none); true when one was removed.
-    virtual bool RemoveLastUsed(const std::string& /*path*/, const std::string& /*description*/) { return false; }
+    virtual bool RemoveLastUsed(const std::string& /*path*/, const std::string& /*description*/) {
+        return false;
+    }
 };
 
 /// The services in use (a default one until one is installed).

@@ -42,6 +42,7 @@ private:
     std::string kundeFil_;
 };
 
-inline constexpr const char* kTidligereFilerSaveFailed = "Placeringen af tidligere års filer kunne ikke gemmes.";
+inline constexpr const char* kTidligereFilerSaveFailed =
+    "Placeringen af tidligere års filer kunne ikke gemmes.";
 
 } // namespace kursvang

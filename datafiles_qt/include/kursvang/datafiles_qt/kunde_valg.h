@@ -90,10 +90,10 @@ private:
     void ShowError(int nr, const std::string& extra) override;
     int ShowMsg(int nr, MsgDlgType type, const std::string& args, MsgDlgButtons buttons) override;
     void ShowText(const std::string& text, MsgDlgType type) override;
-    std::optional<int> ChooseDeleteScope(const std::string& aarTekst, const std::string& navn, bool enableThisYear,
-                                         bool enableLoebeNr) override;
-    std::optional<std::string> ChooseLoebeNr(const std::string& caption, const std::vector<std::string>& lines,
-                                             bool deleteMode) override;
+    std::optional<int> ChooseDeleteScope(const std::string& aarTekst, const std::string& navn,
+                                         bool enableThisYear, bool enableLoebeNr) override;
+    std::optional<std::string> ChooseLoebeNr(const std::string& caption,
+                                             const std::vector<std::string>& lines, bool deleteMode) override;
     void Status(const std::string& text) override;
     void Progress(const std::string& caption, int value, int maximum) override;
     void ListChanged() override;

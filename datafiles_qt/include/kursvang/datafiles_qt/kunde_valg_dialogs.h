@@ -3,6 +3,7 @@
 // what to delete, and the list of running numbers to open or delete.
 
 #include <QDialog>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,19 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+};
+
+/// The column dialog: lists the columns of a layout mask. Its menu item is
+/// hidden, so the layouts of the two modes stay fixed.
+class TfKLCust : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfKLCust(std::uint16_t mask, QWidget* parent = nullptr);
+    std::uint16_t Mask() const { return mask_; }
+    QListWidget* lbFields;
+
+private:
+    std::uint16_t mask_;
 };
 
 } // namespace kursvang
