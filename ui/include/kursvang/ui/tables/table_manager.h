@@ -85,6 +85,7 @@ public:
     std::function<void(TTableManager&, TCell&, std::uint16_t errorCode, const std::string& message)> OnError;
     std::function<void(TCell&)> OnExit;
     std::function<void(TCell&, int row, int col)> OnClick;
+    /// Keys in the cell's editor; a handler that sets the key to 0 consumes it.
     std::function<void(TCell&, int& key, unsigned shift)> OnKeyDown;
     std::function<void(TCell&, int& key, unsigned shift)> OnKeyUp;
     std::function<void(TCell&)> OnChange;
@@ -389,7 +390,8 @@ public:
     /// count outside the last line, in column 0 of a parent line only on the
     /// expand button; csSubSpec only on its dot button.
     bool AcceptsClick(int row, int col, int x, int y, int colWidth) const;
-    /// A mouse press: raises OnClick when AcceptsClick. Returns whether it did.
+    /// A mouse press: raises OnClick when AcceptsClick (returns whether it did),
+    /// then the definition's OnClick (check boxes raise it once toggled, in CommitCheck).
     bool MouseDown(int row, int col, int x, int y, int colWidth);
     /// Before an edit: OnBeginEdit may forbid it.
     bool BeginEdit(int row, int col);
