@@ -105,7 +105,10 @@ TTableManager::TTableManager() {
     SetColCount(3);
 }
 
-TTableManager::~TTableManager() = default;
+TTableManager::~TTableManager() {
+    if (table_)
+        table_->ManagerDestroyed();
+}
 
 void TTableManager::SetColCount(int value) {
     colCount_ = std::max(1, value);

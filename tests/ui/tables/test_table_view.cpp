@@ -250,6 +250,20 @@ private slots:
         QVERIFY(s.view.rowHeight(0) >= 19); // the wrapped security name
     }
 
+    void managerMayGoBeforeTheView() {
+        auto view = std::make_unique<TOvcTableEx>();
+        {
+            TTableManager tm;
+            view->SetTabMan(&tm);
+            std::vector<TDemoSecurityRow> rows = SampleDemoRows();
+            DefineDemoTable(tm);
+            BuildDemoLines(tm, rows);
+        }
+        QVERIFY(!view->TabMan());
+        QVERIFY(!view->model());
+        view->repaint();
+    }
+
     void sampleRendersOffscreen() {
         const QImage image = RenderDemoTable(QSize(600, 260));
         QCOMPARE(image.size(), QSize(600, 260));

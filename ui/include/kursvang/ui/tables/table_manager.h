@@ -197,6 +197,8 @@ public:
     virtual void SetActiveCell(int row, int col) = 0;
     /// The grid's help context.
     virtual void SetHelpContext(int context) = 0;
+    /// The manager is going away: the grid must not use it any more.
+    virtual void ManagerDestroyed() {}
 };
 
 /// A grid without a window: keeps what the manager sets.
