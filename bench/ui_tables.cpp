@@ -1,14 +1,18 @@
 // The table manager on the large customer (500 shares x 200 movements shared
 // by two persons: about 50,500 lines for one person), shown in an offscreen
-// view with real font metrics. Each step sits beside a floor that does the
-// same essential work on the same data:
-//   build       - filter and date-sort the movements, bind the lines  | floor: filter, sort, format every
-//   cell text layout      - column widths and every row height measured          | floor: measure the same
-//   texts, same metrics collapse    - collapse all                                         | floor: mark the
-//   same rows hidden in a list unfold      - unfold every tenth share                              | floor:
-//   mark the same rows shown in a list rebuild     - the table again for the other person, laid out        |
-//   floor: build floor + layout floor
-// The ratio step/floor is read from the output; the goal is 3x or less.
+// view with real font metrics. Every step is timed beside a floor that does
+// the same essential work on the same data, three times each; the output's
+// "ratio" is the median step over the median floor (goal: 3 or less).
+//
+// Steps and their floors:
+// - Build: filter and date-sort one person's movements and bind the lines.
+//   Floor: filter, sort and format every cell text.
+// - Layout: column widths and every row height. Floor: measure the same
+//   texts in the same widths with the same font metrics.
+// - CollapseAll, and UnfoldEveryTenth share. Floor: hide (show) the same rows
+//   in a bare QTableView of the same size, updates suspended once.
+// - RebuildOtherPerson: build and lay out for the other person. Floor: the
+//   build floor and the layout floor for that person.
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
@@ -27,7 +31,9 @@
 #include <QTableView>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 
 using namespace kursvang;
 
@@ -138,92 +144,7 @@ std::vector<std::string> FloorTexts(const std::vector<TDemoSecurityRow>& rows) {
     return texts;
 }
 
-void SetLines(benchmark::State& state, const Table& t) {
-    state.counters["lines"] = t.tm.LineCount();
-}
-
-void BM_Build(benchmark::State& state) {
-    TheWorld();
-    Table t;
-    for (auto _ : state)
-        t.Build(pPerson1);
-    SetLines(state, t);
-}
-BENCHMARK(BM_Build)->Unit(benchmark::kMillisecond);
-
-void BM_BuildFloor(benchmark::State& state) {
-    for (auto _ : state) {
-        auto rows = RowsFor(*TheWorld().customer, pPerson1);
-        auto texts = FloorTexts(rows);
-        benchmark::DoNotOptimize(texts.data());
-    }
-}
-BENCHMARK(BM_BuildFloor)->Unit(benchmark::kMillisecond);
-
-void BM_Layout(benchmark::State& state) {
-    Table t;
-    t.Build(pPerson1);
-    for (auto _ : state)
-        t.tm.AdjustLayout();
-    SetLines(state, t);
-}
-BENCHMARK(BM_Layout)->Unit(benchmark::kMillisecond);
-
-void BM_LayoutFloor(benchmark::State& state) {
-    Table t; // the same fonts and column widths
-    t.Build(pPerson1);
-    t.tm.AdjustLayout();
-    std::vector<std::pair<std::string, int>> cells; // text and width it is measured in
-    for (int r = 0; r < t.tm.LineCount(); ++r)
-        for (std::size_t c = 0; c < t.tm.Line(r).Cells.size(); ++c)
-            cells.emplace_back(t.tm.GetCellText(t.tm.Line(r).Cells[c]),
-                               t.tm.ColProperty(static_cast<int>(c)).ActualWidth - 5);
-    const QFontMetrics fm(TableFont(t.tm.FindCellDef("CELL_N").Font));
-    for (auto _ : state) {
-        long total = 0;
-        for (const auto& [text, width] : cells)
-            total += text.empty()
-                         ? fm.height()
-                         : fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::TextExpandTabs,
-                                           QString::fromStdString(text))
-                               .height();
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(BM_LayoutFloor)->Unit(benchmark::kMillisecond);
-
-void BM_CollapseAll(benchmark::State& state) {
-    Table t;
-    t.Build(pPerson1);
-    t.tm.AdjustLayout();
-    for (auto _ : state) {
-        state.PauseTiming();
-        t.tm.ExpandLine(0, true); // everything shown again
-        for (int r = 1; r < t.tm.LineCount(); ++r)
-            if (t.tm.Line(r).Level == 0)
-                t.tm.ExpandLine(r, true);
-        state.ResumeTiming();
-        t.tm.CollapseAll();
-    }
-    SetLines(state, t);
-}
-BENCHMARK(BM_CollapseAll)->Unit(benchmark::kMillisecond);
-
-void BM_UnfoldEveryTenth(benchmark::State& state) {
-    Table t;
-    t.Build(pPerson1);
-    t.tm.AdjustLayout();
-    for (auto _ : state) {
-        state.PauseTiming();
-        t.tm.CollapseAll();
-        state.ResumeTiming();
-        t.UnfoldEveryTenth();
-    }
-    SetLines(state, t);
-}
-BENCHMARK(BM_UnfoldEveryTenth)->Unit(benchmark::kMillisecond);
-
-// A bare model of the same size for the folding floor.
+// A bare model of the same size for the folding floors.
 class PlainModel : public QAbstractTableModel {
 public:
     PlainModel(int rows, int cols)
@@ -237,47 +158,168 @@ private:
     int rows_, cols_;
 };
 
-// Folding's floor: the same rows hidden, then every tenth share's rows shown,
-// in a plain QTableView of the same size (what hiding rows costs in Qt itself).
-void BM_FoldFloor(benchmark::State& state) {
-    Table t;
-    t.Build(pPerson1);
-    std::vector<int> levels;
-    for (int r = 1; r < t.tm.LineCount(); ++r)
-        levels.push_back(t.tm.Line(r).Level);
-    PlainModel model(static_cast<int>(levels.size()), t.tm.ColCount());
-    QTableView view;
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.resize(900, 600);
-    view.setModel(&model);
-    view.show();
-    const int n = static_cast<int>(levels.size());
+double Ms(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Runs `prepare` untimed, then times `step` and, after `prepareFloor`, `floor`,
+// three times; reports the step's time and the ratio of the medians.
+void StepBesideFloor(benchmark::State& state, int lines, const std::function<void()>& prepare,
+                     const std::function<void()>& step, const std::function<void()>& prepareFloor,
+                     const std::function<void()>& floor) {
+    std::vector<double> steps, floors;
     for (auto _ : state) {
-        view.setUpdatesEnabled(false); // one batch, as the table does it
-        for (int r = 0; r < n; ++r)
-            view.setRowHidden(r, levels[static_cast<std::size_t>(r)] > 0);
+        prepare();
+        const double ms = Ms(step);
+        state.SetIterationTime(ms / 1000);
+        steps.push_back(ms);
+        prepareFloor();
+        floors.push_back(Ms(floor));
+    }
+    state.counters["lines"] = lines;
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["ratio"] = Median(steps) / std::max(Median(floors), 1e-6);
+}
+
+// Cell texts and the widths they are measured in, as the layout sees them.
+struct MeasureFloor {
+    std::vector<std::pair<QString, int>> cells;
+    QFontMetrics metrics;
+    explicit MeasureFloor(const Table& t)
+        : metrics(TableFont(t.tm.FindCellDef("CELL_N").Font)) {
+        const std::vector<int> widths = t.tm.ComputeColumnWidths(t.view.ClientWidth());
+        for (int r = 0; r < t.tm.LineCount(); ++r)
+            for (std::size_t c = 0; c < t.tm.Line(r).Cells.size(); ++c)
+                cells.emplace_back(QString::fromStdString(t.tm.GetCellText(t.tm.Line(r).Cells[c])),
+                                   widths[c] - 5);
+    }
+    void Run() const {
+        long total = 0;
+        for (const auto& [text, width] : cells)
+            total += text.isEmpty() ? metrics.height()
+                                    : metrics
+                                          .boundingRect(QRect(0, 0, width, 1 << 20),
+                                                        Qt::TextWordWrap | Qt::TextExpandTabs, text)
+                                          .height();
+        benchmark::DoNotOptimize(total);
+    }
+};
+
+// Hiding and showing the same rows in a bare view.
+struct FoldFloor {
+    std::vector<int> levels; // of the rows below the header
+    PlainModel model;
+    QTableView view;
+    explicit FoldFloor(const Table& t)
+        : levels(Levels(t))
+        , model(static_cast<int>(levels.size()), t.tm.ColCount()) {
+        view.setAttribute(Qt::WA_DontShowOnScreen);
+        view.resize(900, 600);
+        view.setModel(&model);
+        view.show();
+    }
+    static std::vector<int> Levels(const Table& t) {
+        std::vector<int> l;
+        for (int r = 1; r < t.tm.LineCount(); ++r)
+            l.push_back(t.tm.Line(r).Level);
+        return l;
+    }
+    void Set(bool collapsed, bool onlyEveryTenth) {
+        view.setUpdatesEnabled(false);
+        const int n = static_cast<int>(levels.size());
         int share = 0;
-        for (int r = 0; r < n; ++r)
-            if (levels[static_cast<std::size_t>(r)] == 0 && share++ % 10 == 0)
-                for (int k = r + 1; k < n && levels[static_cast<std::size_t>(k)] > 0; ++k)
-                    view.setRowHidden(k, false);
+        bool open = false;
+        for (int r = 0; r < n; ++r) {
+            const int level = levels[static_cast<std::size_t>(r)];
+            if (level == 0) {
+                open = !onlyEveryTenth || share++ % 10 == 0;
+                continue;
+            }
+            if (onlyEveryTenth && !open)
+                continue;
+            view.setRowHidden(r, collapsed);
+        }
         view.setUpdatesEnabled(true);
     }
-}
-BENCHMARK(BM_FoldFloor)->Unit(benchmark::kMillisecond);
+};
 
-void BM_RebuildOtherPerson(benchmark::State& state) {
+void BM_Build(benchmark::State& state) {
+    Table t;
+    std::vector<std::string> texts;
+    StepBesideFloor(
+        state, 0, [] {}, [&] { t.Build(pPerson1); }, [] {},
+        [&] { texts = FloorTexts(RowsFor(*t.world.customer, pPerson1)); });
+    state.counters["lines"] = t.tm.LineCount();
+}
+BENCHMARK(BM_Build)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_Layout(benchmark::State& state) {
+    Table t;
+    t.Build(pPerson1);
+    const MeasureFloor floor(t);
+    StepBesideFloor(
+        state, t.tm.LineCount(), [] {}, [&] { t.tm.AdjustLayout(); }, [] {}, [&] { floor.Run(); });
+}
+BENCHMARK(BM_Layout)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_CollapseAll(benchmark::State& state) {
     Table t;
     t.Build(pPerson1);
     t.tm.AdjustLayout();
-    bool second = true;
-    for (auto _ : state) {
-        t.Build(second ? pPerson2 : pPerson1);
-        t.tm.AdjustLayout();
-        second = !second;
-    }
-    SetLines(state, t);
+    FoldFloor floor(t);
+    StepBesideFloor(
+        state, t.tm.LineCount(),
+        [&] {
+            for (int r = 1; r < t.tm.LineCount(); ++r)
+                if (t.tm.Line(r).Level == 0)
+                    t.tm.ExpandLine(r, true);
+        },
+        [&] { t.tm.CollapseAll(); }, [&] { floor.Set(false, false); }, [&] { floor.Set(true, false); });
 }
-BENCHMARK(BM_RebuildOtherPerson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_UnfoldEveryTenth(benchmark::State& state) {
+    Table t;
+    t.Build(pPerson1);
+    t.tm.AdjustLayout();
+    FoldFloor floor(t);
+    StepBesideFloor(
+        state, t.tm.LineCount(), [&] { t.tm.CollapseAll(); }, [&] { t.UnfoldEveryTenth(); },
+        [&] { floor.Set(true, false); }, [&] { floor.Set(false, true); });
+}
+BENCHMARK(BM_UnfoldEveryTenth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_RebuildOtherPerson(benchmark::State& state) {
+    Table t;
+    t.Build(pPerson2);
+    t.tm.AdjustLayout();
+    const MeasureFloor measure(t); // the other person's texts
+    t.Build(pPerson1);
+    t.tm.AdjustLayout();
+    std::vector<std::string> texts;
+    StepBesideFloor(
+        state, t.tm.LineCount(),
+        [&] {
+            t.Build(pPerson1);
+            t.tm.AdjustLayout();
+        },
+        [&] {
+            t.Build(pPerson2);
+            t.tm.AdjustLayout();
+        },
+        [] {},
+        [&] {
+            texts = FloorTexts(RowsFor(*t.world.customer, pPerson2));
+            measure.Run();
+        });
+}
+BENCHMARK(BM_RebuildOtherPerson)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -37,6 +37,11 @@ private:
     std::string rangeLo_;
 };
 
+unsigned ShiftState(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? ssShift : 0u) | ((m & Qt::AltModifier) ? ssAlt : 0u) |
+           ((m & Qt::ControlModifier) ? ssCtrl : 0u);
+}
+
 int AlignFlags(TCellAlignment a) {
     return (a == caRight    ? Qt::AlignRight
             : a == caCenter ? Qt::AlignHCenter
@@ -264,6 +269,20 @@ bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {
     auto* editor = qobject_cast<QWidget*>(object);
     if (!editor)
         return QStyledItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        // The definition's key handlers see the editor's keys first.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (TCell* cell = manager_.GetActiveCell()) {
+            const bool down = event->type() == QEvent::KeyPress;
+            const auto& handler = down ? cell->Def->OnKeyDown : cell->Def->OnKeyUp;
+            if (handler) {
+                int code = key->key();
+                handler(*cell, code, ShiftState(key->modifiers()));
+                if (code == 0)
+                    return true;
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool ends = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||

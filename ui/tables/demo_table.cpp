@@ -47,13 +47,13 @@ void AddDemoLines(TTableManager& manager, std::vector<TDemoSecurityRow>& rows) {
                                       {Text(sec.Fondskode + "  " + sec.Navn), Text(""), Text(""), Text(""),
                                        Text(FormatCellNumber(sec.Beholdning, 2, true)), Text(""), Text("")},
                                       0, {1413});
-        line.Data = &sec;
+        line.SetData(&sec);
         for (auto& m : sec.Movements) {
             TLine& ml = manager.AddLine("LINE_M",
                                         {Bind(m.Dato), Bind(m.PostType), Bind(m.Antal), Bind(m.Kurs),
                                          Bind(m.Beloeb), Bind(m.Procent), Bind(m.Medtag)},
                                         1, {1414, 1414, 1415});
-            ml.Data = &m;
+            ml.SetData(&m);
         }
     }
 }
@@ -65,7 +65,7 @@ void BuildDemoLines(TTableManager& manager, std::vector<TDemoSecurityRow>& rows)
     manager.CollapseAll();
     manager.SetAllowRedraw(true);
     for (int r = 0; r < manager.LineCount(); ++r)
-        if (const auto* sec = static_cast<const TDemoSecurityRow*>(manager.Line(r).Data);
+        if (const auto* sec = manager.Line(r).DataAs<const TDemoSecurityRow>();
             sec && manager.Line(r).Level == 0 && sec->Udfoldet)
             manager.ToggleLine(r);
     manager.AdjustLayout();

@@ -79,11 +79,17 @@ TOvcTableEx::~TOvcTableEx() {
         manager_->SetOvcTable(nullptr);
 }
 
+void TOvcTableEx::ManagerDestroyed() {
+    manager_ = nullptr;
+    SetTabMan(nullptr);
+}
+
 void TOvcTableEx::SetTabMan(TTableManager* manager) {
     if (manager_ && manager_->OvcTable() == this)
         manager_->SetOvcTable(nullptr);
     manager_ = manager;
     setModel(nullptr);
+    setItemDelegate(nullptr);
     delete model_;
     delete delegate_;
     model_ = nullptr;

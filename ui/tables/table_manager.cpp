@@ -105,7 +105,10 @@ TTableManager::TTableManager() {
     SetColCount(3);
 }
 
-TTableManager::~TTableManager() = default;
+TTableManager::~TTableManager() {
+    if (table_)
+        table_->ManagerDestroyed();
+}
 
 void TTableManager::SetColCount(int value) {
     colCount_ = std::max(1, value);
@@ -683,10 +686,13 @@ bool TTableManager::AcceptsClick(int row, int col, int x, int y, int colWidth) c
 }
 
 bool TTableManager::MouseDown(int row, int col, int x, int y, int colWidth) {
-    if (!OnClick || !AcceptsClick(row, col, x, y, colWidth))
-        return false;
-    OnClick(GetCell(row, col), row, col);
-    return true;
+    const bool accepted = OnClick && AcceptsClick(row, col, x, y, colWidth);
+    if (accepted)
+        OnClick(GetCell(row, col), row, col);
+    // The definition hears every click on its cells; a check box's once its new state is stored.
+    if (TCell* cell = FindCell(row, col); cell && cell->Def->OnClick && cell->Def->CellType() != csCheckBox)
+        cell->Def->OnClick(*cell, row, col);
+    return accepted;
 }
 
 bool TTableManager::BeginEdit(int row, int col) {
@@ -802,6 +808,8 @@ TEditOutcome TTableManager::CommitCheck(int row, int col, bool checked) {
     if (!cell)
         return TEditOutcome::NoCell;
     cell->Data.Set(checked);
+    if (cell->Def->OnClick)
+        cell->Def->OnClick(*cell, row, col);
     if (OnDoneEdit)
         OnDoneEdit(*this, *cell, row, col);
     return TEditOutcome::Stored;

@@ -4,6 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/ui/tables/cell_number.h"
 #include "kursvang/ui/tables/picture_mask.h"
+#include "kursvang/ui/tables/table_data.h"
 #include "kursvang/ui/tables/table_manager.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +122,13 @@ TEST(TableLines, ValuesHelpContextsAndParents) {
     EXPECT_EQ(t.tm.GetCellText(few.Cell(1)), "") << "a cell without a value shows nothing";
     EXPECT_EQ(few.Cell(3).HelpContext, 0);
     EXPECT_EQ(few.Parent, &l);
+    struct Row : TTableData {};
+    Row row;
+    few.SetData(&row);
+    EXPECT_EQ(few.DataAs<Row>(), &row);
+    EXPECT_EQ(few.DataAs<const Row>(), &row);
+    EXPECT_EQ(few.DataAs<TTableData>(), nullptr) << "read back as the type it was set with";
+    EXPECT_FALSE(l.HasData());
     TLine& deeper = t.tm.AddLine("V", {}, 2);
     TLine& sibling = t.tm.AddLine("V", {}, 1);
     EXPECT_EQ(deeper.Parent, &few);

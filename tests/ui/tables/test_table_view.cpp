@@ -173,12 +173,33 @@ private slots:
 
     void checkBoxCellToggles() {
         Shown s;
+        std::vector<bool> seen; // what the definition's click handler finds stored
+        s.tm.FindCellDef("DEMO_CHECK").OnClick = [&](TCell&, int, int) {
+            seen.push_back(s.rows[0].Movements[0].Medtag);
+        };
         QVERIFY(s.rows[0].Movements[0].Medtag);
         const QRect r = s.view.visualRect(s.At(2, 6));
         QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, r.center());
         QVERIFY(!s.rows[0].Movements[0].Medtag);
         QTest::mouseClick(s.view.viewport(), Qt::LeftButton, {}, r.center());
         QVERIFY(s.rows[0].Movements[0].Medtag);
+        QCOMPARE(seen, (std::vector<bool>{false, true}));
+    }
+
+    void editorKeysReachTheDefinitionFirst() {
+        Shown s;
+        s.tm.FindCellDef("CELL_N").OnKeyDown = [](TCell&, int& key, unsigned) {
+            if (key == Qt::Key_5)
+                key = 0;
+        };
+        QLineEdit* edit = s.OpenEditor(2, 2);
+        QVERIFY(edit);
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, "152");
+        QCOMPARE(edit->text(), QString("12"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(s.rows[0].Movements[0].Antal, 12.0);
     }
 
     void comboCellWritesTheEntryValue() {
@@ -227,6 +248,20 @@ private slots:
         QCOMPARE(s.view.columnWidth(0), std::max(client - fixed - 1, 120));
         QVERIFY(s.view.horizontalHeader()->height() >= 34);
         QVERIFY(s.view.rowHeight(0) >= 19); // the wrapped security name
+    }
+
+    void managerMayGoBeforeTheView() {
+        auto view = std::make_unique<TOvcTableEx>();
+        {
+            TTableManager tm;
+            view->SetTabMan(&tm);
+            std::vector<TDemoSecurityRow> rows = SampleDemoRows();
+            DefineDemoTable(tm);
+            BuildDemoLines(tm, rows);
+        }
+        QVERIFY(!view->TabMan());
+        QVERIFY(!view->model());
+        view->repaint();
     }
 
     void sampleRendersOffscreen() {

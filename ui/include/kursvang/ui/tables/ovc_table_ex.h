@@ -40,7 +40,8 @@ public:
     explicit TOvcTableEx(QWidget* parent = nullptr);
     ~TOvcTableEx() override;
 
-    /// Links a manager (not owned): the view shows its lines from now on.
+    /// Links a manager (not owned): the view shows its lines from now on. The
+    /// view and the manager may be destroyed in either order.
     void SetTabMan(TTableManager* manager);
     TTableManager* TabMan() const { return manager_; }
     TTableModel* TableModel() const { return model_; }
@@ -64,6 +65,7 @@ public:
     int ActiveCol() const override;
     void SetActiveCell(int row, int col) override;
     void SetHelpContext(int context) override;
+    void ManagerDestroyed() override;
 
 signals:
     /// After the view handled a resize.

@@ -25,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace kursvang {
@@ -85,6 +87,7 @@ public:
     std::function<void(TTableManager&, TCell&, std::uint16_t errorCode, const std::string& message)> OnError;
     std::function<void(TCell&)> OnExit;
     std::function<void(TCell&, int row, int col)> OnClick;
+    /// Keys in the cell's editor; a handler that sets the key to 0 consumes it.
     std::function<void(TCell&, int& key, unsigned shift)> OnKeyDown;
     std::function<void(TCell&, int& key, unsigned shift)> OnKeyUp;
     std::function<void(TCell&)> OnChange;
@@ -142,16 +145,12 @@ public:
     void SetDef(TCellDef& def);
 };
 
-/// The caller's model object a line shows; never owned by the line.
-class TTableData;
-
 /// A run-time line of the table.
 class TLine {
 public:
     TLine(TTableManager& manager, TLineDef& def);
 
-    std::vector<TCell> Cells;   ///< one per column (never resized once built)
-    const void* Data = nullptr; ///< the model object shown (set by the caller; not owned)
+    std::vector<TCell> Cells; ///< one per column (never resized once built)
     bool Expandable = true;
     int Level = 0;
     TLineDef* LineDef;
@@ -161,11 +160,25 @@ public:
     int Height = 19;         ///< the row height the last layout gave the line
 
     TCell& Cell(int col) { return Cells.at(static_cast<std::size_t>(col)); }
-    /// Typed access to the line's model object.
+
+    /// The object the line shows (a row of the form, a security, a movement);
+    /// set by the caller, never owned, and read back as exactly the type it was
+    /// set with.
+    template <class T>
+    void SetData(T* object) {
+        data_ = const_cast<std::remove_const_t<T>*>(object);
+        dataType_ = object ? &typeid(std::remove_const_t<T>) : nullptr;
+    }
+    /// The object, or nullptr when the line shows none or one of another type.
     template <class T>
     T* DataAs() const {
-        return static_cast<T*>(const_cast<void*>(Data));
+        return dataType_ && *dataType_ == typeid(std::remove_const_t<T>) ? static_cast<T*>(data_) : nullptr;
     }
+    bool HasData() const { return data_ != nullptr; }
+
+private:
+    void* data_ = nullptr;
+    const std::type_info* dataType_ = nullptr;
 };
 
 /// What the manager needs of the grid that shows it. The Qt view implements it;
@@ -196,6 +209,8 @@ public:
     virtual void SetActiveCell(int row, int col) = 0;
     /// The grid's help context.
     virtual void SetHelpContext(int context) = 0;
+    /// The manager is going away: the grid must not use it any more.
+    virtual void ManagerDestroyed() {}
 };
 
 /// A grid without a window: keeps what the manager sets.
@@ -264,10 +279,12 @@ public:
     TTableManager& operator=(const TTableManager&) = delete;
 
     // ---- properties ---------------------------------------------------------------
-    bool AutoIndent = true; ///< the expand button is indented 12 px per level
-    bool AutoIndentContent =
-        false;             ///< the first cell's text of a nested line is indented 12 px per level + 2
-    bool ReadOnly = false; ///< every cell is shown read-only
+    /// The expand button is indented 12 px per level.
+    bool AutoIndent = true;
+    /// The first cell's text of a nested line is indented 12 px per level + 2.
+    bool AutoIndentContent = false;
+    /// Every cell is shown read-only.
+    bool ReadOnly = false;
     bool HandlesHelpContext = false; ///< the grid's help context follows the active cell's row
     /// With a browse-row grid the active row's highlight replaces the enabled colours.
     bool BrowseRow = false;
@@ -389,7 +406,8 @@ public:
     /// count outside the last line, in column 0 of a parent line only on the
     /// expand button; csSubSpec only on its dot button.
     bool AcceptsClick(int row, int col, int x, int y, int colWidth) const;
-    /// A mouse press: raises OnClick when AcceptsClick. Returns whether it did.
+    /// A mouse press: raises OnClick when AcceptsClick (returns whether it did),
+    /// then the definition's OnClick (check boxes raise it once toggled, in CommitCheck).
     bool MouseDown(int row, int col, int x, int y, int colWidth);
     /// Before an edit: OnBeginEdit may forbid it.
     bool BeginEdit(int row, int col);
