@@ -122,6 +122,20 @@ std::optional<int> ShowScheduleDialog(QWidget* parent, int current) {
     return dialog.SelectedSchedule();
 }
 
+std::unique_ptr<QDialog> MakeScheduleDialogPreview() {
+    auto dialog = std::make_unique<TfrmUpdateVelkar>();
+    dialog->setData(2);
+    dialog->adjustSize();
+    return dialog;
+}
+
+std::unique_ptr<QDialog> MakeNewerVersionPreview() {
+    auto notice = std::make_unique<TVisVersionsInfo>();
+    notice->SetVersionText("1.21 (build 1.23)", kProgramName, GetVersionNumber());
+    notice->adjustSize();
+    return notice;
+}
+
 void RunUpdateCheck(QWidget* mainWindow, bool forced) {
     QPointer<QWidget> owner(mainWindow);
     try {

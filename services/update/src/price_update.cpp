@@ -52,16 +52,16 @@ std::int64_t LocalFileSize(const fs::path& path) {
     return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
-// The local version (0 when the file is missing or unreadable); info is
-// filled as far as the file could be read.
-int ReadLocalVersionFile(const fs::path& path, TKursopdateringInfo& info) {
+// The version of a descriptor (0 when the file is missing or unreadable);
+// info is filled as far as the file could be read, ok says whether all of it was.
+int ReadLocalVersionFile(const fs::path& path, TKursopdateringInfo& info, bool& ok) {
+    ok = false;
     std::error_code ec;
     const bool exists = fs::exists(path, ec);
     log((exists ? "FileExists yes: " : "FileExists no: ") + path.string());
     if (!exists) {
         return 0;
     }
-    bool ok = false;
     return ReadKursopdateringXml(path.string(), ok, info);
 }
 
@@ -236,7 +236,8 @@ void PriceUpdateRun::Execute() {
             postPair(ksKursdataKlar, 100);
         } else {
             TKursopdateringInfo info;
-            const int verLocal = ReadLocalVersionFile(versionFile, info);
+            bool localOk = false;
+            const int verLocal = ReadLocalVersionFile(versionFile, info, localOk);
             log(quoted("verLocal", verLocal));
             log(quoted("til", info.EndId));
             log(quoted("fra", info.BeginId));
@@ -263,7 +264,7 @@ void PriceUpdateRun::Execute() {
                 history.Add("Forsøger at downloade versionsoplysninger");
                 TKursopdateringInfo server = info;
                 bool ok = false;
-                const int verServer = ReadKursopdateringXml(newVersionFile.string(), ok, server);
+                const int verServer = ReadLocalVersionFile(newVersionFile, server, ok);
                 if (!ok) {
                     throw Exception("Versionsfilen fra kursserveren kan ikke læses");
                 }

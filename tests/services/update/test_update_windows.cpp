@@ -128,6 +128,18 @@ private slots:
         QVERIFY(info.Label2->text().endsWith(QStringLiteral("hjemmeside: https://example.invalid.")));
     }
 
+    void previewsRender() {
+        test::SettingsEnv env;
+        for (const auto& preview : {MakeScheduleDialogPreview(), MakeNewerVersionPreview()}) {
+            const QPixmap image = preview->grab();
+            QVERIFY(!image.isNull());
+            QVERIFY(image.width() >= 200 && image.height() >= 100);
+            if (const char* out = std::getenv("KURSVANG_PREVIEW_DIR")) {
+                image.save(QString::fromUtf8(out) + "/" + preview->objectName() + ".png");
+            }
+        }
+    }
+
     void failureNoticeCutsTheCauseAtItsFirstNul() {
         TVisFejlInfo fejl;
         QCOMPARE(fejl.windowTitle(), QStringLiteral("Opdateringskontrol"));

@@ -31,3 +31,7 @@ kursvang_add_test(NAME test_price_update_database
     LIBS update_test_support services_update model price_files
     LABEL services)
 target_include_directories(test_price_update_database PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+if(KURSVANG_TSAN)
+    set_tests_properties(test_update_windows PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/qt-tsan.supp")
+endif()

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+class QDialog;
 class QWidget;
 
 namespace kursvang {
@@ -66,6 +67,12 @@ void RunScheduleSettings(QWidget* mainWindow);
 // The schedule dialog as TAnlaegVers asks it: shown modally over parent,
 // the chosen schedule or nothing when cancelled.
 std::optional<int> ShowScheduleDialog(QWidget* parent, int current);
+
+// The windows as a reviewer sees them (the snapshot tool's "update-settings"
+// and "update-result"): the schedule dialog with "Hver uge" chosen and the
+// notice of a newer version.
+std::unique_ptr<QDialog> MakeScheduleDialogPreview();
+std::unique_ptr<QDialog> MakeNewerVersionPreview();
 
 // The texts of the main window's messages around the check.
 std::string LatestVersionText(const std::string& programName, const std::string& versionNumber);
