@@ -24,9 +24,6 @@
 #include <unistd.h>
 
 namespace kursvang::crash {
-namespace detail {
-extern std::atomic<bool> g_capturing;
-}
 namespace {
 
 std::atomic<bool> g_installCalled{false};
@@ -317,7 +314,7 @@ void InstallCrashHook(const std::string& titleLine) {
     backtrace(frames, 4);
     installSignalHandlers();
     std::set_terminate(onTerminate);
-    detail::g_capturing.store(true);
+    detail::SetCapturing(true);
     g_active.store(true);
 }
 

@@ -72,9 +72,9 @@ void destroyAndForget(void* object) {
         original(object);
 }
 
-} // namespace
-
 std::atomic<bool> g_capturing{false};
+
+} // namespace
 
 bool InitCodeRanges() {
     std::size_t count = 0;
@@ -112,6 +112,10 @@ std::size_t KeepProgramFrames(void* const* frames, int frameCount, int skip, std
 
 bool Capturing() {
     return g_capturing.load(std::memory_order_relaxed);
+}
+
+void SetCapturing(bool on) {
+    g_capturing.store(on);
 }
 
 __attribute__((noinline)) Destructor CaptureOnThrow(void* thrownObject, Destructor destructor) {

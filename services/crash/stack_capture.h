@@ -26,6 +26,7 @@ std::size_t KeepProgramFrames(void* const* frames, int frameCount, int skip, std
 
 // Whether throws are captured (the hook is installed and no debugger watches).
 bool Capturing();
+void SetCapturing(bool on);
 
 // Called by the throw wrapper with the object being thrown and its destructor:
 // takes the stack and keeps it beside the object. Returns the destructor to
