@@ -2,6 +2,7 @@
 // per lock path, deletion only by the holder, the warning texts and the
 // NoLocking switch.
 
+#include "kursvang/test_support/case_names.h"
 #include "kursvang/datafiles/kunde_lock.h"
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/settings.h"
@@ -256,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, StripBackslashKundeTest,
                          ::testing::Values(StripCase{" C:\\data\\ ", "C:\\data"}, StripCase{"C:\\", "C:"},
                                            StripCase{"\tC:\\data\\\\\r\n", "C:\\data\\"},
                                            StripCase{"/home/a/data/", "/home/a/data"}, StripCase{"/", "/"},
-                                           StripCase{"  ", ""}, StripCase{"C:\\data", "C:\\data"}));
+                                           StripCase{"  ", ""}, StripCase{"C:\\data", "C:\\data"}),
+                         ::kursvang::test_support::ReadableName());
 
 } // namespace
 } // namespace kursvang

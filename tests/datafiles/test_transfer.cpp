@@ -1,3 +1,4 @@
+#include "kursvang/test_support/case_names.h"
 #include "datafiles_test_support.h"
 #include "kursvang/datafiles/priv_data.h"
 #include "kursvang/datafiles/transfer_pr.h"
@@ -102,7 +103,8 @@ TEST_P(ASData2SkOlder, ReadsEveryAmountInPlace) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, ASData2SkOlder,
                          ::testing::Values(SkVersionCase{"anlaeg2sk_v102.prvd", 102, false},
                                            SkVersionCase{"anlaeg2sk_v100.prvd", 100, false},
-                                           SkVersionCase{"anlaeg2sk_v105.prvd", 105, true}));
+                                           SkVersionCase{"anlaeg2sk_v105.prvd", 105, true}),
+                         ::kursvang::test_support::ReadableName());
 
 TEST(ASData2Sk, NewerVersionIsRefusedButRemembered) {
     TempDir dir;
