@@ -1,6 +1,11 @@
 #include "kursvang/test_support/processes.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <new>
+#include <sched.h>
+#include <sys/mman.h>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -32,42 +37,40 @@ int ExitCode(pid_t pid) {
 } // namespace
 
 std::vector<int> RunTogether(int count, const std::function<int(int index)>& body) {
-    int gate[2];
-    if (::pipe(gate) != 0) {
+    // Two counters in memory the children share: how many are ready, and the
+    // start. Spinning children start within a few microseconds of each
+    // other, far closer than children woken from a blocking read.
+    auto* shared = static_cast<std::atomic<int>*>(::mmap(nullptr, 2 * sizeof(std::atomic<int>),
+                                                         PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    if (shared == MAP_FAILED) {
         return std::vector<int>(static_cast<std::size_t>(count), 255);
     }
-    int ready[2];
-    if (::pipe(ready) != 0) {
-        ::close(gate[0]);
-        ::close(gate[1]);
-        return std::vector<int>(static_cast<std::size_t>(count), 255);
-    }
+    std::atomic<int>* ready = new (shared) std::atomic<int>(0);
+    std::atomic<int>* go = new (shared + 1) std::atomic<int>(0);
     std::vector<pid_t> children;
     for (int i = 0; i < count; ++i) {
         const pid_t pid = ::fork();
         if (pid == 0) {
-            ::close(gate[1]);
-            ::close(ready[0]);
-            (void)!::write(ready[1], "r", 1);
-            char c = 0;
-            // Every child blocks here; closing the gate wakes them together.
-            (void)!::read(gate[0], &c, 1);
+            ready->fetch_add(1);
+            for (long spins = 0; go->load() == 0; ++spins) {
+                if (spins % 4096 == 4095) {
+                    ::sched_yield();
+                }
+            }
             ::_exit(body(i));
         }
         children.push_back(pid);
     }
-    ::close(gate[0]);
-    ::close(ready[1]);
-    for (int i = 0; i < count; ++i) {
-        char c = 0;
-        (void)!::read(ready[0], &c, 1);
+    while (ready->load() < static_cast<int>(std::count_if(children.begin(), children.end(),
+                                                           [](pid_t p) { return p > 0; }))) {
+        ::usleep(50);
     }
-    ::close(ready[0]);
-    ::close(gate[1]);
+    go->store(1);
     std::vector<int> codes;
     for (const pid_t pid : children) {
         codes.push_back(pid > 0 ? ExitCode(pid) : 255);
     }
+    ::munmap(shared, 2 * sizeof(std::atomic<int>));
     return codes;
 }
 
