@@ -515,6 +515,11 @@ TEST(TransferDamaged, PrefixesAndChangedBytesReadSafely) {
     };
     for (std::size_t len = 0; len < bytes.size(); len += 7) {
         readAll(bytes.substr(0, len));
+        // A cut file has lost its list of sections (or is an unfinished
+        // one): it is reported as damaged, never read as a file without blocks.
+        WriteBytes(probe, bytes.substr(0, len));
+        EXPECT_THROW(LoadAPData2Pr(probe, pr), ESDDamagedFile) << len;
+        EXPECT_THROW(TPrivDataObj().LoadAll(probe), ESDDamagedFile) << len;
     }
     std::uint32_t seed = 12345;
     for (int i = 0; i < 300; ++i) {
