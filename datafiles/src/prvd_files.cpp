@@ -123,8 +123,8 @@ bool RestoreKundefilFromBackup(std::string* error) {
         // A file that exists but cannot be read is damaged: the caller gets
         // the read's error, and the file stays as it is for whoever can
         // rescue it; the backup is never copied over it.
-        return report("Kundefilen " + file + " kunne ikke læses og er ikke erstattet af sikkerhedskopien: " +
-                      e.what());
+        return report("Kundefilen " + file +
+                      " kunne ikke læses og er ikke erstattet af sikkerhedskopien: " + e.what());
     }
     try {
         if (!LoadPrvdStamdata(backup)) {

@@ -283,7 +283,8 @@ int CopyOneFile(const std::string& source, const std::string& target, bool& disk
     if (!held && FileResult() == FileInUse && fs::exists(dst, ec))
         throw EInOutError("I/O error 103", 103);
     const int in = source_file.Fd();
-    const std::string folder = fs::path(dst).parent_path().empty() ? "." : fs::path(dst).parent_path().string();
+    const std::string folder =
+        fs::path(dst).parent_path().empty() ? "." : fs::path(dst).parent_path().string();
     // The copy is written beside the target and renamed over it once whole; it
     // keeps the target's permissions (a new target gets the usual ones).
     platform::RemoveOrphanWorkFiles(dst);

@@ -1,11 +1,11 @@
 #include "kursvang/platform/file_lock.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <ctime>
 #include <utility>
 
 namespace kursvang::platform {
@@ -121,7 +121,9 @@ int Lock(int fd, bool writable, Access access, Sharing sharing) {
         if (result != kErrSharingViolation) {
             return result;
         }
-        timespec pause{0, static_cast<long>(50000 + (static_cast<unsigned>(getpid()) * 7919u + static_cast<unsigned>(attempt) * 104729u) % 400000)};
+        timespec pause{0, static_cast<long>(50000 + (static_cast<unsigned>(getpid()) * 7919u +
+                                                     static_cast<unsigned>(attempt) * 104729u) %
+                                                        400000)};
         nanosleep(&pause, nullptr);
     }
     return result;

@@ -56,8 +56,8 @@ long MicrosOf(const std::function<void()>& fn) {
     const auto start = std::chrono::steady_clock::now();
     fn();
     const auto took = std::chrono::steady_clock::now() - start;
-    return std::max<long>(50, static_cast<long>(
-                                  std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    return std::max<long>(
+        50, static_cast<long>(std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
 }
 
 // ---- A new customer file ---------------------------------------------------------------------
@@ -112,7 +112,7 @@ TEST(InterruptedSaves, WorkFilesOfKilledSavesGoWithTheNextSave) {
         KillAfter(delay, [&] {
             for (;;) {
                 TPrvdStamdataObj m;
-    Fill(m, 'c');
+                Fill(m, 'c');
                 SavePrvdStamdata(privFil, m);
             }
         });

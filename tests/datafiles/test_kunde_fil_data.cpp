@@ -1,7 +1,6 @@
 // Saving, reading and exporting a whole customer: master data copies, the
 // transfer blocks, stand-alone rules and the XML export's partial failure.
 
-#include "kursvang/test_support/case_names.h"
 #include "kunde_fil_test_support.h"
 #include "kursvang/datafiles/kunde_defaults.h"
 #include "kursvang/datafiles/kunde_fil_data.h"
@@ -13,6 +12,7 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,11 +1,11 @@
 // The customer-list files: the entry's bytes, whole-file and single-entry
 // operations, the header checks, the sort keys and two writers of one file.
 
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/datafiles/kunde_list.h"
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/platform/file_lock.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -299,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{4, "000000000042368"}, KeyCase{5, "CD"}, KeyCase{6, ""}, KeyCase{7, "EF"},
                       KeyCase{8, "000000000042370"}, KeyCase{9, "12345"}, KeyCase{10, "2016"},
                       KeyCase{11, "12345032016"}, KeyCase{12, ""}),
-                         ::kursvang::test_support::ReadableName());
+    ::kursvang::test_support::ReadableName());
 
 std::string Order(const TPrvdKundeListObj& list) {
     std::string s;

@@ -2,12 +2,12 @@
 // per lock path, deletion only by the holder, the warning texts and the
 // NoLocking switch.
 
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/datafiles/kunde_lock.h"
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/datafiles/municipality.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -1,6 +1,6 @@
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/sub_str_in_str.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{155, 6, true}, AcceptCase{105, 6, false}, AcceptCase{152, 6, false},
                       AcceptCase{220, 6, true}, AcceptCase{225, 6, false}, AcceptCase{100, 8, true},
                       AcceptCase{100, 9, true}, AcceptCase{100, 10, false}, AcceptCase{100, -1, false}),
-                         ::kursvang::test_support::ReadableName());
+    ::kursvang::test_support::ReadableName());
 
 struct ParseCase {
     const char* name;

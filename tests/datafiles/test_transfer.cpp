@@ -1,9 +1,9 @@
-#include "kursvang/test_support/case_names.h"
 #include "datafiles_test_support.h"
 #include "kursvang/datafiles/priv_data.h"
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
 #include "kursvang/model/xml_transformer.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 

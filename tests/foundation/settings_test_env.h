@@ -35,7 +35,9 @@ public:
         std::filesystem::create_directories(file.parent_path());
         test_support::WriteWholeFile(file.string(), text);
     }
-    static std::string read(const std::filesystem::path& file) { return test_support::ReadWholeFile(file.string()); }
+    static std::string read(const std::filesystem::path& file) {
+        return test_support::ReadWholeFile(file.string());
+    }
     std::string windows() const { return (root / "windows").string(); }
     std::filesystem::path root;
 

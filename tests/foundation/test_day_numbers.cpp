@@ -1,7 +1,7 @@
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 

@@ -131,8 +131,8 @@ TEST(CopyOneFileShares, WaitsForTheHolderAndKeepsTheTargetsPermissions) {
     const pid_t holder = ::fork();
     if (holder == 0) {
         int error = 0;
-        platform::SharedFile held =
-            platform::SharedFile::Open(target, platform::Access::ReadWrite, platform::Sharing::Exclusive, error);
+        platform::SharedFile held = platform::SharedFile::Open(target, platform::Access::ReadWrite,
+                                                               platform::Sharing::Exclusive, error);
         (void)!::write(pipeFds[1], held.IsOpen() ? "h" : "x", 1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ::_exit(0);
@@ -229,7 +229,8 @@ TEST_P(BookMarkHeaderDates, OutOfRangeDatesDumpAsInvalid) {
 }
 
 std::string DateCaseName(const ::testing::TestParamInfo<double>& info) {
-    static const char* const names[] = {"NaN", "Infinity", "Minus1e300", "Plus1e300", "BeforeYear1", "AfterYear9999"};
+    static const char* const names[] = {"NaN",       "Infinity",    "Minus1e300",
+                                        "Plus1e300", "BeforeYear1", "AfterYear9999"};
     return names[info.index];
 }
 

@@ -1,6 +1,6 @@
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/number_format.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <clocale>
 #include <cmath>

@@ -1,6 +1,5 @@
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/foundation/text_utils.h"
-
+#include "kursvang/test_support/case_names.h"
 #include "kursvang/test_support/files.h"
 
 #include <filesystem>
@@ -70,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     WildcardCase{"1234.6D1", "*.?D1", true}, //
                     WildcardCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
                                  "*a*a*a*a*a*a*a*a*a*a*a*a*c", false}),
-                         ::kursvang::test_support::ReadableName());
+    ::kursvang::test_support::ReadableName());
 
 TEST(TextUtils, FileNameParts) {
     EXPECT_EQ(FileNameOnly("C:\\Data\\1234.6D1"), "1234.6D1");

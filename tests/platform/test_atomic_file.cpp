@@ -7,10 +7,10 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <new>
-#include <sys/mman.h>
-#include <thread>
 #include <set>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace kursvang::platform;

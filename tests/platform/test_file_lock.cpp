@@ -1,5 +1,5 @@
-#include "kursvang/test_support/case_names.h"
 #include "kursvang/platform/file_lock.h"
+#include "kursvang/test_support/case_names.h"
 #include "kursvang/test_support/files.h"
 
 #include <filesystem>

@@ -22,8 +22,13 @@ std::string CaseName(const std::string& text) {
         // The Danish letters in UTF-8 (C3 A6/86 æÆ, C3 B8/98 øØ, C3 A5/85 åÅ).
         if (c == 0xC3 && i + 1 < text.size()) {
             const unsigned char d = static_cast<unsigned char>(text[i + 1]);
-            const char* folded = d == 0xA6 ? "ae" : d == 0x86 ? "AE" : d == 0xB8 ? "oe" : d == 0x98 ? "OE"
-                                 : d == 0xA5 ? "aa" : d == 0x85 ? "AA" : nullptr;
+            const char* folded = d == 0xA6   ? "ae"
+                                 : d == 0x86 ? "AE"
+                                 : d == 0xB8 ? "oe"
+                                 : d == 0x98 ? "OE"
+                                 : d == 0xA5 ? "aa"
+                                 : d == 0x85 ? "AA"
+                                             : nullptr;
             if (folded != nullptr) {
                 put(folded);
                 ++i;

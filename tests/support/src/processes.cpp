@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <new>
-#include <sched.h>
-#include <sys/mman.h>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <new>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,8 +40,8 @@ std::vector<int> RunTogether(int count, const std::function<int(int index)>& bod
     // Two counters in memory the children share: how many are ready, and the
     // start. Spinning children start within a few microseconds of each
     // other, far closer than children woken from a blocking read.
-    auto* shared = static_cast<std::atomic<int>*>(::mmap(nullptr, 2 * sizeof(std::atomic<int>),
-                                                         PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    auto* shared = static_cast<std::atomic<int>*>(::mmap(
+        nullptr, 2 * sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
     if (shared == MAP_FAILED) {
         return std::vector<int>(static_cast<std::size_t>(count), 255);
     }
@@ -61,8 +61,8 @@ std::vector<int> RunTogether(int count, const std::function<int(int index)>& bod
         }
         children.push_back(pid);
     }
-    while (ready->load() < static_cast<int>(std::count_if(children.begin(), children.end(),
-                                                           [](pid_t p) { return p > 0; }))) {
+    while (ready->load() <
+           static_cast<int>(std::count_if(children.begin(), children.end(), [](pid_t p) { return p > 0; }))) {
         ::usleep(50);
     }
     go->store(1);

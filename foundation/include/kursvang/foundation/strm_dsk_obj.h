@@ -333,7 +333,7 @@ private:
     std::string fileName_;
     platform::WorkFile work_; // the working copy that replaces the file on commit
     bool tailCut_ = false;
-    bool newTarget_ = false; // the file did not exist: the commit may only create it
+    bool newTarget_ = false;       // the file did not exist: the commit may only create it
     bool intoCallersWork_ = false; // OpenWriteInto: the caller renames the file
     std::unique_ptr<TBuffDskObj> buffer_;
     std::array<std::uint8_t, kHeaderSize> header_{};

@@ -3,7 +3,6 @@
 // letters, digits and "_" in a case name, so any text is folded into that.
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace kursvang::test_support {
