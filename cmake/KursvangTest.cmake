@@ -10,7 +10,7 @@ function(kursvang_add_test)
         message(FATAL_ERROR "kursvang_add_test needs NAME and LABEL")
     endif()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
-    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} kursvang_test_support)
     target_compile_definitions(${ARG_NAME} PRIVATE
         KURSVANG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         KURSVANG_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/tests/fixtures")

@@ -6,6 +6,7 @@
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/frr_basis.h"
+#include "prvd_file_ops.h"
 
 #include <filesystem>
 
@@ -45,6 +46,9 @@ AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName) {
     if (!FileExists(fileName)) {
         return info;
     }
+    if (prvd_detail::IsUnfinishedFile(fileName)) {
+        return info;
+    }
     TPrvdStrmObj strm;
     strm.OpenReadStrmEx(fileName);
     std::unique_ptr<TStrmBookMarkHeader> header;
@@ -66,6 +70,11 @@ AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName) {
 std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName) {
     TPrvdStrmObj strm;
     strm.OpenReadStrmEx(fileName);
+    if (prvd_detail::IsUnfinishedFile(fileName)) {
+        // Never a customer without data: the file was not written to the end.
+        strm.AbortStrm();
+        throw ESDDamagedFile(prvd_detail::UnfinishedText(fileName));
+    }
     std::unique_ptr<TObjStrmBase> obj;
     try {
         const std::string headerText = UserTextOrEmpty(strm);

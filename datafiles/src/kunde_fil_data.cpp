@@ -7,14 +7,12 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/xml_transformer.h"
+#include "kursvang/platform/atomic_file.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kursvang {
 namespace {
@@ -58,43 +56,11 @@ std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, co
     throw Exception("Filen " + fileName + " kunne ikke skrives: " + std::strerror(err));
 }
 
-// Writes the bytes to a new file beside `fileName`, forces it to the disk and
-// renames it over `fileName`.
+// Replaces `fileName` by the bytes as a whole (the platform's atomic write:
+// a work file with the target's permissions, forced to the disk, renamed).
 void ReplaceFileWith(const std::string& fileName, const std::string& bytes) {
-    std::string pattern = fileName + ".XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    if (!platform::writeFileAtomically(fileName, bytes)) {
         RaiseIoError(fileName, errno);
-    }
-    const std::string temp(name.data());
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            const int err = errno;
-            ::close(fd);
-            ::unlink(temp.c_str());
-            RaiseIoError(fileName, err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        RaiseIoError(fileName, err);
-    }
-    if (::rename(temp.c_str(), fileName.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(temp.c_str());
-        RaiseIoError(fileName, err);
     }
 }
 

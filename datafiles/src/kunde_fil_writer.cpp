@@ -22,7 +22,8 @@ KundeFilLayout ReadLayout(const std::string& fileName, std::vector<std::string>*
                           const std::vector<std::string>& replaced = {}) {
     KundeFilLayout layout;
     std::error_code ec;
-    if (!std::filesystem::exists(fileName, ec)) {
+    // A file an interrupted creation left holds nothing to keep: it is written anew.
+    if (!std::filesystem::exists(fileName, ec) || prvd_detail::IsUnfinishedFile(fileName)) {
         return layout;
     }
     layout.exists = true;

@@ -344,15 +344,24 @@ bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, con
         return true;
     }
     try {
-        const std::string header = strm.ReadFileHeaderStr(fileName);
-        if (checkHeader && !HeaderAccepted(header, 2)) {
+        // The entry and the header's version go into the file in one
+        // replacement: a program killed at any moment leaves the old list or
+        // the new one, never the new entry under the old header.
+        bool refused = false;
+        const bool replaced = strm.UpdateBookMarkAndUserText(
+            fileName, entry.GetKundeId(), nullptr, entry, [&](std::string& header) {
+                if (checkHeader && !HeaderAccepted(header, 2)) {
+                    refused = true;
+                    return false;
+                }
+                header = UpdatePrvdHeaderVersion(header, 2);
+                return true;
+            });
+        if (refused) {
             // Writing nothing is no success: the caller must be able to tell the user.
             errorText_ = kKundelisteVersionText;
             return false;
         }
-        const bool replaced = strm.UpdateBookMark(fileName, entry.GetKundeId(), entry);
-        // The entry may already be replaced when only this header update fails.
-        strm.WriteFileHeaderStr(fileName, UpdatePrvdHeaderVersion(header, 2));
         if (!replaced) {
             errorText_ = kKundelisteIoErrorText;
         }

@@ -37,6 +37,10 @@ struct ReadStream {
 // tail is damaged.
 std::string OpenAndReadHeader(TStrmDskObj& strm, const std::string& fileName) {
     strm.OpenReadStrmEx(fileName);
+    if (IsUnfinishedFile(fileName)) {
+        // Never read as a file without blocks: it is what an interrupted creation left.
+        throw ESDDamagedFile(UnfinishedText(fileName));
+    }
     std::string text;
     try {
         text = strm.ReadHeaderStr();
@@ -87,8 +91,8 @@ struct WriteOptions {
     const std::string* saveTrace = nullptr;
 };
 
-// Opens a write stream on `path` with the options.
-void OpenWrite(TPrvdStrmObj& w, std::ofstream& trace, const std::string& path, const WriteOptions& options) {
+// Opens a write stream into the work file with the options.
+void OpenWrite(TPrvdStrmObj& w, std::ofstream& trace, TempFile& work, const WriteOptions& options) {
     w.WriteClock = options.clock;
     if (options.saveTrace != nullptr && !options.saveTrace->empty()) {
         trace.open(*options.saveTrace, std::ios::out | std::ios::trunc);
@@ -96,7 +100,7 @@ void OpenWrite(TPrvdStrmObj& w, std::ofstream& trace, const std::string& path, c
             w.SetSaveTxt(true, &trace);
         }
     }
-    w.OpenWriteStrm(path);
+    w.OpenWriteInto(work.Work());
 }
 
 void WriteSection(TPrvdStrmObj& w, std::uint16_t value, const std::string& name, TStrmBookMarkHeader* header,
@@ -109,12 +113,12 @@ void WriteSection(TPrvdStrmObj& w, std::uint16_t value, const std::string& name,
     block.Save(w);
 }
 
-// Writes into `path` a new file holding `headerText` and one section.
-void WriteNewFile(const std::string& path, const std::string& headerText, const std::string& name,
+// Writes into the work file a new file holding `headerText` and one section.
+void WriteNewFile(TempFile& work, const std::string& headerText, const std::string& name,
                   TStrmBookMarkHeader* header, const TObjStrmBase& block, const WriteOptions& options) {
     TPrvdStrmObj w;
     std::ofstream trace;
-    OpenWrite(w, trace, path, options);
+    OpenWrite(w, trace, work, options);
     w.WriteHeaderStr(headerText);
     WriteSection(w, 0, name, header, block);
     w.CloseStrm();
@@ -124,7 +128,7 @@ void WriteNewFile(const std::string& path, const std::string& headerText, const 
 // (or added): the same bytes an in-place replacement gives. The old section
 // is cut out, the sections behind it move forward, and the new section goes
 // last, its bookmark last in the list with the old bookmark's value.
-void WriteReplacement(TPrvdStrmObj& src, std::int64_t srcSize, const std::string& path,
+void WriteReplacement(TPrvdStrmObj& src, std::int64_t srcSize, TempFile& work,
                       const std::optional<std::string>& newUserText, const std::string& name,
                       TStrmBookMarkHeader* header, const TObjStrmBase& block, const WriteOptions& options) {
     bool hasTail = false;
@@ -153,7 +157,7 @@ void WriteReplacement(TPrvdStrmObj& src, std::int64_t srcSize, const std::string
 
     TPrvdStrmObj w;
     std::ofstream trace;
-    OpenWrite(w, trace, path, options);
+    OpenWrite(w, trace, work, options);
     w.WriteBytes(HeaderBytes(src, newUserText));
     CopyBytes(src, w, TStrmDskObj::kHeaderSize, cutStart);
     CopyBytes(src, w, cutStart + cutLen, dataEnd);
@@ -189,13 +193,15 @@ void Verify(const std::string& path, const std::string& name) {
 // Writes a new file for `fileName` beside it and lets it take the name only
 // when no file of that name exists by then. Answers false when one appeared
 // meanwhile. Errors of the write pass; a failed check is answered by one more
-// write, then by nullopt.
+// write, then by nullopt. With `overUnfinished` the name is held by a file an
+// interrupted creation left, which the new file replaces.
 std::optional<bool> CreateNewFile(const std::string& fileName, const std::string& headerText,
                                   const std::string& name, TStrmBookMarkHeader* header,
-                                  const TObjStrmBase& block, const WriteOptions& options, bool verify) {
+                                  const TObjStrmBase& block, const WriteOptions& options, bool verify,
+                                  bool overUnfinished = false) {
     for (int attempt = 0; attempt < 2; ++attempt) {
-        TempFile temp = CreateSibling(fileName, ".new");
-        WriteNewFile(temp.Path(), headerText, name, header, block, options);
+        TempFile temp = CreateSibling(fileName, "new");
+        WriteNewFile(temp, headerText, name, header, block, options);
         if (verify) {
             try {
                 Verify(temp.Path(), name);
@@ -203,13 +209,26 @@ std::optional<bool> CreateNewFile(const std::string& fileName, const std::string
                 continue;
             }
         }
-        if (!PublishNewFile(temp.Path(), fileName)) {
-            return false;
+        if (overUnfinished) {
+            ReplaceFile(temp, fileName);
+            return true;
         }
-        temp.Disarm();
-        return true;
+        return PublishNewFile(temp, fileName);
     }
     return std::nullopt;
+}
+
+// Whether the reads accept a file with this header text: the whole-file read
+// checks the file version, the block reads the version of their type.
+bool ReadableHeader(const std::string& headerText, int blockType) {
+    return AcceptPrvdVersion(ParsePrvdHeader(headerText, 0).version, 0) &&
+           AcceptPrvdVersion(ParsePrvdHeader(headerText, blockType).version, blockType);
+}
+
+std::string ForeignHeaderText(const std::string& fileName, const std::string& blockName) {
+    return "Blokken " + blockName + " blev ikke gemt: filen " + FileNameOnly(fileName) +
+           " er skrevet af et andet program, og programmet ville ikke kunne læse filen bagefter. Filen er "
+           "uændret.";
 }
 
 } // namespace
@@ -342,11 +361,11 @@ bool TPrivDataObj::SaveAll(const std::string& fileName) {
             return Fail(DamagedText(fileName));
         }
     }
-    TempFile temp = CreateSibling(fileName, ".new");
+    TempFile temp = CreateSibling(fileName, "new");
     {
         TPrvdStrmObj w;
         std::ofstream trace;
-        OpenWrite(w, trace, temp.Path(), WriteOptions{WriteClock, &StrmSaveFile});
+        OpenWrite(w, trace, temp, WriteOptions{WriteClock, &StrmSaveFile});
         w.WriteHeaderStr(headerText);
         for (std::int32_t i = 0; i < blocks_.Count(); ++i) {
             const auto* block = dynamic_cast<const TPrvdDataBlockObj*>(blocks_.Items(i));
@@ -358,8 +377,7 @@ bool TPrivDataObj::SaveAll(const std::string& fileName) {
         }
         w.CloseStrm();
     }
-    ReplaceFile(temp.Path(), fileName);
-    temp.Disarm();
+    ReplaceFile(temp, fileName);
     return true;
 }
 
@@ -367,11 +385,17 @@ bool TPrivDataObj::SaveBlock(const std::string& fileName, bool newFile, const TP
                              bool checkHeader) {
     errorText_.clear();
     (void)checkHeader; // an existing file's header is always checked
-    if (newFile) {
+    // A file an interrupted creation left holds nothing: it is written anew.
+    const bool unfinished = !newFile && IsUnfinishedFile(fileName);
+    if (newFile || unfinished) {
         const std::string headerText = BuildPrvdHeader(FreeText);
+        HeldFile held;
+        if (unfinished) {
+            held = HeldFile::Acquire(fileName, SaveRetrySeconds);
+        }
         const std::optional<bool> created =
             CreateNewFile(fileName, headerText, block.GetBookMarkStr(), nullptr, block,
-                          WriteOptions{WriteClock, &StrmSaveFile}, true);
+                          WriteOptions{WriteClock, &StrmSaveFile}, true, unfinished);
         if (!created) {
             return Fail("Blokken " + block.GetBookMarkStr() + " kunne ikke skrives i filen " +
                         FileNameOnly(fileName) + ".");
@@ -410,6 +434,9 @@ bool TPrivDataObj::SaveBlockExisting(const std::string& fileName, const TPrvdDat
         return Fail("Blokken " + name + " blev ikke gemt: filen " + FileNameOnly(fileName) + " har version " +
                     std::to_string(info.version) + " af denne blok, som programmet ikke kender.");
     }
+    if (!ReadableHeader(UpdatePrvdHeaderVersion(headerText, type), type)) {
+        return Fail(ForeignHeaderText(fileName, name));
+    }
     if (LostItsSections(src, size)) {
         return Fail(DamagedText(fileName));
     }
@@ -419,7 +446,7 @@ bool TPrivDataObj::SaveBlockExisting(const std::string& fileName, const TPrvdDat
     try {
         step(PrvdSaveStep::HeaderChecked);
         try {
-            safety = CopyHeldFile(held, fileName, ".tmp");
+            safety = CopyHeldFile(held, fileName, "tmp");
             step(PrvdSaveStep::SafetyCopied);
         } catch (const std::exception& e) {
             return Fail("Blokken " + name + " blev ikke gemt: sikkerhedskopien af filen " +
@@ -436,14 +463,13 @@ bool TPrivDataObj::SaveBlockExisting(const std::string& fileName, const TPrvdDat
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             const std::string newText = UpdatePrvdHeaderVersion(headerText, type);
-            TempFile temp = CreateSibling(fileName, ".new");
-            WriteReplacement(src, size, temp.Path(), newText, name, nullptr, block, options);
+            TempFile temp = CreateSibling(fileName, "new");
+            WriteReplacement(src, size, temp, newText, name, nullptr, block, options);
             step(PrvdSaveStep::BlockWritten);
             Verify(temp.Path(), name);
             step(PrvdSaveStep::Verified);
             heldNew = HeldFile::Acquire(temp.Path(), 0);
-            ReplaceFile(temp.Path(), fileName);
-            temp.Disarm();
+            ReplaceFile(temp, fileName);
             replaced = true;
             step(PrvdSaveStep::Replaced);
             return true; // the safety copy goes with `safety`
@@ -454,8 +480,7 @@ bool TPrivDataObj::SaveBlockExisting(const std::string& fileName, const TPrvdDat
     if (replaced) {
         // Put the old file back: the safety copy takes the name again.
         try {
-            ReplaceFile(safety.Path(), fileName);
-            safety.Disarm();
+            ReplaceFile(safety, fileName);
         } catch (const std::exception& e) {
             lastError += std::string("; ") + e.what();
         }
@@ -470,10 +495,15 @@ bool TPrivDataObj::SaveBlockWithHeader(const std::string& fileName, bool newFile
     errorText_.clear();
     const std::string& name = block.GetBookMarkStr();
     const WriteOptions options{WriteClock, &StrmSaveFile};
-    if (newFile) {
+    const bool unfinished = !newFile && IsUnfinishedFile(fileName);
+    if (newFile || unfinished) {
         const std::string headerText = BuildPrvdHeader(FreeText);
+        HeldFile held;
+        if (unfinished) {
+            held = HeldFile::Acquire(fileName, WriteRetrySeconds);
+        }
         const std::optional<bool> created =
-            CreateNewFile(fileName, headerText, name, &header, block, options, false);
+            CreateNewFile(fileName, headerText, name, &header, block, options, false, unfinished);
         if (created && *created) {
             return true;
         }
@@ -493,6 +523,10 @@ bool TPrivDataObj::SaveBlockWithHeader(const std::string& fileName, bool newFile
     if (LostItsSections(src, size)) {
         return Fail(DamagedText(fileName));
     }
+    // The header stays as it is: the file must still read afterwards.
+    if (!ReadableHeader(headerText, PrvdBlockType(name))) {
+        return Fail(ForeignHeaderText(fileName, name));
+    }
     if (checkExisting) {
         if (auto stored = src.ReadBookMarkHeader(name)) {
             if (!validator.Accept(headerText, *stored)) {
@@ -502,11 +536,10 @@ bool TPrivDataObj::SaveBlockWithHeader(const std::string& fileName, bool newFile
             }
         }
     }
-    TempFile temp = CreateSibling(fileName, ".new");
-    WriteReplacement(src, size, temp.Path(), std::nullopt, name, &header, block, options);
+    TempFile temp = CreateSibling(fileName, "new");
+    WriteReplacement(src, size, temp, std::nullopt, name, &header, block, options);
     HeldFile heldNew = HeldFile::Acquire(temp.Path(), 0);
-    ReplaceFile(temp.Path(), fileName);
-    temp.Disarm();
+    ReplaceFile(temp, fileName);
     return true;
 }
 

@@ -17,20 +17,11 @@
 namespace kursvang::prvd_detail {
 namespace {
 
-void SyncFolderOf(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
+[[noreturn]] void ThrowWrite(const std::string& what, const std::string& path, int err = errno) {
+    const int code = platform::ErrnoToWinError(err, path);
+    if (code == platform::kErrAccessDenied) {
+        throw ESDAccessDenied(AccessDeniedText(path, true));
     }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-[[noreturn]] void ThrowWrite(const std::string& what, const std::string& path) {
-    const int code = platform::ErrnoToWinError(errno, path);
     throw ESDWriteError("TPrivDataObj: " + what + ": IO-error:" + std::to_string(code), code);
 }
 
@@ -53,7 +44,10 @@ HeldFile HeldFile::Acquire(const std::string& path, std::int32_t seconds) {
         if (error == platform::kErrFileNotFound || error == platform::kErrPathNotFound) {
             throw ESDFileNotFound("\n\rOpenReadStrm: File not found:\n\r" + path + "\n\r");
         }
-        if (error != platform::kErrSharingViolation && error != platform::kErrAccessDenied) {
+        if (error == platform::kErrAccessDenied) {
+            throw ESDAccessDenied(AccessDeniedText(path, true));
+        }
+        if (error != platform::kErrSharingViolation) {
             throw ESDOtherError("OpenReadStrm: IO-error:" + std::to_string(error));
         }
         if (Clock::now() >= deadline) {
@@ -63,100 +57,76 @@ HeldFile HeldFile::Acquire(const std::string& path, std::int32_t seconds) {
     }
 }
 
-TempFile::~TempFile() {
-    Remove();
-}
-
-TempFile& TempFile::operator=(TempFile&& other) noexcept {
-    if (this != &other) {
-        Remove();
-        path_ = std::move(other.path_);
-        other.path_.clear();
-    }
-    return *this;
-}
-
-void TempFile::Remove() noexcept {
-    if (!path_.empty()) {
-        ::unlink(path_.c_str());
-        path_.clear();
-    }
-}
-
 TempFile CreateSibling(const std::string& target, const std::string& tag) {
-    std::string path = platform::createSiblingFile(target, tag);
-    if (path.empty()) {
-        ThrowWrite("cannot create a file beside " + target, target);
+    platform::RemoveOrphanWorkFiles(target);
+    int err = 0;
+    platform::WorkFile work = platform::WorkFile::Create(target, tag, err);
+    if (!work.IsOpen()) {
+        ThrowWrite("cannot create a file beside " + target, target, err);
     }
-    return TempFile(std::move(path));
+    return TempFile(std::move(work));
 }
 
 TempFile CopyHeldFile(HeldFile& held, const std::string& target, const std::string& tag) {
     TempFile copy = CreateSibling(target, tag);
-    const int fd = ::open(copy.Path().c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        ThrowWrite("cannot open the safety copy", copy.Path());
-    }
-    try {
-        UntypedFile& f = held.File();
-        f.Seek(0);
-        std::vector<char> block(65536);
-        std::int64_t left = f.FileSize();
-        while (left > 0) {
-            const auto want = static_cast<std::int32_t>(left < 65536 ? left : 65536);
-            const std::int32_t got = f.Read(block.data(), want);
-            if (got <= 0) {
-                throw ESDReadError("TPrivDataObj: short read while copying " + target, kReadPastEnd);
-            }
-            std::int32_t done = 0;
-            while (done < got) {
-                const ssize_t n = ::write(fd, block.data() + done, static_cast<std::size_t>(got - done));
-                if (n < 0) {
-                    if (errno == EINTR) {
-                        continue;
-                    }
-                    ThrowWrite("cannot write the safety copy", copy.Path());
+    const int fd = copy.Work().Fd();
+    UntypedFile& f = held.File();
+    f.Seek(0);
+    std::vector<char> block(65536);
+    std::int64_t left = f.FileSize();
+    while (left > 0) {
+        const auto want = static_cast<std::int32_t>(left < 65536 ? left : 65536);
+        const std::int32_t got = f.Read(block.data(), want);
+        if (got <= 0) {
+            throw ESDReadError("TPrivDataObj: short read while copying " + target, kReadPastEnd);
+        }
+        std::int32_t done = 0;
+        while (done < got) {
+            const ssize_t n = ::write(fd, block.data() + done, static_cast<std::size_t>(got - done));
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
                 }
-                done += static_cast<std::int32_t>(n);
+                ThrowWrite("cannot write the safety copy", copy.Path());
             }
-            left -= got;
+            done += static_cast<std::int32_t>(n);
         }
-        if (::fsync(fd) != 0) {
-            ThrowWrite("cannot write the safety copy", copy.Path());
-        }
-    } catch (...) {
-        ::close(fd);
-        throw;
+        left -= got;
     }
-    if (::close(fd) != 0) {
+    if (::fsync(fd) != 0) {
         ThrowWrite("cannot write the safety copy", copy.Path());
     }
     return copy;
 }
 
-void ReplaceFile(const std::string& from, const std::string& to) {
-    if (::rename(from.c_str(), to.c_str()) != 0) {
-        ThrowWrite("cannot replace " + to, to);
+void ReplaceFile(TempFile& from, const std::string& to) {
+    int err = 0;
+    if (!from.Work().Replace(to, false, err)) {
+        ThrowWrite("cannot replace " + to, to, err);
     }
-    SyncFolderOf(to);
 }
 
-bool PublishNewFile(const std::string& from, const std::string& to) {
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-        SyncFolderOf(to);
+bool PublishNewFile(TempFile& from, const std::string& to) {
+    int err = 0;
+    if (from.Work().Replace(to, true, err)) {
         return true;
     }
-    if (errno == EEXIST) {
+    if (err == EEXIST) {
         return false;
     }
-    // File systems without hard links: take the name unless it exists by now.
+    ThrowWrite("cannot create " + to, to, err);
+}
+
+bool IsUnfinishedFile(const std::string& fileName) {
     std::error_code ec;
-    if (std::filesystem::exists(to, ec)) {
-        return false;
-    }
-    ReplaceFile(from, to);
-    return true;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    return !ec && size < static_cast<std::uintmax_t>(TStrmDskObj::kHeaderSize);
+}
+
+std::string UnfinishedText(const std::string& fileName) {
+    return "Filen " + FileNameOnly(fileName) +
+           " er ufuldstændig: den blev ikke skrevet færdig og indeholder ingen data. Den erstattes, "
+           "næste gang der gemmes i den.";
 }
 
 std::int64_t DataEnd(TStrmDskObj& strm, std::int64_t fileSize, bool& hasTail) {

@@ -4,6 +4,7 @@
 
 #include "kursvang/foundation/buff_dsk_obj.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/platform/atomic_file.h"
 
 #include <cstdint>
 #include <string>
@@ -26,43 +27,43 @@ private:
     UntypedFile file_;
 };
 
-/// Removes a file when it goes out of scope, unless disarmed.
+/// A work file beside a target (platform::WorkFile): held while it lives and
+/// removed when it goes out of scope without having taken the target's name.
 class TempFile {
 public:
     TempFile() = default;
-    explicit TempFile(std::string path)
-        : path_(std::move(path)) {}
-    ~TempFile();
-    TempFile(TempFile&& other) noexcept
-        : path_(std::move(other.path_)) {
-        other.path_.clear();
-    }
-    TempFile& operator=(TempFile&& other) noexcept;
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    const std::string& Path() const { return path_; }
-    bool Empty() const { return path_.empty(); }
-    /// The file is no longer removed (it was renamed into place).
-    void Disarm() noexcept { path_.clear(); }
-    void Remove() noexcept;
+    explicit TempFile(platform::WorkFile work)
+        : work_(std::move(work)) {}
+    const std::string& Path() const { return work_.Path(); }
+    bool Empty() const { return !work_.IsOpen(); }
+    platform::WorkFile& Work() { return work_; }
+    void Remove() noexcept { work_.Discard(); }
 
 private:
-    std::string path_;
+    platform::WorkFile work_;
 };
 
-/// Creates an empty file with a unique name beside `target` ("<target><tag>XXXXXX"),
+/// Creates and holds a new work file for `target` ("<target>.~kv<tag>XXXXXX"),
 /// with the permissions `target` has (or the usual ones for a new file).
+/// Work files that interrupted saves of `target` left are removed first.
 TempFile CreateSibling(const std::string& target, const std::string& tag);
 
-/// Copies every byte of the held file into a new unique sibling and forces it
+/// Copies every byte of the held file into a new work file and forces it
 /// to the disk. Raises on any failure (the partial copy is removed).
 TempFile CopyHeldFile(HeldFile& held, const std::string& target, const std::string& tag);
 
-/// Renames `from` over `to` and forces the folder entry to the disk. Raises ESDWriteError.
-void ReplaceFile(const std::string& from, const std::string& to);
+/// Renames the work file over `to` and forces the folder entry to the disk. Raises ESDWriteError.
+void ReplaceFile(TempFile& from, const std::string& to);
 
-/// Makes `from` appear as `to` only when `to` does not exist yet. False when it exists.
-bool PublishNewFile(const std::string& from, const std::string& to);
+/// Makes the work file appear as `to` only when `to` does not exist yet. False when it exists.
+bool PublishNewFile(TempFile& from, const std::string& to);
+
+/// True when a file exists but is shorter than a stream header: what an
+/// interrupted creation left. It holds nothing to lose; a save replaces it.
+bool IsUnfinishedFile(const std::string& fileName);
+
+/// The text with which a read reports such a file.
+std::string UnfinishedText(const std::string& fileName);
 
 /// Where the object data of an open (read-mode) stream ends: the tail
 /// position, or the file size when the file has no trailer. `hasTail` tells which.

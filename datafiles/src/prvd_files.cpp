@@ -117,10 +117,14 @@ bool RestoreKundefilFromBackup(std::string* error) {
             return false;
         }
     } catch (const std::exception& e) {
-        // A file that cannot be read has no usable master data either.
         if (!FileExists(file)) {
             return report("Kundefilen " + file + " findes ikke: " + e.what());
         }
+        // A file that exists but cannot be read is damaged: the caller gets
+        // the read's error, and the file stays as it is for whoever can
+        // rescue it; the backup is never copied over it.
+        return report("Kundefilen " + file +
+                      " kunne ikke læses og er ikke erstattet af sikkerhedskopien: " + e.what());
     }
     try {
         if (!LoadPrvdStamdata(backup)) {

@@ -35,12 +35,15 @@ void WaitNextSecond(int& second, std::int32_t& budget) {
     --budget;
 }
 
+// On Linux a refused permission (5) is never a file another program holds:
+// those are reported as sharing violations by the lock layer.
 bool IsHeldCode(int code) {
-    return code == 5 || code == 32 || code == 162 || code == 163;
+    return code == 32 || code == 162 || code == 163;
 }
 
 template <class OpenFn>
-bool SharedOpen(UntypedFile& f, std::int32_t budget, bool notFoundAnswers, OpenFn open) {
+bool SharedOpen(UntypedFile& f, const std::string& fileName, bool forWriting, std::int32_t budget,
+                bool notFoundAnswers, OpenFn open) {
     int second = budget > 0 ? CurrentSecond() : 0;
     while (true) {
         int code = 0;
@@ -63,6 +66,10 @@ bool SharedOpen(UntypedFile& f, std::int32_t budget, bool notFoundAnswers, OpenF
                 }
             }
             return false;
+        }
+        std::error_code ec;
+        if (code == platform::kErrAccessDenied && !std::filesystem::is_directory(fileName, ec)) {
+            throw EAccessDenied(AccessDeniedText(fileName, forWriting), fileName);
         }
         RaiseRunError(code);
     }
@@ -149,6 +156,11 @@ void UntypedFile::Sync() {
 
 // ---- Shared opens -----------------------------------------------------------------
 
+std::string AccessDeniedText(const std::string& fileName, bool forWriting) {
+    return forWriting ? "Du har ikke tilladelse til at skrive i filen " + fileName + "."
+                      : "Du har ikke tilladelse til at læse filen " + fileName + ".";
+}
+
 std::uint8_t FileResult() {
     return t_fileResult;
 }
@@ -165,12 +177,12 @@ bool Resetfile(UntypedFile& f, const std::string& fileName, std::uint8_t shareIn
     platform::Access access{};
     platform::Sharing sharing{};
     platform::ShareIndexToModes(shareIndex, access, sharing);
-    return SharedOpen(f, budget, true,
+    return SharedOpen(f, fileName, access != platform::Access::Read, budget, true,
                       [&](int& code) { return platform::SharedFile::Open(fileName, access, sharing, code); });
 }
 
 bool ReWritefile(UntypedFile& f, const std::string& fileName, std::int32_t budget) {
-    return SharedOpen(f, budget, false,
+    return SharedOpen(f, fileName, true, budget, false,
                       [&](int& code) { return platform::SharedFile::Create(fileName, code); });
 }
 

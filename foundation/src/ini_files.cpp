@@ -11,9 +11,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,9 +28,12 @@ struct IniText {
     std::vector<std::string> lines;
 
     static IniText load(const std::string& file) {
-        IniText t;
         std::ifstream in(file, std::ios::binary);
-        std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    }
+
+    static IniText parse(const std::string& raw) {
+        IniText t;
         std::string text = Cp1252ToUtf8(raw);
         std::string line;
         std::istringstream is(text);
@@ -42,14 +45,11 @@ struct IniText {
         return t;
     }
 
-    void save(const std::string& file) const {
+    std::string bytes() const {
         std::string text;
         for (const auto& l : lines)
             text += l + "\r\n";
-        // An existing file that we may not write stays as it is, as on Windows.
-        const bool readOnly = fs::exists(file) && ::access(file.c_str(), W_OK) != 0;
-        if (readOnly || !platform::writeFileAtomically(file, Utf8ToCp1252(text)))
-            throw Exception("Unable to write to " + file);
+        return Utf8ToCp1252(text);
     }
 
     static std::optional<std::string> sectionName(const std::string& line) {
@@ -108,37 +108,27 @@ struct IniText {
     }
 };
 
-// Serialises read-modify-write of one INI file between processes: an exclusive
-// lock on the file itself. A writer replaces the file by rename, so a lock won
-// on a file that is no longer at the path is given up and taken again.
-class IniLock {
-public:
-    explicit IniLock(const std::string& file) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd_ < 0)
-                return; // a new file: nothing to lock yet; the write reports any failure
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
-            struct stat held {
-            }, current{};
-            if (::fstat(fd_, &held) == 0 && ::stat(file.c_str(), &current) == 0 &&
-                held.st_ino == current.st_ino && held.st_dev == current.st_dev)
-                return;
-            ::close(fd_);
-            fd_ = -1;
-        }
+// Read-modify-write of one INI file under the lock rule that every shared
+// settings file follows (the registry stand-in too): the file is re-read under
+// an exclusive lock on its companion lock file, which exists even while the
+// file does not, and replaced atomically. There is never a write without the
+// lock: a lock that cannot be had is a clear error.
+void UpdateIni(const std::string& file, const std::function<bool(IniText&)>& change) {
+    // An existing file that we may not write stays as it is, as on Windows.
+    if (fs::exists(file) && ::access(file.c_str(), W_OK) != 0)
+        throw Exception("Unable to write to " + file);
+    try {
+        platform::UpdateFileLocked(file, [&](std::string& content, bool) {
+            IniText t = IniText::parse(content);
+            if (!change(t))
+                return false;
+            content = t.bytes();
+            return true;
+        });
+    } catch (const platform::FileUpdateError& e) {
+        throw Exception("Unable to write to " + file + ": " + e.what());
     }
-    ~IniLock() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    IniLock(const IniLock&) = delete;
-    IniLock& operator=(const IniLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
+}
 
 } // namespace
 
@@ -211,29 +201,29 @@ void IniWriteString(const std::string& name, const std::string& section, const s
     std::string file = ResolveIniName(name);
     if (file.empty())
         throw Exception("Unable to write to " + name);
-    IniLock lock(file);
-    IniText t = IniText::load(file);
-    std::size_t at = t.findKey(section, key, nullptr);
-    if (at != std::string::npos) {
-        std::string k, v;
-        IniText::keyOf(t.lines[at], k, v);
-        t.lines[at] = k + "=" + value;
-    } else {
-        auto [first, last] = t.section(section);
-        if (first == std::string::npos) {
-            if (!t.lines.empty() && !TrimBoth(t.lines.back()).empty())
-                t.lines.push_back("");
-            t.lines.push_back("[" + section + "]");
-            t.lines.push_back(key + "=" + value);
+    UpdateIni(file, [&](IniText& t) {
+        std::size_t at = t.findKey(section, key, nullptr);
+        if (at != std::string::npos) {
+            std::string k, v;
+            IniText::keyOf(t.lines[at], k, v);
+            t.lines[at] = k + "=" + value;
         } else {
-            // After the section's last non-empty line.
-            std::size_t insert = last;
-            while (insert > first && TrimBoth(t.lines[insert - 1]).empty())
-                --insert;
-            t.lines.insert(t.lines.begin() + static_cast<std::ptrdiff_t>(insert), key + "=" + value);
+            auto [first, last] = t.section(section);
+            if (first == std::string::npos) {
+                if (!t.lines.empty() && !TrimBoth(t.lines.back()).empty())
+                    t.lines.push_back("");
+                t.lines.push_back("[" + section + "]");
+                t.lines.push_back(key + "=" + value);
+            } else {
+                // After the section's last non-empty line.
+                std::size_t insert = last;
+                while (insert > first && TrimBoth(t.lines[insert - 1]).empty())
+                    --insert;
+                t.lines.insert(t.lines.begin() + static_cast<std::ptrdiff_t>(insert), key + "=" + value);
+            }
         }
-    }
-    t.save(file);
+        return true;
+    });
 }
 
 void IniWriteInteger(const std::string& name, const std::string& section, const std::string& key,
@@ -249,36 +239,36 @@ void IniEraseSection(const std::string& name, const std::string& section) {
     std::string file = ResolveIniName(name);
     if (file.empty())
         return;
-    IniLock lock(file);
-    IniText t = IniText::load(file);
-    auto [first, last] = t.section(section);
-    if (first == std::string::npos)
-        return;
-    t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(first - 1),
-                  t.lines.begin() + static_cast<std::ptrdiff_t>(last));
-    t.save(file);
+    UpdateIni(file, [&](IniText& t) {
+        auto [first, last] = t.section(section);
+        if (first == std::string::npos)
+            return false;
+        t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                      t.lines.begin() + static_cast<std::ptrdiff_t>(last));
+        return true;
+    });
 }
 
 void IniDeleteKey(const std::string& name, const std::string& section, const std::string& key) {
     std::string file = ResolveIniName(name);
     if (file.empty() || !IniValueExists(file, section, key))
         return;
-    IniLock lock(file);
-    IniText t = IniText::load(file);
-    std::size_t at = t.findKey(section, key, nullptr);
-    if (at == std::string::npos)
-        return;
-    t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(at));
-    auto [first, last] = t.section(section);
-    bool empty = true;
-    for (std::size_t i = first; i < last; ++i) {
-        std::string k, v;
-        empty = empty && !IniText::keyOf(t.lines[i], k, v);
-    }
-    if (empty)
-        t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(first - 1),
-                      t.lines.begin() + static_cast<std::ptrdiff_t>(last));
-    t.save(file);
+    UpdateIni(file, [&](IniText& t) {
+        std::size_t at = t.findKey(section, key, nullptr);
+        if (at == std::string::npos)
+            return false;
+        t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(at));
+        auto [first, last] = t.section(section);
+        bool empty = true;
+        for (std::size_t i = first; i < last; ++i) {
+            std::string k, v;
+            empty = empty && !IniText::keyOf(t.lines[i], k, v);
+        }
+        if (empty)
+            t.lines.erase(t.lines.begin() + static_cast<std::ptrdiff_t>(first - 1),
+                          t.lines.begin() + static_cast<std::ptrdiff_t>(last));
+        return true;
+    });
 }
 
 bool IniValueExists(const std::string& name, const std::string& section, const std::string& key) {

@@ -9,6 +9,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/platform/atomic_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -268,20 +269,33 @@ int CopyOneFile(const std::string& source, const std::string& target, bool& disk
     } catch (const std::exception&) {
         return 1;
     }
+    // The target is held as a create-or-empty open would hold it: a target
+    // another program has open is waited for (about ten seconds) and never
+    // replaced under it; a target it still holds after that makes the copy
+    // fail with the error of writing to a file that could not be opened.
+    UntypedFile held_target;
+    bool held = false;
+    try {
+        held = fs::exists(dst, ec) && Resetfile(held_target, dst, 11, 10);
+    } catch (const std::exception&) {
+        return 1; // a target that cannot be opened (a folder, no permission) is a failed copy
+    }
+    if (!held && FileResult() == FileInUse && fs::exists(dst, ec))
+        throw EInOutError("I/O error 103", 103);
     const int in = source_file.Fd();
-    fs::path targetPath(dst);
-    std::string folder = targetPath.parent_path().empty() ? "." : targetPath.parent_path().string();
-    std::string tmpl = (fs::path(folder) / ("." + targetPath.filename().string() + ".XXXXXX")).string();
-    std::vector<char> tmp(tmpl.begin(), tmpl.end());
-    tmp.push_back('\0');
-    int out = ::mkstemp(tmp.data());
-    if (out < 0)
+    const std::string folder =
+        fs::path(dst).parent_path().empty() ? "." : fs::path(dst).parent_path().string();
+    // The copy is written beside the target and renamed over it once whole; it
+    // keeps the target's permissions (a new target gets the usual ones).
+    platform::RemoveOrphanWorkFiles(dst);
+    int err = 0;
+    platform::WorkFile work = platform::WorkFile::Create(dst, "", err);
+    if (!work.IsOpen())
         return 1;
-    ::fchmod(out, 0644);
+    const int out = work.Fd();
     auto fail = [&]() {
         source_file.Close();
-        ::close(out);
-        ::unlink(tmp.data());
+        work.Discard();
         return 1;
     };
     const bool remote = IsRemotePath(folder);
@@ -316,13 +330,10 @@ int CopyOneFile(const std::string& source, const std::string& target, bool& disk
             done += w;
         }
     }
-    if (::fsync(out) != 0)
-        return fail();
     source_file.Close();
-    if (::close(out) != 0 || ::rename(tmp.data(), dst.c_str()) != 0) {
-        ::unlink(tmp.data());
-        return 1;
-    }
+    // A target that did not exist is created only when nobody made it meanwhile.
+    if (!work.Replace(dst, !held, err))
+        return fail();
     return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,34 +67,29 @@ private:
     T saved_;
 };
 
-// Creates an empty, unique file beside `target` that will later replace it.
-platform::SharedFile CreateWorkFile(const std::string& target, std::string& workPath) {
-    // New files get the usual permissions; a replaced file keeps its own.
-    workPath = platform::createSiblingFile(target, ".");
-    if (workPath.empty()) {
-        const int code = platform::ErrnoToWinError(errno, target);
+// Creates and holds a new work file beside `target` that will later replace it.
+platform::WorkFile CreateWorkFile(const std::string& target) {
+    int err = 0;
+    platform::WorkFile work = platform::WorkFile::Create(target, "", err);
+    if (!work.IsOpen()) {
+        const int code = platform::ErrnoToWinError(err, target);
+        if (code == platform::kErrAccessDenied) {
+            throw ESDAccessDenied(AccessDeniedText(target, true));
+        }
         throw ESDWriteError("TStrmDskObj: cannot create a work file: IO-error:" + Code(code), code);
     }
-    int error = 0;
-    platform::SharedFile file = platform::SharedFile::Create(workPath, error);
-    if (!file.IsOpen()) {
-        ::unlink(workPath.c_str());
-        workPath.clear();
-        throw ESDWriteError("TStrmDskObj: cannot open a work file: IO-error:" + Code(error), error);
-    }
-    return file;
+    return work;
 }
 
-void SyncFolder(const std::string& path) {
-    std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) {
-        folder = ".";
+// A descriptor of the work file for the stream's file routines; the work file
+// stays held through its own descriptor.
+platform::SharedFile WorkDescriptor(const platform::WorkFile& work) {
+    const int fd = ::fcntl(work.Fd(), F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+        const int code = platform::ErrnoToWinError(errno);
+        throw ESDWriteError("TStrmDskObj: cannot open a work file: IO-error:" + Code(code), code);
     }
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    return platform::SharedFile::Adopt(fd, work.Path(), platform::Access::ReadWrite);
 }
 
 } // namespace
@@ -163,6 +159,8 @@ void TStrmDskObj::OpenReadCommon(const std::string& fileName, bool strict) {
         opened = Resetfile(file_, fileName, ShareMode, ReadRetries);
     } catch (const EStrmDskError&) {
         throw;
+    } catch (const EAccessDenied& e) {
+        throw ESDAccessDenied(e.what());
     } catch (const Exception& e) {
         if (strict) {
             throw ESDOtherError(std::string("OpenReadStrm: ") + e.what());
@@ -212,21 +210,25 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
     if (mode_ != Closed) {
         throw ESDIsOpen("OpenWriteStrm: Stream already open");
     }
-    // Lock the file itself (without emptying it) for as long as the new one is written.
+    // An existing file is locked (without emptying it) for as long as the new
+    // one is written. A new file gets no placeholder under its name: it
+    // appears there only complete, when the stream closes.
     bool locked = false;
-    createdTarget_ = false;
+    newTarget_ = false;
     try {
         std::error_code ec;
         if (std::filesystem::exists(fileName, ec)) {
             locked = Resetfile(original_, fileName, 11, WriteRetries);
             if (!locked && FileResult() == FileNotFound) {
-                locked = createdTarget_ = ReWritefile(original_, fileName, WriteRetries);
+                locked = newTarget_ = true;
             }
         } else {
-            locked = createdTarget_ = ReWritefile(original_, fileName, WriteRetries);
+            locked = newTarget_ = true;
         }
     } catch (const EStrmDskError&) {
         throw;
+    } catch (const EAccessDenied& e) {
+        throw ESDAccessDenied(e.what());
     } catch (const Exception& e) {
         throw ESDOtherError(std::string("OpenWriteStrm: ") + e.what());
     }
@@ -235,7 +237,14 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
     }
     fileName_ = fileName;
     try {
-        file_.Attach(CreateWorkFile(fileName, workPath_));
+        platform::RemoveOrphanWorkFiles(fileName);
+        work_ = CreateWorkFile(fileName);
+        file_.Attach(WorkDescriptor(work_));
+    } catch (const ESDWriteError& e) {
+        Discard();
+        // As the create-or-empty open reports a folder that is missing or a
+        // name that cannot be made.
+        throw ESDOtherError("OpenWriteStrm: RunError:" + Code(e.Code));
     } catch (...) {
         Discard();
         throw;
@@ -244,8 +253,25 @@ void TStrmDskObj::OpenWriteStrm(const std::string& fileName) {
     BeginSession(WriteMode, 0);
 }
 
+void TStrmDskObj::OpenWriteInto(const platform::WorkFile& work) {
+    if (mode_ != Closed) {
+        throw ESDIsOpen("OpenWriteStrm: Stream already open");
+    }
+    file_.Attach(WorkDescriptor(work));
+    if (::ftruncate(file_.Fd(), 0) != 0) {
+        const int code = platform::ErrnoToWinError(errno, work.Path());
+        file_.Close();
+        throw ESDWriteError("OpenWriteStrm: IO-error:" + Code(code), code);
+    }
+    file_.Attach(file_.Detach());
+    fileName_ = work.Path();
+    intoCallersWork_ = true;
+    tailCut_ = false;
+    BeginSession(WriteMode, 0);
+}
+
 void TStrmDskObj::BeginWorkingCopy(std::int64_t keepBytes) {
-    if (!workPath_.empty()) {
+    if (work_.IsOpen()) {
         return;
     }
     if (buffer_->GetMode() == TBuffDskObj::Write) {
@@ -254,8 +280,10 @@ void TStrmDskObj::BeginWorkingCopy(std::int64_t keepBytes) {
     const std::int64_t logical = buffer_->GetPos();
     const TBuffDskObj::Mode mode = buffer_->GetMode();
     UntypedFile work;
-    work.Attach(CreateWorkFile(fileName_, workPath_));
     try {
+        platform::RemoveOrphanWorkFiles(fileName_);
+        work_ = CreateWorkFile(fileName_);
+        work.Attach(WorkDescriptor(work_));
         original_ = std::move(file_);
         file_ = std::move(work);
         CopyRange(original_, 0, keepBytes);
@@ -287,33 +315,38 @@ void TStrmDskObj::Commit() {
     if (buffer_ && buffer_->GetMode() == TBuffDskObj::Write) {
         buffer_->Flush();
     }
-    try {
-        file_.Sync();
-    } catch (const EInOutError& e) {
-        throw ESDWriteError("TStrmDskObj.CloseStrm: IO-error:" + Code(e.Code), e.Code);
+    if (intoCallersWork_) {
+        try {
+            file_.Sync();
+        } catch (const EInOutError& e) {
+            throw ESDWriteError("TStrmDskObj.CloseStrm: IO-error:" + Code(e.Code), e.Code);
+        }
+        intoCallersWork_ = false;
+        file_.Close();
+        return;
     }
     file_.Close();
-    if (::rename(workPath_.c_str(), fileName_.c_str()) != 0) {
-        const int code = platform::ErrnoToWinError(errno, fileName_);
+    int err = 0;
+    if (!work_.Replace(fileName_, newTarget_, err)) {
+        if (err == EEXIST) {
+            // Another writer created the file while this one wrote it.
+            throw ESDFileInUse("OpenWriteStrm: File in use");
+        }
+        const int code = platform::ErrnoToWinError(err, fileName_);
+        if (code == platform::kErrAccessDenied) {
+            throw ESDAccessDenied(AccessDeniedText(fileName_, true));
+        }
         throw ESDWriteError("TStrmDskObj.CloseStrm: IO-error:" + Code(code), code);
     }
-    workPath_.clear();
-    createdTarget_ = false;
-    SyncFolder(fileName_);
+    newTarget_ = false;
     original_.Close();
 }
 
 void TStrmDskObj::Discard() noexcept {
     file_.Close();
-    if (!workPath_.empty()) {
-        ::unlink(workPath_.c_str());
-        workPath_.clear();
-    }
-    if (createdTarget_ && original_.IsOpen()) {
-        // Only the empty placeholder this write created, still locked by us, is removed.
-        ::unlink(fileName_.c_str());
-    }
-    createdTarget_ = false;
+    intoCallersWork_ = false;
+    work_.Discard();
+    newTarget_ = false;
     original_.Close();
 }
 
@@ -339,7 +372,7 @@ void TStrmDskObj::CloseStrm() {
             tail_->Save(*this);
             buffer_->Flush();
             Commit();
-        } else if (!workPath_.empty()) {
+        } else if (work_.IsOpen()) {
             if (tailCut_) {
                 WriteTail(); // an update never leaves the file without its tail
             }
@@ -811,12 +844,37 @@ bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string&
 
 bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::string& name,
                                     TStrmBookMarkHeader* header, const TObjStrmBase& obj) {
+    return UpdateBookMarkAndUserText(fileName, name, header, obj, {});
+}
+
+bool TStrmDskObj::UpdateBookMarkAndUserText(const std::string& fileName, const std::string& name,
+                                            TStrmBookMarkHeader* header, const TObjStrmBase& obj,
+                                            const std::function<bool(std::string& userText)>& editUserText) {
     if (mode_ != Closed) {
         throw ESDIsOpen("TStrmDskObj.UpdateBookMarkExt: Not in closed mode");
     }
     const SetForScope<std::uint8_t> share(ShareMode, 11);
     try {
         OpenReadStrm(fileName);
+        std::optional<HeaderBytes> newHeader;
+        if (editUserText) {
+            HeaderBytes h{};
+            std::string text;
+            if (file_.FileSize() >= kHeaderSize) {
+                Read(h.data(), kHeaderSize);
+                SetStrmPos(0);
+                if (std::memcmp(h.data(), kHeadMagic, 10) == 0 && h[10] == 100 && h[11] == 0) {
+                    text = Cp1252ToUtf8(std::string(reinterpret_cast<const char*>(h.data()) + 13, h[12]));
+                }
+            }
+            if (!editUserText(text)) {
+                CloseStrm();
+                return false;
+            }
+            // As an in-place header update: bytes beyond the new text keep theirs.
+            PutHeaderText(h, text);
+            newHeader = h;
+        }
         std::int32_t tailPos = 0;
         const std::int64_t dataEnd = ReadTrailer(tailPos) ? tailPos : file_.FileSize();
         const std::int32_t index = BookMarks().IndexOfName(name);
@@ -828,6 +886,10 @@ bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::stri
         }
         tailCut_ = true;
         EnsureBufferMode(TBuffDskObj::Write);
+        if (newHeader) {
+            SetStrmPos(0);
+            Write(newHeader->data(), kHeaderSize);
+        }
         SetStrmPos(static_cast<std::int32_t>(file_.FileSize()));
         AddBookMark(0, name).Value = value;
         if (header != nullptr) {
@@ -916,7 +978,7 @@ bool TStrmDskObj::CutTail() {
         if (!ReadTrailer(tailPos)) {
             return true;
         }
-        if (workPath_.empty()) {
+        if (!work_.IsOpen()) {
             if (ShareMode < 4) {
                 return false; // no write access
             }

@@ -209,7 +209,15 @@ bool TStrmBookMarkHeader::IsEqual(const TObjBase* other) const {
 }
 
 namespace {
+constexpr double kFirstDateTime = -693593.0; // 1-1-0001
+constexpr double kLastDateTime = 2958465.0;  // 31-12-9999
+
 std::string DateTimeText(double dt) {
+    // A stored value comes from the file: one that is no number or lies
+    // outside 1-1-0001 .. 31-12-9999 is shown as such, never converted.
+    if (!std::isfinite(dt) || dt < kFirstDateTime || dt >= kLastDateTime + 1.0) {
+        return "(ugyldig dato)";
+    }
     // Days since 30-12-1899 to a civil date, then the time of day.
     const double day = std::floor(dt);
     const detail::CivilDate c = detail::CivilFromDays(static_cast<long long>(day) - detail::kDateOf1970);

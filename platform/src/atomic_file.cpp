@@ -1,75 +1,323 @@
 #include "kursvang/platform/atomic_file.h"
 
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace kursvang::platform {
+namespace {
 
-bool writeFileAtomically(const std::string& path, const std::string& data) {
-    namespace fs = std::filesystem;
-    const fs::path file(path);
-    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
-    const std::string pattern = (folder / (file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+namespace fs = std::filesystem;
+
+// The byte a work file's writer holds (shared) while it lives, far beyond any
+// real data and apart from the bytes of the share modes. A cleaner that wins
+// it exclusively knows that no writer holds the file.
+constexpr off_t kWorkHeldByte = 0x7FFFFFFF00000010LL;
+
+bool LockByte(int fd, off_t at, short type) {
+    struct flock fl {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+bool SameInode(int fd, const std::string& path) {
+    struct stat byFd {};
+    struct stat byPath {};
+    if (::fstat(fd, &byFd) != 0 || ::lstat(path.c_str(), &byPath) != 0) {
         return false;
     }
-    ::fchmod(fd, 0644);
+    return byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
+bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < data.size()) {
+    while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        ok = n > 0;
-        if (ok) {
-            done += static_cast<std::size_t>(n);
+        if (n <= 0) {
+            if (n == 0) {
+                errno = ENOSPC;
+            }
+            return false;
         }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(name.data(), path.c_str()) != 0) {
-        const int err = errno;
-        ::unlink(name.data());
-        errno = err;
-        return false;
-    }
-    const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+        done += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-std::string createSiblingFile(const std::string& target, const std::string& tag) {
-    const std::string pattern = target + tag + "XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return {};
-    }
+} // namespace
+
+unsigned PermissionsFor(const std::string& target) {
     struct stat st {};
-    mode_t mode = 0;
     if (::stat(target.c_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
+        return st.st_mode & 07777;
     }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    return std::string(name.data());
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+void SyncFolderOf(const std::string& path) {
+    const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// ---- WorkFile ------------------------------------------------------------------------------
+
+WorkFile::~WorkFile() {
+    Discard();
+}
+
+WorkFile::WorkFile(WorkFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1))
+    , path_(std::move(other.path_)) {
+    other.path_.clear();
+}
+
+WorkFile& WorkFile::operator=(WorkFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        fd_ = std::exchange(other.fd_, -1);
+        path_ = std::move(other.path_);
+        other.path_.clear();
+    }
+    return *this;
+}
+
+WorkFile WorkFile::Create(const std::string& target, const std::string& tag, int& err) {
+    err = 0;
+    const unsigned mode = PermissionsFor(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        std::string pattern = target + kWorkFileMark + tag + "XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) {
+            err = errno;
+            return {};
+        }
+        // A cleaner may have taken the new file for an orphan between its
+        // creation and our hold: then it is gone (or going), and we start again.
+        if (!LockByte(fd, kWorkHeldByte, F_RDLCK) || !SameInode(fd, name.data())) {
+            ::close(fd);
+            continue;
+        }
+        ::fchmod(fd, static_cast<mode_t>(mode));
+        WorkFile w;
+        w.fd_ = fd;
+        w.path_ = name.data();
+        return w;
+    }
+    err = EAGAIN;
+    return {};
+}
+
+bool WorkFile::Replace(const std::string& target, bool onlyIfAbsent, int& err) {
+    err = 0;
+    if (fd_ < 0) {
+        err = EBADF;
+        return false;
+    }
+    if (::fsync(fd_) != 0) {
+        err = errno;
+        return false;
+    }
+    // The hold lasts through the rename, so no cleaner can take the finished
+    // file for an orphan before it has its name.
+    if (onlyIfAbsent) {
+        if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+            if (errno == EEXIST) {
+                err = EEXIST;
+                return false;
+            }
+            if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+                err = errno;
+                return false;
+            }
+            // A file system without the no-replace rename: a hard link takes
+            // the name only when it is free.
+            if (::link(path_.c_str(), target.c_str()) != 0) {
+                if (errno == EEXIST) {
+                    err = EEXIST;
+                    return false;
+                }
+                std::error_code ec;
+                if (fs::exists(target, ec)) {
+                    err = EEXIST;
+                    return false;
+                }
+                if (::rename(path_.c_str(), target.c_str()) != 0) {
+                    err = errno;
+                    return false;
+                }
+            } else {
+                ::unlink(path_.c_str());
+            }
+        }
+    } else if (::rename(path_.c_str(), target.c_str()) != 0) {
+        err = errno;
+        return false;
+    }
+    SyncFolderOf(target);
+    ::close(fd_);
+    fd_ = -1;
+    path_.clear();
+    return true;
+}
+
+void WorkFile::Discard() noexcept {
+    if (fd_ >= 0) {
+        if (!path_.empty() && SameInode(fd_, path_)) {
+            ::unlink(path_.c_str());
+        }
+        ::close(fd_);
+        fd_ = -1;
+    }
+    path_.clear();
+}
+
+// ---- Whole-file replacement -----------------------------------------------------------------
+
+bool writeFileAtomically(const std::string& path, const std::string& data) {
+    RemoveOrphanWorkFiles(path);
+    int err = 0;
+    WorkFile work = WorkFile::Create(path, "", err);
+    if (!work.IsOpen()) {
+        errno = err;
+        return false;
+    }
+    if (!WriteAll(work.Fd(), data)) {
+        const int e = errno;
+        work.Discard();
+        errno = e;
+        return false;
+    }
+    if (!work.Replace(path, false, err)) {
+        work.Discard();
+        errno = err;
+        return false;
+    }
+    return true;
+}
+
+int RemoveOrphanWorkFiles(const std::string& target) {
+    const std::string prefix = fs::path(target).filename().string() + kWorkFileMark;
+    if (prefix.size() == std::strlen(kWorkFileMark)) {
+        return 0;
+    }
+    int removed = 0;
+    std::error_code ec;
+    std::vector<std::string> candidates;
+    for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+            candidates.push_back(it->path().string());
+        }
+    }
+    for (const std::string& path : candidates) {
+        const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            continue;
+        }
+        struct stat st {};
+        // Held by a living writer: its lock refuses ours. Otherwise the file
+        // is removed while we hold it, and only when the name still is it.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && LockByte(fd, kWorkHeldByte, F_WRLCK) &&
+            SameInode(fd, path) && ::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+        ::close(fd);
+    }
+    return removed;
+}
+
+// ---- Shared small files -----------------------------------------------------------------------
+
+bool UpdateFileLocked(const std::string& path,
+                      const std::function<bool(std::string& content, bool exists)>& change, int waitMs) {
+    using Clock = std::chrono::steady_clock;
+    const std::string lockPath = path + ".lock";
+    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
+    int fd = -1;
+    for (;;) {
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            throw FileUpdateError("Filen " + path + " kan ikke ændres: låsefilen " + lockPath +
+                                  " kan ikke oprettes (" + std::strerror(errno) + ").");
+        }
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0;
+        fl.l_len = 1;
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) {
+            if (SameInode(fd, lockPath)) {
+                break;
+            }
+        } else if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
+            const int e = errno;
+            ::close(fd);
+            throw FileUpdateError("Filen " + path + " kan ikke låses (" + std::strerror(e) + ").");
+        }
+        ::close(fd);
+        fd = -1;
+        if (Clock::now() >= deadline) {
+            throw FileUpdateError("Filen " + path +
+                                  " kan ikke ændres, fordi et andet program er i gang med at ændre den.");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    std::string content;
+    bool exists = false;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        exists = true;
+        char block[65536];
+        std::size_t n = 0;
+        while ((n = std::fread(block, 1, sizeof block, f)) > 0) {
+            content.append(block, n);
+        }
+        const bool failed = std::ferror(f) != 0;
+        std::fclose(f);
+        if (failed) {
+            throw FileUpdateError("Filen " + path + " kan ikke læses.");
+        }
+    } else if (errno != ENOENT) {
+        throw FileUpdateError("Filen " + path + " kan ikke læses (" + std::strerror(errno) + ").");
+    }
+    if (!change(content, exists)) {
+        return false;
+    }
+    if (!writeFileAtomically(path, content)) {
+        throw FileUpdateError("Filen " + path + " kan ikke skrives (" + std::strerror(errno) + ").");
+    }
+    return true;
 }
 
 } // namespace kursvang::platform

@@ -1,6 +1,7 @@
 #include "kursvang/platform/file_lock.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -17,6 +18,9 @@ constexpr off_t kHoldWrite = kLockBase + 2;
 constexpr off_t kDenyRead = kLockBase + 3;
 constexpr off_t kDenyWrite = kLockBase + 4;
 
+constexpr off_t kGate = kLockBase;
+constexpr off_t kShareBytes[] = {kHoldRead, kHoldWrite, kDenyRead, kDenyWrite};
+
 bool TakeShared(int fd, off_t at) {
     struct flock fl {};
     fl.l_type = F_RDLCK;
@@ -24,6 +28,15 @@ bool TakeShared(int fd, off_t at) {
     fl.l_start = at;
     fl.l_len = 1;
     return fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void Unlock(int fd, off_t at) {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = 1;
+    fcntl(fd, F_OFD_SETLK, &fl);
 }
 
 // True when another open file description holds a lock on the byte.
@@ -39,24 +52,81 @@ bool HeldByOther(int fd, off_t at) {
     return fl.l_type != F_UNLCK;
 }
 
-// Takes the share locks for the access and sharing, then checks that no other
-// open conflicts. Two opens racing each other may both see the other and both
-// fail; they never both succeed. The callers retry by their budget.
-int Lock(int fd, Access access, Sharing sharing) {
+// Taking the share locks and checking the others' is one step for every open
+// that may write: such opens pass a gate one at a time (readers pass it
+// together), so two racing opens can never refuse each other. A descriptor
+// opened only for reading cannot hold the gate alone; it shares it with other
+// readers and keeps writers out while it looks.
+class Gate {
+public:
+    Gate(int fd, bool writable)
+        : fd_(fd) {
+        struct flock fl {};
+        fl.l_type = writable ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = kGate;
+        fl.l_len = 1;
+        while (fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
+            if (errno != EINTR) {
+                fd_ = -1; // no gate on this file system: the retries below must do
+                break;
+            }
+        }
+    }
+    ~Gate() {
+        if (fd_ >= 0) {
+            Unlock(fd_, kGate);
+        }
+    }
+    Gate(const Gate&) = delete;
+    Gate& operator=(const Gate&) = delete;
+
+private:
+    int fd_;
+};
+
+int LockOnce(int fd, bool writable, Access access, Sharing sharing) {
     const bool writes = access != Access::Read;
     const bool readAccess = access != Access::Write;
     const bool denyRead = sharing == Sharing::DenyRead || sharing == Sharing::Exclusive;
     const bool denyWrite = sharing == Sharing::DenyWrite || sharing == Sharing::Exclusive;
+    const Gate gate(fd, writable);
+    auto release = [fd] {
+        for (const off_t at : kShareBytes) {
+            Unlock(fd, at);
+        }
+    };
     if ((readAccess && !TakeShared(fd, kHoldRead)) || (writes && !TakeShared(fd, kHoldWrite)) ||
         (denyRead && !TakeShared(fd, kDenyRead)) || (denyWrite && !TakeShared(fd, kDenyWrite))) {
         const int err = errno;
+        release();
         return err == EAGAIN || err == EACCES ? kErrSharingViolation : ErrnoToWinError(err);
     }
     if ((readAccess && HeldByOther(fd, kDenyRead)) || (writes && HeldByOther(fd, kDenyWrite)) ||
         (denyRead && HeldByOther(fd, kHoldRead)) || (denyWrite && HeldByOther(fd, kHoldWrite))) {
+        // Our own bytes go before the gate opens, so that nobody sees them.
+        release();
         return kErrSharingViolation;
     }
     return kErrNone;
+}
+
+// Takes the share locks for the access and sharing, then checks that no other
+// open conflicts. Two read-only opens that deny each other reading may still
+// meet inside the gate; a few short, randomly spaced retries settle them.
+int Lock(int fd, bool writable, Access access, Sharing sharing) {
+    int result = kErrNone;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        result = LockOnce(fd, writable, access, sharing);
+        if (result != kErrSharingViolation) {
+            return result;
+        }
+        timespec pause{0, static_cast<long>(50000 + (static_cast<unsigned>(getpid()) * 7919u +
+                                                     static_cast<unsigned>(attempt) * 104729u) %
+                                                        400000)};
+        nanosleep(&pause, nullptr);
+    }
+    return result;
 }
 
 // After the locks were granted the path may name another inode (a save
@@ -176,7 +246,7 @@ SharedFile SharedFile::OpenLocked(const std::string& path, bool create, Access a
             error = kErrAccessDenied;
             return {};
         }
-        const int lockResult = Lock(fd, access, sharing);
+        const int lockResult = Lock(fd, (flags & O_ACCMODE) == O_RDWR, access, sharing);
         if (lockResult != kErrNone) {
             ::close(fd);
             error = lockResult;
@@ -194,6 +264,10 @@ SharedFile SharedFile::OpenLocked(const std::string& path, bool create, Access a
     }
     error = kErrSharingViolation;
     return {};
+}
+
+SharedFile SharedFile::Adopt(int fd, std::string path, Access access) {
+    return SharedFile(fd, std::move(path), access);
 }
 
 SharedFile SharedFile::Open(const std::string& path, Access access, Sharing sharing, int& error) {

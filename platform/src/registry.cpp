@@ -11,7 +11,6 @@
 #include <map>
 #include <mutex>
 #include <sstream>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -327,35 +326,6 @@ auto withTree(RegRoot root, Fn fn) {
     return fn(c.tree);
 }
 
-class FileLock {
-public:
-    explicit FileLock(const fs::path& lockPath) {
-        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (fd_ < 0)
-            throw RegistryIoError("cannot open lock " + lockPath.string() + ": " + std::strerror(errno));
-        while (::flock(fd_, LOCK_EX) != 0) {
-            if (errno != EINTR) {
-                ::close(fd_);
-                throw RegistryIoError("cannot lock " + lockPath.string());
-            }
-        }
-    }
-    ~FileLock() {
-        ::flock(fd_, LOCK_UN);
-        ::close(fd_);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int fd_ = -1;
-};
-
-void writeAtomically(const fs::path& file, const std::string& data) {
-    if (!writeFileAtomically(file.string(), data))
-        throw RegistryIoError("cannot write " + file.string() + ": " + std::strerror(errno));
-}
-
 // Re-reads the root's file under the lock, lets `fn` change the tree and writes
 // it back when `fn` reports a change. Returns what `fn` returns.
 bool modify(RegRoot root, const std::function<bool(Tree&)>& fn) {
@@ -365,12 +335,22 @@ bool modify(RegRoot root, const std::function<bool(Tree&)>& fn) {
     if (!fs::is_directory(file.parent_path()))
         throw RegistryIoError("cannot create " + file.parent_path().string());
     std::lock_guard guard(cacheMutex());
-    FileLock lock(file.string() + ".lock");
-    Tree tree = parse(readWhole(file));
-    bool changed = fn(tree);
+    // The one lock rule of every shared settings file (platform/atomic_file.h).
+    bool changed = false;
+    Tree tree;
+    try {
+        UpdateFileLocked(file.string(), [&](std::string& content, bool) {
+            tree = parse(content);
+            changed = fn(tree);
+            if (changed)
+                content = serialise(tree);
+            return changed;
+        });
+    } catch (const FileUpdateError& e) {
+        throw RegistryIoError(e.what());
+    }
     Cached& c = cache()[file.string()];
     if (changed) {
-        writeAtomically(file, serialise(tree));
         c.tree = std::move(tree);
         c.id = identityOf(file);
     }

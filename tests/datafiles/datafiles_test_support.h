@@ -5,6 +5,7 @@
 #include "kursvang/datafiles/prvd_blocks.h"
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
+#include "kursvang/test_support/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,38 +18,18 @@
 namespace kursvang::testing_support {
 
 /// A fresh folder removed with everything in it at the end of the test.
-class TempDir {
+class TempDir : public test_support::TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kv-datafiles-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    /// The names of every entry in the folder.
-    std::set<std::string> Entries() const {
-        std::set<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) {
-            names.insert(e.path().filename().string());
-        }
-        return names;
-    }
-
-private:
-    std::filesystem::path path_;
+    TempDir()
+        : test_support::TempDir("kv-datafiles") {}
 };
 
 inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return test_support::ReadWholeFile(path);
 }
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    test_support::WriteWholeFile(path, bytes);
 }
 
 inline std::string Fixture(const std::string& name) {

@@ -12,6 +12,7 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -281,7 +282,8 @@ TEST_P(CivilMapping, BothWays) {
 // code -> CivilTilstand (0 Gift, 1 Ugift, 2 Samboende) -> code written back
 INSTANTIATE_TEST_SUITE_P(Codes, CivilMapping,
                          ::testing::Values(CivilCase{1, 0, 1}, CivilCase{2, 1, 2}, CivilCase{3, 2, 3},
-                                           CivilCase{0, 1, 2}, CivilCase{7, 1, 2}));
+                                           CivilCase{0, 1, 2}, CivilCase{7, 1, 2}),
+                         ::kursvang::test_support::ReadableName());
 
 TEST_F(KundeFilDataTest, ExportWritesTheCustomerAndTheTransferFields) {
     auto kunde = Kunde("Hansen & Søn", 2);

@@ -5,6 +5,7 @@
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/platform/file_lock.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -297,7 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Days are unsigned; "no day" (-1) gives an empty text that sorts first.
                       KeyCase{4, "000000000042368"}, KeyCase{5, "CD"}, KeyCase{6, ""}, KeyCase{7, "EF"},
                       KeyCase{8, "000000000042370"}, KeyCase{9, "12345"}, KeyCase{10, "2016"},
-                      KeyCase{11, "12345032016"}, KeyCase{12, ""}));
+                      KeyCase{11, "12345032016"}, KeyCase{12, ""}),
+    ::kursvang::test_support::ReadableName());
 
 std::string Order(const TPrvdKundeListObj& list) {
     std::string s;

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -256,7 +257,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, StripBackslashKundeTest,
                          ::testing::Values(StripCase{" C:\\data\\ ", "C:\\data"}, StripCase{"C:\\", "C:"},
                                            StripCase{"\tC:\\data\\\\\r\n", "C:\\data\\"},
                                            StripCase{"/home/a/data/", "/home/a/data"}, StripCase{"/", "/"},
-                                           StripCase{"  ", ""}, StripCase{"C:\\data", "C:\\data"}));
+                                           StripCase{"  ", ""}, StripCase{"C:\\data", "C:\\data"}),
+                         ::kursvang::test_support::ReadableName());
 
 } // namespace
 } // namespace kursvang

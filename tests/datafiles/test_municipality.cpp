@@ -1,4 +1,5 @@
 #include "kursvang/datafiles/municipality.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -23,7 +24,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MunicipalityIndexToCodeTest,
                          ::testing::Values(IndexCase{1, 165}, IndexCase{2, 201}, IndexCase{57, 0},
                                            IndexCase{191, 407}, IndexCase{282, 685}, IndexCase{301, 400},
                                            IndexCase{302, 411}, IndexCase{0, 9999}, IndexCase{283, 9999},
-                                           IndexCase{300, 9999}, IndexCase{-1, 9999}));
+                                           IndexCase{300, 9999}, IndexCase{-1, 9999}),
+                         ::kursvang::test_support::ReadableName());
 
 // Code -> index: the inverse, the retired codes and unknown codes.
 class MunicipalityCodeToIndexTest : public ::testing::TestWithParam<IndexCase> {};
@@ -35,7 +37,8 @@ TEST_P(MunicipalityCodeToIndexTest, GivesIndex) {
 INSTANTIATE_TEST_SUITE_P(Table, MunicipalityCodeToIndexTest,
                          ::testing::Values(IndexCase{1, 165}, IndexCase{57, 0}, IndexCase{191, 407},
                                            IndexCase{282, 685}, IndexCase{191, 400}, IndexCase{57, 411},
-                                           IndexCase{9999, 999}, IndexCase{9999, 9999}));
+                                           IndexCase{9999, 999}, IndexCase{9999, 9999}),
+                         ::kursvang::test_support::ReadableName());
 
 TEST(Municipality, EveryListedCodeRoundTripsAndIsDistinct) {
     std::set<std::int16_t> seen;

@@ -1,5 +1,6 @@
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/sub_str_in_str.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       AcceptCase{102, 5, false}, AcceptCase{102, 7, true}, AcceptCase{151, 6, true},
                       AcceptCase{155, 6, true}, AcceptCase{105, 6, false}, AcceptCase{152, 6, false},
                       AcceptCase{220, 6, true}, AcceptCase{225, 6, false}, AcceptCase{100, 8, true},
-                      AcceptCase{100, 9, true}, AcceptCase{100, 10, false}, AcceptCase{100, -1, false}));
+                      AcceptCase{100, 9, true}, AcceptCase{100, 10, false}, AcceptCase{100, -1, false}),
+    ::kursvang::test_support::ReadableName());
 
 struct ParseCase {
     const char* name;

@@ -303,6 +303,30 @@ TEST_F(RestoreFromBackup, CopiesOnlyWhenTheFileLacksMasterData) {
     EXPECT_TRUE(error.empty());
 }
 
+// A customer file that exists but cannot be read is damaged: the backup is
+// not copied over it, and the caller learns why (the read's error).
+TEST_F(RestoreFromBackup, ADamagedFileIsReportedAndKept) {
+    const std::string file = dir_.File("kunde.dat");
+    const std::string backup = dir_.File("kunde.bak");
+    Point(file, backup);
+    TPrvdStamdataObj master;
+    master.Record = MemoryRecord();
+    ASSERT_TRUE(SavePrvdStamdata(backup, master));
+    ASSERT_TRUE(SavePrvdStamdata(file, master));
+    // The file loses its tail (its list of sections): a valid header, data, no trailer.
+    std::string damaged = ReadBytes(file);
+    damaged.resize(damaged.size() - 15);
+    WriteBytes(file, damaged);
+
+    std::string error;
+    bool restored = true;
+    EXPECT_NO_THROW(restored = RestoreKundefilFromBackup(&error));
+    EXPECT_FALSE(restored);
+    EXPECT_NE(error.find("kunne ikke læses"), std::string::npos) << error;
+    EXPECT_NE(error.find("beskadiget"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(file), damaged);
+}
+
 // The Part lets the read error of a missing file escape; it is now caught and described.
 TEST_F(RestoreFromBackup, ReadErrorsAreReportedNotRaised) {
     Point(dir_.File("mangler.dat"), dir_.File("mangler.bak"));

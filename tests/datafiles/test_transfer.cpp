@@ -3,6 +3,7 @@
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
 #include "kursvang/model/xml_transformer.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,8 @@ TEST_P(ASData2SkOlder, ReadsEveryAmountInPlace) {
 INSTANTIATE_TEST_SUITE_P(Fixtures, ASData2SkOlder,
                          ::testing::Values(SkVersionCase{"anlaeg2sk_v102.prvd", 102, false},
                                            SkVersionCase{"anlaeg2sk_v100.prvd", 100, false},
-                                           SkVersionCase{"anlaeg2sk_v105.prvd", 105, true}));
+                                           SkVersionCase{"anlaeg2sk_v105.prvd", 105, true}),
+                         ::kursvang::test_support::ReadableName());
 
 TEST(ASData2Sk, NewerVersionIsRefusedButRemembered) {
     TempDir dir;
@@ -513,6 +515,11 @@ TEST(TransferDamaged, PrefixesAndChangedBytesReadSafely) {
     };
     for (std::size_t len = 0; len < bytes.size(); len += 7) {
         readAll(bytes.substr(0, len));
+        // A cut file has lost its list of sections (or is an unfinished
+        // one): it is reported as damaged, never read as a file without blocks.
+        WriteBytes(probe, bytes.substr(0, len));
+        EXPECT_THROW(LoadAPData2Pr(probe, pr), ESDDamagedFile) << len;
+        EXPECT_THROW(TPrivDataObj().LoadAll(probe), ESDDamagedFile) << len;
     }
     std::uint32_t seed = 12345;
     for (int i = 0; i < 300; ++i) {

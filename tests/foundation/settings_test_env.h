@@ -2,6 +2,8 @@
 // A temporary HOME with its own XDG folders, Windows folder, machine store and
 // runtime folder, so that settings tests never touch the real ones.
 
+#include "kursvang/test_support/files.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,11 +33,10 @@ public:
     }
     static void write(const std::filesystem::path& file, const std::string& text) {
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
+        test_support::WriteWholeFile(file.string(), text);
     }
     static std::string read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return test_support::ReadWholeFile(file.string());
     }
     std::string windows() const { return (root / "windows").string(); }
     std::filesystem::path root;

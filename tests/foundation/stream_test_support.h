@@ -2,6 +2,7 @@
 // Temporary folders and byte helpers for the object-stream tests.
 
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/test_support/files.h"
 
 #include <atomic>
 #include <filesystem>
@@ -13,31 +14,15 @@
 
 namespace kursvang::test {
 
-class TempDir {
+class TempDir : public test_support::TempDir {
 public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("kv_strm_" + std::to_string(getpid()) + "_" + std::to_string(counter++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& Path() const { return path_; }
+    TempDir()
+        : test_support::TempDir("kv-streams") {}
     /// Names of the entries in the folder (to see that no work file is left behind).
     std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(path_)) {
-            names.push_back(e.path().filename().string());
-        }
-        return names;
+        const auto names = test_support::TempDir::Entries();
+        return {names.begin(), names.end()};
     }
-
-private:
-    std::filesystem::path path_;
 };
 
 using Bytes = std::vector<std::uint8_t>;

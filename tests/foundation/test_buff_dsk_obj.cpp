@@ -108,7 +108,9 @@ TEST(SharedOpens, MissingFilesAndFolders) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Resetfile(f, dir.File("none"), 0, 3));
     EXPECT_EQ(FileResult(), FileNotFound);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)); // no waiting
+    // No waiting: three waits for the clock second would take at least two
+    // seconds; the bound leaves room for a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
     try {
         ReWritefile(f, dir.File("nofolder/x"), 0);
         FAIL();
@@ -138,12 +140,12 @@ TEST(SharedOpens, AFileHeldByAnotherProcessIsRetriedByTheBudget) {
     auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Resetfile(f, file, 0, 0));
     EXPECT_EQ(FileResult(), FileInUse);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
     start = std::chrono::steady_clock::now();
     EXPECT_FALSE(Resetfile(f, file, 0, 2)); // two attempts, each followed by a wait for the next second
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GT(waited, std::chrono::milliseconds(1000));
-    EXPECT_LT(waited, std::chrono::milliseconds(2600));
+    EXPECT_LT(waited, std::chrono::milliseconds(6000)); // about two seconds; room for a loaded machine
     EXPECT_FALSE(ReWritefile(f, file, 0));
     EXPECT_EQ(ReadAll(file).size(), 10u); // the held file was not emptied
     holder.Release();

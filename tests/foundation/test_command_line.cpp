@@ -27,10 +27,19 @@ void PrintTo(const ArgCase& c, std::ostream* os) {
 class CommandLine : public ::testing::TestWithParam<ArgCase> {};
 
 // A file that exists, named like a Linux path beginning with a switch letter.
+// It lies directly in /tmp, as the case wants, under a unique name, and goes at the end.
 struct TempFile {
-    TempFile() { std::ofstream(path) << "x"; }
+    TempFile() {
+        char name[] = "/tmp/kv-cmdline-XXXXXX-12345.6D1";
+        const int fd = ::mkstemps(name, 10);
+        if (fd >= 0) {
+            (void)!::write(fd, "x", 1);
+            ::close(fd);
+        }
+        path = name;
+    }
     ~TempFile() { std::remove(path.c_str()); }
-    std::string path = "/tmp/kv-cmdline-" + std::to_string(::getpid()) + "-12345.6D1";
+    std::string path;
 };
 std::string existingFile() {
     static TempFile file;

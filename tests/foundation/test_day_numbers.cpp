@@ -1,6 +1,7 @@
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(DayNumbers, DateParsing,
                                          ParseCase{"123.1.2016", false, 0, 0, 0}, // day too long
                                          ParseCase{"1.1.20166", false, 0, 0, 0},  // year too long
                                          ParseCase{"31.04.2016", false, 0, 0, 0}, //
-                                         ParseCase{"01.01.1899", false, 0, 0, 0}));
+                                         ParseCase{"01.01.1899", false, 0, 0, 0}),
+                         ::kursvang::test_support::ReadableName());
 
 TEST(DayNumbers, AddYearLessOneDayAndToday) {
     int y = 0, m = 0, d = 0;

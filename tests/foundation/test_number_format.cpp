@@ -1,5 +1,6 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/number_format.h"
+#include "kursvang/test_support/case_names.h"
 
 #include <clocale>
 #include <cmath>
@@ -34,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(NumberFormat, FormatRealTable,
                              RealCase{0, 4, false, 1.5, "1,5000"},         //
                              RealCase{0, 2, true, -999.995, "-1.000,00"},  // 99999.5 rounds away from zero
                              RealCase{0, 0, true, -123456, "-123.456"},    //
-                             RealCase{13, 3, true, 1234567.891, "1.234.567,891"}));
+                             RealCase{13, 3, true, 1234567.891, "1.234.567,891"}),
+                         ::kursvang::test_support::ReadableName());
 
 TEST(NumberFormat, IgnoresTheProcessLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);

@@ -1,4 +1,6 @@
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/test_support/case_names.h"
+#include "kursvang/test_support/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     WildcardCase{"abc", "a?", false},        //
                     WildcardCase{"1234.6D1", "*.?D1", true}, //
                     WildcardCase{"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-                                 "*a*a*a*a*a*a*a*a*a*a*a*a*c", false}));
+                                 "*a*a*a*a*a*a*a*a*a*a*a*a*c", false}),
+    ::kursvang::test_support::ReadableName());
 
 TEST(TextUtils, FileNameParts) {
     EXPECT_EQ(FileNameOnly("C:\\Data\\1234.6D1"), "1234.6D1");
@@ -89,8 +92,8 @@ TEST(TextUtils, FileNameParts) {
 }
 
 TEST(TextUtils, FileFoundAndErase) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kv_text_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
+    const kursvang::test_support::TempDir temp("kv-text");
+    const auto& dir = temp.Path();
     const std::string file = (dir / "1234.6d1").string();
     std::ofstream(file) << "x";
     EXPECT_TRUE(FileFound(file));
@@ -101,5 +104,4 @@ TEST(TextUtils, FileFoundAndErase) {
     EXPECT_TRUE(EraseFileOk(file));
     EXPECT_FALSE(EraseFileOk(file));
     EXPECT_FALSE(FileFound(file));
-    std::filesystem::remove_all(dir);
 }

@@ -10,6 +10,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/test_support/files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,18 +20,20 @@
 
 namespace kursvang::testing {
 
-// Settings go to a folder of the test run, never to the user's.
+// Settings go to a folder of the test run, never to the user's; the folder
+// goes when the test program ends.
 inline const std::filesystem::path& testSettingsDir() {
-    static const std::filesystem::path dir = [] {
-        auto d =
-            std::filesystem::temp_directory_path() / ("kursvang_model2_cfg_" + std::to_string(::getpid()));
+    static const test_support::TempDir dir("kv-model-settings");
+    static const bool ready = [] {
+        const std::filesystem::path& d = dir.Path();
         std::filesystem::create_directories(d / "config");
         std::filesystem::create_directories(d / "machine");
         ::setenv("XDG_CONFIG_HOME", (d / "config").c_str(), 1);
         ::setenv("KURSVANG_MACHINE_DIR", (d / "machine").c_str(), 1);
-        return d;
+        return true;
     }();
-    return dir;
+    (void)ready;
+    return dir.Path();
 }
 
 struct World {

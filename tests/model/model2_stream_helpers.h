@@ -3,6 +3,7 @@
 // bytes an object writes.
 
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/test_support/files.h"
 
 #include <atomic>
 #include <filesystem>
@@ -15,11 +16,11 @@
 
 namespace kursvang::testing {
 
+// A file in a folder of the test program, removed when the program ends.
 inline std::filesystem::path tempStreamPath(const std::string& tag) {
     static std::atomic<int> counter{0};
-    auto dir = std::filesystem::temp_directory_path() / ("kursvang_model2_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / (tag + "_" + std::to_string(counter++) + ".dat");
+    static const test_support::TempDir dir("kv-model-streams");
+    return dir.Path() / (tag + "_" + std::to_string(counter++) + ".dat");
 }
 
 // A stream file whose objects area holds exactly `bytes`; opened for reading after the header.

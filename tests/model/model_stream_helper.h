@@ -5,6 +5,7 @@
 #include "fixture_builder.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/model_factory.h"
+#include "kursvang/test_support/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,11 +18,11 @@
 
 namespace kursvang::testing {
 
+// A file in a folder of the test program, removed when the program ends.
 inline std::string TempStreamPath() {
     static int counter = 0;
-    return (std::filesystem::temp_directory_path() /
-            ("kursvang-model-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".strm"))
-        .string();
+    static const test_support::TempDir dir("kv-model-records");
+    return dir.File("record-" + std::to_string(counter++) + ".strm");
 }
 
 inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {

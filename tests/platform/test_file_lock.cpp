@@ -1,4 +1,6 @@
 #include "kursvang/platform/file_lock.h"
+#include "kursvang/test_support/case_names.h"
+#include "kursvang/test_support/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,17 +13,11 @@ using namespace kursvang::platform;
 namespace {
 
 struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        path =
-            std::filesystem::temp_directory_path() / ("kv_lock_" + std::to_string(getpid()) + "_" +
-                                                      std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    kursvang::test_support::TempDir dir{"kv-locks"};
+    const std::filesystem::path& path = dir.Path();
     std::string File(const char* name, const char* content = "data") const {
         const auto p = (path / name).string();
-        std::ofstream(p) << content;
+        kursvang::test_support::WriteWholeFile(p, content);
         return p;
     }
 };
@@ -97,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(FileLock, ShareModes,
                                          ShareCase{4, 2, false},  // a writer is there: cannot deny write
                                          ShareCase{1, 4, true},   // deny read lets a pure writer in
                                          ShareCase{1, 0, false},  //
-                                         ShareCase{3, 3, false}));
+                                         ShareCase{3, 3, false}),
+                         ::kursvang::test_support::ReadableName());
 
 TEST(FileLock, CreateNeverEmptiesAHeldFile) {
     TempDir dir;

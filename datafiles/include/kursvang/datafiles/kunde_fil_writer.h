@@ -46,7 +46,9 @@ struct KundeFilLayout {
     int IndexOf(const std::string& name) const;
 };
 
-/// Reads the layout of a file (exists false when there is none). A file whose
+/// Reads the layout of a file (exists false when there is none, or when it is
+/// shorter than a stream header: an interrupted creation left it, and the
+/// next write replaces it). A file whose
 /// stream header is valid but which has lost its list of sections raises
 /// ESDDamagedFile; other stream errors pass to the caller.
 KundeFilLayout ReadKundeFilLayout(const std::string& fileName);

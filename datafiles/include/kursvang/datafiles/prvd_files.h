@@ -40,7 +40,9 @@ std::string GetKundelisteFilNavn(int kind);
 /// When the customer file named in the settings has no STAMDATA block and its
 /// backup has one, copies the backup over it (keeping the backup's date).
 /// Never raises: read and copy errors are caught and described in `error`.
-/// True when the file was restored.
+/// A file that exists but cannot be read (damaged) is never replaced: the
+/// answer is false and `error` holds the read's error. True when the file
+/// was restored.
 bool RestoreKundefilFromBackup(std::string* error = nullptr);
 
 } // namespace kursvang

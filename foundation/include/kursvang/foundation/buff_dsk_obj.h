@@ -53,6 +53,19 @@ private:
     std::int64_t size_ = 0;
 };
 
+/// An open refused because the user may not read or write the file (or
+/// create it in its folder): never a file another program holds.
+class EAccessDenied : public EInOutError {
+public:
+    EAccessDenied(const std::string& message, std::string fileName)
+        : EInOutError(message, 5)
+        , FileName(std::move(fileName)) {}
+    std::string FileName;
+};
+
+/// The message of a refused open of `fileName`, for reading or for writing.
+std::string AccessDeniedText(const std::string& fileName, bool forWriting);
+
 // ---- Shared opens -----------------------------------------------------------
 
 enum FileResultCode : std::uint8_t { FileOk = 0, FileInUse = 1, FileNotFound = 2 };
@@ -64,10 +77,12 @@ std::uint8_t FileResult();
 /// (0..11 = 4 x access + sharing). A file held by others is retried: budget 0
 /// gives one attempt; N gives N attempts, each failed one followed by a sleep
 /// to the next change of the clock second. A missing file answers false at once
-/// (FileResult 2); other errors raise "RunError:" + code.
+/// (FileResult 2); a file the user may not open raises EAccessDenied at once
+/// (a permission does not change by waiting); other errors raise "RunError:" + code.
 bool Resetfile(UntypedFile& f, const std::string& fileName, std::uint8_t shareIndex, std::int32_t budget);
 /// Creates the file or empties it, opened for reading and writing without
-/// sharing, with the same retry rule; every error other than "held" raises
+/// sharing, with the same retry rule; a file or folder the user may not write
+/// raises EAccessDenied; every other error other than "held" raises
 /// "RunError:" + code (3 for a missing folder).
 bool ReWritefile(UntypedFile& f, const std::string& fileName, std::int32_t budget);
 /// The platform file mode of the share-mode table (access 0..2 plus 64, 48, 32 or 16).

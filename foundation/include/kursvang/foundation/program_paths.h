@@ -53,9 +53,13 @@ void WriteLogLine(const std::string& fileName, const std::string& line);
 
 // Copies one customer file: 0 on success (also when source and target are the
 // same file under any spelling: nothing is touched), 1 on failure. The target
-// is written under a temporary name and renamed, so a failed or interrupted
-// copy never leaves a partial target. A local target with 8192 bytes or less
-// free sets diskFull and shows "Disken er fuld - Kopieringen afbrudt".
+// is written as a work file and renamed (the platform's atomic replacement,
+// keeping the target's permissions), so a failed or interrupted copy never
+// leaves a partial target. An existing target is held exclusively for the
+// copy: while another program has it open the copy waits (about ten
+// seconds), and a target still held then raises the I/O error 103, so a
+// holder's later writes never go into a file replaced under it. A local target with 8192 bytes or
+// less free sets diskFull and shows "Disken er fuld - Kopieringen afbrudt".
 int CopyOneFile(const std::string& source, const std::string& target, bool& diskFull, bool progress);
 // Copies one file, or every file matching a "?" pattern with the target name
 // pattern; the number copied, or -1 as soon as one copy failed (it stays -1).

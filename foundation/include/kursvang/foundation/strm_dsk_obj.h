@@ -11,19 +11,24 @@
 // that ends early, or a length or count larger than what remains, raises
 // ESDReadError (code 100) and nothing loads half-filled.
 //
-// Saves never destroy the only good copy. Writing goes to a temporary file in
-// the same folder, which replaces the file by rename when the stream closes
-// (a stream abandoned by an exception leaves the old file alone). Replacing or
+// Saves never destroy the only good copy. Writing goes to a work file in the
+// same folder (platform/atomic_file.h), which replaces the file by rename when
+// the stream closes (a stream abandoned by an exception leaves the old file
+// alone); a new file appears under its name only complete. Replacing or
 // deleting a bookmarked section, and an update open, work on such a copy too.
-// While a file is written or updated the stream holds an exclusive lock on it.
+// While an existing file is written or updated the stream holds an exclusive
+// lock on it. Work files that interrupted saves left beside the file are
+// removed when it is next written.
 
 #include "kursvang/foundation/buff_dsk_obj.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/obj_lists.h"
 #include "kursvang/foundation/strm_errors.h"
+#include "kursvang/platform/atomic_file.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -162,7 +167,15 @@ public:
     /// a copy without the tail, which replaces the file when the stream closes,
     /// with the tail written again when the caller did not write it.
     void OpenUpdate(const std::string& fileName, std::uint8_t shareMode);
+    /// Starts a new file for `fileName`. An existing file is held exclusively
+    /// until the new one replaces it; a file that does not exist yet gets its
+    /// name only when the stream closes, and only when no other writer has
+    /// created it meanwhile (ESDFileInUse then, as for a held file).
     void OpenWriteStrm(const std::string& fileName);
+    /// Writes a new file into a work file the caller holds and later checks
+    /// and renames itself: closing the stream writes the tail and forces the
+    /// bytes to the disk, but renames nothing.
+    void OpenWriteInto(const platform::WorkFile& work);
     void CloseStrm();
     /// Closes without writing anything: a new or updated file is dropped.
     void AbortStrm() noexcept;
@@ -263,6 +276,14 @@ public:
     bool UpdateBookMark(const std::string& fileName, const std::string& name, const TObjStrmBase& obj) {
         return UpdateBookMarkExt(fileName, name, nullptr, obj);
     }
+    /// UpdateBookMarkExt and a new header user text in one replacement of the
+    /// file. Under the same exclusive hold, before anything is written,
+    /// `editUserText` gets the header's user text (empty when the stream
+    /// header is invalid) and may change it; when it answers false nothing is
+    /// written and the answer is false.
+    bool UpdateBookMarkAndUserText(const std::string& fileName, const std::string& name,
+                                   TStrmBookMarkHeader* header, const TObjStrmBase& obj,
+                                   const std::function<bool(std::string& userText)>& editUserText);
 
     // ---- Tail ----
     /// Reads the tail through the trailer; a missing or damaged one leaves an empty tail.
@@ -303,16 +324,17 @@ private:
                                                       const char* routine);
     bool ReadTrailer(std::int32_t& tailPos);
     void CopyRange(UntypedFile& from, std::int64_t start, std::int64_t end);
-    bool CanWriteInReadMode() const { return ShareMode == 11 || !workPath_.empty(); }
+    bool CanWriteInReadMode() const { return ShareMode == 11 || work_.IsOpen(); }
     std::unique_ptr<TObjStrmBase> ReadRecord(const char* routine, bool checkId, std::uint16_t expectedId);
 
     Mode mode_ = Closed;
     UntypedFile file_;     // the file read or written
     UntypedFile original_; // the locked original while a working copy is written
     std::string fileName_;
-    std::string workPath_; // the working copy that replaces the file on commit
+    platform::WorkFile work_; // the working copy that replaces the file on commit
     bool tailCut_ = false;
-    bool createdTarget_ = false; // the write open created the file: an abandoned write removes it again
+    bool newTarget_ = false;       // the file did not exist: the commit may only create it
+    bool intoCallersWork_ = false; // OpenWriteInto: the caller renames the file
     std::unique_ptr<TBuffDskObj> buffer_;
     std::array<std::uint8_t, kHeaderSize> header_{};
     std::unique_ptr<TStrmTail> tail_;

@@ -39,6 +39,11 @@ class ESDFileInUse : public ESDAccessError {
 public:
     using ESDAccessError::ESDAccessError;
 };
+/// The user may not read or write the file (or create files in its folder).
+class ESDAccessDenied : public ESDAccessError {
+public:
+    using ESDAccessError::ESDAccessError;
+};
 class ESDOtherError : public ESDAccessError {
 public:
     using ESDAccessError::ESDAccessError;

@@ -10,6 +10,10 @@
 // Locks belong to the open file description, so two opens of one file in the
 // same process are checked against each other exactly as two processes are.
 //
+// Taking the locks and checking the others' is one step: opens that may write
+// pass a gate (an exclusive lock on one more byte) one at a time, so that two
+// opens racing for the same file never refuse each other; exactly one wins.
+//
 // These locks are advisory and only as reliable as the file system's support
 // for OFD locks (some NFS and SMB set-ups grant them locally only).
 
@@ -53,6 +57,10 @@ public:
     /// writing without sharing. The file is emptied only after the locks were
     /// granted, so a file another open holds is never touched.
     static SharedFile Create(const std::string& path, int& error);
+
+    /// Takes ownership of an open descriptor that needs no share locks of
+    /// its own (a work file nobody else opens by name).
+    static SharedFile Adopt(int fd, std::string path, Access access);
 
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
