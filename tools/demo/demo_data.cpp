@@ -173,6 +173,14 @@ std::string PostNumberXml() {
     return xml;
 }
 
+void WriteProgramFiles(const std::string& folderText, const std::string& systemFolder) {
+    const fs::path folder = folderText;
+    writeText(folder / "Indstillinger" / "Ostrim.ini",
+              "[PathSetting]\r\nSystem=" + systemFolder + "\r\nDefaultDataSti=\r\nDefaultArkivSti=\r\n");
+    writeText(folder / kHelpFileName, "Hjælpefilen følger med den fulde installation.\r\n");
+    writeText(folder / "pbk2011.xml", PostNumberXml());
+}
+
 void WriteDemoFolder(const std::string& rootText, bool large) {
     const fs::path root = fs::absolute(rootText);
     const fs::path program = root / "program";
@@ -182,13 +190,12 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
     fs::create_directories(root / "windows");
     fs::create_directories(system);
     fs::create_directories(data / "2016");
+    WriteProgramFiles(program.string(), system.string());
     // The settings file of the program folder points the program at the demo.
     writeText(program / "Indstillinger" / "Ostrim.ini",
               "[PathSetting]\r\nSystem=" + system.string() + "\r\nDefaultDataSti=" + data.string() +
                   "\r\nDefaultArkivSti=\r\n");
-    writeText(program / kHelpFileName, "Hjælpefilen følger med den fulde installation.\r\n");
     writeText(system / "pbk2011.xml", PostNumberXml());
-    writeText(program / "pbk2011.xml", PostNumberXml());
     const PriceDatabase prices = MakeSyntheticPrices(40, 12, 2016);
     WritePriceDatabase(prices, (program / "XMLStamdata").string());
 

@@ -191,14 +191,13 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             window->close();
             window.reset();
             if (quiet) {
-                const std::string expected =
-                    setup->XmlFolder() + "/" + fs::path(setup->GetStartKundeFil()).replace_extension(".xml").string();
-                if (!setup->StartetViaSkat)
+                if (!setup->StartetViaSkat && setup->GetStartKundeFil().empty())
+                    exitCode = fail(kExitNoFile, "Der er ikke overdraget nogen kundefil (/K=... og /W=4).");
+                else if (!setup->StartetViaSkat)
                     exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() + "/" +
                                                      setup->GetStartKundeFil());
                 else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
                     exitCode = fail(kExitFailed, "Kundefilen kunne ikke konverteres til XML.");
-                (void)expected;
             }
         } else {
             window->show();

@@ -174,6 +174,10 @@ void TAnSetupObj::FindSkatProgram() {
 
 void TAnSetupObj::InitPaths() {
     GetDataPaths(Aar, ProgramFolder() + "Indstillinger", "Ostrim.ini", paths_);
+    // An installation that names no system folder keeps its system files
+    // ("pbk2011.xml", the users file) in the program folder.
+    if (paths_.SystemSti.empty())
+        paths_.SystemSti = paths_.ProgramSti;
     paths_.SystemSti = GetShortPath(paths_.SystemSti);
     paths_.DataSti = GetShortPath(paths_.DataSti);
     paths_.ArkivSti = GetShortPath(paths_.ArkivSti);

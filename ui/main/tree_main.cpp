@@ -75,6 +75,8 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     services_.FillDefaults();
     setup_.SetHost(this);
     SetMainWindow(this);
+    // The model's year roll-over saves the open customer through the window.
+    SetGemKundeFil([this] { SaveKundeFil(false, false); });
     TimerHideStatusbar = new QTimer(this);
     TimerHideStatusbar->setInterval(10000);
     connect(TimerHideStatusbar, &QTimer::timeout, this, [this] {
@@ -96,6 +98,7 @@ TfTreeMain::~TfTreeMain() {
     if (callDll_ && CurrentCalcBridge() == callDll_.get())
         SetCalcBridge(nullptr);
     setup_.SetHost(nullptr);
+    SetGemKundeFil({});
     if (MainWindow() == this)
         SetMainWindow(nullptr);
 }
