@@ -343,6 +343,36 @@ private slots:
         fs::remove(blocker);
     }
 
+    void anEarlierYearsFileIsTakenOver() {
+        // Only last year's file exists: master data and customer become this year's file.
+        fs::create_directories(world->root + "/demo/data/2015");
+        const std::string source = world->root + "/demo/data/2015/10005.5D1";
+        fs::copy_file(world->data() + "/10001.6D1", source);
+        const std::string sourceBytes = readAll(source);
+        auto setup = makeSetup({});
+        QVERIFY(setup->OpenKunde("10005.6D1", true));
+        const std::string target = world->data() + "/10005.6D1";
+        QVERIFY(fs::exists(target));
+        QCOMPARE(setup->GetKundeFilNavn(), target);
+        for (const auto& m : ui.shown)
+            QVERIFY2(m.text.find("eksisterer ikke i indeværende år") == std::string::npos, m.text.c_str());
+        QCOMPARE(readAll(source), sourceBytes);
+        auto kunde = setup->TakeCurrentKunde();
+        QVERIFY(kunde);
+        QCOMPARE(kunde->Person1().Navn, std::string("Karen Holm"));
+        setup->ReleaseKundeLock();
+        fs::remove(target);
+        fs::remove_all(world->root + "/demo/data/2015");
+    }
+
+    void aMissingRunningNumberIsNeverTakenOver() {
+        auto setup = makeSetup({});
+        QVERIFY(!setup->OpenKunde("10001.6D3", true));
+        QCOMPARE(ui.shown.back().text, std::string("Kundenummer findes ikke med dette løbenummer i dette indkomstår "
+                                                   "(2016). Du bør genopbygge kundelisten."));
+        QVERIFY(!fs::exists(world->data() + "/10001.6D3"));
+    }
+
     void newCustomerShowsNyUntilSaved() {
         auto setup = makeSetup({});
         TfTreeMain w(*setup, quietServices());
