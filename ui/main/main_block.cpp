@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 namespace kursvang {
 
@@ -89,6 +90,23 @@ std::string executableFolder() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
+// The application object: an exception that leaves an event handler is
+// recorded and shown, and the program goes on.
+class TKursvangApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            HandleApplicationException(e);
+        } catch (...) {
+            HandleApplicationException(std::runtime_error("Ukendt fejl"));
+        }
+        return false;
+    }
+};
+
 // One line on standard error: what the quiet converter says instead of a box.
 int fail(int code, const std::string& line) {
     std::cerr << line << "\n";
@@ -131,7 +149,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         TInstanceRaiser::InstallSender();
     if (CheckSingleInstance())
         return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
-    QApplication app(argc, argv);
+    TKursvangApplication app(argc, argv);
     SetUserInterface(headless ? static_cast<UserInterface*>(&quietUi) : &qtUi);
 
     SetAppIniName(GetLegacyIniName());

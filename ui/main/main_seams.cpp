@@ -34,6 +34,28 @@ QString qtFilter(const std::string& filter) {
 
 } // namespace
 
+namespace {
+std::function<void(const std::exception&)>& crashRecorder() {
+    static std::function<void(const std::exception&)> recorder;
+    return recorder;
+}
+} // namespace
+
+void SetCrashRecorder(std::function<void(const std::exception&)> recorder) {
+    crashRecorder() = std::move(recorder);
+}
+
+void HandleApplicationException(const std::exception& e) {
+    if (crashRecorder()) {
+        try {
+            crashRecorder()(e);
+        } catch (...) {
+            // A crash file that cannot be written must not hide the message.
+        }
+    }
+    ShowMessage(std::string(e.what()), MsgDlgType::Error, mbOK);
+}
+
 void PostUpdateMessage(QObject* receiver, long wParam, long lParam) {
     QCoreApplication::postEvent(receiver, new TPostedMessage(kMsgUpdate, wParam, lParam));
 }

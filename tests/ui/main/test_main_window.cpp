@@ -10,6 +10,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/snapshot_views.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "main_test_support.h"
 
@@ -371,6 +372,18 @@ private slots:
         QCOMPARE(ui.shown.back().text, std::string("Kundenummer findes ikke med dette løbenummer i dette indkomstår "
                                                    "(2016). Du bør genopbygge kundelisten."));
         QVERIFY(!fs::exists(world->data() + "/10001.6D3"));
+    }
+
+    void snapshotsOfTheMainViews() {
+        QTemporaryDir out;
+        for (const std::string& view : MainSnapshotViews()) {
+            const std::string png = out.path().toStdString() + "/" + view + ".png";
+            QCOMPARE(RenderMainSnapshot(view, png), 0);
+            QImage image(QString::fromStdString(png));
+            QVERIFY(!image.isNull());
+            QVERIFY(image.width() > 200);
+        }
+        QVERIFY(!fs::exists(world->data() + "/10002.LCK"));
     }
 
     void newCustomerShowsNyUntilSaved() {

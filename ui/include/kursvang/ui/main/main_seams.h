@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QStringList>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +109,13 @@ struct MainWindowServices {
 /// name with ".RIP"); the crash hook appends to it.
 std::string CrashFilePath();
 void SetCrashFilePath(const std::string& path);
+
+/// Records an exception that reached the application's handler in the crash
+/// file before it is shown; the crash hook installs it (none until then).
+void SetCrashRecorder(std::function<void(const std::exception&)> recorder);
+/// Records (when a recorder is installed) and shows the exception: the text
+/// before its first NUL, in the common message box (logged when quiet).
+void HandleApplicationException(const std::exception& e);
 
 /// The local price update without download: loads the price database on a
 /// worker thread and reports status 11, status 12 and done.
