@@ -67,8 +67,8 @@ void CopyMissingProgramFiles(const std::string& installedFolder, const std::stri
         return;
     if (fs::equivalent(installedFolder, programFolder, ec))
         return;
-    for (auto it = fs::recursive_directory_iterator(installedFolder, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(installedFolder, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
         const fs::path relative = fs::relative(it->path(), installedFolder, ec);
@@ -129,7 +129,8 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         const char* data = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         const std::string folder =
-            (data && *data ? std::string(data) : std::string(home ? home : "") + "/.local/share") + "/kursvang";
+            (data && *data ? std::string(data) : std::string(home ? home : "") + "/.local/share") +
+            "/kursvang";
         CopyMissingProgramFiles(installed, folder);
         SetProgramFolder(folder + "/");
     }
@@ -165,7 +166,8 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     setupOptions.xmlLog = switches.xmlLog;
     setupOptions.textLog = switches.textLog;
     if (switches.noAutoMemGiven)
-        CurrentUserInterface().Log("\"/noautomem\" ignoreres: beregningsbiblioteket styrer selv sin hukommelse.");
+        CurrentUserInterface().Log(
+            "\"/noautomem\" ignoreres: beregningsbiblioteket styrer selv sin hukommelse.");
     int exitCode = 0;
     std::string exported;
     {
@@ -176,7 +178,9 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         if (setup->Stop)
             return 0;
         if (!setup->CheckStartMode())
-            return options.converter ? fail(kExitStartMode, "Versionen ligger uden for det overdragne interval.") : 0;
+            return options.converter
+                       ? fail(kExitStartMode, "Versionen ligger uden for det overdragne interval.")
+                       : 0;
         InstallHelpFiles();
         if (!CheckInstallation(ProgramFolder(), setup->GetSystemSti()))
             return options.converter ? fail(kExitInstallation, "Programinstallationen er ikke komplet.") : 1;
@@ -212,8 +216,8 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
                 if (!setup->StartetViaSkat && setup->GetStartKundeFil().empty())
                     exitCode = fail(kExitNoFile, "Der er ikke overdraget nogen kundefil (/K=... og /W=4).");
                 else if (!setup->StartetViaSkat)
-                    exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() + "/" +
-                                                     setup->GetStartKundeFil());
+                    exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() +
+                                                     "/" + setup->GetStartKundeFil());
                 else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
                     exitCode = fail(kExitFailed, "Kundefilen kunne ikke konverteres til XML.");
             }

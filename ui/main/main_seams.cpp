@@ -127,7 +127,9 @@ void StartLocalPriceUpdate(QObject* receiver) {
 
 void MainWindowServices::FillDefaults() {
     auto standIn = [](const char* title) {
-        return [title](QWidget* owner) -> TfTreePnl* { return new TStandInPanel(QString::fromUtf8(title), owner); };
+        return [title](QWidget* owner) -> TfTreePnl* {
+            return new TStandInPanel(QString::fromUtf8(title), owner);
+        };
     };
     if (!makeKundePanel)
         makeKundePanel = standIn("Kunde");
@@ -152,7 +154,8 @@ void MainWindowServices::FillDefaults() {
         };
     if (!saveFile)
         saveFile = [](const std::string& folder, const std::string& proposed, const std::string& filter) {
-            QFileDialog dlg(nullptr, QStringLiteral("Gem kunde"), QString::fromStdString(folder), qtFilter(filter));
+            QFileDialog dlg(nullptr, QStringLiteral("Gem kunde"), QString::fromStdString(folder),
+                            qtFilter(filter));
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             // The program asks its own question before it replaces a file.
             dlg.setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -146,7 +146,8 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(int(ui.shown.size()), 2);
         QCOMPARE(ui.shown[0].text, "Følgende nødvendige fil(er) kunne ikke findes: \r" + files[index] + "\r");
-        QCOMPARE(ui.shown[1].text, std::string("Programinstallationen er ikke komplet. Programmet afbrydes."));
+        QCOMPARE(ui.shown[1].text,
+                 std::string("Programinstallationen er ikke komplet. Programmet afbrydes."));
     }
 
     void splashRule_data() {
@@ -270,9 +271,10 @@ private slots:
         w.OpenKundeFil(world->data() + "/10001.6D1");
         const std::string other = readAll(world->data() + "/10002.6D1");
         QVERIFY(!w.SaveKundeFil(true, true));
-        QCOMPARE(ui.shown.back().text, "Kataloget " + world->data() +
-                                           " indeholder allerede filen 10002.6D1. Indtast et andet kundenummer for "
-                                           "at gemme.");
+        QCOMPARE(ui.shown.back().text,
+                 "Kataloget " + world->data() +
+                     " indeholder allerede filen 10002.6D1. Indtast et andet kundenummer for "
+                     "at gemme.");
         QCOMPARE(readAll(world->data() + "/10002.6D1"), other);
         QCOMPARE(setup->GetKundeFilNavn(), world->data() + "/10001.6D1");
         w.CloseKunde();
@@ -369,8 +371,9 @@ private slots:
     void aMissingRunningNumberIsNeverTakenOver() {
         auto setup = makeSetup({});
         QVERIFY(!setup->OpenKunde("10001.6D3", true));
-        QCOMPARE(ui.shown.back().text, std::string("Kundenummer findes ikke med dette løbenummer i dette indkomstår "
-                                                   "(2016). Du bør genopbygge kundelisten."));
+        QCOMPARE(ui.shown.back().text,
+                 std::string("Kundenummer findes ikke med dette løbenummer i dette indkomstår "
+                             "(2016). Du bør genopbygge kundelisten."));
         QVERIFY(!fs::exists(world->data() + "/10001.6D3"));
     }
 

@@ -88,7 +88,8 @@ struct MainWindowServices {
     /// The customer-file open dialog (empty when cancelled).
     std::function<std::string(const std::string& folder)> openFile;
     /// A save dialog (empty when cancelled).
-    std::function<std::string(const std::string& folder, const std::string& proposed, const std::string& filter)>
+    std::function<std::string(const std::string& folder, const std::string& proposed,
+                              const std::string& filter)>
         saveFile;
     /// The number dialog of the open: a file name, "cancel" or "nil".
     std::function<std::string(const std::string& yearDigit)> askKundeNr;
