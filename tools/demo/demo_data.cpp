@@ -130,31 +130,31 @@ std::string PostNumberXml() {
         int kom;
     };
     static const Post posts[] = {
-        {1000, "København K", 101}, {1050, "København K", 101}, {1100, "København K", 101},
-        {1550, "København V", 101}, {2000, "Frederiksberg", 147}, {2100, "København Ø", 101},
-        {2200, "København N", 101}, {2300, "København S", 101}, {2400, "København NV", 101},
-        {2500, "Valby", 101},       {2600, "Glostrup", 161},     {2700, "Brønshøj", 101},
-        {2800, "Kongens Lyngby", 173}, {2900, "Hellerup", 157},  {3000, "Helsingør", 217},
-        {3400, "Hillerød", 219},    {4000, "Roskilde", 265},     {4200, "Slagelse", 330},
-        {4700, "Næstved", 370},     {5000, "Odense C", 461},     {5700, "Svendborg", 479},
-        {6000, "Kolding", 621},     {6700, "Esbjerg", 561},      {7000, "Fredericia", 607},
-        {7100, "Vejle", 630},       {7400, "Herning", 657},      {7500, "Holstebro", 661},
-        {8000, "Aarhus C", 751},    {8200, "Aarhus N", 751},     {8600, "Silkeborg", 740},
-        {8700, "Horsens", 615},     {8800, "Viborg", 791},       {8900, "Randers C", 730},
-        {9000, "Aalborg", 851},     {9800, "Hjørring", 860},     {9900, "Frederikshavn", 813},
+        {1000, "København K", 101},    {1050, "København K", 101},   {1100, "København K", 101},
+        {1550, "København V", 101},    {2000, "Frederiksberg", 147}, {2100, "København Ø", 101},
+        {2200, "København N", 101},    {2300, "København S", 101},   {2400, "København NV", 101},
+        {2500, "Valby", 101},          {2600, "Glostrup", 161},      {2700, "Brønshøj", 101},
+        {2800, "Kongens Lyngby", 173}, {2900, "Hellerup", 157},      {3000, "Helsingør", 217},
+        {3400, "Hillerød", 219},       {4000, "Roskilde", 265},      {4200, "Slagelse", 330},
+        {4700, "Næstved", 370},        {5000, "Odense C", 461},      {5700, "Svendborg", 479},
+        {6000, "Kolding", 621},        {6700, "Esbjerg", 561},       {7000, "Fredericia", 607},
+        {7100, "Vejle", 630},          {7400, "Herning", 657},       {7500, "Holstebro", 661},
+        {8000, "Aarhus C", 751},       {8200, "Aarhus N", 751},      {8600, "Silkeborg", 740},
+        {8700, "Horsens", 615},        {8800, "Viborg", 791},        {8900, "Randers C", 730},
+        {9000, "Aalborg", 851},        {9800, "Hjørring", 860},      {9900, "Frederikshavn", 813},
     };
     struct Kom {
         int nr;
         const char* navn;
     };
     static const Kom kommuner[] = {
-        {101, "København"}, {147, "Frederiksberg"}, {157, "Gentofte"},   {161, "Glostrup"},
-        {173, "Lyngby-Taarbæk"}, {217, "Helsingør"}, {219, "Hillerød"},  {265, "Roskilde"},
-        {330, "Slagelse"},  {370, "Næstved"},       {461, "Odense"},     {479, "Svendborg"},
-        {561, "Esbjerg"},   {607, "Fredericia"},    {615, "Horsens"},    {621, "Kolding"},
-        {630, "Vejle"},     {657, "Herning"},       {661, "Holstebro"},  {730, "Randers"},
-        {740, "Silkeborg"}, {751, "Aarhus"},        {791, "Viborg"},     {813, "Frederikshavn"},
-        {851, "Aalborg"},   {860, "Hjørring"},
+        {101, "København"},      {147, "Frederiksberg"}, {157, "Gentofte"},  {161, "Glostrup"},
+        {173, "Lyngby-Taarbæk"}, {217, "Helsingør"},     {219, "Hillerød"},  {265, "Roskilde"},
+        {330, "Slagelse"},       {370, "Næstved"},       {461, "Odense"},    {479, "Svendborg"},
+        {561, "Esbjerg"},        {607, "Fredericia"},    {615, "Horsens"},   {621, "Kolding"},
+        {630, "Vejle"},          {657, "Herning"},       {661, "Holstebro"}, {730, "Randers"},
+        {740, "Silkeborg"},      {751, "Aarhus"},        {791, "Viborg"},    {813, "Frederikshavn"},
+        {851, "Aalborg"},        {860, "Hjørring"},
     };
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PostByKommune>\r\n";
     xml += "  <Version versno=\"1\"/>\r\n";
@@ -163,7 +163,8 @@ std::string PostNumberXml() {
                "</ByNavn><KommuneNr komnr=\"" + std::to_string(p.kom) + "\"/></Postnummer>\r\n";
     }
     for (const Kom& k : kommuner) {
-        xml += "  <Kommune komnr=\"" + std::to_string(k.nr) + "\" nytnr=\"0\" foersteAar=\"2007\" sidsteAar=\"0\" "
+        xml += "  <Kommune komnr=\"" + std::to_string(k.nr) +
+               "\" nytnr=\"0\" foersteAar=\"2007\" sidsteAar=\"0\" "
                "startAar=\"2007\"><KommuneNavn>" +
                std::string(k.navn) +
                "</KommuneNavn><KomPct aarstal=\"2016\" amtPct=\"0\" kommunePct=\"24,9\" kirkePct=\"0,8\" "
@@ -171,6 +172,14 @@ std::string PostNumberXml() {
     }
     xml += "</PostByKommune>\r\n";
     return xml;
+}
+
+void WriteProgramFiles(const std::string& folderText, const std::string& systemFolder) {
+    const fs::path folder = folderText;
+    writeText(folder / "Indstillinger" / "Ostrim.ini",
+              "[PathSetting]\r\nSystem=" + systemFolder + "\r\nDefaultDataSti=\r\nDefaultArkivSti=\r\n");
+    writeText(folder / kHelpFileName, "Hjælpefilen følger med den fulde installation.\r\n");
+    writeText(folder / "pbk2011.xml", PostNumberXml());
 }
 
 void WriteDemoFolder(const std::string& rootText, bool large) {
@@ -182,13 +191,12 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
     fs::create_directories(root / "windows");
     fs::create_directories(system);
     fs::create_directories(data / "2016");
+    WriteProgramFiles(program.string(), system.string());
     // The settings file of the program folder points the program at the demo.
-    writeText(program / "Indstillinger" / "Ostrim.ini",
-              "[PathSetting]\r\nSystem=" + system.string() + "\r\nDefaultDataSti=" + data.string() +
-                  "\r\nDefaultArkivSti=\r\n");
-    writeText(program / kHelpFileName, "Hjælpefilen følger med den fulde installation.\r\n");
+    writeText(program / "Indstillinger" / "Ostrim.ini", "[PathSetting]\r\nSystem=" + system.string() +
+                                                            "\r\nDefaultDataSti=" + data.string() +
+                                                            "\r\nDefaultArkivSti=\r\n");
     writeText(system / "pbk2011.xml", PostNumberXml());
-    writeText(program / "pbk2011.xml", PostNumberXml());
     const PriceDatabase prices = MakeSyntheticPrices(40, 12, 2016);
     WritePriceDatabase(prices, (program / "XMLStamdata").string());
 

@@ -1,5 +1,6 @@
 // make-demo: writes the demo folder that scripts/run starts the program on.
 //   make-demo [folder] [--large]
+//   make-demo --program-files <folder>   (the files an installation ships)
 // The folder (default "demo/out") gets program/ (the program folder's files,
 // the price database, "pbk2011.xml"), system/, data/2016/ with a single
 // person, a married couple and a company, config/ and windows/ for the
@@ -16,16 +17,28 @@
 int main(int argc, char** argv) {
     std::string folder = "demo/out";
     bool large = false;
+    std::string programFiles;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--large") {
             large = true;
+        } else if (arg == "--program-files" && i + 1 < argc) {
+            programFiles = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << "make-demo [folder] [--large]\n";
+            std::cout << "make-demo [folder] [--large]\nmake-demo --program-files <folder>\n";
             return 0;
         } else {
             folder = arg;
         }
+    }
+    if (!programFiles.empty()) {
+        try {
+            kursvang::tools::WriteProgramFiles(programFiles, "");
+        } catch (const std::exception& e) {
+            std::cerr << "make-demo: " << e.what() << "\n";
+            return 1;
+        }
+        return 0;
     }
     // The settings the generator touches stay inside the demo folder.
     const std::string root = std::filesystem::absolute(folder).string();

@@ -1,7 +1,5 @@
 // The main window's customer files: new, open, save, close, caption.
 
-#include "kursvang/ui/main/tree_main.h"
-
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
@@ -9,6 +7,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/ui/main/tree_main.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -124,8 +123,8 @@ bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
         return true;
     if (setup_.StartetViaSkat)
         return false;
-    const int reply = ShowMessage("Data er ændrede. Skal ændringerne gemmes?", MsgDlgType::Confirmation,
-                                  mbYesNoCancel);
+    const int reply =
+        ShowMessage("Data er ændrede. Skal ændringerne gemmes?", MsgDlgType::Confirmation, mbYesNoCancel);
     if (reply == mrYes) {
         answer = 6;
         if (CurrentPanel->CommitPanel(commit, true) && SaveKundeFil(true, false))
@@ -167,9 +166,10 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                     CloseKunde();
                 }
             } else if (setup_.GetDataSti().empty()) {
-                ShowMessage("Der kan ikke åbnes nogle kunder idet datastien ikke er tilgængelig eller tom, denne "
-                            "kan rettes under Filplaceringer i Systemmenuen.",
-                            MsgDlgType::Error, mbOK);
+                ShowMessage(
+                    "Der kan ikke åbnes nogle kunder idet datastien ikke er tilgængelig eller tom, denne "
+                    "kan rettes under Filplaceringer i Systemmenuen.",
+                    MsgDlgType::Error, mbOK);
             } else {
                 std::error_code ec;
                 fs::create_directories(setup_.GetDataSti(), ec);
@@ -201,18 +201,20 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                     if (ReadAppBool(0, "DefaultSetting", "UseSidstAnvendteFilplac", true)) {
                         bool warned = false, ok = true;
                         try {
-                            WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", "SidstAnvendteFilplac",
-                                            true, "", "", "", withSlash(folderOf(picked)), warned, ok);
+                            WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting",
+                                            "SidstAnvendteFilplac", true, "", "", "",
+                                            withSlash(folderOf(picked)), warned, ok);
                         } catch (const std::exception&) {
                         }
                     }
                     setup_.SetKundeFilNavn(picked);
                     std::string toOpen = picked;
                     const auto dot = fileNameOf(picked).find_last_of('.');
-                    const std::string ext = dot == std::string::npos ? std::string() : fileNameOf(picked).substr(dot + 1);
+                    const std::string ext =
+                        dot == std::string::npos ? std::string() : fileNameOf(picked).substr(dot + 1);
                     if (ext.size() < 2 || ext[1] != setup_.AarCiffer[0])
-                        toOpen = folderOf(picked) + "/" + RemoveExtension(fileNameOf(picked)) + "." + setup_.AarCiffer +
-                                 "D1";
+                        toOpen = folderOf(picked) + "/" + RemoveExtension(fileNameOf(picked)) + "." +
+                                 setup_.AarCiffer + "D1";
                     opened = setup_.OpenKunde(toOpen, true);
                 }
             }
@@ -263,21 +265,19 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
     if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
         return false;
     std::string file;
-    bool askedName = false;
     const std::string keptName = setup_.GetKundeFilNavn();
     if (!saveAs && !keptName.empty()) {
         file = keptName;
     } else {
         std::string name;
-        askedName = true;
         if (IsKundelisteUsed()) {
             name = services_.askNytKundeNr(setup_.AarCiffer, setup_.GetKundeSti());
         } else {
             const std::string d = setup_.AarCiffer;
-            const std::string filter =
-                fill("Dazeviruri kundefil (*.%sD1)|*.%sD1|Dazeviruri kundefil (alle løbenumre) (*.%sD*)|*.%sD*|"
-                     "Dazeviruri kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
-                     {d, d, d, d});
+            const std::string filter = fill(
+                "Dazeviruri kundefil (*.%sD1)|*.%sD1|Dazeviruri kundefil (alle løbenumre) (*.%sD*)|*.%sD*|"
+                "Dazeviruri kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
+                {d, d, d, d});
             const std::string chosen = services_.saveFile(setup_.GetKundeSti(), {}, filter);
             if (chosen.empty())
                 return false;
@@ -291,7 +291,8 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         file = withSlash(setup_.GetKundeSti()) + name;
         if (fileExists(file)) {
             if (IsKundelisteUsed()) {
-                ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Indtast et andet kundenummer for at gemme.",
+                ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Indtast et andet kundenummer "
+                                 "for at gemme.",
                                  {setup_.GetKundeSti(), name}),
                             MsgDlgType::Error, mbOK);
                 return false;
@@ -303,7 +304,6 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
                 return false;
         }
     }
-    (void)askedName;
     // The target is locked before it is written: another user's open customer
     // is never replaced, and a save as keeps the old lock until the new one holds.
     if (setup_.StandAlone && setup_.MoveKundeLock(file))
@@ -381,7 +381,9 @@ void TfTreeMain::rebuildRecentMenu() {
     for (int i = 0; i < recentFiles_.size(); ++i) {
         const QString file = recentFiles_[i];
         const QString text = IsKundelisteUsed()
-                                 ? QStringLiteral("&%1 kundenr. %2").arg(i + 1).arg(QString::fromStdString(fileNameOf(file.toStdString())))
+                                 ? QStringLiteral("&%1 kundenr. %2")
+                                       .arg(i + 1)
+                                       .arg(QString::fromStdString(fileNameOf(file.toStdString())))
                                  : QStringLiteral("&%1 kundefil %2").arg(i + 1).arg(file);
         auto* a = new QAction(text, this);
         connect(a, &QAction::triggered, this, [this, file] {

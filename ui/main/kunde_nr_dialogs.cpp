@@ -42,13 +42,14 @@ std::string TastNrFileName(const std::string& typed, char yearDigit) {
     return QString::fromStdString(number + "." + yearDigit + "D1").toUpper().toStdString();
 }
 
-std::string NytKundeNrRefusal(std::string& number, const std::string& kundeSti, const std::string& yearDigit) {
+std::string NytKundeNrRefusal(std::string& number, const std::string& kundeSti,
+                              const std::string& yearDigit) {
     if (number.empty())
         return "Kundenummer skal altid udfyldes.";
     const std::string plain = withoutDots(number);
     if (plain.find_first_of("\"*/:<>?\\|") != std::string::npos)
-        return std::string("Kundenummer må ikke indeholde følgende karakterer: \\ / : * ?") + " " + "\"" + " " +
-               "< > |";
+        return std::string("Kundenummer må ikke indeholde følgende karakterer: \\ / : * ?") + " " + "\"" +
+               " " + "< > |";
     const std::string path = StripBackslashKunde(kundeSti) + "/" + plain + "." + yearDigit + "D1";
     // The length counts characters as the file system's names did (one per letter).
     const int length = QString::fromStdString(path).size();
@@ -67,7 +68,8 @@ std::string NytKundeNrRefusal(std::string& number, const std::string& kundeSti, 
                 exists = true;
     }
     if (exists)
-        return "Kunde med kundenummer '" + plain + "' er allerede oprettet. Indtast et andet kundenummer for at gemme.";
+        return "Kunde med kundenummer '" + plain +
+               "' er allerede oprettet. Indtast et andet kundenummer for at gemme.";
     return {};
 }
 

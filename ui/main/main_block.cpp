@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 
 namespace kursvang {
 
@@ -66,8 +67,8 @@ void CopyMissingProgramFiles(const std::string& installedFolder, const std::stri
         return;
     if (fs::equivalent(installedFolder, programFolder, ec))
         return;
-    for (auto it = fs::recursive_directory_iterator(installedFolder, ec); it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(installedFolder, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (ec)
             break;
         const fs::path relative = fs::relative(it->path(), installedFolder, ec);
@@ -88,6 +89,23 @@ std::string executableFolder() {
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? std::string() : exe.parent_path().string();
 }
+
+// The application object: an exception that leaves an event handler is
+// recorded and shown, and the program goes on.
+class TKursvangApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            HandleApplicationException(e);
+        } catch (...) {
+            HandleApplicationException(std::runtime_error("Ukendt fejl"));
+        }
+        return false;
+    }
+};
 
 // One line on standard error: what the quiet converter says instead of a box.
 int fail(int code, const std::string& line) {
@@ -111,7 +129,8 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         const char* data = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
         const std::string folder =
-            (data && *data ? std::string(data) : std::string(home ? home : "") + "/.local/share") + "/kursvang";
+            (data && *data ? std::string(data) : std::string(home ? home : "") + "/.local/share") +
+            "/kursvang";
         CopyMissingProgramFiles(installed, folder);
         SetProgramFolder(folder + "/");
     }
@@ -131,7 +150,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         TInstanceRaiser::InstallSender();
     if (CheckSingleInstance())
         return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
-    QApplication app(argc, argv);
+    TKursvangApplication app(argc, argv);
     SetUserInterface(headless ? static_cast<UserInterface*>(&quietUi) : &qtUi);
 
     SetAppIniName(GetLegacyIniName());
@@ -147,7 +166,8 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     setupOptions.xmlLog = switches.xmlLog;
     setupOptions.textLog = switches.textLog;
     if (switches.noAutoMemGiven)
-        CurrentUserInterface().Log("\"/noautomem\" ignoreres: beregningsbiblioteket styrer selv sin hukommelse.");
+        CurrentUserInterface().Log(
+            "\"/noautomem\" ignoreres: beregningsbiblioteket styrer selv sin hukommelse.");
     int exitCode = 0;
     std::string exported;
     {
@@ -158,7 +178,9 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         if (setup->Stop)
             return 0;
         if (!setup->CheckStartMode())
-            return options.converter ? fail(kExitStartMode, "Versionen ligger uden for det overdragne interval.") : 0;
+            return options.converter
+                       ? fail(kExitStartMode, "Versionen ligger uden for det overdragne interval.")
+                       : 0;
         InstallHelpFiles();
         if (!CheckInstallation(ProgramFolder(), setup->GetSystemSti()))
             return options.converter ? fail(kExitInstallation, "Programinstallationen er ikke komplet.") : 1;
@@ -191,14 +213,13 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             window->close();
             window.reset();
             if (quiet) {
-                const std::string expected =
-                    setup->XmlFolder() + "/" + fs::path(setup->GetStartKundeFil()).replace_extension(".xml").string();
-                if (!setup->StartetViaSkat)
-                    exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() + "/" +
-                                                     setup->GetStartKundeFil());
+                if (!setup->StartetViaSkat && setup->GetStartKundeFil().empty())
+                    exitCode = fail(kExitNoFile, "Der er ikke overdraget nogen kundefil (/K=... og /W=4).");
+                else if (!setup->StartetViaSkat)
+                    exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() +
+                                                     "/" + setup->GetStartKundeFil());
                 else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
                     exitCode = fail(kExitFailed, "Kundefilen kunne ikke konverteres til XML.");
-                (void)expected;
             }
         } else {
             window->show();

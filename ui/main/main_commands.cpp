@@ -2,14 +2,13 @@
 // person switch and the rule that enables the commands. Commands whose
 // windows are built elsewhere stay disabled until those windows join.
 
-#include "kursvang/ui/main/tree_main.h"
-
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 
 #include <QActionGroup>
@@ -62,14 +61,14 @@ QMenu* TfTreeMain::addMenu(const QString& name, const QString& caption) {
 void TfTreeMain::buildCommands() {
     const QString title = QString::fromStdString(setup_.Options().title);
     // ---- actions of the action list (tool bar and menus share them) ----
-    QAction* aNew = addAction(nullptr, QStringLiteral("ActionNew"), QStringLiteral("&Ny"), QStringLiteral("Ctrl+N"),
-                              [this] { NewKunde({}); });
+    QAction* aNew = addAction(nullptr, QStringLiteral("ActionNew"), QStringLiteral("&Ny"),
+                              QStringLiteral("Ctrl+N"), [this] { NewKunde({}); });
     aNew->setToolTip(QStringLiteral("Opret ny"));
     QAction* aOpen = addAction(nullptr, QStringLiteral("ActionOpen"), QStringLiteral("&Åbn..."),
                                QStringLiteral("Ctrl+O"), [this] { OpenKundeFil({}); });
     aOpen->setToolTip(QStringLiteral("Åbn"));
-    QAction* aClose = addAction(nullptr, QStringLiteral("ActionClose"), QStringLiteral("Lu&k"), QStringLiteral("F4"),
-                                [this] {
+    QAction* aClose = addAction(nullptr, QStringLiteral("ActionClose"), QStringLiteral("Lu&k"),
+                                QStringLiteral("F4"), [this] {
                                     int answer = 0;
                                     CheckSaveKunde(false, answer);
                                     if (answer != 2)
@@ -103,13 +102,14 @@ void TfTreeMain::buildCommands() {
         ->setToolTip(QStringLiteral("Udfold alle"));
     addAction(nullptr, QStringLiteral("ActionMinus"), QStringLiteral("ActionMinus"), QStringLiteral("Ctrl+S"))
         ->setToolTip(QStringLiteral("Sammenfold alle"));
-    QAction* aHelp = addAction(nullptr, QStringLiteral("ActionHelp"), QStringLiteral("&Hjælp til %1").arg(title), {},
-                               [] { ShowHelpContext(5000); });
+    QAction* aHelp = addAction(nullptr, QStringLiteral("ActionHelp"),
+                               QStringLiteral("&Hjælp til %1").arg(title), {}, [] { ShowHelpContext(5000); });
     aHelp->setToolTip(QStringLiteral("Hjælp"));
-    QAction* aExit = addAction(nullptr, QStringLiteral("ActionExit"), QStringLiteral("&Afslut"), {}, [this] { close(); });
+    QAction* aExit =
+        addAction(nullptr, QStringLiteral("ActionExit"), QStringLiteral("&Afslut"), {}, [this] { close(); });
     aExit->setToolTip(QStringLiteral("Luk programmet"));
-    addAction(nullptr, QStringLiteral("ActionKursDownload"), QStringLiteral("&Download data"), {}, [] {})
-        ->setVisible(false);
+    addAction(nullptr, QStringLiteral("ActionKursDownload"), QStringLiteral("&Download data"), {}, [] {
+    })->setVisible(false);
     QAction* aKursDb = addAction(nullptr, QStringLiteral("ActionKursOpdaterFraDB"),
                                  QStringLiteral("Hent &kurser fra database"));
     aKursDb->setVisible(false);
@@ -117,10 +117,26 @@ void TfTreeMain::buildCommands() {
         ->setToolTip(QStringLiteral("Gå til Ostrim Søg"));
 
     // ---- tool bar ----
-    for (const char* name : {"ActionNew", "ActionOpen", "ActionClose", "ActionSave", "ActionPrint", "|",
-                             "ActionPerson1", "ActionPerson2", "|", "ActionCalculate", "ActionExcel", "ActionPlus",
-                             "ActionMinus", "|", "ActionHelp", "ActionOstrimSoeg", "ActionExit", "|",
-                             "ActionKursDownload", "ActionKursOpdaterFraDB"}) {
+    for (const char* name : {"ActionNew",
+                             "ActionOpen",
+                             "ActionClose",
+                             "ActionSave",
+                             "ActionPrint",
+                             "|",
+                             "ActionPerson1",
+                             "ActionPerson2",
+                             "|",
+                             "ActionCalculate",
+                             "ActionExcel",
+                             "ActionPlus",
+                             "ActionMinus",
+                             "|",
+                             "ActionHelp",
+                             "ActionOstrimSoeg",
+                             "ActionExit",
+                             "|",
+                             "ActionKursDownload",
+                             "ActionKursOpdaterFraDB"}) {
         if (name[0] == '|')
             pnlTool->addSeparator();
         else
@@ -140,26 +156,32 @@ void TfTreeMain::buildCommands() {
               [this] { SaveKundeFil(true, true); });
     mmiFile->addSeparator();
     mmiFile->addAction(aPrint);
-    addAction(mmiFile, QStringLiteral("Definerprinthoved1"), QStringLiteral("&Toptekster"), QStringLiteral("Ctrl+T"));
-    addAction(mmiFile, QStringLiteral("Definerprintfod1"), QStringLiteral("&Bundtekster"), QStringLiteral("Ctrl+B"));
+    addAction(mmiFile, QStringLiteral("Definerprinthoved1"), QStringLiteral("&Toptekster"),
+              QStringLiteral("Ctrl+T"));
+    addAction(mmiFile, QStringLiteral("Definerprintfod1"), QStringLiteral("&Bundtekster"),
+              QStringLiteral("Ctrl+B"));
     addAction(mmiFile, QStringLiteral("mmiPrinterSetup"), QStringLiteral("&Printervalg..."));
-    addAction(mmiFile, QStringLiteral("mmiPrintPreview"), QStringLiteral("&Vis udskrift..."))->setVisible(false);
+    addAction(mmiFile, QStringLiteral("mmiPrintPreview"), QStringLiteral("&Vis udskrift..."))
+        ->setVisible(false);
     mmiFile->addSeparator();
     mmiFile->addAction(aExit);
 
     // ---- "&Redigér" ----
     QMenu* rediger = addMenu(QStringLiteral("mmiRediger"), QStringLiteral("&Redigér"));
     addAction(rediger, QStringLiteral("mmiNytPapir"), QStringLiteral("&Nyt papir"), QStringLiteral("Ctrl+Y"));
-    addAction(rediger, QStringLiteral("mmiNyBevaegelse"), QStringLiteral("Ny &bevægelse"), QStringLiteral("Ctrl+E"));
+    addAction(rediger, QStringLiteral("mmiNyBevaegelse"), QStringLiteral("Ny &bevægelse"),
+              QStringLiteral("Ctrl+E"));
     addAction(rediger, QStringLiteral("mmiBevRediger"), QStringLiteral("&Rediger"), QStringLiteral("Ctrl+R"));
     addAction(rediger, QStringLiteral("mmiBevSlet"), QStringLiteral("&Slet"), QStringLiteral("Ctrl+D"));
-    addAction(rediger, QStringLiteral("mmiRetKunde1"), QStringLiteral("&Ret kundestamdata"), QStringLiteral("F5"),
-              [this] { SelectTreeNode(NodeKunde, TreeView, 1); });
+    addAction(rediger, QStringLiteral("mmiRetKunde1"), QStringLiteral("&Ret kundestamdata"),
+              QStringLiteral("F5"), [this] { SelectTreeNode(NodeKunde, TreeView, 1); });
     addAction(rediger, QStringLiteral("mmiVurderingsprincip"), QStringLiteral("&Vurderingsprincip"));
-    addAction(rediger, QStringLiteral("mmiDownloadKursAarlig"), QStringLiteral("&Download data"))->setVisible(false);
+    addAction(rediger, QStringLiteral("mmiDownloadKursAarlig"), QStringLiteral("&Download data"))
+        ->setVisible(false);
     addAction(rediger, QStringLiteral("mmiKursOpdatFraDB"), QStringLiteral("Hent &kurser fra database"))
         ->setVisible(false);
-    addAction(rediger, QStringLiteral("mmiAutokurser"), QStringLiteral("Tjek kurser ift. DB"))->setVisible(false);
+    addAction(rediger, QStringLiteral("mmiAutokurser"), QStringLiteral("Tjek kurser ift. DB"))
+        ->setVisible(false);
     QMenu* aktier = rediger->addMenu(QStringLiteral("&Aktier"));
     aktier->setObjectName(QStringLiteral("mmiAktier"));
     addAction(aktier, QStringLiteral("mmiAktierKS"), QStringLiteral("&Køb og salg"), {},
@@ -185,7 +207,8 @@ void TfTreeMain::buildCommands() {
     beregning->addAction(aCalc);
     QMenu* avanceAktier = beregning->addMenu(QStringLiteral("Avance a&ktier"));
     avanceAktier->setObjectName(QStringLiteral("mmiAvanceAktier"));
-    addAction(avanceAktier, QStringLiteral("mmiIndgangsvrdierkurser1"), QStringLiteral("&Indgangsværdier (kurser)"));
+    addAction(avanceAktier, QStringLiteral("mmiIndgangsvrdierkurser1"),
+              QStringLiteral("&Indgangsværdier (kurser)"));
     // Ctrl+B belongs to "&Bundtekster" alone.
     addAction(avanceAktier, QStringLiteral("mmiAvanceaktier1"), QStringLiteral("Avance&beregning"));
     addAction(beregning, QStringLiteral("mmiAvanceObl"), QStringLiteral("Avance ob&ligationer"),
@@ -197,8 +220,10 @@ void TfTreeMain::buildCommands() {
     QMenu* system = addMenu(QStringLiteral("mmiSystem"), QStringLiteral("&System"));
     addAction(system, QStringLiteral("mmiSystemopstning"), QStringLiteral("&Systemopsætning..."));
     addAction(system, QStringLiteral("mmiStihenvisninger"), QStringLiteral("Sti&henvisninger..."));
-    addAction(system, QStringLiteral("mmiProgramplacering"), QStringLiteral("&Programplacering"))->setVisible(false);
-    addAction(system, QStringLiteral("mmiFirmaoplysninger"), QStringLiteral("&Firmaoplysninger"))->setVisible(false);
+    addAction(system, QStringLiteral("mmiProgramplacering"), QStringLiteral("&Programplacering"))
+        ->setVisible(false);
+    addAction(system, QStringLiteral("mmiFirmaoplysninger"), QStringLiteral("&Firmaoplysninger"))
+        ->setVisible(false);
     addAction(system, QStringLiteral("Brugerhndtering1"), QStringLiteral("&Brugerhåndtering..."), {}, [this] {
         TfBrugLst dlg(setup_.GetSystemSti(), this);
         dlg.exec();
@@ -215,7 +240,8 @@ void TfTreeMain::buildCommands() {
     QMenu* support = system->addMenu(QStringLiteral("Suppor&t"));
     support->setObjectName(QStringLiteral("mmiSupportmenu"));
     addAction(support, QStringLiteral("mmiResetStorrelser"), QStringLiteral("&Reset skærmbilledestørrelser"));
-    addAction(support, QStringLiteral("mmiVisregistreringsdatabase"), QStringLiteral("Vis &registreringsdatabase"));
+    addAction(support, QStringLiteral("mmiVisregistreringsdatabase"),
+              QStringLiteral("Vis &registreringsdatabase"));
     addAction(support, QStringLiteral("mmiFejlrapportMenu"), QStringLiteral("&Fejlrapport..."));
 
     // ---- "&Datahåndtering" ----
@@ -230,36 +256,45 @@ void TfTreeMain::buildCommands() {
     menuBar()->addMenu(mmiHelp);
     menus_.insert(QStringLiteral("mmiHelp"), mmiHelp);
     mmiHelp->addAction(aHelp);
-    addAction(mmiHelp, QStringLiteral("mmiHelpContents"), QStringLiteral("&Hjælp til %1").arg(title))->setVisible(false);
-    addAction(mmiHelp, QStringLiteral("mmiSupport"), QStringLiteral("&Support"), {}, [] { ShowHelpContext(1397); });
-    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"), QStringLiteral("Overførsel af &data til Brimmel Skat 2016"), {},
+    addAction(mmiHelp, QStringLiteral("mmiHelpContents"), QStringLiteral("&Hjælp til %1").arg(title))
+        ->setVisible(false);
+    addAction(mmiHelp, QStringLiteral("mmiSupport"), QStringLiteral("&Support"), {},
+              [] { ShowHelpContext(1397); });
+    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"),
+              QStringLiteral("Overførsel af &data til Brimmel Skat 2016"), {},
               [] { ShowHelpContext(53210); });
-    addAction(mmiHelp, QStringLiteral("mmiSidstenyt"), QStringLiteral("Sidste &nyt"), {}, [] { ShowHelpContext(1450); });
-    addAction(mmiHelp, QStringLiteral("mmiSkatBem"), QStringLiteral("&Begrænsninger vedr. overførsler til Brimmel Skat 2016"));
-    addAction(mmiHelp, QStringLiteral("mmiAutomatiskprincipskifte"), QStringLiteral("Automatisk principskifte"), {},
-              [this] { CheckPrincipSkift(false); });
+    addAction(mmiHelp, QStringLiteral("mmiSidstenyt"), QStringLiteral("Sidste &nyt"), {},
+              [] { ShowHelpContext(1450); });
+    addAction(mmiHelp, QStringLiteral("mmiSkatBem"),
+              QStringLiteral("&Begrænsninger vedr. overførsler til Brimmel Skat 2016"));
+    addAction(mmiHelp, QStringLiteral("mmiAutomatiskprincipskifte"),
+              QStringLiteral("Automatisk principskifte"), {}, [this] { CheckPrincipSkift(false); });
     addAction(mmiHelp, QStringLiteral("Hjlptilaktietyper1"), QStringLiteral("Hjælp til aktietyper"));
     addAction(mmiHelp, QStringLiteral("mmiHelpFAQ"), QStringLiteral("&FAQ"));
     addAction(mmiHelp, QStringLiteral("Kontaktsupport1"), QStringLiteral("&Kontakt support"));
     addAction(mmiHelp, QStringLiteral("mmiSysteminformation"), QStringLiteral("S&ysteminformation"));
-    addAction(mmiHelp, QStringLiteral("Tjekversion1"), QStringLiteral("&Programopdatering"), {}, [this] {
-        QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 1));
-    });
-    addAction(mmiHelp, QStringLiteral("Versionstjekopstning1"), QStringLiteral("&Indstillinger for programopdatering"));
+    addAction(mmiHelp, QStringLiteral("Tjekversion1"), QStringLiteral("&Programopdatering"), {},
+              [this] { QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 1)); });
+    addAction(mmiHelp, QStringLiteral("Versionstjekopstning1"),
+              QStringLiteral("&Indstillinger for programopdatering"));
     addAction(mmiHelp, QStringLiteral("mmiAbout"), QStringLiteral("&Om programmet..."));
 
     // ---- test menu "&Ostrim" (only with "/test") ----
     QMenu* test = addMenu(QStringLiteral("mmiOstrimInternMenu"), QStringLiteral("&Ostrim"));
     addAction(test, QStringLiteral("mmiResetFil"), QStringLiteral("Reset fil"));
     addAction(test, QStringLiteral("mmiVisFil"), QStringLiteral("Vis fil"));
-    for (const char* caption : {"Skat/Pr test", "Test alle", "Se aktiegrænse struktur", "Se aktieavance struktur"})
-        addAction(test, QStringLiteral("test:%1").arg(QString::fromUtf8(caption)), QString::fromUtf8(caption));
+    for (const char* caption :
+         {"Skat/Pr test", "Test alle", "Se aktiegrænse struktur", "Se aktieavance struktur"})
+        addAction(test, QStringLiteral("test:%1").arg(QString::fromUtf8(caption)),
+                  QString::fromUtf8(caption));
     addAction(test, QStringLiteral("test:Kunde2XML (ORV VP)"), QStringLiteral("Kunde2XML (ORV VP)"), {},
               [this] { setup_.Kunde2Xml(); });
-    for (const char* caption : {"Årsrulning (fra aktuel år - 1)", "&Recordsize", "Se &filversioner",
-                                "DllLog: Gem (reset) XML fil", "DllLog: Vis (reset) XML fil", "Kunde2SammenligningsXML",
-                                "Slet alle aktier pånær én", "DllFreeGlobals", "Test"})
-        addAction(test, QStringLiteral("test:%1").arg(QString::fromUtf8(caption)), QString::fromUtf8(caption));
+    for (const char* caption :
+         {"Årsrulning (fra aktuel år - 1)", "&Recordsize", "Se &filversioner", "DllLog: Gem (reset) XML fil",
+          "DllLog: Vis (reset) XML fil", "Kunde2SammenligningsXML", "Slet alle aktier pånær én",
+          "DllFreeGlobals", "Test"})
+        addAction(test, QStringLiteral("test:%1").arg(QString::fromUtf8(caption)),
+                  QString::fromUtf8(caption));
     test->menuAction()->setVisible(IsTestMode());
 
     // ---- pop-up menu of the tree ----
@@ -287,16 +322,6 @@ void TfTreeMain::UpdateMenus() {
         if (QMenu* m = Menu(QString::fromLatin1(name)))
             m->menuAction()->setEnabled(on);
     };
-    const char* testItems[] = {"test:Skat/Pr test",
-                               "test:Test alle",
-                               "test:Se aktiegrænse struktur",
-                               "test:Se aktieavance struktur",
-                               "test:DllLog: Gem (reset) XML fil",
-                               "test:DllLog: Vis (reset) XML fil",
-                               "test:Årsrulning (fra aktuel år - 1)",
-                               "test:Kunde2XML (ORV VP)",
-                               "test:Kunde2SammenligningsXML",
-                               "test:Test"};
     enableMenu("mmiRediger", open);
     enableMenu("mmiBeregning", open);
     enableMenu("mmiDatahndtering", open);
@@ -307,7 +332,6 @@ void TfTreeMain::UpdateMenus() {
     enable("ActionPerson2", open && kunde_->CivilTilstand != 1);
     if (IsTestMode())
         enable("test:Kunde2XML (ORV VP)", open);
-    (void)testItems;
     if (!open) {
         for (const char* name : {"ActionCalculate", "ActionExcel", "ActionPlus", "ActionMinus"})
             enable(name, false);

@@ -34,6 +34,28 @@ QString qtFilter(const std::string& filter) {
 
 } // namespace
 
+namespace {
+std::function<void(const std::exception&)>& crashRecorder() {
+    static std::function<void(const std::exception&)> recorder;
+    return recorder;
+}
+} // namespace
+
+void SetCrashRecorder(std::function<void(const std::exception&)> recorder) {
+    crashRecorder() = std::move(recorder);
+}
+
+void HandleApplicationException(const std::exception& e) {
+    if (crashRecorder()) {
+        try {
+            crashRecorder()(e);
+        } catch (...) {
+            // A crash file that cannot be written must not hide the message.
+        }
+    }
+    ShowMessage(std::string(e.what()), MsgDlgType::Error, mbOK);
+}
+
 void PostUpdateMessage(QObject* receiver, long wParam, long lParam) {
     QCoreApplication::postEvent(receiver, new TPostedMessage(kMsgUpdate, wParam, lParam));
 }
@@ -105,7 +127,9 @@ void StartLocalPriceUpdate(QObject* receiver) {
 
 void MainWindowServices::FillDefaults() {
     auto standIn = [](const char* title) {
-        return [title](QWidget* owner) -> TfTreePnl* { return new TStandInPanel(QString::fromUtf8(title), owner); };
+        return [title](QWidget* owner) -> TfTreePnl* {
+            return new TStandInPanel(QString::fromUtf8(title), owner);
+        };
     };
     if (!makeKundePanel)
         makeKundePanel = standIn("Kunde");
@@ -130,7 +154,8 @@ void MainWindowServices::FillDefaults() {
         };
     if (!saveFile)
         saveFile = [](const std::string& folder, const std::string& proposed, const std::string& filter) {
-            QFileDialog dlg(nullptr, QStringLiteral("Gem kunde"), QString::fromStdString(folder), qtFilter(filter));
+            QFileDialog dlg(nullptr, QStringLiteral("Gem kunde"), QString::fromStdString(folder),
+                            qtFilter(filter));
             dlg.setAcceptMode(QFileDialog::AcceptSave);
             // The program asks its own question before it replaces a file.
             dlg.setOption(QFileDialog::DontConfirmOverwrite, true);

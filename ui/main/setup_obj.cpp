@@ -174,6 +174,10 @@ void TAnSetupObj::FindSkatProgram() {
 
 void TAnSetupObj::InitPaths() {
     GetDataPaths(Aar, ProgramFolder() + "Indstillinger", "Ostrim.ini", paths_);
+    // An installation that names no system folder keeps its system files
+    // ("pbk2011.xml", the users file) in the program folder.
+    if (paths_.SystemSti.empty())
+        paths_.SystemSti = paths_.ProgramSti;
     paths_.SystemSti = GetShortPath(paths_.SystemSti);
     paths_.DataSti = GetShortPath(paths_.DataSti);
     paths_.ArkivSti = GetShortPath(paths_.ArkivSti);
@@ -187,10 +191,10 @@ bool TAnSetupObj::DecideStartMode() {
     const std::string path = folder + RTParams.KundeFilNavn;
     const bool viaSkat = RTParams.StartKode == "4" && !RTParams.KundeFilNavn.empty() && fileExists(path);
     if (RTParams.StartKode == "4" && !viaSkat && !Quiet()) {
-        const std::string text = "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" +
-                                 folder +
-                                 "). Vil du vende tilbage til Brimmel Skat? (Hvis ikke startes Dazeviruri som "
-                                 "'stand alone' version).";
+        const std::string text =
+            "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" + folder +
+            "). Vil du vende tilbage til Brimmel Skat? (Hvis ikke startes Dazeviruri som "
+            "'stand alone' version).";
         if (ShowMessage(text, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes)
             Stop = true;
     }
@@ -209,10 +213,11 @@ bool TAnSetupObj::CheckStartMode() {
     const std::string version = GetVersionNumber();
     if (IsRuntimeVersionInRange(version, MinRuntimeVersion, MaxRuntimeVersion))
         return true;
-    ShowMessage("Anlægskartotekmodulet har forkert versionsnummer: " + version +
-                    ". Det benyttede skattemodul accepterer kun et Anlægskartotekmodul med versionsnummer mellem " +
-                    MinRuntimeVersion + " og " + MaxRuntimeVersion + ". Opdatér snarest.",
-                MsgDlgType::Information, mbOK);
+    ShowMessage(
+        "Anlægskartotekmodulet har forkert versionsnummer: " + version +
+            ". Det benyttede skattemodul accepterer kun et Anlægskartotekmodul med versionsnummer mellem " +
+            MinRuntimeVersion + " og " + MaxRuntimeVersion + ". Opdatér snarest.",
+        MsgDlgType::Information, mbOK);
     return false;
 }
 
@@ -225,8 +230,8 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
     {
         bool warned = false, ok = true;
         try {
-            WriteIntSetting(true, 0, ApplicationTitle(), 1, "Generel", "LastOpendFileVer", true, "", "", "", 0,
-                            warned, ok);
+            WriteIntSetting(true, 0, ApplicationTitle(), 1, "Generel", "LastOpendFileVer", true, "", "", "",
+                            0, warned, ok);
         } catch (...) {
         }
     }
@@ -240,15 +245,17 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
         const int runningNumber = (c >= '0' && c <= '9') ? c - '0' : 9;
         if (runningNumber >= 2) {
             if (showMessages)
-                ShowMessage(formatD("Kundenummer findes ikke med dette løbenummer i dette indkomstår (%d). Du bør "
-                                    "genopbygge kundelisten.",
-                                    2016),
-                            MsgDlgType::Information, mbOK);
+                ShowMessage(
+                    formatD("Kundenummer findes ikke med dette løbenummer i dette indkomstår (%d). Du bør "
+                            "genopbygge kundelisten.",
+                            2016),
+                    MsgDlgType::Information, mbOK);
             closeHostKunde();
             return false;
         }
         if (runningNumber == 0) {
-            ShowMessage("Kundenummer findes ikke. Du bør genopbygge kundelisten.", MsgDlgType::Information, mbOK);
+            ShowMessage("Kundenummer findes ikke. Du bør genopbygge kundelisten.", MsgDlgType::Information,
+                        mbOK);
             closeHostKunde();
             return false;
         }
@@ -309,10 +316,12 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         if (found) {
             sourceYear = 2016 + offset;
             if (offset < -2)
-                ShowMessage("Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver overført "
-                            "stamdata fra " +
-                                std::to_string(sourceYear) + ".\r\nDu bør kontrollere de overførte stamdata grundigt!",
-                            MsgDlgType::Warning, mbOK);
+                ShowMessage(
+                    "Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver overført "
+                    "stamdata fra " +
+                        std::to_string(sourceYear) +
+                        ".\r\nDu bør kontrollere de overførte stamdata grundigt!",
+                    MsgDlgType::Warning, mbOK);
             source = withSlash(GetDataSti()) + std::to_string(sourceYear) + "/" + kundeNr + "." +
                      std::to_string(sourceYear % 10) + "D1";
             target = withSlash(GetDataSti()) + Aar + "/" + newName;
@@ -341,11 +350,12 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
     }
     if (!stamdata) {
         if (showMessages) {
-            const int answer = ShowMessage(formatD("Der er fundet en datafil fra %d, men der opstod en fejl ved læsning "
-                                                   "af filen. Ønsker du at oprette kunden igen i ",
-                                                   sourceYear) +
-                                               Aar + "?",
-                                           MsgDlgType::Confirmation, mbYes | mbNo);
+            const int answer =
+                ShowMessage(formatD("Der er fundet en datafil fra %d, men der opstod en fejl ved læsning "
+                                    "af filen. Ønsker du at oprette kunden igen i ",
+                                    sourceYear) +
+                                Aar + "?",
+                            MsgDlgType::Confirmation, mbYes | mbNo);
             if (answer == mrYes && host_)
                 host_->NewKunde({});
             else
@@ -363,9 +373,10 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         overfoersel.ForrigeAar.SetValue(source);
     if (!liste) {
         const std::string chosen =
-            host_ ? host_->AskSaveFileName(GetKundeSti(), newName,
-                                           "Dazeviruri kundefil (*." + AarCiffer + "D1)|*." + AarCiffer + "D1|")
-                  : std::string();
+            host_
+                ? host_->AskSaveFileName(GetKundeSti(), newName,
+                                         "Dazeviruri kundefil (*." + AarCiffer + "D1)|*." + AarCiffer + "D1|")
+                : std::string();
         if (chosen.empty())
             return false;
         SetKundeSti(folderOf(chosen));
@@ -405,9 +416,10 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
         return nullptr;
     }
     if (isReadOnly(file)) {
-        ShowMessage("Du forsøger at åbne en kundefil der er skrivebeskyttet, dette er desværre ikke muligt.\r\nFjern "
-                    "skrivebeskyttelsen og prøv igen.",
-                    MsgDlgType::Error, mbOK | mbCancel);
+        ShowMessage(
+            "Du forsøger at åbne en kundefil der er skrivebeskyttet, dette er desværre ikke muligt.\r\nFjern "
+            "skrivebeskyttelsen og prøv igen.",
+            MsgDlgType::Error, mbOK | mbCancel);
         return nullptr;
     }
     std::unique_ptr<TKunde> kunde;
@@ -453,8 +465,8 @@ bool TAnSetupObj::FindEarlierYearFile(int& offset, char runningNumber) {
             offset = -1;
         const int year = 2016 + offset;
         const std::string candidate = yearFolder(offset) + "/" +
-                                      replaceExtension(fileNameOf(kundeFilNavn_), "." + std::to_string(year % 10) +
-                                                                                       "D" + runningNumber);
+                                      replaceExtension(fileNameOf(kundeFilNavn_),
+                                                       "." + std::to_string(year % 10) + "D" + runningNumber);
         if (offset <= 0 && fileExists(candidate))
             return true;
         if (!dirExists(yearFolder(offset)))
@@ -476,7 +488,8 @@ bool TAnSetupObj::SaveKunde(const std::string& file, bool& failed) {
         fs::create_directories(folderOf(file), ec);
         if (!dirExists(folderOf(file))) {
             failed = true;
-            ShowMessage("Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal rettes under 'System' menuen "
+            ShowMessage("Filen kan ikke gemmes idet datastien ikke eksisterer, denne skal rettes under "
+                        "'System' menuen "
                         "og derefter 'Stihenvisninger...'.",
                         MsgDlgType::Error, mbOK);
             return false;
@@ -497,8 +510,8 @@ bool TAnSetupObj::SaveKunde(const std::string& file, bool& failed) {
         if (stamdataOk) {
             std::string error;
             if (!liste_->UpdateKundeListe(file, error) && IsKundelisteUsed())
-                ShowMessage("Der opstod problemer med opdatering af kundelisten.\r\r" + error, MsgDlgType::Warning,
-                            mbOK);
+                ShowMessage("Der opstod problemer med opdatering af kundelisten.\r\r" + error,
+                            MsgDlgType::Warning, mbOK);
         }
     }
     if (!result.kundeWritten || !stamdataOk) {

@@ -12,6 +12,7 @@ list(APPEND ui_sources
     main/kunde_nr_dialogs.cpp
     main/splash.cpp
     main/main_block.cpp
+    main/snapshot_views.cpp
     main/resources/main.qrc
     include/kursvang/ui/main/setup_obj.h
     include/kursvang/ui/main/tree_anc.h
@@ -20,4 +21,5 @@ list(APPEND ui_sources
     include/kursvang/ui/main/users.h
     include/kursvang/ui/main/kunde_nr_dialogs.h
     include/kursvang/ui/main/splash.h
-    include/kursvang/ui/main/main_block.h)
+    include/kursvang/ui/main/main_block.h
+    include/kursvang/ui/main/snapshot_views.h)

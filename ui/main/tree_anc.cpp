@@ -114,7 +114,8 @@ QString TfMyTreeAnc::StatusText() const {
 }
 
 int TfMyTreeAnc::FirstPanelWidth() const {
-    return StatusPanel1->maximumWidth() == QWIDGETSIZE_MAX ? statusBar()->width() : StatusPanel1->maximumWidth();
+    return StatusPanel1->maximumWidth() == QWIDGETSIZE_MAX ? statusBar()->width()
+                                                           : StatusPanel1->maximumWidth();
 }
 
 TfMessage::TfMessage(QWidget* parent)

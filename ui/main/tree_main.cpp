@@ -75,6 +75,8 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     services_.FillDefaults();
     setup_.SetHost(this);
     SetMainWindow(this);
+    // The model's year roll-over saves the open customer through the window.
+    SetGemKundeFil([this] { SaveKundeFil(false, false); });
     TimerHideStatusbar = new QTimer(this);
     TimerHideStatusbar->setInterval(10000);
     connect(TimerHideStatusbar, &QTimer::timeout, this, [this] {
@@ -96,6 +98,7 @@ TfTreeMain::~TfTreeMain() {
     if (callDll_ && CurrentCalcBridge() == callDll_.get())
         SetCalcBridge(nullptr);
     setup_.SetHost(nullptr);
+    SetGemKundeFil({});
     if (MainWindow() == this)
         SetMainWindow(nullptr);
 }
@@ -171,7 +174,8 @@ void TfTreeMain::formCreate() {
     {
         bool warned = false, ok = true;
         try {
-            WriteStrSetting(true, 0, "", 0, "DataPlaceringer", "LogFilSti", true, "", "", "", root, warned, ok);
+            WriteStrSetting(true, 0, "", 0, "DataPlaceringer", "LogFilSti", true, "", "", "", root, warned,
+                            ok);
         } catch (const std::exception&) {
         }
     }
@@ -230,8 +234,8 @@ void TfTreeMain::startChoice() {
     if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
         faq->setToolTip(QString::fromStdString(FaqLink));
     const bool v = setup_.StandAlone;
-    for (const char* name : {"ActionNew", "ActionOpen", "ActionClose", "ActionSave", "mmiSaveAs", "mmiRetKunde1",
-                             "mmiSystemopstning", "mmiLoebeNr"})
+    for (const char* name : {"ActionNew", "ActionOpen", "ActionClose", "ActionSave", "mmiSaveAs",
+                             "mmiRetKunde1", "mmiSystemopstning", "mmiLoebeNr"})
         if (QAction* a = Action(QString::fromLatin1(name)))
             a->setVisible(v);
     if (QAction* a = Action(QStringLiteral("mmiStihenvisninger")))
@@ -324,9 +328,9 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
         enable("mmiBevRediger", false);
         enable("mmiBevSlet", false);
         enable("mmiNytPapir", aktieNode || oblNode);
-        enable("mmiNyBevaegelse", ((aktieNode || node == NodeAktieAarlig) && kunde_->CountAktierForPerson(person) > 0) ||
-                                      ((oblNode || node == NodeOblAarlig) &&
-                                       kunde_->CountObligationerForPerson(person) > 0));
+        enable("mmiNyBevaegelse",
+               ((aktieNode || node == NodeAktieAarlig) && kunde_->CountAktierForPerson(person) > 0) ||
+                   ((oblNode || node == NodeOblAarlig) && kunde_->CountObligationerForPerson(person) > 0));
         if (aktieNode || node == NodeAktieAarlig) {
             enable("mmiBevRediger", kunde_->CountAktier(true) > 0);
             enable("mmiBevSlet", kunde_->CountAktier(true) > 0);
@@ -360,8 +364,9 @@ void TfTreeMain::RefreshNodePanel(QTreeWidgetItem* node) {
 QString TfTreeMain::StatusTextOf(long code) {
     switch (code) {
     case 1:
-        return QStringLiteral("Kurser blev downloadet og importeret med fejl. Se mere i system menuen under 'Vis "
-                              "registreringsdatabase'.");
+        return QStringLiteral(
+            "Kurser blev downloadet og importeret med fejl. Se mere i system menuen under 'Vis "
+            "registreringsdatabase'.");
     case 2:
         return QStringLiteral("Kurser blev korrekt opdateret og importeret");
     case 3:
@@ -520,16 +525,17 @@ bool TfTreeMain::formCloseQuery() {
             }
             if (!SaveKundeFil(true, false)) {
                 // A close the sibling program started cannot be refused for ever.
-                canClose = setup_.StartetViaSkat &&
-                           ShowMessage("Kunden kunne ikke gemmes. Afslut uden at gemme?", MsgDlgType::Confirmation,
-                                       mbYes | mbNo) == mrYes;
+                canClose =
+                    setup_.StartetViaSkat && ShowMessage("Kunden kunne ikke gemmes. Afslut uden at gemme?",
+                                                         MsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
             }
         }
     }
     if (canClose) {
         // The lock is kept until the last save of the close is done.
         setup_.ReleaseKundeLock();
-        if (setup_.StartetViaSkat && !ReadAppBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", false) &&
+        if (setup_.StartetViaSkat &&
+            !ReadAppBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", false) &&
             services_.showSkatBem)
             services_.showSkatBem();
     }

@@ -77,8 +77,8 @@ std::unique_ptr<TPrvdOprListObj> loadUsers(const std::string& file) {
 void writeAppStr(const std::string& name, const std::string& value) {
     bool warned = false, ok = true;
     try {
-        WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", name, true, "", "", "", value, warned,
-                        ok);
+        WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", name, true, "", "", "", value,
+                        warned, ok);
     } catch (const std::exception&) {
     }
 }
@@ -86,8 +86,8 @@ void writeAppStr(const std::string& name, const std::string& value) {
 void writeAppBool(const std::string& name, bool value) {
     bool warned = false, ok = true;
     try {
-        WriteBoolSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", name, true, "", "", "", value, warned,
-                         ok);
+        WriteBoolSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", name, true, "", "", "", value,
+                         warned, ok);
     } catch (const std::exception&) {
     }
 }
@@ -322,7 +322,8 @@ TfBrugLst::TfBrugLst(const std::string& systemFolder, QWidget* parent)
     connect(OprList, &QListWidget::itemDoubleClicked, this, [this] { RetBtnClick(); });
     if (auto list = loadUsers(usersFile_))
         for (std::int32_t i = 0; i < list->Count(); ++i)
-            OprList->addItem(QString::fromStdString(UserListEntry(list->GetOpr(i)->GetId(), list->GetOpr(i)->GetName())));
+            OprList->addItem(
+                QString::fromStdString(UserListEntry(list->GetOpr(i)->GetId(), list->GetOpr(i)->GetName())));
     if (OprList->count() > 0)
         OprList->setCurrentRow(0);
 }

@@ -9,8 +9,8 @@
 
 #include <QTemporaryDir>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace kursvang::test {

@@ -72,9 +72,12 @@ private slots:
     void userListEntries_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("entry");
-        QTest::newRow("three letters") << "ABC" << "ABC  Navn";
-        QTest::newRow("two letters") << "AB" << "AB   Navn";
-        QTest::newRow("one letter") << "A" << "A   Navn";
+        QTest::newRow("three letters") << "ABC"
+                                       << "ABC  Navn";
+        QTest::newRow("two letters") << "AB"
+                                     << "AB   Navn";
+        QTest::newRow("one letter") << "A"
+                                    << "A   Navn";
     }
     void userListEntries() {
         QFETCH(QString, id);
@@ -173,7 +176,8 @@ private slots:
         QCOMPARE(BrugerInitialer(), std::string("OB"));
         bool reported = false, told = false;
         for (const auto& m : ui.shown) {
-            reported = reported || m.text.find("Brugerfilen " + blocker + "/system/BRUGERID.DAT kunne ikke gemmes") == 0;
+            reported = reported ||
+                       m.text.find("Brugerfilen " + blocker + "/system/BRUGERID.DAT kunne ikke gemmes") == 0;
             told = told || m.text.find("gælder kun for denne kørsel") != std::string::npos;
         }
         QVERIFY(reported);
@@ -231,10 +235,14 @@ private slots:
     void typedNumbers_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("file");
-        QTest::newRow("full stops removed") << "12.345" << "12345.6D1";
-        QTest::newRow("upper case") << "ab12" << "AB12.6D1";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("only full stops") << "..." << "";
+        QTest::newRow("full stops removed") << "12.345"
+                                            << "12345.6D1";
+        QTest::newRow("upper case") << "ab12"
+                                    << "AB12.6D1";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("only full stops") << "..."
+                                         << "";
     }
     void typedNumbers() {
         QFETCH(QString, typed);
@@ -253,20 +261,25 @@ private slots:
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("refusal");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("empty") << "" << "Kundenummer skal altid udfyldes." << "";
+        QTest::newRow("empty") << ""
+                               << "Kundenummer skal altid udfyldes."
+                               << "";
         QTest::newRow("colon") << "12:3"
                                << "Kundenummer må ikke indeholde følgende karakterer: \\ / : * ? \" < > |"
                                << "12:3";
         QTest::newRow("slash") << "12/3"
                                << "Kundenummer må ikke indeholde følgende karakterer: \\ / : * ? \" < > |"
                                << "12/3";
-        QTest::newRow("full stop accepted") << "55.555" << "" << "55555";
+        QTest::newRow("full stop accepted") << "55.555"
+                                            << ""
+                                            << "55555";
         QTest::newRow("existing") << "10001"
                                   << "Kunde med kundenummer '10001' er allerede oprettet. Indtast et andet "
                                      "kundenummer for at gemme."
                                   << "10001";
-        QTest::newRow("existing in another case") << "abc" << "Kunde med kundenummer 'abc' er allerede oprettet. "
-                                                             "Indtast et andet kundenummer for at gemme."
+        QTest::newRow("existing in another case") << "abc"
+                                                  << "Kunde med kundenummer 'abc' er allerede oprettet. "
+                                                     "Indtast et andet kundenummer for at gemme."
                                                   << "abc";
     }
     void newNumbers() {
@@ -287,7 +300,8 @@ private slots:
         QCOMPARE(NytKundeNrRefusal(n80, folder, "6"), std::string());
         std::string n81 = n80 + "7";
         const std::string refusal = NytKundeNrRefusal(n81, folder, "6");
-        QVERIFY(refusal.find("Kundenummer incl. datasti må ikke fylde mere end 80 karakterer.\r\nDatasti: " + folder) == 0);
+        QVERIFY(refusal.find("Kundenummer incl. datasti må ikke fylde mere end 80 karakterer.\r\nDatasti: " +
+                             folder) == 0);
         QVERIFY(refusal.find("fylder incl. datastien 81 karakterer") != std::string::npos);
     }
 

@@ -10,6 +10,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/snapshot_views.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "main_test_support.h"
 
@@ -145,7 +146,8 @@ private slots:
         QVERIFY(!ok);
         QCOMPARE(int(ui.shown.size()), 2);
         QCOMPARE(ui.shown[0].text, "Følgende nødvendige fil(er) kunne ikke findes: \r" + files[index] + "\r");
-        QCOMPARE(ui.shown[1].text, std::string("Programinstallationen er ikke komplet. Programmet afbrydes."));
+        QCOMPARE(ui.shown[1].text,
+                 std::string("Programinstallationen er ikke komplet. Programmet afbrydes."));
     }
 
     void splashRule_data() {
@@ -269,9 +271,10 @@ private slots:
         w.OpenKundeFil(world->data() + "/10001.6D1");
         const std::string other = readAll(world->data() + "/10002.6D1");
         QVERIFY(!w.SaveKundeFil(true, true));
-        QCOMPARE(ui.shown.back().text, "Kataloget " + world->data() +
-                                           " indeholder allerede filen 10002.6D1. Indtast et andet kundenummer for "
-                                           "at gemme.");
+        QCOMPARE(ui.shown.back().text,
+                 "Kataloget " + world->data() +
+                     " indeholder allerede filen 10002.6D1. Indtast et andet kundenummer for "
+                     "at gemme.");
         QCOMPARE(readAll(world->data() + "/10002.6D1"), other);
         QCOMPARE(setup->GetKundeFilNavn(), world->data() + "/10001.6D1");
         w.CloseKunde();
@@ -341,6 +344,49 @@ private slots:
         QCOMPARE(ui.shown.back().text, std::string("Data er ændrede. Skal ændringerne gemmes?"));
         QVERIFY(w.WorkingKunde() == nullptr);
         fs::remove(blocker);
+    }
+
+    void anEarlierYearsFileIsTakenOver() {
+        // Only last year's file exists: master data and customer become this year's file.
+        fs::create_directories(world->root + "/demo/data/2015");
+        const std::string source = world->root + "/demo/data/2015/10005.5D1";
+        fs::copy_file(world->data() + "/10001.6D1", source);
+        const std::string sourceBytes = readAll(source);
+        auto setup = makeSetup({});
+        QVERIFY(setup->OpenKunde("10005.6D1", true));
+        const std::string target = world->data() + "/10005.6D1";
+        QVERIFY(fs::exists(target));
+        QCOMPARE(setup->GetKundeFilNavn(), target);
+        for (const auto& m : ui.shown)
+            QVERIFY2(m.text.find("eksisterer ikke i indeværende år") == std::string::npos, m.text.c_str());
+        QCOMPARE(readAll(source), sourceBytes);
+        auto kunde = setup->TakeCurrentKunde();
+        QVERIFY(kunde);
+        QCOMPARE(kunde->Person1().Navn, std::string("Karen Holm"));
+        setup->ReleaseKundeLock();
+        fs::remove(target);
+        fs::remove_all(world->root + "/demo/data/2015");
+    }
+
+    void aMissingRunningNumberIsNeverTakenOver() {
+        auto setup = makeSetup({});
+        QVERIFY(!setup->OpenKunde("10001.6D3", true));
+        QCOMPARE(ui.shown.back().text,
+                 std::string("Kundenummer findes ikke med dette løbenummer i dette indkomstår "
+                             "(2016). Du bør genopbygge kundelisten."));
+        QVERIFY(!fs::exists(world->data() + "/10001.6D3"));
+    }
+
+    void snapshotsOfTheMainViews() {
+        QTemporaryDir out;
+        for (const std::string& view : MainSnapshotViews()) {
+            const std::string png = out.path().toStdString() + "/" + view + ".png";
+            QCOMPARE(RenderMainSnapshot(view, png), 0);
+            QImage image(QString::fromStdString(png));
+            QVERIFY(!image.isNull());
+            QVERIFY(image.width() > 200);
+        }
+        QVERIFY(!fs::exists(world->data() + "/10002.LCK"));
     }
 
     void newCustomerShowsNyUntilSaved() {

@@ -30,6 +30,11 @@ void WriteDemoKundeFil(const std::string& file, TKunde& kunde);
 /// A post-number file with a few dozen entries.
 std::string PostNumberXml();
 
+/// Writes the read-only files an installation ships in its program folder:
+/// the settings file (the system folder left empty, so that the program
+/// folder serves), the help file's place holder and "pbk2011.xml".
+void WriteProgramFiles(const std::string& folder, const std::string& systemFolder);
+
 /// Writes the whole demo folder: program/, system/, data/2016/, config/,
 /// windows/; with `large` also the large customer 90000.6D1.
 void WriteDemoFolder(const std::string& root, bool large);

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QStringList>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,7 +88,8 @@ struct MainWindowServices {
     /// The customer-file open dialog (empty when cancelled).
     std::function<std::string(const std::string& folder)> openFile;
     /// A save dialog (empty when cancelled).
-    std::function<std::string(const std::string& folder, const std::string& proposed, const std::string& filter)>
+    std::function<std::string(const std::string& folder, const std::string& proposed,
+                              const std::string& filter)>
         saveFile;
     /// The number dialog of the open: a file name, "cancel" or "nil".
     std::function<std::string(const std::string& yearDigit)> askKundeNr;
@@ -108,6 +110,13 @@ struct MainWindowServices {
 /// name with ".RIP"); the crash hook appends to it.
 std::string CrashFilePath();
 void SetCrashFilePath(const std::string& path);
+
+/// Records an exception that reached the application's handler in the crash
+/// file before it is shown; the crash hook installs it (none until then).
+void SetCrashRecorder(std::function<void(const std::exception&)> recorder);
+/// Records (when a recorder is installed) and shows the exception: the text
+/// before its first NUL, in the common message box (logged when quiet).
+void HandleApplicationException(const std::exception& e);
 
 /// The local price update without download: loads the price database on a
 /// worker thread and reports status 11, status 12 and done.
