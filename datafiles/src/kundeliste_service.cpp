@@ -479,17 +479,18 @@ void KundelisteService::RebuildKundeListe() {
             bytes.append(buffer, static_cast<std::size_t>(n));
             at += n;
         }
-        const std::string copy = platform::createSiblingFile(file, ".read");
+        int err = 0;
+        platform::WorkFile copy = platform::WorkFile::Create(file, "read", err);
         bool read = false;
-        if (!copy.empty()) {
+        if (copy.IsOpen()) {
             try {
-                std::ofstream(copy, std::ios::binary)
+                std::ofstream(copy.Path(), std::ios::binary)
                     .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                read = fresh.LoadFromFile(copy);
+                read = fresh.LoadFromFile(copy.Path());
             } catch (const std::exception&) {
                 read = false;
             }
-            ::unlink(copy.c_str());
+            copy.Discard();
         }
         if (!read) {
             ask_.ShowError(2, file);
@@ -499,17 +500,18 @@ void KundelisteService::RebuildKundeListe() {
     }
     ask_.Status("Opbygger kundeliste...");
     ScanFolder(Rod(), 0, fresh);
-    const std::string work = platform::createSiblingFile(file, ".new");
+    int workErr = 0;
+    platform::WorkFile work = platform::WorkFile::Create(file, "new", workErr);
     bool written = false;
     std::string why;
-    if (!work.empty()) {
+    if (work.IsOpen()) {
         try {
-            written = fresh.SaveAllToFile(work) && ::rename(work.c_str(), file.c_str()) == 0;
+            written = fresh.SaveAllToFile(work.Path()) && work.Replace(file, false, workErr);
         } catch (const std::exception& e) {
             why = e.what();
         }
         if (!written) {
-            ::unlink(work.c_str());
+            work.Discard();
         }
     }
     ask_.Status("");
