@@ -215,8 +215,11 @@ TEST_F(RunningNumbers, FailedCommentWriteRestoresOnlyTheFileTheSettingNames) {
                     warned, ok);
     WriteStrSetting(true, 0, "", 0, "Kundeliste", "Backup", true, "", "", "", Lokal("backup.6D1"), warned,
                     ok);
-    std::ofstream(Lokal("2016/12345.6D2"), std::ios::trunc) << "beskadiget";
+    // Longer than a stream header, so it is a damaged file, not the remains of
+    // an interrupted creation (which a save may replace).
+    std::ofstream(Lokal("2016/12345.6D2"), std::ios::trunc) << std::string(400, 'x');
     EXPECT_FALSE(model.SaveComment(2, "ny"));
+    ASSERT_FALSE(ui_.shown.empty());
     EXPECT_EQ(ui_.shown.back().text, kLbNrWriteFailed);
     EXPECT_EQ(model.List[1].LoebeNr, -1);
     EXPECT_EQ(fs::file_size(Lokal("2016/12345.6D1")), 0u); // not overwritten by the backup
