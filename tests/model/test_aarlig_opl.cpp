@@ -8,6 +8,7 @@
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
+#include "kursvang/test_support/files.h"
 #include "kursvang/tools/price_files.h"
 #include "model_stream_helper.h"
 
@@ -298,8 +299,8 @@ TEST(AarligOpl, TakingOverThePreviousYear) {
 }
 
 TEST(AarligOpl, AutomaticPriceAndRateFromThePriceDatabase) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("kursvang-aarlig-" + std::to_string(::getpid()));
+    const kursvang::test_support::TempDir folder("kursvang-aarlig");
+    const auto dir = folder.Path();
     tools::PriceDatabase db;
     tools::PriceSecurity s;
     s.Isin = "DK0010244508";

@@ -2,6 +2,7 @@
 // generations, damaged files and a reload running beside look-ups.
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/test_support/files.h"
 #include "kursvang/tools/price_files.h"
 
 #include <atomic>
@@ -20,19 +21,11 @@ namespace {
 
 class TempDir {
 public:
-    TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("kursvang-prices-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string str() const { return path_.string(); }
-    fs::path path() const { return path_; }
+    std::string str() const { return dir_.Path().string(); }
+    fs::path path() const { return dir_.Path(); }
 
 private:
-    static inline int counter_ = 0;
-    fs::path path_;
+    kursvang::test_support::TempDir dir_{"kursvang-prices"};
 };
 
 PriceSecurity share(const std::string& isin, const std::string& name) {

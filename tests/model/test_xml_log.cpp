@@ -1,6 +1,7 @@
 // The log of calculation calls: switches, the document's first elements, value texts and the text log.
 
 #include "kursvang/model/xml_log.h"
+#include "kursvang/test_support/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,9 @@ using namespace kursvang;
 namespace {
 
 std::filesystem::path freshDir(const char* name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("kursvang_xmllog_" + std::to_string(::getpid())) / name;
+    // One folder for the whole run, removed when the program ends.
+    static const kursvang::test_support::TempDir root("kursvang-xmllog");
+    auto dir = root.Path() / name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
