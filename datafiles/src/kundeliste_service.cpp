@@ -78,6 +78,41 @@ struct FileMove {
     bool copied = false;  // written and verified
 };
 
+// Every file an archive or fetch touches: each source and each target.
+std::vector<std::string> TouchedBy(const std::vector<FileMove>& moves) {
+    std::vector<std::string> touched;
+    for (const auto& m : moves) {
+        touched.push_back(m.source);
+        touched.push_back(m.target);
+    }
+    return touched;
+}
+
+// Copies each source to its target and checks the copy. On the first failure
+// (or with nothing to copy) it tells the user, removes the copies it made
+// where no file was before, and answers false; the sources are untouched.
+bool CopyAndVerify(KundeFileOps& ops, KundelisteAsk& ask, std::vector<FileMove>& moves) {
+    std::string failed;
+    for (auto& m : moves) {
+        m.written = ops.Copy(m.source, m.target);
+        m.copied = m.written && ops.Verify(m.source, m.target);
+        if (!m.copied) {
+            failed = m.source;
+            break;
+        }
+    }
+    if (!moves.empty() && failed.empty()) {
+        return true;
+    }
+    ask.ShowError(40, failed);
+    for (const auto& m : moves) {
+        if (m.written && !m.targetExisted) {
+            ops.Erase(m.target);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Ask and tell ----------------------------------------------------------------------------
@@ -623,31 +658,7 @@ void KundelisteService::ArkiverKunde(const std::string& kundeNr) {
         moves.push_back(move);
     }
     Held held;
-    std::vector<std::string> touched;
-    for (const auto& m : moves) {
-        touched.push_back(m.source);
-        touched.push_back(m.target);
-    }
-    if (!LockFiles(kundeNr, touched, held)) {
-        restore();
-        return;
-    }
-    std::string failed;
-    for (auto& m : moves) {
-        m.written = ops_->Copy(m.source, m.target);
-        m.copied = m.written && ops_->Verify(m.source, m.target);
-        if (!m.copied) {
-            failed = m.source;
-            break;
-        }
-    }
-    if (moves.empty() || !failed.empty()) {
-        ask_.ShowError(40, failed);
-        for (const auto& m : moves) {
-            if (m.written && !m.targetExisted) {
-                ops_->Erase(m.target);
-            }
-        }
+    if (!LockFiles(kundeNr, TouchedBy(moves), held) || !CopyAndVerify(*ops_, ask_, moves)) {
         restore();
         return;
     }
@@ -750,31 +761,7 @@ void KundelisteService::HentKunde(const std::string& kundeNr) {
         return;
     }
     Held held;
-    std::vector<std::string> touched;
-    for (const auto& m : moves) {
-        touched.push_back(m.source);
-        touched.push_back(m.target);
-    }
-    if (!LockFiles(kundeNr, touched, held)) {
-        restore();
-        return;
-    }
-    std::string failed;
-    for (auto& m : moves) {
-        m.written = ops_->Copy(m.source, m.target);
-        m.copied = m.written && ops_->Verify(m.source, m.target);
-        if (!m.copied) {
-            failed = m.source;
-            break;
-        }
-    }
-    if (moves.empty() || !failed.empty()) {
-        ask_.ShowError(40, failed);
-        for (const auto& m : moves) {
-            if (m.written && !m.targetExisted) {
-                ops_->Erase(m.target);
-            }
-        }
+    if (!LockFiles(kundeNr, TouchedBy(moves), held) || !CopyAndVerify(*ops_, ask_, moves)) {
         restore();
         return;
     }
