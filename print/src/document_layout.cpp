@@ -50,20 +50,7 @@ double TDocuObj::MeasureArea(const TPageObj& page) {
         ResetLineMetrics();
         for (const auto& code : line->Codes) {
             if (const auto* b = ExactCast<TCodeBooleanObj>(code.get())) {
-                switch (b->Kind) {
-                case BOLD:
-                    Settings.FontBold = b->Value;
-                    break;
-                case ITALIC:
-                    Settings.FontItalic = b->Value;
-                    break;
-                case UNDERLINE:
-                    Settings.FontUnderline = b->Value;
-                    break;
-                case STRIKEOUT:
-                    Settings.FontStrikeOut = b->Value;
-                    break;
-                default:
+                if (!ApplyFontStyleSwitch(Settings, b->Kind, b->Value)) {
                     continue;
                 }
                 UpdateLineMetrics();

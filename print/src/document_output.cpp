@@ -226,22 +226,7 @@ double TDocuObj::LinePos(const TLineObj& line, int index, int charCount) {
     for (int i = 0; i <= index && i < line.CodeCount(); ++i) {
         const TCodeBaseObj* c = line.Code(i);
         if (const auto* b = ExactCast<TCodeBooleanObj>(c)) {
-            switch (b->Kind) {
-            case BOLD:
-                Settings.FontBold = b->Value;
-                break;
-            case ITALIC:
-                Settings.FontItalic = b->Value;
-                break;
-            case UNDERLINE:
-                Settings.FontUnderline = b->Value;
-                break;
-            case STRIKEOUT:
-                Settings.FontStrikeOut = b->Value;
-                break;
-            default:
-                break;
-            }
+            ApplyFontStyleSwitch(Settings, b->Kind, b->Value);
         } else if (const auto* f = ExactCast<TCodeIntegerObj>(c); f && f->Kind == FONTSIZE) {
             Settings.FontSize = f->Value;
         } else if (const auto* n = ExactCast<TCodeTxtObj>(c); n && n->TxtKind == FONTNAME) {
@@ -281,28 +266,10 @@ void TDocuObj::OutputLine(TLineObj& line, double top) {
     for (int i = 0; i < line.CodeCount(); ++i) {
         TCodeBaseObj* c = line.Code(i);
         if (const auto* b = ExactCast<TCodeBooleanObj>(c)) {
-            switch (b->Kind) {
-            case BOLD:
-                Settings.FontBold = b->Value;
-                break;
-            case ITALIC:
-                Settings.FontItalic = b->Value;
-                break;
-            case UNDERLINE:
-                Settings.FontUnderline = b->Value;
-                break;
-            case STRIKEOUT:
-                Settings.FontStrikeOut = b->Value;
-                break;
-            case PORTRAIT:
-                Settings.Orient =
-                    b->Value ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape;
-                break;
-            case TABLEON:
+            if (b->Kind == TABLEON) {
                 tableMode_ = b->Value;
-                break;
-            default:
-                break;
+            } else {
+                ApplySettingsSwitch(Settings, b->Kind, b->Value);
             }
             SetCanvasFont();
         } else if (const auto* t = ExactCast<TCodeStrObj>(c)) {

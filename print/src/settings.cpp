@@ -6,6 +6,33 @@
 
 namespace kursvang::print {
 
+bool ApplyFontStyleSwitch(TSettingsRec& s, std::uint8_t kind, bool value) {
+    switch (kind) {
+    case BOLD:
+        s.FontBold = value;
+        return true;
+    case ITALIC:
+        s.FontItalic = value;
+        return true;
+    case UNDERLINE:
+        s.FontUnderline = value;
+        return true;
+    case STRIKEOUT:
+        s.FontStrikeOut = value;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ApplySettingsSwitch(TSettingsRec& s, std::uint8_t kind, bool value) {
+    if (kind == PORTRAIT) {
+        s.Orient = value ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape;
+        return true;
+    }
+    return ApplyFontStyleSwitch(s, kind, value);
+}
+
 TSettingsRec InitSettings() {
     TSettingsRec s;
     if (TProgPrint* p = Engine().activePrint) {

@@ -196,26 +196,7 @@ std::unique_ptr<TLineObj> WrapCells(TDocuObj& doc, const TLineObj& line, bool& r
     for (int i = 0; i < line.CodeCount(); ++i) {
         const TCodeBaseObj* c = line.Code(i);
         if (const auto* b = ExactCast<TCodeBooleanObj>(c)) {
-            switch (b->Kind) {
-            case BOLD:
-                doc.Settings.FontBold = b->Value;
-                break;
-            case ITALIC:
-                doc.Settings.FontItalic = b->Value;
-                break;
-            case UNDERLINE:
-                doc.Settings.FontUnderline = b->Value;
-                break;
-            case STRIKEOUT:
-                doc.Settings.FontStrikeOut = b->Value;
-                break;
-            case PORTRAIT:
-                doc.Settings.Orient =
-                    b->Value ? TPrinterOrientation::poPortrait : TPrinterOrientation::poLandscape;
-                break;
-            default:
-                break;
-            }
+            ApplySettingsSwitch(doc.Settings, b->Kind, b->Value);
         } else if (const auto* n = ExactCast<TCodeIntegerObj>(c)) {
             if (n->Kind == FONTSIZE) {
                 doc.Settings.FontSize = n->Value;

@@ -37,6 +37,11 @@ struct TSettingsRec {
 /// The defaults; during a print run the left and right margins and the
 /// orientation of the print component that builds the document.
 TSettingsRec InitSettings();
+/// Applies a switch code of the font's style (bold, italic, underline,
+/// strike-out) to `s`; answers false, leaving `s` alone, for any other code.
+bool ApplyFontStyleSwitch(TSettingsRec& s, std::uint8_t kind, bool value);
+/// As ApplyFontStyleSwitch, and the orientation switch (true is portrait).
+bool ApplySettingsSwitch(TSettingsRec& s, std::uint8_t kind, bool value);
 void WriteSettingsDump(std::ostream& out, const TSettingsRec& s, int indent);
 /// The settings record as stored: the font face as a short string.
 void SaveSettingsRec(RecordWriter& out, const TSettingsRec& s);
