@@ -12,6 +12,9 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/services/crash/guarded_application.h"
+#include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -24,7 +27,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 
 namespace kursvang {
 
@@ -90,23 +92,6 @@ std::string executableFolder() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
-// The application object: an exception that leaves an event handler is
-// recorded and shown, and the program goes on.
-class TKursvangApplication : public QApplication {
-public:
-    using QApplication::QApplication;
-    bool notify(QObject* receiver, QEvent* event) override {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (const std::exception& e) {
-            HandleApplicationException(e);
-        } catch (...) {
-            HandleApplicationException(std::runtime_error("Ukendt fejl"));
-        }
-        return false;
-    }
-};
-
 // One line on standard error: what the quiet converter says instead of a box.
 int fail(int code, const std::string& line) {
     std::cerr << line << "\n";
@@ -150,7 +135,10 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         TInstanceRaiser::InstallSender();
     if (CheckSingleInstance())
         return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
-    TKursvangApplication app(argc, argv);
+    // The last resort at the event boundary: the crash record, then the message.
+    crash::GuardedApplication app(argc, argv);
+    print::InstallQtPrinters();
+    InstallEngineTextPrinters();
     SetUserInterface(headless ? static_cast<UserInterface*>(&quietUi) : &qtUi);
 
     SetAppIniName(GetLegacyIniName());

@@ -8,6 +8,8 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/services/crash/crash_browser.h"
+#include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 
@@ -242,7 +244,8 @@ void TfTreeMain::buildCommands() {
     addAction(support, QStringLiteral("mmiResetStorrelser"), QStringLiteral("&Reset skærmbilledestørrelser"));
     addAction(support, QStringLiteral("mmiVisregistreringsdatabase"),
               QStringLiteral("Vis &registreringsdatabase"));
-    addAction(support, QStringLiteral("mmiFejlrapportMenu"), QStringLiteral("&Fejlrapport..."));
+    addAction(support, QStringLiteral("mmiFejlrapportMenu"), QStringLiteral("&Fejlrapport..."), {},
+              [this] { RipRap->Execute(this); });
 
     // ---- "&Datahåndtering" ----
     QMenu* data = addMenu(QStringLiteral("mmiDatahndtering"), QStringLiteral("&Datahåndtering"));
@@ -276,7 +279,8 @@ void TfTreeMain::buildCommands() {
     addAction(mmiHelp, QStringLiteral("Tjekversion1"), QStringLiteral("&Programopdatering"), {},
               [this] { QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 1)); });
     addAction(mmiHelp, QStringLiteral("Versionstjekopstning1"),
-              QStringLiteral("&Indstillinger for programopdatering"));
+              QStringLiteral("&Indstillinger for programopdatering"), {},
+              [this] { RunScheduleSettings(this); });
     addAction(mmiHelp, QStringLiteral("mmiAbout"), QStringLiteral("&Om programmet..."));
 
     // ---- test menu "&Ostrim" (only with "/test") ----

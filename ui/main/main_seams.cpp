@@ -5,7 +5,7 @@
 
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/model/auto_kurser.h"
+#include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
@@ -14,10 +14,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <thread>
 
 namespace kursvang {
 
@@ -33,28 +31,6 @@ QString qtFilter(const std::string& filter) {
 }
 
 } // namespace
-
-namespace {
-std::function<void(const std::exception&)>& crashRecorder() {
-    static std::function<void(const std::exception&)> recorder;
-    return recorder;
-}
-} // namespace
-
-void SetCrashRecorder(std::function<void(const std::exception&)> recorder) {
-    crashRecorder() = std::move(recorder);
-}
-
-void HandleApplicationException(const std::exception& e) {
-    if (crashRecorder()) {
-        try {
-            crashRecorder()(e);
-        } catch (...) {
-            // A crash file that cannot be written must not hide the message.
-        }
-    }
-    ShowMessage(std::string(e.what()), MsgDlgType::Error, mbOK);
-}
 
 void PostUpdateMessage(QObject* receiver, long wParam, long lParam) {
     QCoreApplication::postEvent(receiver, new TPostedMessage(kMsgUpdate, wParam, lParam));
@@ -108,23 +84,6 @@ void TStartPanel::AddLastUsed(const std::string& file) {
     LastUsedList->addItems(lastUsed_);
 }
 
-void StartLocalPriceUpdate(QObject* receiver) {
-    QPointer<QObject> target(receiver);
-    PostUpdateMessage(receiver, 2, 11);
-    std::thread([target] {
-        // The price database is rebuilt from the local files only; the
-        // download joins with the price-update service.
-        const bool loaded = AutoKurser().LoadPrices();
-        (void)loaded;
-        // Posting to a receiver that has gone would crash: the main window
-        // outlives the thread in practice, and a quick exit skips the posts.
-        if (target) {
-            PostUpdateMessage(target.data(), 2, 12);
-            PostUpdateMessage(target.data(), 4, 0);
-        }
-    }).detach();
-}
-
 void MainWindowServices::FillDefaults() {
     auto standIn = [](const char* title) {
         return [title](QWidget* owner) -> TfTreePnl* {
@@ -139,12 +98,10 @@ void MainWindowServices::FillDefaults() {
         makeAarligOpl = standIn("Årlige oplysninger");
     if (!makeOblTabel)
         makeOblTabel = standIn("Obligationer - køb og salg");
-    if (!startPriceUpdate)
-        startPriceUpdate = StartLocalPriceUpdate;
     if (!runUpdateCheck)
-        runUpdateCheck = [](bool, QWidget*) {};
+        runUpdateCheck = [](bool forced, QWidget* owner) { RunUpdateCheck(owner, forced); };
     if (!getFaqLink)
-        getFaqLink = [] { return std::string(); };
+        getFaqLink = [] { return GetFaqLink(); };
     if (!openFile)
         openFile = [](const std::string& folder) {
             const QString f = QFileDialog::getOpenFileName(

@@ -11,3 +11,4 @@ set_target_properties(Kursvang PROPERTIES
     BUILD_RPATH "$<TARGET_FILE_DIR:Kalkyle>"
     INSTALL_RPATH "$ORIGIN/../lib")
 install(TARGETS Kursvang RUNTIME DESTINATION bin)
+kursvang_add_crash_capture(Kursvang INSTALL_DESTINATION bin)

@@ -18,6 +18,9 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/services/crash/crash_browser.h"
+#include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/services/update/update_glue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,20 +55,7 @@ void writeProgramBool(const std::string& section, const std::string& name, bool 
     }
 }
 
-std::string& crashFileSlot() {
-    static std::string path;
-    return path;
-}
-
 } // namespace
-
-std::string CrashFilePath() {
-    return crashFileSlot();
-}
-
-void SetCrashFilePath(const std::string& path) {
-    crashFileSlot() = path;
-}
 
 TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget* parent)
     : TfMyTreeAnc(parent)
@@ -77,6 +67,20 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     SetMainWindow(this);
     // The model's year roll-over saves the open customer through the window.
     SetGemKundeFil([this] { SaveKundeFil(false, false); });
+    // An exception that reached the last resort is shown over the main window.
+    crash::SetExceptionHandler(
+        [](const std::string& message) { ShowMessage(message, MsgDlgType::Error, mbOK); });
+    RipRap = new crash::TRipRap(this);
+    priceUpdate_ = std::make_unique<PriceUpdateController>();
+    connect(priceUpdate_.get(), &PriceUpdateController::Message, this, [this](int kind, int value) {
+        if (kind != kPostStatus && kind != kPostProgress && kind != kPostDone)
+            return;
+        try {
+            handleUpdateMessage(kind, value);
+        } catch (const std::exception& e) {
+            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+        }
+    });
     TimerHideStatusbar = new QTimer(this);
     TimerHideStatusbar->setInterval(10000);
     connect(TimerHideStatusbar, &QTimer::timeout, this, [this] {
@@ -93,12 +97,15 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
 }
 
 TfTreeMain::~TfTreeMain() {
+    // A running price update ends before the window and the prices it reloads go.
+    priceUpdate_.reset();
     if (setup_.CurrentKunde() == kunde_.get())
         setup_.SetCurrentKunde(nullptr);
     if (callDll_ && CurrentCalcBridge() == callDll_.get())
         SetCalcBridge(nullptr);
     setup_.SetHost(nullptr);
     SetGemKundeFil({});
+    crash::SetExceptionHandler({});
     if (MainWindow() == this)
         SetMainWindow(nullptr);
 }
@@ -179,10 +186,7 @@ void TfTreeMain::formCreate() {
         } catch (const std::exception&) {
         }
     }
-    const std::string crashFile = root + "/" + InitialApplicationTitle() + ".RIP";
-    if (fs::exists(crashFile, ec) && fs::file_size(crashFile, ec) > 25000)
-        fs::resize_file(crashFile, 0, ec);
-    SetCrashFilePath(crashFile);
+    crash::EmptyOversizedCrashFile();
     writeProgramBool("DefaultSetting", "LangKundeID", true);
     startChoice();
 }
@@ -416,7 +420,7 @@ void TfTreeMain::handleUpdateMessage(long wParam, long lParam) {
     switch (wParam) {
     case 1:
         if (services_.runUpdateCheck)
-            services_.runUpdateCheck(lParam == 1, this);
+            services_.runUpdateCheck(lParam != 0, this);
         break;
     case 2:
         ShowStatusBar();
@@ -551,7 +555,10 @@ void TfTreeMain::resizeEvent(QResizeEvent* e) {
 void TfTreeMain::StartPriceUpdate() {
     ShowStatusBar();
     SetKursOpdateringKoerer(true);
-    services_.startPriceUpdate(this);
+    if (services_.startPriceUpdate)
+        services_.startPriceUpdate(this);
+    else
+        priceUpdate_->Start();
 }
 
 void TfTreeMain::SetKursOpdateringKoerer(bool value) {

@@ -417,6 +417,31 @@ private slots:
         QVERIFY(w.Action(QStringLiteral("mmiOpdaterstamdatamfl"))->isEnabled());
     }
 
+    void ownPriceUpdateRunsToItsEndAndReenablesItsItem() {
+        auto setup = makeSetup({});
+        MainWindowServices s = quietServices();
+        s.startPriceUpdate = nullptr;
+        TfTreeMain w(*setup, s);
+        QAction* item = w.Action(QStringLiteral("mmiOpdaterstamdatamfl"));
+        // Without a price server the run reloads the local prices and ends.
+        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 20000);
+        QVERIFY(item->isEnabled());
+        item->trigger();
+        QVERIFY(setup->KursOpdateringKoerer);
+        QVERIFY(!item->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 20000);
+        QVERIFY(item->isEnabled());
+    }
+
+    void crashReportAndUpdateSettingsAreEnabled() {
+        auto setup = makeSetup({});
+        TfTreeMain w(*setup, quietServices());
+        QVERIFY(w.RipRap != nullptr);
+        QVERIFY(w.Action(QStringLiteral("mmiFejlrapportMenu"))->isEnabled());
+        QVERIFY(w.Action(QStringLiteral("Versionstjekopstning1"))->isEnabled());
+        QVERIFY(w.Action(QStringLiteral("Tjekversion1"))->isEnabled());
+    }
+
     void progressRoundsHalvesToEven() {
         auto setup = makeSetup({});
         TfTreeMain w(*setup, quietServices());

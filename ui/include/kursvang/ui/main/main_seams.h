@@ -1,16 +1,15 @@
 #pragma once
 // Where the main window reaches windows and services that are built
 // elsewhere: the four tree panels, the start panel, the customer-file open
-// and save dialogs, the price update, the program-update check, the help-link
-// download and the crash file. Each has a small stand-in here that the
-// program replaces when the real one joins.
+// and save dialogs, the price update, the program-update check and the
+// help-link download. Each has a small stand-in here that the program
+// replaces when the real one joins.
 
 #include "kursvang/foundation_qt/business_forms.h"
 
 #include <QEvent>
 #include <QStringList>
 #include <QWidget>
-#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,14 +75,15 @@ struct MainWindowServices {
     std::function<TfTreePnl*(QWidget* owner)> makeAktieTabel;
     std::function<TfTreePnl*(QWidget* owner)> makeAarligOpl;
     std::function<TfTreePnl*(QWidget* owner)> makeOblTabel;
-    /// Starts the price update; it reports to the receiver with message 1025
-    /// (2 status, 3 progress, 4 done). Default: loads the local price
-    /// database on a worker thread, without download.
+    /// Starts a price update in place of the window's own; it reports to the
+    /// receiver with message 1025 (2 status, 3 progress, 4 done). Empty: the
+    /// window runs the download and reload itself.
     std::function<void(QObject* receiver)> startPriceUpdate;
-    /// The program-update check (forced when the user asked). Default: none.
+    /// The program-update check (forced when the user asked). Default: the
+    /// check against the update server.
     std::function<void(bool forced, QWidget* owner)> runUpdateCheck;
-    /// The help link of the update server; empty when none. Default: none
-    /// (no server host configured means no download at all).
+    /// The help link of the update server; empty when none. Default: fetched
+    /// from the server (no server host configured means no download at all).
     std::function<std::string()> getFaqLink;
     /// The customer-file open dialog (empty when cancelled).
     std::function<std::string(const std::string& folder)> openFile;
@@ -105,21 +105,5 @@ struct MainWindowServices {
     /// Fills every empty entry with its default.
     void FillDefaults();
 };
-
-/// The crash file of the run (the per-user data root and the program's
-/// name with ".RIP"); the crash hook appends to it.
-std::string CrashFilePath();
-void SetCrashFilePath(const std::string& path);
-
-/// Records an exception that reached the application's handler in the crash
-/// file before it is shown; the crash hook installs it (none until then).
-void SetCrashRecorder(std::function<void(const std::exception&)> recorder);
-/// Records (when a recorder is installed) and shows the exception: the text
-/// before its first NUL, in the common message box (logged when quiet).
-void HandleApplicationException(const std::exception& e);
-
-/// The local price update without download: loads the price database on a
-/// worker thread and reports status 11, status 12 and done.
-void StartLocalPriceUpdate(QObject* receiver);
 
 } // namespace kursvang

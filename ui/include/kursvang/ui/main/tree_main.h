@@ -21,6 +21,10 @@ namespace kursvang {
 class TXMLLog;
 class TCallDll;
 class KalkyleLibrary;
+class PriceUpdateController;
+namespace crash {
+class TRipRap;
+}
 
 class TfTreeMain : public TfMyTreeAnc, public SetupHost {
     Q_OBJECT
@@ -83,6 +87,8 @@ public:
     TfTreePnl* AarligOpl = nullptr;
     TfTreePnl* OblTabel = nullptr;
     TfMessage* BusyWindow = nullptr;
+    /// The crash-report browser of "&Fejlrapport...".
+    crash::TRipRap* RipRap = nullptr;
     QTimer* TimerHideStatusbar = nullptr;
     /// The initials dialog ran in this run.
     bool InitialsDialogShown = false;
@@ -120,6 +126,7 @@ private:
     std::unique_ptr<TXMLLog> xmlLog_;
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<TCallDll> callDll_;
+    std::unique_ptr<PriceUpdateController> priceUpdate_;
     TStartPanel* startPanel_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

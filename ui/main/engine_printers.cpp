@@ -1,0 +1,76 @@
+// Plain-text print jobs on the print engine.
+
+#include "kursvang/ui/main/engine_printers.h"
+
+#include "kursvang/print/printer.h"
+#include "kursvang/print/printer_text_file.h"
+
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace kursvang {
+
+bool EngineCrashReportPrinter::JobRunning() const {
+    return print::QwPrinter().Printing();
+}
+
+void EngineCrashReportPrinter::EndJob() {
+    print::QwPrinter().EndDoc();
+}
+
+bool EngineCrashReportPrinter::ChoosePrinter(QWidget* parent) {
+    print::TQwPrinter& printer = print::QwPrinter();
+    QPrinter qprinter;
+    const std::string current = printer.GetPrinter().PrinterName;
+    if (!current.empty())
+        qprinter.setPrinterName(QString::fromStdString(current));
+    QPrintDialog dialog(&qprinter, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // A printer the program knows becomes its current one; anything else
+    // (a file, say) keeps the current printer.
+    const std::string chosen = qprinter.printerName().toStdString();
+    const auto& printers = printer.Printers();
+    for (std::size_t i = 0; i < printers.size(); ++i) {
+        if (printers[i].Device.Device == chosen) {
+            printer.SetPrinterIndex(static_cast<int>(i));
+            break;
+        }
+    }
+    return true;
+}
+
+void EngineCrashReportPrinter::PrintLines(const QStringList& lines, const QFont& font) {
+    print::TQwPrinter& printer = print::QwPrinter();
+    print::PrinterTextFile file(printer);
+    file.Rewrite();
+    const int points = font.pointSize() > 0 ? font.pointSize() : 12;
+    const int style = font.bold() ? print::fsBold : 0;
+    printer.GetCanvas().SetFont(print::PrinterFont(printer, font.family().toStdString(), points, style));
+    for (const QString& line : lines)
+        file.WriteLn(line.toStdString());
+    file.Close();
+}
+
+void EngineKundelistePrinter::PrintLines(const std::vector<std::string>& lines) {
+    print::TQwPrinter& printer = print::QwPrinter();
+    print::PrinterTextFile file(printer);
+    file.Rewrite();
+    bool first = true;
+    for (const std::string& line : lines) {
+        printer.GetCanvas().SetFont(
+            print::PrinterFont(printer, "Courier New", first ? 14 : 12, first ? print::fsBold : 0));
+        file.WriteLn(line);
+        first = false;
+    }
+    file.Close();
+}
+
+void InstallEngineTextPrinters() {
+    static EngineCrashReportPrinter crashReportPrinter;
+    static EngineKundelistePrinter kundelistePrinter;
+    crash::SetCrashReportPrinter(&crashReportPrinter);
+    SetKundelistePrinter(&kundelistePrinter);
+}
+
+} // namespace kursvang
