@@ -12,6 +12,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -204,7 +205,11 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         MainWindowServices services;
         if (options.configure)
             options.configure(services);
+        // The customer list outlives the window that owns its dialogs.
+        TKundeValgListe kundeListe(*setup);
+        setup->SetKundeListe(&kundeListe);
         auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+        kundeListe.SetOwner(window.get());
         if (options.converter) {
             if (quiet)
                 window->resize(300, 40);
@@ -226,6 +231,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             exitCode = app.exec();
             window.reset();
         }
+        setup->SetKundeListe(nullptr);
         SetAnSetupObj(nullptr);
     }
     SetUserInterface(nullptr);

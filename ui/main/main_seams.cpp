@@ -6,6 +6,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
@@ -108,6 +109,14 @@ void TStartPanel::AddLastUsed(const std::string& file) {
     LastUsedList->addItems(lastUsed_);
 }
 
+bool TStartPanel::RemoveLastUsed(const std::string& file) {
+    if (lastUsed_.removeAll(QString::fromStdString(file)) == 0)
+        return false;
+    LastUsedList->clear();
+    LastUsedList->addItems(lastUsed_);
+    return true;
+}
+
 void StartLocalPriceUpdate(QObject* receiver) {
     QPointer<QObject> target(receiver);
     PostUpdateMessage(receiver, 2, 11);
@@ -146,12 +155,7 @@ void MainWindowServices::FillDefaults() {
     if (!getFaqLink)
         getFaqLink = [] { return std::string(); };
     if (!openFile)
-        openFile = [](const std::string& folder) {
-            const QString f = QFileDialog::getOpenFileName(
-                nullptr, QStringLiteral("Åbn kunde"), QString::fromStdString(folder),
-                QStringLiteral("Dazeviruri kundefil (*.?D? *.?d?)"));
-            return f.toStdString();
-        };
+        openFile = [](const std::string& folder) { return ChooseKundeFilWithPreview(folder, nullptr); };
     if (!saveFile)
         saveFile = [](const std::string& folder, const std::string& proposed, const std::string& filter) {
             QFileDialog dlg(nullptr, QStringLiteral("Gem kunde"), QString::fromStdString(folder),

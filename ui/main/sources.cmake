@@ -13,6 +13,7 @@ list(APPEND ui_sources
     main/splash.cpp
     main/main_block.cpp
     main/snapshot_views.cpp
+    main/kunde_liste_valg.cpp
     main/resources/main.qrc
     include/kursvang/ui/main/setup_obj.h
     include/kursvang/ui/main/tree_anc.h
@@ -22,4 +23,5 @@ list(APPEND ui_sources
     include/kursvang/ui/main/kunde_nr_dialogs.h
     include/kursvang/ui/main/splash.h
     include/kursvang/ui/main/main_block.h
-    include/kursvang/ui/main/snapshot_views.h)
+    include/kursvang/ui/main/snapshot_views.h
+    include/kursvang/ui/main/kunde_liste_valg.h)
