@@ -403,22 +403,29 @@ void KundelisteService::ReadOneFile(const std::string& path, int year, TPrvdKund
                       MsgDlgType::Error);
         return;
     }
-    const std::string kundeNr = UpperStr(TextBefore(FileNameOnly(path), "."));
-    if (!IsValidKundeNr(kundeNr)) {
-        return;
-    }
     TPrvdKundeBlockObj work;
-    work.SetKundeId(kundeNr);
-    work.LoebeNr = static_cast<std::int16_t>(path.back() - '0');
-    work.SetNavn(stamdata->GetNavn());
-    work.SetOprOpr(stamdata->GetOprOpr());
-    work.OprDato = static_cast<std::int16_t>(StamdataU16(stamdata->Record, stamdata::kOprDato));
-    work.SetRetOpr(stamdata->GetRetOpr());
-    work.RetDato = static_cast<std::int16_t>(StamdataU16(stamdata->Record, stamdata::kRetDato));
-    work.SetOptOpr("");
-    work.OptDato = 0.0;
-    work.Year = static_cast<std::int16_t>(year);
-    MergeRebuildEntry(into, work);
+    if (MakeKundeBlock(path, *stamdata, year, work)) {
+        MergeRebuildEntry(into, work);
+    }
+}
+
+bool MakeKundeBlock(const std::string& path, const TPrvdStamdataObj& stamdata, int year,
+                    TPrvdKundeBlockObj& entry) {
+    const std::string kundeNr = UpperStr(TextBefore(FileNameOnly(path), "."));
+    if (path.empty() || !IsValidKundeNr(kundeNr)) {
+        return false;
+    }
+    entry.SetKundeId(kundeNr);
+    entry.LoebeNr = static_cast<std::int16_t>(path.back() - '0');
+    entry.SetNavn(stamdata.GetNavn());
+    entry.SetOprOpr(stamdata.GetOprOpr());
+    entry.OprDato = static_cast<std::int16_t>(StamdataU16(stamdata.Record, stamdata::kOprDato));
+    entry.SetRetOpr(stamdata.GetRetOpr());
+    entry.RetDato = static_cast<std::int16_t>(StamdataU16(stamdata.Record, stamdata::kRetDato));
+    entry.SetOptOpr("");
+    entry.OptDato = 0.0;
+    entry.Year = static_cast<std::int16_t>(year);
+    return true;
 }
 
 void KundelisteService::ScanFolder(const std::string& folder, int year, TPrvdKundeListObj& into) {

@@ -4,6 +4,7 @@
 
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
+#include "kursvang/datafiles/kundeliste_service.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
@@ -43,6 +44,21 @@ void addShare(TKunde& kunde, const std::string& isin, const std::string& navn, i
         b->PostType = b->Antal < 0 ? ptSalg : ptKob;
         aktie->AddBevaegelse(std::move(mv));
     }
+}
+
+// Builds a list file from the customer files of a root, as the list's rebuild does.
+void rebuildList(const fs::path& root, bool arkiv) {
+    KundelisteFolders f;
+    f.lokalRod = root.string();
+    f.lokalAarSti = (root / "2016").string();
+    f.arkivRod = arkiv ? f.lokalRod : std::string();
+    f.arkivAarSti = arkiv ? f.lokalAarSti : std::string();
+    f.aarCiffer = "6";
+    f.aarTekst = "2016";
+    KundelisteAsk quiet;
+    KundelisteService service(f, quiet);
+    service.Setup(arkiv ? KundelisteMode::Arkiv : KundelisteMode::Lokal, 2016, "6");
+    service.RebuildKundeListe();
 }
 
 void writeText(const fs::path& file, const std::string& text) {
@@ -187,15 +203,17 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
     const fs::path program = root / "program";
     const fs::path system = root / "system";
     const fs::path data = root / "data";
+    const fs::path arkiv = root / "arkiv";
     fs::create_directories(root / "config");
     fs::create_directories(root / "windows");
     fs::create_directories(system);
     fs::create_directories(data / "2016");
+    fs::create_directories(arkiv / "2016");
     WriteProgramFiles(program.string(), system.string());
     // The settings file of the program folder points the program at the demo.
     writeText(program / "Indstillinger" / "Ostrim.ini", "[PathSetting]\r\nSystem=" + system.string() +
                                                             "\r\nDefaultDataSti=" + data.string() +
-                                                            "\r\nDefaultArkivSti=\r\n");
+                                                            "\r\nDefaultArkivSti=" + arkiv.string() + "\r\n");
     writeText(system / "pbk2011.xml", PostNumberXml());
     const PriceDatabase prices = MakeSyntheticPrices(40, 12, 2016);
     WritePriceDatabase(prices, (program / "XMLStamdata").string());
@@ -212,6 +230,14 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
         auto kunde = MakeLargeKunde();
         WriteDemoKundeFil((data / "2016" / "90000.6D1").string(), *kunde);
     }
+    // One customer lies in the shared archive only.
+    auto archived = MakeDemoKunde(DemoKind::Single, isins);
+    archived->KundeNr = "20001";
+    archived->Person1().Navn = "Ole Sørensen";
+    archived->Person1().CprNr = "3011551237";
+    WriteDemoKundeFil((arkiv / "2016" / "20001.6D1").string(), *archived);
+    rebuildList(data, false);
+    rebuildList(arkiv, true);
 }
 
 } // namespace kursvang::tools

@@ -3,8 +3,9 @@
 //   make-demo --program-files <folder>   (the files an installation ships)
 // The folder (default "demo/out") gets program/ (the program folder's files,
 // the price database, "pbk2011.xml"), system/, data/2016/ with a single
-// person, a married couple and a company, config/ and windows/ for the
-// settings; --large adds the large couple 90000.6D1 of the benchmarks.
+// person, a married couple and a company and their customer list, arkiv/2016
+// with one archived customer and the archive list, config/ and windows/ for
+// the settings; --large adds the large couple 90000.6D1 of the benchmarks.
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/tools/demo_data.h"

@@ -371,6 +371,20 @@ void TfTreeMain::addRecentFile(const std::string& file) {
     rebuildRecentMenu();
 }
 
+void TfTreeMain::RemoveFromFileHistory(const std::string& fileName) {
+    // The list names a customer by its file name; the recent files carry their folder.
+    const qsizetype removed = recentFiles_.removeIf([&](const QString& f) {
+        return QString::fromStdString(fileNameOf(f.toStdString()))
+                   .compare(QString::fromStdString(fileName), Qt::CaseInsensitive) == 0;
+    });
+    if (removed > 0)
+        rebuildRecentMenu();
+}
+
+bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& /*description*/) {
+    return startPanel_ != nullptr && startPanel_->RemoveLastUsed(path);
+}
+
 void TfTreeMain::rebuildRecentMenu() {
     for (QAction* a : recentActions_) {
         mmiFile->removeAction(a);

@@ -15,6 +15,7 @@
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/ui/main/engine_printers.h"
+#include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -192,7 +193,11 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         MainWindowServices services;
         if (options.configure)
             options.configure(services);
+        // The customer list outlives the window that owns its dialogs.
+        TKundeValgListe kundeListe(*setup);
+        setup->SetKundeListe(&kundeListe);
         auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+        kundeListe.SetOwner(window.get());
         if (options.converter) {
             if (quiet)
                 window->resize(300, 40);
@@ -214,6 +219,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             exitCode = app.exec();
             window.reset();
         }
+        setup->SetKundeListe(nullptr);
         SetAnSetupObj(nullptr);
     }
     SetUserInterface(nullptr);

@@ -334,6 +334,7 @@ void TfTreeMain::UpdateMenus() {
                              "mmiAutomatiskprincipskifte"})
         enable(name, open);
     enable("ActionPerson2", open && kunde_->CivilTilstand != 1);
+    enable("mmiLoebeNr", !setup_.GetKundeFilNavn().empty());
     if (IsTestMode())
         enable("test:Kunde2XML (ORV VP)", open);
     if (!open) {
@@ -354,8 +355,6 @@ void TfTreeMain::UpdateMenus() {
     }
     if (QMenu* m = Menu(QStringLiteral("mmiOstrimInternMenu")))
         m->menuAction()->setVisible(IsTestMode());
-    // "&Løbenummer" waits for the running-number dialog of the customer list.
-    enable("mmiLoebeNr", false);
 }
 
 void TfTreeMain::personSwitch(std::uint8_t person) {

@@ -6,6 +6,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/services/update/update_glue.h"
+#include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
@@ -84,6 +85,14 @@ void TStartPanel::AddLastUsed(const std::string& file) {
     LastUsedList->addItems(lastUsed_);
 }
 
+bool TStartPanel::RemoveLastUsed(const std::string& file) {
+    if (lastUsed_.removeAll(QString::fromStdString(file)) == 0)
+        return false;
+    LastUsedList->clear();
+    LastUsedList->addItems(lastUsed_);
+    return true;
+}
+
 void MainWindowServices::FillDefaults() {
     auto standIn = [](const char* title) {
         return [title](QWidget* owner) -> TfTreePnl* {
@@ -103,12 +112,7 @@ void MainWindowServices::FillDefaults() {
     if (!getFaqLink)
         getFaqLink = [] { return GetFaqLink(); };
     if (!openFile)
-        openFile = [](const std::string& folder) {
-            const QString f = QFileDialog::getOpenFileName(
-                nullptr, QStringLiteral("Åbn kunde"), QString::fromStdString(folder),
-                QStringLiteral("Dazeviruri kundefil (*.?D? *.?d?)"));
-            return f.toStdString();
-        };
+        openFile = [](const std::string& folder) { return ChooseKundeFilWithPreview(folder, nullptr); };
     if (!saveFile)
         saveFile = [](const std::string& folder, const std::string& proposed, const std::string& filter) {
             QFileDialog dlg(nullptr, QStringLiteral("Gem kunde"), QString::fromStdString(folder),

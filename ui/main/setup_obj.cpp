@@ -114,6 +114,7 @@ void RegisterCustomerFileServices() {
 TAnSetupObj::TAnSetupObj(SetupOptions options)
     : options_(std::move(options)) {
     SetApplicationTitle(options_.title);
+    SetSetupServices(&services_);
     Stop = false;
     kundeFilNavn_.clear();
     RegisterCustomerFileServices();
@@ -148,8 +149,29 @@ TAnSetupObj::~TAnSetupObj() {
         // A settings store that cannot be written must not stop the program's end.
     }
     ReleaseKundeLock();
+    if (&CurrentSetupServices() == &services_)
+        SetSetupServices(nullptr);
     if (AnSetupObj() == this)
         SetAnSetupObj(nullptr);
+}
+
+std::string TSetupObjServices::Initialer() const {
+    // Before the user has logged in, the program-wide initials answer.
+    return setup_.Initialer.empty() ? SetupServices::Initialer() : setup_.Initialer;
+}
+
+std::string TSetupObjServices::DataAarSti() const {
+    return setup_.GetKundeSti();
+}
+
+void TSetupObjServices::RemoveFromFileHistory(const std::string& fileName) {
+    if (SetupHost* host = setup_.Host())
+        host->RemoveFromFileHistory(fileName);
+}
+
+bool TSetupObjServices::RemoveLastUsed(const std::string& path, const std::string& description) {
+    SetupHost* host = setup_.Host();
+    return host != nullptr && host->RemoveLastUsed(path, description);
 }
 
 std::string TAnSetupObj::GetStartKundeFil() const {

@@ -14,6 +14,7 @@ list(APPEND ui_sources
     main/main_block.cpp
     main/snapshot_views.cpp
     main/engine_printers.cpp
+    main/kunde_liste_valg.cpp
     main/resources/main.qrc
     include/kursvang/ui/main/setup_obj.h
     include/kursvang/ui/main/tree_anc.h
@@ -24,7 +25,8 @@ list(APPEND ui_sources
     include/kursvang/ui/main/splash.h
     include/kursvang/ui/main/main_block.h
     include/kursvang/ui/main/snapshot_views.h
-    include/kursvang/ui/main/engine_printers.h)
+    include/kursvang/ui/main/engine_printers.h
+    include/kursvang/ui/main/kunde_liste_valg.h)
 # The main window owns the crash-report browser, the price update and the
 # update check, and prints through the print engine.
 list(APPEND ui_libs services print)

@@ -3,6 +3,7 @@
 #include "kursvang/ui/main/tree_main.h"
 
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
@@ -21,6 +22,7 @@
 #include "kursvang/services/crash/crash_browser.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/update/update_glue.h"
+#include "kursvang/ui/main/kunde_liste_valg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -114,6 +116,8 @@ void TfTreeMain::formCreate() {
     resize(830, 675);
     FaqLink = services_.getFaqLink();
     buildCommands();
+    WireKundeListeCommands(*this, setup_);
+    InitVelkarPreview("Velkar:Dazeviruri", 2016);
     if (!setup_.Quiet())
         StartPriceUpdate();
     startPanel_ = new TStartPanel(pnlMain);
@@ -126,6 +130,8 @@ void TfTreeMain::formCreate() {
                 OpenKundeFil({});
             else if (action == TStartPanel::LastUsed)
                 OpenKundeFil(file);
+            else if (action == TStartPanel::KundeListe)
+                ChooseKundeFromList();
         } catch (const std::exception& e) {
             ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         }

@@ -8,6 +8,9 @@ if(TARGET ui AND TARGET demo_data)
         LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_engine_printers
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_engine_printers.cpp LIBS ui LABEL ui)
+    kursvang_add_test(NAME test_ui_kunde_liste_valg
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     # The built program under a real (virtual) X server.
     find_program(XVFB_RUN xvfb-run)
     if(XVFB_RUN AND TARGET Kursvang)

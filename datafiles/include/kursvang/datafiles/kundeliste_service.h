@@ -174,6 +174,15 @@ private:
     std::string lastError_;
 };
 
+class TPrvdStamdataObj;
+
+/// The list entry of one customer file from its master data: the customer
+/// number of its name, the running number of its extension's last digit, the
+/// name, who created and changed it and when, no holder, and the year. False
+/// when the name is no customer number.
+bool MakeKundeBlock(const std::string& path, const TPrvdStamdataObj& stamdata, int year,
+                    TPrvdKundeBlockObj& entry);
+
 /// Whether a customer's holder is the user (compared in upper case).
 bool SameHolder(const std::string& holder, const std::string& initialer);
 

@@ -35,8 +35,9 @@ std::string PostNumberXml();
 /// folder serves), the help file's place holder and "pbk2011.xml".
 void WriteProgramFiles(const std::string& folder, const std::string& systemFolder);
 
-/// Writes the whole demo folder: program/, system/, data/2016/, config/,
-/// windows/; with `large` also the large customer 90000.6D1.
+/// Writes the whole demo folder: program/, system/, data/2016/ with the
+/// customer list data/KUNDELST.LST, arkiv/2016/ with one customer and the
+/// archive list arkiv/ARKIVLST.LST, config/, windows/; with `large` also the large customer 90000.6D1.
 void WriteDemoFolder(const std::string& root, bool large);
 
 } // namespace kursvang::tools

@@ -59,6 +59,8 @@ public:
     explicit TStartPanel(QWidget* parent = nullptr);
     void SetFolder(const std::string& folder) { folder_ = folder; }
     void AddLastUsed(const std::string& file);
+    /// Removes a last-used file; true when it was listed.
+    bool RemoveLastUsed(const std::string& file);
     QStringList LastUsedFiles() const { return lastUsed_; }
     std::function<void(Action, const std::string& file)> OnAction;
     QListWidget* LastUsedList;

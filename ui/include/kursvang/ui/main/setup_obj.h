@@ -9,6 +9,7 @@
 // window and the customer-list window through the small interfaces below, so
 // that tests drive it without windows.
 
+#include "kursvang/datafiles/setup_services.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
 
@@ -32,6 +33,13 @@ public:
     /// Asks for the name of a new file (save dialog); empty when cancelled.
     virtual std::string AskSaveFileName(const std::string& folder, const std::string& proposed,
                                         const std::string& filter) = 0;
+    /// Removes a file name (without folder) from the recent-files list.
+    virtual void RemoveFromFileHistory(const std::string& /*fileName*/) {}
+    /// Removes the start panel's last-used entry with that path; true when
+    /// one was removed.
+    virtual bool RemoveLastUsed(const std::string& /*path*/, const std::string& /*description*/) {
+        return false;
+    }
 };
 
 /// What the set-up object needs of the customer-list windows. The program
@@ -67,6 +75,24 @@ struct SetupOptions {
     bool textLog = false;
     /// The product name in the XML export.
     std::string xmlProgramName = "Brimmel Kursvang 2016";
+};
+
+class TAnSetupObj;
+
+/// What the customer-list windows ask of the set-up object: the user's
+/// initials, the data folder of the income year, and the recent-files and
+/// last-used lists of the main window.
+class TSetupObjServices : public SetupServices {
+public:
+    explicit TSetupObjServices(TAnSetupObj& setup)
+        : setup_(setup) {}
+    std::string Initialer() const override;
+    std::string DataAarSti() const override;
+    void RemoveFromFileHistory(const std::string& fileName) override;
+    bool RemoveLastUsed(const std::string& path, const std::string& description) override;
+
+private:
+    TAnSetupObj& setup_;
 };
 
 class TAnSetupObj {
@@ -122,6 +148,7 @@ public:
 
     // ---- customer files ----
     void SetHost(SetupHost* host) { host_ = host; }
+    SetupHost* Host() const { return host_; }
     void SetKundeListe(KundeListeService* list) { liste_ = list ? list : &noListe_; }
     KundeListeService& KundeListe() { return *liste_; }
 
@@ -167,6 +194,7 @@ private:
     std::string lastExport_;
     SetupHost* host_ = nullptr;
     NoKundeListe noListe_;
+    TSetupObjServices services_{*this};
     KundeListeService* liste_ = &noListe_;
     std::unique_ptr<TKunde> loaded_;
     TKunde* current_ = nullptr;

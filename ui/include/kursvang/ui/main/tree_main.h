@@ -53,6 +53,8 @@ public:
     void SelectPerson(bool person2) override;
     std::string AskSaveFileName(const std::string& folder, const std::string& proposed,
                                 const std::string& filter) override;
+    void RemoveFromFileHistory(const std::string& fileName) override;
+    bool RemoveLastUsed(const std::string& path, const std::string& description) override;
     void OpenKundeFil(const std::string& name);
     void OpenKundeByNumber();
     void ChooseKundeFromList();

@@ -1,0 +1,156 @@
+// The customer-list windows joined to the set-up object and the main window.
+
+#include "kursvang/ui/main/kunde_liste_valg.h"
+
+#include "kursvang/datafiles/kunde_nr.h"
+#include "kursvang/datafiles/kunde_preview.h"
+#include "kursvang/datafiles/prvd_files.h"
+#include "kursvang/datafiles/standard_blocks.h"
+#include "kursvang/datafiles_qt/kunde_valg.h"
+#include "kursvang/datafiles_qt/loebe_nr_dlg.h"
+#include "kursvang/datafiles_qt/open_preview_dialog.h"
+#include "kursvang/datafiles_qt/tidligere_filer_dlg.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/ui/main/tree_main.h"
+
+#include <QAction>
+#include <exception>
+
+namespace kursvang {
+
+namespace {
+
+int indkomstAar(const TAnSetupObj& setup) {
+    try {
+        return std::stoi(setup.Aar);
+    } catch (const std::exception&) {
+        return 2016;
+    }
+}
+
+// A menu command runs so that no exception leaves it: it is shown instead.
+template <class F>
+void guarded(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+    }
+}
+
+} // namespace
+
+KundelisteFolders KundeListeFolders(const TAnSetupObj& setup) {
+    KundelisteFolders folders;
+    folders.lokalRod = setup.GetDataSti();
+    folders.lokalAarSti = setup.GetKundeSti();
+    folders.arkivRod = setup.GetArkivSti();
+    folders.arkivAarSti = setup.GetArkivKundeSti();
+    folders.programTitel = setup.Options().title;
+    folders.aarCiffer = setup.AarCiffer;
+    folders.aarTekst = setup.Aar;
+    return folders;
+}
+
+TKundeValgListe::TKundeValgListe(TAnSetupObj& setup, QWidget* owner)
+    : setup_(setup)
+    , owner_(owner) {}
+
+std::string TKundeValgListe::ChooseKunde(const std::string& /*initialer*/) {
+    // The list reads the initials from the set-up services at each operation.
+    int mode = static_cast<int>(KundelisteMode::Lokal);
+    for (;;) {
+        std::string name;
+        int answer = -1;
+        {
+            TfKundeValg window(owner_, KundeListeFolders(setup_));
+            window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
+            window.exec();
+            answer = window.GetValgtKunde(name);
+        }
+        if (answer == 1 || answer == 2) {
+            mode = answer;
+            continue;
+        }
+        if (answer != 0 || name.empty())
+            return {};
+        return ResolveKundeFil(AddBackslash(setup_.GetKundeSti()) + name);
+    }
+}
+
+bool TKundeValgListe::RebuildKundeListe(int mode) {
+    TfKundeValg window(owner_, KundeListeFolders(setup_));
+    window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
+    window.RebuildKundeListe();
+    return window.Service().HasEntries();
+}
+
+bool TKundeValgListe::UpdateKundeListe(const std::string& file, std::string& error) {
+    std::unique_ptr<TPrvdStamdataObj> stamdata;
+    try {
+        stamdata = LoadPrvdStamdata(file);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    TPrvdKundeBlockObj entry;
+    if (!stamdata || !MakeKundeBlock(file, *stamdata, indkomstAar(setup_), entry)) {
+        error = "Stamdata til kunde: " + file + " kunne ikke læses.";
+        return false;
+    }
+    // The list's own messages (an unreadable list) go through the
+    // user-interface seam; the save's failure comes back as its text.
+    KundelisteAsk ask;
+    KundelisteService service(KundeListeFolders(setup_), ask);
+    service.Setup(KundelisteMode::Lokal, indkomstAar(setup_), setup_.AarCiffer);
+    if (service.SaveKundeBlock(entry))
+        return true;
+    error = entry.ErrorText;
+    return false;
+}
+
+std::string ChooseKundeFilWithPreview(const std::string& folder, QWidget* owner) {
+    InitVelkarPreview("Dazeviruri", 2016);
+    TVpOpenPreviewDialog dialog(owner);
+    dialog.SetAarIndex(2);
+    dialog.SetFilterAar(0x0F);
+    dialog.SetInitialDir(QString::fromStdString(folder));
+    if (!dialog.Execute())
+        return {};
+    return dialog.FileName().toStdString();
+}
+
+void WireKundeListeCommands(TfTreeMain& window, TAnSetupObj& setup) {
+    if (QAction* loebeNr = window.Action(QStringLiteral("mmiLoebeNr"))) {
+        // Enabled while the open customer has a file (the window's menu update keeps it so).
+        loebeNr->setEnabled(!setup.GetKundeFilNavn().empty());
+        QObject::connect(loebeNr, &QAction::triggered, &window, [&window, &setup] {
+            guarded([&] {
+                if (window.CurrentPanel)
+                    window.CurrentPanel->CommitPanel(false, true);
+                if (!window.WorkingKunde() || window.IsKundeModified()) {
+                    ShowMessage("Kunden skal gemmes, før du kan oprette nye løbenumre.",
+                                MsgDlgType::Information, mbOK);
+                    return;
+                }
+                TLbNrDlg dialog;
+                dialog.SetSti(setup.GetKundeSti());
+                dialog.SetFileName(FileNameOnly(setup.GetKundeFilNavn()));
+                if (!dialog.Execute(&window))
+                    return;
+                if (setup.OpenKunde(AddBackslash(setup.GetKundeSti()) + dialog.FileName(), true))
+                    window.SetUpKunde(setup.TakeCurrentKunde());
+            });
+        });
+    }
+    if (QAction* tidligere = window.Action(QStringLiteral("mmiTidligere")))
+        QObject::connect(tidligere, &QAction::triggered, &window, [&window, &setup] {
+            guarded([&] {
+                if (!setup.GetKundeFilNavn().empty())
+                    TTidligereFiler().Execute(setup.GetKundeFilNavn(), 2016, &window);
+            });
+        });
+}
+
+} // namespace kursvang
