@@ -1,4 +1,4 @@
-// snapshot NAME OUTFILE   renders NAME into OUTFILE (.pdf, .png or .xlsx)
+// snapshot NAME OUTFILE [ARG...]   renders NAME into OUTFILE (.pdf, .png or .xlsx)
 // snapshot --list         names what it can render
 #include "kursvang/foundation/user_interface.h"
 #include "snapshot_registry.h"
@@ -30,12 +30,13 @@ int main(int argc, char** argv) {
         List();
         return 0;
     }
-    if (argc != 3) {
-        std::cerr << "Brug: snapshot NAVN UDFIL  (snapshot --list viser navnene)\n";
+    if (argc < 3) {
+        std::cerr << "Brug: snapshot NAVN UDFIL [ARGUMENTER]  (snapshot --list viser navnene)\n";
         return 2;
     }
     std::string name = argv[1];
     std::string out = argv[2];
+    SnapshotArguments().assign(argv + 3, argv + argc);
     const auto& entries = SnapshotEntries();
     auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.name == name; });
     if (it == entries.end()) {

@@ -8,3 +8,8 @@ std::vector<SnapshotEntry>& SnapshotEntries() {
 SnapshotRegistrar::SnapshotRegistrar(SnapshotEntry entry) {
     SnapshotEntries().push_back(std::move(entry));
 }
+
+std::vector<std::string>& SnapshotArguments() {
+    static std::vector<std::string> arguments;
+    return arguments;
+}

@@ -6,6 +6,8 @@
 //                                         {".pdf", ".png"}, &RenderPrintSample}};
 //
 // The render routine writes the file it is given (its extension tells the format).
+// Words after the output file on the command line are in SnapshotArguments();
+// an entry that needs them says so in its description.
 
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@ struct SnapshotEntry {
 };
 
 std::vector<SnapshotEntry>& SnapshotEntries();
+std::vector<std::string>& SnapshotArguments();
 
 struct SnapshotRegistrar {
     explicit SnapshotRegistrar(SnapshotEntry entry);

@@ -1,0 +1,100 @@
+// The snapshot program lists the windows it draws, draws them headless into
+// real pictures and leaves no demo folder behind.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int exit = -1;
+    std::string output; // stdout and stderr
+};
+
+class SnapshotTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kursvang-snapshot-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "tmp");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the program offscreen with its own temporary folder.
+    Outcome run(const std::string& args) const {
+        const std::string line = "TMPDIR='" + (dir_ / "tmp").string() +
+                                 "' QT_QPA_PLATFORM=offscreen '" SNAPSHOT_EXE "' " + args + " 2>&1";
+        Outcome r;
+        FILE* pipe = ::popen(line.c_str(), "r");
+        if (pipe == nullptr)
+            return r;
+        std::array<char, 512> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0)
+            r.output.append(buf.data(), n);
+        const int status = ::pclose(pipe);
+        r.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+std::uint32_t bigEndian(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+}
+
+TEST_F(SnapshotTool, ListsTheWindowsOfEverySubsystem) {
+    const Outcome r = run("--list");
+    ASSERT_EQ(r.exit, 0) << r.output;
+    for (const char* name : {"customer-list", "customer-list-archive", "open-dialog", "running-numbers",
+                             "table-demo", "main-window", "start-panel", "initials", "update-settings",
+                             "update-result", "crash-browser", "print-sample"}) {
+        EXPECT_NE(r.output.find(std::string(name) + "  ("), std::string::npos) << name << "\n" << r.output;
+    }
+}
+
+TEST_F(SnapshotTool, DrawsWindowsIntoPngFilesAndCleansUp) {
+    for (const char* name : {"table-demo", "customer-list", "update-settings"}) {
+        SCOPED_TRACE(name);
+        const fs::path png = dir_ / (std::string(name) + ".png");
+        const Outcome r = run(std::string(name) + " '" + png.string() + "'");
+        ASSERT_EQ(r.exit, 0) << r.output;
+        std::ifstream in(png, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        ASSERT_GT(bytes.size(), 1000u);
+        EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+        EXPECT_GT(bigEndian(bytes, 16), 100u); // width
+        EXPECT_GT(bigEndian(bytes, 20), 100u); // height
+        // The demo folder written for the picture is gone again.
+        for (const auto& e : fs::directory_iterator(dir_ / "tmp"))
+            EXPECT_EQ(e.path().filename().string().rfind("kursvang-snapshot-", 0), std::string::npos)
+                << e.path();
+    }
+}
+
+TEST_F(SnapshotTool, RefusesUnknownNamesWrongFormatsAndMissingArguments) {
+    const fs::path png = dir_ / "x.png";
+    EXPECT_EQ(run("no-such-window '" + png.string() + "'").exit, 2);
+    EXPECT_EQ(run("table-demo '" + (dir_ / "x.pdf").string() + "'").exit, 2);
+    const Outcome crash = run("crash-browser '" + png.string() + "'");
+    EXPECT_EQ(crash.exit, 1);
+    EXPECT_NE(crash.output.find("PROGRAMSTI"), std::string::npos) << crash.output;
+    EXPECT_FALSE(fs::exists(png));
+    EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+} // namespace
