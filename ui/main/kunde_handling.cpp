@@ -8,6 +8,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "path_parts.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -20,26 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
-}
-
-std::string fileNameOf(const std::string& path) {
-    const auto pos = path.find_last_of("/\\");
-    return pos == std::string::npos ? path : path.substr(pos + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    const auto pos = path.find_last_of("/\\");
-    return pos == std::string::npos ? std::string() : path.substr(0, pos);
-}
-
-std::string withSlash(const std::string& folder) {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder;
-    return folder + "/";
-}
+using namespace ui_paths;
 
 std::string fill(std::string text, std::initializer_list<std::string> values) {
     for (const std::string& v : values) {

@@ -21,6 +21,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/frr_basis.h"
+#include "path_parts.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -32,35 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using namespace ui_paths;
+
 TAnSetupObj*& setupSlot() {
     static TAnSetupObj* setup = nullptr;
     return setup;
-}
-
-std::string withSlash(const std::string& folder) {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
-        return folder;
-    return folder + "/";
-}
-
-bool fileExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
-}
-
-bool dirExists(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
-}
-
-std::string fileNameOf(const std::string& path) {
-    const auto pos = path.find_last_of("/\\");
-    return pos == std::string::npos ? path : path.substr(pos + 1);
-}
-
-std::string folderOf(const std::string& path) {
-    const auto pos = path.find_last_of("/\\");
-    return pos == std::string::npos ? std::string() : path.substr(0, pos);
 }
 
 std::string replaceExtension(const std::string& name, const std::string& ext) {

@@ -6,6 +6,7 @@ list(APPEND ui_sources
     main/tree_anc.cpp
     main/tree_main.cpp
     main/kunde_handling.cpp
+    main/path_parts.h
     main/main_commands.cpp
     main/main_seams.cpp
     main/users.cpp
