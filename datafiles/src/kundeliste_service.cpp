@@ -78,6 +78,30 @@ struct FileMove {
     bool copied = false;  // written and verified
 };
 
+// The copies that move customer files into the same year folders below
+// `targetRoot`; only files of year folders move. A year folder that cannot
+// be made is reported, and the copy into it fails later.
+std::vector<FileMove> MovesInto(KundeFileOps& ops, KundelisteAsk& ask, const std::vector<std::string>& files,
+                                const std::string& targetRoot) {
+    std::vector<FileMove> moves;
+    for (const auto& file : files) {
+        const std::string year = FolderName(file);
+        if (FolderYear(year) == 0) {
+            continue;
+        }
+        const std::string targetFolder = AddBackslash(targetRoot) + year;
+        if (!ops.MakeDirs(targetFolder)) {
+            ask.ShowError(72, targetFolder);
+        }
+        FileMove move;
+        move.source = file;
+        move.target = ResolveKundeFil(AddBackslash(targetFolder) + FileNameOnly(file));
+        move.targetExisted = Exists(move.target);
+        moves.push_back(move);
+    }
+    return moves;
+}
+
 // Every file an archive or fetch touches: each source and each target.
 std::vector<std::string> TouchedBy(const std::vector<FileMove>& moves) {
     std::vector<std::string> touched;
@@ -648,22 +672,7 @@ void KundelisteService::ArkiverKunde(const std::string& kundeNr) {
         }
     };
 
-    std::vector<FileMove> moves;
-    for (const auto& file : lokalFiler) {
-        const std::string year = FolderName(file);
-        if (FolderYear(year) == 0) {
-            continue; // only files of year folders are archived (and so deleted)
-        }
-        const std::string targetFolder = AddBackslash(folders_.arkivRod) + year;
-        if (!ops_->MakeDirs(targetFolder)) {
-            ask_.ShowError(72, targetFolder);
-        }
-        FileMove move;
-        move.source = file;
-        move.target = ResolveKundeFil(AddBackslash(targetFolder) + FileNameOnly(file));
-        move.targetExisted = Exists(move.target);
-        moves.push_back(move);
-    }
+    std::vector<FileMove> moves = MovesInto(*ops_, ask_, lokalFiler, folders_.arkivRod);
     Held held;
     if (!LockFiles(kundeNr, TouchedBy(moves), held) || !CopyAndVerify(*ops_, ask_, moves)) {
         restore();
@@ -745,24 +754,10 @@ void KundelisteService::HentKunde(const std::string& kundeNr) {
         marked.push_back(std::move(m));
     }
 
-    std::vector<FileMove> moves;
-    bool anyExists = false;
-    for (const auto& file : FindKundeFiler(folders_.arkivRod, kundeNr, ".?D?", true)) {
-        const std::string year = FolderName(file);
-        if (FolderYear(year) == 0) {
-            continue;
-        }
-        const std::string targetFolder = AddBackslash(folders_.lokalRod) + year;
-        if (!ops_->MakeDirs(targetFolder)) {
-            ask_.ShowError(72, targetFolder);
-        }
-        FileMove move;
-        move.source = file;
-        move.target = ResolveKundeFil(AddBackslash(targetFolder) + FileNameOnly(file));
-        move.targetExisted = Exists(move.target);
-        anyExists = anyExists || move.targetExisted;
-        moves.push_back(move);
-    }
+    std::vector<FileMove> moves =
+        MovesInto(*ops_, ask_, FindKundeFiler(folders_.arkivRod, kundeNr, ".?D?", true), folders_.lokalRod);
+    const bool anyExists =
+        std::any_of(moves.begin(), moves.end(), [](const FileMove& m) { return m.targetExisted; });
     if (anyExists && ask_.ShowMsg(140, MsgDlgType::Confirmation, kundeNr, mbYes | mbNo) != mrYes) {
         restore();
         return;
