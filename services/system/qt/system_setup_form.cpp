@@ -4,6 +4,7 @@
 #include "kursvang/foundation/app_utils.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -172,11 +173,13 @@ void TfSystemSetup::applyLayout() {
     cbLbNrList->setEnabled(l.kundeNrVisible);
     pnDataSti->setVisible(l.folderPanelVisible);
     if (l.folderPanelVisible)
-        pnDataSti->setFixedWidth(ScaleByDpi(l.folderPanelWidth));
-    const int width = ScaleByDpi(l.formWidth);
+        pnDataSti->setMinimumWidth(ScaleByDpi(l.folderPanelWidth) / 2);
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    const int height = std::max(ScaleSizeByDpi(407, 407), sizeHint().height());
+    // The widths of the layout, or wider when the texts need it.
+    const QSize hint = sizeHint();
+    const int width = std::max(ScaleByDpi(l.formWidth), hint.width());
+    const int height = std::max(ScaleSizeByDpi(407, 407), hint.height());
     setFixedSize(width, height);
 }
 

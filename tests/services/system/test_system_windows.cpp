@@ -221,9 +221,11 @@ private slots:
         QVERIFY(form.rbKundeliste->isChecked());
         QVERIFY(form.pnDataSti->isHidden());
         QVERIFY(form.cbTastNummer->isVisible());
-        QCOMPARE(form.width(), 480);
+        QVERIFY(form.width() >= 480);
+        const int narrow = form.width();
         QTest::mouseClick(form.rbFilDialoger, Qt::LeftButton);
-        QCOMPARE(form.width(), 620);
+        QVERIFY(form.width() >= 620);
+        QVERIFY(form.width() > narrow);
         QVERIFY(form.pnDataSti->isVisible());
         QVERIFY(form.cbTastNummer->isHidden());
         QVERIFY(form.rbStandard->isChecked());
