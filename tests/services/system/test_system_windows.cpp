@@ -223,7 +223,9 @@ private slots:
         QVERIFY(form.cbTastNummer->isVisible());
         QVERIFY(form.width() >= 480);
         const int narrow = form.width();
-        QTest::mouseClick(form.rbFilDialoger, Qt::LeftButton);
+        // On the indicator: a radio button answers clicks on its indicator and text only.
+        QTest::mouseClick(form.rbFilDialoger, Qt::LeftButton, {},
+                          QPoint(6, form.rbFilDialoger->height() / 2));
         QVERIFY(form.width() >= 620);
         QVERIFY(form.width() > narrow);
         QVERIFY(form.pnDataSti->isVisible());
