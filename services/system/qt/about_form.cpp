@@ -1,6 +1,7 @@
 #include "kursvang/services/system/about_form.h"
 
 #include "form_placement.h"
+#include "kursvang/print/qt_printers.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -57,7 +58,8 @@ TfAbout::TfAbout(const TAboutInfo& info, QWidget* parent)
     HelpContext = 54101;
     DialogPos->SavePosition = false;
     setWindowTitle(QString::fromStdString(AboutCaption(info)));
-    setFont(QFont(QString::fromStdString(info.FontName)));
+    // The Windows faces resolve to the Liberation fonts, as the print engine maps them.
+    setFont(QFont(print::QtFamilyFor(info.FontName)));
     OpenAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)); };
 
     auto* layout = new QVBoxLayout(this);
@@ -97,7 +99,7 @@ TfAbout::TfAbout(const TAboutInfo& info, QWidget* parent)
     auto* info_ = new QVBoxLayout(InfoPanel);
     info_->setContentsMargins(8, 4, 8, 4);
     VersionLabel = new QLabel(QString::fromStdString(AboutVersionText(info)), InfoPanel);
-    VersionLabel->setFont(QFont(QStringLiteral("Arial"), 13));
+    VersionLabel->setFont(QFont(print::QtFamilyFor("Arial"), 13));
     info_->addWidget(VersionLabel);
     const QFont small = font();
     for (const auto& line : info.ExtraLines)
