@@ -57,8 +57,9 @@ std::vector<std::string> SortedSubKeys(RegRoot root, const std::string& key) {
 
 // Adds the key below `parent` (or, when its node text is empty, its sub-keys
 // below `parent` directly). `parentIsTop` tells whether parent is a top node.
-void AddKeyNode(RegTreeNode& parent, bool parentIsTop, std::vector<int> parentPath, int root, RegRoot storeRoot,
-            const std::string& key, const std::string& selectedNode, std::vector<int>& selected) {
+void AddKeyNode(RegTreeNode& parent, bool parentIsTop, std::vector<int> parentPath, int root,
+                RegRoot storeRoot, const std::string& key, const std::string& selectedNode,
+                std::vector<int>& selected) {
     if (!KeyExists(storeRoot, key))
         return;
     auto obj = std::make_shared<TRegDBObj>(root, key);
@@ -81,7 +82,8 @@ void AddKeyNode(RegTreeNode& parent, bool parentIsTop, std::vector<int> parentPa
         targetIsTop = false;
     }
     for (const auto& sub : SortedSubKeys(storeRoot, key)) {
-        AddKeyNode(*target, targetIsTop, targetPath, root, storeRoot, key + "\\" + sub, selectedNode, selected);
+        AddKeyNode(*target, targetIsTop, targetPath, root, storeRoot, key + "\\" + sub, selectedNode,
+                   selected);
     }
 }
 
@@ -164,8 +166,12 @@ void TRegDBInfo::ExpandKeys() {
             AddKey(e.Root, e.Path, e.Flag);
             continue;
         }
-        if (!HasWildcard(e.Path))
+        if (!HasWildcard(e.Path)) {
+            // A named key stays listed though it is missing now: the program's
+            // own key appears once the price update has written its log.
+            AddKey(e.Root, e.Path, e.Flag);
             continue;
+        }
         std::string pattern = e.Path;
         if (auto at = pattern.rfind(kMakerPrefix); at != std::string::npos)
             pattern = pattern.substr(at + std::char_traits<char>::length(kMakerPrefix));
@@ -187,8 +193,8 @@ RegTree TRegDBInfo::BuildTree() {
     std::vector<int> selected;
     for (const auto& e : keys_) {
         const int top = e.Root == kHkeyCurrentUser ? 0 : 1;
-        AddKeyNode(tree.TopNodes[static_cast<std::size_t>(top)], true, {top}, e.Root, StoreRoot(e.Root), e.Path,
-               SelectedNode, selected);
+        AddKeyNode(tree.TopNodes[static_cast<std::size_t>(top)], true, {top}, e.Root, StoreRoot(e.Root),
+                   e.Path, SelectedNode, selected);
     }
     // Drop empty top nodes; the remembered node's path follows its top node.
     std::vector<RegTreeNode> kept;

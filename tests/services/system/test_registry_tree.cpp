@@ -100,9 +100,11 @@ TEST_F(RegistryTree, SecondOpeningShowsTheKeysOfTheFirst) {
     PutCU("Software\\Ostrim Zendrup\\Ostrim B", "v", RegValue::ofInt(2));
     PutCU(kOwn, "v", RegValue::ofInt(3));
     const RegTree again = info.BuildTree();
-    EXPECT_EQ(Texts(again.TopNodes.at(0).Children), std::vector<std::string>{"Ostrim A"});
-    ASSERT_EQ(info.RegDBKeys().size(), 1u);
-    EXPECT_EQ(info.RegDBKeys()[0].Text(), "HKEY_CURRENT_USER\\Software\\Ostrim Zendrup\\Ostrim A");
+    // The new match of a pattern stays out; the program's own key, named and
+    // not a pattern, shows once it has been written.
+    EXPECT_EQ(Texts(again.TopNodes.at(0).Children), (std::vector<std::string>{"Kursvang 2016", "Ostrim A"}));
+    ASSERT_EQ(info.RegDBKeys().size(), 2u);
+    EXPECT_EQ(info.RegDBKeys()[1].Text(), "HKEY_CURRENT_USER\\Software\\Ostrim Zendrup\\Ostrim A");
 }
 
 TEST_F(RegistryTree, DuplicateNameDirectlyBelowTopNodeIsSkippedWithItsSubKeys) {

@@ -84,7 +84,8 @@ public:
     std::string SelectedNode;
 
     // Expands the patterns against the store, replaces the key list with the
-    // keys found (so a later build shows the same keys) and builds the tree.
+    // keys found (so a later build shows the same keys; a named key stays
+    // listed while it is missing) and builds the tree.
     // A root other than the current user or the local machine raises
     // "TfRegDBInfo.BuildTreeView: Root invalid (%d)".
     RegTree BuildTree();
