@@ -367,11 +367,15 @@ void TPrintDlg::SetDialogRunner(DialogRunner runner) {
 }
 
 bool TPrintDlg::Execute() {
+    return ExecuteWith(Runner());
+}
+
+bool TPrintDlg::ExecuteWith(const std::function<bool(TPrintDlg&)>& dialog) {
     if (TrimBoth(FileName).empty()) {
         throw Exception(std::string(ClassName()) + ".FileName skal være udfyldt");
     }
     Load();
-    if (!Runner() || !Runner()(*this)) {
+    if (!dialog || !dialog(*this)) {
         return false;
     }
     Save();

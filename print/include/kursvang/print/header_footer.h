@@ -100,6 +100,8 @@ public:
 
     /// Loads the file, shows the dialog and saves on OK. Raises when FileName is blank.
     bool Execute();
+    /// As Execute, with this dialog in place of the installed one.
+    bool ExecuteWith(const std::function<bool(TPrintDlg&)>& dialog);
     /// The cells of a page (0 first, 1 remaining) as the file holds them now: reloads at every call.
     TPrtCellList& CellList(int page);
     /// The three line choices of a page, reloaded from the file at every call.
