@@ -400,7 +400,7 @@ void TPrintDlg::Load() {
         return;
     }
     std::ifstream in(FileName, std::ios::binary);
-    if (!in) {
+    if (!S_ISREG(st.st_mode) || !in) {
         throw EPrtFileError("Filen \"" + FileName + "\" kan ikke åbnes");
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -505,9 +505,10 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
             new QCheckBox(QString::fromUtf8("Placer øverste venstre felt i margin"), MarginPanel);
         CbHeaderMargin->setObjectName("cbHeaderMargin");
         marginRow->addWidget(CbHeaderMargin);
-        bottom->addWidget(MarginPanel);
         bottom->addStretch();
         layout->addLayout(bottom);
+        // The option has a row of its own, so hiding it makes the form shorter.
+        layout->addWidget(MarginPanel);
         connect(BtnCopy, &QPushButton::clicked, this, [this] {
             Guarded([this] {
                 if (ShowMessage(editor_.CopyQuestion(), MsgDlgType::Confirmation, mbYes | mbNo, 4512) ==
