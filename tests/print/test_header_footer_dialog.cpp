@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -148,6 +149,30 @@ private slots:
         QVERIFY(!header.IncludeLineRemainPages[2]);
         withMargin.Pages[1].Lines[2]->setChecked(true);
         QVERIFY(header.IncludeLineRemainPages[2]);
+    }
+
+    void popupMenuFollowsTheActiveTab() {
+        TPrintHeaderDlg dlg;
+        TfHeaderFooterDlg form(dlg);
+        QStringList names;
+        for (QAction* a : form.PopupMenu->actions()) {
+            names << (a->isSeparator() ? QString("-") : a->text());
+        }
+        QCOMPARE(names,
+                 QStringList({"Tekst", "Bredde", "Skygger", "Justering", "Orddeling", "Ordklip", "Autobredde",
+                              "-", "Ramme", "Koder", "-", QString::fromUtf8("Vælg skrifttype")}));
+        form.SetTab(1);
+        form.SelectCells(9);
+        QAction* clip = form.PopupMenu->actions()[5];
+        QVERIFY(!clip->isChecked());
+        clip->trigger();
+        QVERIFY(dlg.PrtCellsRemainPages[8].Clip);
+        QVERIFY(!dlg.PrtCellsPageOne[8].Clip);
+        QVERIFY(form.Pages[1].Clip->isChecked());
+        // The code item does what the active tab's code button does.
+        form.AskCode = [] { return std::optional<std::string>("Klokken"); };
+        form.PopupMenu->actions()[9]->trigger();
+        QCOMPARE(dlg.PrtCellsRemainPages[8].Text, std::string("%Klokken%"));
     }
 
     void cancelKeepsTheFileAndOkSaves() {

@@ -118,10 +118,42 @@ private slots:
         QScrollBar* bar = form.ScrollBox1->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QVERIFY(qAbs(bar->value() - bar->maximum() / 2) <= bar->maximum() / 10 + 2);
+        // Keys scroll even while a button has the focus.
+        form.NextBtn->setFocus();
+        const int before = bar->value();
+        QTest::keyClick(form.NextBtn, Qt::Key_PageDown);
+        QCOMPARE(bar->value(),
+                 std::min(bar->maximum(), before + form.ScrollBox1->viewport()->height() * 9 / 10));
+        const int afterPage = bar->value();
+        const int lineStep = form.ScrollBox1->viewport()->height() / 10;
+        QTest::keyClick(form.NextBtn, Qt::Key_Up);
+        QCOMPARE(bar->value(), std::max(0, afterPage - lineStep));
+        QTest::keyClick(&form, Qt::Key_Home); // not a scrolling key: nothing happens
+        QCOMPARE(bar->value(), std::max(0, afterPage - lineStep));
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(form.ScrollBox1, Qt::Key_PageUp);
+        }
+        QCOMPARE(bar->value(), 0);
         // A right click zooms out again.
         QTest::mouseClick(form.PaintBox1, Qt::RightButton, {}, QPoint(10, 10));
         QCOMPARE(form.State().Zoom(), 1);
         form.hide();
+    }
+
+    void previewRunsTheWindowModally() {
+        QTemporaryDir dir;
+        Rig rig(dir.path(), 2);
+        QTimer::singleShot(0, [&] {
+            TViewForm* form = rig.viewer.Form();
+            QVERIFY(form);
+            QTRY_VERIFY(form->LaidOut());
+            QCOMPARE(form->Panel1->text(), QString("Side 1 / 2"));
+            form->NextBtn->click();
+            form->PrintBtn->click();
+        });
+        QCOMPARE(rig.print.Preview(), 2);
+        QVERIFY(!rig.viewer.Form());
+        QCOMPARE(rig.viewer.PageIndex(), 1);
     }
 
     void printButtonAnswersTwo() {

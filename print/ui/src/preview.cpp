@@ -203,6 +203,9 @@ TViewForm::TViewForm(TViewPrint& viewer, TProgPrint& print, QWidget* parent)
             ShowFailure(std::current_exception());
         }
     });
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->installEventFilter(this);
+    }
     state_.SetPage(viewer_.pageIndex_);
     UpdateButtons();
 }
@@ -407,13 +410,13 @@ void TViewForm::Draw(QPainter& painter) {
     drawing_ = false;
 }
 
-void TViewForm::keyPressEvent(QKeyEvent* e) {
+bool TViewForm::ScrollKey(int key) {
     QScrollBar* v = ScrollBox1->verticalScrollBar();
     QScrollBar* h = ScrollBox1->horizontalScrollBar();
     const QSize box = ScrollBox1->viewport()->size();
     QScrollBar* bar = nullptr;
     int step = 0;
-    switch (e->key()) {
+    switch (key) {
     case Qt::Key_PageUp:
         bar = v;
         step = -box.height() * 9 / 10;
@@ -439,13 +442,26 @@ void TViewForm::keyPressEvent(QKeyEvent* e) {
         step = box.width() / 10;
         break;
     default:
-        TfOxBaseDialog::keyPressEvent(e);
-        return;
+        return false;
     }
     if (bar->maximum() >= 1) {
         bar->setValue(std::clamp(bar->value() + step, 0, bar->maximum()));
         PaintBox1->update();
     }
+    return true;
+}
+
+void TViewForm::keyPressEvent(QKeyEvent* e) {
+    if (!ScrollKey(e->key())) {
+        TfOxBaseDialog::keyPressEvent(e);
+    }
+}
+
+bool TViewForm::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && ScrollKey(static_cast<QKeyEvent*>(e)->key())) {
+        return true;
+    }
+    return TfOxBaseDialog::eventFilter(watched, e);
 }
 
 void TViewForm::resizeEvent(QResizeEvent* e) {

@@ -105,9 +105,14 @@ public:
     TScrlBx* ScrollBox1;
     PreviewPaintBox* PaintBox1;
 
+    /// Page Up/Down and the arrow keys scroll the page; answers whether the key was one of them.
+    bool ScrollKey(int key);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    /// The form sees the scrolling keys before its buttons do.
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     friend class TViewPrint;
