@@ -4,6 +4,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 
 #include <QCheckBox>
@@ -173,6 +174,22 @@ private slots:
         form.AskCode = [] { return std::optional<std::string>("Klokken"); };
         form.PopupMenu->actions()[9]->trigger();
         QCOMPARE(dlg.PrtCellsRemainPages[8].Text, std::string("%Klokken%"));
+    }
+
+    void helpShowsTheFocusedControlsTopic() {
+        int shown = 0;
+        SetHelpHandler([&](int topic) { shown = topic; });
+        TPrintFooterDlg dlg;
+        TfHeaderFooterDlg form(dlg);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.Pages[0].Width->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(shown, 4516);
+        form.Button1->click();
+        QCOMPARE(shown, 4550);
+        form.hide();
+        SetHelpHandler(nullptr);
     }
 
     void cancelKeepsTheFileAndOkSaves() {

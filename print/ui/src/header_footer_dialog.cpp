@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -341,6 +342,30 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
                   (chosen.underline() ? fsUnderline : 0) | (chosen.strikeOut() ? fsStrikeOut : 0);
         return f;
     };
+
+    // Help topics of the controls; F1 shows the focused control's topic, else the form's.
+    for (const HeaderFooterPage& p : Pages) {
+        const std::pair<QWidget*, int> topics[] = {
+            {p.Lines[0], 4524}, {p.Lines[1], 4524},  {p.Lines[2], 4524}, {p.Adjustment, 4519},
+            {p.Frame, 4514},    {p.AutoWidth, 4522}, {p.Clip, 4521},     {p.Wrap, 4520},
+            {p.Codes, 4511},    {p.Width, 4516},     {p.Shades, 4517},   {p.Color, 4518},
+            {p.Text, 4515},     {p.Grid, 4523}};
+        for (const auto& [w, topic] : topics) {
+            w->setProperty("helpContext", topic);
+        }
+    }
+    BtnCopy->setProperty("helpContext", 4512);
+    CbHeaderMargin->setProperty("helpContext", 4525);
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [this] {
+        for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
+            if (int topic = w->property("helpContext").toInt(); topic != 0) {
+                ShowHelpContext(topic);
+                return;
+            }
+        }
+        ShowHelpContext(HelpContext);
+    });
 
     if (!dlg.ShowHeaderInMargin) {
         MarginPanel->hide();
