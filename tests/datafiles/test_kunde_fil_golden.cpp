@@ -4,7 +4,10 @@
 //
 // The transfer figures come from a fixed set of library result records, so
 // that the conversion of the rows into the transfer blocks is in the golden
-// file too. Set KURSVANG_UPDATE_GOLDEN=1 to write the golden files anew.
+// file too. That file guards the whole customer against unintended change
+// (KURSVANG_UPDATE_GOLDEN=1 writes it anew after an intended one); the bytes
+// of the layouts themselves are checked against files the fixture generator
+// builds apart from the writer (below).
 
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
