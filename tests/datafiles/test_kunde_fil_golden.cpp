@@ -322,12 +322,25 @@ void ExpectSameBytes(const std::string& got, const std::string& want, const std:
 // A save writes exactly the bytes the layouts give: STAMDATA in file order,
 // the customer block behind its bookmark header, the two transfer blocks.
 TEST_F(KundeFilGoldenTest, WrittenFileEqualsTheLayoutsByteForByte) {
-    auto kunde = LayoutCustomer();
     const auto stamdata = MemoryOrderStamdata();
-    const std::string file = (root_ / "12345.6D1").string();
-    const WriteAnlaegDataResult r = WriteAnlaegData(file, *kunde, false, stamdata.get());
-    ASSERT_TRUE(r.kundeWritten) << r.errorText;
-    ExpectSameBytes(ReadAll(file), FixtureBytes("kundefil_v716.6D1"), "kundefil_v716.6D1");
+    for (const bool withShares : {false, true}) {
+        const std::string fixture = withShares ? "kundefil_aktier_v716.6D1" : "kundefil_v716.6D1";
+        auto kunde = LayoutCustomer();
+        if (withShares) {
+            // Two new shares, added out of the order of their codes.
+            for (const auto& [navn, isin] : {std::pair{"Novo Nordisk B", "DK0060534915"},
+                                             std::pair{"Ørsted", "DK0060094928"}}) {
+                auto a = kunde->CreateAktie();
+                a->Navn = navn;
+                a->Fondskode = isin;
+                kunde->AddAktie(std::move(a));
+            }
+        }
+        const std::string file = (root_ / fixture).string();
+        const WriteAnlaegDataResult r = WriteAnlaegData(file, *kunde, false, stamdata.get());
+        ASSERT_TRUE(r.kundeWritten) << r.errorText;
+        ExpectSameBytes(ReadAll(file), FixtureBytes(fixture), fixture);
+    }
 }
 
 // Files built from the layouts read back as the customer they hold, from the
@@ -368,6 +381,19 @@ TEST_F(KundeFilGoldenTest, FilesBuiltFromTheLayoutsReadBack) {
         auto sk = LoadASData2Sk(file.string(), sv);
         ASSERT_NE(sk, nullptr);
         EXPECT_EQ(sk->P1.Felt214, 0.0);
+    }
+    // The shares, in the order of their codes, with a new share's values.
+    const fs::path file = root_ / "kundefil_aktier_v716.6D1";
+    fs::copy_file(kLayoutDir / file.filename(), file);
+    auto kunde = LoadAnlaegData(file.string());
+    ASSERT_NE(kunde, nullptr);
+    ASSERT_EQ(kunde->CountAktier(true), 2);
+    EXPECT_EQ(kunde->GetAktie(0)->Navn, "Ørsted");
+    EXPECT_EQ(kunde->GetAktie(1)->Fondskode, "DK0060534915");
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(kunde->GetAktie(i)->HovedAktionar, asEjHovedAktionar);
+        EXPECT_TRUE(kunde->GetAktie(i)->DanskDepot);
+        EXPECT_EQ(kunde->GetAktie(i)->GetValutaKode(), "DKK");
     }
 }
 
