@@ -328,8 +328,8 @@ TEST_F(KundeFilGoldenTest, WrittenFileEqualsTheLayoutsByteForByte) {
         auto kunde = LayoutCustomer();
         if (withShares) {
             // Two new shares, added out of the order of their codes.
-            for (const auto& [navn, isin] : {std::pair{"Novo Nordisk B", "DK0060534915"},
-                                             std::pair{"Ørsted", "DK0060094928"}}) {
+            for (const auto& [navn, isin] :
+                 {std::pair{"Novo Nordisk B", "DK0060534915"}, std::pair{"Ørsted", "DK0060094928"}}) {
                 auto a = kunde->CreateAktie();
                 a->Navn = navn;
                 a->Fondskode = isin;
