@@ -327,13 +327,26 @@ TEST_F(KundeFilGoldenTest, WrittenFileEqualsTheLayoutsByteForByte) {
         const std::string fixture = withShares ? "kundefil_aktier_v716.6D1" : "kundefil_v716.6D1";
         auto kunde = LayoutCustomer();
         if (withShares) {
-            // Two new shares, added out of the order of their codes.
+            // Two new shares, added out of the order of their codes, one with a purchase.
             for (const auto& [navn, isin] :
                  {std::pair{"Novo Nordisk B", "DK0060534915"}, std::pair{"Ørsted", "DK0060094928"}}) {
                 auto a = kunde->CreateAktie();
                 a->Navn = navn;
                 a->Fondskode = isin;
-                kunde->AddAktie(std::move(a));
+                TAktie* aktie = kunde->AddAktie(std::move(a));
+                if (aktie->Fondskode == "DK0060534915") {
+                    auto m = aktie->CreateBevaegelse();
+                    auto* b = static_cast<TBevagelseAktie*>(m.get());
+                    b->Dato = EncodeDate(2016, 3, 1);
+                    b->Antal = 10;
+                    b->AntalKorr = 10;
+                    b->StykStr = 100;
+                    b->NomBelob = 1000;
+                    b->Kurs = 350;
+                    b->Person = pPerson1;
+                    b->PostType = ptKob;
+                    aktie->AddBevaegelse(std::move(m));
+                }
             }
         }
         const std::string file = (root_ / fixture).string();
@@ -395,6 +408,14 @@ TEST_F(KundeFilGoldenTest, FilesBuiltFromTheLayoutsReadBack) {
         EXPECT_TRUE(kunde->GetAktie(i)->DanskDepot);
         EXPECT_EQ(kunde->GetAktie(i)->GetValutaKode(), "DKK");
     }
+    EXPECT_EQ(kunde->GetAktie(0)->CountBevaegelserPerson(pPerson1), 0);
+    ASSERT_EQ(kunde->GetAktie(1)->CountBevaegelserPerson(pPerson1), 1);
+    const TBevagelseAktie* koeb = kunde->GetAktie(1)->GetBevaegelse(0);
+    ASSERT_NE(koeb, nullptr);
+    EXPECT_EQ(koeb->Dato, EncodeDate(2016, 3, 1));
+    EXPECT_EQ(koeb->AntalKorr, 10.0);
+    EXPECT_EQ(koeb->Kurs, 350.0);
+    EXPECT_EQ(koeb->PostType, ptKob);
 }
 
 } // namespace
