@@ -324,10 +324,11 @@ void ExpectSameBytes(const std::string& got, const std::string& want, const std:
 TEST_F(KundeFilGoldenTest, WrittenFileEqualsTheLayoutsByteForByte) {
     const auto stamdata = MemoryOrderStamdata();
     for (const bool withShares : {false, true}) {
-        const std::string fixture = withShares ? "kundefil_aktier_v716.6D1" : "kundefil_v716.6D1";
+        const std::string fixture = withShares ? "kundefil_papirer_v716.6D1" : "kundefil_v716.6D1";
         auto kunde = LayoutCustomer();
         if (withShares) {
-            // Two new shares, added out of the order of their codes, one with a purchase.
+            // Two new shares, added out of the order of their codes, one with a
+            // purchase; a bond with a purchase.
             for (const auto& [navn, isin] :
                  {std::pair{"Novo Nordisk B", "DK0060534915"}, std::pair{"Ørsted", "DK0060094928"}}) {
                 auto a = kunde->CreateAktie();
@@ -348,6 +349,21 @@ TEST_F(KundeFilGoldenTest, WrittenFileEqualsTheLayoutsByteForByte) {
                     aktie->AddBevaegelse(std::move(m));
                 }
             }
+            auto o = kunde->CreateObligation();
+            o->Fondskode = "DK0009000001";
+            o->Navn = "4% Realkredit 2030";
+            o->RenteSats = 4;
+            o->Termin = EncodeDate(1900, 1, 1);
+            TObligation* obl = kunde->AddObligation(std::move(o));
+            auto om = obl->CreateBevaegelse();
+            auto* ob = static_cast<TBevagelseObligation*>(om.get());
+            ob->Dato = EncodeDate(2016, 5, 2);
+            ob->ValoerDato = EncodeDate(2016, 5, 4);
+            ob->NomBelob = 50000;
+            ob->Kurs = 101.5;
+            ob->Person = pPerson2;
+            ob->PostType = ptKob;
+            obl->AddBevaegelse(std::move(om));
         }
         const std::string file = (root_ / fixture).string();
         const WriteAnlaegDataResult r = WriteAnlaegData(file, *kunde, false, stamdata.get());
@@ -395,8 +411,8 @@ TEST_F(KundeFilGoldenTest, FilesBuiltFromTheLayoutsReadBack) {
         ASSERT_NE(sk, nullptr);
         EXPECT_EQ(sk->P1.Felt214, 0.0);
     }
-    // The shares, in the order of their codes, with a new share's values.
-    const fs::path file = root_ / "kundefil_aktier_v716.6D1";
+    // The securities: shares in the order of their codes with a new share's values, the bond.
+    const fs::path file = root_ / "kundefil_papirer_v716.6D1";
     fs::copy_file(kLayoutDir / file.filename(), file);
     auto kunde = LoadAnlaegData(file.string());
     ASSERT_NE(kunde, nullptr);
@@ -416,6 +432,16 @@ TEST_F(KundeFilGoldenTest, FilesBuiltFromTheLayoutsReadBack) {
     EXPECT_EQ(koeb->AntalKorr, 10.0);
     EXPECT_EQ(koeb->Kurs, 350.0);
     EXPECT_EQ(koeb->PostType, ptKob);
+    // The bond with its purchase by person 2.
+    ASSERT_EQ(kunde->CountObligationer(2, true), 1);
+    const TObligation* obl = kunde->GetObligation(0);
+    EXPECT_EQ(obl->RenteSats, 4.0);
+    EXPECT_EQ(obl->Termin, EncodeDate(1900, 1, 1));
+    ASSERT_EQ(obl->CountBevaegelserPerson(pPerson2), 1);
+    const TBevagelseObligation* obKoeb = obl->GetBevaegelse(0);
+    ASSERT_NE(obKoeb, nullptr);
+    EXPECT_EQ(obKoeb->ValoerDato, EncodeDate(2016, 5, 4));
+    EXPECT_EQ(obKoeb->NomBelob, 50000.0);
 }
 
 } // namespace
