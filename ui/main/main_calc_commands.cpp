@@ -328,17 +328,15 @@ void TfTreeMain::AvanceSimulering() {
     treeRefresh();
 }
 
-void TfTreeMain::EkstraKurser() {
-    if (!kunde_)
-        return;
-    if (!commitCurrentPanel())
-        return;
+bool TfTreeMain::EkstraKurser() {
+    if (!kunde_ || !commitCurrentPanel())
+        return false;
     if (kunde_->CountAktierForPerson(kunde_->PersonValgtNavn()) <= 1) {
         ShowMessage(
             "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før 31/12 "
             "2005) er 0 eller 1 (for lavt).",
             MsgDlgType::Error, mbOK);
-        return;
+        return true;
     }
     MainCalcSeam& calc = services_.commands.Calc;
     {
@@ -362,6 +360,7 @@ void TfTreeMain::EkstraKurser() {
             "har nogle noterede aktier eller at disse mangler bevægelser for køb og evt. salg.",
             MsgDlgType::Warning, mbOK);
     }
+    return true;
 }
 
 bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t mode,

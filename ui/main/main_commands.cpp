@@ -319,8 +319,8 @@ void TfTreeMain::buildCommands() {
               [this] { SelectTreeNode(NodeAktieAarlig, TreeView, 1); });
     addAction(aktier, QStringLiteral("mmiAktieEkstrakurser"), QStringLiteral("Indgang&sværdier (kurser)"), {},
               [this] {
-                  EkstraKurser();
-                  treeRefresh();
+                  if (EkstraKurser())
+                      treeRefresh();
               });
     QMenu* obl = subMenu(rediger, QStringLiteral("mmiObligationer"), QStringLiteral("&Obligationer"));
     addAction(obl, QStringLiteral("mmiOblKS"), QStringLiteral("&Køb og salg"), {},

@@ -203,9 +203,23 @@ MenuFacts factsFrom(const QString& spec) {
 
 } // namespace
 
+// A customer panel that counts its commits and may refuse them.
+class CountingPanel : public TfTreePnl {
+public:
+    using TfTreePnl::TfTreePnl;
+    bool CommitPanel(bool, bool) override {
+        ++commits;
+        return accept;
+    }
+    void ActivatePanel() override {}
+    int commits = 0;
+    bool accept = true;
+};
+
 class MainCommandsTest : public QObject {
     Q_OBJECT
 private:
+    CountingPanel* kundePanel = nullptr;
     std::unique_ptr<test::DemoWorld> world;
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
@@ -223,6 +237,11 @@ private:
         MainWindowServices s;
         s.startPriceUpdate = [](QObject*) {};
         s.askInitials = [](QWidget*) { return int(mrOk); };
+        s.makeKundePanel = [this](QWidget* owner) -> TfTreePnl* {
+            auto* panel = new CountingPanel(owner);
+            kundePanel = panel;
+            return panel;
+        };
         s.openFile = [](const std::string&) { return std::string(); };
         s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
         dialogs.RegisterAll(s.commands.Dialogs);
@@ -525,6 +544,31 @@ private slots:
         TfTreeMain& w = open({}, "");
         QCOMPARE(w.size(), QSize(900, 700));
         DeleteRegDBKey(0, GetRegDBPath("DialogPos"));
+    }
+
+    // ---- a panel that refuses to commit ----
+    void aRefusingPanelStopsTheCommand_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("commits"); // the print command still refreshes the tree
+        QTest::newRow("print") << "ActionPrint" << 2;
+        QTest::newRow("share gains") << "mmiAvanceaktier1" << 1;
+        QTest::newRow("bond gains") << "mmiAvanceObl" << 1;
+        QTest::newRow("simulation") << "mmiAvanceSimulering" << 1;
+        QTest::newRow("entry values") << "mmiAktieEkstrakurser" << 1;
+    }
+    void aRefusingPanelStopsTheCommand() {
+        QFETCH(QString, item);
+        QFETCH(int, commits);
+        TfTreeMain& w = open();
+        QCOMPARE(w.CurrentPanel, static_cast<TfTreePnl*>(kundePanel));
+        kundePanel->accept = false;
+        kundePanel->commits = 0;
+        w.Action(item)->trigger();
+        QCOMPARE(kundePanel->commits, commits);
+        QVERIFY(dialogs.shown.empty());
+        QVERIFY(ui.shown.empty());
+        QCOMPARE(calc.aktieRuns + calc.obligationRuns, 0);
+        kundePanel->accept = true;
     }
 
     // ---- share gains ----

@@ -78,7 +78,8 @@ public:
     MenuFacts CurrentMenuFacts() const;
     /// The registered dialogs of the commands.
     MainDialogs& Dialogs() { return services_.commands.Dialogs; }
-    void EkstraKurser();
+    /// The entry values; false when the current panel refused to commit.
+    bool EkstraKurser();
     bool ShowIndgangsvaerdier(const std::string& caption, std::uint8_t mode, std::int32_t& modalResult,
                               bool showMessage);
     void EditVurderingsprincip();
