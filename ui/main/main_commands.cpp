@@ -24,6 +24,8 @@
 #include "kursvang/platform/atomic_file.h"
 #include "kursvang/services/crash/crash_browser.h"
 #include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/services/system/printer_setup.h"
+#include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
@@ -127,8 +129,55 @@ QMenu* TfTreeMain::addMenu(const QString& name, const QString& caption) {
     return m;
 }
 
+void TfTreeMain::registerSystemWindows() {
+    MainDialogs& dialogs = services_.commands.Dialogs;
+    auto done = [](bool ok) {
+        DialogAnswer answer;
+        answer.ModalResult = ok ? mrOk : mrCancel;
+        return answer;
+    };
+    if (!dialogs.Has(dlg::SystemInfo))
+        dialogs.RegisterSimple(dlg::SystemInfo, [this, done](QWidget* owner, const DialogCall&) {
+            services::ShowSysInfo(owner, setup_.GetSystemSti());
+            return done(true);
+        });
+    if (!dialogs.Has(dlg::About))
+        dialogs.RegisterSimple(dlg::About, [this, done](QWidget* owner, const DialogCall&) {
+            services::ShowAbout(owner, [this] {
+                if (QAction* a = Action(QStringLiteral("mmiSysteminformation")); a && a->isEnabled())
+                    a->trigger();
+            });
+            return done(true);
+        });
+    if (!dialogs.Has(dlg::RegistryViewer))
+        dialogs.RegisterSimple(dlg::RegistryViewer, [done](QWidget* owner, const DialogCall&) {
+            return done(services::ShowRegDBInfo(owner));
+        });
+    if (!dialogs.Has(dlg::PortalSearch) && services::PortalSearchAvailable())
+        dialogs.RegisterSimple(dlg::PortalSearch, [done](QWidget* owner, const DialogCall& call) {
+            return done(services::RunPortalSearch(owner, call.Mode == 1));
+        });
+    if (!dialogs.Has(dlg::PrinterSetup))
+        dialogs.RegisterSimple(dlg::PrinterSetup, [done](QWidget* owner, const DialogCall&) {
+            return done(services::ExecutePrinterSetup(owner));
+        });
+    if (!dialogs.Has(dlg::SystemSetup))
+        dialogs.RegisterSimple(dlg::SystemSetup, [this, done](QWidget* owner, const DialogCall&) {
+            services::SystemSetupSeams seams;
+            seams.getDataSti = [this] { return setup_.GetDataSti(); };
+            if (Dialogs().Has(dlg::DataFolders))
+                seams.editDataPlaceringer = [this](QWidget* o) {
+                    DialogCall call;
+                    call.Dialog = dlg::DataFolders;
+                    Dialogs().Run(o, call);
+                };
+            return done(services::ShowSystemSetup(owner, std::move(seams)));
+        });
+}
+
 void TfTreeMain::buildCommands() {
     RegisterMainWindowDialogs(services_.commands.Dialogs);
+    registerSystemWindows();
     const QString title = QString::fromStdString(setup_.Options().title);
     auto subMenu = [this](QMenu* parent, const QString& name, const QString& caption) {
         QMenu* m = parent->addMenu(caption);

@@ -942,11 +942,15 @@ private slots:
         window->OpenKundeFil(world->data() + "/10002.6D1");
         QVERIFY(window->WorkingKunde());
         for (const char* name : {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering",
-                                 "mmiVurderingsprincip", "mmiUnderGrp", "mmiStamogkursdata", "mmiAbout",
+                                 "mmiVurderingsprincip", "mmiUnderGrp", "mmiStamogkursdata",
                                  "Definerprintfod1", "Hjlptilaktietyper1"})
             QVERIFY2(!window->Action(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(window->Action(QStringLiteral("ActionSave"))->isEnabled());
         QVERIFY(window->Action(QStringLiteral("mmiHelpFAQ"))->isEnabled());
+        // The system windows join with the window.
+        for (const char* name : {"mmiAbout", "mmiSysteminformation", "mmiVisregistreringsdatabase",
+                                 "mmiPrinterSetup", "mmiSystemopstning"})
+            QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
     }
 };
 
