@@ -220,6 +220,7 @@ class MainCommandsTest : public QObject {
     Q_OBJECT
 private:
     CountingPanel* kundePanel = nullptr;
+    std::string saveAnswer;
     std::unique_ptr<test::DemoWorld> world;
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
@@ -243,7 +244,9 @@ private:
             return panel;
         };
         s.openFile = [](const std::string&) { return std::string(); };
-        s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
+        s.saveFile = [this](const std::string&, const std::string&, const std::string&) {
+            return saveAnswer;
+        };
         dialogs.RegisterAll(s.commands.Dialogs);
         calc.Install(s.commands.Calc);
         window = std::make_unique<TfTreeMain>(*setup, s);
@@ -298,6 +301,7 @@ private slots:
         ui.answers.clear();
         dialogs = ScriptedDialogs{};
         calc = ScriptedCalc{};
+        saveAnswer.clear();
     }
     void cleanup() {
         if (window) {
@@ -914,6 +918,39 @@ private slots:
         a->trigger();
         QCOMPARE(dialogs.Names(), std::vector<std::string>{dialog.toStdString()});
         QCOMPARE(QString::fromStdString(dialogs.shown[0].call.Caption), caption);
+    }
+
+    void comparisonLogGoesIntoTheChosenXmlFile() {
+        TfTreeMain& w = open({"/test"});
+        saveAnswer = world->root + "/vp/sammenligning";
+        w.Action(QStringLiteral("mmiKunde2SammenligningsXml"))->trigger();
+        QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::DllTest});
+        QCOMPARE(dialogs.shown[0].call.Mode, 1);
+        QCOMPARE(dialogs.shown[0].call.Text, world->root + "/vp/sammenligning.xml");
+        QCOMPARE(w.WorkingKunde()->AvanceFraDato, EncodeDate(2016, 1, 1));
+        QCOMPARE(ReadAppStr(0, "DefaultSetting", "XmlLogDir", ""), world->root + "/vp");
+    }
+
+    void recalculationRebuildsTheYearlyStatementsOfItsNode() {
+        TfTreeMain& w = open();
+        SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
+        QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
+        w.Action(QStringLiteral("ActionCalculate"))->trigger();
+        // The panel was committed and shown again; the node is still the yearly information.
+        QCOMPARE(w.GetSelectedNode(), w.NodeAktieAarlig);
+        QCOMPARE(w.CurrentPanel, w.AarligOpl);
+        QVERIFY(!shownText("Der er opstået en utilsigtet fejl"));
+    }
+
+    void personSwitchFollowsTheMenusAndTheCustomer() {
+        TfTreeMain& w = open();
+        w.Action(QStringLiteral("ActionPerson2"))->trigger();
+        QCOMPARE(int(w.WorkingKunde()->PersonValgt), 1);
+        QVERIFY(w.Action(QStringLiteral("ActionPerson2"))->isChecked());
+        QVERIFY(!w.Action(QStringLiteral("ActionPerson1"))->isChecked());
+        QCOMPARE(int(w.SyncPersonButtons()), 1);
+        w.Action(QStringLiteral("ActionPerson1"))->trigger();
+        QCOMPARE(int(w.WorkingKunde()->PersonValgt), 0);
     }
 
     void anUnexpectedFailureIsShownAndTheWindowStaysUsable() {
