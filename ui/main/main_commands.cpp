@@ -22,8 +22,10 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/platform/atomic_file.h"
+#include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/services/crash/crash_browser.h"
 #include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/services/system/about_info.h"
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
@@ -48,9 +50,10 @@ namespace kursvang {
 
 namespace {
 
-// The maker's addresses, for "&FAQ" without a help link, the web-site item and "&Kontakt support".
-constexpr const char* kWebSite = "https://www.ostrim-zendrup.dk";
-constexpr const char* kSupportMail = "mailto:support@ostrim-zendrup.dk";
+// The maker's addresses (the about box shows the same), for "&FAQ" without a help link, the web-site item
+// and "&Kontakt support".
+const std::string kWebSite = std::string("https://") + services::kSupportWeb;
+const std::string kSupportMail = std::string("mailto:") + services::kSupportEmail;
 
 // Runs a command; no exception leaves it: the crash record is written and the message shown.
 std::function<void()> guarded(std::function<void()> f) {
@@ -161,6 +164,13 @@ void TfTreeMain::registerSystemWindows() {
         dialogs.RegisterSimple(dlg::PrinterSetup, [done](QWidget* owner, const DialogCall&) {
             return done(services::ExecutePrinterSetup(owner));
         });
+    for (const bool footer : {false, true}) {
+        const char* name = footer ? dlg::PrintFooter : dlg::PrintHeader;
+        if (!dialogs.Has(name))
+            dialogs.RegisterSimple(name, [done, footer](QWidget* owner, const DialogCall&) {
+                return done(print::EditHeaderFooter(owner, footer) == 1);
+            });
+    }
     if (!dialogs.Has(dlg::SystemSetup))
         dialogs.RegisterSimple(dlg::SystemSetup, [this, done](QWidget* owner, const DialogCall&) {
             services::SystemSetupSeams seams;
@@ -481,7 +491,7 @@ void TfTreeMain::buildCommands() {
                   Dialogs().Run(this, call);
               });
     addAction(mmiHelp, QStringLiteral("mmiHelpFAQ"), QStringLiteral("&FAQ"), {},
-              [this] { openUrl(FaqLink.empty() ? std::string(kWebSite) : FaqLink); });
+              [this] { openUrl(FaqLink.empty() ? kWebSite : FaqLink); });
     addAction(mmiHelp, QStringLiteral("Kontaktsupport1"), QStringLiteral("&Kontakt support"), {},
               [this] { openUrl(kSupportMail); });
     addAction(mmiHelp, QStringLiteral("mmiSysteminformation"), QStringLiteral("S&ysteminformation"), {},
@@ -691,7 +701,7 @@ void TfTreeMain::openUrl(const std::string& url) {
                          u.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
     DialogCall call;
     call.Dialog = dlg::OpenUrl;
-    call.Text = allowed ? u.toStdString() : std::string(kWebSite);
+    call.Text = allowed ? u.toStdString() : kWebSite;
     Dialogs().Run(this, call);
 }
 
