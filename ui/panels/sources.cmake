@@ -1,0 +1,19 @@
+# The tree panels of the main window and what they are built from: the
+# post-number lists and their linked boxes, the customer panel.
+list(APPEND ui_sources
+    panels/post_by_kom_lists.cpp
+    panels/post_by_kom_link.cpp
+    include/kursvang/ui/panels/post_by_kom_lists.h
+    include/kursvang/ui/panels/post_by_kom_link.h
+)
+list(APPEND ui_sources
+    panels/kunde_panel_model.cpp
+    panels/kunde_panel.cpp
+    include/kursvang/ui/panels/kunde_panel_model.h
+    include/kursvang/ui/panels/kunde_panel.h
+)
+# The rules of the valuation and subgroup dialogs.
+list(APPEND ui_sources
+    dialogs/vaerdiansaettelse_model.cpp
+    include/kursvang/ui/dialogs/vaerdiansaettelse_model.h
+)
