@@ -15,5 +15,7 @@ list(APPEND ui_sources
 # The rules of the valuation and subgroup dialogs.
 list(APPEND ui_sources
     dialogs/vaerdiansaettelse_model.cpp
+    dialogs/vaerdiansaettelse_dlg.cpp
     include/kursvang/ui/dialogs/vaerdiansaettelse_model.h
+    include/kursvang/ui/dialogs/vaerdiansaettelse_dlg.h
 )

@@ -18,3 +18,7 @@ if(TARGET ui)
     kursvang_add_test(NAME test_ui_vaerdiansaettelse_model
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vaerdiansaettelse_model.cpp LIBS ui LABEL ui)
 endif()
+if(TARGET ui AND TARGET demo_data)
+    kursvang_add_test(NAME test_ui_vaerdiansaettelse_dlg
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vaerdiansaettelse_dlg.cpp LIBS ui demo_data LABEL ui QT)
+endif()
