@@ -19,3 +19,8 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/vaerdiansaettelse_model.h
     include/kursvang/ui/dialogs/vaerdiansaettelse_dlg.h
 )
+# The rules of the bond movement dialog.
+list(APPEND ui_sources
+    dialogs/ks_obl_model.cpp
+    include/kursvang/ui/dialogs/ks_obl_model.h
+)

@@ -22,3 +22,7 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_vaerdiansaettelse_dlg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_vaerdiansaettelse_dlg.cpp LIBS ui demo_data LABEL ui QT)
 endif()
+if(TARGET ui)
+    kursvang_add_test(NAME test_ui_ks_obl_model SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ks_obl_model.cpp
+        LIBS ui LABEL ui)
+endif()
