@@ -24,3 +24,7 @@ list(APPEND ui_sources
     dialogs/ks_obl_model.cpp
     include/kursvang/ui/dialogs/ks_obl_model.h
 )
+list(APPEND ui_sources
+    dialogs/ks_obl_dlg.cpp
+    include/kursvang/ui/dialogs/ks_obl_dlg.h
+)

@@ -26,3 +26,7 @@ if(TARGET ui)
     kursvang_add_test(NAME test_ui_ks_obl_model SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ks_obl_model.cpp
         LIBS ui LABEL ui)
 endif()
+if(TARGET ui)
+    kursvang_add_test(NAME test_ui_ks_obl_dlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ks_obl_dlg.cpp
+        LIBS ui LABEL ui QT)
+endif()
