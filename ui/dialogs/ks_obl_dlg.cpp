@@ -8,6 +8,7 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QCheckBox>
@@ -45,6 +46,9 @@ TfKSObl::TfKSObl(QWidget* parent)
     : TfFrrDlg(parent) {
     setObjectName(QStringLiteral("fKSObl"));
     HelpContext = 1419;
+    Model.VisSalgsOplysninger = [this](TObligation& bond, const TSalgsOplysningFlag& flag) {
+        VisObligationSalgsOplysninger(this, bond, flag);
+    };
     const int w = ScaleSizeByDpi(437, 437), h = ScaleSizeByDpi(454, 454);
     setMinimumSize(w, h);
     resize(w, h);

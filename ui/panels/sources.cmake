@@ -26,5 +26,7 @@ list(APPEND ui_sources
 )
 list(APPEND ui_sources
     dialogs/ks_obl_dlg.cpp
+    dialogs/ob_yd_obl_dlg.cpp
     include/kursvang/ui/dialogs/ks_obl_dlg.h
+    include/kursvang/ui/dialogs/ob_yd_obl_dlg.h
 )

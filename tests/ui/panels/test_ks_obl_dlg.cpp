@@ -9,6 +9,7 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
+#include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -36,6 +37,7 @@ struct World {
         o->Fondskode = "DK0009000001";
         o->Navn = "4% Stat 2020";
         o->RenteSats = 4;
+        o->Termin = EncodeDate(1900, 1, 1);
         bond = kunde->AddObligation(std::move(o));
         auto m = bond->CreateBevaegelse();
         auto* b = static_cast<TBevagelseObligation*>(m.get());
@@ -147,6 +149,33 @@ private slots:
         TBevagelseObligation* bev = nullptr;
         TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond);
         QCOMPARE(w.bond->CountBevaegelser(2), 1);
+    }
+
+    void saleInformationWithOneFlagWritesOnePrice() {
+        World w;
+        ScopedDialogRunner r([](QDialog& dlg) -> int {
+            auto& d = static_cast<TfObYdObl&>(dlg);
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QApplication::processEvents();
+            [&d] {
+                QCOMPARE(d.windowTitle(), QStringLiteral("Obligationer - yderligere oplysninger ved salg"));
+                QVERIFY(!d.pbDato311297->isEnabled());
+                QVERIFY(d.pbDato160692->isEnabled());
+                QVERIFY(!d.pbDato311290->isEnabled());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.pbDato160692));
+            }();
+            for (TPBNumEdit* e : {d.pbDato311297, d.pbDato160692, d.pbDato311290})
+                e->SetValue(101.5);
+            d.btnOK->click();
+            return d.result();
+        });
+        TSalgsOplysningFlag flag;
+        flag.Kurs1992 = true;
+        VisObligationSalgsOplysninger(nullptr, *w.bond, flag);
+        QCOMPARE(w.bond->Kurs160692, 101.5);
+        QCOMPARE(w.bond->Kurs311297, 0.0);
+        QCOMPARE(w.bond->Kurs311290, 0.0);
     }
 };
 
