@@ -5,10 +5,15 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/model/xml_log.h"
 #include "kursvang/ui/dialogs/ks_obl_model.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kursvang;
@@ -296,4 +301,34 @@ TEST(KSOblModel, FocusByValidationCode) {
     EXPECT_EQ(KSOblFeltOfValideringskode(13403), TKSOblFelt::ValoerDato);
     EXPECT_EQ(KSOblFeltOfValideringskode(13404), TKSOblFelt::Indeks);
     EXPECT_EQ(KSOblFeltOfValideringskode(12612), TKSOblFelt::Ingen);
+}
+
+// The accrued interest asked of the bond through the real calculation library.
+TEST(KSOblModel, AccruedInterestFromTheCalculationLibrary) {
+    World w;
+    KalkyleLibrary library;
+    TXMLLog log;
+    TCallDll bridge(library, log);
+    SetCalcBridge(&bridge);
+    bridge.SetKunde(w.kunde.get());
+    w.bond->RenteSats = 4;
+    w.bond->Tilskriv = tsAarlig;
+    w.bond->Termin = EncodeDate(1900, 1, 1);
+    TKSOblModel model;
+    model.Kunde = w.kunde.get();
+    auto bev = w.nyBev();
+    model.ObjToForm(*bev, w.bond->Fondskode, 0);
+    model.Form.Nominel = 100000;
+    model.Form.Kurs = 100;
+    model.Form.ValoerDato = "01-07-2016";
+    model.SubTotal();
+    const double koeb = model.Form.Handelsrente;
+    // Half a year of 4 % on 100.000, paid by the buyer.
+    EXPECT_GT(std::fabs(koeb), 1900);
+    EXPECT_LT(std::fabs(koeb), 2100);
+    model.Form.BevType = kBevTypeSalg;
+    model.BevTypeChange();
+    EXPECT_DOUBLE_EQ(model.Form.Handelsrente, -koeb);
+    bridge.SetKunde(nullptr);
+    SetCalcBridge(nullptr);
 }
