@@ -29,6 +29,7 @@
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
+#include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 
@@ -132,7 +133,7 @@ QMenu* TfTreeMain::addMenu(const QString& name, const QString& caption) {
     return m;
 }
 
-void TfTreeMain::registerSystemWindows() {
+void TfTreeMain::registerProgramDialogs() {
     MainDialogs& dialogs = services_.commands.Dialogs;
     auto done = [](bool ok) {
         DialogAnswer answer;
@@ -164,6 +165,14 @@ void TfTreeMain::registerSystemWindows() {
         dialogs.RegisterSimple(dlg::PrinterSetup, [done](QWidget* owner, const DialogCall&) {
             return done(services::ExecutePrinterSetup(owner));
         });
+    if (!dialogs.Has(dlg::Vurderingsprincip))
+        dialogs.RegisterSimple(dlg::Vurderingsprincip, [done](QWidget* owner, const DialogCall& call) {
+            return done(call.Kunde && RunVurderingsprincip(owner, *call.Kunde));
+        });
+    if (!dialogs.Has(dlg::Undergrupper))
+        dialogs.RegisterSimple(dlg::Undergrupper, [done](QWidget* owner, const DialogCall& call) {
+            return done(call.Kunde && RunUndergrupper(owner, *call.Kunde));
+        });
     for (const bool footer : {false, true}) {
         const char* name = footer ? dlg::PrintFooter : dlg::PrintHeader;
         if (!dialogs.Has(name))
@@ -187,7 +196,7 @@ void TfTreeMain::registerSystemWindows() {
 
 void TfTreeMain::buildCommands() {
     RegisterMainWindowDialogs(services_.commands.Dialogs);
-    registerSystemWindows();
+    registerProgramDialogs();
     const QString title = QString::fromStdString(setup_.Options().title);
     auto subMenu = [this](QMenu* parent, const QString& name, const QString& caption) {
         QMenu* m = parent->addMenu(caption);

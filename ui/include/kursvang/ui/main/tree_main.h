@@ -147,7 +147,7 @@ private:
     void personSwitch(std::uint8_t person);
     void treeRefresh();
     void applyMenuStates(const MenuFacts& facts);
-    void registerSystemWindows();
+    void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
     bool validateKunde(const std::vector<std::int32_t>& levels);
