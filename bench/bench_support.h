@@ -35,8 +35,10 @@ inline const bool kHeapPinned = [] {
     return true;
 }();
 
-/// The seconds each benchmark runs at least per repetition, so that slow
-/// iterations run several times and three repetitions mean something.
+/// The seconds (of the clock on the wall: the benchmarks register with
+/// UseRealTime, since syncs wait on the disk) each benchmark runs at least per
+/// repetition, so that slow iterations run several times and three
+/// repetitions mean something.
 inline constexpr double kMinSeconds = 2.0;
 
 /// A folder of its own under the temporary folder, removed with everything in

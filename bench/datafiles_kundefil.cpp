@@ -124,8 +124,14 @@ void BM_KundeFil_Floor(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-BENCHMARK(BM_KundeFil_WriteRead)->Unit(benchmark::kMillisecond)->MinTime(kursvang::bench::kMinSeconds);
-BENCHMARK(BM_KundeFil_Floor)->Unit(benchmark::kMillisecond)->MinTime(kursvang::bench::kMinSeconds);
+BENCHMARK(BM_KundeFil_WriteRead)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
+BENCHMARK(BM_KundeFil_Floor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 BENCHMARK(BM_KundeFil_Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KundeFil_Read)->Unit(benchmark::kMillisecond);
 

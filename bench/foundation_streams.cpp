@@ -177,5 +177,5 @@ void BM_StreamWriteReadFloor(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StreamWriteRead)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds);
-BENCHMARK(BM_StreamWriteReadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds);
+BENCHMARK(BM_StreamWriteRead)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+BENCHMARK(BM_StreamWriteReadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();

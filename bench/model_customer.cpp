@@ -73,7 +73,7 @@ void BM_KundeSaveLoad(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(std::filesystem::file_size(path)) + " bytes");
 }
-BENCHMARK(BM_KundeSaveLoad)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds);
+BENCHMARK(BM_KundeSaveLoad)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 // The floor: the same bytes written in blocks with the same sync and rename,
 // and read back with plain reads into a reused buffer.
@@ -98,7 +98,7 @@ void BM_KundeSaveLoadFloor(benchmark::State& state) {
     }
     state.SetLabel(std::to_string(bytes.size()) + " bytes");
 }
-BENCHMARK(BM_KundeSaveLoadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds);
+BENCHMARK(BM_KundeSaveLoadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 // The calculation library behind the bridge, with every call kept as a replay
 // of the same call on the same records: the reference of the bridge benchmark
@@ -491,7 +491,7 @@ void BM_BeregnAvanceAktie(benchmark::State& state) {
     state.counters["salgslinier"] = static_cast<double>(lines);
     SetCalcBridge(nullptr);
 }
-BENCHMARK(BM_BeregnAvanceAktie)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds);
+BENCHMARK(BM_BeregnAvanceAktie)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 // The reference: the library alone, given the calls the bridge made for both
 // persons (same records, same computations, same read-backs).
@@ -517,6 +517,9 @@ void BM_BeregnAvanceAktieLibraryAlone(benchmark::State& state) {
     }
     state.counters["kald"] = static_cast<double>(recorder.Calls.size());
 }
-BENCHMARK(BM_BeregnAvanceAktieLibraryAlone)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds);
+BENCHMARK(BM_BeregnAvanceAktieLibraryAlone)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::kMinSeconds)
+    ->UseRealTime();
 
 } // namespace

@@ -65,7 +65,10 @@ void BM_PriceDatabaseLookups(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLookups);
 }
-BENCHMARK(BM_PriceDatabaseLookups)->Unit(benchmark::kMillisecond)->MinTime(kursvang::bench::kMinSeconds);
+BENCHMARK(BM_PriceDatabaseLookups)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
 // Floor: the same prices in memory behind a hash map from code to row, one
 // look-up each, and the month's slot computed with the same range checks.
@@ -97,6 +100,9 @@ void BM_PriceDatabaseFloor(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLookups);
 }
-BENCHMARK(BM_PriceDatabaseFloor)->Unit(benchmark::kMillisecond)->MinTime(kursvang::bench::kMinSeconds);
+BENCHMARK(BM_PriceDatabaseFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
 } // namespace
