@@ -387,12 +387,11 @@ TAppController& TAppController::Instance() {
 }
 
 std::size_t TAppController::LiveSet::slotOf(const TBusinessObj* obj) const {
-    // A well-mixed hash of the address: objects of many sizes from one heap would
-    // otherwise fall into long runs of neighbouring slots, and linear probing
-    // walks every run.
-    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(obj)) >> 4;
-    const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>((h ^ (h >> 32)) & mask_);
+    // Objects made one after another lie close in memory; keeping their slots close too keeps a load
+    // or a free of a large model in the cache. The higher address bits fold in to spread distant heaps.
+    // (A well-mixed hash measured slower on a large customer: every insert then misses the cache.)
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(obj));
+    return static_cast<std::size_t>(((key >> 4) ^ (key >> 26)) & mask_);
 }
 
 void TAppController::LiveSet::grow() {
