@@ -17,3 +17,9 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/msg_dlg_layout.h
     include/kursvang/ui/dialogs/msg_dlg.h
 )
+list(APPEND ui_sources
+    dialogs/aktie_bev_model.cpp
+    dialogs/ks_aktie.cpp
+    include/kursvang/ui/dialogs/aktie_bev_model.h
+    include/kursvang/ui/dialogs/ks_aktie.h
+)

@@ -1,0 +1,4 @@
+# The share panel and its dialogs: the rules without a window, the windows offscreen.
+kursvang_add_test(NAME test_ui_share_rules
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_share_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui)
