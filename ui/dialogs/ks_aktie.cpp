@@ -102,6 +102,7 @@ TfKSAktie::TfKSAktie(QWidget* parent)
             le->setCursorPosition(pos);
         });
     }
+    cbIsinkode->setMinimumWidth(130);
     cbIsinnavn->setMinimumWidth(180);
     cbPerson = new QComboBox;
     cbPerson->setObjectName(QStringLiteral("cbPerson"));
@@ -117,6 +118,7 @@ TfKSAktie::TfKSAktie(QWidget* parent)
     dePDato = new TDateEd;
     dePDato->setObjectName(QStringLiteral("dePDato"));
     dePDato->AllowEmpty = true;
+    dePDato->setMinimumWidth(95);
     pbTime = new QLineEdit;
     pbTime->setObjectName(QStringLiteral("pbTime"));
     pbTime->setInputMask(QStringLiteral("90:00"));

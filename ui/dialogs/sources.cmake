@@ -23,3 +23,7 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/aktie_bev_model.h
     include/kursvang/ui/dialogs/ks_aktie.h
 )
+list(APPEND ui_sources
+    dialogs/papir_stam_rules.cpp
+    include/kursvang/ui/dialogs/papir_stam_rules.h
+)

@@ -10,6 +10,7 @@
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/panels/tab_ak_ks.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -102,7 +103,7 @@ void MainWindowServices::FillDefaults() {
     if (!makeKundePanel)
         makeKundePanel = standIn("Kunde");
     if (!makeAktieTabel)
-        makeAktieTabel = standIn("Aktier - køb og salg");
+        makeAktieTabel = [](QWidget* owner) -> TfTreePnl* { return new TfTabAkKs(owner); };
     if (!makeAarligOpl)
         makeAarligOpl = standIn("Årlige oplysninger");
     if (!makeOblTabel)

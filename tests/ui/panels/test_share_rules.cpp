@@ -3,6 +3,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/ui/dialogs/aktie_bev_model.h"
+#include "kursvang/ui/dialogs/papir_stam_rules.h"
 #include "kursvang/ui/panels/aktie_lines.h"
 #include "share_fixture.h"
 
@@ -185,4 +186,100 @@ TEST(AktieBevModel, LoadShowsTheNumberWithoutSign) {
     EXPECT_EQ(f.TimeText, "10:30");
     EXPECT_EQ(FeltOfValideringsKode(13303), TAktieBevFelt::Antal);
     EXPECT_EQ(FeltOfValideringsKode(13202), TAktieBevFelt::Ingen);
+}
+
+// ---- the master-data rules ------------------------------------------------------
+
+namespace {
+
+TAktieStamKontroller loaded(bool listed, bool pgf19, bool naeringP1, bool real) {
+    TAktieStamKontroller k;
+    k.Noteret.Checked = listed;
+    k.Pgf19.Checked = pgf19;
+    k.NaeringP1.Checked = naeringP1;
+    k.RealP1.Checked = real;
+    k.LagerP1.Checked = !real;
+    k.RealP2.Checked = real;
+    k.LagerP2.Checked = !real;
+    return k;
+}
+
+} // namespace
+
+TEST(AktieStamRules, PersonPrinciples) {
+    struct Case {
+        const char* name;
+        bool listed, pgf19, naering;
+        std::uint8_t civil;
+        bool wantLager1, wantReal1, wantSkift1Enabled, wantP2Enabled, wantPgf19Panel, wantIndb1;
+    } cases[] = {
+        {"listed plain share", true, false, false, 0, false, true, false, true, false, true},
+        {"unlisted §19 share", false, true, false, 0, true, false, false, true, true, false},
+        {"listed §19: no panel", true, true, false, 2, true, false, false, true, false, true},
+        {"business share", true, false, true, 0, false, true, true, true, false, true},
+        {"unmarried: no person 2", true, false, false, 1, false, true, false, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TAktieStamKontroller k = loaded(c.listed, c.pgf19, c.naering, !c.pgf19);
+        bool modified = false;
+        OpdaterAktiePrincipper(k, {false, c.civil, 0}, true, modified);
+        EXPECT_EQ(k.LagerP1.Enabled, c.wantLager1);
+        EXPECT_EQ(k.LagerP1.Checked, c.wantLager1);
+        EXPECT_EQ(k.RealP1.Enabled, c.wantReal1);
+        EXPECT_EQ(k.RealP1.Checked, c.wantReal1);
+        EXPECT_EQ(k.SkiftP1.Enabled, c.wantSkift1Enabled);
+        EXPECT_EQ(k.RealP2.Enabled || k.LagerP2.Enabled, c.wantP2Enabled);
+        EXPECT_EQ(k.Pgf19Panel.Fra.Enabled, c.wantPgf19Panel);
+        EXPECT_EQ(k.IndbP1.Enabled, c.wantIndb1);
+        // §19 and business shares exclude each other.
+        if (c.pgf19) {
+            EXPECT_FALSE(k.NaeringP1.Enabled);
+        }
+        if (c.naering) {
+            EXPECT_FALSE(k.Pgf19.Enabled);
+        }
+    }
+}
+
+TEST(AktieStamRules, CompanyRealisationOnlyForPlainUnlistedShares) {
+    for (bool listed : {false, true})
+        for (bool inv : {false, true}) {
+            TAktieStamKontroller k = loaded(listed, false, false, true);
+            k.InvBevis.Checked = inv;
+            bool modified = false;
+            OpdaterAktiePrincipper(k, {true, 0, 0}, true, modified);
+            EXPECT_EQ(k.RealP1.Enabled, !listed && !inv) << listed << inv;
+            EXPECT_TRUE(k.LagerP1.Enabled);
+            EXPECT_NE(k.RealP1.Checked, k.LagerP1.Checked);
+            EXPECT_FALSE(k.RealP2.Enabled || k.LagerP2.Enabled);
+        }
+}
+
+TEST(AktieStamRules, Pgf19DatesAndSwitchYear) {
+    TAktieStamKontroller k = loaded(false, true, false, false);
+    bool modified = false;
+    OpdaterAktiePrincipper(k, {false, 0, D(2015, 7, 1)}, false, modified);
+    EXPECT_EQ(k.Pgf19Panel.Fra.Text, "01-07-2015");
+    EXPECT_EQ(k.Pgf19Panel.Til.Text, "30-06-2016");
+    EXPECT_FALSE(k.Pgf19Panel.Til.Enabled);
+    EXPECT_FALSE(modified);
+    // Checking "Noteret" empties the panel and marks the change.
+    k.Noteret.Checked = true;
+    OpdaterAktiePrincipper(k, {false, 0, D(2015, 7, 1)}, true, modified);
+    EXPECT_TRUE(k.Pgf19Panel.Fra.Text.empty());
+    EXPECT_TRUE(modified);
+    // Without a from-date the panel proposes the income year.
+    TAktieStamKontroller fresh = loaded(false, true, false, false);
+    OpdaterAktiePrincipper(fresh, {false, 0, 0}, false, modified);
+    EXPECT_EQ(fresh.Pgf19Panel.Fra.Text, "01-01-2016");
+    EXPECT_EQ(fresh.Pgf19Panel.Til.Text, "31-12-2016");
+    TCtl label;
+    TTextCtl year{true, "2016"};
+    SetSkiftControls(false, label, year);
+    EXPECT_FALSE(year.Enabled);
+    EXPECT_TRUE(year.Text.empty());
+    EXPECT_TRUE(HasTwoPersons(1, 2));
+    EXPECT_FALSE(HasTwoPersons(2, 0));
+    EXPECT_FALSE(HasTwoPersons(1, 1));
 }

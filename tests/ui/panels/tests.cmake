@@ -2,3 +2,9 @@
 kursvang_add_test(NAME test_ui_share_rules
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_share_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
     LIBS ui LABEL ui)
+kursvang_add_test(NAME test_ui_share_panel
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_share_panel.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_ks_aktie
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ks_aktie.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui QT)
