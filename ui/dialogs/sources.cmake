@@ -27,3 +27,7 @@ list(APPEND ui_sources
     dialogs/papir_stam_rules.cpp
     include/kursvang/ui/dialogs/papir_stam_rules.h
 )
+list(APPEND ui_sources
+    dialogs/aktie_stam.cpp
+    include/kursvang/ui/dialogs/aktie_stam.h
+)

@@ -7,6 +7,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
@@ -57,6 +58,9 @@ TfTabAkKs::TfTabAkKs(QWidget* parent)
 
     EditBevaegelse = [](QWidget* owner, TBevagelseAktie*& m, TBusinessObjList& list, TAktie& share) {
         return TfKSAktie::EditBevaegelse(owner, m, list, share);
+    };
+    EditAktie = [this](QWidget* owner, TAktie& share, std::string& handBack) {
+        return TfAktie::EditAktie(owner, share, *list(), handBack);
     };
     SwitchPerson = [this](TPersonNavn person) {
         if (TfTreeMain* main = mainWindowOf(this))

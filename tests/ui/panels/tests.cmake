@@ -8,3 +8,6 @@ kursvang_add_test(NAME test_ui_share_panel
 kursvang_add_test(NAME test_ui_ks_aktie
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ks_aktie.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
     LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_aktie_stam
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aktie_stam.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui QT)

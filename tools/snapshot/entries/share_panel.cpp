@@ -4,6 +4,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
+#include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -85,5 +86,22 @@ const SnapshotRegistrar movementDialog{
              Save(dlg, out);
          });
      }}};
+
+const SnapshotRegistrar masterData{{"share-master-data",
+                                    "Aktiens stamoplysninger (rediger) for ægteparret 10002",
+                                    {".png"},
+                                    [](const std::string& out) {
+                                        WithDemoCouple([&](TKunde& k) {
+                                            TAktie* share = k.CountAktier(true) > 0 ? k.GetAktie(0) : nullptr;
+                                            if (!share)
+                                                throw std::runtime_error("ægteparret har ingen aktier");
+                                            TfAktie dlg;
+                                            dlg.List = &k.Aktier();
+                                            dlg.Edit(share, 0, 0);
+                                            dlg.setWindowTitle(
+                                                QStringLiteral("Aktier - køb og salg m.v. (rediger)"));
+                                            Save(dlg, out);
+                                        });
+                                    }}};
 
 } // namespace
