@@ -10,6 +10,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
+#include "kursvang/ui/dialogs/ak_dialogs.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/tables/security_combos.h"
 
@@ -72,7 +73,9 @@ void tint(QComboBox* combo, bool red) {
 } // namespace
 
 std::function<void(QWidget*, TAktie&)>& TfAktie::ListingChange() {
-    static std::function<void(QWidget*, TAktie&)> open;
+    static std::function<void(QWidget*, TAktie&)> open = [](QWidget* owner, TAktie& share) {
+        RunAkNoter(owner, share, QString::fromStdString(share.Fondskode), QString::fromStdString(share.Navn));
+    };
     return open;
 }
 

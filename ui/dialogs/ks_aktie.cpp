@@ -8,6 +8,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/ak_dialogs.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/msg_dlg.h"
 #include "kursvang/ui/tables/security_combos.h"
@@ -66,7 +67,10 @@ const TBevagelse* foersteFor(const TAktie& a, TPersonNavn p) {
 } // namespace
 
 std::function<void(QWidget*, TAktie&, double, bool)>& TfKSAktie::SaleInformation() {
-    static std::function<void(QWidget*, TAktie&, double, bool)> open;
+    static std::function<void(QWidget*, TAktie&, double, bool)> open =
+        [](QWidget* owner, TAktie& share, double refDato, bool hovedAktionaer) {
+            RunAkYdObl(owner, share, refDato, hovedAktionaer);
+        };
     return open;
 }
 

@@ -31,3 +31,7 @@ list(APPEND ui_sources
     dialogs/aktie_stam.cpp
     include/kursvang/ui/dialogs/aktie_stam.h
 )
+list(APPEND ui_sources
+    dialogs/ak_dialogs.cpp
+    include/kursvang/ui/dialogs/ak_dialogs.h
+)

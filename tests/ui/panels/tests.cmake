@@ -11,3 +11,6 @@ kursvang_add_test(NAME test_ui_ks_aktie
 kursvang_add_test(NAME test_ui_aktie_stam
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aktie_stam.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
     LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_ak_dialogs
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ak_dialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui QT)

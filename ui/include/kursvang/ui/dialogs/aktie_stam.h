@@ -31,8 +31,7 @@ public:
     // Edits `share` through a working copy; true when accepted with changes.
     // `existing` gets the ISIN code of another share the user chose to edit instead.
     static bool EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, std::string& existing);
-    // The listing-change dialog, opened when "Noteret" is unticked (set by
-    // the program once that dialog exists).
+    // The listing-change dialog, opened when "Noteret" is unticked.
     static std::function<void(QWidget* owner, TAktie& share)>& ListingChange();
 
     void ObjToForm(TBusinessObj* obj) override;

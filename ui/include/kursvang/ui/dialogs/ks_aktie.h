@@ -34,9 +34,8 @@ public:
     // The notice on the share types that need care ("Hjælp til aktietyper"
     // forces it, clearing a stored "do not show again").
     static void ShowAktietypeNotice(bool force);
-    // Opens the sale information of the share (set by the program once that
-    // dialog exists); arguments: the share, the reference date, the main
-    // shareholder flag.
+    // Opens the sale information of the share (the price of 19 May 1993);
+    // arguments: the share, the reference date, the main shareholder flag.
     static std::function<void(QWidget* owner, TAktie& share, double refDato, bool hovedAktionaer)>&
     SaleInformation();
 
