@@ -12,6 +12,7 @@
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/ui/dialogs/ak_dialogs.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>
@@ -172,10 +173,6 @@ TfAktie::TfAktie(QWidget* parent)
     cbValuta->setInsertPolicy(QComboBox::NoInsert);
     cbUndergruppe = new QComboBox;
     cbUndergruppe->setObjectName(QStringLiteral("cbUndergruppe"));
-    // The year-end prices and the status changes open their own dialogs,
-    // which join later.
-    bKurser->setVisible(false);
-    labKurser_->setVisible(false);
 
     auto* form = new QFormLayout(pnlClient);
     form->addRow(QStringLiteral("ISIN-kode"), cbIsinkode);
@@ -275,6 +272,13 @@ TfAktie::TfAktie(QWidget* parent)
         const double fra = deFra->Date();
         if (fra > 0)
             deTil->setText(QString::fromStdString(TilDatoText(fra)));
+    });
+    connect(bKurser, &QPushButton::clicked, this, [this] {
+        try {
+            kurserClicked();
+        } catch (...) {
+            HandleException();
+        }
     });
     connect(cbIsinkode, &QComboBox::currentIndexChanged, this, [this] { colours(); });
     connect(cbNavn, &QComboBox::currentIndexChanged, this, [this] { colours(); });
@@ -579,6 +583,30 @@ void TfAktie::isinExit(bool byName) {
         if (n.RecNo >= 0)
             fillFromRecord(n.RecNo);
     }
+}
+
+void TfAktie::kurserClicked() {
+    TAktie* a = share();
+    TKunde* kunde = GetKunde();
+    if (!a || !kunde)
+        return;
+    const double til = deTil->IsEmpty() ? 0 : StrToDateDef(deTil->text().toStdString(), 0);
+    if (FormatDateTimeStr("ddmmyyyy", til) == FormatDateTimeStr("ddmmyyyy", kunde->SlutDato)) {
+        CenteredMessage(
+            this,
+            "§19-selskabets/-foreningens indkomstår er sammenfaldende med skatteyderens indkomstår,\r\n"
+            "hvorfor ultimokurser tages fra de årlige oplysninger og dermed ikke skal angives her.",
+            MsgDlgType::Information, mbOK);
+        return;
+    }
+    // Prices of another day and month belong to an earlier income year: they go.
+    if (a->CountModificeredeKurser() > 0 &&
+        FormatDateTimeStr("ddmm", a->GetModificeretKurs(0)->Dato) != FormatDateTimeStr("ddmm", til))
+        a->ClearModificeredeKurser();
+    a->TilDato = til;
+    a->CreateModificeredeKurser();
+    if (RunTabModiLager(this, a->ModificeredeKurser()) == mrOk)
+        modified_ = true;
 }
 
 void TfAktie::FocusField(std::int32_t code) {

@@ -35,3 +35,7 @@ list(APPEND ui_sources
     dialogs/ak_dialogs.cpp
     include/kursvang/ui/dialogs/ak_dialogs.h
 )
+list(APPEND ui_sources
+    dialogs/tab_modi_lager.cpp
+    include/kursvang/ui/dialogs/tab_modi_lager.h
+)

@@ -7,6 +7,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "share_fixture.h"
 
 #include <QCheckBox>
@@ -23,7 +24,14 @@ namespace {
 
 struct Runner {
     std::function<void(TfAktie&)> act;
+    int priceTables = 0;
     ScopedDialogRunner scope{[this](QDialog& d) {
+        if (auto* prices = dynamic_cast<TfTabModiLager*>(&d)) {
+            ++priceTables;
+            prices->show();
+            prices->btnOK->click();
+            return prices->result();
+        }
         auto& dlg = dynamic_cast<TfAktie&>(d);
         dlg.show();
         dlg.activateWindow();
@@ -167,6 +175,30 @@ private slots:
         QVERIFY(a->NaeringP1);
         QCOMPARE(a->IndkomstAarP1, 2016);
         QCOMPARE(a->BeregningsPrincipP1, std::uint8_t(0));
+    }
+
+    void yearEndPricesOfAPgf19Share() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        a->Noteret = false;
+        a->Pgf19Aktie = true;
+        a->BeregningsPrincipP1 = 1;
+        a->FraDato = D(2015, 7, 1);
+        Runner r;
+        r.act = [](TfAktie& d) {
+            QCOMPARE(d.deTil->text(), QString("30-06-2016"));
+            QVERIFY(d.bKurser->isEnabled());
+            d.bKurser->click();
+            d.btnOK->click();
+        };
+        std::string existing;
+        QVERIFY(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
+        QCOMPARE(r.priceTables, 1);
+        QCOMPARE(a->CountModificeredeKurser(), 3); // 2014, 2015 and 2016
+        QCOMPARE(a->TilDato, D(2016, 6, 30));
     }
 
     void cancelOnANewShareAsksNothing() {

@@ -85,6 +85,7 @@ private:
     void visNoteringsStatus();
     void fillFromRecord(std::int32_t recNo);
     void colours();
+    void kurserClicked();
     QString snapshot() const;
     QString loaded_;
     bool modified_ = false;
