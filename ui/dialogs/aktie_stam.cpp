@@ -13,6 +13,7 @@
 #include "kursvang/ui/dialogs/ak_dialogs.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
+#include "kursvang/ui/dialogs/tab_status_skift.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>
@@ -109,6 +110,8 @@ TfAktie::TfAktie(QWidget* parent)
     FillSelskabAktieTypeList(types);
     for (const auto& t : types)
         cbAktietype->addItem(QString::fromStdString(t));
+    bStatusskifte = new QPushButton(QStringLiteral("&Aktietype skifte"));
+    bStatusskifte->setObjectName(QStringLiteral("bStatusskifte"));
     cbNoteret = box(QStringLiteral("Noteret"), "cbNoteret");
     labNoteretStatus = new QLabel;
     cbInvBevis = box(QStringLiteral("Investeringsbevis"), "cbInvBevis");
@@ -177,7 +180,13 @@ TfAktie::TfAktie(QWidget* parent)
     auto* form = new QFormLayout(pnlClient);
     form->addRow(QStringLiteral("ISIN-kode"), cbIsinkode);
     form->addRow(QStringLiteral("Navn"), cbNavn);
-    form->addRow(QStringLiteral("Aktietype (seneste)"), cbAktietype);
+    auto* typeRow = new QWidget;
+    auto* tl = new QHBoxLayout(typeRow);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addWidget(cbAktietype, 1);
+    tl->addWidget(bStatusskifte);
+    form->addRow(QStringLiteral("Aktietype (seneste)"), typeRow);
+    typeRow_ = typeRow;
     auto* noteret = new QWidget;
     auto* nl = new QHBoxLayout(noteret);
     nl->setContentsMargins(0, 0, 0, 0);
@@ -280,6 +289,20 @@ TfAktie::TfAktie(QWidget* parent)
             HandleException();
         }
     });
+    connect(bStatusskifte, &QPushButton::clicked, this, [this] {
+        try {
+            // Only portfolio and subsidiary or group shares change status.
+            if (share() && cbAktietype->currentIndex() <= 1) {
+                RunTabStatusSkift(this, *share(), cbAktietype->currentIndex());
+                modified_ = true;
+                visSelskabAktieType();
+            }
+        } catch (...) {
+            HandleException();
+        }
+    });
+    connect(cbAktietype, &QComboBox::activated, this,
+            [this] { bStatusskifte->setEnabled(cbAktietype->currentIndex() != 2); });
     connect(cbIsinkode, &QComboBox::currentIndexChanged, this, [this] { colours(); });
     connect(cbNavn, &QComboBox::currentIndexChanged, this, [this] { colours(); });
 }
@@ -418,8 +441,10 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
     SetCBCheckedWithoutEvent(cbNoteret, a->Noteret);
     visNoteringsStatus();
     if (auto* form = qobject_cast<QFormLayout*>(pnlClient->layout()))
-        form->setRowVisible(cbAktietype, selskab);
+        form->setRowVisible(typeRow_, selskab);
     cbAktietype->setCurrentIndex(static_cast<int>(a->SelskabAktieType));
+    visSelskabAktieType();
+    bStatusskifte->setEnabled(cbAktietype->currentIndex() != 2);
     labIndb->setVisible(!selskab);
     cbIndbTilSkatP1->setVisible(!selskab);
     cbIndbTilSkatP2->setVisible(!selskab);
@@ -583,6 +608,19 @@ void TfAktie::isinExit(bool byName) {
         if (n.RecNo >= 0)
             fillFromRecord(n.RecNo);
     }
+}
+
+void TfAktie::visSelskabAktieType() {
+    TAktie* a = share();
+    if (!a || a->CountStatusSkift() == 0)
+        return;
+    if (a->GetStatusSkift(a->CountStatusSkift() - 1)->SkiftType == -1)
+        a->NormaliserStatusSkift();
+    const int last = a->GetStatusSkift(a->CountStatusSkift() - 1)->SkiftType;
+    if (last == 0)
+        cbAktietype->setCurrentIndex(1);
+    else if (last == 1)
+        cbAktietype->setCurrentIndex(0);
 }
 
 void TfAktie::kurserClicked() {

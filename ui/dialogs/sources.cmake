@@ -39,3 +39,7 @@ list(APPEND ui_sources
     dialogs/tab_modi_lager.cpp
     include/kursvang/ui/dialogs/tab_modi_lager.h
 )
+list(APPEND ui_sources
+    dialogs/tab_status_skift.cpp
+    include/kursvang/ui/dialogs/tab_status_skift.h
+)

@@ -201,6 +201,31 @@ private slots:
         QCOMPARE(a->TilDato, D(2016, 6, 30));
     }
 
+    void companyShareTypeFollowsTheLastStatusChange() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        k->Beskatning = 2;
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        auto change = a->CreateStatusSkift();
+        change->Dato = D(2015, 6, 1);
+        change->Kurs = 10;
+        change->SkiftType = 0;
+        a->AddStatusSkift(std::move(change));
+        Runner r;
+        r.act = [](TfAktie& d) {
+            QVERIFY(d.cbAktietype->isVisibleTo(&d));
+            QCOMPARE(d.cbAktietype->currentText(), QString("Datter-/koncernselskabsaktie"));
+            QVERIFY(d.bStatusskifte->isEnabled());
+            QVERIFY(!d.cbIndbTilSkatP1->isVisibleTo(&d));
+            QVERIFY(d.rbP1Lagerprincip->isEnabled());
+            d.btnCancel->click();
+        };
+        std::string existing;
+        QVERIFY(!TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
+    }
+
     void cancelOnANewShareAsksNothing() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

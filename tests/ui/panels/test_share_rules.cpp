@@ -4,6 +4,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/ui/dialogs/aktie_bev_model.h"
 #include "kursvang/ui/dialogs/papir_stam_rules.h"
+#include "kursvang/ui/dialogs/tab_status_skift.h"
 #include "kursvang/ui/panels/aktie_lines.h"
 #include "share_fixture.h"
 
@@ -282,4 +283,26 @@ TEST(AktieStamRules, Pgf19DatesAndSwitchYear) {
     EXPECT_TRUE(HasTwoPersons(1, 2));
     EXPECT_FALSE(HasTwoPersons(2, 0));
     EXPECT_FALSE(HasTwoPersons(1, 1));
+}
+
+// ---- the status-change rows -----------------------------------------------------
+
+TEST(StatusSkiftRaekker, SortedAlternatingWithAnUndecidedLastRow) {
+    std::vector<TStatusSkiftRaekke> rows = {
+        {D(2016, 3, 1), 10, 100, 1}, {0, 0, 100, 0}, {D(2015, 3, 1), 12, 100, 0}};
+    NormaliserStatusSkiftRaekker(rows, 0);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].Dato, D(2015, 3, 1));
+    EXPECT_EQ(rows[0].Type, 0);
+    EXPECT_EQ(rows[1].Dato, D(2016, 3, 1));
+    EXPECT_EQ(rows[1].Type, 1);
+    EXPECT_EQ(rows[2].Type, -1);
+    EXPECT_EQ(StatusSkiftTypeTekst(-1), "Udfyldes automatisk når skift af aktietype accepteres");
+    EXPECT_FALSE(StatusSkiftRaekkerUdfyldte(rows));
+    // One empty row follows the share's current type.
+    std::vector<TStatusSkiftRaekke> empty(1);
+    NormaliserStatusSkiftRaekker(empty, 1);
+    EXPECT_EQ(empty[0].Type, 1);
+    NormaliserStatusSkiftRaekker(empty, 0);
+    EXPECT_EQ(empty[0].Type, 0);
 }

@@ -17,3 +17,6 @@ kursvang_add_test(NAME test_ui_ak_dialogs
 kursvang_add_test(NAME test_ui_tab_modi_lager
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tab_modi_lager.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
     LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_tab_status_skift
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tab_status_skift.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui QT)

@@ -47,6 +47,7 @@ public:
     QComboBox* cbIsinkode;
     QComboBox* cbNavn;
     QComboBox* cbAktietype;
+    QPushButton* bStatusskifte;
     QCheckBox* cbNoteret;
     QLabel* labNoteretStatus;
     QCheckBox* cbInvBevis;
@@ -86,6 +87,8 @@ private:
     void fillFromRecord(std::int32_t recNo);
     void colours();
     void kurserClicked();
+    void visSelskabAktieType();
+    QWidget* typeRow_ = nullptr;
     QString snapshot() const;
     QString loaded_;
     bool modified_ = false;
