@@ -217,6 +217,47 @@ private slots:
         QCOMPARE(p.panel.Lines().size(), std::size_t(5)); // the table shows the model again
     }
 
+    void insertInTheFirstColumnFoldsAndInserts() {
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        Panel p(*k);
+        int dialogs = 0;
+        p.panel.EditBevaegelse = [&](QWidget*, TBevagelseAktie*&, TBusinessObjList&, TAktie&) {
+            ++dialogs;
+            return false;
+        };
+        const int row = p.select("DK0000000001", "Alfa");
+        p.panel.Table->SetActiveCell(row, 0);
+        QVERIFY(!a->GetPersonFlag(pPerson1, 0));
+        QTest::keyClick(p.panel.Table, Qt::Key_Insert);
+        QCOMPARE(dialogs, 1);
+        QVERIFY(a->GetPersonFlag(pPerson1, 0)); // unfolded and remembered
+    }
+
+    void theSplitCheckLeavesTheShareAsItWas() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        Panel p(*k);
+        std::unique_ptr<TBusinessObj> before;
+        p.panel.EditBevaegelse = [&](QWidget*, TBevagelseAktie*& m, TBusinessObjList&, TAktie& share) {
+            m = Bev(share, D(2015, 6, 1), 0);
+            m->PostType = ptAktiesplit;
+            before = share.NewCopy(nullptr);
+            before->Assign(share, 1, 0, 0);
+            return true;
+        };
+        p.select("DK0000000001", "Alfa");
+        p.panel.InsertMovement();
+        QVERIFY(before);
+        QVERIFY(a->IsEqual(before.get(), 1, 0, 0));
+        // Without a calculation library the check reports the common message.
+        QVERIFY(!ui.shown.empty());
+    }
+
     void insertAndEditReachTheMovementDialog() {
         auto k = NyKunde();
         TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
