@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace kursvang {
 
@@ -301,8 +302,13 @@ TfAktie::TfAktie(QWidget* parent)
             HandleException();
         }
     });
-    connect(cbAktietype, &QComboBox::activated, this,
-            [this] { bStatusskifte->setEnabled(cbAktietype->currentIndex() != 2); });
+    connect(cbAktietype, &QComboBox::activated, this, [this](int index) {
+        try {
+            aktietypeChanged(index);
+        } catch (...) {
+            HandleException();
+        }
+    });
     connect(cbIsinkode, &QComboBox::currentIndexChanged, this, [this] { colours(); });
     connect(cbNavn, &QComboBox::currentIndexChanged, this, [this] { colours(); });
 }
@@ -444,7 +450,8 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
         form->setRowVisible(typeRow_, selskab);
     cbAktietype->setCurrentIndex(static_cast<int>(a->SelskabAktieType));
     visSelskabAktieType();
-    bStatusskifte->setEnabled(cbAktietype->currentIndex() != 2);
+    entryType_ = cbAktietype->currentIndex();
+    bStatusskifte->setEnabled(entryType_ != 2);
     labIndb->setVisible(!selskab);
     cbIndbTilSkatP1->setVisible(!selskab);
     cbIndbTilSkatP2->setVisible(!selskab);
@@ -621,6 +628,45 @@ void TfAktie::visSelskabAktieType() {
         cbAktietype->setCurrentIndex(1);
     else if (last == 1)
         cbAktietype->setCurrentIndex(0);
+}
+
+void TfAktie::aktietypeChanged(int index) {
+    bStatusskifte->setEnabled(index != 2);
+    TAktie* a = share();
+    if (!a || index == entryType_ || a->CountStatusSkift() == 0) {
+        entryType_ = index;
+        return;
+    }
+    if (CenteredMessage(
+            this,
+            "Papiret indeholder oplysninger om statusskift, disse vil blive tilrettet så sidste skift "
+            "går til det netop ønskede. Ok?",
+            MsgDlgType::Confirmation, mbYes | mbNo) != mrYes) {
+        const QSignalBlocker block(cbAktietype);
+        cbAktietype->setCurrentIndex(entryType_);
+        bStatusskifte->setEnabled(entryType_ != 2);
+        return;
+    }
+    a->SelskabAktieType = static_cast<TSelskabAktieType>(index);
+    // The last change leads to the chosen type: portfolio (0) comes from a
+    // change of type 1, a subsidiary or group share (1) from one of type 0.
+    SetSidsteStatusSkift(*a, index == 0 ? 1 : 0);
+    entryType_ = index;
+    modified_ = true;
+    if (index <= 1) {
+        RunTabStatusSkift(this, *a, index);
+        visSelskabAktieType();
+    }
+}
+
+void SetSidsteStatusSkift(TAktie& share, int type) {
+    const std::int32_t n = share.CountStatusSkift();
+    if (n == 0 || share.GetStatusSkift(n - 1)->SkiftType == type)
+        return;
+    for (std::int32_t i = n - 1; i >= 0; --i) {
+        share.GetStatusSkift(i)->SkiftType = type;
+        type = 1 - type;
+    }
 }
 
 void TfAktie::kurserClicked() {

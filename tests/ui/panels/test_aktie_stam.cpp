@@ -226,6 +226,23 @@ private slots:
         QVERIFY(!TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
     }
 
+    void companyTypeChangeRewritesTheStatusChangesAlternately() {
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        for (int i = 0; i < 3; ++i) {
+            auto s = a->CreateStatusSkift();
+            s->Dato = D(2014 + i, 6, 1);
+            s->SkiftType = i % 2;
+            a->AddStatusSkift(std::move(s));
+        }
+        SetSidsteStatusSkift(*a, 1); // last is 0: rewritten 0, 1, 0 -> 1, 0, 1 from the back
+        QCOMPARE(a->GetStatusSkift(2)->SkiftType, 1);
+        QCOMPARE(a->GetStatusSkift(1)->SkiftType, 0);
+        QCOMPARE(a->GetStatusSkift(0)->SkiftType, 1);
+        SetSidsteStatusSkift(*a, 1); // already so: unchanged
+        QCOMPARE(a->GetStatusSkift(0)->SkiftType, 1);
+    }
+
     void cancelOnANewShareAsksNothing() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

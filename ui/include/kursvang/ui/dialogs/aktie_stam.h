@@ -23,6 +23,10 @@ class TAktie;
 class TBusinessObjList;
 class TDateEd;
 
+// Rewrites the share's status-change types from the last backwards,
+// alternating, so that the last one has `type` (0 or 1).
+void SetSidsteStatusSkift(TAktie& share, int type);
+
 class TfAktie : public TfFrrDlg {
     Q_OBJECT
 public:
@@ -88,6 +92,8 @@ private:
     void colours();
     void kurserClicked();
     void visSelskabAktieType();
+    void aktietypeChanged(int index);
+    int entryType_ = 0;
     QWidget* typeRow_ = nullptr;
     QString snapshot() const;
     QString loaded_;
