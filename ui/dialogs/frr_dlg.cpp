@@ -91,6 +91,10 @@ TfFrrDlg::TfFrrDlg(QWidget* parent)
     connect(btnOK, &QAbstractButton::clicked, this, [this] {
         try {
             Fields->CommitFocused(btnOK);
+            if (!OkAllowed()) {
+                Fields->RearmFocused();
+                return;
+            }
             Accepted = true;
             done(mrOk);
         } catch (...) {
@@ -100,6 +104,7 @@ TfFrrDlg::TfFrrDlg(QWidget* parent)
     connect(btnCancel, &QAbstractButton::clicked, this, [this] {
         try {
             Fields->CommitFocused(btnCancel);
+            CancelClicked();
             done(mrCancel);
         } catch (...) {
             HandleException();
@@ -194,6 +199,8 @@ bool TfFrrDlg::canClose() {
         HandleException();
     }
     Accepted = false;
+    // A refused close forgets "&Ny": a later close must not file the entry.
+    NewEntry = false;
     Fields->RearmFocused();
     return false;
 }
@@ -215,8 +222,6 @@ void TfFrrDlg::CloseForNewEntry() {
     NewEntry = true;
     Accepted = true;
     done(mrOk);
-    if (isVisible())
-        NewEntry = false;
 }
 
 void TfFrrDlg::done(int result) {

@@ -17,3 +17,29 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/msg_dlg_layout.h
     include/kursvang/ui/dialogs/msg_dlg.h
 )
+list(APPEND ui_sources
+    dialogs/aktie_bev_model.cpp
+    dialogs/ks_aktie.cpp
+    include/kursvang/ui/dialogs/aktie_bev_model.h
+    include/kursvang/ui/dialogs/ks_aktie.h
+)
+list(APPEND ui_sources
+    dialogs/papir_stam_rules.cpp
+    include/kursvang/ui/dialogs/papir_stam_rules.h
+)
+list(APPEND ui_sources
+    dialogs/aktie_stam.cpp
+    include/kursvang/ui/dialogs/aktie_stam.h
+)
+list(APPEND ui_sources
+    dialogs/ak_dialogs.cpp
+    include/kursvang/ui/dialogs/ak_dialogs.h
+)
+list(APPEND ui_sources
+    dialogs/tab_modi_lager.cpp
+    include/kursvang/ui/dialogs/tab_modi_lager.h
+)
+list(APPEND ui_sources
+    dialogs/tab_status_skift.cpp
+    include/kursvang/ui/dialogs/tab_status_skift.h
+)

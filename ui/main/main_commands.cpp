@@ -29,6 +29,7 @@
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
+#include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
@@ -164,6 +165,11 @@ void TfTreeMain::registerProgramDialogs() {
     if (!dialogs.Has(dlg::PrinterSetup))
         dialogs.RegisterSimple(dlg::PrinterSetup, [done](QWidget* owner, const DialogCall&) {
             return done(services::ExecutePrinterSetup(owner));
+        });
+    if (!dialogs.Has(dlg::AktietypeNotice))
+        dialogs.RegisterSimple(dlg::AktietypeNotice, [done](QWidget*, const DialogCall&) {
+            TfKSAktie::ShowAktietypeNotice(true);
+            return done(true);
         });
     if (!dialogs.Has(dlg::Vurderingsprincip))
         dialogs.RegisterSimple(dlg::Vurderingsprincip, [done](QWidget* owner, const DialogCall& call) {

@@ -11,6 +11,7 @@
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
 #include "kursvang/ui/panels/kunde_panel.h"
+#include "kursvang/ui/panels/tab_ak_ks.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -103,7 +104,7 @@ void MainWindowServices::FillDefaults() {
     if (!makeKundePanel)
         makeKundePanel = [](QWidget* owner) { return MakeKundePanel(owner); };
     if (!makeAktieTabel)
-        makeAktieTabel = standIn("Aktier - køb og salg");
+        makeAktieTabel = [](QWidget* owner) -> TfTreePnl* { return new TfTabAkKs(owner); };
     if (!makeAarligOpl)
         makeAarligOpl = standIn("Årlige oplysninger");
     if (!makeOblTabel)

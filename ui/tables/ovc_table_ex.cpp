@@ -4,6 +4,7 @@
 #include "kursvang/ui/tables/table_model.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -293,6 +294,22 @@ void TOvcTableEx::currentChanged(const QModelIndex& current, const QModelIndex& 
     if (manager_)
         manager_->ActiveCellMoved(row, current.column());
     emit activeCellMoved(row, current.column());
+}
+
+bool TOvcTableEx::EndEdit() {
+    if (state() != QAbstractItemView::EditingState)
+        return true;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (!line || line->isModified()) {
+        commitData(editor);
+        if (line && model_ && model_->LastEditRefused())
+            return false;
+    }
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
 }
 
 } // namespace kursvang

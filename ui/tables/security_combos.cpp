@@ -65,4 +65,36 @@ void FillAutoKursCombo(QComboBox& combo, const std::vector<const TVaerdiPapir*>&
     }
 }
 
+namespace {
+
+template <typename Field>
+void SelectEntryInCombo(const QString& text, QComboBox& combo, Field field) {
+    const std::string wanted = text.toStdString();
+    for (int i = 0; i < combo.count(); ++i) {
+        const QVariant data = combo.itemData(i);
+        if (!data.canConvert<TPosPapir>())
+            continue;
+        const TPosPapir entry = data.value<TPosPapir>();
+        if (field(entry) == wanted) {
+            combo.setCurrentIndex(i);
+            if (combo.isEditable())
+                combo.setEditText(QString::fromStdString(field(entry)));
+            return;
+        }
+    }
+    combo.setCurrentIndex(-1);
+    if (combo.isEditable())
+        combo.setEditText(text);
+}
+
+} // namespace
+
+void SelectNavnInCombo(const QString& text, QComboBox& combo) {
+    SelectEntryInCombo(text, combo, [](const TPosPapir& e) { return e.Navn; });
+}
+
+void SelectKodeInCombo(const QString& text, QComboBox& combo) {
+    SelectEntryInCombo(text, combo, [](const TPosPapir& e) { return e.Code; });
+}
+
 } // namespace kursvang

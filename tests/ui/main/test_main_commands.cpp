@@ -978,16 +978,16 @@ private slots:
         window = std::make_unique<TfTreeMain>(*setup, s);
         window->OpenKundeFil(world->data() + "/10002.6D1");
         QVERIFY(window->WorkingKunde());
-        for (const char* name : {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering",
-                                 "mmiStamogkursdata", "Hjlptilaktietyper1"})
+        for (const char* name :
+             {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering", "mmiStamogkursdata"})
             QVERIFY2(!window->Action(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(window->Action(QStringLiteral("ActionSave"))->isEnabled());
         QVERIFY(window->Action(QStringLiteral("mmiHelpFAQ"))->isEnabled());
-        // The system windows, the header and footer definitions, valuation and subgroups come with the
-        // window.
-        for (const char* name :
-             {"Definerprinthoved1", "Definerprintfod1", "mmiVurderingsprincip", "mmiUnderGrp", "mmiAbout",
-              "mmiSysteminformation", "mmiVisregistreringsdatabase", "mmiPrinterSetup", "mmiSystemopstning"})
+        // The system windows, the header and footer definitions, valuation, subgroups and the share-type help
+        // come with the window.
+        for (const char* name : {"Definerprinthoved1", "Definerprintfod1", "mmiVurderingsprincip",
+                                 "mmiUnderGrp", "Hjlptilaktietyper1", "mmiAbout", "mmiSysteminformation",
+                                 "mmiVisregistreringsdatabase", "mmiPrinterSetup", "mmiSystemopstning"})
             QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
     }
 };

@@ -79,6 +79,23 @@ private slots:
         QCOMPARE(EntryOfItem(combo, 2).Code, std::string("USD"));
         QCOMPARE(EntryOfItem(combo, 0).Code, std::string("EUR"));
     }
+
+    void selectByEntryCodeOrName() {
+        QComboBox combo;
+        combo.setEditable(true);
+        combo.addItem("DK1    (Alfa)", QVariant::fromValue(TPosPapir{1, "DK1", "Alfa"}));
+        combo.addItem("DK2    (Beta)", QVariant::fromValue(TPosPapir{2, "DK2", "Beta"}));
+        SelectKodeInCombo("DK2", combo);
+        QCOMPARE(combo.currentIndex(), 1);
+        QCOMPARE(combo.currentText(), QString("DK2"));
+        SelectNavnInCombo("Alfa", combo);
+        QCOMPARE(combo.currentIndex(), 0);
+        QCOMPARE(combo.currentText(), QString("Alfa"));
+        // A code no item has shows as typed.
+        SelectKodeInCombo("XS9", combo);
+        QCOMPARE(combo.currentIndex(), -1);
+        QCOMPARE(combo.currentText(), QString("XS9"));
+    }
 };
 
 QTEST_MAIN(SecurityCombosTest)

@@ -65,6 +65,11 @@ protected:
     // close query call it).
     bool CheckCanClose(const std::vector<std::uint8_t>& validationLevels,
                        const std::vector<std::uint8_t>& warningLevels);
+    // Runs after the focused field is committed, before OK sets the accepted
+    // flag; false keeps the dialog open.
+    virtual bool OkAllowed() { return true; }
+    // Runs when "Annuller" is clicked, before the close check.
+    virtual void CancelClicked() {}
     // The result the dialog closes with; the base turns "&Ny" into Retry and
     // an accepted close into OK.
     virtual int FinalResult(int requested);

@@ -46,6 +46,9 @@ public:
     TTableManager* TabMan() const { return manager_; }
     TTableModel* TableModel() const { return model_; }
     TCellDelegate* Delegate() const { return delegate_; }
+    /// Ends a running cell edit, keeping the value; false when the value was
+    /// refused and the editor stays open.
+    bool EndEdit();
     /// The help context of the active cell's row (see TTableManager::HandlesHelpContext).
     int HelpContext() const { return helpContext_; }
 

@@ -29,6 +29,11 @@ void FillAutoKursCombo(QComboBox& combo, const std::vector<const TVaerdiPapir*>&
 /// The price-database entry an item of FillAutoKursCombo carries.
 TPosPapir EntryOfItem(const QComboBox& combo, int index);
 
+/// Selects the first item whose price-database entry has the name (code)
+/// `text` and shows that name (code); when none has, the box shows `text`.
+void SelectNavnInCombo(const QString& text, QComboBox& combo);
+void SelectKodeInCombo(const QString& text, QComboBox& combo);
+
 } // namespace kursvang
 
 Q_DECLARE_METATYPE(kursvang::TPosPapir)

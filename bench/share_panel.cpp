@@ -1,0 +1,157 @@
+// The share purchases and sales panel on the large customer (500 shares x
+// 200 movements shared by two persons): build the selected person's lines
+// (movements filtered by person, in date order, running sums per share type),
+// fill the table, then switch person and rebuild. Each step is timed beside
+// a floor that filters, sorts and formats the same values, three times; the
+// output's "ratio" is the median step over the median floor (goal: 3 or less).
+
+#include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/ui/panels/aktie_lines.h"
+#include "kursvang/ui/panels/tab_ak_ks.h"
+#include "large_customer.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+
+using namespace kursvang;
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_share_panel";
+    static char* argv[] = {name, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+struct World {
+    World() {
+        customer = bench::MakeLargeCustomer();
+        panel.BusinessObj = &customer->Aktier();
+        panel.resize(1000, 700);
+        panel.show();
+    }
+    QApplication& app = App(); // before any widget
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    std::unique_ptr<TKunde> customer;
+    TfTabAkKs panel;
+};
+
+World& TheWorld() {
+    static World w;
+    return w;
+}
+
+double Ms(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The same values filtered by person, sorted by date and formatted, with the
+// running sums, and nothing else.
+std::size_t Floor(const TKunde& k, TPersonNavn person) {
+    std::size_t cells = 0;
+    std::vector<const TBevagelseAktie*> moves;
+    std::vector<std::string> texts;
+    for (std::int32_t i = 0; i < k.Aktier().Count(); ++i) {
+        const TAktie* a = k.GetAktie(i);
+        moves.clear();
+        for (std::int32_t m = 0; m < a->Bevaegelser().Count(); ++m) {
+            const auto* b = a->Bevaegelser().ItemAs<const TBevagelseAktie>(m);
+            if (b->Person == person)
+                moves.push_back(b);
+        }
+        std::stable_sort(moves.begin(), moves.end(), [](const TBevagelseAktie* x, const TBevagelseAktie* y) {
+            return x->Dato < y->Dato;
+        });
+        double sum = 0;
+        for (const TBevagelseAktie* b : moves) {
+            sum += b->AntalKorr;
+            texts = {a->Fondskode,
+                     BevaegelseDatoText(b->Dato),
+                     FormatReal(0, 2, true, b->Antal),
+                     FormatReal(0, 2, true, b->StykStr),
+                     FormatReal(0, 5, true, b->Kurs),
+                     FormatReal(0, 2, true, b->TransOmk),
+                     AktieTypeToStr(b->AktieType),
+                     FormatReal(0, 2, true, sum)};
+            cells += texts.size();
+        }
+    }
+    return cells;
+}
+
+void StepBesideFloor(benchmark::State& state, const std::function<void()>& step,
+                     const std::function<void()>& floor) {
+    std::vector<double> steps, floors;
+    for (auto _ : state) {
+        const double ms = Ms(step);
+        state.SetIterationTime(ms / 1000);
+        steps.push_back(ms);
+        floors.push_back(Ms(floor));
+    }
+    state.counters["lines"] = static_cast<double>(TheWorld().panel.Lines().size());
+    state.counters["floor_ms"] = Median(floors);
+    state.counters["ratio"] = Median(steps) / std::max(Median(floors), 1e-6);
+}
+
+// The line builder alone (no table): the plain C++ part of the build.
+void BM_LinesOnly(benchmark::State& state) {
+    World& w = TheWorld();
+    StepBesideFloor(
+        state,
+        [&] {
+            const auto lines = BuildAktieLines(w.customer->Aktier(), pPerson1, false, false);
+            benchmark::DoNotOptimize(lines.size());
+        },
+        [&] { benchmark::DoNotOptimize(Floor(*w.customer, pPerson1)); });
+}
+BENCHMARK(BM_LinesOnly)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_BuildPerson1(benchmark::State& state) {
+    World& w = TheWorld();
+    StepBesideFloor(
+        state,
+        [&] {
+            w.panel.Person = pPerson1;
+            w.panel.ActivatePanel();
+        },
+        [&] { benchmark::DoNotOptimize(Floor(*w.customer, pPerson1)); });
+}
+BENCHMARK(BM_BuildPerson1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchPersonAndRebuild(benchmark::State& state) {
+    World& w = TheWorld();
+    TPersonNavn next = pPerson2;
+    StepBesideFloor(
+        state,
+        [&] {
+            w.panel.Person = next;
+            w.panel.ActivatePanel();
+            next = next == pPerson1 ? pPerson2 : pPerson1;
+        },
+        [&] { benchmark::DoNotOptimize(Floor(*w.customer, next)); });
+}
+BENCHMARK(BM_SwitchPersonAndRebuild)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace

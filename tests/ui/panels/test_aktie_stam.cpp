@@ -1,0 +1,264 @@
+// The share master-data dialog offscreen, run through its entry.
+#include "../../foundation_qt/qt_test_env.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/granser.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/aktie_stam.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/tab_modi_lager.h"
+#include "share_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace kursvang;
+using namespace kursvang::test;
+
+namespace {
+
+struct Runner {
+    std::function<void(TfAktie&)> act;
+    int priceTables = 0;
+    ScopedDialogRunner scope{[this](QDialog& d) {
+        if (auto* prices = dynamic_cast<TfTabModiLager*>(&d)) {
+            ++priceTables;
+            prices->show();
+            prices->btnOK->click();
+            return prices->result();
+        }
+        auto& dlg = dynamic_cast<TfAktie&>(d);
+        dlg.show();
+        dlg.activateWindow();
+        (void)QTest::qWaitForWindowActive(&dlg);
+        if (act)
+            act(dlg);
+        if (dlg.isVisible())
+            dlg.close();
+        return dlg.result();
+    }};
+};
+
+void typeIn(QComboBox* c, const QString& text) {
+    c->setFocus();
+    c->lineEdit()->selectAll();
+    QTest::keyClicks(c->lineEdit(), text);
+}
+
+void addLimit(TKunde& k, const std::string& code) {
+    TAktieGranserPerson& g = k.AktieGranserPerson();
+    auto person = g.CreateAktieGraenseAll();
+    auto row = person->CreateAktieGranser();
+    row->Fondskode = code;
+    person->AddAktieGranser(std::move(row));
+    g.AddAktieGraenseAll(std::move(person));
+}
+
+std::string limitCode(TKunde& k) {
+    return k.AktieGranserPerson().GetAktieGraenseAll(0).GetAktieGranser(0).Fondskode;
+}
+
+} // namespace
+
+class AktieStamTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::QtSettingsEnv env;
+
+private slots:
+    void newShareByEnterAndByClick() {
+        for (bool enter : {true, false}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            auto fresh = k->CreateAktie();
+            Runner r;
+            r.act = [enter](TfAktie& d) {
+                QCOMPARE(d.windowTitle(), QString("Aktier - køb og salg m.v. (indsæt)"));
+                typeIn(d.cbIsinkode, "dk0000000007");
+                typeIn(d.cbNavn, "Ny aktie");
+                if (enter)
+                    QTest::keyClick(d.cbNavn, Qt::Key_Return);
+                else
+                    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            };
+            std::string existing;
+            QVERIFY(TfAktie::EditAktie(nullptr, *fresh, k->Aktier(), existing));
+            QCOMPARE(fresh->Fondskode, std::string("DK0000000007"));
+            QCOMPARE(fresh->Navn, std::string("Ny aktie"));
+            QCOMPARE(fresh->VaerdipapirType, std::uint8_t(1));
+            QVERIFY(existing.empty());
+        }
+    }
+
+    void anExistingCodeIsHandedBack() {
+        for (int answer : {int(mrYes), int(mrNo)}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            NyAktie(*k, "DK0000000001", "Alfa");
+            auto fresh = k->CreateAktie();
+            Runner r;
+            r.act = [&](TfAktie& d) {
+                ui.Answer(answer);
+                typeIn(d.cbIsinkode, "DK0000000001");
+                QTest::keyClick(d.cbIsinkode, Qt::Key_Tab);
+            };
+            std::string existing;
+            QVERIFY(!TfAktie::EditAktie(nullptr, *fresh, k->Aktier(), existing));
+            QVERIFY(QString::fromStdString(ui.shown.at(0).text)
+                        .startsWith("Du prøver at oprette et papir hvis isinkode/navn (DK0000000001/Alfa)"));
+            QCOMPARE(existing, answer == mrYes ? std::string("DK0000000001") : std::string());
+            QVERIFY(fresh->Fondskode.empty());
+        }
+    }
+
+    void aChangedCodeReachesTheLimitsOnlyOnOk() {
+        for (bool ok : {false, true}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            Bev(*a, D(2015, 1, 5), 100);
+            addLimit(*k, "DK0000000001");
+            Runner r;
+            r.act = [&](TfAktie& d) {
+                QCOMPARE(d.windowTitle(), QString("Aktier - køb og salg m.v. (rediger)"));
+                typeIn(d.cbIsinkode, "DK0000000002");
+                if (ok) {
+                    d.btnOK->click();
+                } else {
+                    ui.Answer(mrNo);
+                    d.btnCancel->click();
+                }
+            };
+            std::string existing;
+            QCOMPARE(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing), ok);
+            QCOMPARE(a->Fondskode, ok ? std::string("DK0000000002") : std::string("DK0000000001"));
+            QCOMPARE(limitCode(*k), a->Fondskode);
+        }
+    }
+
+    void principlesFollowTheBoxes() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        a->Noteret = false;
+        Runner r;
+        r.act = [](TfAktie& d) {
+            QVERIFY(d.rbP1Realisationsprincip->isChecked());
+            QVERIFY(!d.rbP1Lagerprincip->isEnabled());
+            QVERIFY(!d.deFra->isEnabled());
+            d.cbPgf19->click(); // §19: mark-to-market only, with the income year
+            QVERIFY(d.rbP1Lagerprincip->isChecked());
+            QVERIFY(!d.rbP1Realisationsprincip->isEnabled());
+            QVERIFY(!d.cbNaeringsaktieP1->isEnabled());
+            QCOMPARE(d.deFra->text(), QString("01-01-2016"));
+            QCOMPARE(d.deTil->text(), QString("31-12-2016"));
+            d.cbPgf19->click();
+            d.cbNaeringsaktieP1->click(); // business share: the switch is offered
+            QVERIFY(d.cbBerprincipSkiftP1->isEnabled());
+            d.cbBerprincipSkiftP1->click();
+            QCOMPARE(d.pbBerprincipSkiftP1->text(), QString("2016"));
+            d.btnOK->click();
+        };
+        std::string existing;
+        QVERIFY(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
+        QVERIFY(a->NaeringP1);
+        QCOMPARE(a->IndkomstAarP1, 2016);
+        QCOMPARE(a->BeregningsPrincipP1, std::uint8_t(0));
+    }
+
+    void yearEndPricesOfAPgf19Share() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        a->Noteret = false;
+        a->Pgf19Aktie = true;
+        a->BeregningsPrincipP1 = 1;
+        a->FraDato = D(2015, 7, 1);
+        Runner r;
+        r.act = [](TfAktie& d) {
+            QCOMPARE(d.deTil->text(), QString("30-06-2016"));
+            QVERIFY(d.bKurser->isEnabled());
+            d.bKurser->click();
+            d.btnOK->click();
+        };
+        std::string existing;
+        QVERIFY(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
+        QCOMPARE(r.priceTables, 1);
+        QCOMPARE(a->CountModificeredeKurser(), 3); // 2014, 2015 and 2016
+        QCOMPARE(a->TilDato, D(2016, 6, 30));
+    }
+
+    void companyShareTypeFollowsTheLastStatusChange() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        k->Beskatning = 2;
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        auto change = a->CreateStatusSkift();
+        change->Dato = D(2015, 6, 1);
+        change->Kurs = 10;
+        change->SkiftType = 0;
+        a->AddStatusSkift(std::move(change));
+        Runner r;
+        r.act = [](TfAktie& d) {
+            QVERIFY(d.cbAktietype->isVisibleTo(&d));
+            QCOMPARE(d.cbAktietype->currentText(), QString("Datter-/koncernselskabsaktie"));
+            QVERIFY(d.bStatusskifte->isEnabled());
+            QVERIFY(!d.cbIndbTilSkatP1->isVisibleTo(&d));
+            QVERIFY(d.rbP1Lagerprincip->isEnabled());
+            d.btnCancel->click();
+        };
+        std::string existing;
+        QVERIFY(!TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
+    }
+
+    void companyTypeChangeRewritesTheStatusChangesAlternately() {
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        for (int i = 0; i < 3; ++i) {
+            auto s = a->CreateStatusSkift();
+            s->Dato = D(2014 + i, 6, 1);
+            s->SkiftType = i % 2;
+            a->AddStatusSkift(std::move(s));
+        }
+        SetSidsteStatusSkift(*a, 1); // last is 0: rewritten 0, 1, 0 -> 1, 0, 1 from the back
+        QCOMPARE(a->GetStatusSkift(2)->SkiftType, 1);
+        QCOMPARE(a->GetStatusSkift(1)->SkiftType, 0);
+        QCOMPARE(a->GetStatusSkift(0)->SkiftType, 1);
+        SetSidsteStatusSkift(*a, 1); // already so: unchanged
+        QCOMPARE(a->GetStatusSkift(0)->SkiftType, 1);
+    }
+
+    void cancelOnANewShareAsksNothing() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        auto fresh = k->CreateAktie();
+        Runner r;
+        r.act = [](TfAktie& d) {
+            typeIn(d.cbNavn, "Noget");
+            d.btnCancel->click();
+        };
+        std::string existing;
+        QVERIFY(!TfAktie::EditAktie(nullptr, *fresh, k->Aktier(), existing));
+        QVERIFY(ui.shown.empty());
+        QVERIFY(fresh->Navn.empty());
+    }
+};
+
+QTEST_MAIN(AktieStamTest)
+#include "test_aktie_stam.moc"

@@ -1,0 +1,226 @@
+// The share movement dialog offscreen, run through its entry with a scripted runner.
+#include "../../foundation_qt/qt_test_env.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/ks_aktie.h"
+#include "share_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <functional>
+#include <vector>
+
+using namespace kursvang;
+using namespace kursvang::test;
+
+namespace {
+
+// Each showing of the dialog runs the next step; the runner answers the result.
+struct Steps {
+    std::vector<std::function<void(TfKSAktie&)>> steps;
+    std::vector<QString> captions;
+    std::size_t next = 0;
+    ScopedDialogRunner scope{[this](QDialog& d) {
+        auto& dlg = dynamic_cast<TfKSAktie&>(d);
+        dlg.show();
+        dlg.activateWindow();
+        (void)QTest::qWaitForWindowActive(&dlg);
+        captions.push_back(dlg.windowTitle());
+        if (next < steps.size())
+            steps[next++](dlg);
+        if (dlg.isVisible())
+            dlg.close();
+        return dlg.result();
+    }};
+};
+
+void type(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+void fillPurchase(TfKSAktie& d, const QString& date, const QString& antal) {
+    type(d.dePDato, date);
+    type(d.pbTime, "10:00");
+    type(d.pbAntal, antal);
+    type(d.pbKurs, "150");
+}
+
+} // namespace
+
+class KSAktieTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::QtSettingsEnv env;
+
+private slots:
+    void newPurchaseByEnterAndByClickGiveTheSame() {
+        for (bool enter : {true, false}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            Steps s;
+            s.steps.push_back([enter](TfKSAktie& d) {
+                QVERIFY(d.bNy->isEnabled());
+                fillPurchase(d, "05012015", "10");
+                if (enter)
+                    QTest::keyClick(d.pbKurs, Qt::Key_Return); // the price is still being edited
+                else
+                    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            });
+            TBevagelseAktie* m = nullptr;
+            QVERIFY(TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+            QVERIFY(m);
+            QCOMPARE(a->CountBevaegelser(2), 1);
+            QCOMPARE(m->Antal, 10.0);
+            QCOMPARE(m->Kurs, 150.0);
+            QCOMPARE(m->NomBelob, 1000.0);
+            QCOMPARE(m->Dato, D(2015, 1, 5, 10, 0));
+            QCOMPARE(s.captions.at(0), QString("Aktier - køb og salg m.v. (indsæt bevægelse)"));
+        }
+    }
+
+    void newEntryLoopFilesTwo() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Steps s;
+        s.steps.push_back([](TfKSAktie& d) {
+            fillPurchase(d, "05012015", "10");
+            d.bNy->click();
+        });
+        s.steps.push_back([](TfKSAktie& d) {
+            QCOMPARE(d.pbAntal->Value(), 0.0); // a fresh movement
+            fillPurchase(d, "06012015", "5");
+            d.btnOK->click();
+        });
+        TBevagelseAktie* m = nullptr;
+        QVERIFY(TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+        QCOMPARE(a->CountBevaegelser(2), 2);
+        QCOMPARE(s.captions.size(), std::size_t(2));
+        QCOMPARE(s.captions.at(1), QString("Aktier - køb og salg m.v. (indsæt bevægelse)"));
+        QCOMPARE(m->Antal, 5.0);
+    }
+
+    void cancelOnANewMovementFilesNothingAndAsksNothing() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Steps s;
+        s.steps.push_back([](TfKSAktie& d) {
+            fillPurchase(d, "05012015", "10");
+            d.btnCancel->click();
+        });
+        TBevagelseAktie* m = nullptr;
+        QVERIFY(!TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+        QCOMPARE(a->CountBevaegelser(2), 0);
+        QVERIFY(ui.shown.empty());
+    }
+
+    void aRefusedNewEntryIsNotFiledLater() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Steps s;
+        s.steps.push_back([&](TfKSAktie& d) {
+            fillPurchase(d, "05012015", "0"); // no number: the validation refuses it
+            d.bNy->click();
+            QVERIFY(d.isVisible());
+            QVERIFY(!d.NewEntry);
+            ui.Answer(mrNo);
+            d.close();
+        });
+        TBevagelseAktie* m = nullptr;
+        QVERIFY(!TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+        QCOMPARE(a->CountBevaegelser(2), 0);
+    }
+
+    void sameMomentRefusedAndEditingInPlaceAllowed() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        TBevagelseAktie* first = Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        Steps s;
+        s.steps.push_back([&](TfKSAktie& d) {
+            fillPurchase(d, "05012015", "10");
+            d.btnOK->click();
+            QVERIFY(d.isVisible());
+            QVERIFY(QString::fromStdString(ui.shown.back().text)
+                        .startsWith("Den aktuelle bevægelse har samme dato"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.pbTime));
+            d.btnCancel->click();
+        });
+        TBevagelseAktie* m = nullptr;
+        QVERIFY(!TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+        // Editing the existing one without moving it.
+        s.steps.push_back([](TfKSAktie& d) {
+            QVERIFY(!d.panelIsinkode->isEnabled());
+            QVERIFY(!d.bNy->isEnabled());
+            type(d.pbKurs, "200");
+            d.btnOK->click();
+        });
+        m = first;
+        QVERIFY(TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+        QCOMPARE(first->Kurs, 200.0);
+        QCOMPARE(s.captions.back(), QString("Aktier - køb og salg m.v. (rediger bevægelse)"));
+        QCOMPARE(a->CountBevaegelser(2), 1);
+    }
+
+    void splitClearsTheAmountsAndDkkRateIsFixed() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        Steps s;
+        s.steps.push_back([](TfKSAktie& d) {
+            QVERIFY(!d.pbValKurs->isEnabled());
+            fillPurchase(d, "05022015", "10");
+            d.cbBevType->setCurrentText("Aktiesplit");
+            emit d.cbBevType->activated(2);
+            QCOMPARE(d.cbAktietype->currentText(), QString("Fondsaktie, tildelt"));
+            QVERIFY(!d.panelAktietype->isEnabled());
+            QVERIFY(d.pbAntal->text().isEmpty());
+            d.btnOK->click();
+        });
+        TBevagelseAktie* m = nullptr;
+        TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a);
+        QVERIFY(m);
+        QCOMPARE(m->Antal, 0.0);
+        QCOMPARE(m->NomBelob, 0.0);
+        QCOMPARE(m->PostType, ptAktiesplit);
+    }
+
+    void notice() {
+        int shown = 0;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            ++shown;
+            d.findChild<QCheckBox*>("DontTell")->click();
+            d.findChild<QPushButton*>("OK")->click();
+            return d.result();
+        });
+        TfKSAktie::ShowAktietypeNotice(false);
+        TfKSAktie::ShowAktietypeNotice(false);
+        QCOMPARE(shown, 1);
+        TfKSAktie::ShowAktietypeNotice(true); // "Hjælp til aktietyper" shows it again
+        QCOMPARE(shown, 2);
+    }
+};
+
+QTEST_MAIN(KSAktieTest)
+#include "test_ks_aktie.moc"

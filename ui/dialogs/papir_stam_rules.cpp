@@ -1,0 +1,167 @@
+#include "kursvang/ui/dialogs/papir_stam_rules.h"
+
+#include "kursvang/foundation/date_helpers.h"
+
+namespace kursvang {
+
+namespace {
+
+void off(TCtl& c) {
+    c.Enabled = false;
+    c.Checked = false;
+}
+
+void off(TTextCtl& c) {
+    c.Enabled = false;
+    c.Text.clear();
+}
+
+// A radio button keeps its choice while enabled; a disabled one is cleared.
+void radio(TCtl& c, bool enabled) {
+    c.Enabled = enabled;
+    if (!enabled)
+        c.Checked = false;
+}
+
+// A valid choice between the two buttons of a person.
+void validChoice(TCtl& lager, TCtl& real, bool preferReal) {
+    if (lager.Enabled && !real.Enabled)
+        lager.Checked = true, real.Checked = false;
+    else if (real.Enabled && !lager.Enabled)
+        real.Checked = true, lager.Checked = false;
+    else if (preferReal && real.Enabled && lager.Enabled && !real.Checked && !lager.Checked)
+        real.Checked = true;
+}
+
+} // namespace
+
+bool HasTwoPersons(std::uint8_t beskatning, std::uint8_t civilTilstand) {
+    return beskatning == 1 && (civilTilstand == 0 || civilTilstand == 2);
+}
+
+void SetIndbTilSkatControls(bool twoPersons, bool listed, TCtl& p2, TCtl& p1, TCtl& label) {
+    if (!listed) {
+        off(label);
+        off(p1);
+        off(p2);
+        return;
+    }
+    label.Enabled = true;
+    p1.Enabled = true;
+    if (twoPersons)
+        p2.Enabled = true;
+    else
+        off(p2);
+}
+
+std::string TilDatoText(double fraDato) {
+    return FormatDateTimeStr("dd/mm/yyyy", IncOneYear(fraDato) - 1);
+}
+
+void SetPgf19Controls(bool boxEnabled, bool boxChecked, bool listed, double fraDato, TPgf19Panel& panel,
+                      bool& modified) {
+    const bool on = boxEnabled && boxChecked && !listed;
+    for (TCtl* c : {&panel.Heading, &panel.Button, &panel.FraLabel, &panel.TilLabel, &panel.Note}) {
+        if (on)
+            c->Enabled = true;
+        else
+            off(*c);
+    }
+    if (!on) {
+        off(panel.Fra);
+        off(panel.Til);
+        if (fraDato > 0)
+            modified = true;
+        return;
+    }
+    // A date the user already typed stays.
+    const double typed = panel.Fra.Enabled ? StrToDateDef(panel.Fra.Text, 0) : 0;
+    panel.Fra.Enabled = true;
+    const double fra = typed > 0 ? typed : fraDato > 0 ? fraDato : EncodeDate(2016, 1, 1);
+    panel.Fra.Text = FormatDateTimeStr("dd/mm/yyyy", fra);
+    panel.Til.Text = TilDatoText(fra);
+    panel.Til.Enabled = false; // computed from the from-date
+}
+
+void SetSkiftControls(bool checked, TCtl& label, TTextCtl& year) {
+    if (checked) {
+        label.Enabled = true;
+        year.Enabled = true;
+    } else {
+        off(label);
+        off(year);
+    }
+}
+
+void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, bool changed, bool& modified) {
+    const TAktieStamKontroller before = k;
+    const bool twoPersons = !f.Selskab && HasTwoPersons(1, f.CivilTilstand);
+
+    // §19 and business shares exclude each other.
+    if (k.NaeringP1.Checked || k.NaeringP2.Checked)
+        off(k.Pgf19);
+    else
+        k.Pgf19.Enabled = true;
+    if (k.Pgf19.Checked) {
+        off(k.NaeringLabel);
+        off(k.NaeringP1);
+        off(k.NaeringP2);
+    } else {
+        k.NaeringLabel.Enabled = k.NaeringP1.Enabled = true;
+        k.NaeringP2.Enabled = !f.Selskab;
+    }
+
+    if (!f.Selskab) {
+        SetIndbTilSkatControls(twoPersons, k.Noteret.Checked, k.IndbP2, k.IndbP1, k.IndbLabel);
+        if (!twoPersons) {
+            off(k.NaeringP2);
+            off(k.SkiftP2);
+            off(k.SkiftLabelP2);
+            off(k.AarP2);
+        }
+        // A §19 share is on the mark-to-market principle, any other on realisation.
+        radio(k.LagerP1, k.Pgf19.Checked);
+        radio(k.RealP1, !k.Pgf19.Checked);
+        radio(k.LagerP2, twoPersons && k.Pgf19.Checked);
+        radio(k.RealP2, twoPersons && !k.Pgf19.Checked);
+        // The switch to mark-to-market is for a business share on realisation.
+        auto skift = [&](TCtl& box, const TCtl& naering, const TCtl& real, bool allowed) {
+            if (allowed && naering.Checked && real.Checked)
+                box.Enabled = true;
+            else
+                off(box);
+        };
+        if (changed) {
+            validChoice(k.LagerP1, k.RealP1, true);
+            if (twoPersons)
+                validChoice(k.LagerP2, k.RealP2, true);
+        }
+        skift(k.SkiftP1, k.NaeringP1, k.RealP1, true);
+        skift(k.SkiftP2, k.NaeringP2, k.RealP2, twoPersons);
+    } else {
+        // A company may choose realisation only for an unlisted share that is
+        // no certificate, no §19 share and no business share.
+        radio(k.RealP1,
+              !k.Noteret.Checked && !k.InvBevis.Checked && !k.Pgf19.Checked && !k.NaeringP1.Checked);
+        k.LagerP1.Enabled = true;
+        if (changed)
+            validChoice(k.LagerP1, k.RealP1, true);
+        off(k.LagerP2);
+        off(k.RealP2);
+        off(k.SkiftP1);
+        off(k.SkiftP2);
+    }
+
+    bool panelModified = false;
+    SetPgf19Controls(k.Pgf19.Enabled, k.Pgf19.Checked, k.Noteret.Checked, f.FraDato, k.Pgf19Panel,
+                     panelModified);
+    if (panelModified)
+        modified = true;
+    SetSkiftControls(k.SkiftP1.Checked, k.SkiftLabelP1, k.AarP1);
+    if (twoPersons)
+        SetSkiftControls(k.SkiftP2.Checked, k.SkiftLabelP2, k.AarP2);
+    if (changed && !(k == before))
+        modified = true;
+}
+
+} // namespace kursvang

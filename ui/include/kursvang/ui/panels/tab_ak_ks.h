@@ -1,0 +1,64 @@
+#pragma once
+// The share purchases and sales panel: the customer's shares with the
+// selected person's movements, and the actions that create, edit and delete
+// shares and movements.
+
+#include "kursvang/ui/panels/aktie_lines.h"
+#include "kursvang/ui/panels/tab_papir_ks.h"
+
+#include <functional>
+
+namespace kursvang {
+
+class TAktie;
+class TBevagelseAktie;
+
+class TfTabAkKs : public TfTabPapirKS {
+    Q_OBJECT
+public:
+    explicit TfTabAkKs(QWidget* parent = nullptr);
+
+    void ActivatePanel() override;
+    void InsertMovement() override;
+    void EditSelected() override;
+    void DeleteSelected() override;
+    void DeleteAllOthers() override;
+    void NewPaper() override;
+    void EnableShareButtons(bool enable);
+
+    // The dialogs the panel opens (the program's by default; tests script them).
+    // The movement dialog: see TfKSAktie::EditBevaegelse.
+    std::function<bool(QWidget*, TBevagelseAktie*&, TBusinessObjList&, TAktie&)> EditBevaegelse;
+    // The share master-data dialog: answers OK (true) or not; `handBack` gets
+    // the ISIN code of an existing share the user typed. Empty: no master data
+    // dialog yet, "&Nyt papir" and editing a share line do nothing.
+    std::function<bool(QWidget*, TAktie&, std::string& handBack)> EditAktie;
+    // The main window's person switch and tree counts (found in the main window by default).
+    std::function<void(TPersonNavn)> SwitchPerson;
+    std::function<void()> RefreshTreeCounts;
+
+    // The selected share: of the active line, or the owner of its movement.
+    TAktie* SelectedShare() const;
+    TBevagelseAktie* SelectedMovement() const;
+    const std::vector<TAktieLine>& Lines() const { return lines_; }
+
+    QPushButton* bnAktieombyt;
+    QPushButton* bnSplit;
+    QAction* Split1;
+    QAction* Aktieombytning;
+
+protected:
+    void ActiveCellMoving(int row, int col) override;
+    TVaerdiPapir* SecurityOfLine(int row) const override;
+
+private:
+    TBusinessObjList* list() const;
+    void build();
+    void afterMovement(TBevagelseAktie* movement);
+    void splitCheck(TBevagelseAktie* movement);
+    void openExistingShare(std::string code);
+    void afterMasterData(TAktie& share);
+    std::vector<TAktieLine> lines_;
+};
+
+} // namespace kursvang

@@ -1,0 +1,293 @@
+#include "kursvang/ui/panels/tab_papir_ks.h"
+
+#include "kursvang/foundation/business_obj.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/standard_cells.h"
+#include "kursvang/ui/tables/table_manager.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kursvang {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setMinimumWidth(75); // the captions may need more room than the design's 75
+    b->setFixedHeight(25);
+    return b;
+}
+
+} // namespace
+
+TfTabPapirKS::TfTabPapirKS(QWidget* parent)
+    : TfTreePnl(parent) {
+    setObjectName(QStringLiteral("fTabPapirKS"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    pnBottom = new QWidget(this);
+    pnBottom->setObjectName(QStringLiteral("pnBottom"));
+    pnBottom->setFixedHeight(33);
+    auto* row = new QHBoxLayout(pnBottom);
+    row->setContentsMargins(8, 4, 0, 4);
+    row->setSpacing(5);
+    bnNytPapir = button(pnBottom, "bnNytPapir", QStringLiteral("&Nyt papir"));
+    bnInsert = button(pnBottom, "bnInsert", QStringLiteral("Ny &bevægelse"));
+    bnDelete = button(pnBottom, "bnDelete", QStringLiteral("Sle&t"));
+    bnEdit = button(pnBottom, "bnEdit", QStringLiteral("Redi&ger"));
+    for (QPushButton* b : {bnNytPapir, bnInsert, bnDelete, bnEdit})
+        row->addWidget(b);
+    row->addStretch();
+    Panel1 = new QWidget(pnBottom);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedWidth(166);
+    row->addWidget(Panel1);
+
+    pmOvcTable = new QMenu(this);
+    pmOvcTable->setObjectName(QStringLiteral("pmOvcTable"));
+    miIndsaet = pmOvcTable->addAction(QStringLiteral("&Indsæt"));
+    miRediger = pmOvcTable->addAction(QStringLiteral("&Rediger"));
+    miSlet = pmOvcTable->addAction(QStringLiteral("&Slet"));
+    Sletalleandre1 = pmOvcTable->addAction(QStringLiteral("Sle&t alle andre"));
+    pmOvcTable->addSeparator();
+    // The keys belong to the main window's unfold and fold commands; the
+    // pop-up only shows them.
+    miUdfold = pmOvcTable->addAction(QStringLiteral("&Udfold alle\tCtrl+U"));
+    miSammenfold = pmOvcTable->addAction(QStringLiteral("Sammen&fold alle\tCtrl+S"));
+
+    auto withKunde = [this](std::function<void()> f) {
+        return [this, f] {
+            if (GetKunde())
+                Guard(f);
+        };
+    };
+    connect(bnNytPapir, &QPushButton::clicked, this, withKunde([this] { NewPaper(); }));
+    connect(bnInsert, &QPushButton::clicked, this, withKunde([this] {
+                InsertMovement();
+                EnableButtons(true);
+            }));
+    connect(bnDelete, &QPushButton::clicked, this, withKunde([this] {
+                DeleteSelected();
+                EnableButtons(true);
+            }));
+    connect(bnEdit, &QPushButton::clicked, this, withKunde([this] { EditSelected(); }));
+    connect(miIndsaet, &QAction::triggered, this, [this] { Guard([this] { InsertMovement(); }); });
+    connect(miRediger, &QAction::triggered, this, [this] { Guard([this] { EditSelected(); }); });
+    connect(miSlet, &QAction::triggered, this, [this] { Guard([this] { DeleteSelected(); }); });
+    connect(Sletalleandre1, &QAction::triggered, this, [this] { Guard([this] { DeleteAllOthers(); }); });
+    connect(miUdfold, &QAction::triggered, this, [this] { Guard([this] { UnfoldAll(); }); });
+    connect(miSammenfold, &QAction::triggered, this, [this] { Guard([this] { FoldAll(); }); });
+
+    SetMovementItems = [this](bool enable) {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+            if (auto* main = qobject_cast<TfTreeMain*>(w)) {
+                for (const char* name : {"mmiNyBevaegelse", "mmiBevRediger", "mmiBevSlet"})
+                    if (QAction* a = main->Action(QString::fromLatin1(name)))
+                        a->setEnabled(enable);
+                return;
+            }
+    };
+    layout->addWidget(pnBottom);
+}
+
+TfTabPapirKS::~TfTabPapirKS() {
+    // The manager goes first and tells the table; the table goes with the panel.
+    Manager.reset();
+}
+
+TKunde* TfTabPapirKS::GetKunde() const {
+    return BusinessObj ? FindKunde(BusinessObj) : nullptr;
+}
+
+void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int minWidth, int stretchCol) {
+    Table = new TOvcTableEx(this);
+    Table->setObjectName(QStringLiteral("OvcTable"));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, Table, 1);
+    Table->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Table, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { pmOvcTable->popup(Table->viewport()->mapToGlobal(p)); });
+    connect(Table, &TOvcTableEx::resized, this, [this] {
+        if (Built && Manager)
+            Manager->AdjustLayout();
+    });
+    connect(Table, &TOvcTableEx::keyDown, this, [this](QKeyEvent* e) {
+        bool handled = false;
+        keyDown(e->key(), handled);
+        if (handled)
+            e->accept();
+    });
+    connect(Table, &TOvcTableEx::activeCellMoved, this, [this](int row, int col) {
+        if (CellMovingOn)
+            Guard([&] { ActiveCellMoving(row, col); });
+    });
+    Built = false;
+    Manager = std::make_unique<TTableManager>();
+    Manager->SetOvcTable(Table);
+    Table->SetTabMan(Manager.get());
+    Manager->AutoIndentContent = true;
+    Manager->SetColCount(colCount);
+    Manager->SetColWidths(widths);
+    for (int c = 0; c < colCount; ++c)
+        if (c != stretchCol)
+            Manager->SetColFixed(c);
+    Manager->SetColMinWidth(stretchCol, minWidth);
+    Manager->OnKeyDown = [this](TTableManager&, TCell*, int row, int col, int& key, unsigned) {
+        firstColumn(row, col, key);
+    };
+    Manager->OnClick = [this](TCell&, int row, int col) { firstColumn(row, col, 0); };
+    AddStandardCellDefs(*Manager);
+    AddCommonCellDefs(*Manager);
+    SetTahomaFont(*Manager);
+    Manager->ClearLineDefs();
+    Manager->AddLineDef("LINE_A", -1, {"STD_CELL_A"});
+    Manager->AddLineDef("LINE_B", -1, {"CELL_ZZ"});
+    Rebuild = true;
+}
+
+void TfTabPapirKS::firstColumn(int row, int col, int key) {
+    if (col != 0 || !Manager)
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Left || key == Qt::Key_Right ||
+        key == Qt::Key_Up || key == Qt::Key_Down)
+        return;
+    if (row < 0 || row >= Manager->LineCount())
+        return;
+    Manager->ToggleLine(row);
+    if (TVaerdiPapir* p = SecurityOfLine(Manager->GetActiveRow() >= 0 ? Manager->GetActiveRow() : row))
+        p->SetPersonFlag(Person, 0, !p->GetPersonFlag(Person, 0));
+}
+
+TVaerdiPapir* TfTabPapirKS::SecurityOfLine(int) const {
+    return nullptr;
+}
+
+void TfTabPapirKS::keyDown(int key, bool& handled) {
+    switch (key) {
+    case Qt::Key_Insert:
+        Guard([this] { InsertMovement(); });
+        handled = true;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Guard([this] { EditSelected(); });
+        handled = true;
+        break;
+    case Qt::Key_Delete:
+        Guard([this] { DeleteSelected(); });
+        handled = true;
+        break;
+    case Qt::Key_F1:
+        ShowHelpContext(HelpContextOfTree);
+        handled = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TfTabPapirKS::EnableButtons(bool enable) {
+    const auto* list = dynamic_cast<const TBusinessObjList*>(BusinessObj);
+    if (list && list->Count() > 0) {
+        Manager->BrowseRow = enable;
+        Table->setSelectionBehavior(enable ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        bnDelete->setEnabled(enable);
+        bnEdit->setEnabled(enable);
+        if (SetMovementItems)
+            SetMovementItems(enable);
+        bnInsert->setEnabled(true);
+    } else {
+        if (Manager)
+            Manager->BrowseRow = false;
+        for (QPushButton* b : {bnInsert, bnDelete, bnEdit})
+            b->setEnabled(false);
+        if (SetMovementItems)
+            SetMovementItems(false);
+    }
+}
+
+void TfTabPapirKS::ActiveCellMoving(int row, int) {
+    if (!Manager || Manager->ColCount() == 0 || Manager->LineCount() == 0 || row < 0 ||
+        row >= Manager->LineCount())
+        return;
+    const std::string& def = Manager->Line(row).LineDef->Name;
+    EnableButtons(def != "LINE_A" && def != "LINE_B");
+}
+
+void TfTabPapirKS::UnfoldAll() {
+    if (!Manager)
+        return;
+    for (int r = 0; r < Manager->LineCount(); ++r)
+        if (Manager->Line(r).Expandable && Manager->IsParentLine(r))
+            Manager->ExpandLine(r, false);
+    if (auto* list = dynamic_cast<TBusinessObjList*>(BusinessObj))
+        for (std::int32_t i = 0; i < list->Count(); ++i)
+            if (auto* p = list->ItemAs<TVaerdiPapir>(i))
+                p->SetPersonFlag(Person, 0, true);
+}
+
+void TfTabPapirKS::FoldAll() {
+    if (!Manager)
+        return;
+    Manager->SetAllowRedraw(false);
+    Manager->CollapseAll();
+    Manager->SetAllowRedraw(true);
+    if (auto* list = dynamic_cast<TBusinessObjList*>(BusinessObj))
+        for (std::int32_t i = 0; i < list->Count(); ++i)
+            if (auto* p = list->ItemAs<TVaerdiPapir>(i))
+                p->SetPersonFlag(Person, 0, false);
+}
+
+bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
+    // A running cell edit ends and keeps its value; a refused value keeps the editor.
+    if (Table && !Table->EndEdit()) {
+        if (focusOnError)
+            Table->setFocus();
+        return false;
+    }
+    bool ok = true;
+    if (BusinessObj) {
+        std::string message;
+        std::int32_t code = -1;
+        ok = BusinessObj->Validate(nullptr, 1, 1, 0, message, code);
+        if (!ok && !silent)
+            ShowMessage(message, MsgDlgType::Error, mbOK);
+    }
+    if (!ok && focusOnError && Table)
+        Table->setFocus();
+    else if (ok)
+        if (TKunde* k = GetKunde())
+            k->BeregnMarkeredeAarligOpl();
+    return ok;
+}
+
+void TfTabPapirKS::Guard(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (...) {
+        // The action ends with its message; the table shows the model again.
+        ShowMessage(crash::ExceptionMessage(std::current_exception()), MsgDlgType::Error, mbOK);
+        try {
+            RebuildAfterFailure();
+        } catch (...) {
+            ShowMessage(crash::ExceptionMessage(std::current_exception()), MsgDlgType::Error, mbOK);
+        }
+    }
+}
+
+void TfTabPapirKS::RebuildAfterFailure() {
+    Rebuild = true;
+    ActivatePanel();
+}
+
+} // namespace kursvang
