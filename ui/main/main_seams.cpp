@@ -10,6 +10,7 @@
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/panels/aarlig_opl_dock.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -104,7 +105,7 @@ void MainWindowServices::FillDefaults() {
     if (!makeAktieTabel)
         makeAktieTabel = standIn("Aktier - køb og salg");
     if (!makeAarligOpl)
-        makeAarligOpl = standIn("Årlige oplysninger");
+        makeAarligOpl = [](QWidget* owner) { return MakeAarligOplPanel(owner); };
     if (!makeOblTabel)
         makeOblTabel = standIn("Obligationer - køb og salg");
     if (!runUpdateCheck)

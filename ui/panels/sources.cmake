@@ -5,3 +5,8 @@ list(APPEND ui_sources
     panels/aarlig_opl_kerne.cpp
     panels/aktie_deling.cpp
 )
+list(APPEND ui_sources
+    panels/tab_eao.cpp
+    panels/aarlig_opl_dock.cpp
+    include/kursvang/ui/panels/tab_eao.h
+)

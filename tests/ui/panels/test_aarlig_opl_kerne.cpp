@@ -2,6 +2,7 @@
 // "-" cells, hidden columns, automatic-value boxes, write-back, carrying an
 // edit to the other person, a bond's interest, and the division of a share.
 
+#include "fake_kurs_opslag.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/panels/aarlig_opl_kerne.h"
@@ -9,41 +10,11 @@
 #include "model2_fixtures.h"
 
 #include <gtest/gtest.h>
-#include <map>
 
 using namespace kursvang;
 using namespace kursvang::testing;
 
 namespace {
-
-// A made-up price database: intervals and month values by code.
-struct FakeOpslag : KursOpslag {
-    std::map<std::string, std::pair<int, int>> intervaller;
-    std::map<std::pair<std::string, int>, double> vaerdier;
-    std::set<std::string> valutaer;
-    int opslag = 0;
-
-    void interval(const std::string& k, int& f, int& s) const {
-        auto it = intervaller.find(k);
-        f = it == intervaller.end() ? 0 : it->second.first;
-        s = it == intervaller.end() ? 0 : it->second.second;
-    }
-    bool vaerdi(const std::string& k, int m, double& v) const {
-        ++const_cast<FakeOpslag*>(this)->opslag;
-        auto it = vaerdier.find({k, m});
-        if (it == vaerdier.end())
-            return false;
-        v = it->second;
-        return true;
-    }
-    void AktieInterval(const std::string& k, int& f, int& s) const override { interval(k, f, s); }
-    void ObligationInterval(const std::string& k, int& f, int& s) const override { interval(k, f, s); }
-    void ValutaInterval(const std::string& k, int& f, int& s) const override { interval(k, f, s); }
-    bool AktieKurs(const std::string& k, int m, double& v) const override { return vaerdi(k, m, v); }
-    bool ObligationKurs(const std::string& k, int m, double& v) const override { return vaerdi(k, m, v); }
-    bool ValutaKurs(const std::string& k, int m, double& v) const override { return vaerdi(k, m, v); }
-    bool ValutaKendt(const std::string& k) const override { return valutaer.count(k) > 0; }
-};
 
 const char* kIsin = "DK0010244508";
 

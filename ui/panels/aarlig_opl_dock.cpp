@@ -1,0 +1,44 @@
+#include "kursvang/ui/panels/aarlig_opl_dock.h"
+
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/tab_eao.h"
+
+namespace kursvang {
+
+TfTreePnl* MakeAarligOplPanel(QWidget* owner) {
+    auto* panel = new TfTabEAO(owner);
+    auto* main = qobject_cast<TfTreeMain*>(owner);
+    if (!main)
+        return panel;
+    panel->Forbered = [main](TfTabEAO& p) {
+        TKunde* kunde = main->WorkingKunde();
+        QTreeWidgetItem* node = main->TreeView->currentItem();
+        if (!kunde || !node || (node != main->NodeAktieAarlig && node != main->NodeOblAarlig))
+            return false;
+        const bool aktier = node == main->NodeAktieAarlig;
+        p.Layout = aktier ? TfTabEAO::LayoutAktier : TfTabEAO::LayoutObligationer;
+        p.Beskatning = kunde->Beskatning;
+        p.BusinessObj = aktier ? &kunde->Aktier() : &kunde->Obligationer();
+        return true;
+    };
+    // The main window activates its panel while the tree is still changing
+    // node; once the new node is the current one the panel shows its layout.
+    QObject::connect(
+        main->TreeView, &QTreeWidget::currentItemChanged, panel,
+        [main, panel] {
+            if (main->CurrentPanel != panel)
+                return;
+            try {
+                panel->ActivatePanel();
+            } catch (const std::exception& e) {
+                ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+            }
+        },
+        Qt::QueuedConnection);
+    return panel;
+}
+
+} // namespace kursvang
