@@ -367,6 +367,9 @@ void TfTabEAO::activeCellMoved(int row, int col) {
 }
 
 bool TfTabEAO::CommitPanel(bool silent, bool focusOnError) {
+    // A panel that shows nothing has nothing to commit.
+    if (!built_ && Forbered)
+        return true;
     RequireObject();
     // A running cell edit is ended with its value saved; an editor that stays
     // open (its text was refused) keeps the panel from being left.
@@ -391,6 +394,8 @@ bool TfTabEAO::CommitPanel(bool silent, bool focusOnError) {
 }
 
 void TfTabEAO::RefreshPanel() {
+    if (!built_ && Forbered)
+        return;
     RequireObject();
     if (!kunde_)
         throw Exception(kUkendtFejl);
