@@ -38,3 +38,8 @@ if(TARGET ui)
     kursvang_add_test(NAME test_ui_tab_eao SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tab_eao.cpp LIBS ui LABEL ui QT)
     target_include_directories(test_ui_tab_eao PRIVATE ${CMAKE_SOURCE_DIR}/tests/model)
 endif()
+if(TARGET ui AND TARGET demo_data)
+    kursvang_add_test(NAME test_ui_aarlig_opl_dock
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aarlig_opl_dock.cpp LIBS ui demo_data LABEL ui QT)
+    target_include_directories(test_ui_aarlig_opl_dock PRIVATE ${CMAKE_SOURCE_DIR}/tests/ui/main)
+endif()
