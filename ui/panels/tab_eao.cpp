@@ -4,6 +4,7 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/control_helpers.h"
+#include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/tables/cell_delegate.h"
@@ -120,6 +121,9 @@ TfTabEAO::TfTabEAO(QWidget* parent, const KursOpslag* opslag)
     });
     connect(table_, &TOvcTableEx::activeCellMoved, this,
             [this](int row, int col) { activeCellMoved(row, col); });
+    // F1 on the table opens the topic of the table, whatever the row.
+    connect(table_, &TOvcTableEx::helpRequested, this,
+            [this](int) { ShowHelpContext(Layout == LayoutAktier ? 1413 : 1416); });
 }
 
 TfTabEAO::~TfTabEAO() {

@@ -3,6 +3,7 @@
 // interest, folding, and the main window's factory.
 
 #include "fake_kurs_opslag.h"
+#include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/main/main_seams.h"
@@ -159,6 +160,19 @@ private slots:
         // The next activation unfolds it again.
         f.vis(TfTabEAO::LayoutAktier);
         QVERIFY(!m.Line(f.raekke(2015)).Hidden);
+    }
+
+    void helpKeyOpensTheTablesTopic() {
+        Fixture f;
+        std::vector<int> topics;
+        SetHelpHandler([&](int context) { topics.push_back(context); });
+        for (std::uint8_t layout : {TfTabEAO::LayoutAktier, TfTabEAO::LayoutObligationer}) {
+            f.vis(layout);
+            f.panel.Table()->SetActiveCell(f.raekke(2015), 4);
+            QTest::keyClick(f.panel.Table(), Qt::Key_F1);
+        }
+        SetHelpHandler(nullptr);
+        QCOMPARE(topics, (std::vector<int>{1413, 1416}));
     }
 
     void withoutBusinessObjectOrWithUnknownLayout() {
