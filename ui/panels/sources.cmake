@@ -36,6 +36,7 @@ list(APPEND ui_sources
     panels/kurs_opslag.cpp
     panels/aarlig_opl_kerne.cpp
     panels/aktie_deling.cpp
+    panels/aktie_tekst_linjer.cpp
 )
 list(APPEND ui_sources
     panels/tab_eao.cpp

@@ -7,6 +7,7 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/panels/aarlig_opl_kerne.h"
 #include "kursvang/ui/panels/aktie_deling.h"
+#include "kursvang/ui/panels/aktie_tekst_linjer.h"
 #include "model2_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -427,4 +428,37 @@ TEST_F(AarligOplKerneTest, DivisionOfAShare) {
     EXPECT_EQ(ny->GetAarligOpl(0)->UdbytteUdlodningKI, 0);
     EXPECT_EQ(ny->GetAarligOpl(0)->UdbytteUdlodningSkat, 0);
     EXPECT_EQ(r->UdbytteUdlodningKI, 40);
+}
+
+TEST_F(AarligOplKerneTest, MovementAndYearTextsOfAShare) {
+    TAktie* a = nyAktie(*kunde, kIsin);
+    a->Valuta().SetValutaKode("EUR");
+    aktieBev(*a, D(2014, 1, 5) + 0.5, 1234.5)->TransOmk = 25;
+    aktieBev(*a, D(2014, 2, 5), 10, pPerson2);
+    aktieBev(*a, D(2015, 1, 5), 10);
+    aktieBev(*a, D(2015, 6, 5), -5);
+    aktieAarlig(*a, 2015)->Valuta().SetValutaKurs(745.1234);
+    aktieAarlig(*a, 2015, pPerson2);
+
+    const std::vector<TekstLinje> b = BevaegelsesLinjer(*a, pPerson1, 2);
+    ASSERT_EQ(b.size(), 3u);
+    EXPECT_EQ(b[0].Celler[0], "05-01-2014, kl. 12:00");
+    EXPECT_EQ(b[0].Celler[2], "1.234,50");
+    EXPECT_EQ(b[0].Celler[4], "25,00");
+    // The marked movement and the one before it.
+    EXPECT_FALSE(b[0].Fremhaevet);
+    EXPECT_TRUE(b[1].Fremhaevet);
+    EXPECT_TRUE(b[2].Fremhaevet);
+    EXPECT_EQ(BevaegelsesOverskrifter().size(), b[0].Celler.size());
+
+    auto tom = kunde->CreateAktie();
+    const std::vector<TekstLinje> ingen = BevaegelsesLinjer(*tom, pPerson1, 0);
+    ASSERT_EQ(ingen.size(), 1u);
+    EXPECT_EQ(ingen[0].Celler, std::vector<std::string>(6));
+
+    const std::vector<TekstLinje> aar = AarsLinjer(*a, pPerson1);
+    ASSERT_EQ(aar.size(), 1u);
+    EXPECT_EQ(aar[0].Celler, (std::vector<std::string>{"2015", "120,00", "EUR", "745,1234", "0,00", "0,00",
+                                                       "0,00", "0,00"}));
+    EXPECT_EQ(AarsOverskrifter().size(), aar[0].Celler.size());
 }
