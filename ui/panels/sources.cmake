@@ -37,6 +37,7 @@ list(APPEND ui_sources
     panels/aarlig_opl_kerne.cpp
     panels/aktie_deling.cpp
     panels/aktie_tekst_linjer.cpp
+    panels/indgangsvaerdier.cpp
 )
 list(APPEND ui_sources
     panels/tab_eao.cpp

@@ -4,10 +4,12 @@
 
 #include "fake_kurs_opslag.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/granser.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/panels/aarlig_opl_kerne.h"
 #include "kursvang/ui/panels/aktie_deling.h"
 #include "kursvang/ui/panels/aktie_tekst_linjer.h"
+#include "kursvang/ui/panels/indgangsvaerdier.h"
 #include "model2_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -461,4 +463,63 @@ TEST_F(AarligOplKerneTest, MovementAndYearTextsOfAShare) {
     EXPECT_EQ(aar[0].Celler, (std::vector<std::string>{"2015", "120,00", "EUR", "745,1234", "0,00", "0,00",
                                                        "0,00", "0,00"}));
     EXPECT_EQ(AarsOverskrifter().size(), aar[0].Celler.size());
+}
+
+TEST_F(AarligOplKerneTest, EntryValueCellsAroundTheHolding) {
+    // Accounting year ends 31-12; limit dates from 2012 to 2016.
+    auto g = MakeBusinessObj<TAktieGranserPerson>(nullptr);
+    auto& all = g->AddAktieGraenseAll(g->CreateAktieGraenseAll());
+    const std::vector<double> datoer{D(2012, 12, 31), D(2013, 6, 30), D(2014, 12, 31), D(2015, 12, 31),
+                                     D(2016, 12, 31)};
+    for (double d : datoer)
+        all.AddGranseDato(all.CreateGranseDato()).GraenseDato = d;
+    auto addLimits = [&](const char* code, std::vector<double> values) {
+        auto& r = all.AddAktieGranser(all.CreateAktieGranser());
+        r.Fondskode = code;
+        for (double v : values)
+            r.AddGranseObj(r.CreateGranseObj()).GraenseKurs = v;
+    };
+    addLimits(kIsin, {0, 0, 0, 0, 0});
+    addLimits("DK0060534915", {0, 0, 55, 0, 0});
+    // Bought 2013, sold out in June 2014.
+    TAktie* solgt = nyAktie(*kunde, kIsin, "Solgt");
+    aktieBev(*solgt, D(2013, 3, 1) + 0.25, 10);
+    aktieBev(*solgt, D(2014, 6, 1), -10);
+    // Held from 2012.
+    TAktie* holdt = nyAktie(*kunde, "DK0060534915", "Holdt");
+    aktieBev(*holdt, D(2012, 1, 1), 10);
+
+    Indgangsvaerdier iv;
+    iv.Indlaes(*kunde, all);
+    ASSERT_EQ(iv.Raekker().size(), 2u);
+    EXPECT_EQ(iv.Raekker()[0].Navn, "Solgt");
+    EXPECT_EQ(iv.Overskrifter().back(), "31-12-2016");
+    using C = IndgangsCelle;
+    const std::vector<C> forventSolgt{C::LaastSkjult, C::Redigerbar, C::Redigerbar, C::LaastSkjult,
+                                      C::LaastSkjult};
+    const std::vector<C> forventHoldt{C::Redigerbar, C::Redigerbar, C::LaastSynlig, C::Redigerbar,
+                                      C::Redigerbar};
+    for (std::size_t k = 0; k < datoer.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(iv.Celle(*kunde, 0, k),
+                  forventSolgt[k]); // before the first; the year-end of the sale year stays
+        EXPECT_EQ(iv.Celle(*kunde, 1, k), forventHoldt[k]); // a filled year-end value is locked but shown
+    }
+
+    iv.Raekker()[0].Vaerdier[1] = 88;
+    iv.Raekker()[0].Faktisk = true;
+    iv.Gem(all);
+    EXPECT_EQ(all.GetAktieGranser(0).GetGranseObj(1).GraenseKurs, 88);
+    EXPECT_TRUE(all.GetAktieGranser(0).AvanceIndgangsvrdiFaktisk);
+
+    // One limit value only: captions and no rows.
+    auto g1 = MakeBusinessObj<TAktieGranserPerson>(nullptr);
+    auto& en = g1->AddAktieGraenseAll(g1->CreateAktieGraenseAll());
+    en.AddGranseDato(en.CreateGranseDato()).GraenseDato = D(2016, 12, 31);
+    auto& r = en.AddAktieGranser(en.CreateAktieGranser());
+    r.Fondskode = kIsin;
+    r.AddGranseObj(r.CreateGranseObj());
+    iv.Indlaes(*kunde, en);
+    EXPECT_TRUE(iv.Raekker().empty());
+    EXPECT_EQ(iv.Overskrifter().size(), 4u);
 }
