@@ -10,6 +10,7 @@
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/panels/aarlig_opl_dock.h"
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
 
@@ -106,7 +107,7 @@ void MainWindowServices::FillDefaults() {
     if (!makeAktieTabel)
         makeAktieTabel = [](QWidget* owner) -> TfTreePnl* { return new TfTabAkKs(owner); };
     if (!makeAarligOpl)
-        makeAarligOpl = standIn("Årlige oplysninger");
+        makeAarligOpl = [](QWidget* owner) { return MakeAarligOplPanel(owner); };
     if (!makeOblTabel)
         makeOblTabel = standIn("Obligationer - køb og salg");
     if (!runUpdateCheck)

@@ -41,3 +41,17 @@ list(APPEND ui_sources
     include/kursvang/ui/panels/tab_papir_ks.h
     include/kursvang/ui/panels/tab_ak_ks.h
 )
+# The yearly-information panel: its rules without a window, the Qt panel and
+# the main window's factory.
+list(APPEND ui_sources
+    panels/kurs_opslag.cpp
+    panels/aarlig_opl_kerne.cpp
+    panels/aktie_deling.cpp
+    panels/aktie_tekst_linjer.cpp
+    panels/indgangsvaerdier.cpp
+)
+list(APPEND ui_sources
+    panels/tab_eao.cpp
+    panels/aarlig_opl_dock.cpp
+    include/kursvang/ui/panels/tab_eao.h
+)

@@ -92,6 +92,9 @@ TfTabPapirKS::TfTabPapirKS(QWidget* parent)
     SetMovementItems = [this](bool enable) {
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* main = qobject_cast<TfTreeMain*>(w)) {
+                // A panel rebuilt while another node is shown leaves the menu to that node.
+                if (main->CurrentPanel != this)
+                    return;
                 for (const char* name : {"mmiNyBevaegelse", "mmiBevRediger", "mmiBevSlet"})
                     if (QAction* a = main->Action(QString::fromLatin1(name)))
                         a->setEnabled(enable);

@@ -394,22 +394,31 @@ private slots:
     void everyItemOfTheWindowIsRuled() {
         TfTreeMain& w = open({}, "");
         const auto states = MenuStates(w.CurrentMenuFacts());
+        // The docked panels' own pop-ups and buttons are the panels' business.
+        auto onPanel = [](const QObject* o) {
+            for (; o; o = o->parent())
+                if (qobject_cast<const TfTreePnl*>(o))
+                    return true;
+            return false;
+        };
         for (QAction* a : w.findChildren<QAction*>()) {
-            if (a->objectName().isEmpty() || a->isSeparator() || a->menu())
+            if (a->objectName().isEmpty() || a->isSeparator() || a->menu() || onPanel(a))
                 continue;
             QVERIFY2(states.count(a->objectName().toStdString()), qPrintable(a->objectName()));
         }
         for (QMenu* m : w.findChildren<QMenu*>())
-            if (!m->objectName().isEmpty())
+            if (!m->objectName().isEmpty() && !onPanel(m))
                 QVERIFY2(states.count(m->objectName().toStdString()), qPrintable(m->objectName()));
     }
 
     void panelsWithoutEditActionsLeaveTheEditItemsOff() {
         TfTreeMain& w = open();
-        // The stand-in panels offer no edit actions.
-        SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
+        // The bond node's stand-in panel offers no edit actions; the share panel does.
+        SelectTreeNode(w.NodeOblKS, w.TreeView, 1);
         QVERIFY(!w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionPlus"))->isEnabled());
+        SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
+        QVERIFY(w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
         SelectTreeNode(w.NodeKunde, w.TreeView, 1);

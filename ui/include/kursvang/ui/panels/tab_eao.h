@@ -1,0 +1,88 @@
+#pragma once
+// The yearly-information panel of shares and bonds: one foldable table with a
+// line per security and under it a line per income year of the selected
+// person. It edits row copies (see AarligOplKerne) and writes them back into
+// the model after every completed edit and when it is committed.
+
+#include "kursvang/foundation_qt/business_forms.h"
+#include "kursvang/ui/panels/aarlig_opl_kerne.h"
+#include "kursvang/ui/tables/table_manager.h"
+
+#include <functional>
+#include <memory>
+
+class QMenu;
+class QAction;
+
+namespace kursvang {
+
+class TKunde;
+class TOvcTableEx;
+
+class TfTabEAO : public TfTreePnl {
+    Q_OBJECT
+public:
+    // Layout codes of the panel.
+    enum : std::uint8_t { LayoutAktier = 0, LayoutObligationer = 1 };
+
+    // The look-ups default to the program's price database.
+    explicit TfTabEAO(QWidget* parent = nullptr, const KursOpslag* opslag = nullptr);
+    ~TfTabEAO() override;
+
+    void ActivatePanel() override;
+    bool CommitPanel(bool silent, bool focusOnError) override;
+    void RefreshPanel() override;
+
+    // Unfold or fold every security ("&Udfold alle", "&Sammenfold alle").
+    void UdfoldAlle();
+    void SammenfoldAlle();
+
+    // Set by the host before activation: the layout and the customer's taxation kind.
+    std::uint8_t Layout = LayoutAktier;
+    std::uint8_t Beskatning = 1;
+
+    // Called first by every activation; a host that docks the panel sets the
+    // business object, Layout and Beskatning here. False: nothing to show yet.
+    std::function<bool(TfTabEAO&)> Forbered;
+    // The 25 % split of a year 2000 or 2001 row: shows the dividend dialog with
+    // the eight amounts and the certificate flag; true when it changed them.
+    std::function<bool(QWidget* owner, Udbytte25Beloeb& beloeb, bool invBevis)> VisUdbytte25;
+
+    TOvcTableEx* Table() const { return table_; }
+    TTableManager& Manager() { return manager_; }
+    AarligOplKerne& Kerne() { return *kerne_; }
+    bool Built() const { return built_; }
+
+    QWidget* pPanel;
+    QMenu* pmOvcTable;
+    QAction* miUdfold;
+    QAction* miSammenfold;
+
+private:
+    void defineColumns();
+    void defineLines();
+    void buildAktier();
+    void buildObligationer();
+    void applyPlan(const AarligOplPlan& plan);
+    void addAktieLines(const AarligOplLinje& l);
+    void addObligationLines(const AarligOplLinje& l);
+    void lockCells(TLine& line, const AarligOplLinje& l, int prisKolonne);
+    void restorePosition();
+    int huskIndex() const { return Layout == LayoutAktier ? 1 : 3; }
+
+    void autoKlik(TCell& cell, int row, int col);
+    void doneEdit(int row);
+    void click(int row, int col);
+    void toggle(int row);
+    void split25(TAktieListOpl& raekke);
+    void activeCellMoved(int row, int col);
+
+    std::unique_ptr<KursOpslag> ownOpslag_;
+    std::unique_ptr<AarligOplKerne> kerne_;
+    TTableManager manager_;
+    TOvcTableEx* table_;
+    TKunde* kunde_ = nullptr;
+    bool built_ = false;
+};
+
+} // namespace kursvang
