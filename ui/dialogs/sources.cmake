@@ -17,3 +17,7 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/msg_dlg_layout.h
     include/kursvang/ui/dialogs/msg_dlg.h
 )
+list(APPEND ui_sources
+    dialogs/ugrp_vlg.cpp
+    include/kursvang/ui/dialogs/ugrp_vlg.h
+)
