@@ -10,6 +10,7 @@
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/panels/kunde_panel.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -100,7 +101,7 @@ void MainWindowServices::FillDefaults() {
         };
     };
     if (!makeKundePanel)
-        makeKundePanel = standIn("Kunde");
+        makeKundePanel = [](QWidget* owner) { return MakeKundePanel(owner); };
     if (!makeAktieTabel)
         makeAktieTabel = standIn("Aktier - køb og salg");
     if (!makeAarligOpl)
