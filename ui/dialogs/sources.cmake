@@ -43,3 +43,8 @@ list(APPEND ui_sources
     dialogs/tab_status_skift.cpp
     include/kursvang/ui/dialogs/tab_status_skift.h
 )
+# The subgroup choice of the report dialog.
+list(APPEND ui_sources
+    dialogs/ugrp_vlg.cpp
+    include/kursvang/ui/dialogs/ugrp_vlg.h
+)

@@ -23,6 +23,7 @@
 #include "kursvang/model/xml_log.h"
 #include "kursvang/platform/atomic_file.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
+#include "kursvang/reports/qt/export_commands.h"
 #include "kursvang/services/crash/crash_browser.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/system/about_info.h"
@@ -165,6 +166,16 @@ void TfTreeMain::registerProgramDialogs() {
     if (!dialogs.Has(dlg::PrinterSetup))
         dialogs.RegisterSimple(dlg::PrinterSetup, [done](QWidget* owner, const DialogCall&) {
             return done(services::ExecutePrinterSetup(owner));
+        });
+    if (!dialogs.Has(dlg::ExcelExport))
+        dialogs.RegisterSimple(dlg::ExcelExport, [done](QWidget* owner, const DialogCall& call) {
+            const auto* papirer = dynamic_cast<const TBusinessObjList*>(call.Object);
+            if (!papirer)
+                return done(false);
+            reports::RunPapirExcelEksport(owner, *papirer,
+                                          call.Mode == 1 ? reports::PapirExport::AarligOpl
+                                                         : reports::PapirExport::Bevaegelser);
+            return done(true);
         });
     if (!dialogs.Has(dlg::AktietypeNotice))
         dialogs.RegisterSimple(dlg::AktietypeNotice, [done](QWidget*, const DialogCall&) {

@@ -35,4 +35,4 @@ list(APPEND ui_sources
     include/kursvang/ui/main/kunde_liste_valg.h)
 # The main window owns the crash-report browser, the price update and the
 # update check, and prints through the print engine.
-list(APPEND ui_libs services print print_ui)
+list(APPEND ui_libs services print print_ui reports_ui)

@@ -5,3 +5,5 @@ kursvang_add_test(NAME test_ui_frr_dlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_fr
     LIBS ui LABEL ui QT)
 kursvang_add_test(NAME test_ui_msg_dlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_msg_dlg.cpp
     LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_ugrp_vlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ugrp_vlg.cpp
+    LIBS ui LABEL reports QT)

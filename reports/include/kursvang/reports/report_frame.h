@@ -1,0 +1,147 @@
+#pragma once
+// What every report builder shares: report numbers and titles, the print
+// settings of the report choice, amount formatting and summing, the rows that
+// go to the print engine's section builder or to a worksheet, the standard
+// layouts, title, heading, totals and footer rows.
+
+#include "kursvang/print/section_report.h"
+#include "kursvang/reports/worksheet.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kursvang {
+class TKunde;
+class TVaerdiPapir;
+} // namespace kursvang
+
+namespace kursvang::reports {
+
+using print::PrintFont;
+using print::THiPrintNT;
+
+/// The report settings of the report choice and the graphics values they give.
+struct TReportSettings {
+    int AntalDecimaler = 2;
+    bool UndertrykZero = false;
+    bool UdenGrafik = false;
+
+    int LinieTop = 2, LinieBund = 2, LinieVenstre = 2, LinieHoejre = 2;
+    std::uint8_t Skygge1 = 220;
+    std::uint8_t Skygge2 = 240;
+
+    /// The line widths and shades of UdenGrafik.
+    void ApplyGraphics();
+};
+/// The program-wide settings every builder reads.
+TReportSettings& ReportSettings();
+
+/// The print font of the report choice (name, size, colour); builders copy it.
+PrintFont& GetPrintFont();
+/// The print font with the given style and, when above 0, size.
+PrintFont PrintFontWith(int style, int size = 0);
+
+/// A grey as a colour.
+print::TColor GreyColor(std::uint8_t level);
+
+/// The title of report 1..28; empty for 0 and unknown numbers.
+std::string GetReportTitle(int reportNo);
+inline constexpr int kReportCount = 28;
+
+// ---- Amounts ----
+/// Danish, thousands points, halves away from zero at the last decimal.
+std::string FormatReportAmount(int decimals, double value);
+std::string ZeroTextToEmpty(const std::string& text);
+/// Below 0.001 in absolute value counts as zero when zero suppression is on.
+bool IsSuppressedZero(double value);
+std::string FormatAmountSuppressZero(int decimals, double value);
+/// Rounded to `decimals` places with halves to the even neighbour.
+double RoundHalfEven(int decimals, double value);
+/// At 0 decimals a row amount is rounded half to even before it is summed and shown.
+double RoundRowAmount(int decimals, double value);
+std::string AddAndFormatAmount(int decimals, double& sum, double value);
+std::string AddAndFormatAmountSuppressZero(int decimals, double& sum, double value);
+double AddToSum(double& sum, double value);
+std::string BoldIf(const std::string& text, bool flag);
+/// "(For undergruppe: ...)" / "(For følgende undergrupper: ...)" or empty.
+std::string GetUndergruppeTekst(const TKunde& kunde);
+
+// ---- Preparation ----
+/// Clears what a report leaves in the builder, builds the user's header and
+/// footer from the definition files in `folder` and sets the graphics values.
+void PrepareReport(THiPrintNT& builder, const std::string& folder = {});
+
+/// One column of a standard table report.
+struct ReportColumn {
+    std::string heading;
+    double width = 2.0;
+    /// 0 left, 1 centred, 2 right.
+    std::uint8_t just = 0;
+    bool autoWidth = false;
+    /// The column's amounts are summed into the totals row.
+    bool summed = false;
+};
+
+/// A cell of a security row: a text, or an amount that is formatted and summed.
+struct ReportCell {
+    bool isAmount = false;
+    std::string text;
+    double amount = 0;
+    static ReportCell Text(std::string t) { return {false, std::move(t), 0}; }
+    static ReportCell Amount(double v) { return {true, {}, v}; }
+};
+
+/// One builder run: where the rows go and the row counter of a worksheet.
+/// Each builder states its columns and rows; the frame does the rest.
+class ReportFrame {
+public:
+    /// `excel` none: print. `kundeFilNavn`: the path of the open customer file.
+    ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn);
+
+    THiPrintNT& Builder() { return builder_; }
+    TMSExcel* Excel() { return excel_; }
+    bool Printing() const { return excel_ == nullptr; }
+    int RowCounter() const { return rowCounter_; }
+    const TKunde& Kunde() const { return kunde_; }
+
+    /// A worksheet amount is the value rounded as the security rows show it
+    /// (true) or the raw value (false).
+    bool RoundExcelAmounts = false;
+
+    /// A security has a row: it has movements of the person and passes the subgroup choice.
+    static bool HasRow(const TVaerdiPapir& papir, std::uint8_t person);
+
+    /// "BodyHeader" (with its cell attributes), "Body", "BodySum" and
+    /// "EnkeltLinie" for these columns.
+    void DefineStandardLayouts(const std::vector<ReportColumn>& columns);
+    /// The title (bold when printing), the subgroup line, further lines, a blank of 0.25.
+    void AddTitleRows(const std::string& title, const std::vector<std::string>& moreLines = {});
+    void AddColumnHeadings(const std::vector<std::string>& headings);
+    void AddColumnHeadings2(const std::vector<std::string>& headings);
+    /// The headings of the defined columns.
+    void AddColumnHeadings();
+    /// A body row of layout "Body": amounts formatted and summed into their column.
+    void AddSecurityRow(const std::vector<ReportCell>& cells);
+    /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns.
+    void AddTotalsRow();
+    /// The program line of the first-page footer.
+    void AddReportFooter();
+
+    /// A row of a layout to a section list, or a text row of the worksheet.
+    void AddReportRow(std::uint8_t kind, const std::string& layout, const std::vector<std::string>& texts);
+    void AddBlank(double height);
+
+    double Sum(std::size_t column) const { return column < sums_.size() ? sums_[column] : 0; }
+
+private:
+    THiPrintNT& builder_;
+    TMSExcel* excel_;
+    const TKunde& kunde_;
+    std::string kundeFilNavn_;
+    int rowCounter_ = 1;
+    std::vector<ReportColumn> columns_;
+    std::vector<double> sums_;
+};
+
+} // namespace kursvang::reports

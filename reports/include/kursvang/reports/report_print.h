@@ -1,0 +1,23 @@
+#pragma once
+// A built report on the print component: the section builder renders the
+// body and the header and footer places, and the header and footer cells'
+// user codes are answered with the report choice's print codes.
+
+#include "kursvang/print/prog_print.h"
+#include "kursvang/print/section_report.h"
+
+#include <string>
+
+namespace kursvang {
+class TKunde;
+}
+
+namespace kursvang::reports {
+
+/// Wires `print`'s events to `builder` and to the header and footer files in
+/// `folder` (the program folder when empty). Both objects and `kunde` must
+/// outlive the print run.
+void AttachReport(print::TProgPrint& print, print::THiPrintNT& builder, std::string folder,
+                  const TKunde* kunde, std::string kundeFilSti);
+
+} // namespace kursvang::reports

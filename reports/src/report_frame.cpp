@@ -1,0 +1,341 @@
+#include "kursvang/reports/report_frame.h"
+
+#include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/system_info.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/undergruppe.h"
+#include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/print/print_codes.h"
+
+#include <cmath>
+#include <filesystem>
+
+namespace kursvang::reports {
+
+namespace {
+
+struct TitleEntry {
+    const char* format;
+    const char* name;
+};
+
+constexpr const char* kAktier = "Aktier: %s";
+constexpr const char* kBegge = "Aktier og obligationer: %s";
+constexpr const char* kObligationer = "Obligationer: %s";
+
+constexpr TitleEntry kTitles[kReportCount] = {
+    {kAktier, "Stamoplysninger"},
+    {kAktier, "Statusoversigt"},
+    {kAktier, "Bevægelsesoversigt Nominel"},
+    {kAktier, "Bevægelsesoversigt Kursværdi"},
+    {kAktier, "Bevægelsesoversigt Ansk. sum"},
+    {kAktier, "Totaloversigt"},
+    {kAktier, "Detailoversigt"},
+    {kAktier, "Regnskabsnote"},
+    {kAktier, "Anlægsnote"},
+    {kAktier, "Avanceberegning"},
+    {kAktier, "Avanceberegning Detaljeret"},
+    {kAktier, "Opgørelse af værdi af porteføljeaktier ved begyndelsen af indkomståret 2010"},
+    {kAktier, "Noter"},
+    {kBegge, "Totaloversigt"},
+    {kBegge, "Regnskabsnote"},
+    {kBegge, "Anlægsnote"},
+    {kObligationer, "Stamoplysninger"},
+    {kObligationer, "Statusoversigt"},
+    {kObligationer, "Detailoversigt"},
+    {kObligationer, "Bevægelsesoversigt Nominel"},
+    {kObligationer, "Bevægelsesoversigt Kursværdi"},
+    {kObligationer, "Bevægelsesoversigt Ansk. sum"},
+    {kObligationer, "Totaloversigt"},
+    {kObligationer, "Regnskabsnote"},
+    {kObligationer, "Anlægsnote"},
+    {kObligationer, "Avanceberegning"},
+    {kObligationer, "Avanceberegning Detaljeret"},
+    {kObligationer, "Noter"},
+};
+
+std::string FillFormat(const std::string& format, const std::string& argument) {
+    std::string out = format;
+    if (auto at = out.find("%s"); at != std::string::npos)
+        out.replace(at, 2, argument);
+    return out;
+}
+
+template <class T>
+std::vector<T> Repeat(std::size_t count, T value) {
+    return std::vector<T>(count, value);
+}
+
+} // namespace
+
+void TReportSettings::ApplyGraphics() {
+    const int line = UdenGrafik ? 0 : 2;
+    LinieTop = LinieBund = LinieVenstre = LinieHoejre = line;
+    Skygge1 = UdenGrafik ? 255 : 220;
+    Skygge2 = UdenGrafik ? 255 : 240;
+}
+
+TReportSettings& ReportSettings() {
+    static TReportSettings settings;
+    return settings;
+}
+
+PrintFont& GetPrintFont() {
+    static PrintFont font{"Arial", 8, 0};
+    return font;
+}
+
+PrintFont PrintFontWith(int style, int size) {
+    PrintFont font = GetPrintFont();
+    font.Style = style;
+    if (size > 0)
+        font.Size = size;
+    return font;
+}
+
+print::TColor GreyColor(std::uint8_t level) {
+    const print::TColor g = level;
+    return g | (g << 8) | (g << 16);
+}
+
+std::string GetReportTitle(int reportNo) {
+    if (reportNo < 1 || reportNo > kReportCount)
+        return {};
+    const TitleEntry& entry = kTitles[reportNo - 1];
+    return FillFormat(entry.format, entry.name);
+}
+
+std::string FormatReportAmount(int decimals, double value) {
+    return FormatReal(0, decimals, true, value);
+}
+
+std::string ZeroTextToEmpty(const std::string& text) {
+    return text == "0" ? std::string() : text;
+}
+
+bool IsSuppressedZero(double value) {
+    return ReportSettings().UndertrykZero && std::fabs(value) < 0.001;
+}
+
+std::string FormatAmountSuppressZero(int decimals, double value) {
+    return IsSuppressedZero(value) ? std::string() : FormatReportAmount(decimals, value);
+}
+
+double RoundHalfEven(int decimals, double value) {
+    // nearbyint in the default rounding mode sends halves to the even neighbour.
+    if (decimals <= 0)
+        return std::nearbyint(value);
+    const double scale = std::pow(10.0, decimals);
+    return std::nearbyint(value * scale) / scale;
+}
+
+double RoundRowAmount(int decimals, double value) {
+    return decimals == 0 ? RoundHalfEven(0, value) : value;
+}
+
+std::string AddAndFormatAmount(int decimals, double& sum, double value) {
+    const double rounded = RoundRowAmount(decimals, value);
+    sum += rounded;
+    return FormatReportAmount(decimals, rounded);
+}
+
+std::string AddAndFormatAmountSuppressZero(int decimals, double& sum, double value) {
+    if (IsSuppressedZero(value))
+        return {};
+    return AddAndFormatAmount(decimals, sum, value);
+}
+
+double AddToSum(double& sum, double value) {
+    sum += value;
+    return value;
+}
+
+std::string BoldIf(const std::string& text, bool flag) {
+    return flag ? "#B" + text + "#b" : text;
+}
+
+std::string GetUndergruppeTekst(const TKunde& kunde) {
+    if (!kunde.HasValgteUndergrupper())
+        return {};
+    std::vector<std::string> names;
+    for (std::int32_t i = 0; i < kunde.CountUndergrupper(); ++i)
+        if (const TUndergruppeObj* u = kunde.GetUndergruppe(i); u && u->Udskriv)
+            names.push_back(u->Tekst);
+    if (names.size() == 1)
+        return "(For undergruppe: " + names.front() + ")";
+    std::string joined;
+    for (const std::string& name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return "(For følgende undergrupper: " + joined + ")";
+}
+
+void PrepareReport(THiPrintNT& builder, const std::string& folder) {
+    builder.ClearFormHeader();
+    builder.ClearFormFooter();
+    builder.ClearPageHeader();
+    builder.ClearPageFooter();
+    builder.ClearBody();
+    builder.ClearSectionDefs();
+    print::BuildPrnHeadFootSections(builder, folder);
+    ReportSettings().ApplyGraphics();
+}
+
+ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn)
+    : builder_(builder)
+    , excel_(excel)
+    , kunde_(kunde)
+    , kundeFilNavn_(std::move(kundeFilNavn)) {}
+
+bool ReportFrame::HasRow(const TVaerdiPapir& papir, std::uint8_t person) {
+    return papir.CountBevaegelser(person == 0 ? 0 : 1) > 0 && papir.IsUndergruppeValgt();
+}
+
+void ReportFrame::DefineStandardLayouts(const std::vector<ReportColumn>& columns) {
+    columns_ = columns;
+    sums_.assign(columns.size(), 0.0);
+    const TReportSettings& s = ReportSettings();
+    const std::size_t n = columns.size();
+    const int count = static_cast<int>(n);
+    std::vector<double> widths;
+    std::vector<std::uint8_t> justs;
+    std::vector<bool> autoWidth;
+    for (const ReportColumn& c : columns) {
+        widths.push_back(c.width);
+        justs.push_back(c.just);
+        autoWidth.push_back(c.autoWidth);
+    }
+    const auto top = Repeat(n, s.LinieTop), bottom = Repeat(n, s.LinieBund);
+    const auto left = Repeat(n, s.LinieVenstre), right = Repeat(n, s.LinieHoejre);
+
+    builder_.DefineSection("BodyHeader", count, 0.6, widths, Repeat<std::uint8_t>(n, 1),
+                           {PrintFontWith(print::fsBold)}, autoWidth, top, bottom, left, right);
+    builder_.SetSectionCellAttributes("BodyHeader", {false}, {false}, {GreyColor(s.Skygge1)}, {0.1}, {0.1});
+
+    const PrintFont regular = PrintFontWith(0);
+    builder_.DefineSection("Body", count, 0.6, widths, justs, {regular}, autoWidth, top, bottom, left, right);
+
+    std::vector<int> sumTop(n), sumBottom(n), sumLeft(n, 0), sumRight(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (s.UdenGrafik) {
+            sumTop[i] = sumBottom[i] = i >= 2 ? 1 : 0;
+        } else {
+            sumTop[i] = s.LinieTop;
+            sumBottom[i] = s.LinieBund;
+            sumLeft[i] = i == 1 ? 0 : s.LinieVenstre;
+            sumRight[i] = i == 0 ? 0 : s.LinieHoejre;
+        }
+    }
+    builder_.DefineSection("BodySum", count, 0.6, widths, justs, {regular}, autoWidth, sumTop, sumBottom,
+                           sumLeft, sumRight);
+    builder_.DefineSection("EnkeltLinie", 1, 0.6, {10.0}, {0}, {regular}, {true}, {0}, {0}, {0}, {0});
+}
+
+void ReportFrame::AddReportRow(std::uint8_t kind, const std::string& layout,
+                               const std::vector<std::string>& texts) {
+    if (excel_) {
+        WriteTextRow(rowCounter_, *excel_, texts);
+        ++rowCounter_;
+        return;
+    }
+    builder_.AddSection(kind, layout, texts);
+}
+
+void ReportFrame::AddBlank(double height) {
+    builder_.AddBlankSection(print::skBody, height);
+}
+
+void ReportFrame::AddTitleRows(const std::string& title, const std::vector<std::string>& moreLines) {
+    AddReportRow(print::skBody, "EnkeltLinie", {BoldIf(title, Printing())});
+    if (std::string sub = GetUndergruppeTekst(kunde_); !sub.empty())
+        AddReportRow(print::skBody, "EnkeltLinie", {sub});
+    for (const std::string& line : moreLines)
+        AddReportRow(print::skBody, "EnkeltLinie", {line});
+    AddBlank(0.25);
+}
+
+void ReportFrame::AddColumnHeadings(const std::vector<std::string>& headings) {
+    if (excel_) {
+        AddReportRow(print::skBody, "BodyHeader", headings);
+        return;
+    }
+    builder_.AddSection(print::skTableHead, "BodyHeader", headings);
+    builder_.AddSection(print::skBody, "BodyHeader", headings);
+}
+
+void ReportFrame::AddColumnHeadings2(const std::vector<std::string>& headings) {
+    if (excel_) {
+        AddReportRow(print::skBody, "BodyHeader2", headings);
+        return;
+    }
+    builder_.AddSection(print::skTableHead, "BodyHeader2", headings);
+    builder_.AddSection(print::skBody, "BodyHeader2", headings);
+}
+
+void ReportFrame::AddColumnHeadings() {
+    std::vector<std::string> headings;
+    for (const ReportColumn& c : columns_)
+        headings.push_back(c.heading);
+    AddColumnHeadings(headings);
+}
+
+void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
+    const int decimals = ReportSettings().AntalDecimaler;
+    if (sums_.size() < cells.size())
+        sums_.resize(cells.size(), 0.0);
+    std::vector<std::string> texts;
+    std::vector<ExcelValue> values;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const ReportCell& cell = cells[i];
+        if (!cell.isAmount) {
+            texts.push_back(cell.text);
+            values.push_back(ExcelValue::OfText(cell.text));
+            continue;
+        }
+        texts.push_back(AddAndFormatAmountSuppressZero(decimals, sums_[i], cell.amount));
+        values.push_back(
+            ExcelValue::OfNumber(RoundExcelAmounts ? RoundHalfEven(decimals, cell.amount) : cell.amount));
+    }
+    if (excel_) {
+        WriteVariantRow(rowCounter_, *excel_, values);
+        ++rowCounter_;
+        return;
+    }
+    builder_.AddSection(print::skBody, "Body", texts);
+}
+
+void ReportFrame::AddTotalsRow() {
+    AddBlank(0.5);
+    const int decimals = ReportSettings().AntalDecimaler;
+    const bool bold = Printing();
+    std::vector<std::string> texts{BoldIf("I alt", bold), ""};
+    std::vector<ExcelValue> values{ExcelValue::OfText("I alt"), ExcelValue::OfText("")};
+    for (std::size_t i = 2; i < columns_.size(); ++i) {
+        if (!columns_[i].summed) {
+            texts.emplace_back();
+            values.push_back(ExcelValue::OfText(""));
+            continue;
+        }
+        const std::string amount = FormatAmountSuppressZero(decimals, sums_[i]);
+        texts.push_back(amount.empty() ? amount : BoldIf(amount, bold));
+        values.push_back(
+            ExcelValue::OfNumber(RoundExcelAmounts ? RoundHalfEven(decimals, sums_[i]) : sums_[i]));
+    }
+    if (excel_) {
+        WriteVariantRow(rowCounter_, *excel_, values);
+        ++rowCounter_;
+        return;
+    }
+    builder_.AddSection(print::skBody, "BodySum", texts);
+}
+
+void ReportFrame::AddReportFooter() {
+    AddBlank(0.01);
+    if (!builder_.FindSectionDef("Fod"))
+        builder_.DefineSection("Fod", 1, 0.6, {80.0}, {0}, {PrintFontWith(0, 6)}, {false}, {0}, {0}, {0},
+                               {0});
+    const std::string fileName = std::filesystem::path(kundeFilNavn_).filename().string();
+    builder_.AddSection(print::skFormFooter, "Fod",
+                        {"Kursvang 2016 version " + GetVersionText() + " (" + fileName + ")"});
+}
+
+} // namespace kursvang::reports

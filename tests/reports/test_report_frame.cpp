@@ -1,0 +1,255 @@
+// The frame every report builder shares: amounts, titles, graphics values,
+// the subgroup line, and the rows a builder run leaves in the section
+// builder or in the worksheet.
+
+#include "kursvang/foundation/business_obj.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/undergruppe.h"
+#include "kursvang/reports/report_frame.h"
+#include "kursvang/test_support/files.h"
+
+#include <gtest/gtest.h>
+
+namespace kursvang::reports {
+namespace {
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override { ReportSettings() = TReportSettings{}; }
+    void TearDown() override { ReportSettings() = TReportSettings{}; }
+};
+
+void AddUndergruppe(TKunde& kunde, const std::string& tekst, bool valgt) {
+    auto u = kunde.CreateUndergruppe();
+    u->Tekst = tekst;
+    u->Udskriv = valgt;
+    kunde.AddUndergruppe(std::move(u));
+}
+
+TEST_F(FrameTest, RowAmountsAtZeroDecimalsRoundHalfToEvenBeforeSumming) {
+    double sum = 0;
+    EXPECT_EQ(AddAndFormatAmount(0, sum, 0.5), "0");
+    EXPECT_EQ(AddAndFormatAmount(0, sum, 1.5), "2");
+    EXPECT_EQ(AddAndFormatAmount(0, sum, 2.5), "2");
+    EXPECT_EQ(sum, 4.0);
+    EXPECT_EQ(FormatAmountSuppressZero(0, 0.5), "1") << "a total rounds half away from zero";
+    EXPECT_EQ(FormatAmountSuppressZero(0, -0.5), "-1");
+
+    double sum2 = 0;
+    AddAndFormatAmount(2, sum2, 0.005);
+    AddAndFormatAmount(2, sum2, 0.005);
+    EXPECT_DOUBLE_EQ(sum2, 0.01) << "nothing is rounded before summing at 2 decimals";
+}
+
+TEST_F(FrameTest, AmountTexts) {
+    struct Case {
+        int decimals;
+        double value;
+        const char* text;
+    } cases[] = {
+        {2, 1234567.891, "1.234.567,89"},
+        {2, -1234.5, "-1.234,50"},
+        {0, 999.5, "1.000"},
+        {3, 0.001, "0,001"},
+        {5, 1.000005, "1,00001"},
+        {2, 0, "0,00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatReportAmount(c.decimals, c.value), c.text) << c.value;
+    EXPECT_EQ(ZeroTextToEmpty("0"), "");
+    EXPECT_EQ(ZeroTextToEmpty("0,00"), "0,00");
+    EXPECT_EQ(BoldIf("I alt", true), "#BI alt#b");
+    EXPECT_EQ(BoldIf("I alt", false), "I alt");
+    EXPECT_EQ(RoundHalfEven(2, 0.125), 0.12);
+    EXPECT_EQ(RoundHalfEven(0, -2.5), -2.0);
+}
+
+TEST_F(FrameTest, ZeroSuppressionLeavesTinyAmountsEmptyAndUnsummed) {
+    ReportSettings().UndertrykZero = true;
+    double sum = 10;
+    EXPECT_EQ(AddAndFormatAmountSuppressZero(2, sum, 0.0004), "");
+    EXPECT_EQ(AddAndFormatAmountSuppressZero(2, sum, -0.0004), "");
+    EXPECT_EQ(sum, 10.0);
+    EXPECT_EQ(AddAndFormatAmountSuppressZero(3, sum, 0.001), "0,001");
+    EXPECT_DOUBLE_EQ(sum, 10.001);
+    EXPECT_EQ(FormatAmountSuppressZero(2, 0.0004), "");
+
+    ReportSettings().UndertrykZero = false;
+    EXPECT_EQ(AddAndFormatAmountSuppressZero(2, sum, 0.0004), "0,00");
+}
+
+TEST_F(FrameTest, GraphicsValues) {
+    TReportSettings& s = ReportSettings();
+    s.UdenGrafik = true;
+    s.ApplyGraphics();
+    EXPECT_EQ(std::vector<int>({s.LinieTop, s.LinieBund, s.LinieVenstre, s.LinieHoejre}),
+              std::vector<int>(4, 0));
+    EXPECT_EQ(s.Skygge1, 255);
+    EXPECT_EQ(s.Skygge2, 255);
+    s.UdenGrafik = false;
+    s.ApplyGraphics();
+    EXPECT_EQ(std::vector<int>({s.LinieTop, s.LinieBund, s.LinieVenstre, s.LinieHoejre}),
+              std::vector<int>(4, 2));
+    EXPECT_EQ(s.Skygge1, 220);
+    EXPECT_EQ(s.Skygge2, 240);
+    EXPECT_EQ(GreyColor(220), 0xDCDCDCu);
+}
+
+TEST_F(FrameTest, ReportTitles) {
+    EXPECT_EQ(GetReportTitle(1), "Aktier: Stamoplysninger");
+    EXPECT_EQ(GetReportTitle(5), "Aktier: Bevægelsesoversigt Ansk. sum");
+    EXPECT_EQ(GetReportTitle(12),
+              "Aktier: Opgørelse af værdi af porteføljeaktier ved begyndelsen af indkomståret 2010");
+    EXPECT_EQ(GetReportTitle(14), "Aktier og obligationer: Totaloversigt");
+    EXPECT_EQ(GetReportTitle(16), "Aktier og obligationer: Anlægsnote");
+    EXPECT_EQ(GetReportTitle(17), "Obligationer: Stamoplysninger");
+    EXPECT_EQ(GetReportTitle(28), "Obligationer: Noter");
+    EXPECT_EQ(GetReportTitle(0), "");
+    EXPECT_EQ(GetReportTitle(29), "");
+}
+
+TEST_F(FrameTest, SubgroupLine) {
+    auto kunde = MakeBusinessObj<TKunde>(nullptr);
+    EXPECT_EQ(GetUndergruppeTekst(*kunde), "");
+    AddUndergruppe(*kunde, "Pension", false);
+    EXPECT_EQ(GetUndergruppeTekst(*kunde), "");
+    AddUndergruppe(*kunde, "Frie midler", true);
+    EXPECT_EQ(GetUndergruppeTekst(*kunde), "(For undergruppe: Frie midler)");
+    AddUndergruppe(*kunde, "Børneopsparing", true);
+    EXPECT_EQ(GetUndergruppeTekst(*kunde), "(For følgende undergrupper: Børneopsparing, Frie midler)");
+}
+
+std::vector<ReportColumn> TestColumns() {
+    return {{"Fondskode", 2.5, 0, false, false},
+            {"Navn", 5.0, 0, true, false},
+            {"Kursværdi", 2.5, 2, false, true},
+            {"Antal", 2.0, 2, false, true}};
+}
+
+void BuildTestReport(ReportFrame& frame) {
+    frame.DefineStandardLayouts(TestColumns());
+    frame.AddTitleRows("Aktier: Statusoversigt", {"Status pr. 31-12-2016"});
+    frame.AddColumnHeadings();
+    frame.AddSecurityRow({ReportCell::Text("DK01"), ReportCell::Text("Alfa"), ReportCell::Amount(1.5),
+                          ReportCell::Amount(0.5)});
+    frame.AddSecurityRow({ReportCell::Text("DK02"), ReportCell::Text("Beta"), ReportCell::Amount(2.5),
+                          ReportCell::Amount(0.0004)});
+    frame.AddTotalsRow();
+    frame.AddReportFooter();
+}
+
+TEST_F(FrameTest, PrintedReportHasBoldTitleHeadingsTotalsAndFooter) {
+    ReportSettings().AntalDecimaler = 0;
+    ReportSettings().UndertrykZero = true;
+    test_support::TempDir program("kv-reports");
+    auto kunde = MakeBusinessObj<TKunde>(nullptr);
+    AddUndergruppe(*kunde, "Frie midler", true);
+    print::THiPrintNT builder;
+    PrepareReport(builder, program.Path());
+    const std::size_t bodyBefore = builder.Body().size();
+    const std::size_t footerBefore = builder.FormFooter().size();
+    ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1");
+    BuildTestReport(frame);
+
+    std::vector<std::string> rows;
+    for (std::size_t i = bodyBefore; i < builder.Body().size(); ++i) {
+        const auto& section = builder.Body()[i];
+        if (auto* s = dynamic_cast<const print::TSection*>(section.get())) {
+            std::string row = s->DefName + (s->TableHead ? "(head)" : "") + ":";
+            for (const std::string& t : s->Texts)
+                row += "|" + t;
+            rows.push_back(row);
+        } else {
+            rows.push_back("blank");
+        }
+    }
+    const std::vector<std::string> expected{
+        "blank", // the engine's lead before the first body row
+        "EnkeltLinie:|#BAktier: Statusoversigt#b",
+        "EnkeltLinie:|(For undergruppe: Frie midler)",
+        "EnkeltLinie:|Status pr. 31-12-2016",
+        "blank",
+        "BodyHeader(head):|Fondskode|Navn|Kursværdi|Antal",
+        "BodyHeader:|Fondskode|Navn|Kursværdi|Antal",
+        "Body:|DK01|Alfa|2|0",
+        "Body:|DK02|Beta|2|",
+        "blank",
+        "BodySum:|#BI alt#b||#B4#b|",
+        "blank",
+    };
+    EXPECT_EQ(rows, expected);
+    ASSERT_EQ(builder.FormFooter().size(), footerBefore + 1);
+    auto* foot = dynamic_cast<const print::TSection*>(builder.FormFooter().back().get());
+    ASSERT_TRUE(foot);
+    EXPECT_EQ(foot->DefName, "Fod");
+    ASSERT_EQ(foot->Texts.size(), 1u);
+    EXPECT_EQ(foot->Texts[0].rfind("Kursvang 2016 version ", 0), 0u);
+    EXPECT_NE(foot->Texts[0].find(" (10002.6D1)"), std::string::npos);
+    EXPECT_EQ(builder.FindSectionDef("Fod")->Fonts[0].Size, 6);
+    EXPECT_EQ(GetPrintFont().Style, 0) << "a report never changes the dialog's font";
+}
+
+TEST_F(FrameTest, LayoutsFollowTheGraphicsSetting) {
+    auto kunde = MakeBusinessObj<TKunde>(nullptr);
+    test_support::TempDir program("kv-reports");
+    for (bool uden : {false, true}) {
+        ReportSettings().UdenGrafik = uden;
+        print::THiPrintNT builder;
+        PrepareReport(builder, program.Path());
+        ReportFrame frame(builder, nullptr, *kunde, "k.6D1");
+        frame.DefineStandardLayouts(TestColumns());
+        const print::TSectionDef* head = builder.FindSectionDef("BodyHeader");
+        const print::TSectionDef* sum = builder.FindSectionDef("BodySum");
+        ASSERT_TRUE(head && sum);
+        EXPECT_EQ(head->Fonts[0].Style, print::fsBold);
+        EXPECT_EQ(head->CellJusts, std::vector<std::uint8_t>(4, 1));
+        EXPECT_EQ(head->ShadeColors[3], uden ? print::clWhite : GreyColor(220));
+        EXPECT_EQ(head->Wraps, std::vector<bool>(4, false));
+        EXPECT_EQ(builder.FindSectionDef("Body")->CellJusts, (std::vector<std::uint8_t>{0, 0, 2, 2}));
+        if (uden) {
+            EXPECT_EQ(head->TopLines, std::vector<int>(4, 0));
+            EXPECT_EQ(sum->TopLines, (std::vector<int>{0, 0, 1, 1}));
+            EXPECT_EQ(sum->LeftLines, std::vector<int>(4, 0));
+        } else {
+            EXPECT_EQ(head->TopLines, std::vector<int>(4, 2));
+            EXPECT_EQ(sum->LeftLines, (std::vector<int>{2, 0, 2, 2}));
+            EXPECT_EQ(sum->RightLines, (std::vector<int>{0, 2, 2, 2}));
+        }
+    }
+}
+
+TEST_F(FrameTest, WorksheetRowsFollowWithoutGapsAndWithoutBoldCodes) {
+    ReportSettings().AntalDecimaler = 0;
+    auto kunde = MakeBusinessObj<TKunde>(nullptr);
+    AddUndergruppe(*kunde, "Frie midler", true);
+    print::THiPrintNT builder;
+    test_support::TempDir program("kv-reports");
+    PrepareReport(builder, program.Path());
+    auto excel = OpenSpreadsheet();
+    ReportFrame frame(builder, excel.get(), *kunde, "k.6D1");
+    BuildTestReport(frame);
+    EXPECT_EQ(frame.RowCounter(), 8);
+    const TWorksheet& sheet = *excel->Worksheet();
+    auto text = [&](int r, int c) {
+        const WorksheetCell* cell = sheet.Find(r, c);
+        return cell ? cell->value.text : std::string("<none>");
+    };
+    auto number = [&](int r, int c) {
+        const WorksheetCell* cell = sheet.Find(r, c);
+        EXPECT_TRUE(cell && cell->value.kind == ExcelValue::Number) << r << "," << c;
+        return cell ? cell->value.number : -1.0;
+    };
+    EXPECT_EQ(text(1, 1), "Aktier: Statusoversigt");
+    EXPECT_EQ(text(2, 1), "(For undergruppe: Frie midler)");
+    EXPECT_EQ(text(3, 1), "Status pr. 31-12-2016");
+    EXPECT_EQ(text(4, 3), "Kursværdi");
+    EXPECT_EQ(text(5, 2), "Alfa");
+    EXPECT_EQ(number(5, 3), 1.5) << "this report writes raw amounts";
+    EXPECT_EQ(number(6, 3), 2.5);
+    EXPECT_EQ(text(7, 1), "I alt");
+    EXPECT_EQ(number(7, 3), 4.0) << "sums accumulate as the print shows them";
+    EXPECT_EQ(sheet.LastRow(), 7);
+}
+
+} // namespace
+} // namespace kursvang::reports
