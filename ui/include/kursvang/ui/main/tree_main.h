@@ -7,6 +7,8 @@
 #include "kursvang/ui/main/main_seams.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_anc.h"
+#include "kursvang/ui/start/app_start_dialog.h"
+#include "kursvang/ui/start/file_history.h"
 
 #include <QAction>
 #include <QHash>
@@ -38,7 +40,10 @@ public:
     void ShowEmptyPanel();
     void ShowStartPanel();
     bool StartPanelShowing() const { return startPanelShowing_; }
-    TStartPanel* StartPanel() const { return startPanel_; }
+    /// The start page (shown while no customer is open) and the File menu's recent files.
+    TAppStartDialog* StartDialog() const { return startDialog_; }
+    QWidget* StartPanel() const;
+    TFileHistory* FileHistory() const { return fileHistory_; }
     QTreeWidgetItem* GetSelectedNode() const;
     QTreeWidgetItem* GetCurrentNode() const;
     void TreeViewChanging(QTreeWidgetItem* node, bool& allowChange);
@@ -114,7 +119,8 @@ private:
     bool formCloseQuery();
     void showKunde();
     void addRecentFile(const std::string& file);
-    void rebuildRecentMenu();
+    void createStartPage();
+    void startAction(QObject* sender);
     void personSwitch(std::uint8_t person);
     void treeRefresh();
     QAction* addAction(QMenu* menu, const QString& name, const QString& caption, const QString& key = {},
@@ -129,11 +135,10 @@ private:
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<TCallDll> callDll_;
     std::unique_ptr<PriceUpdateController> priceUpdate_;
-    TStartPanel* startPanel_ = nullptr;
+    TAppStartDialog* startDialog_ = nullptr;
+    TFileHistory* fileHistory_ = nullptr;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
-    QStringList recentFiles_;
-    QList<QAction*> recentActions_;
     bool startDone_ = false;
     bool kundeSetUp_ = false;
     bool startPanelShowing_ = false;
