@@ -539,6 +539,7 @@ void TAppStartDialog::RefreshLastUsed() {
             new QLabel(info.lastModified().toString(QStringLiteral("dd.MM.yyyy")), page_->PnlPanelsLabels);
         date->setProperty("Tag", 1);
         date->setFont(QFont(QStringLiteral("Arial")));
+        date->adjustSize();
         date->move(20, tops.rows[i]);
         date->show();
         auto* label = new TActionLabel(page_->PnlPanelsLabels);
