@@ -156,6 +156,10 @@ KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFi
         }
         return result;
     }
+    if (!KundeFilStaysReadable(layout, sections)) {
+        result.errorText = prvd_detail::ForeignHeaderText(fileName, "Kunden");
+        return result;
+    }
     WriteKundeFilSections(fileName, sections);
     result.stamdataWritten = blocks.stamdata != nullptr && !stamdataRefused;
     result.kundeWritten = blocks.anlaeg != nullptr;

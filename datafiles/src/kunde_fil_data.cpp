@@ -2,6 +2,7 @@
 
 #include "kursvang/datafiles/kunde_defaults.h"
 #include "kursvang/datafiles/prvd_files.h"
+#include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/text_utils.h"
@@ -41,9 +42,15 @@ std::unique_ptr<TStrmBookMarkHeader> TransferHeader(std::int32_t version, const 
 // The master data a save writes: the file's own block or the defaults, with
 // the customer copied over it. Raises when existing master data cannot be read.
 std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, const TObjStrmBase& kunde) {
-    const KundeFilContext& context = CurrentKundeFilContext();
+    KundeFilContext& context = CurrentKundeFilContext();
     std::unique_ptr<TPrvdStamdataObj> block = StamdataForSave(fileName, [&](TPrvdStamdataObj& b) {
         SetDefaultStamdataRecord(b.Record, 0, context.stdFlag, kProgramYear, context.stdProcent);
+        // A new customer's master data: the defaults stamp the current user
+        // and today as its creator, and the following saves write them back.
+        if (KundeCreatorForgotten(context)) {
+            context.kundeInitialer = b.GetOprOpr();
+            context.kundeOprettet = StamdataU16(b.Record, stamdata::kOprDato);
+        }
     });
     TKundeStamdata data;
     KundePersoner personer;
@@ -164,6 +171,8 @@ bool SaveKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, std::st
 bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde) {
     std::unique_ptr<TPrvdStamdataObj> block = LoadPrvdStamdata(fileName);
     if (!block) {
+        // No master data to remember a creator from: not those of the customer before.
+        ForgetKundeCreator();
         return false;
     }
     TKundeStamdata data;

@@ -94,6 +94,33 @@ KundeFilLayout ReadKundeFilLayout(const std::string& fileName) {
     return ReadLayout(fileName, nullptr);
 }
 
+std::string KundeFilHeaderAfter(const KundeFilLayout& layout, const std::vector<KundeFilSection>& sections,
+                                const std::string& freeText) {
+    std::string header = layout.exists ? layout.headerText : BuildPrvdHeader(freeText);
+    for (const auto& s : sections) {
+        if (s.headerBlockType >= 0) {
+            header = UpdatePrvdHeaderVersion(header, s.headerBlockType);
+        }
+    }
+    return header;
+}
+
+bool KundeFilStaysReadable(const KundeFilLayout& layout, const std::vector<KundeFilSection>& sections) {
+    if (!layout.exists) {
+        return true;
+    }
+    const std::string header = KundeFilHeaderAfter(layout, sections);
+    if (!prvd_detail::ReadableHeader(header, 0)) {
+        return false;
+    }
+    for (const auto& s : sections) {
+        if (!prvd_detail::ReadableHeader(header, PrvdBlockType(s.name))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void WriteKundeFilSections(const std::string& fileName, const std::vector<KundeFilSection>& sections,
                            const std::string& freeText) {
     std::vector<std::string> oldBytes;
@@ -104,8 +131,10 @@ void WriteKundeFilSections(const std::string& fileName, const std::vector<KundeF
         }
     }
     const KundeFilLayout layout = ReadLayout(fileName, &oldBytes, replaced);
-
-    std::string header = layout.exists ? layout.headerText : BuildPrvdHeader(freeText);
+    if (!KundeFilStaysReadable(layout, sections)) {
+        throw Exception(prvd_detail::ForeignHeaderText(fileName, "Kundefilen"));
+    }
+    const std::string header = KundeFilHeaderAfter(layout, sections, freeText);
 
     // The bookmark list as the successive writes leave it: each written
     // section's old entry (the first of its name) leaves the list, keeping
@@ -130,9 +159,6 @@ void WriteKundeFilSections(const std::string& fileName, const std::vector<KundeF
             marks.erase(old);
         }
         marks.push_back({sections[w].name, value, -1, static_cast<int>(w), 0});
-        if (sections[w].headerBlockType >= 0) {
-            header = UpdatePrvdHeaderVersion(header, sections[w].headerBlockType);
-        }
     }
 
     // Physical order: the kept sections as they lay in the file, then the

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
+#include "prvd_file_ops.h"
 
 #include <algorithm>
 #include <cmath>
@@ -348,18 +349,30 @@ bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, con
         // replacement: a program killed at any moment leaves the old list or
         // the new one, never the new entry under the old header.
         bool refused = false;
+        bool foreign = false;
         const bool replaced = strm.UpdateBookMarkAndUserText(
             fileName, entry.GetKundeId(), nullptr, entry, [&](std::string& header) {
                 if (checkHeader && !HeaderAccepted(header, 2)) {
                     refused = true;
                     return false;
                 }
-                header = UpdatePrvdHeaderVersion(header, 2);
+                // A list of another program keeps its header text; when the
+                // list's own reads would then refuse the file, nothing is written.
+                const std::string updated = UpdatePrvdHeaderVersion(header, 2);
+                if (!prvd_detail::ReadableHeader(updated, 2)) {
+                    foreign = true;
+                    return false;
+                }
+                header = updated;
                 return true;
             });
         if (refused) {
             // Writing nothing is no success: the caller must be able to tell the user.
             errorText_ = kKundelisteVersionText;
+            return false;
+        }
+        if (foreign) {
+            errorText_ = prvd_detail::ForeignHeaderText(fileName, "Kundelisten");
             return false;
         }
         if (!replaced) {

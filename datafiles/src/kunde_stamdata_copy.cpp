@@ -61,6 +61,16 @@ void CopyStamdataToKunde(const TPrvdStamdataObj& block, TKundeStamdata& kunde, K
     context.kundeOprettet = StamdataU16(r, kOprDato);
 }
 
+void ForgetKundeCreator(KundeFilContext& context) {
+    context.kundeInitialer.clear();
+    context.kundeOprettet = 0;
+}
+
+bool KundeCreatorForgotten(const KundeFilContext& context) {
+    // Day 0 (1-1-1900) is no creation day of a customer of this program.
+    return context.kundeOprettet == 0;
+}
+
 void CopyKundeToStamdata(const TKundeStamdata& kunde, const KundePersoner& personer,
                          const KundeFilContext& context, TPrvdStamdataObj& block) {
     StamdataBytes& r = block.Record;

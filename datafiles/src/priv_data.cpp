@@ -218,19 +218,6 @@ std::optional<bool> CreateNewFile(const std::string& fileName, const std::string
     return std::nullopt;
 }
 
-// Whether the reads accept a file with this header text: the whole-file read
-// checks the file version, the block reads the version of their type.
-bool ReadableHeader(const std::string& headerText, int blockType) {
-    return AcceptPrvdVersion(ParsePrvdHeader(headerText, 0).version, 0) &&
-           AcceptPrvdVersion(ParsePrvdHeader(headerText, blockType).version, blockType);
-}
-
-std::string ForeignHeaderText(const std::string& fileName, const std::string& blockName) {
-    return "Blokken " + blockName + " blev ikke gemt: filen " + FileNameOnly(fileName) +
-           " er skrevet af et andet program, og programmet ville ikke kunne læse filen bagefter. Filen er "
-           "uændret.";
-}
-
 } // namespace
 
 // ---- The object -----------------------------------------------------------------------
@@ -435,7 +422,7 @@ bool TPrivDataObj::SaveBlockExisting(const std::string& fileName, const TPrvdDat
                     std::to_string(info.version) + " af denne blok, som programmet ikke kender.");
     }
     if (!ReadableHeader(UpdatePrvdHeaderVersion(headerText, type), type)) {
-        return Fail(ForeignHeaderText(fileName, name));
+        return Fail(ForeignHeaderText(fileName, "Blokken " + name));
     }
     if (LostItsSections(src, size)) {
         return Fail(DamagedText(fileName));
@@ -525,7 +512,7 @@ bool TPrivDataObj::SaveBlockWithHeader(const std::string& fileName, bool newFile
     }
     // The header stays as it is: the file must still read afterwards.
     if (!ReadableHeader(headerText, PrvdBlockType(name))) {
-        return Fail(ForeignHeaderText(fileName, name));
+        return Fail(ForeignHeaderText(fileName, "Blokken " + name));
     }
     if (checkExisting) {
         if (auto stored = src.ReadBookMarkHeader(name)) {

@@ -1,5 +1,6 @@
 #include "prvd_file_ops.h"
 
+#include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/platform/atomic_file.h"
 #include "kursvang/platform/file_lock.h"
@@ -156,6 +157,17 @@ bool LostItsSections(TStrmDskObj& strm, std::int64_t fileSize) {
 std::string DamagedText(const std::string& fileName) {
     return "Filen " + FileNameOnly(fileName) +
            " er beskadiget: oversigten over filens blokke mangler. Filen bliver ikke gemt.";
+}
+
+bool ReadableHeader(const std::string& headerText, int blockType) {
+    return AcceptPrvdVersion(ParsePrvdHeader(headerText, 0).version, 0) &&
+           AcceptPrvdVersion(ParsePrvdHeader(headerText, blockType).version, blockType);
+}
+
+std::string ForeignHeaderText(const std::string& fileName, const std::string& what) {
+    return what + " blev ikke gemt: filen " + FileNameOnly(fileName) +
+           " er skrevet af et andet program, og programmet ville ikke kunne læse filen bagefter. Filen er "
+           "uændret.";
 }
 
 } // namespace kursvang::prvd_detail

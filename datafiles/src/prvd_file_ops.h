@@ -77,4 +77,13 @@ bool LostItsSections(TStrmDskObj& strm, std::int64_t fileSize);
 /// The text of a damaged-file report.
 std::string DamagedText(const std::string& fileName);
 
+/// Whether the reads accept a file with this header text: the whole-file
+/// read checks the file version, the block reads the version of their type.
+/// A write that would leave a header the reads refuse (a file of another
+/// program keeps its header text) is refused before anything is written.
+bool ReadableHeader(const std::string& headerText, int blockType);
+
+/// The text of such a refusal: `what` was not saved into `fileName`.
+std::string ForeignHeaderText(const std::string& fileName, const std::string& what);
+
 } // namespace kursvang::prvd_detail

@@ -1,5 +1,7 @@
 #include "kursvang/foundation/buff_dsk_obj.h"
 
+#include "kursvang/platform/atomic_file.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -387,9 +389,24 @@ bool CopyFileKeepDate(const std::string& source, const std::string& dest, bool r
         if (fstat(src.Fd(), &st) != 0) {
             ThrowIo(errno);
         }
-        UntypedFile dst;
-        if (!ReWritefile(dst, dest, 0)) {
+        // An existing target is held as the create-or-empty open would hold
+        // it, so a target another program has open is refused, never replaced
+        // under it. The copy is written beside the target and renamed over it
+        // once whole: an interrupted copy leaves the old target as it was.
+        std::error_code ec;
+        UntypedFile heldDest;
+        const bool held = std::filesystem::exists(dest, ec) && Resetfile(heldDest, dest, 11, 0);
+        if (!held && FileResult() == FileInUse) {
             throw ECFOnWriteFileInUse("OpenWriteF:File in use\n\r" + dest);
+        }
+        platform::RemoveOrphanWorkFiles(dest);
+        int err = 0;
+        platform::WorkFile work = platform::WorkFile::Create(dest, "", err);
+        if (!work.IsOpen()) {
+            if (err == EACCES || err == EPERM) {
+                throw EAccessDenied(AccessDeniedText(dest, true), dest);
+            }
+            RaiseRunError(platform::ErrnoToWinError(err, dest));
         }
         char block[2048];
         while (true) {
@@ -397,14 +414,30 @@ bool CopyFileKeepDate(const std::string& source, const std::string& dest, bool r
             if (n == 0) {
                 break;
             }
-            dst.Write(block, n);
+            std::int32_t put = 0;
+            while (put < n) {
+                const ssize_t w = ::write(work.Fd(), block + put, static_cast<std::size_t>(n - put));
+                if (w < 0 && errno == EINTR) {
+                    continue;
+                }
+                if (w <= 0) {
+                    ThrowIo(w < 0 ? errno : ENOSPC);
+                }
+                put += static_cast<std::int32_t>(w);
+            }
         }
         src.Close();
         const struct timespec times[2] = {st.st_atim, st.st_mtim};
-        if (futimens(dst.Fd(), times) != 0) {
+        if (futimens(work.Fd(), times) != 0) {
             ThrowIo(errno);
         }
-        dst.Close();
+        // A target that did not exist is created only when nobody made it meanwhile.
+        if (!work.Replace(dest, !held, err)) {
+            if (err == EEXIST) {
+                throw ECFOnWriteFileInUse("OpenWriteF:File in use\n\r" + dest);
+            }
+            ThrowIo(err, dest);
+        }
         return true;
     } catch (...) {
         if (raiseErrors) {

@@ -115,9 +115,10 @@ void TTransObj::Relayout() {
 void TTransObj::ApplyMapping() {
     if (mode_ == 0 && canvas_) {
         // The page keeps its proportions at zoom 1 whether or not the
-        // document is recording.
-        canvas_->SetMapping(zoom_ < 2, windowExtX_, windowExtY_, viewportLeft_, viewportTop_, viewportWidth_,
-                            viewportHeight_);
+        // document is recording: the window goes into the centred,
+        // letterboxed viewport that the hit test uses as well.
+        PageRect v = MappedViewport();
+        canvas_->SetMapping(false, windowExtX_, windowExtY_, v.Left, v.Top, v.Width, v.Height);
     }
 }
 
@@ -228,8 +229,12 @@ bool TTransObj::PointToPage(int x, int y, int& page, int& xPercent, int& yPercen
         if (viewportWidth_ == 0 || viewportHeight_ == 0) {
             return false;
         }
-        int lx = static_cast<int>(static_cast<double>(x - viewportLeft_) * windowExtX_ / viewportWidth_);
-        int ly = static_cast<int>(static_cast<double>(y - viewportTop_) * windowExtY_ / viewportHeight_);
+        PageRect v = MappedViewport();
+        if (v.Width <= 0 || v.Height <= 0 || x < v.Left || y < v.Top) {
+            return false;
+        }
+        int lx = static_cast<int>(static_cast<double>(x - v.Left) * windowExtX_ / v.Width);
+        int ly = static_cast<int>(static_cast<double>(y - v.Top) * windowExtY_ / v.Height);
         auto inside = [&](const PageRect& r) {
             return r.Width > 0 && r.Height > 0 && r.Left <= lx && lx <= r.Left + r.Width - 1 && r.Top <= ly &&
                    ly <= r.Top + r.Height - 1;
@@ -255,6 +260,17 @@ bool TTransObj::PointToPage(int x, int y, int& page, int& xPercent, int& yPercen
     int w = clip.Right - clip.Left;
     int h = clip.Bottom - clip.Top;
     return BoxToPercent(x, y, w, h, xPercent, yPercent);
+}
+
+PageRect TTransObj::MappedViewport() const {
+    PageRect v{viewportLeft_, viewportTop_, viewportWidth_, viewportHeight_};
+    if (zoom_ >= 2 || windowExtX_ <= 0 || windowExtY_ <= 0 || v.Width <= 0 || v.Height <= 0) {
+        return v;
+    }
+    double scale = std::min(double(v.Width) / windowExtX_, double(v.Height) / windowExtY_);
+    int w = static_cast<int>(windowExtX_ * scale);
+    int h = static_cast<int>(windowExtY_ * scale);
+    return {v.Left + (v.Width - w) / 2, v.Top + (v.Height - h) / 2, w, h};
 }
 
 bool TTransObj::BoxToPercent(int x, int y, int width, int height, int& xPercent, int& yPercent) {

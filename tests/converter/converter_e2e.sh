@@ -3,11 +3,14 @@
 # program: the XML equals the expected file and is well-formed once wrapped
 # in a root element, the customer file stays unchanged, and every failure
 # ends with its own non-zero code and a last line that says why.
-#   converter_e2e.sh <KursvangKonverter> <make-demo> <expected folder>
+# Also: a customer file of an older program (below version 680), a second
+# instance, and settings under both programs' keys.
+#   converter_e2e.sh <KursvangKonverter> <make-demo> <expected folder> <layout fixtures folder>
 set -uo pipefail
 converter="$1"
 makedemo="$2"
 expected="$3"
+layouts="$4"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/run"
@@ -30,8 +33,27 @@ run() { # expected code, arguments...
     [ "$code" -eq "$want" ] || fail "$* gav $code, ventet $want: $(tail -1 "$work/err.txt")"
 }
 
-# A couple and a company whose shares change taxation principle on load.
-for customer in 10002 10003; do
+# Both programs' settings keys exist: the converter reads and writes its own
+# key only (and migrates nothing); the other program's key stays as it was.
+registry="$XDG_CONFIG_HOME/ostrim-zendrup/registry.ini"
+mkdir -p "$(dirname "$registry")"
+kursvang_key='[Software\Ostrim Zendrup\Kursvang 2016\Generel]'
+converter_key='[Software\Ostrim Zendrup\Ostrim:Kursvang 2016\Generel]'
+{
+    printf '\n%s\n"LastOpendFileVer"=dword:00000000\n"Ejer"="Kursvang"\n' "$kursvang_key"
+    printf '\n%s\n"LastOpendFileVer"=dword:0000007b\n"Ejer"="Konverter"\n' "$converter_key"
+} >>"$registry"
+section() { # the lines of one key's section
+    awk -v key="$2" '$0 == key { on = 1; print; next } /^\[/ { on = 0 } on && NF' "$1"
+}
+kursvang_before="$(section "$registry" "$kursvang_key")"
+
+# The customer file of an older program (version 675, no principle-check flag),
+# built from the byte layouts: converted in memory, never written back.
+cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
+
+# A couple and a company whose shares change taxation principle on load, and the older customer.
+for customer in 10002 10003 12345; do
     before="$(md5sum <"$data/$customer.6D1")"
     run 0 /Q "/K=$data/$customer.6D1" /W=4 /M=0 /X=99999 /noautomem
     xml="$HOME/.ostrim/VP/$customer.xml"
@@ -42,6 +64,28 @@ for customer in 10002 10003; do
     [ "$(md5sum <"$data/$customer.6D1")" = "$before" ] || fail "$customer: kundefilen blev ændret"
     [ ! -e "$data/$customer.LCK" ] || fail "$customer: låsefil efterladt"
 done
+
+[ "$(section "$registry" "$kursvang_key")" = "$kursvang_before" ] ||
+    fail "den anden programnøgle blev ændret: $(section "$registry" "$kursvang_key")"
+# Each open resets "LastOpendFileVer" and the load records the version read (675 = 2a3 last).
+section "$registry" "$converter_key" | grep -qx '"LastOpendFileVer"=dword:000002a3' ||
+    fail "konverteren skrev ikke i sin egen nøgle: $(section "$registry" "$converter_key")"
+section "$registry" "$converter_key" | grep -qx '"Ejer"="Konverter"' || fail "konverterens nøgle mistede en værdi"
+section "$registry" '[Software\Ostrim Zendrup\Ostrim:Kursvang 2016\ProgramInfo]' | grep -q '^"InstalledIn"=' ||
+    fail "konverteren skrev ikke sin installation i sin egen nøgle"
+
+# A second instance ends at once with its own code; an instance of the other
+# program does not stop the converter (each title has its own guard).
+# The guard is named after the program file, in capitals.
+lock="$XDG_RUNTIME_DIR/$(basename "$converter" | tr '[:lower:]' '[:upper:]').lock"
+flock "$lock" timeout 60 "$converter" /Q "/K=$data/10002.6D1" /W=4 /M=0 /X=99999 >"$work/out.txt" 2>"$work/err.txt"
+code=$?
+[ "$code" -eq 2 ] || fail "anden instans gav $code, ventet 2"
+[ "$(tail -1 "$work/err.txt")" = "Programmet kører allerede." ] || fail "anden instans: $(tail -1 "$work/err.txt")"
+rm -f "$HOME/.ostrim/VP/10002.xml"
+flock "$XDG_RUNTIME_DIR/KURSVANG.lock" timeout 60 "$converter" /Q "/K=$data/10002.6D1" /W=4 /M=0 /X=99999 \
+    >"$work/out.txt" 2>"$work/err.txt" || fail "Kursvang kørende stoppede konverteren: $(tail -1 "$work/err.txt")"
+cmp -s "$HOME/.ostrim/VP/10002.xml" "$expected/10002.xml" || fail "10002 ved siden af Kursvang: XML afviger"
 
 # Failures: each its own code and one last line.
 run 5 /Q "/K=$data/77777.6D1" /W=4 /M=0 /X=99999

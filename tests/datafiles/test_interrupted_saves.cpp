@@ -275,3 +275,73 @@ TEST(ForeignHeader, ABlockIsNotWrittenIntoAFileTheProgramCouldNotReadAfterwards)
 
 } // namespace
 } // namespace kursvang
+
+namespace kursvang {
+namespace {
+
+void WriteForeignFile(const std::string& file, const std::string& sectionName, const TObjStrmBase& block) {
+    TPrvdStrmObj strm;
+    strm.OpenWriteStrm(file);
+    strm.WriteHeaderStr(kForeignHeader);
+    strm.AddBookMark(0, sectionName);
+    block.Save(strm);
+    strm.CloseStrm();
+}
+
+// The customer-file writer refuses the same files: through the customer save
+// (with the reason as its error text) and through the section writer itself.
+TEST(ForeignHeader, TheCustomerFileWriterRefusesAFileItCouldNotReadAfterwards) {
+    TempDir dir;
+    const std::string file = dir.File("12345.6D1");
+    TPrvdLbnrKommentarObj comment;
+    comment.Kommentar.SetValue("andet program");
+    WriteForeignFile(file, "LBNRKOMMENTAR", comment);
+    const std::string before = ReadBytes(file);
+
+    TPrvdStamdataObj master;
+    Fill(master, 's');
+    KundeFilBlocks blocks;
+    blocks.stamdata = &master;
+    KundeFilSaveResult result;
+    ASSERT_NO_THROW(result = SaveKundeFilBlocks(file, blocks));
+    EXPECT_FALSE(result.stamdataWritten);
+    EXPECT_NE(result.errorText.find("andet program"), std::string::npos) << result.errorText;
+    EXPECT_NE(result.errorText.find("12345.6D1"), std::string::npos) << result.errorText;
+    EXPECT_EQ(ReadBytes(file), before);
+
+    try {
+        SaveCustomer(file, 'x');
+        ADD_FAILURE() << "the write was not refused";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("andet program"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+
+    // The program's own header is written over as before.
+    const std::string own = dir.File("54321.6D1");
+    SaveCustomer(own, 'a');
+    result = SaveKundeFilBlocks(own, blocks);
+    EXPECT_TRUE(result.stamdataWritten) << result.errorText;
+}
+
+// A customer list of another program: the entry is not written, the error
+// text says why, and the list stays as it was.
+TEST(ForeignHeader, TheCustomerListRefusesAnEntryItCouldNotReadAfterwards) {
+    TempDir dir;
+    const std::string file = dir.File("KUNDELST.LST");
+    auto old = ListEntry("andet program");
+    WriteForeignFile(file, old->GetKundeId(), *old);
+    const std::string before = ReadBytes(file);
+    TPrvdKundeListObj reader;
+    ASSERT_FALSE(reader.LoadFromFile(file)); // the program does not read such a list
+
+    for (const bool checkHeader : {true, false}) {
+        TPrvdKundeListObj list;
+        EXPECT_FALSE(list.SaveEntry(file, false, *ListEntry("ny"), checkHeader)) << checkHeader;
+        EXPECT_NE(list.ErrorText().find("andet program"), std::string::npos) << list.ErrorText();
+        EXPECT_EQ(ReadBytes(file), before);
+    }
+}
+
+} // namespace
+} // namespace kursvang

@@ -5,6 +5,7 @@
 #include "kursvang/datafiles/kunde_defaults.h"
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_writer.h"
+#include "kursvang/datafiles/kundeliste_service.h"
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
@@ -264,6 +265,60 @@ TEST_F(KundeFilDataTest, LoadKundeStamdataCopiesIntoTheCustomer) {
     EXPECT_EQ(kunde->Stamdata.SlutDato, EncodeDate(2016, 12, 31));
     EXPECT_EQ(CurrentKundeFilContext().kundeInitialer, "ABC");
     EXPECT_EQ(CurrentKundeFilContext().kundeOprettet, 41000);
+}
+
+// A new customer (no master data read) is stamped with the current user and
+// today as creator and day of creation, never with a day 0 (shown as
+// 01-01-1900) or the creator of the customer open before; the following
+// saves keep them, and the customer list shows them.
+TEST_F(KundeFilDataTest, ANewCustomerIsStampedWithItsCreatorAndDay) {
+    const std::uint16_t june1 = DMYToDayNo(1, 6, 2016);
+    // A customer opened before holds another creator.
+    const std::string opened = (root_ / "555.6D1").string();
+    TPrvdStamdataObj other;
+    SetStamdataText(other.Record, kOprOpr, 3, "ABC");
+    SetStamdataU16(other.Record, kOprDato, 41000);
+    ASSERT_TRUE(SavePrvdStamdata(opened, other));
+    auto kunde = Kunde("k", 1);
+    ASSERT_TRUE(LoadKundeStamdata(opened, *kunde));
+    EXPECT_EQ(CurrentKundeFilContext().kundeInitialer, "ABC");
+
+    ForgetKundeCreator(); // a new customer
+    auto fresh = Kunde("ny", 2);
+    ASSERT_TRUE(SaveKundeFil(file_, *fresh, false).stamdataWritten);
+    auto block = LoadPrvdStamdata(file_);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->GetOprOpr(), "NY");
+    EXPECT_EQ(StamdataU16(block->Record, kOprDato), june1);
+
+    // A later save by another user on another day keeps the creator.
+    FixedClock later{EncodeDate(2016, 9, 15) + 0.5};
+    ScopedClock laterScope{later};
+    SetBrugerInitialer("REV");
+    ASSERT_TRUE(SaveKundeFil(file_, *fresh, false).stamdataWritten);
+    block = LoadPrvdStamdata(file_);
+    EXPECT_EQ(block->GetOprOpr(), "NY");
+    EXPECT_EQ(StamdataU16(block->Record, kOprDato), june1);
+    EXPECT_EQ(block->GetRetOpr(), "REV");
+    EXPECT_EQ(StamdataU16(block->Record, kRetDato), DMYToDayNo(15, 9, 2016));
+
+    TPrvdKundeBlockObj entry;
+    ASSERT_TRUE(MakeKundeBlock(file_, *block, 2016, entry));
+    EXPECT_EQ(entry.GetOprOpr(), "NY");
+    EXPECT_EQ(static_cast<std::uint16_t>(entry.OprDato), june1);
+
+    // A file without master data leaves no creator of the customer before.
+    ASSERT_TRUE(LoadKundeStamdata(opened, *kunde));
+    const std::string handedOver = (root_ / "777.6D1").string();
+    CurrentKundeFilContext().standAlone = false;
+    SaveKundeFil(handedOver, *kunde, false);
+    CurrentKundeFilContext().standAlone = true;
+    EXPECT_FALSE(LoadKundeStamdata(handedOver, *kunde));
+    EXPECT_TRUE(KundeCreatorForgotten(CurrentKundeFilContext()));
+    ASSERT_TRUE(SaveKundeFil(handedOver, *kunde, false).stamdataWritten);
+    block = LoadPrvdStamdata(handedOver);
+    EXPECT_EQ(block->GetOprOpr(), "REV");
+    EXPECT_EQ(StamdataU16(block->Record, kOprDato), DMYToDayNo(15, 9, 2016));
 }
 
 struct CivilCase {

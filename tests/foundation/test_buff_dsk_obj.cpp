@@ -1,12 +1,15 @@
 // The buffer in front of a file, shared opens with their retry budget, and
 // the copy and cut routines.
 #include "kursvang/foundation/buff_dsk_obj.h"
+#include "kursvang/test_support/processes.h"
 #include "process_support.h"
 #include "stream_test_support.h"
 
 #include <chrono>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 using namespace kursvang;
@@ -190,4 +193,70 @@ TEST(CopyAndCut, CopyKeepsTheDateAndNeverCopiesOntoItself) {
     EXPECT_THROW(CopyFileKeepDate(source, sameFile, true), ECopyFile);
     EXPECT_FALSE(CopyFileKeepDate(source, sameFile, false));
     EXPECT_EQ(ReadAll(source), data);
+}
+
+// A copy killed at any moment leaves the old target whole (or the finished
+// copy), never a part of either; the next copy removes the work file it left.
+TEST(CopyAndCut, AnInterruptedCopyLeavesTheOldTargetWhole) {
+    TempDir dir;
+    const std::string source = dir.File("source.dat");
+    const Bytes data = Counting(4 << 20);
+    WriteAll(source, data);
+    const std::string dest = dir.File("dest.dat");
+    const Bytes old = Counting(3000);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(CopyFileKeepDate(source, dir.File("probe.dat"), true));
+    const long span = std::max<long>(200, 2 * std::chrono::duration_cast<std::chrono::microseconds>(
+                                                  std::chrono::steady_clock::now() - start)
+                                                  .count());
+    std::mt19937 random(4711);
+    const int rounds = test_support::StressRounds(20);
+    int killed = 0;
+    for (int round = 0; round < rounds; ++round) {
+        WriteAll(dest, old);
+        const long delay = std::uniform_int_distribution<long>(0, span)(random);
+        killed += test_support::KillAfter(delay, [&] { CopyFileKeepDate(source, dest, false); }) ? 1 : 0;
+        const Bytes now = ReadAll(dest);
+        ASSERT_TRUE(now == old || now == data) << "round " << round << ": " << now.size() << " bytes";
+    }
+    EXPECT_GT(killed, 0);
+    ASSERT_TRUE(CopyFileKeepDate(source, dest, true));
+    EXPECT_EQ(ReadAll(dest), data);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find(".~kv"), std::string::npos) << entry.path();
+    }
+}
+
+// A target another program holds is refused and left as it was; a target's
+// permissions stay with the copy that replaces it.
+TEST(CopyAndCut, CopyRespectsAHeldTargetAndKeepsItsPermissions) {
+    TempDir dir;
+    const std::string source = dir.File("source.dat");
+    WriteAll(source, Counting(100));
+    const std::string dest = dir.File("dest.dat");
+    const Bytes old = Counting(10);
+    WriteAll(dest, old);
+    ASSERT_EQ(chmod(dest.c_str(), 0640), 0);
+    {
+        HelperProcess holder([&](const std::function<void()>& signal, int waitFd) {
+            UntypedFile f;
+            if (!Resetfile(f, dest, 11, 0)) {
+                return 1;
+            }
+            signal();
+            HelperProcess::WaitForParent(waitFd);
+            return 0;
+        });
+        ASSERT_TRUE(holder.AwaitSignal());
+        EXPECT_THROW(CopyFileKeepDate(source, dest, true), ECFOnWriteFileInUse);
+        EXPECT_FALSE(CopyFileKeepDate(source, dest, false));
+        EXPECT_EQ(ReadAll(dest), old);
+        holder.Release();
+        EXPECT_EQ(holder.Wait(), 0);
+    }
+    ASSERT_TRUE(CopyFileKeepDate(source, dest, true));
+    EXPECT_EQ(ReadAll(dest), Counting(100));
+    struct stat st {};
+    ASSERT_EQ(stat(dest.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
 }

@@ -5,6 +5,7 @@
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/datafiles/kundeliste_service.h"
+#include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
@@ -134,7 +135,24 @@ void PrepareCustomerFiles() {
 
 void WriteDemoKundeFil(const std::string& file, TKunde& kunde) {
     fs::create_directories(fs::path(file).parent_path());
-    const WriteAnlaegDataResult result = SaveKundeFil(file, kunde, true);
+    // Each demo customer is a new customer, made by a user of the demo's own
+    // when no user is set, so that the list shows who made it and when. The
+    // caller's user and open customer's creator are left as they were.
+    const std::string initials = BrugerInitialer();
+    const KundeFilContext context = CurrentKundeFilContext();
+    if (initials.empty())
+        SetBrugerInitialer("DEM");
+    ForgetKundeCreator();
+    WriteAnlaegDataResult result;
+    try {
+        result = SaveKundeFil(file, kunde, true);
+    } catch (...) {
+        SetBrugerInitialer(initials);
+        CurrentKundeFilContext() = context;
+        throw;
+    }
+    SetBrugerInitialer(initials);
+    CurrentKundeFilContext() = context;
     if (!result.kundeWritten)
         throw std::runtime_error("kundefilen " + file + " blev ikke skrevet: " + result.errorText);
 }

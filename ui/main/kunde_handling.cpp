@@ -1,5 +1,6 @@
 // The main window's customer files: new, open, save, close, caption.
 
+#include "kursvang/datafiles/kunde_stamdata_copy.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
@@ -128,6 +129,8 @@ void TfTreeMain::NewKunde(const std::string& saveAs) {
         return;
     if (kunde_)
         CloseKunde();
+    // The new customer is not the one before: its first save stamps its creator.
+    ForgetKundeCreator();
     SetUpKunde(nullptr);
     if (!saveAs.empty()) {
         setup_.SetKundeFilNavn(saveAs);

@@ -272,8 +272,17 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
     }
     if (StandAlone && MoveKundeLock(target))
         return false;
-    if (AnlaegFilVersion() < 680)
-        convert = true;
+    // The file's own customer block decides whether it comes from an older
+    // program (below 680) and is converted: the version of the block read
+    // before belongs to another file, and would convert (and write back with
+    // its dates a year on) a current file opened after an old one.
+    try {
+        const AnlaegBlockInfo block = ExamineAnlaegBlock(target);
+        if (block.status != AnlaegBlockStatus::Absent && block.version < 680)
+            convert = true;
+    } catch (const std::exception&) {
+        // A damaged file is reported by the read below.
+    }
     bool notFound = false;
     std::unique_ptr<TKunde> kunde = LoadKunde(target, notFound, false, convert);
     if (!kunde)

@@ -2,10 +2,14 @@
 // installation check, and a customer file opened, saved, saved as and closed
 // with its lock file.
 
+#include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/prvd_files.h"
+#include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/main/main_block.h"
@@ -369,6 +373,47 @@ private slots:
         setup->ReleaseKundeLock();
         fs::remove(target);
         fs::remove_all(world->root + "/demo/data/2015");
+    }
+
+    // A customer file of an older program (below 680) is converted and written
+    // back once in the current layout; a current file opened after it is not.
+    void anOlderProgramsFileIsWrittenBackAndTheNextFileIsNot() {
+        const std::string old = world->data() + "/12345.6D1";
+        fs::copy_file(std::string(KURSVANG_FIXTURES_DIR) + "/datafiles/kundefil_v675.6D1", old);
+        QCOMPARE(ExamineAnlaegBlock(old).version, 675);
+        const std::string current = world->data() + "/10001.6D1";
+        const std::string currentBytes = readAll(current);
+        {
+            auto setup = makeSetup({});
+            QVERIFY(setup->OpenKunde(old, true));
+            QCOMPARE(ExamineAnlaegBlock(old).version, 716);
+            auto kunde = setup->TakeCurrentKunde();
+            QVERIFY(kunde);
+            QCOMPARE(kunde->Email, std::string("anne@hansen.dk"));
+            setup->ReleaseKundeLock();
+        }
+        {
+            auto setup = makeSetup({});
+            QVERIFY(setup->OpenKunde(current, true));
+            setup->ReleaseKundeLock();
+        }
+        QCOMPARE(readAll(current), currentBytes);
+        fs::remove(old);
+    }
+
+    // The demo's customers were made by a user on the day the demo was
+    // written: their list shows a creator and a creation day, not 01-01-1900.
+    void theDemoCustomersHaveACreatorAndACreationDay() {
+        for (const std::string& file :
+             {world->data() + "/10001.6D1", world->data() + "/10002.6D1", world->data() + "/10003.6D1",
+              world->root + "/demo/arkiv/2016/20001.6D1"}) {
+            auto stamdata = LoadPrvdStamdata(file);
+            QVERIFY2(stamdata, file.c_str());
+            QCOMPARE(stamdata->GetOprOpr(), std::string("DEM"));
+            const std::uint16_t created = StamdataU16(stamdata->Record, stamdata::kOprDato);
+            // The demo is written on the real day (before this test's fixed clock).
+            QVERIFY2(created > DMYToDayNo(1, 1, 2016) && created != 65535, file.c_str());
+        }
     }
 
     void aMissingRunningNumberIsNeverTakenOver() {

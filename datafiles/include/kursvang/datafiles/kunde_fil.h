@@ -75,7 +75,9 @@ struct KundeFilSaveResult {
 
 /// Writes the blocks in one replacement of the file. A refused customer block
 /// in the file writes nothing at all. A STAMDATA version the file's header
-/// refuses leaves that section as it is (the other blocks are written).
+/// refuses leaves that section as it is (the other blocks are written). A
+/// file of another program whose header the program's reads would refuse
+/// after the write writes nothing (errorText says why).
 /// Stream errors (file in use, damaged file, disk full) pass to the caller
 /// with the old file unchanged.
 KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks);

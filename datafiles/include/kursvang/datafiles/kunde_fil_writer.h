@@ -53,11 +53,24 @@ struct KundeFilLayout {
 /// ESDDamagedFile; other stream errors pass to the caller.
 KundeFilLayout ReadKundeFilLayout(const std::string& fileName);
 
+/// The private-data header that writing `sections` into the file of `layout`
+/// leaves: the file's own, brought up to date for each plain block, or a new
+/// one (`freeText` as its part 12) when there is no file.
+std::string KundeFilHeaderAfter(const KundeFilLayout& layout, const std::vector<KundeFilSection>& sections,
+                                const std::string& freeText = {});
+
+/// Whether the program would still read the file after writing `sections`
+/// into it. A file of another program keeps its header text, which the
+/// program's own header check may refuse (the whole file, or the type of a
+/// written block): such a write is refused.
+bool KundeFilStaysReadable(const KundeFilLayout& layout, const std::vector<KundeFilSection>& sections);
+
 /// Writes the sections into the file as described above; a file that does not
 /// exist is created with a new private-data header (`freeText` as its part
 /// 12). Sections of the file that are not named keep their bytes, their
-/// bookmark values and their order. Stream errors pass to the caller and leave
-/// the old file as it was.
+/// bookmark values and their order. A write the program could not read back
+/// (KundeFilStaysReadable) raises Exception with a Danish text and writes
+/// nothing. Stream errors pass to the caller and leave the old file as it was.
 void WriteKundeFilSections(const std::string& fileName, const std::vector<KundeFilSection>& sections,
                            const std::string& freeText = {});
 

@@ -33,6 +33,15 @@ struct KundeFilContext {
 };
 KundeFilContext& CurrentKundeFilContext();
 
+/// Forgets the remembered creator: the customer now open has no master data
+/// read from a file (a new customer). The save that creates its master data
+/// then stamps the current user's initials and today as creator and day of
+/// creation, and remembers them for the saves after it.
+void ForgetKundeCreator(KundeFilContext& context = CurrentKundeFilContext());
+
+/// Whether the context remembers no creator (see ForgetKundeCreator).
+bool KundeCreatorForgotten(const KundeFilContext& context);
+
 /// Civil status: the block's code 1 (married) gives 0 (Gift), 3 (cohabiting)
 /// gives 2 (Samboende), any other code 1 (Ugift); and back: 0 gives 1, 2
 /// gives 3, anything else 2.

@@ -153,8 +153,10 @@ public:
 
 /// Copies `source` to `dest` in 2048-byte blocks and gives `dest` the source's
 /// modification time. False when the source does not exist. A copy onto the
-/// source itself (another spelling of the same file) is refused, since
-/// emptying the destination would empty the source. With `raiseErrors` the
+/// source itself (another spelling of the same file) is refused. The copy is
+/// written beside `dest` and renamed over it once whole (an interrupted copy
+/// leaves the old `dest`), keeping `dest`'s permissions; a `dest` another
+/// program holds raises ECFOnWriteFileInUse and stays. With `raiseErrors` the
 /// errors pass to the caller; without it they answer false.
 bool CopyFileKeepDate(const std::string& source, const std::string& dest, bool raiseErrors);
 

@@ -83,6 +83,9 @@ public:
     bool PageSizeInScreenPixels(int& width, int& height) const;
     PageSize GetPrinterPage() const { return printerPage_; }
     bool PointToPage(int x, int y, int& page, int& xPercent, int& yPercent) const;
+    /// The viewport the window is mapped into: at zoom 1 the largest centred
+    /// rectangle of the page's proportions, otherwise the whole viewport.
+    PageRect MappedViewport() const;
     static bool BoxToPercent(int x, int y, int width, int height, int& xPercent, int& yPercent);
 
     const PageRect& PageRectAt(int index) const { return pageRects_[index == 1 ? 1 : 0]; }

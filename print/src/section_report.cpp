@@ -1,0 +1,460 @@
+#include "kursvang/print/section_report.h"
+
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/print/prog_print.h"
+#include "kursvang/print/table.h"
+#include "kursvang/print/table_print.h"
+#include "kursvang/print/wrap.h"
+
+#include <algorithm>
+
+namespace kursvang::print {
+
+namespace {
+const std::string kFiller(15, ' ');
+
+/// Sets the first values of `target` from `values`; the rest take the last value.
+template <typename T, typename U>
+void Spread(std::vector<T>& target, const std::vector<U>& values) {
+    if (values.empty()) {
+        return;
+    }
+    for (std::size_t j = 0; j < target.size(); ++j) {
+        target[j] = static_cast<T>(j < values.size() ? values[j] : values.back());
+    }
+}
+
+std::string Joined(const std::vector<std::string>& entries) {
+    std::string joined;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        joined += entries[i];
+        if (i > 0 || !entries[i].empty()) {
+            joined += ' ';
+        }
+    }
+    return joined;
+}
+} // namespace
+
+TSectionDef::TSectionDef(std::string name)
+    : Name(std::move(name)) {}
+
+void TSectionDef::SetCellCount(int count) {
+    auto n = static_cast<std::size_t>(std::max(count, 0));
+    Widths.resize(n, 1.0);
+    CellJusts.resize(n, 0);
+    Fonts.resize(n, PrintFont{});
+    AutoWidth.resize(n, true);
+    TopLines.resize(n, 1);
+    BotLines.resize(n, 1);
+    LeftLines.resize(n, 1);
+    RightLines.resize(n, 1);
+    Wraps.resize(n, false);
+    Clips.resize(n, true);
+    ShadeColors.resize(n, clWhite);
+    LeftMargins.resize(n, 0.1);
+    RightMargins.resize(n, 0.1);
+    FillLeaders.resize(n, false);
+    FillChars.resize(n, '.');
+    FillSpaces.resize(n, 0);
+    Hidden.resize(n, false);
+    if (DoubleGaps.size() > n || static_cast<int>(n) > cellCount_) {
+        DoubleGaps.resize(n, 0.0);
+    }
+    cellCount_ = static_cast<int>(n);
+}
+
+void TSection::MoveText(int currentIndex, int newIndex) {
+    int n = static_cast<int>(Texts.size());
+    if (currentIndex < 0 || currentIndex >= n || newIndex < 0 || newIndex >= n) {
+        return;
+    }
+    std::string text = std::move(Texts[static_cast<std::size_t>(currentIndex)]);
+    Texts.erase(Texts.begin() + currentIndex);
+    Texts.insert(Texts.begin() + newIndex, std::move(text));
+}
+
+void THiPrintNT::DefineSection(const std::string& name, int cellCount, double height,
+                               const std::vector<double>& widths, const std::vector<std::uint8_t>& cellJusts,
+                               const std::vector<PrintFont>& fonts, const std::vector<bool>& autoWidth,
+                               const std::vector<int>& topLines, const std::vector<int>& botLines,
+                               const std::vector<int>& leftLines, const std::vector<int>& rightLines) {
+    if (FindSectionDef(name)) {
+        throw EHiPrintNT("Der findes allerede en sektions-definition med navnet \"" + name + "\"");
+    }
+    const std::pair<const char*, std::size_t> sizes[] = {
+        {"Widths", widths.size()},       {"CellJusts", cellJusts.size()},  {"Fonts", fonts.size()},
+        {"AutoWidth", autoWidth.size()}, {"TopLines", topLines.size()},    {"BotLines", botLines.size()},
+        {"LeftLines", leftLines.size()}, {"RightLines", rightLines.size()}};
+    for (const auto& [arrayName, size] : sizes) {
+        if (static_cast<int>(size) > cellCount) {
+            throw EHiPrintNT(std::string("Der er angivet for mange ") + arrayName +
+                             " i definitionen af sektion \"" + name + "\"");
+        }
+    }
+    auto def = std::make_unique<TSectionDef>(name);
+    def->SetCellCount(cellCount);
+    def->Height = height;
+    Spread(def->Widths, widths);
+    Spread(def->CellJusts, cellJusts);
+    Spread(def->Fonts, fonts);
+    Spread(def->AutoWidth, autoWidth);
+    Spread(def->TopLines, topLines);
+    Spread(def->BotLines, botLines);
+    Spread(def->LeftLines, leftLines);
+    Spread(def->RightLines, rightLines);
+    sectionDefs_.push_back(std::move(def));
+}
+
+void THiPrintNT::SetSectionCellAttributes(const std::string& name, const std::vector<bool>& wraps,
+                                          const std::vector<bool>& clips,
+                                          const std::vector<TColor>& shadeColors,
+                                          const std::vector<double>& leftMargins,
+                                          const std::vector<double>& rightMargins) {
+    SetSectionCellAttributesEx(name, wraps, clips, shadeColors, leftMargins, rightMargins, {0.0});
+}
+
+void THiPrintNT::SetSectionCellAttributesEx(const std::string& name, const std::vector<bool>& wraps,
+                                            const std::vector<bool>& clips,
+                                            const std::vector<TColor>& shadeColors,
+                                            const std::vector<double>& leftMargins,
+                                            const std::vector<double>& rightMargins,
+                                            const std::vector<double>& doubleGaps) {
+    TSectionDef* def = FindSectionDef(name);
+    if (!def) {
+        throw EHiPrintNT("Ugyldigt sektionsdefinitionsnavn: " + UpperStr(name));
+    }
+    Spread(def->Wraps, wraps);
+    Spread(def->Clips, clips);
+    Spread(def->ShadeColors, shadeColors);
+    Spread(def->LeftMargins, leftMargins);
+    Spread(def->RightMargins, rightMargins);
+    def->DoubleGaps.assign(static_cast<std::size_t>(def->CellCount()), 0.0);
+    Spread(def->DoubleGaps, doubleGaps);
+}
+
+SectionList* THiPrintNT::ListOfKind(std::uint8_t kind) {
+    switch (kind) {
+    case skPageHeader:
+        return &pageHeader_;
+    case skBody:
+    case skTableHead:
+        return &body_;
+    case skPageFooter:
+        return &pageFooter_;
+    case skFormHeader:
+        return &formHeader_;
+    case skFormFooter:
+        return &formFooter_;
+    default:
+        return nullptr;
+    }
+}
+
+void THiPrintNT::Store(std::uint8_t kind, std::unique_ptr<TSectionBase> section) {
+    if (SectionList* list = ListOfKind(kind)) {
+        list->push_back(std::move(section));
+    } else {
+        // A section of an unknown kind is handed back but kept nowhere: park
+        // it so that the reference the caller gets stays valid.
+        orphans_.push_back(std::move(section));
+    }
+}
+
+TSection& THiPrintNT::AddSection(std::uint8_t kind, const std::string& defName,
+                                 const std::vector<std::string>& texts) {
+    TSectionDef* def = FindSectionDef(defName);
+    if (!def) {
+        throw EHiPrintNT("Ugyldigt sektionsdefinitionsnavn: " + defName);
+    }
+    if (static_cast<int>(texts.size()) > def->CellCount()) {
+        throw EHiPrintNT("Der er angivet for mange celletekster (" + Joined(texts) + ")");
+    }
+    std::vector<std::string> entries(static_cast<std::size_t>(def->CellCount()), kFiller);
+    std::copy(texts.begin(), texts.end(), entries.begin());
+    const std::string joined = Joined(entries);
+    bool allJoined = defName == "SpecOverskrift" && def->CellCount() > 0 && def->Hidden[0];
+
+    auto section = std::make_unique<TSection>();
+    for (const auto& e : entries) {
+        section->Texts.push_back(allJoined ? joined : e);
+    }
+    section->DefName = defName;
+    if (defName == "VirkLine2Tal" || defName == "VirkTotal" || defName == "VirkHeader") {
+        section->MoveText(4, 2);
+        section->MoveText(5, 4);
+    }
+    if (kind == skBody || kind == skTableHead) {
+        section->BlockMarks = std::move(pendingMarks_);
+        pendingMarks_.clear();
+        if (body_.empty()) {
+            auto lead = std::make_unique<TBlankSection>();
+            lead->Height = 0.01;
+            body_.push_back(std::move(lead));
+        }
+    }
+    section->TableHead = kind == skTableHead;
+    TSection& result = *section;
+    Store(kind, std::move(section));
+    return result;
+}
+
+TSection& THiPrintNT::AddSectionEx(std::uint8_t output, std::uint8_t kind, const std::string& defName,
+                                   const std::vector<std::string>& texts) {
+    TSection& s = AddSection(kind, defName, texts);
+    s.Output = output;
+    return s;
+}
+
+TBlankSection& THiPrintNT::AddBlankSection(std::uint8_t kind, double height) {
+    auto section = std::make_unique<TBlankSection>();
+    section->Height = height;
+    if (kind == skBody || kind == skTableHead) {
+        section->BlockMarks = std::move(pendingMarks_);
+        pendingMarks_.clear();
+    }
+    section->TableHead = kind == skTableHead;
+    TBlankSection& result = *section;
+    Store(kind, std::move(section));
+    return result;
+}
+
+TBlankSection& THiPrintNT::AddBlankSectionEx(std::uint8_t output, std::uint8_t kind, double height) {
+    TBlankSection& s = AddBlankSection(kind, height);
+    s.Output = output;
+    return s;
+}
+
+TSectionBase& THiPrintNT::AddPageBreak() {
+    if (body_.empty()) {
+        AddBlankSectionEx(soBoth, skBody, 0.1);
+    }
+    body_.back()->PageBreak = true;
+    return *body_.back();
+}
+
+void THiPrintNT::StartBlockProtect() {
+    pendingMarks_.push_back(1);
+    ++startCount_;
+}
+
+void THiPrintNT::StopBlockProtect() {
+    if (startCount_ >= stopCount_ + 1) {
+        pendingMarks_.push_back(0);
+        ++stopCount_;
+    }
+}
+
+void THiPrintNT::ClearBody() {
+    body_.clear();
+    pendingMarks_.clear();
+    startCount_ = 0;
+    stopCount_ = 0;
+}
+
+TSectionDef* THiPrintNT::FindSectionDef(const std::string& name) const {
+    for (const auto& d : sectionDefs_) {
+        if (SameTextCi(d->Name, name)) {
+            return d.get();
+        }
+    }
+    return nullptr;
+}
+
+TProgPrint& THiPrintNT::Print() const {
+    if (!ProgPrint) {
+        throw EHiPrintNT("PropPrint er udefineret");
+    }
+    return *ProgPrint;
+}
+
+void THiPrintNT::RebindTable() {
+    TProgPrint& p = Print();
+    if (TTablePrint* t = p.Table()) {
+        t->Rebind(p.Document().CurrentTable());
+    }
+}
+
+void THiPrintNT::PrintPageHeader() {
+    RebindTable();
+    RenderList(pageHeader_);
+}
+void THiPrintNT::PrintPageFooter() {
+    RebindTable();
+    RenderList(pageFooter_);
+}
+void THiPrintNT::PrintFormHeader() {
+    RebindTable();
+    RenderList(formHeader_);
+}
+void THiPrintNT::PrintFormFooter() {
+    RebindTable();
+    RenderList(formFooter_);
+}
+
+void THiPrintNT::PrintBody() {
+    if (startCount_ != stopCount_) {
+        throw EHiPrintNT("Der er registreret et ulige antal kald til Start- og StopBlockProtect");
+    }
+    Print();
+    RenderList(body_);
+    for (std::uint8_t mark : pendingMarks_) {
+        ApplyMark(mark);
+    }
+    pendingMarks_.clear();
+}
+
+void THiPrintNT::ApplyMark(std::uint8_t mark) {
+    TProgPrint& p = Print();
+    if (mark == 0) {
+        p.EndBlock(bac_PageProtect);
+    } else if (mark == 1) {
+        p.BeginBlock("HiPrintNTBlock" + std::to_string(blockCounter_), bt_PageProtect);
+        ++blockCounter_;
+    }
+}
+
+void THiPrintNT::RenderList(const SectionList& list) {
+    TProgPrint& p = Print();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const TSectionBase& s = *list[i];
+        if (s.Output == soRtf) {
+            if (s.PageBreak) {
+                p.NewPage();
+            }
+            continue;
+        }
+        for (std::uint8_t mark : s.BlockMarks) {
+            ApplyMark(mark);
+        }
+        TTablePrint* t = p.Table();
+        if (s.TableHead && (s.HeadPos == 0 || s.HeadPos == 1) && t) {
+            t->BeginTableHead();
+        }
+        RenderRow(s);
+        if (s.TableHead) {
+            p.NewLine();
+            if ((s.HeadPos == 0 || s.HeadPos == 3) && t) {
+                t->EndTableHead();
+            }
+        }
+        if (i + 1 == list.size()) {
+            bool saved = p.NoPageBreak();
+            p.SetNoPageBreak(true);
+            p.NewLine();
+            p.SetNoPageBreak(saved);
+        } else if (i + 2 == list.size()) {
+            p.NewLine();
+        } else if (list[i + 1]->TableHead) {
+            if (!list[i + 1]->BlockMarks.empty()) {
+                p.NewLine();
+            }
+        } else {
+            p.NewLine();
+        }
+        if (s.PageBreak) {
+            p.NewPage();
+        }
+    }
+}
+
+void THiPrintNT::RenderRow(const TSectionBase& section) {
+    TProgPrint& p = Print();
+    TTablePrint* t = p.Table();
+    if (!t) {
+        return;
+    }
+    if (const auto* blank = dynamic_cast<const TBlankSection*>(&section)) {
+        p.SetTableMode(true);
+        t->ClearCells();
+        t->SetHeight(blank->Height);
+        t->BeginCell(0);
+        p.Write("");
+        t->EndCell();
+        return;
+    }
+    const auto* row = dynamic_cast<const TSection*>(&section);
+    const TSectionDef* def = row ? FindSectionDef(row->DefName) : nullptr;
+    if (!def) {
+        return;
+    }
+    p.SetTableMode(true);
+    t->ClearCells();
+    bool anyAuto = false;
+    int hidden = 0;
+    for (int j = 0; j < def->CellCount(); ++j) {
+        auto k = static_cast<std::size_t>(j);
+        if (def->Hidden[k]) {
+            ++hidden;
+            continue;
+        }
+        TSingCell& c = t->Cells(j - hidden);
+        if (EnableLines) {
+            c.SetTopLinW(def->TopLines[k]);
+            c.SetBotLinW(def->BotLines[k]);
+            c.SetLeftLinW(def->LeftLines[k]);
+            c.SetRightLinW(def->RightLines[k]);
+            if (k < def->DoubleGaps.size()) {
+                c.SetDoubleGap(def->DoubleGaps[k]);
+            }
+        } else {
+            c.SetTopLinW(0);
+            c.SetBotLinW(0);
+            c.SetLeftLinW(0);
+            c.SetRightLinW(0);
+            c.SetDoubleGap(0.0);
+        }
+        c.SetWidth(def->Widths[k]);
+        c.SetClip(def->Clips[k]);
+        // A justification outside left, centre and right leaves the cell type as it was.
+        if (def->CellJusts[k] <= RightCell) {
+            c.SetCellType(def->CellJusts[k]);
+        }
+        c.SetShadeColor(EnableShades ? def->ShadeColors[k] : clWhite);
+        c.SetLMargin(def->LeftMargins[k]);
+        c.SetRMargin(def->RightMargins[k]);
+        c.SetWrap(def->Wraps[k]);
+        c.SetAutoWidth(def->AutoWidth[k]);
+        anyAuto = c.GetAutoWidth() || anyAuto;
+        c.SetFillOn(def->FillLeaders[k]);
+        c.SetFillChar(def->FillChars[k]);
+        c.SetFillSpaces(def->FillSpaces[k]);
+    }
+    t->SetHeight(def->Height);
+    if (anyAuto) {
+        t->SetTableWidth(p.PageWidth() - (p.RightMargin() + p.LeftMargin()));
+    }
+    hidden = 0;
+    for (std::size_t j = 0; j < row->Texts.size(); ++j) {
+        if (j < def->Hidden.size() && def->Hidden[j]) {
+            ++hidden;
+            continue;
+        }
+        t->BeginCell(static_cast<int>(j) - hidden);
+        if (j < def->Fonts.size()) {
+            const PrintFont& f = def->Fonts[j];
+            p.SetFontName(f.Name);
+            p.SetFontSize(f.Size);
+            p.SetFontBold(f.Style & fsBold);
+            p.SetFontItalic(f.Style & fsItalic);
+            p.SetFontUnderline(f.Style & fsUnderline);
+            p.SetFontStrikeOut(f.Style & fsStrikeOut);
+        }
+        std::string rest = row->Texts[j];
+        while (rest.find("#C") != std::string::npos && rest.find("#c") != std::string::npos) {
+            std::size_t end = rest.find("#c") + 2;
+            std::string part = rest.substr(0, end);
+            rest.erase(0, end);
+            p.Write(TextBefore(part, "#C"));
+            t->WriteTableCode(false, TextBefore(TextAfter(part, "#C"), "#c"));
+        }
+        p.Write(rest);
+        t->EndCell();
+    }
+}
+
+std::string TSectionBase::RenderRtfRow(RtfRowContext&, const TSectionDef*) const {
+    return {};
+}
+
+} // namespace kursvang::print

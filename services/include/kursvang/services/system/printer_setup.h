@@ -1,0 +1,31 @@
+#pragma once
+// The printer set-up: the print engine's printer object hands its current
+// printer and settings to the system's set-up dialog and takes the user's
+// choice back. The dialog sits behind a function, so tests script it.
+
+#include "kursvang/print/printer.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace kursvang::services {
+
+// Runs the set-up dialog on the settings; false when the user cancelled.
+// `virtualPrinter` tells that no printer is installed (the PDF printer stands in).
+using PrinterSetupDialog = std::function<bool(print::PrinterSettings& settings, bool virtualPrinter)>;
+
+// Shows the dialog for the printer object's current printer; on OK selects the
+// chosen printer with its paper, orientation and copies, so every later job of
+// the run uses them. Cancelling changes nothing. True when confirmed.
+bool RunPrinterSetup(print::TQwPrinter& printer, const PrinterSetupDialog& dialog);
+
+// The set-up dialog of the window system (QPrintDialog in its set-up form),
+// centred across the screen and a third of the way down.
+bool QtPrinterSetupDialog(print::PrinterSettings& settings, bool virtualPrinter, QWidget* owner);
+
+// The menu's and the report choice's entry: the program's printer object and
+// the window system's dialog. True when the user confirmed.
+bool ExecutePrinterSetup(QWidget* owner = nullptr);
+
+} // namespace kursvang::services

@@ -1,0 +1,211 @@
+// The section report builder: layouts, rows, block marks and rendering into
+// a print component on the recording printer.
+#include "kursvang/print/section_report.h"
+#include "print_test_support.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace kursvang::print::testing {
+namespace {
+
+class SectionReportTest : public PrintEngineTest {
+protected:
+    SectionReportTest() { hp.ProgPrint = &print; }
+
+    void DefineThree(const std::string& name = "Linie") {
+        hp.DefineSection(name, 3, 0.6, {2.0, 5.0}, {0}, {PrintFont{"Arial", 10, 0}}, {false}, {1}, {1}, {1},
+                         {1});
+    }
+    int Count(const std::string& prefix) {
+        return static_cast<int>(std::count_if(Calls().begin(), Calls().end(),
+                                              [&](const std::string& c) { return c.rfind(prefix, 0) == 0; }));
+    }
+
+    THiPrintNT hp;
+};
+
+TEST_F(SectionReportTest, ShortArraysRepeatTheirLastValue) {
+    DefineThree();
+    const TSectionDef* d = hp.FindSectionDef("LINIE");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->CellCount(), 3);
+    EXPECT_EQ(d->Widths, (std::vector<double>{2.0, 5.0, 5.0}));
+    EXPECT_EQ(d->CellJusts, (std::vector<std::uint8_t>{0, 0, 0}));
+    EXPECT_EQ(d->AutoWidth, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(d->Fonts[2].Name, "Arial");
+    // Attributes not given keep a new cell's values.
+    EXPECT_EQ(d->Clips, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(d->LeftMargins[1], 0.1);
+    EXPECT_EQ(d->FillChars[0], '.');
+
+    hp.SetSectionCellAttributes("linie", {true, false}, {false}, {0x00C0C0C0}, {0.2}, {0.3});
+    EXPECT_EQ(d->Wraps, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(d->ShadeColors[2], 0x00C0C0C0u);
+    EXPECT_EQ(d->DoubleGaps, (std::vector<double>{0.0, 0.0, 0.0}));
+    hp.SetSectionCellAttributesEx("Linie", {true}, {true}, {clWhite}, {0.1}, {0.1}, {0.0, 0.2});
+    EXPECT_EQ(d->DoubleGaps, (std::vector<double>{0.0, 0.2, 0.2}));
+}
+
+TEST_F(SectionReportTest, DefinitionErrorsNameTheFirstOffendingArray) {
+    struct Case {
+        std::vector<double> widths;
+        std::vector<std::uint8_t> justs;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4}, {0, 0, 0, 0}, "Der er angivet for mange Widths i definitionen af sektion \"Række\""},
+        {{1, 2, 3}, {0, 1, 2, 0}, "Der er angivet for mange CellJusts i definitionen af sektion \"Række\""},
+    };
+    for (const auto& c : cases) {
+        try {
+            hp.DefineSection("Række", 3, 0.5, c.widths, c.justs, {PrintFont{}}, {true}, {1}, {1}, {1}, {1});
+            ADD_FAILURE() << c.message;
+        } catch (const EHiPrintNT& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    EXPECT_TRUE(hp.SectionDefs().empty());
+    DefineThree("Linie");
+    try {
+        DefineThree("LINIE");
+        ADD_FAILURE();
+    } catch (const EHiPrintNT& e) {
+        EXPECT_STREQ(e.what(), "Der findes allerede en sektions-definition med navnet \"LINIE\"");
+    }
+    try {
+        hp.SetSectionCellAttributes("ukendt", {true}, {true}, {clWhite}, {0.1}, {0.1});
+        ADD_FAILURE();
+    } catch (const EHiPrintNT& e) {
+        EXPECT_STREQ(e.what(), "Ugyldigt sektionsdefinitionsnavn: UKENDT");
+    }
+}
+
+TEST_F(SectionReportTest, RowsFillMissingTextsAndTheFirstBodyRowGetsALeadingRow) {
+    DefineThree();
+    TSection& s = hp.AddSection(skBody, "linie", {"Navn"});
+    EXPECT_EQ(s.Texts, (std::vector<std::string>{"Navn", std::string(15, ' '), std::string(15, ' ')}));
+    EXPECT_EQ(s.DefName, "linie");
+    ASSERT_EQ(hp.Body().size(), 2u);
+    auto* lead = dynamic_cast<TBlankSection*>(hp.Body()[0].get());
+    ASSERT_NE(lead, nullptr);
+    EXPECT_DOUBLE_EQ(lead->Height, 0.01);
+    hp.AddSection(skTableHead, "Linie", {"a"});
+    EXPECT_EQ(hp.Body().size(), 3u);
+    EXPECT_TRUE(hp.Body()[2]->TableHead);
+
+    try {
+        hp.AddSection(skBody, "Linie", {"a", "", "c", "d"});
+        ADD_FAILURE();
+    } catch (const EHiPrintNT& e) {
+        EXPECT_STREQ(e.what(), "Der er angivet for mange celletekster (a  c d )");
+    }
+    EXPECT_THROW(hp.AddSection(skBody, "Ukendt", {}), EHiPrintNT);
+    EXPECT_EQ(hp.Body().size(), 3u);
+    // A kind beyond the six places is handed back but stored nowhere.
+    hp.AddSection(9, "Linie", {"x"});
+    EXPECT_EQ(hp.Body().size() + hp.PageHeader().size() + hp.FormFooter().size(), 3u);
+}
+
+TEST_F(SectionReportTest, MarksGoWithTheNextBodyRowAndUnbalancedStartsFail) {
+    DefineThree();
+    hp.StopBlockProtect(); // no open start: ignored and not counted
+    hp.StartBlockProtect();
+    hp.AddSection(skBody, "Linie", {"1"});
+    hp.StopBlockProtect();
+    hp.AddBlankSection(skBody, 0.5);
+    EXPECT_EQ(hp.Body()[1]->BlockMarks, (std::vector<std::uint8_t>{1}));
+    EXPECT_EQ(hp.Body()[2]->BlockMarks, (std::vector<std::uint8_t>{0}));
+    EXPECT_TRUE(hp.PendingMarks().empty());
+
+    hp.StartBlockProtect();
+    hp.StartBlockProtect();
+    hp.StopBlockProtect();
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    try {
+        print.Print();
+        ADD_FAILURE();
+    } catch (const EHiPrintNT& e) {
+        EXPECT_STREQ(e.what(), "Der er registreret et ulige antal kald til Start- og StopBlockProtect");
+    }
+}
+
+TEST_F(SectionReportTest, BlockNamesKeepCountingOverPrintsAndClears) {
+    DefineThree();
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    for (int run = 1; run <= 2; ++run) {
+        hp.ClearBody();
+        hp.StartBlockProtect();
+        hp.AddSection(skBody, "Linie", {"a"});
+        hp.AddSection(skBody, "Linie", {"b"});
+        hp.StopBlockProtect();
+        print.Print();
+        EXPECT_EQ(hp.BlockCounter(), run);
+    }
+}
+
+TEST_F(SectionReportTest, PrintingWithoutAComponentFails) {
+    THiPrintNT lone;
+    try {
+        lone.PrintPageHeader();
+        ADD_FAILURE();
+    } catch (const EHiPrintNT& e) {
+        EXPECT_STREQ(e.what(), "PropPrint er udefineret");
+    }
+    EXPECT_THROW(lone.PrintBody(), EHiPrintNT);
+}
+
+TEST_F(SectionReportTest, RendersHeadersBodyAndTableCodes) {
+    DefineThree();
+    hp.AddSection(skFormHeader, "Linie", {"Forside"});
+    hp.AddSection(skPageHeader, "Linie", {"Hoved"});
+    hp.AddSection(skBody, "Linie", {"før#CEN#cmellem#CTO#c", "#C uden slut", "slut#cfør#Cx#c"});
+    hp.AddSectionEx(soRtf, skBody, "Linie", {"kun RTF"}).PageBreak = true;
+    hp.AddSection(skBody, "Linie", {"Side to"});
+    print.SetFormFooterFirst();
+    print.OnGetHeader = [&](TProgPrint&, bool form) { form ? hp.PrintFormHeader() : hp.PrintPageHeader(); };
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, int, int, std::string& code) {
+        code = "<" + code + ">";
+    };
+    print.Print();
+    std::vector<std::string> texts = Texts();
+    auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    EXPECT_TRUE(has("Forside"));
+    EXPECT_TRUE(has("Hoved")); // page 2 takes the page header
+    EXPECT_TRUE(has("Side to"));
+    EXPECT_FALSE(has("kun RTF"));
+    EXPECT_EQ(Sheets(), 2);
+    // The text before, the codes, the text between and the rest, in that order.
+    std::string joined;
+    for (const auto& t : texts) {
+        joined += t + "|";
+    }
+    EXPECT_NE(joined.find("|før<EN>mellem<TO>|"), std::string::npos) << joined;
+    EXPECT_TRUE(has("#C uden slut"));
+    // A "#c" before the first "#C" is written as it stands and inserts an empty code.
+    EXPECT_NE(joined.find("|slut#c<>før<x>|"), std::string::npos) << joined;
+}
+
+TEST_F(SectionReportTest, LinesAndShadesCanBeSwitchedOff) {
+    DefineThree();
+    hp.SetSectionCellAttributes("Linie", {false}, {true}, {0x00808080}, {0.1}, {0.1});
+    hp.AddSection(skBody, "Linie", {"a", "b", "c"});
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    print.Print();
+    EXPECT_GT(Count("line "), 0);
+    EXPECT_GT(Count("fill "), 0);
+    Calls().clear();
+    hp.EnableLines = false;
+    hp.EnableShades = false;
+    print.Print();
+    EXPECT_EQ(Count("line "), 0);
+    for (const auto& c : Calls()) {
+        if (c.rfind("fill ", 0) == 0) {
+            EXPECT_NE(c.find("color=16777215"), std::string::npos) << c;
+        }
+    }
+}
+
+} // namespace
+} // namespace kursvang::print::testing

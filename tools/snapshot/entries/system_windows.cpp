@@ -1,0 +1,155 @@
+// The system windows, filled from the running system or a small sample store.
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/system_info.h"
+#include "kursvang/platform/registry.h"
+#include "kursvang/services/system/about_form.h"
+#include "kursvang/services/system/reg_db_form.h"
+#include "kursvang/services/system/search_form.h"
+#include "kursvang/services/system/sys_info_form.h"
+#include "kursvang/services/system/system_setup_form.h"
+#include "snapshot_registry.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTabWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+
+namespace {
+using namespace kursvang;
+using namespace kursvang::services;
+
+void Save(QDialog& dialog, const std::string& outFile) {
+    dialog.show();
+    QApplication::processEvents();
+    const bool saved = dialog.grab().save(QString::fromStdString(outFile), "PNG");
+    dialog.hide();
+    if (!saved)
+        throw std::runtime_error("Kunne ikke skrive " + outFile);
+}
+
+void RenderSysInfo(const std::string& outFile, int page) {
+    TfSysInfo form;
+    form.Fill(CollectSysInfoFacts("/opt/kursvang/system", 96), CollectVolumes());
+    form.Notebook->setCurrentIndex(page);
+    form.resize(760, form.height());
+    Save(form, outFile);
+}
+
+// A registry store of its own in a temporary folder, removed afterwards, so the
+// picture shows the same keys on every machine and the user's store is untouched.
+class SampleRegistry {
+public:
+    SampleRegistry() {
+        char pattern[] = "/tmp/kv-snapshot-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("Ingen midlertidig mappe");
+        root_ = pattern;
+        Keep("XDG_CONFIG_HOME", 0);
+        Keep("KURSVANG_MACHINE_DIR", 1);
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
+        SetApplicationTitle("Kursvang 2016");
+        using platform::Registry;
+        using platform::RegRoot;
+        using platform::RegValue;
+        const std::string own = "Software\\Ostrim Zendrup\\Kursvang 2016";
+        Registry::write(RegRoot::CurrentUser, own, "KursDataLog",
+                        RegValue::ofText("12-01-2016 08:15 Kursdata hentet"));
+        Registry::write(RegRoot::CurrentUser, own + "\\DefaultSetting", "HuskTabel", RegValue::ofInt(1));
+        Registry::write(RegRoot::CurrentUser, own + "\\DefaultSetting", "AnvendteFilplac",
+                        RegValue::ofText("/srv/kunder"));
+        Registry::write(RegRoot::CurrentUser, own + "\\Print", "Marker", RegValue::ofBinary({'A', 0, 'B'}));
+        Registry::write(RegRoot::CurrentUser, "Software\\Ostrim Zendrup\\Ostrim:Kursvang 2016\\Print",
+                        "Papir", RegValue::ofText("A4"));
+        Registry::write(RegRoot::CurrentUser, "Software\\Ostrim Zendrup\\Velkar\\Kundeliste",
+                        "BrugKundeliste", RegValue::ofInt(1));
+    }
+    ~SampleRegistry() {
+        Restore("XDG_CONFIG_HOME", 0);
+        Restore("KURSVANG_MACHINE_DIR", 1);
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+    SampleRegistry(const SampleRegistry&) = delete;
+    SampleRegistry& operator=(const SampleRegistry&) = delete;
+
+private:
+    void Keep(const char* name, int i) {
+        const char* v = std::getenv(name);
+        had_[i] = v != nullptr;
+        old_[i] = v ? v : "";
+    }
+    void Restore(const char* name, int i) {
+        if (had_[i])
+            ::setenv(name, old_[i].c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::filesystem::path root_;
+    bool had_[2] = {};
+    std::string old_[2];
+};
+
+void RenderRegistry(const std::string& outFile) {
+    SampleRegistry sample;
+    TRegDBInfo info;
+    AddMainWindowRegDBKeys(info);
+    info.SelectedNode = "Kursvang 2016";
+    TfRegDBInfo form;
+    form.ShowTree(info.BuildTree());
+    Save(form, outFile);
+}
+
+void RenderAbout(const std::string& outFile) {
+    TAboutInfo info;
+    info.ProgramName = "Kursvang 2016";
+    info.Version = GetVersionText();
+    info.FirstYear = 1999;
+    info.LastYear = 2016;
+    info.FontName = "Tahoma";
+    info.OnSystemInfo = [] {};
+    TfAbout form(info);
+    Save(form, outFile);
+}
+
+void RenderSearch(const std::string& outFile) {
+    TfSearchOstrim form;
+    Save(form, outFile);
+}
+
+void RenderSettings(const std::string& outFile, bool ordinaryDialogs) {
+    SampleRegistry sample;
+    SystemSetupModel model;
+    model.Load();
+    if (ordinaryDialogs)
+        model.ChooseKundeliste(false);
+    TfSystemSetup form(model);
+    Save(form, outFile);
+}
+
+const SnapshotRegistrar sysinfo{
+    {"system-info", "Systeminformation, siden Program/system", {".png"}, [](const std::string& f) {
+         RenderSysInfo(f, 0);
+     }}};
+const SnapshotRegistrar disks{
+    {"system-info-disks", "Systeminformation, siden Disk status", {".png"}, [](const std::string& f) {
+         RenderSysInfo(f, 1);
+     }}};
+const SnapshotRegistrar registry{
+    {"registry-viewer", "Informationer fra registreringsdatabase (eksempeldata)", {".png"}, &RenderRegistry}};
+const SnapshotRegistrar about{{"about", "Om programmet", {".png"}, &RenderAbout}};
+const SnapshotRegistrar search{{"portal-search", "Søg faglig information", {".png"}, &RenderSearch}};
+const SnapshotRegistrar settings{
+    {"system-settings", "Systemopsætning (med kundeliste)", {".png"}, [](const std::string& f) {
+         RenderSettings(f, false);
+     }}};
+const SnapshotRegistrar settingsFiles{
+    {"system-settings-files", "Systemopsætning (alm. fildialoger)", {".png"}, [](const std::string& f) {
+         RenderSettings(f, true);
+     }}};
+
+} // namespace
