@@ -9,6 +9,7 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -341,18 +342,18 @@ void TfTest::TestOverfoerPRSkat() {
 void ShowRecordSizeTest(QWidget* owner) {
     TfDllMemo memo(owner);
     memo.ShowRecordSizes();
-    memo.exec();
+    RunModal(memo);
 }
 
 void ShowDllLog(QWidget* owner, const std::string& programFolder) {
     TfXMLMemo memo(owner);
     memo.LoadFile(AddBackslash(programFolder) + "DLLDATALOG.XML");
-    memo.exec();
+    RunModal(memo);
 }
 
 void RunDllTestWindow(QWidget* owner, TKunde& kunde, TCallDll& bridge) {
     TfTest dlg(&kunde, &bridge, owner);
-    dlg.exec();
+    RunModal(dlg);
 }
 
 std::string ChooseSammenligningsXml(QWidget* owner, const std::string& proposedName) {

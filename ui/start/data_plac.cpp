@@ -7,6 +7,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/start/data_plac_rules.h"
 
@@ -199,7 +200,7 @@ bool EditDataPlaceringer(QWidget* owner, TAnSetupObj& setup) {
     TfDataPlac dlg(owner);
     dlg.SetIniFileName(WindowsDirSlash() + ExeIniFileName());
     dlg.Setup(setup.Paths(), setup.Aar, "Velkar:Dazeviruri");
-    if (dlg.exec() == mrOk && setup.StandAlone)
+    if (RunModal(dlg) == mrOk && setup.StandAlone)
         dlg.StorePaths(setup.Paths());
     return !setup.GetDataSti().empty() && DirExists(setup.GetDataSti());
 }

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -234,20 +235,20 @@ void TfOverfoerData::btnHentTidligereClick() {
 
 void ShowSkatBem(QWidget* owner) {
     TfSkatBem dlg(owner);
-    dlg.exec();
+    RunModal(dlg);
 }
 
 void ShowPrincipSkift(QWidget* owner, const std::vector<std::string>& lines) {
     TfPrincipSkift dlg(owner);
     for (const std::string& line : lines)
         dlg.TilfoejLinje(line);
-    dlg.exec();
+    RunModal(dlg);
 }
 
 std::string ChooseOverfoerFil(QWidget* owner, const std::string& currentFile) {
     TfOverfoerData dlg(owner);
     dlg.CurrentFile = currentFile;
-    if (dlg.exec() != mrOk)
+    if (RunModal(dlg) != mrOk)
         return {};
     return existingFile(QString::fromStdString(dlg.ChosenFile)) ? dlg.ChosenFile : std::string();
 }

@@ -6,15 +6,18 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/start/app_start_dialog.h"
 #include "kursvang/ui/start/file_history.h"
+#include "kursvang/ui/start/overfoer_dialogs.h"
 #include "temp_tree.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QtTest>
 #include <filesystem>
@@ -208,6 +211,26 @@ private slots:
         history.SetFolderFilter("/other/2016");
         QCOMPARE(recentItems(&menu), (QStringList{"&Åbn", "-", "&Afslut"}));
         Q_UNUSED(exit);
+    }
+
+    void anOpenedCustomerWithPrincipleChangesShowsTheRealDialog() {
+        auto setup = makeSetup();
+        // The default seam runs the principle-change dialog; a runner answers it.
+        QStringList memo;
+        ScopedDialogRunner runner([&](QDialog& dlg) {
+            if (auto* p = qobject_cast<TfPrincipSkift*>(&dlg))
+                memo = p->Memo1->toPlainText().split(QLatin1Char('\n'));
+            return int(mrOk);
+        });
+        MainWindowServices s = quietServices();
+        s.showPrincipSkift = {};
+        TfTreeMain w(*setup, s);
+        w.OpenKundeFil(world->data() + "/10003.6D1");
+        QVERIFY(w.WorkingKunde());
+        QVERIFY(!memo.isEmpty());
+        QVERIFY(memo.first() == QStringLiteral("Aktier:") || memo.first().isEmpty());
+        w.CloseWithoutAsking = true;
+        w.CloseKunde();
     }
 
     void theMainWindowKeepsPageAndMenuInStep() {
