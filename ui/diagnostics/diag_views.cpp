@@ -6,11 +6,15 @@
 #include "kursvang/datafiles/transfer_sk.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/platform/atomic_file.h"
 
+#include <QAction>
+#include <QFontDatabase>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -245,6 +249,42 @@ void addNode(QTreeWidgetItem* parent, QTreeWidget* tree, const DiagNode& node) {
 }
 
 } // namespace
+
+namespace {
+
+void appendText(const QTreeWidgetItem* item, int depth, std::string& out) {
+    out += std::string(static_cast<std::size_t>(depth), '\t') + item->text(0).toStdString() + "\r\n";
+    for (int i = 0; i < item->childCount(); ++i)
+        appendText(item->child(i), depth + 1, out);
+}
+
+} // namespace
+
+std::string DiagTreeText(const QTreeWidget* tree) {
+    std::string out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        appendText(tree->topLevelItem(i), 0, out);
+    return out;
+}
+
+QTreeWidget* CreateDiagTree(QWidget* emptyPanel, std::function<std::string()> logFolder) {
+    auto* tree = new QTreeWidget(emptyPanel);
+    tree->setObjectName(QStringLiteral("TreeViewDllSkatkald"));
+    tree->setHeaderHidden(true);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setFamily(QStringLiteral("Courier New"));
+    tree->setFont(font);
+    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* save = new QAction(QStringLiteral("SaveToFile"), tree);
+    QObject::connect(save, &QAction::triggered, tree, [tree, logFolder] {
+        const std::string folder = logFolder ? logFolder() : std::string();
+        const std::string file = AddBackslash(folder) + "LOG2.TXT";
+        if (!platform::writeFileAtomically(file, DiagTreeText(tree)))
+            ShowMessage("Kan ikke skrive filen " + file + ".", MsgDlgType::Error, mbOK);
+    });
+    tree->addAction(save);
+    return tree;
+}
 
 void FillDiagTree(QTreeWidget* tree, const std::vector<DiagNode>& nodes) {
     tree->clear();

@@ -2,6 +2,7 @@
 // customer, headless.
 
 #include "../main/main_test_support.h"
+#include "kursvang/datafiles/transfer_sk.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
@@ -9,16 +10,20 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/ui/diagnostics/diag_views.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
 #include "kursvang/ui/main/setup_obj.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
 
@@ -80,6 +85,29 @@ private slots:
         xml.LoadFile(dir.filePath(QStringLiteral("DLLDATALOG.XML")).toStdString());
         QVERIFY(xml.Memo1->toPlainText().isEmpty());
         QVERIFY(!std::filesystem::exists(dir.filePath(QStringLiteral("DLLDATALOG.XML")).toStdString()));
+    }
+
+    void theDiagnosticTreeShowsAndSavesItsNodes() {
+        QTemporaryDir dir;
+        QWidget panel;
+        QTreeWidget* tree = CreateDiagTree(&panel, [&] { return dir.path().toStdString(); });
+        QCOMPARE(tree->objectName(), QStringLiteral("TreeViewDllSkatkald"));
+        TASData2SkObj block;
+        block.P1.Felt214 = 10;
+        FillDiagTree(tree, {OverfoerselSkNode(block)});
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 16);
+        tree->actions().first()->trigger();
+        QFile saved(dir.filePath(QStringLiteral("LOG2.TXT")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY(text.startsWith("Felter til Velkar:Skat (dll: _BeregnOverfoerPRSkat)\r\n\tDLL:  Person1:"));
+        QVERIFY(text.contains("\t214:  10,00"));
+        // A file that cannot be read is reported and leaves the tree usable.
+        ShowOverfoerselFelter(tree, dir.filePath(QStringLiteral("mangler.6D1")).toStdString(), {});
+        QCOMPARE(ui.shown.back().text,
+                 std::string(
+                     "Der er sket en fejl! Prøv at gemme filen før du ønsker at få vist Skat og PR felter."));
     }
 
     void test25OnACustomerWithoutBonds() {

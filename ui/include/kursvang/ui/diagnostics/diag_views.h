@@ -9,6 +9,7 @@
 #include <vector>
 
 class QTreeWidget;
+class QWidget;
 
 namespace kursvang {
 
@@ -38,6 +39,13 @@ std::vector<DiagNode> AktieGraenserNodes(const TAktieGranserPerson& granser);
 
 /// Empties the tree and adds the nodes.
 void FillDiagTree(QTreeWidget* tree, const std::vector<DiagNode>& nodes);
+
+/// The tree's text, one line per node, each level indented by a tab.
+std::string DiagTreeText(const QTreeWidget* tree);
+/// The diagnostic tree of the main window's empty panel ("TreeViewDllSkatkald"):
+/// a fixed-font tree whose pop-up item "SaveToFile" writes its text to
+/// "LOG2.TXT" in the folder `logFolder` answers.
+QTreeWidget* CreateDiagTree(QWidget* emptyPanel, std::function<std::string()> logFolder);
 
 /// "Skat/Pr test": the limit check, the save (which writes the transfer
 /// blocks), then the blocks of the saved file in the tree, the first top node

@@ -73,6 +73,8 @@ public:
     bool CloseKundeFirst(const std::string& question);
     TKunde* WorkingKunde() const { return kunde_.get(); }
     TKunde* ReferenceKunde() const { return reference_.get(); }
+    /// The calculation bridge of the window (the test window runs on it).
+    TCallDll* CallDll() const { return callDll_.get(); }
 
     // ---- commands ----
     void UpdateMenus();
