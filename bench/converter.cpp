@@ -3,6 +3,7 @@
 // each, beside a floor that loads the file and writes its XML through the
 // model directly. The ratio of the two is the converter's own overhead.
 
+#include "bench_support.h"
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/foundation/app_globals.h"

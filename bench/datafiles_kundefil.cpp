@@ -3,6 +3,7 @@
 // disk, then the customer block read back into a customer), beside a floor
 // that writes the same bytes the same safe way and reads them back.
 
+#include "bench_support.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
@@ -12,8 +13,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -23,8 +22,7 @@ using namespace kursvang;
 
 struct Fixture {
     Fixture() {
-        char tmpl[] = "/tmp/kv-bench-kundefil-XXXXXX";
-        root = ::mkdtemp(tmpl);
+        root = folder.Path();
         ::setenv("HOME", (root / "home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
         ::setenv("KURSVANG_MACHINE_DIR", (root / "machine").c_str(), 1);
@@ -65,10 +63,7 @@ struct Fixture {
             }
         }
     }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    bench::TempFolder folder{"kundefil"};
     fs::path root;
     std::string file;
     std::unique_ptr<TKunde> kunde;
@@ -109,34 +104,34 @@ void BM_KundeFil_Read(benchmark::State& state) {
     }
 }
 
-// The floor: the same bytes written to a new file beside the old one, forced
-// to the disk and renamed over it, then read back whole.
+// The floor: the same bytes written in blocks to a new file beside the old
+// one, forced to the disk, renamed over it and the folder synced, then read
+// back with plain reads into a reused buffer.
 void BM_KundeFil_Floor(benchmark::State& state) {
     Fixture& f = TheFixture();
     {
         ScopedUserInterface scope(f.ui);
         WriteAnlaegData(f.file, *f.kunde, false);
     }
-    std::ifstream in(f.file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<char> bytes = bench::FileBytes(f.file);
     const std::string floorFile = (f.root / "floor.6D1").string();
+    std::vector<char> back;
     for (auto _ : state) {
-        const std::string temp = floorFile + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-            ::fsync(fd) != 0 || ::close(fd) != 0 || ::rename(temp.c_str(), floorFile.c_str()) != 0) {
-            state.SkipWithError("floor write failed");
-            break;
-        }
-        std::ifstream back(floorFile, std::ios::binary);
-        std::string read{std::istreambuf_iterator<char>(back), std::istreambuf_iterator<char>()};
-        benchmark::DoNotOptimize(read.data());
+        bench::WriteFileDurably(floorFile, bytes.data(), bytes.size());
+        bench::ReadFilePlain(floorFile, back);
+        benchmark::DoNotOptimize(back.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
-BENCHMARK(BM_KundeFil_WriteRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KundeFil_Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KundeFil_WriteRead)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
+BENCHMARK(BM_KundeFil_Floor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 BENCHMARK(BM_KundeFil_Write)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KundeFil_Read)->Unit(benchmark::kMillisecond);
 

@@ -1,24 +1,25 @@
 // 1,000,000 small objects written to a stream file and read back through the
-// class factory, beside a floor that writes and reads the same bytes field by
-// field with plain buffered stdio. The goal is to stay within 3x of the floor.
+// class factory, beside a floor that writes the same bytes in blocks with the
+// same sync and rename and reads them back with plain reads.
+#include "bench_support.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <filesystem>
-#include <unistd.h>
+#include <cstring>
 
 using namespace kursvang;
 
 namespace {
 
 constexpr int kCount = 1000000;
+constexpr std::uint16_t kId = 15000;
+constexpr std::size_t kRecord = 14;
 
 // A small record: a day number and a price (id, i32, f64: 14 bytes).
 class TBenchPrice : public TObjStrmBase {
 public:
     const char* ClassName() const override { return "TBenchPrice"; }
-    std::uint16_t RegId() const override { return 15000; }
+    std::uint16_t RegId() const override { return kId; }
     void Save(TStrmDskObj& s) const override {
         TObjStrmBase::Save(s);
         s.WriteI32(Day);
@@ -36,20 +37,21 @@ public:
 class TBenchStream : public TStrmDskObj {
 public:
     std::unique_ptr<TObjStrmBase> CreateObjById(std::uint16_t id) override {
-        if (id == 15000) {
+        if (id == kId) {
             return LoadObject<TBenchPrice>(*this);
         }
         return TStrmDskObj::CreateObjById(id);
     }
 };
 
-std::string BenchFile(const char* name) {
-    return (std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(getpid()))).string();
+bench::TempFolder& folder() {
+    static bench::TempFolder f("streams");
+    return f;
 }
 
 void WriteStream(const std::string& file) {
     TBenchStream s;
-    s.BufferSize = 4096;
+    s.BufferSize = bench::kBlock;
     s.OpenWriteStrm(file);
     s.WriteHeaderStr("bench");
     TBenchPrice p;
@@ -61,90 +63,119 @@ void WriteStream(const std::string& file) {
     s.CloseStrm();
 }
 
-void BM_StreamWrite(benchmark::State& state) {
-    const std::string file = BenchFile("kv_bench_stream_");
+double ReadStream(const std::string& file) {
+    TBenchStream s;
+    s.BufferSize = bench::kBlock;
+    s.OpenReadStrm(file);
+    s.ReadHeaderStr();
+    double sum = 0;
+    for (int i = 0; i < kCount; ++i) {
+        auto obj = s.ReadNext();
+        sum += static_cast<TBenchPrice&>(*obj).Price;
+    }
+    s.CloseStrm();
+    return sum;
+}
+
+void BM_StreamWriteRead(benchmark::State& state) {
+    const std::string file = folder().File("stream.dat");
     for (auto _ : state) {
         WriteStream(file);
+        benchmark::DoNotOptimize(ReadStream(file));
     }
-    std::filesystem::remove(file);
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-void BM_StreamRead(benchmark::State& state) {
-    const std::string file = BenchFile("kv_bench_stream_");
-    WriteStream(file);
-    for (auto _ : state) {
-        TBenchStream s;
-        s.BufferSize = 4096;
-        s.OpenReadStrm(file);
-        s.ReadHeaderStr();
-        double sum = 0;
-        for (int i = 0; i < kCount; ++i) {
-            auto obj = s.ReadNext();
-            sum += static_cast<TBenchPrice&>(*obj).Price;
+// The header and the tail the stream writes around its records: the floor
+// copies them, so that it writes exactly the stream's bytes.
+struct Frame {
+    std::vector<char> header;
+    std::vector<char> tail;
+};
+
+const Frame& frame() {
+    static const Frame f = [] {
+        const std::string file = folder().File("frame.dat");
+        WriteStream(file);
+        const std::vector<char> all = bench::FileBytes(file);
+        const std::size_t records = static_cast<std::size_t>(kCount) * kRecord;
+        Frame fr;
+        fr.header.assign(all.begin(), all.begin() + TStrmDskObj::kHeaderSize);
+        fr.tail.assign(all.begin() + TStrmDskObj::kHeaderSize + static_cast<std::ptrdiff_t>(records),
+                       all.end());
+        std::filesystem::remove(file);
+        return fr;
+    }();
+    return f;
+}
+
+// Encodes the records into one reused block and writes each block when full.
+void WriteFloor(const std::string& file, std::vector<char>& block) {
+    const Frame& fr = frame();
+    bench::DurableFile out(file);
+    block.resize(bench::kBlock);
+    std::size_t fill = 0;
+    auto put = [&](const void* p, std::size_t n) {
+        if (fill + n > block.size()) {
+            bench::WriteBlocks(out.Fd(), block.data(), fill);
+            fill = 0;
         }
-        benchmark::DoNotOptimize(sum);
-        s.CloseStrm();
-    }
-    std::filesystem::remove(file);
-    state.SetItemsProcessed(state.iterations() * kCount);
-}
-
-void WriteFloor(const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "wb");
-    std::setvbuf(f, nullptr, _IOFBF, 4096);
-    char header[268] = {};
-    std::fwrite(header, 1, sizeof header, f);
+        std::memcpy(block.data() + fill, p, n);
+        fill += n;
+    };
+    put(fr.header.data(), fr.header.size());
     for (int i = 0; i < kCount; ++i) {
-        const std::uint16_t id = 15000;
         const std::int32_t day = 42000 + i;
         const double price = i * 0.25;
-        std::fwrite(&id, 2, 1, f);
-        std::fwrite(&day, 4, 1, f);
-        std::fwrite(&price, 8, 1, f);
+        char rec[kRecord];
+        std::memcpy(rec, &kId, 2);
+        std::memcpy(rec + 2, &day, 4);
+        std::memcpy(rec + 6, &price, 8);
+        put(rec, kRecord);
     }
-    std::fclose(f);
+    put(fr.tail.data(), fr.tail.size());
+    bench::WriteBlocks(out.Fd(), block.data(), fill);
+    out.Commit();
 }
 
-void BM_FloorWrite(benchmark::State& state) {
-    const std::string file = BenchFile("kv_bench_floor_");
-    for (auto _ : state) {
-        WriteFloor(file);
-    }
-    std::filesystem::remove(file);
-    state.SetItemsProcessed(state.iterations() * kCount);
-}
-
-void BM_FloorRead(benchmark::State& state) {
-    const std::string file = BenchFile("kv_bench_floor_");
-    WriteFloor(file);
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        std::setvbuf(f, nullptr, _IOFBF, 4096);
-        char header[268];
-        benchmark::DoNotOptimize(std::fread(header, 1, sizeof header, f));
-        double sum = 0;
-        for (int i = 0; i < kCount; ++i) {
-            std::uint16_t id = 0;
-            std::int32_t day = 0;
-            double price = 0;
-            if (std::fread(&id, 2, 1, f) != 1 || std::fread(&day, 4, 1, f) != 1 ||
-                std::fread(&price, 8, 1, f) != 1) {
-                state.SkipWithError("short read");
-                break;
-            }
-            sum += price;
+double ReadFloor(const std::string& file, std::vector<char>& bytes) {
+    bench::ReadFilePlain(file, bytes);
+    const char* p = bytes.data() + TStrmDskObj::kHeaderSize;
+    double sum = 0;
+    for (int i = 0; i < kCount; ++i, p += kRecord) {
+        std::uint16_t id = 0;
+        std::memcpy(&id, p, 2);
+        if (id != kId) {
+            throw std::runtime_error("floor: wrong id");
         }
-        benchmark::DoNotOptimize(sum);
-        std::fclose(f);
+        std::int32_t day = 0;
+        double price = 0;
+        std::memcpy(&day, p + 2, 4);
+        std::memcpy(&price, p + 6, 8);
+        benchmark::DoNotOptimize(day);
+        sum += price;
     }
-    std::filesystem::remove(file);
+    return sum;
+}
+
+void BM_StreamWriteReadFloor(benchmark::State& state) {
+    const std::string file = folder().File("floor.dat");
+    std::vector<char> block;
+    std::vector<char> bytes;
+    WriteFloor(file, block);
+    WriteStream(folder().File("check.dat"));
+    if (bench::FileBytes(file) != bench::FileBytes(folder().File("check.dat"))) {
+        state.SkipWithError("the floor writes other bytes than the stream");
+        return;
+    }
+    for (auto _ : state) {
+        WriteFloor(file, block);
+        benchmark::DoNotOptimize(ReadFloor(file, bytes));
+    }
     state.SetItemsProcessed(state.iterations() * kCount);
 }
 
 } // namespace
 
-BENCHMARK(BM_StreamWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StreamRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FloorRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamWriteRead)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+BENCHMARK(BM_StreamWriteReadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();

@@ -3,6 +3,7 @@
 // records and sorts each security's movements by date.
 #pragma once
 
+#include "bench_support.h"
 #include "kalkyle/kalkyle.h"
 
 #include <algorithm>
@@ -54,21 +55,20 @@ inline bool earlierDate(const char* a, const char* b) {
 }
 
 // The floor of a session benchmark: copy every security record once and sort
-// each security's movements by date. Data holds .rec and .moves; dateOf gives a
-// movement's date text.
+// each security's movements by date, into buffers kept across iterations (the
+// library keeps its own tables as long). Data holds .rec and .moves; dateOf
+// gives a movement's date text.
 template <class Data, class DateOf>
 void copyAndSortFloor(benchmark::State& state, const std::vector<Data>& data, DateOf dateOf) {
     using Rec = decltype(data.front().rec);
     using Move = typename decltype(data.front().moves)::value_type;
+    std::vector<Rec> recs(data.size());
+    std::vector<std::vector<Move>> moves(data.size());
     for (auto _ : state) {
-        std::vector<Rec> recs;
-        std::vector<std::vector<Move>> moves;
-        recs.reserve(data.size());
-        moves.reserve(data.size());
-        for (const auto& d : data) {
-            recs.push_back(d.rec);
-            moves.push_back(d.moves);
-            auto& v = moves.back();
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            recs[i] = data[i].rec;
+            auto& v = moves[i];
+            v.assign(data[i].moves.begin(), data[i].moves.end());
             std::sort(v.begin(), v.end(),
                       [&](const Move& a, const Move& b) { return earlierDate(dateOf(a), dateOf(b)); });
         }

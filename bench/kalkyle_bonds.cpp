@@ -95,13 +95,19 @@ void BM_KalkyleBondSession(benchmark::State& state) {
     benchmark::DoNotOptimize(checksum);
     state.SetItemsProcessed(state.iterations() * kBonds * kMovements);
 }
-BENCHMARK(BM_KalkyleBondSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KalkyleBondSession)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
 // Floor: copy every record once and sort each bond's movements by date.
 void BM_KalkyleBondFloor(benchmark::State& state) {
     kalkyle_bench::copyAndSortFloor(state, data(), [](const TDekBevagelseOblRec& m) { return m.Dato; });
     state.SetItemsProcessed(state.iterations() * kBonds * kMovements);
 }
-BENCHMARK(BM_KalkyleBondFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KalkyleBondFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
 } // namespace

@@ -87,13 +87,19 @@ void BM_KalkyleShareSession(benchmark::State& state) {
     benchmark::DoNotOptimize(checksum);
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }
-BENCHMARK(BM_KalkyleShareSession)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KalkyleShareSession)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
 // Floor: copy every record once and sort each share's movements by date.
 void BM_KalkyleShareFloor(benchmark::State& state) {
     kalkyle_bench::copyAndSortFloor(state, data(), [](const TDekBevagelseAktieRec& m) { return m.AktDato; });
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }
-BENCHMARK(BM_KalkyleShareFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KalkyleShareFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
 } // namespace

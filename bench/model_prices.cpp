@@ -1,7 +1,8 @@
 // 1,000,000 price look-ups in a database of 5,000 shares, beside a floor of
-// the same number of binary searches over an in-memory array of the same
+// the same number of hash look-ups over an in-memory table of the same
 // prices. The file format holds 86 months per security (December 2009 to
 // January 2017), so every month the format can hold is filled.
+#include "bench_support.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/tools/price_files.h"
 
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -17,6 +19,7 @@ constexpr int kSecurities = 5000;
 constexpr int kLookups = 1000000;
 
 struct Fixture {
+    kursvang::bench::TempFolder temp{"prices"};
     kursvang::tools::PriceDatabase db;
     std::string folder;
     std::vector<std::string> codes; // the code of each look-up
@@ -26,7 +29,7 @@ struct Fixture {
     Fixture() {
         db = kursvang::tools::MakeSyntheticPrices(kSecurities, 0, 7);
         db.Valutaer.clear();
-        folder = (std::filesystem::temp_directory_path() / "kursvang-bench-prices").string();
+        folder = temp.Path().string();
         kursvang::tools::WritePriceDatabase(db, folder);
         prices.SetFolder(folder);
         prices.LoadPrices();
@@ -62,36 +65,44 @@ void BM_PriceDatabaseLookups(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kLookups);
 }
-BENCHMARK(BM_PriceDatabaseLookups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceDatabaseLookups)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
-// Floor: sorted codes with their 86 prices in memory, one binary search each.
-void BM_FloorBinarySearch(benchmark::State& state) {
+// Floor: the same prices in memory behind a hash map from code to row, one
+// look-up each, and the month's slot computed with the same range checks.
+void BM_PriceDatabaseFloor(benchmark::State& state) {
     Fixture& f = fixture();
-    struct Row {
-        std::string code;
-        std::array<double, 86> kurser;
-    };
-    std::vector<Row> rows;
+    std::unordered_map<std::string, std::uint32_t> rows;
+    std::vector<double> kurser;
     for (const auto& s : f.db.Aktier) {
-        rows.push_back({s.Isin, s.Kurser});
+        rows.try_emplace(s.Isin, static_cast<std::uint32_t>(rows.size()));
+        kurser.insert(kurser.end(), s.Kurser.begin(), s.Kurser.end());
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.code < b.code; });
     for (auto _ : state) {
         double sum = 0;
         for (int i = 0; i < kLookups; ++i) {
-            const std::string& code = f.codes[static_cast<std::size_t>(i)];
-            auto it = std::lower_bound(rows.begin(), rows.end(), code,
-                                       [](const Row& r, const std::string& c) { return r.code < c; });
-            const int m = f.months[static_cast<std::size_t>(i)];
-            const int slot = (m / 100 * 12 + m % 100 - 1) - (2009 * 12 + 11);
-            if (it != rows.end() && it->code == code) {
-                sum += it->kurser[static_cast<std::size_t>(slot)];
+            const auto it = rows.find(f.codes[static_cast<std::size_t>(i)]);
+            if (it == rows.end()) {
+                continue;
             }
+            const int m = f.months[static_cast<std::size_t>(i)];
+            const int month = m % 100;
+            if (m < kursvang::PapirBeginId || m > kursvang::PapirEndId || month < 1 || month > 12) {
+                continue;
+            }
+            const int slot = (m / 100 * 12 + month - 1) -
+                             (kursvang::PapirBeginId / 100 * 12 + kursvang::PapirBeginId % 100 - 1);
+            sum += kurser[static_cast<std::size_t>(it->second) * 86 + static_cast<std::size_t>(slot)];
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * kLookups);
 }
-BENCHMARK(BM_FloorBinarySearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceDatabaseFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(kursvang::bench::kMinSeconds)
+    ->UseRealTime();
 
 } // namespace

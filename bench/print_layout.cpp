@@ -2,6 +2,7 @@
 // its output to a PDF file, and a floor that only measures the report's
 // strings once each with the same font metrics. Read the ratio
 // BM_PrintLayout / BM_MeasureFloor (goal: within 5x).
+#include "bench_support.h"
 #include "kursvang/print/document.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/prog_print.h"
@@ -106,7 +107,8 @@ BENCHMARK(BM_PrintLayout)->Unit(benchmark::kMillisecond);
 
 void BM_PrintToPdf(benchmark::State& state) {
     EnsureApp();
-    std::string file = (std::filesystem::temp_directory_path() / "kursvang-bench-print.pdf").string();
+    const kursvang::bench::TempFolder folder("print");
+    const std::string file = folder.File("report.pdf");
     TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(file));
     TProgPrint print(&printer);
     TTablePrint table;
@@ -115,7 +117,6 @@ void BM_PrintToPdf(benchmark::State& state) {
     for (auto _ : state) {
         print.Print();
     }
-    std::filesystem::remove(file);
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -14,6 +14,7 @@
 // - RebuildOtherPerson: build and lay out for the other person. Floor: the
 //   build floor and the layout floor for that person.
 
+#include "bench_support.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"

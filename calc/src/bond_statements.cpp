@@ -6,6 +6,8 @@
 #include "rounding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace kalkyle {
 
@@ -27,15 +29,40 @@ struct ValoerTal {
     int aar = 0;
 };
 
-std::vector<ValoerTal> valoerTal(const TObligationRec& bond) {
-    std::vector<ValoerTal> out;
-    out.reserve(bond.Bev.size());
-    for (const auto& mv : bond.Bev)
-        out.push_back(ValoerTal{DagNummer(mv.ValoerDato), IndkomstAarAfDato(mv.ValoerDato)});
+// One movement of a person as the interest walk reads it, kept side by side so
+// that the walk over a person's movements stays in the cache.
+struct EgenBevaegelse {
+    int dagNr = 0;
+    int aar = 0;
+    double nomVaerdi = 0;
+    double handelsRt = 0;
+};
+
+// What the interest walk needs of one bond, read once: the value dates, whether
+// they stand in ascending order, and the movements of each person in order.
+struct ValoerTabel {
+    std::vector<ValoerTal> tal;
+    bool stigende = false;
+    std::array<std::vector<EgenBevaegelse>, 2> perPerson;
+};
+
+ValoerTabel valoerTal(const TObligationRec& bond) {
+    ValoerTabel out;
+    out.tal.reserve(bond.Bev.size());
+    for (std::size_t i = 0; i < bond.Bev.size(); ++i) {
+        const auto& mv = bond.Bev[i];
+        out.tal.push_back(ValoerTal{DagNummer(mv.ValoerDato), IndkomstAarAfDato(mv.ValoerDato)});
+        if (mv.Person == 0 || mv.Person == 1)
+            out.perPerson[static_cast<std::size_t>(mv.Person)].push_back(
+                EgenBevaegelse{out.tal.back().dagNr, out.tal.back().aar, mv.NomVaerdi, mv.HandelsRt});
+    }
+    out.stigende = std::is_sorted(out.tal.begin(), out.tal.end(),
+                                  [](const ValoerTal& a, const ValoerTal& b) { return a.dagNr < b.dagNr; });
     return out;
 }
 
-double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, int Y, int person) {
+double kuponer(const TObligationRec& bond, const ValoerTabel& vt, int Y, int person) {
+    const std::vector<ValoerTal>& tal = vt.tal;
     const DateParts slut = LaesDato(SlutAar(2016).c_str());
     const DateParts term = LaesDato(bond.Termin);
     const int s = bond.Tilskriv == 2 ? 6 : (bond.Tilskriv == 3 ? 3 : 0);
@@ -72,9 +99,10 @@ double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, in
 
     // Movements sorted by value date (as the yearly statements sort them) end the
     // walk at the first one on or after the payment date: no later one earns.
-    const bool ascending = std::is_sorted(
-        tal.begin(), tal.end(), [](const ValoerTal& a, const ValoerTal& b) { return a.dagNr < b.dagNr; });
+    const bool ascending = vt.stigende;
     const size_t n = std::min(bond.Bev.size(), tal.size());
+    // Only the person's own movements earn, taken in their order in the bond.
+    const bool egenListe = person == 0 || person == 1;
     double sum = 0;
     for (int k = 0; k < periods; ++k) {
         const int nF = DagNummer(fd, fm, fy), nG = DagNummer(gd, gm, gy);
@@ -85,7 +113,17 @@ double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, in
         else
             fraction = static_cast<double>(nG - DagNummer(1, 1, gy)) / dG +
                        static_cast<double>(DagNummer(1, 1, fy + 1) - nF) / dF;
-        for (size_t i = 0; i < n; ++i) {
+        if (egenListe) {
+            for (const EgenBevaegelse& e : vt.perPerson[static_cast<size_t>(person)]) {
+                const int nV = e.dagNr;
+                if (ascending && nV >= nG)
+                    break;
+                if (nV < 1 || nV >= nG)
+                    continue;
+                sum += Afrund2(e.nomVaerdi * bond.RenteSats * 0.01 * fraction);
+            }
+        }
+        for (size_t i = 0; i < n && !egenListe; ++i) {
             const int nV = tal[i].dagNr;
             if (ascending && nV >= nG)
                 break;
@@ -105,8 +143,8 @@ double kuponer(const TObligationRec& bond, const std::vector<ValoerTal>& tal, in
 
 // The interest of the person's statement of income year Y in one bond.
 // statementDays holds the day number of every statement's date.
-void renteForObligation(TObligationRec& bond, const std::vector<ValoerTal>& bt,
-                        const std::vector<int>& statementDays, int Y, int person) {
+void renteForObligation(TObligationRec& bond, const ValoerTabel& vt, const std::vector<int>& statementDays,
+                        int Y, int person) {
     const int row = FindAarligRaekke(bond, person, Y);
     if (row < 0)
         return;
@@ -115,9 +153,19 @@ void renteForObligation(TObligationRec& bond, const std::vector<ValoerTal>& bt,
         stmt.Rente = 0;
         return;
     }
+    const std::vector<ValoerTal>& bt = vt.tal;
     bool moves = false;
     double accrued = 0, held = 0;
-    for (size_t i = 0; i < bond.Bev.size(); ++i) {
+    if (person == 0 || person == 1) {
+        for (const EgenBevaegelse& e : vt.perPerson[static_cast<size_t>(person)]) {
+            moves = true;
+            if (e.aar == Y)
+                accrued += e.handelsRt;
+            if (e.aar <= Y)
+                held += e.nomVaerdi;
+        }
+    }
+    for (size_t i = 0; i < bond.Bev.size() && person != 0 && person != 1; ++i) {
         const auto& mv = bond.Bev[i];
         if (mv.Person != person)
             continue;
@@ -131,7 +179,7 @@ void renteForObligation(TObligationRec& bond, const std::vector<ValoerTal>& bt,
         return;
     double rente = 0;
     if (held > 0 || accrued > 0)
-        rente = kuponer(bond, bt, Y, person) + accrued;
+        rente = kuponer(bond, vt, Y, person) + accrued;
     // The rate of the person's statement dated at the end of Y; the last such row wins.
     const int end = SlutAarDagNr(Y);
     double rate = 0;
@@ -149,15 +197,15 @@ std::vector<int> statementDays(const TObligationRec& bond) {
     return days;
 }
 
-void renteForAar(TObligationAll& state, const std::vector<std::vector<ValoerTal>>& tal, int Y, int person) {
+void renteForAar(TObligationAll& state, const std::vector<ValoerTabel>& tal, int Y, int person) {
     for (int b = 0; b < state.Antal; ++b) {
         TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
         renteForObligation(bond, tal[static_cast<size_t>(b)], statementDays(bond), Y, person);
     }
 }
 
-std::vector<std::vector<ValoerTal>> valoerTabel(const TObligationAll& state) {
-    std::vector<std::vector<ValoerTal>> tal;
+std::vector<ValoerTabel> valoerTabel(const TObligationAll& state) {
+    std::vector<ValoerTabel> tal;
     tal.reserve(state.Rows.size());
     for (const auto& bond : state.Rows)
         tal.push_back(valoerTal(bond));

@@ -82,14 +82,14 @@ void TBusinessObj::Save(TStrmDskObj& strm) const {
     TObjStrmBase::Save(strm);
     strm.WriteU8(AssignChildren);
     strm.WriteU8(CompareMode);
-    TObjString(ClassText).Save(strm);
+    strm.WriteObjStringValue(ClassText);
 }
 
 void TBusinessObj::Load(TStrmDskObj& strm) {
     TObjStrmBase::Load(strm);
     AssignChildren = strm.ReadU8();
     CompareMode = strm.ReadU8();
-    ClassText = strm.ReadObj<TObjString>(112)->GetValue();
+    ClassText = strm.ReadObjStringValue();
 }
 
 bool TBusinessObj::IsEqual(const TObjBase* other) const {
@@ -370,8 +370,13 @@ std::vector<std::unique_ptr<TBusinessObj>> TBusinessObjList::ClearItems(bool fre
 }
 
 void TBusinessObjList::Sort(const std::function<int(const TBusinessObj*, const TBusinessObj*)>& compare) {
-    std::stable_sort(items_.begin(), items_.end(),
-                     [&](const Entry& a, const Entry& b) { return compare(a.item, b.item) < 0; });
+    const auto before = [&](const Entry& a, const Entry& b) { return compare(a.item, b.item) < 0; };
+    // Lists are sorted on every load, save and addition and are nearly always in
+    // order already; a stable sort leaves such a list exactly as it is.
+    if (std::is_sorted(items_.begin(), items_.end(), before)) {
+        return;
+    }
+    std::stable_sort(items_.begin(), items_.end(), before);
 }
 
 // ---- TAppController -------------------------------------------------------------------------------
@@ -384,6 +389,7 @@ TAppController& TAppController::Instance() {
 std::size_t TAppController::LiveSet::slotOf(const TBusinessObj* obj) const {
     // Objects made one after another lie close in memory; keeping their slots close too keeps a load
     // or a free of a large model in the cache. The higher address bits fold in to spread distant heaps.
+    // (A well-mixed hash measured slower on a large customer: every insert then misses the cache.)
     const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(obj));
     return static_cast<std::size_t>(((key >> 4) ^ (key >> 26)) & mask_);
 }

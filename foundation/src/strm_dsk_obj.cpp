@@ -461,7 +461,7 @@ void TStrmDskObj::WriteFileHeaderStr(const std::string& fileName, const std::str
 
 // ---- Raw bytes ----------------------------------------------------------------------------
 
-void TStrmDskObj::Read(void* buffer, std::int32_t count) {
+void TStrmDskObj::ReadThroughBuffer(void* buffer, std::int32_t count) {
     if (mode_ != ReadMode) {
         throw ESDNotReadMode("TStrmDskObj.Read: Not in readmode");
     }
@@ -481,7 +481,7 @@ void TStrmDskObj::Read(void* buffer, std::int32_t count) {
     }
 }
 
-void TStrmDskObj::Write(const void* buffer, std::int32_t count) {
+void TStrmDskObj::WriteThroughBuffer(const void* buffer, std::int32_t count) {
     if (mode_ != WriteMode && !(mode_ == ReadMode && CanWriteInReadMode())) {
         throw ESDNotWriteMode("TStrmDskObj.Write: Not in writemode");
     }
@@ -532,42 +532,6 @@ void TStrmDskObj::CheckAvailable(std::int64_t count) const {
 
 // ---- Typed fields --------------------------------------------------------------------------
 
-std::uint8_t TStrmDskObj::ReadU8() {
-    std::uint8_t v = 0;
-    Read(&v, 1);
-    return v;
-}
-
-std::uint16_t TStrmDskObj::ReadU16() {
-    std::uint8_t b[2];
-    Read(b, 2);
-    return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
-}
-
-std::uint32_t TStrmDskObj::ReadU32() {
-    std::uint8_t b[4];
-    Read(b, 4);
-    return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
-           (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
-}
-
-std::int64_t TStrmDskObj::ReadI64() {
-    std::uint8_t b[8];
-    Read(b, 8);
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) {
-        v = (v << 8) | b[i];
-    }
-    return static_cast<std::int64_t>(v);
-}
-
-double TStrmDskObj::ReadDouble() {
-    const auto bits = static_cast<std::uint64_t>(ReadI64());
-    double v = 0;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
 std::string TStrmDskObj::ReadShortStr() {
     const std::uint8_t len = ReadU8();
     return Cp1252ToUtf8(ReadBytes(len));
@@ -590,33 +554,6 @@ std::string TStrmDskObj::ReadBytes(std::int32_t count) {
     std::string bytes(static_cast<std::size_t>(count), '\0');
     Read(bytes.data(), count);
     return bytes;
-}
-
-void TStrmDskObj::WriteU16(std::uint16_t v) {
-    const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
-    Write(b, 2);
-}
-
-void TStrmDskObj::WriteU32(std::uint32_t v) {
-    const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
-                               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
-    Write(b, 4);
-}
-
-void TStrmDskObj::WriteI64(std::int64_t v) {
-    auto u = static_cast<std::uint64_t>(v);
-    std::uint8_t b[8];
-    for (auto& x : b) {
-        x = static_cast<std::uint8_t>(u);
-        u >>= 8;
-    }
-    Write(b, 8);
-}
-
-void TStrmDskObj::WriteDouble(double v) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &v, sizeof v);
-    WriteI64(static_cast<std::int64_t>(bits));
 }
 
 void TStrmDskObj::WriteShortStr(const std::string& utf8, std::uint8_t capacity) {
@@ -682,6 +619,50 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNext() {
 
 std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadNextID(std::uint16_t expectedId) {
     return ReadRecord("TStrmDskObj.ReadNextID: ", true, expectedId);
+}
+
+namespace {
+// Plain ASCII text is stored as it stands (as TObjString stores it).
+bool PlainAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::string TStrmDskObj::ReadObjStringValue() {
+    if (loadTxt_ != nullptr || AfterReadHook) {
+        return ReadObj<TObjString>(112)->GetValue();
+    }
+    // ReadNextID(112) and TObjString::Load, step by step.
+    if (nesting_ >= kMaxNesting) {
+        throw ESDReadError("TStrmDskObj.ReadNextID: Records nested too deep", kReadPastEnd);
+    }
+    const std::int32_t start = GetStrmPos();
+    const std::uint16_t id = ReadU16();
+    if (id != 112) {
+        SetStrmPos(start);
+        throw ESDIdWrong("TStrmDskObj.ReadNextID: ID wrong:RegId=112", id);
+    }
+    const std::int32_t len = ReadI32();
+    if (len <= 0) {
+        return {};
+    }
+    std::string raw = ReadBytes(len);
+    return PlainAscii(raw) ? raw : Cp1252ToUtf8(raw);
+}
+
+void TStrmDskObj::WriteObjStringValue(const std::string& value) {
+    if (saveTxt_ != nullptr || !PlainAscii(value)) {
+        TObjString(value).Save(*this);
+        return;
+    }
+    WriteU16(112);
+    WriteI32(static_cast<std::int32_t>(value.size()));
+    WriteBytes(value);
 }
 
 std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadObjOrNil() {

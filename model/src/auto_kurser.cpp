@@ -85,24 +85,17 @@ struct TransparentHash {
 // One index with its data file.
 struct Kind {
     std::vector<TPosPapir> entries;
-    std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> firstByCode;
-    std::unordered_map<std::string, std::uint32_t, TransparentHash, std::equal_to<>> firstByName;
+    // The record number of the first entry whose code or name is the text:
+    // codes and names in one table, so that a look-up is one probe.
+    std::unordered_map<std::string, std::int32_t, TransparentHash, std::equal_to<>> firstByText;
     std::vector<std::uint8_t> data;
     std::size_t recordSize = 0;
 
     std::size_t recordCount() const { return recordSize == 0 ? 0 : data.size() / recordSize; }
 
     std::int32_t find(std::string_view text) const {
-        std::optional<std::uint32_t> best;
-        if (auto it = firstByCode.find(text); it != firstByCode.end()) {
-            best = it->second;
-        }
-        if (auto it = firstByName.find(text); it != firstByName.end()) {
-            if (!best || it->second < *best) {
-                best = it->second;
-            }
-        }
-        return best ? entries[*best].RecNo : -1;
+        const auto it = firstByText.find(text);
+        return it == firstByText.end() ? -1 : it->second;
     }
 
     const std::uint8_t* record(std::int32_t recNo) const {
@@ -213,9 +206,9 @@ std::shared_ptr<const Kind> loadKind(const fs::path& folder, const char* idxName
                     " findes ikke i " + dataName + ")";
             return nullptr;
         }
-        const auto pos = static_cast<std::uint32_t>(kind->entries.size());
-        kind->firstByCode.try_emplace(entry.Code, pos);
-        kind->firstByName.try_emplace(entry.Navn, pos);
+        // Entries come in order, so the first to claim a text is the earliest.
+        kind->firstByText.try_emplace(entry.Code, entry.RecNo);
+        kind->firstByText.try_emplace(entry.Navn, entry.RecNo);
         kind->entries.push_back(std::move(entry));
     }
     return kind;
@@ -447,14 +440,16 @@ bool TAutoKurser::ReadValutaRecord(std::int32_t recNo, TValutaRecord& record) co
     return true;
 }
 
+// A price look-up is short, so it runs under the lock rather than on a
+// snapshot: no reference count to take and drop per price.
 bool TAutoKurser::GetAktieKurs(const std::string& code, int maanedId, double& kurs) const {
-    auto gen = snapshot();
-    return papirKurs(*gen->aktie, code, maanedId, kurs);
+    std::lock_guard lock(mutex_);
+    return papirKurs(*current_->aktie, code, maanedId, kurs);
 }
 
 bool TAutoKurser::GetObligationKurs(const std::string& code, int maanedId, double& kurs) const {
-    auto gen = snapshot();
-    return papirKurs(*gen->obl, code, maanedId, kurs);
+    std::lock_guard lock(mutex_);
+    return papirKurs(*current_->obl, code, maanedId, kurs);
 }
 
 bool TAutoKurser::GetValutaKurs(const std::string& valutaKode, int maanedId, double& kurs) const {

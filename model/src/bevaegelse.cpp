@@ -156,7 +156,7 @@ bool TBevagelse::IsForPerson(std::int32_t selector) const {
 
 void TBevagelse::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    TObjString(BilagNr).Save(strm);
+    strm.WriteObjStringValue(BilagNr);
     strm.WriteDouble(NomBelob);
     strm.WriteDouble(Dato);
     strm.WriteDouble(TransOmk);
@@ -172,7 +172,7 @@ void TBevagelse::loadBase(TStrmDskObj& strm) {
     } else if (v <= 349) {
         BilagNr.clear();
     } else {
-        BilagNr = strm.ReadObj<TObjString>(112)->GetValue();
+        BilagNr = strm.ReadObjStringValue();
     }
     NomBelob = strm.ReadDouble();
     Dato = strm.ReadDouble();

@@ -129,7 +129,7 @@ void TGransePrAktieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TGransePrAktieObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    TObjString(Fondskode).Save(strm);
+    strm.WriteObjStringValue(Fondskode);
     strm.WriteBool(AvanceIndgangsvrdiFaktisk);
     list_->Save(strm);
 }
@@ -143,7 +143,7 @@ void TGransePrAktieObj::Load(TStrmDskObj& strm) {
     if (v < 200) {
         Fondskode = GammelIsinKode(strm.ReadI32());
     } else {
-        Fondskode = strm.ReadObj<TObjString>(112)->GetValue();
+        Fondskode = strm.ReadObjStringValue();
         if (v >= 660) {
             AvanceIndgangsvrdiFaktisk = strm.ReadBool();
         }

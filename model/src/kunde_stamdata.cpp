@@ -9,10 +9,10 @@ namespace kursvang {
 namespace {
 
 std::string readText(TStrmDskObj& s) {
-    return s.ReadObj<TObjString>(112)->GetValue();
+    return s.ReadObjStringValue();
 }
 void writeText(TStrmDskObj& s, const std::string& v) {
-    TObjString(v).Save(s);
+    s.WriteObjStringValue(v);
 }
 
 bool in(int v, int lo, int hi) {

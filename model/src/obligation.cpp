@@ -78,7 +78,7 @@ void TObligation::Save(TStrmDskObj& s) const {
     s.WriteDouble(Kurs160692);
     s.WriteDouble(Kurs311290);
     s.WriteDouble(Termin);
-    TObjString(OldName).Save(s);
+    s.WriteObjStringValue(OldName);
     s.WriteBool(TidligereRealitationP1);
     s.WriteBool(TidligereRealitationP2);
     oSkat_->Save(s);
@@ -113,7 +113,7 @@ void TObligation::Load(TStrmDskObj& s) {
     Kurs311290 = s.ReadDouble();
     Termin = s.ReadDouble();
     if (v >= 715)
-        OldName = s.ReadObj<TObjString>(112)->GetValue();
+        OldName = s.ReadObjStringValue();
     if (v >= 705) {
         TidligereRealitationP1 = s.ReadBool();
         TidligereRealitationP2 = s.ReadBool();

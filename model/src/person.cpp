@@ -21,14 +21,14 @@ void TPerson::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TPerson::Save(TStrmDskObj& strm) const {
     TBusinessObj::Save(strm);
-    TObjString(Navn).Save(strm); // the name is stored first
-    TObjString(CprNr).Save(strm);
+    strm.WriteObjStringValue(Navn); // the name is stored first
+    strm.WriteObjStringValue(CprNr);
 }
 
 void TPerson::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
-    Navn = strm.ReadObj<TObjString>(112)->GetValue();
-    CprNr = strm.ReadObj<TObjString>(112)->GetValue();
+    Navn = strm.ReadObjStringValue();
+    CprNr = strm.ReadObjStringValue();
 }
 
 void TPerson::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {

@@ -23,14 +23,14 @@ void TUndergruppeObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 void TUndergruppeObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
     strm.WriteI32(Nummer);
-    TObjString(Tekst).Save(strm);
+    strm.WriteObjStringValue(Tekst);
     strm.WriteBool(Udskriv);
 }
 
 void TUndergruppeObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     Nummer = strm.ReadI32();
-    Tekst = strm.ReadObj<TObjString>(112)->GetValue();
+    Tekst = strm.ReadObjStringValue();
     Udskriv = strm.ReadBool();
 }
 

@@ -26,10 +26,10 @@ constexpr double kIngenFoersteDato = 73415; // 31-12-2100
 constexpr double kIngenSidsteDato = -1;     // 29-12-1899
 
 std::string readText(TStrmDskObj& s) {
-    return s.ReadObj<TObjString>(112)->GetValue();
+    return s.ReadObjStringValue();
 }
 void writeText(TStrmDskObj& s, const std::string& v) {
-    TObjString(v).Save(s);
+    s.WriteObjStringValue(v);
 }
 
 bool in(int v, int lo, int hi) {

@@ -20,14 +20,14 @@ void TValuta::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TValuta::Save(TStrmDskObj& strm) const {
     TBusinessObj::Save(strm);
-    TObjString(valutaKode_).Save(strm);
+    strm.WriteObjStringValue(valutaKode_);
     strm.WriteDouble(valutaKurs_);
     strm.WriteBool(UsedAutoValutaKurs);
 }
 
 void TValuta::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
-    valutaKode_ = strm.ReadObj<TObjString>(112)->GetValue();
+    valutaKode_ = strm.ReadObjStringValue();
     valutaKurs_ = strm.ReadDouble();
     if (AnlaegFilVersion() < 716) {
         UsedAutoValutaKurs = false;

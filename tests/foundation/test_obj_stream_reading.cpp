@@ -193,3 +193,78 @@ TEST(StreamReading, LoadTraceShowsNesting) {
                            "268      0     105\n"
                            "272      1      102\n");
 }
+
+// The text fields stored as TObjString records are read and written without
+// building the record object: the bytes and the answers must be the
+// object's, whatever the buffer size and wherever a buffer ends.
+TEST(StreamReading, TextFieldShortcutsMatchTheRecordObject) {
+    TempDir dir;
+    const std::vector<std::string> texts = {"", "DKK", "æøå og €", std::string(300, 'x'), "0"};
+    for (const std::uint16_t bufferSize : {std::uint16_t{0}, std::uint16_t{7}, std::uint16_t{4096}}) {
+        SCOPED_TRACE(bufferSize);
+        const std::string viaObject = dir.File("object.dat");
+        const std::string viaShortcut = dir.File("shortcut.dat");
+        for (const bool shortcut : {false, true}) {
+            TStrmDskObj s;
+            s.BufferSize = bufferSize;
+            s.OpenWriteStrm(shortcut ? viaShortcut : viaObject);
+            s.WriteHeaderStr("hdr");
+            for (const std::string& t : texts) {
+                s.WriteU8(1); // shifts the records off any alignment
+                if (shortcut) {
+                    s.WriteObjStringValue(t);
+                } else {
+                    TObjString(t).Save(s);
+                }
+            }
+            s.CloseStrm();
+        }
+        ASSERT_EQ(ReadAll(viaShortcut), ReadAll(viaObject));
+
+        TStrmDskObj s;
+        s.BufferSize = bufferSize;
+        s.OpenReadStrm(viaShortcut);
+        s.ReadHeaderStr();
+        for (const std::string& t : texts) {
+            EXPECT_EQ(s.ReadU8(), 1);
+            EXPECT_EQ(s.ReadObjStringValue(), t);
+        }
+        // At the end of the records the tail follows: not a text record.
+        const std::int32_t pos = s.GetStrmPos();
+        EXPECT_THROW(s.ReadObjStringValue(), ESDIdWrong);
+        EXPECT_EQ(s.GetStrmPos(), pos);
+    }
+}
+
+TEST(StreamReading, TextFieldShortcutRefusesWhatTheRecordObjectRefuses) {
+    TempDir dir;
+    TObjShortString shortText("kort");
+    const std::string file = WriteObjects(dir, "ids.dat", {&shortText});
+    TStrmDskObj s;
+    s.OpenReadStrm(file);
+    s.ReadHeaderStr();
+    try {
+        s.ReadObjStringValue();
+        FAIL();
+    } catch (const ESDIdWrong& e) {
+        EXPECT_STREQ(e.what(), "TStrmDskObj.ReadNextID: ID wrong:RegId=112");
+        EXPECT_EQ(e.Code, 107);
+    }
+    EXPECT_EQ(s.GetStrmPos(), 268);
+
+    // A length beyond the end of the file.
+    const std::string cut = dir.File("cut.dat");
+    {
+        TStrmDskObj w;
+        w.OpenWriteStrm(cut);
+        w.WriteHeaderStr("hdr");
+        w.WriteU16(112);
+        w.WriteI32(1000);
+        w.WriteBytes("abc");
+        w.CloseStrm();
+    }
+    TStrmDskObj r;
+    r.OpenReadStrm(cut);
+    r.ReadHeaderStr();
+    EXPECT_THROW(r.ReadObjStringValue(), ESDReadError);
+}

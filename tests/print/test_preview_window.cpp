@@ -73,6 +73,42 @@ private slots:
         QVERIFY(form.TwoPagesBtn->isEnabled());
     }
 
+    // The pages are painted where the hit test finds them: both use the
+    // centred viewport of the page's proportions.
+    void pagesArePaintedWhereClicksFindThem() {
+        QTemporaryDir dir;
+        Rig rig(dir.path(), 3);
+        TViewForm form(rig.viewer, rig.print);
+        form.resize(1000, 500);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.Layout();
+        form.TwoPagesBtn->click();
+        QCOMPARE(form.Panel1->text(), QString("Side 1+2 / 3"));
+        const QImage image = form.PaintBox1->grab().toImage();
+        TTransObj* t = rig.print.Trans();
+        QVERIFY(t && t->TwoPages());
+        const PageRect v = t->MappedViewport();
+        auto screenX = [&](int logical) { return v.Left + logical * v.Width / t->WindowExtX(); };
+        auto screenY = [&](int logical) { return v.Top + logical * v.Height / t->WindowExtY(); };
+        for (int page = 0; page < 2; ++page) {
+            const PageRect& r = t->PageRectAt(page);
+            // A blank spot low on the page is white; just outside the page's left edge is not.
+            const QPoint inside(screenX(r.Left + r.Width / 10), screenY(r.Top + r.Height * 8 / 10));
+            const QPoint outside(screenX(r.Left) - 3, inside.y());
+            QCOMPARE(image.pixelColor(inside), QColor(Qt::white));
+            QVERIFY(image.pixelColor(outside) != QColor(Qt::white));
+            int hitPage = -1;
+            int xp = 0;
+            int yp = 0;
+            QVERIFY(t->PointToPage(inside.x(), inside.y(), hitPage, xp, yp));
+            QCOMPARE(hitPage, page);
+            QVERIFY(qAbs(xp - 10) <= 1 && qAbs(yp - 80) <= 1);
+        }
+        QVERIFY(v.Width > 300);
+        form.hide();
+    }
+
     void failedLayoutShowsTheErrorAndStaysOpen() {
         QTemporaryDir dir;
         Rig rig(dir.path(), 0);

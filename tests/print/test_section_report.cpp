@@ -187,6 +187,34 @@ TEST_F(SectionReportTest, RendersHeadersBodyAndTableCodes) {
     EXPECT_NE(joined.find("|slut#c<>før<x>|"), std::string::npos) << joined;
 }
 
+TEST_F(SectionReportTest, AHeadingOfSeveralRowsRepeatsOnTheNextPage) {
+    DefineThree();
+    const char* heads[] = {"Hoved A", "Hoved B", "Hoved C"};
+    for (std::uint8_t pos = 1; pos <= 3; ++pos) {
+        hp.AddSection(skTableHead, "Linie", {heads[pos - 1]}).HeadPos = pos;
+    }
+    for (int i = 1; i <= 60; ++i) {
+        hp.AddSection(skBody, "Linie", {"Række " + std::to_string(i)});
+    }
+    // A row whose layout has gone still ends its line and keeps its page break.
+    hp.AddSection(skBody, "Linie", {"Sidst"}).DefName = "Forsvundet";
+    hp.Body().back()->PageBreak = true;
+    hp.AddSection(skBody, "Linie", {"Efter skiftet"});
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    print.Print();
+    std::vector<std::string> texts = Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Sidst"), 0);
+    int pages = Sheets();
+    EXPECT_GE(pages, 3);
+    for (const char* h : heads) {
+        // Every page but the one after the forced break of the last rows starts with the heading.
+        EXPECT_GE(std::count(texts.begin(), texts.end(), h), pages - 1) << h;
+    }
+    auto a = std::find(texts.begin(), texts.end(), "Hoved A");
+    ASSERT_NE(a, texts.end());
+    EXPECT_EQ(*(a + 3), "Hoved B");
+}
+
 TEST_F(SectionReportTest, LinesAndShadesCanBeSwitchedOff) {
     DefineThree();
     hp.SetSectionCellAttributes("Linie", {false}, {true}, {0x00808080}, {0.1}, {0.1});

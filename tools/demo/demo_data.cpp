@@ -192,18 +192,41 @@ std::string PostNumberXml() {
     };
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<PostByKommune>\r\n";
     xml += "  <Version versno=\"1\"/>\r\n";
-    for (const Post& p : posts) {
-        xml += "  <Postnummer postnr=\"" + std::to_string(p.nr) + "\"><ByNavn>" + p.by +
-               "</ByNavn><KommuneNr komnr=\"" + std::to_string(p.kom) + "\"/></Postnummer>\r\n";
-    }
-    for (const Kom& k : kommuner) {
-        xml += "  <Kommune komnr=\"" + std::to_string(k.nr) +
-               "\" nytnr=\"0\" foersteAar=\"2007\" sidsteAar=\"0\" "
-               "startAar=\"2007\"><KommuneNavn>" +
-               std::string(k.navn) +
-               "</KommuneNavn><KomPct aarstal=\"2016\" amtPct=\"0\" kommunePct=\"24,9\" kirkePct=\"0,8\" "
-               "grundskyldPr=\"25\" amtGrundskyldPr=\"0\"/></Kommune>\r\n";
-    }
+    auto post = [&xml](int nr, const std::string& by, std::initializer_list<int> kommuner) {
+        xml += "  <Postnummer postnr=\"" + std::to_string(nr) + "\"><ByNavn>" + by + "</ByNavn>";
+        for (int kom : kommuner)
+            xml += "<KommuneNr komnr=\"" + std::to_string(kom) + "\"/>";
+        xml += "</Postnummer>\r\n";
+    };
+    for (const Post& p : posts)
+        post(p.nr, p.by, {p.kom});
+    // The Faroese post number below 1000 is written with a leading zero in the boxes.
+    post(800, "Høje Taastrup", {169});
+    // A post number repeated in the file: the first entry counts.
+    post(2000, "Frederiksberg Gentagen", {147});
+    // A town that lies in two municipalities.
+    post(8660, "Skanderborg", {746, 751});
+    auto kommune = [&xml](int nr, const std::string& navn, int nytnr, int foersteAar, int startAar,
+                          const std::string& extra) {
+        xml += "  <Kommune komnr=\"" + std::to_string(nr) + "\" nytnr=\"" + std::to_string(nytnr) +
+               "\" foersteAar=\"" + std::to_string(foersteAar) + "\" sidsteAar=\"0\" startAar=\"" +
+               std::to_string(startAar) + "\"><KommuneNavn>" + navn + "</KommuneNavn>" + extra +
+               "</Kommune>\r\n";
+    };
+    const std::string satser = "<KomPct aarstal=\"2016\" amtPct=\"0\" kommunePct=\"24.9\" kirkePct=\"0.8\" "
+                               "grundskyldPr=\"25\" amtGrundskyldPr=\"0\"/>";
+    for (const Kom& k : kommuner)
+        kommune(k.nr, k.navn, 0, 0, 2007, satser);
+    kommune(169, "Høje-Taastrup", 0, 0, 2007, satser);
+    kommune(746, "Skanderborg", 0, 0, 2007, satser);
+    // Municipalities of before the 2007 reform: one merged through "nytnr", one
+    // split through "NytNr", one whose first year has passed, and one that
+    // starts after the program year.
+    kommune(711, "Gl. Skanderborg", 746, 2007, 1970, "");
+    kommune(763, "Gl. Hørning", 0, 2007, 1970,
+            "<NytNr komnr=\"746\" foersteAar=\"2007\"/><NytNr komnr=\"751\" foersteAar=\"2007\"/>");
+    kommune(900, "Udgået Kommune", 0, 2007, 2007, satser);
+    kommune(901, "Fremtidig Kommune", 0, 0, 2020, satser);
     xml += "</PostByKommune>\r\n";
     return xml;
 }

@@ -13,6 +13,7 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/qt_printers.h"
+#include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
@@ -140,6 +141,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     crash::GuardedApplication app(argc, argv);
     print::InstallQtPrinters();
     InstallEngineTextPrinters();
+    print::InstallHeaderFooterDialog();
     SetUserInterface(headless ? static_cast<UserInterface*>(&quietUi) : &qtUi);
 
     SetAppIniName(GetLegacyIniName());

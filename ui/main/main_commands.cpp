@@ -1,38 +1,111 @@
-// The main window's commands: actions, menus, tool bar, pop-up menu, the
-// person switch and the rule that enables the commands. Commands whose
-// windows are built elsewhere stay disabled until those windows join.
+// The main window's commands: actions, menus, tool bar and pop-up menus with
+// their help contexts, F1 on a highlighted menu item, the rule that enables
+// the commands, the person switch, and the support, help and test items.
+// The calculation commands are in main_calc_commands.cpp.
 
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/buff_dsk_obj.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/program_paths.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation/system_info.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/frr_basis.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/platform/atomic_file.h"
+#include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/services/crash/crash_browser.h"
+#include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/services/system/about_info.h"
+#include "kursvang/services/system/printer_setup.h"
+#include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
+#include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QFont>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStackedWidget>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+#include <cerrno>
 
 namespace kursvang {
 
 namespace {
 
-// Runs a command; no exception leaves it.
+// The maker's addresses (the about box shows the same), for "&FAQ" without a help link, the web-site item
+// and "&Kontakt support".
+const std::string kWebSite = std::string("https://") + services::kSupportWeb;
+const std::string kSupportMail = std::string("mailto:") + services::kSupportEmail;
+
+// Runs a command; no exception leaves it: the crash record is written and the message shown.
 std::function<void()> guarded(std::function<void()> f) {
     return [f = std::move(f)] {
         try {
             f();
-        } catch (const std::exception& e) {
-            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+        } catch (...) {
+            crash::HandleCurrentException();
         }
     };
+}
+
+// The help context of the highlighted item of a menu or menu bar: the item's own, else that of the
+// menu it opens or lies in.
+int helpContextOfActive(QWidget* w) {
+    QAction* active = nullptr;
+    if (auto* menu = qobject_cast<QMenu*>(w))
+        active = menu->activeAction();
+    else if (auto* bar = qobject_cast<QMenuBar*>(w))
+        active = bar->activeAction();
+    if (!active)
+        return 0;
+    int context = MenuHelpContext(active->objectName().toStdString());
+    if (!context && active->menu())
+        context = MenuHelpContext(active->menu()->objectName().toStdString());
+    for (QWidget* m = w; !context && m; m = m->parentWidget())
+        if (qobject_cast<QMenu*>(m))
+            context = MenuHelpContext(m->objectName().toStdString());
+    return context;
+}
+
+// F1 on a highlighted menu item shows its help topic.
+class MenuHelpFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+            if (const int context = helpContextOfActive(qobject_cast<QWidget*>(watched))) {
+                ShowHelpContext(context);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void writeTextFile(const std::string& path, const std::string& utf8Text) {
+    if (!platform::writeFileAtomically(path, Utf8ToCp1252(utf8Text)))
+        throw EInOutError("Filen " + path + " kan ikke skrives.", errno);
 }
 
 } // namespace
@@ -45,8 +118,8 @@ QAction* TfTreeMain::addAction(QMenu* menu, const QString& name, const QString& 
         a->setShortcut(QKeySequence(key));
     if (handler)
         connect(a, &QAction::triggered, this, guarded(std::move(handler)));
-    else
-        a->setEnabled(false); // wired when its window joins
+    if (const int context = MenuHelpContext(name.toStdString()))
+        a->setProperty("helpContext", context);
     if (menu)
         menu->addAction(a);
     actions_.insert(name, a);
@@ -60,8 +133,86 @@ QMenu* TfTreeMain::addMenu(const QString& name, const QString& caption) {
     return m;
 }
 
+void TfTreeMain::registerProgramDialogs() {
+    MainDialogs& dialogs = services_.commands.Dialogs;
+    auto done = [](bool ok) {
+        DialogAnswer answer;
+        answer.ModalResult = ok ? mrOk : mrCancel;
+        return answer;
+    };
+    if (!dialogs.Has(dlg::SystemInfo))
+        dialogs.RegisterSimple(dlg::SystemInfo, [this, done](QWidget* owner, const DialogCall&) {
+            services::ShowSysInfo(owner, setup_.GetSystemSti());
+            return done(true);
+        });
+    if (!dialogs.Has(dlg::About))
+        dialogs.RegisterSimple(dlg::About, [this, done](QWidget* owner, const DialogCall&) {
+            services::ShowAbout(owner, [this] {
+                if (QAction* a = Action(QStringLiteral("mmiSysteminformation")); a && a->isEnabled())
+                    a->trigger();
+            });
+            return done(true);
+        });
+    if (!dialogs.Has(dlg::RegistryViewer))
+        dialogs.RegisterSimple(dlg::RegistryViewer, [done](QWidget* owner, const DialogCall&) {
+            return done(services::ShowRegDBInfo(owner));
+        });
+    if (!dialogs.Has(dlg::PortalSearch) && services::PortalSearchAvailable())
+        dialogs.RegisterSimple(dlg::PortalSearch, [done](QWidget* owner, const DialogCall& call) {
+            return done(services::RunPortalSearch(owner, call.Mode == 1));
+        });
+    if (!dialogs.Has(dlg::PrinterSetup))
+        dialogs.RegisterSimple(dlg::PrinterSetup, [done](QWidget* owner, const DialogCall&) {
+            return done(services::ExecutePrinterSetup(owner));
+        });
+    if (!dialogs.Has(dlg::Vurderingsprincip))
+        dialogs.RegisterSimple(dlg::Vurderingsprincip, [done](QWidget* owner, const DialogCall& call) {
+            return done(call.Kunde && RunVurderingsprincip(owner, *call.Kunde));
+        });
+    if (!dialogs.Has(dlg::Undergrupper))
+        dialogs.RegisterSimple(dlg::Undergrupper, [done](QWidget* owner, const DialogCall& call) {
+            return done(call.Kunde && RunUndergrupper(owner, *call.Kunde));
+        });
+    for (const bool footer : {false, true}) {
+        const char* name = footer ? dlg::PrintFooter : dlg::PrintHeader;
+        if (!dialogs.Has(name))
+            dialogs.RegisterSimple(name, [done, footer](QWidget* owner, const DialogCall&) {
+                return done(print::EditHeaderFooter(owner, footer) == 1);
+            });
+    }
+    if (!dialogs.Has(dlg::SystemSetup))
+        dialogs.RegisterSimple(dlg::SystemSetup, [this, done](QWidget* owner, const DialogCall&) {
+            services::SystemSetupSeams seams;
+            seams.getDataSti = [this] { return setup_.GetDataSti(); };
+            if (Dialogs().Has(dlg::DataFolders))
+                seams.editDataPlaceringer = [this](QWidget* o) {
+                    DialogCall call;
+                    call.Dialog = dlg::DataFolders;
+                    Dialogs().Run(o, call);
+                };
+            return done(services::ShowSystemSetup(owner, std::move(seams)));
+        });
+}
+
 void TfTreeMain::buildCommands() {
+    RegisterMainWindowDialogs(services_.commands.Dialogs);
+    registerProgramDialogs();
     const QString title = QString::fromStdString(setup_.Options().title);
+    auto subMenu = [this](QMenu* parent, const QString& name, const QString& caption) {
+        QMenu* m = parent->addMenu(caption);
+        m->setObjectName(name);
+        menus_.insert(name, m);
+        return m;
+    };
+    auto run = [this](const char* dialog) {
+        return [this, dialog] {
+            DialogCall call;
+            call.Dialog = dialog;
+            call.Kunde = kunde_.get();
+            Dialogs().Run(this, call);
+        };
+    };
+
     // ---- actions of the action list (tool bar and menus share them) ----
     QAction* aNew = addAction(nullptr, QStringLiteral("ActionNew"), QStringLiteral("&Ny"),
                               QStringLiteral("Ctrl+N"), [this] { NewKunde({}); });
@@ -81,7 +232,7 @@ void TfTreeMain::buildCommands() {
                                QStringLiteral("Ctrl+G"), [this] { SaveKundeFil(true, false); });
     aSave->setToolTip(QStringLiteral("Gem"));
     QAction* aPrint = addAction(nullptr, QStringLiteral("ActionPrint"), QStringLiteral("&Udskriv..."),
-                                QStringLiteral("Ctrl+P"));
+                                QStringLiteral("Ctrl+P"), [this] { PrintKunde(); });
     aPrint->setToolTip(QStringLiteral("Udskriv"));
     QAction* aP1 = addAction(nullptr, QStringLiteral("ActionPerson1"), QStringLiteral("Person &1"),
                              QStringLiteral("Ctrl+1"), [this] { personSwitch(0); });
@@ -96,13 +247,32 @@ void TfTreeMain::buildCommands() {
     persons->addAction(aP2);
     aP1->setChecked(true);
     QAction* aCalc = addAction(nullptr, QStringLiteral("ActionCalculate"), QStringLiteral("&Genberegn"),
-                               QStringLiteral("F9"));
+                               QStringLiteral("F9"), [this] { Recalculate(); });
     aCalc->setToolTip(QStringLiteral("Genberegn"));
-    addAction(nullptr, QStringLiteral("ActionExcel"), QStringLiteral("&Excel eksport"))
-        ->setToolTip(QStringLiteral("Eksporter til Excel"));
-    addAction(nullptr, QStringLiteral("ActionPlus"), QString(), QStringLiteral("Ctrl+U"))
-        ->setToolTip(QStringLiteral("Udfold alle"));
-    addAction(nullptr, QStringLiteral("ActionMinus"), QStringLiteral("ActionMinus"), QStringLiteral("Ctrl+S"))
+    addAction(nullptr, QStringLiteral("ActionExcel"), QStringLiteral("&Excel eksport"), {}, [this] {
+        QTreeWidgetItem* node = GetSelectedNode();
+        if (!kunde_ || !node || node == NodeKunde)
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DialogCall call;
+        call.Dialog = dlg::ExcelExport;
+        call.Kunde = kunde_.get();
+        const bool aktier = node == NodeAktie || node == NodeAktieKS || node == NodeAktieAarlig;
+        call.Object = aktier ? &kunde_->Aktier() : &kunde_->Obligationer();
+        call.Mode = (node == NodeAktieAarlig || node == NodeOblAarlig) ? 1 : 0;
+        try {
+            Dialogs().Run(this, call);
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+    })->setToolTip(QStringLiteral("Eksporter til Excel"));
+    addAction(nullptr, QStringLiteral("ActionPlus"), QString(), QStringLiteral("Ctrl+U"), [this] {
+        FoldAll(true);
+    })->setToolTip(QStringLiteral("Udfold alle"));
+    addAction(nullptr, QStringLiteral("ActionMinus"), QStringLiteral("ActionMinus"), QStringLiteral("Ctrl+S"),
+              [this] { FoldAll(false); })
         ->setToolTip(QStringLiteral("Sammenfold alle"));
     QAction* aHelp = addAction(nullptr, QStringLiteral("ActionHelp"),
                                QStringLiteral("&Hjælp til %1").arg(title), {}, [] { ShowHelpContext(5000); });
@@ -110,13 +280,20 @@ void TfTreeMain::buildCommands() {
     QAction* aExit =
         addAction(nullptr, QStringLiteral("ActionExit"), QStringLiteral("&Afslut"), {}, [this] { close(); });
     aExit->setToolTip(QStringLiteral("Luk programmet"));
-    addAction(nullptr, QStringLiteral("ActionKursDownload"), QStringLiteral("&Download data"), {}, [] {
-    })->setVisible(false);
-    QAction* aKursDb = addAction(nullptr, QStringLiteral("ActionKursOpdaterFraDB"),
-                                 QStringLiteral("Hent &kurser fra database"));
-    aKursDb->setVisible(false);
-    addAction(nullptr, QStringLiteral("ActionOstrimSoeg"), QStringLiteral("Ostrim Søg..."))
-        ->setToolTip(QStringLiteral("Gå til Ostrim Søg"));
+    addAction(nullptr, QStringLiteral("ActionKursDownload"), QStringLiteral("&Download data"), {}, [] {});
+    addAction(nullptr, QStringLiteral("ActionKursOpdaterFraDB"), QStringLiteral("Hent &kurser fra database"),
+              {}, [] {})
+        ->setToolTip(QStringLiteral("Hent kurser fra database"));
+    addAction(nullptr, QStringLiteral("ActionOstrimSoeg"), QStringLiteral("Ostrim Søg..."), {}, [this] {
+        DialogCall call;
+        call.Dialog = dlg::PortalSearch;
+        call.Mode = IsTestMode() ? 1 : 0;
+        call.Year = 2016;
+        call.Text = GetVersionNumber();
+        call.HelpContext = 60000;
+        call.Caption = "Indtast søgeord";
+        Dialogs().Run(this, call);
+    })->setToolTip(QStringLiteral("Gå til Ostrim Søg"));
 
     // ---- tool bar ----
     for (const char* name : {"ActionNew",
@@ -151,48 +328,69 @@ void TfTreeMain::buildCommands() {
     mmiFile->addAction(aOpen);
     mmiFile->addAction(aClose);
     mmiFile->addSeparator();
-    QAction* hiddenSave = addAction(mmiFile, QStringLiteral("mmiSave"), QStringLiteral("&Gem"));
-    hiddenSave->setVisible(false);
+    addAction(mmiFile, QStringLiteral("mmiSave"), QStringLiteral("&Gem"));
     mmiFile->addAction(aSave);
     addAction(mmiFile, QStringLiteral("mmiSaveAs"), QStringLiteral("G&em som..."), {},
               [this] { SaveKundeFil(true, true); });
     mmiFile->addSeparator();
     mmiFile->addAction(aPrint);
+    auto headerFooter = [this](const char* dialog, const char* file, const char* caption, int helpContext) {
+        return [this, dialog, file, caption, helpContext] {
+            DialogCall call;
+            call.Dialog = dialog;
+            call.Text = ProgramFolder() + file;
+            call.Caption = caption;
+            call.HelpContext = helpContext;
+            Dialogs().Run(this, call);
+        };
+    };
     addAction(mmiFile, QStringLiteral("Definerprinthoved1"), QStringLiteral("&Toptekster"),
-              QStringLiteral("Ctrl+T"));
+              QStringLiteral("Ctrl+T"),
+              headerFooter(dlg::PrintHeader, "PrnHead.dat", "Definition af toptekster", 4500));
     addAction(mmiFile, QStringLiteral("Definerprintfod1"), QStringLiteral("&Bundtekster"),
-              QStringLiteral("Ctrl+B"));
-    addAction(mmiFile, QStringLiteral("mmiPrinterSetup"), QStringLiteral("&Printervalg..."));
-    addAction(mmiFile, QStringLiteral("mmiPrintPreview"), QStringLiteral("&Vis udskrift..."))
-        ->setVisible(false);
+              QStringLiteral("Ctrl+B"),
+              headerFooter(dlg::PrintFooter, "PrnFood.dat", "Definition af bundtekster", 4550));
+    addAction(mmiFile, QStringLiteral("mmiPrinterSetup"), QStringLiteral("&Printervalg..."), {},
+              run(dlg::PrinterSetup));
+    addAction(mmiFile, QStringLiteral("mmiPrintPreview"), QStringLiteral("&Vis udskrift..."));
     mmiFile->addSeparator();
     mmiFile->addAction(aExit);
 
     // ---- "&Redigér" ----
     QMenu* rediger = addMenu(QStringLiteral("mmiRediger"), QStringLiteral("&Redigér"));
-    addAction(rediger, QStringLiteral("mmiNytPapir"), QStringLiteral("&Nyt papir"), QStringLiteral("Ctrl+Y"));
+    auto panelAction = [this](void (TablePanelActions::*action)()) {
+        return [this, action] {
+            if (CurrentPanel && (CurrentPanel == AktieTabel || CurrentPanel == OblTabel))
+                if (auto* panel = dynamic_cast<TablePanelActions*>(CurrentPanel))
+                    (panel->*action)();
+        };
+    };
+    addAction(rediger, QStringLiteral("mmiNytPapir"), QStringLiteral("&Nyt papir"), QStringLiteral("Ctrl+Y"),
+              panelAction(&TablePanelActions::NewPaper));
     addAction(rediger, QStringLiteral("mmiNyBevaegelse"), QStringLiteral("Ny &bevægelse"),
-              QStringLiteral("Ctrl+E"));
-    addAction(rediger, QStringLiteral("mmiBevRediger"), QStringLiteral("&Rediger"), QStringLiteral("Ctrl+R"));
-    addAction(rediger, QStringLiteral("mmiBevSlet"), QStringLiteral("&Slet"), QStringLiteral("Ctrl+D"));
+              QStringLiteral("Ctrl+E"), panelAction(&TablePanelActions::InsertMovement));
+    addAction(rediger, QStringLiteral("mmiBevRediger"), QStringLiteral("&Rediger"), QStringLiteral("Ctrl+R"),
+              panelAction(&TablePanelActions::EditSelected));
+    addAction(rediger, QStringLiteral("mmiBevSlet"), QStringLiteral("&Slet"), QStringLiteral("Ctrl+D"),
+              panelAction(&TablePanelActions::DeleteSelected));
     addAction(rediger, QStringLiteral("mmiRetKunde1"), QStringLiteral("&Ret kundestamdata"),
               QStringLiteral("F5"), [this] { SelectTreeNode(NodeKunde, TreeView, 1); });
-    addAction(rediger, QStringLiteral("mmiVurderingsprincip"), QStringLiteral("&Vurderingsprincip"));
-    addAction(rediger, QStringLiteral("mmiDownloadKursAarlig"), QStringLiteral("&Download data"))
-        ->setVisible(false);
-    addAction(rediger, QStringLiteral("mmiKursOpdatFraDB"), QStringLiteral("Hent &kurser fra database"))
-        ->setVisible(false);
-    addAction(rediger, QStringLiteral("mmiAutokurser"), QStringLiteral("Tjek kurser ift. DB"))
-        ->setVisible(false);
-    QMenu* aktier = rediger->addMenu(QStringLiteral("&Aktier"));
-    aktier->setObjectName(QStringLiteral("mmiAktier"));
+    addAction(rediger, QStringLiteral("mmiVurderingsprincip"), QStringLiteral("&Vurderingsprincip"), {},
+              [this] { EditVurderingsprincip(); });
+    addAction(rediger, QStringLiteral("mmiDownloadKursAarlig"), QStringLiteral("&Download data"));
+    addAction(rediger, QStringLiteral("mmiKursOpdatFraDB"), QStringLiteral("Hent &kurser fra database"));
+    addAction(rediger, QStringLiteral("mmiAutokurser"), QStringLiteral("Tjek kurser ift. DB"));
+    QMenu* aktier = subMenu(rediger, QStringLiteral("mmiAktier"), QStringLiteral("&Aktier"));
     addAction(aktier, QStringLiteral("mmiAktierKS"), QStringLiteral("&Køb og salg"), {},
               [this] { SelectTreeNode(NodeAktieKS, TreeView, 1); });
     addAction(aktier, QStringLiteral("mmiAktierAaropl"), QStringLiteral("Årlige &oplysninger"), {},
               [this] { SelectTreeNode(NodeAktieAarlig, TreeView, 1); });
-    addAction(aktier, QStringLiteral("mmiAktieEkstrakurser"), QStringLiteral("Indgang&sværdier (kurser)"));
-    QMenu* obl = rediger->addMenu(QStringLiteral("&Obligationer"));
-    obl->setObjectName(QStringLiteral("mmiObligationer"));
+    addAction(aktier, QStringLiteral("mmiAktieEkstrakurser"), QStringLiteral("Indgang&sværdier (kurser)"), {},
+              [this] {
+                  if (EkstraKurser())
+                      treeRefresh();
+              });
+    QMenu* obl = subMenu(rediger, QStringLiteral("mmiObligationer"), QStringLiteral("&Obligationer"));
     addAction(obl, QStringLiteral("mmiOblKS"), QStringLiteral("&Køb og salg"), {},
               [this] { SelectTreeNode(NodeOblKS, TreeView, 1); });
     addAction(obl, QStringLiteral("mmiOblAaropl"), QStringLiteral("Årlige &oplysninger"), {},
@@ -202,48 +400,65 @@ void TfTreeMain::buildCommands() {
     QMenu* vis = addMenu(QStringLiteral("mmiVis"), QStringLiteral("&Vis"));
     vis->addAction(aP1);
     vis->addAction(aP2);
-    addAction(vis, QStringLiteral("mmiStamogkursdata"), QStringLiteral("&Stam- og kursdata"));
+    addAction(vis, QStringLiteral("mmiStamogkursdata"), QStringLiteral("&Stam- og kursdata"), {},
+              run(dlg::Kursdata));
 
     // ---- "&Beregning" ----
     QMenu* beregning = addMenu(QStringLiteral("mmiBeregning"), QStringLiteral("&Beregning"));
     beregning->addAction(aCalc);
-    QMenu* avanceAktier = beregning->addMenu(QStringLiteral("Avance a&ktier"));
-    avanceAktier->setObjectName(QStringLiteral("mmiAvanceAktier"));
+    QMenu* avanceAktier =
+        subMenu(beregning, QStringLiteral("mmiAvanceAktier"), QStringLiteral("Avance a&ktier"));
     addAction(avanceAktier, QStringLiteral("mmiIndgangsvrdierkurser1"),
-              QStringLiteral("&Indgangsværdier (kurser)"));
+              QStringLiteral("&Indgangsværdier (kurser)"), {}, run(dlg::IndVrdi));
     // Ctrl+B belongs to "&Bundtekster" alone.
-    addAction(avanceAktier, QStringLiteral("mmiAvanceaktier1"), QStringLiteral("Avance&beregning"));
+    addAction(avanceAktier, QStringLiteral("mmiAvanceaktier1"), QStringLiteral("Avance&beregning"), {},
+              [this] { AvanceAktier(); });
     addAction(beregning, QStringLiteral("mmiAvanceObl"), QStringLiteral("Avance ob&ligationer"),
-              QStringLiteral("Ctrl+L"));
+              QStringLiteral("Ctrl+L"), [this] { AvanceObligationer(); });
     addAction(beregning, QStringLiteral("mmiAvanceSimulering"), QStringLiteral("Avance si&mulering"),
-              QStringLiteral("Ctrl+M"));
+              QStringLiteral("Ctrl+M"), [this] { AvanceSimulering(); });
 
     // ---- "&System" ----
     QMenu* system = addMenu(QStringLiteral("mmiSystem"), QStringLiteral("&System"));
-    addAction(system, QStringLiteral("mmiSystemopstning"), QStringLiteral("&Systemopsætning..."));
-    addAction(system, QStringLiteral("mmiStihenvisninger"), QStringLiteral("Sti&henvisninger..."));
-    addAction(system, QStringLiteral("mmiProgramplacering"), QStringLiteral("&Programplacering"))
-        ->setVisible(false);
-    addAction(system, QStringLiteral("mmiFirmaoplysninger"), QStringLiteral("&Firmaoplysninger"))
-        ->setVisible(false);
+    addAction(system, QStringLiteral("mmiSystemopstning"), QStringLiteral("&Systemopsætning..."), {},
+              [this] { systemSetup(); });
+    addAction(system, QStringLiteral("mmiStihenvisninger"), QStringLiteral("Sti&henvisninger..."), {},
+              [this] { dataFolders(); });
+    addAction(system, QStringLiteral("mmiProgramplacering"), QStringLiteral("&Programplacering"));
+    addAction(system, QStringLiteral("mmiFirmaoplysninger"), QStringLiteral("&Firmaoplysninger"));
     addAction(system, QStringLiteral("Brugerhndtering1"), QStringLiteral("&Brugerhåndtering..."), {}, [this] {
         TfBrugLst dlg(setup_.GetSystemSti(), this);
         dlg.exec();
     });
-    addAction(system, QStringLiteral("mmiUnderGrp"), QStringLiteral("&Undergrupper"));
+    addAction(system, QStringLiteral("mmiUnderGrp"), QStringLiteral("&Undergrupper"), {}, [this] {
+        if (!kunde_)
+            return;
+        DialogCall call;
+        call.Dialog = dlg::Undergrupper;
+        call.Kunde = kunde_.get();
+        call.Object = &kunde_->Undergrupper();
+        call.Caption = "Redigering af undergrupper";
+        Dialogs().Run(this, call);
+    });
     addAction(system, QStringLiteral("mmiOpdaterstamdatamfl"), QStringLiteral("&Opdater ultimo kurser"), {},
               [this] { StartPriceUpdate(); });
     QAction* sep = system->addSeparator();
     sep->setObjectName(QStringLiteral("mmiOpdaterSeparator"));
     actions_.insert(QStringLiteral("mmiOpdaterSeparator"), sep);
     addAction(system, QStringLiteral("mmiFejllogvedimportafkurser"),
-              QStringLiteral("&Log (fejllog) ved database opdatering"))
-        ->setVisible(false);
-    QMenu* support = system->addMenu(QStringLiteral("Suppor&t"));
-    support->setObjectName(QStringLiteral("mmiSupportmenu"));
-    addAction(support, QStringLiteral("mmiResetStorrelser"), QStringLiteral("&Reset skærmbilledestørrelser"));
+              QStringLiteral("&Log (fejllog) ved database opdatering"));
+    QMenu* support = subMenu(system, QStringLiteral("mmiSupportmenu"), QStringLiteral("Suppor&t"));
+    addAction(support, QStringLiteral("mmiResetStorrelser"), QStringLiteral("&Reset skærmbilledestørrelser"),
+              {}, [this] { ResetSkaermbilleder(); });
     addAction(support, QStringLiteral("mmiVisregistreringsdatabase"),
-              QStringLiteral("Vis &registreringsdatabase"));
+              QStringLiteral("Vis &registreringsdatabase"), {}, [this] {
+                  DialogCall call;
+                  call.Dialog = dlg::RegistryViewer;
+                  call.Mode = 2;
+                  call.Text = "Software\\Ostrim Zendrup\\F*\nSoftware\\Ostrim Zendrup\\Ostrim*\n"
+                              "Software\\Ostrim Zendrup\\Velkar*";
+                  Dialogs().Run(this, call);
+              });
     addAction(support, QStringLiteral("mmiFejlrapportMenu"), QStringLiteral("&Fejlrapport..."), {},
               [this] { RipRap->Execute(this); });
 
@@ -251,61 +466,93 @@ void TfTreeMain::buildCommands() {
     QMenu* data = addMenu(QStringLiteral("mmiDatahndtering"), QStringLiteral("&Datahåndtering"));
     addAction(data, QStringLiteral("mmiLoebeNr"), QStringLiteral("&Løbenummer"));
     data->addAction(Action(QStringLiteral("ActionExcel")));
-    addAction(data, QStringLiteral("mmiOverfoer"), QStringLiteral("Overfør &data fra tidligere år"));
-    addAction(data, QStringLiteral("mmiTidligere"), QStringLiteral("Placering af tidligere års filer..."))
-        ->setVisible(false);
+    addAction(data, QStringLiteral("mmiOverfoer"), QStringLiteral("Overfør &data fra tidligere år"), {},
+              run(dlg::Overfoer));
+    addAction(data, QStringLiteral("mmiTidligere"), QStringLiteral("Placering af tidligere års filer..."));
+
+    // ---- a menu that is never shown: the maker's web site and the portal search ----
+    QMenu* web = addMenu(QStringLiteral("mmiWeb"), QStringLiteral("&Web"));
+    addAction(web, QStringLiteral("mmiWebSite"), QStringLiteral("&Hjemmeside"), {},
+              [this] { openUrl(kWebSite); });
+    web->addAction(Action(QStringLiteral("ActionOstrimSoeg")));
 
     // ---- "&Hjælp" ----
     menuBar()->addMenu(mmiHelp);
     menus_.insert(QStringLiteral("mmiHelp"), mmiHelp);
     mmiHelp->addAction(aHelp);
-    addAction(mmiHelp, QStringLiteral("mmiHelpContents"), QStringLiteral("&Hjælp til %1").arg(title))
-        ->setVisible(false);
+    addAction(mmiHelp, QStringLiteral("mmiHelpContents"), QStringLiteral("&Hjælp til %1").arg(title), {},
+              [] { ShowHelpContext(5000); });
     addAction(mmiHelp, QStringLiteral("mmiSupport"), QStringLiteral("&Support"), {},
               [] { ShowHelpContext(1397); });
-    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"),
-              QStringLiteral("Overførsel af &data til Brimmel Skat 2016"), {},
+    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"), QString::fromStdString(HlpSkatCaption()), {},
               [] { ShowHelpContext(53210); });
     addAction(mmiHelp, QStringLiteral("mmiSidstenyt"), QStringLiteral("Sidste &nyt"), {},
               [] { ShowHelpContext(1450); });
-    addAction(mmiHelp, QStringLiteral("mmiSkatBem"),
-              QStringLiteral("&Begrænsninger vedr. overførsler til Brimmel Skat 2016"));
+    addAction(mmiHelp, QStringLiteral("mmiSkatBem"), QString::fromStdString(SkatBemCaption()), {},
+              run(dlg::SkatBem));
     addAction(mmiHelp, QStringLiteral("mmiAutomatiskprincipskifte"),
               QStringLiteral("Automatisk principskifte"), {}, [this] { CheckPrincipSkift(false); });
-    addAction(mmiHelp, QStringLiteral("Hjlptilaktietyper1"), QStringLiteral("Hjælp til aktietyper"));
-    addAction(mmiHelp, QStringLiteral("mmiHelpFAQ"), QStringLiteral("&FAQ"));
-    addAction(mmiHelp, QStringLiteral("Kontaktsupport1"), QStringLiteral("&Kontakt support"));
-    addAction(mmiHelp, QStringLiteral("mmiSysteminformation"), QStringLiteral("S&ysteminformation"));
+    addAction(mmiHelp, QStringLiteral("Hjlptilaktietyper1"), QStringLiteral("Hjælp til aktietyper"), {},
+              [this] {
+                  DialogCall call;
+                  call.Dialog = dlg::AktietypeNotice;
+                  call.Mode = 1; // forced
+                  Dialogs().Run(this, call);
+              });
+    addAction(mmiHelp, QStringLiteral("mmiHelpFAQ"), QStringLiteral("&FAQ"), {},
+              [this] { openUrl(FaqLink.empty() ? kWebSite : FaqLink); });
+    addAction(mmiHelp, QStringLiteral("Kontaktsupport1"), QStringLiteral("&Kontakt support"), {},
+              [this] { openUrl(kSupportMail); });
+    addAction(mmiHelp, QStringLiteral("mmiSysteminformation"), QStringLiteral("S&ysteminformation"), {},
+              [this] {
+                  DialogCall call;
+                  call.Dialog = dlg::SystemInfo;
+                  call.HelpContext = 1047;
+                  Dialogs().Run(this, call);
+              });
     addAction(mmiHelp, QStringLiteral("Tjekversion1"), QStringLiteral("&Programopdatering"), {},
               [this] { QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 1)); });
     addAction(mmiHelp, QStringLiteral("Versionstjekopstning1"),
               QStringLiteral("&Indstillinger for programopdatering"), {},
               [this] { RunScheduleSettings(this); });
-    addAction(mmiHelp, QStringLiteral("mmiAbout"), QStringLiteral("&Om programmet..."));
+    addAction(mmiHelp, QStringLiteral("mmiAbout"), QStringLiteral("&Om programmet..."), {}, [this] {
+        DialogCall call;
+        call.Dialog = dlg::About;
+        call.Caption = setup_.Options().title;
+        call.Text = GetVersionText();
+        Dialogs().Run(this, call);
+    });
 
     // ---- test menu "&Ostrim" (only with "/test") ----
     QMenu* test = addMenu(QStringLiteral("mmiOstrimInternMenu"), QStringLiteral("&Ostrim"));
-    addAction(test, QStringLiteral("mmiResetFil"), QStringLiteral("Reset fil"));
-    addAction(test, QStringLiteral("mmiVisFil"), QStringLiteral("Vis fil"));
-    for (const char* caption :
-         {"Skat/Pr test", "Test alle", "Se aktiegrænse struktur", "Se aktieavance struktur"})
-        addAction(test, QStringLiteral("test:%1").arg(QString::fromUtf8(caption)),
-                  QString::fromUtf8(caption));
-    addAction(test, QStringLiteral("test:Kunde2XML (ORV VP)"), QStringLiteral("Kunde2XML (ORV VP)"), {},
-              [this] { setup_.Kunde2Xml(); });
-    for (const char* caption :
-         {"Årsrulning (fra aktuel år - 1)", "&Recordsize", "Se &filversioner", "DllLog: Gem (reset) XML fil",
-          "DllLog: Vis (reset) XML fil", "Kunde2SammenligningsXML", "Slet alle aktier pånær én",
-          "DllFreeGlobals", "Test"})
-        addAction(test, QStringLiteral("test:%1").arg(QString::fromUtf8(caption)),
-                  QString::fromUtf8(caption));
-    test->menuAction()->setVisible(IsTestMode());
+    static const std::pair<const char*, const char*> testItems[] = {
+        {"mmiResetFil", "Reset fil"},
+        {"mmiVisFil", "Vis fil"},
+        {"mmiSkatPrTest", "Skat/Pr test"},
+        {"mmiTestAlle", "Test alle"},
+        {"mmiSeAktieGraenser", "Se aktiegrænse struktur"},
+        {"mmiSeAktieAvance", "Se aktieavance struktur"},
+        {"mmiKunde2Xml", "Kunde2XML (ORV VP)"},
+        {"mmiAarsrulning", "Årsrulning (fra aktuel år - 1)"},
+        {"mmiRecordsize", "&Recordsize"},
+        {"mmiFilversioner", "Se &filversioner"},
+        {"mmiDllLogGem", "DllLog: Gem (reset) XML fil"},
+        {"mmiDllLogVis", "DllLog: Vis (reset) XML fil"},
+        {"mmiKunde2SammenligningsXml", "Kunde2SammenligningsXML"},
+        {"mmiSletAktierPaanaerEn", "Slet alle aktier pånær én"},
+        {"mmiDllFreeGlobals", "DllFreeGlobals"},
+        {"mmiTest", "Test"},
+    };
+    for (const auto& [name, caption] : testItems) {
+        const QString n = QString::fromLatin1(name);
+        addAction(test, n, QString::fromUtf8(caption), {}, [this, n] { runTestItem(n); });
+    }
 
     // ---- pop-up menu of the tree ----
     TreeView->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* unfold = new QAction(QStringLiteral("&Udfold alle"), TreeView);
     unfold->setObjectName(QStringLiteral("miUdfoldAlle"));
-    connect(unfold, &QAction::triggered, this, [this] { TreeView->expandAll(); });
+    connect(unfold, &QAction::triggered, this, guarded([this] { TreeView->expandAll(); }));
     auto* fold = new QAction(QStringLiteral("&Sammenfold alle"), TreeView);
     fold->setObjectName(QStringLiteral("miSammenfoldAlle"));
     connect(fold, &QAction::triggered, this, guarded([this] {
@@ -314,47 +561,102 @@ void TfTreeMain::buildCommands() {
             }));
     TreeView->addAction(unfold);
     TreeView->addAction(fold);
+    actions_.insert(unfold->objectName(), unfold);
+    actions_.insert(fold->objectName(), fold);
+
+    // ---- the diagnostic tree on the empty panel, with its pop-up menu ----
+    auto* emptyLayout = new QVBoxLayout(pnlEmpty);
+    emptyLayout->setContentsMargins(0, 0, 0, 0);
+    TreeViewDllSkatkald = new QTreeWidget(pnlEmpty);
+    TreeViewDllSkatkald->setObjectName(QStringLiteral("TreeViewDllSkatkald"));
+    TreeViewDllSkatkald->setHeaderHidden(true);
+    TreeViewDllSkatkald->setFont(QFont(QStringLiteral("Courier New")));
+    TreeViewDllSkatkald->setContextMenuPolicy(Qt::ActionsContextMenu);
+    emptyLayout->addWidget(TreeViewDllSkatkald);
+    auto* saveToFile = new QAction(QStringLiteral("SaveToFile"), TreeViewDllSkatkald);
+    saveToFile->setObjectName(QStringLiteral("SaveToFile1"));
+    connect(saveToFile, &QAction::triggered, this, guarded([this] { SaveDiagnosticTree(); }));
+    TreeViewDllSkatkald->addAction(saveToFile);
+    actions_.insert(saveToFile->objectName(), saveToFile);
+
+    installMenuHelp();
+}
+
+void TfTreeMain::installMenuHelp() {
+    auto* filter = new MenuHelpFilter(this);
+    menuBar()->installEventFilter(filter);
+    for (QMenu* m : menuBar()->findChildren<QMenu*>())
+        m->installEventFilter(filter);
+    for (QMenu* m : findChildren<QMenu*>())
+        m->installEventFilter(filter);
+}
+
+MenuNode TfTreeMain::menuNodeOf(QTreeWidgetItem* node) const {
+    if (!node)
+        return MenuNode::None;
+    if (node == NodeKunde)
+        return MenuNode::Kunde;
+    if (node == NodeAktie)
+        return MenuNode::Aktie;
+    if (node == NodeAktieKS)
+        return MenuNode::AktieKS;
+    if (node == NodeAktieAarlig)
+        return MenuNode::AktieAarlig;
+    if (node == NodeObligation)
+        return MenuNode::Obligation;
+    if (node == NodeOblKS)
+        return MenuNode::OblKS;
+    if (node == NodeOblAarlig)
+        return MenuNode::OblAarlig;
+    return MenuNode::None;
+}
+
+MenuFacts TfTreeMain::CurrentMenuFacts() const {
+    MenuFacts f;
+    f.KundeOpen = kunde_ != nullptr;
+    if (kunde_) {
+        f.CivilTilstand = kunde_->CivilTilstand;
+        const TPersonNavn person = kunde_->PersonValgtNavn();
+        f.HasAktier = kunde_->CountAktier(true) > 0;
+        f.HasObligationer = kunde_->CountObligationer(2, true) > 0;
+        f.PersonHasAktier = kunde_->CountAktierForPerson(person) > 0;
+        f.PersonHasObligationer = kunde_->CountObligationerForPerson(person) > 0;
+    }
+    f.HasKundeFilNavn = !setup_.GetKundeFilNavn().empty();
+    f.Node = menuNodeOf(menuNode_);
+    f.TestMode = IsTestMode();
+    f.LogFileMode = IsLogFileMode();
+    f.StandAlone = setup_.StandAlone;
+    f.KundelisteUsed = IsKundelisteUsed();
+    f.PriceUpdateRunning = setup_.KursOpdateringKoerer;
+    std::string excel;
+    f.ExcelInstalled = GetExcelPath(excel);
+    f.AktiePanelActions = dynamic_cast<TablePanelActions*>(AktieTabel) != nullptr;
+    f.OblPanelActions = dynamic_cast<TablePanelActions*>(OblTabel) != nullptr;
+    f.Targets = services_.commands.Dialogs.Names();
+    return f;
 }
 
 void TfTreeMain::UpdateMenus() {
-    const bool open = kunde_ != nullptr;
-    auto enable = [this](const char* name, bool on) {
-        if (QAction* a = Action(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    };
-    auto enableMenu = [this](const char* name, bool on) {
-        if (QMenu* m = Menu(QString::fromLatin1(name)))
-            m->menuAction()->setEnabled(on);
-    };
-    enableMenu("mmiRediger", open);
-    enableMenu("mmiBeregning", open);
-    enableMenu("mmiDatahndtering", open);
-    // Commands still waiting for their windows stay disabled whatever the state.
-    for (const char* name : {"ActionClose", "ActionSave", "mmiSaveAs", "mmiRetKunde1", "ActionPerson1",
-                             "mmiAutomatiskprincipskifte"})
-        enable(name, open);
-    enable("ActionPerson2", open && kunde_->CivilTilstand != 1);
-    enable("mmiLoebeNr", !setup_.GetKundeFilNavn().empty());
-    if (IsTestMode())
-        enable("test:Kunde2XML (ORV VP)", open);
-    if (!open) {
-        for (const char* name : {"ActionCalculate", "ActionExcel", "ActionPlus", "ActionMinus"})
-            enable(name, false);
-        if (QAction* a = Action(QStringLiteral("mmiOpdaterstamdatamfl")))
-            a->setVisible(true);
-        if (QAction* a = Action(QStringLiteral("mmiOpdaterSeparator")))
-            a->setVisible(true);
+    applyMenuStates(CurrentMenuFacts());
+    if (QAction* a = Action(QStringLiteral("mmiHlpSkat")))
+        a->setText(QString::fromStdString(HlpSkatCaption()));
+    if (QAction* a = Action(QStringLiteral("mmiSkatBem")))
+        a->setText(QString::fromStdString(SkatBemCaption()));
+}
+
+void TfTreeMain::applyMenuStates(const MenuFacts& facts) {
+    for (const auto& [name, state] : MenuStates(facts)) {
+        const QString n = QString::fromStdString(name);
+        QAction* a = Action(n);
+        if (!a)
+            if (QMenu* m = Menu(n))
+                a = m->menuAction();
+        if (!a)
+            continue;
+        a->setEnabled(state.Enabled);
+        a->setVisible(state.Visible);
     }
-    if (QAction* a = Action(QStringLiteral("mmiHlpSkat"))) {
-        a->setText(QStringLiteral("Overførsel af &data til Brimmel Skat 2016"));
-        a->setVisible(false);
-    }
-    if (QAction* a = Action(QStringLiteral("mmiSkatBem"))) {
-        a->setText(QStringLiteral("&Begrænsninger vedr. overførsler til Brimmel Skat 2016"));
-        a->setVisible(false);
-    }
-    if (QMenu* m = Menu(QStringLiteral("mmiOstrimInternMenu")))
-        m->menuAction()->setVisible(IsTestMode());
 }
 
 void TfTreeMain::personSwitch(std::uint8_t person) {
@@ -366,6 +668,8 @@ void TfTreeMain::personSwitch(std::uint8_t person) {
     kunde_->SetPersonValgt(person);
     RefreshNodePanel(GetSelectedNode());
     UpdateNodeCaptions();
+    // The edit commands count the securities of the person now selected.
+    UpdateMenus();
 }
 
 void TfTreeMain::SelectPerson(bool person2) {
@@ -383,6 +687,201 @@ std::uint8_t TfTreeMain::SyncPersonButtons() {
 void TfTreeMain::treeRefresh() {
     bool allow = true;
     TreeViewChanging(GetCurrentNode(), allow);
+}
+
+QSize TfTreeMain::StartSize(const QSize& stored) {
+    if (stored.height() < 50 || stored.width() <= 300)
+        return {830, 675};
+    return stored;
+}
+
+void TfTreeMain::ResetSkaermbilleder() {
+    if (ShowMessage("Ønsker du at alle skærmbilleder ændre størrelse til standard?", MsgDlgType::Confirmation,
+                    mbYes | mbNo) != mrYes)
+        return;
+    DeleteRegDBKey(0, GetRegDBPath("DialogPos"));
+}
+
+void TfTreeMain::openUrl(const std::string& url) {
+    // Only web and mail addresses are opened; a help link of another kind opens the web site.
+    const QString u = QString::fromStdString(url).trimmed();
+    const bool allowed = u.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive) ||
+                         u.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive) ||
+                         u.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive);
+    DialogCall call;
+    call.Dialog = dlg::OpenUrl;
+    call.Text = allowed ? u.toStdString() : kWebSite;
+    Dialogs().Run(this, call);
+}
+
+void TfTreeMain::systemSetup() {
+    const bool kundelisteBefore = IsKundelisteUsed();
+    if (CloseKundeFirst("Kunden skal lukkes, før du kan foretage systemmæssige ændringer. Luk kunden nu?")) {
+        DialogCall call;
+        call.Dialog = dlg::SystemSetup;
+        Dialogs().Run(this, call);
+        if (QAction* a = Action(QStringLiteral("mmiStihenvisninger")))
+            a->setVisible(IsKundelisteUsed());
+    }
+    if (IsKundelisteUsed() != kundelisteBefore) {
+        setup_.InitPaths();
+        startPanel_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
+    }
+}
+
+void TfTreeMain::dataFolders() {
+    const std::string before = setup_.GetKundeSti();
+    DialogCall call;
+    call.Dialog = dlg::DataFolders;
+    if (setup_.StartetViaSkat) {
+        Dialogs().Run(this, call);
+    } else if (CloseKundeFirst("Kunden skal lukkes før du kan ændre stihenvisninger. Luk kunden nu?") &&
+               !setup_.KundeAaben) {
+        Dialogs().Run(this, call);
+    }
+    if (setup_.GetKundeSti() != before)
+        startPanel_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
+}
+
+void TfTreeMain::SaveDiagnosticTree() {
+    std::string text;
+    for (QTreeWidgetItemIterator it(TreeViewDllSkatkald); *it; ++it)
+        text += (*it)->text(0).toStdString() + "\r\n";
+    writeTextFile(GetUserFilePath("LOG2.TXT"), text);
+}
+
+void TfTreeMain::runTestItem(const QString& name) {
+    auto memo = [this](int mode, const std::string& caption, const std::string& text) {
+        DialogCall call;
+        call.Dialog = dlg::DllMemo;
+        call.Mode = mode;
+        call.Caption = caption;
+        call.Text = text;
+        Dialogs().Run(this, call);
+    };
+    auto diagnostics = [this](int mode) {
+        if (!kunde_)
+            return;
+        DialogCall call;
+        call.Dialog = dlg::Diagnostics;
+        call.Kunde = kunde_.get();
+        call.Mode = mode;
+        Dialogs().Run(this, call);
+    };
+    if (name == QLatin1String("mmiResetFil")) {
+        writeTextFile(GetUserFilePath("LOG.TXT"), {});
+    } else if (name == QLatin1String("mmiVisFil")) {
+        const std::string path = GetUserFilePath("LOG.TXT");
+        memo(0, "Logfile: " + path, path);
+    } else if (name == QLatin1String("mmiSkatPrTest")) {
+        diagnostics(1);
+        if (QTreeWidgetItem* first = TreeViewDllSkatkald->topLevelItem(0))
+            first->setExpanded(true);
+    } else if (name == QLatin1String("mmiTestAlle")) {
+        DialogCall call;
+        call.Dialog = dlg::DllTest;
+        call.Kunde = kunde_.get();
+        Dialogs().Run(this, call);
+    } else if (name == QLatin1String("mmiSeAktieGraenser")) {
+        diagnostics(2);
+    } else if (name == QLatin1String("mmiSeAktieAvance")) {
+        diagnostics(3);
+    } else if (name == QLatin1String("mmiKunde2Xml")) {
+        setup_.Kunde2Xml();
+    } else if (name == QLatin1String("mmiAarsrulning")) {
+        if (!kunde_)
+            return;
+        kunde_->Aarsrulning();
+        if (kunde_->CountAktier(true) > 0)
+            kunde_->BeregnAarligOplAktier();
+        if (kunde_->CountObligationer(2, true) > 0)
+            kunde_->BeregnAarligOplObligationer();
+    } else if (name == QLatin1String("mmiRecordsize")) {
+        memo(2, "", "");
+    } else if (name == QLatin1String("mmiFilversioner")) {
+        const std::string text = "ver. " + GetVersionNumber() +
+                                 " CurrentFilVer: " + std::to_string(kNyesteFilVersion) + " build " +
+                                 GetVersionText() + " 2016\r\n";
+        memo(1, "Filversioner", text);
+        ShowMessage(text, MsgDlgType::Information, mbOK);
+    } else if (name == QLatin1String("mmiDllLogGem")) {
+        xmlLog_->SaveAndClose();
+        xmlLog_->OpenDocument();
+    } else if (name == QLatin1String("mmiDllLogVis")) {
+        xmlLog_->SaveAndClose();
+        DialogCall call;
+        call.Dialog = dlg::XmlMemo;
+        call.Text = ProgramFolder() + "DLLDATALOG.XML";
+        Dialogs().Run(this, call);
+        xmlLog_->OpenDocument();
+    } else if (name == QLatin1String("mmiKunde2SammenligningsXml")) {
+        if (!kunde_)
+            return;
+        bindCalcBridge();
+        try {
+            for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
+                callDll_->BeregnSimAvance(i);
+        } catch (const std::exception&) {
+            // A share the simulation cannot take ends this step; the log is written all the same.
+        }
+        xmlLog_->Master = true;
+        xmlLog_->setAllSwitches(true);
+        xmlLog_->Sammenligning = true;
+        xmlLog_->OpenDocument();
+        struct SwitchesOff {
+            TXMLLog& log;
+            ~SwitchesOff() {
+                log.Master = false;
+                log.setAllSwitches(false);
+            }
+        } off{*xmlLog_};
+        std::string proposed = GetUserFilePath(FileNameOnly(setup_.GetKundeFilNavn()));
+        proposed = ForceFileExt(proposed, "xml");
+        const std::string folder = ReadAppStr(0, "DefaultSetting", "XmlLogDir", FilePathOnly(proposed));
+        std::string file = services_.saveFile(folder, proposed, "Extensible Markup Language|*.xml");
+        if (file.empty())
+            return;
+        file = ForceFileExt(file, "xml");
+        bool warned = false, ok = true;
+        WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", "XmlLogDir", true, "", "", "",
+                        FilePathOnly(file), warned, ok);
+        kunde_->AvanceFraDato = EncodeDate(2016, 1, 1);
+        kunde_->AvanceTilDato = EncodeDate(2016, 1, 1);
+        DialogCall call;
+        call.Dialog = dlg::DllTest;
+        call.Kunde = kunde_.get();
+        call.Mode = 1;
+        call.Text = file;
+        Dialogs().Run(this, call);
+    } else if (name == QLatin1String("mmiSletAktierPaanaerEn")) {
+        SletAktierPaanaerEn();
+    } else if (name == QLatin1String("mmiDllFreeGlobals")) {
+        library_->FreeGlobals(3);
+    } else if (name == QLatin1String("mmiTest")) {
+        if (!kunde_)
+            return;
+        bindCalcBridge();
+        callDll_->TestOverfoerAktier();
+    }
+}
+
+void TfTreeMain::SletAktierPaanaerEn() {
+    DialogCall call;
+    call.Dialog = dlg::InputQuery;
+    call.Caption = "Abc";
+    call.Text = "Hvilken ISIN-kode vil du beholde? Alle andre slettes?";
+    const DialogAnswer answer = Dialogs().Run(this, call);
+    if (answer.ModalResult != mrOk || !kunde_)
+        return;
+    // A code that names none of the customer's shares would delete them all.
+    if (!kunde_->AktieExists(answer.Text)) {
+        ShowMessage("Kunden har ingen aktie med ISIN-koden \"" + answer.Text + "\". Ingen aktier er slettet.",
+                    MsgDlgType::Error, mbOK);
+        return;
+    }
+    kunde_->DeleteAktierExceptTyped(answer.Text);
+    UpdateNodeCaptions();
+    treeRefresh();
 }
 
 } // namespace kursvang

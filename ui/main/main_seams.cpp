@@ -10,6 +10,7 @@
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/start/overfoer_dialogs.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
@@ -57,7 +58,7 @@ void MainWindowServices::FillDefaults() {
         };
     };
     if (!makeKundePanel)
-        makeKundePanel = standIn("Kunde");
+        makeKundePanel = [](QWidget* owner) { return MakeKundePanel(owner); };
     if (!makeAktieTabel)
         makeAktieTabel = standIn("Aktier - køb og salg");
     if (!makeAarligOpl)

@@ -10,6 +10,9 @@
 #include "kursvang/ui/start/last_used.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <iostream>
 
@@ -23,10 +26,34 @@ bool save(QWidget& widget, const std::string& pngFile) {
     return widget.grab().save(QString::fromStdString(pngFile), "PNG");
 }
 
+// The window with one of its menus open: the menu is a window of its own, so
+// it is drawn onto the window's picture where it stands.
+bool saveWithMenu(TfTreeMain& window, const QString& menuName, const std::string& pngFile) {
+    window.show();
+    QApplication::processEvents();
+    QMenu* menu = window.Menu(menuName);
+    if (!menu)
+        return false;
+    QMenuBar* bar = window.menuBar();
+    const QRect title = bar->actionGeometry(menu->menuAction());
+    bar->setActiveAction(menu->menuAction());
+    QApplication::processEvents();
+    const QPoint inWindow = bar->mapTo(&window, title.bottomLeft());
+    menu->popup(window.mapToGlobal(inWindow));
+    QApplication::processEvents();
+    QPixmap picture = window.grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(inWindow, menu->grab());
+    }
+    menu->close();
+    return picture.save(QString::fromStdString(pngFile), "PNG");
+}
+
 } // namespace
 
 std::vector<std::string> MainSnapshotViews() {
-    return {"main-window", "start-panel", "initials"};
+    return {"main-window", "start-panel", "initials", "main-window-beregning"};
 }
 
 int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
@@ -39,7 +66,7 @@ int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
     if (view == "initials") {
         TfStartValg dlg(setup.GetSystemSti());
         ok = save(dlg, pngFile);
-    } else if (view == "main-window" || view == "start-panel") {
+    } else if (view == "main-window" || view == "start-panel" || view == "main-window-beregning") {
         MainWindowServices services;
         services.startPriceUpdate = [](QObject*) {};
         // A picture asks nobody.
@@ -56,7 +83,7 @@ int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
             }
         }
         TfTreeMain window(setup, services);
-        if (view == "main-window") {
+        if (view != "start-panel") {
             window.OpenKundeFil(setup.GetKundeSti() + "/10002.6D1");
             if (!window.WorkingKunde()) {
                 std::cerr << "kunden 10002 kunne ikke åbnes i " << setup.GetKundeSti() << "\n";
@@ -64,7 +91,10 @@ int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
                 return 1;
             }
         }
-        ok = save(window, pngFile);
+        if (view == "main-window-beregning")
+            ok = saveWithMenu(window, QStringLiteral("mmiBeregning"), pngFile);
+        else
+            ok = save(window, pngFile);
         window.CloseWithoutAsking = true;
         window.CloseKunde();
     } else {

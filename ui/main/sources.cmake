@@ -8,6 +8,9 @@ list(APPEND ui_sources
     main/kunde_handling.cpp
     main/path_parts.h
     main/main_commands.cpp
+    main/main_calc_commands.cpp
+    main/main_dialogs.cpp
+    main/menu_state.cpp
     main/main_seams.cpp
     main/users.cpp
     main/kunde_nr_dialogs.cpp
@@ -21,6 +24,8 @@ list(APPEND ui_sources
     include/kursvang/ui/main/tree_anc.h
     include/kursvang/ui/main/tree_main.h
     include/kursvang/ui/main/main_seams.h
+    include/kursvang/ui/main/main_command_seams.h
+    include/kursvang/ui/main/menu_state.h
     include/kursvang/ui/main/users.h
     include/kursvang/ui/main/kunde_nr_dialogs.h
     include/kursvang/ui/main/splash.h
@@ -30,4 +35,4 @@ list(APPEND ui_sources
     include/kursvang/ui/main/kunde_liste_valg.h)
 # The main window owns the crash-report browser, the price update and the
 # update check, and prints through the print engine.
-list(APPEND ui_libs services print)
+list(APPEND ui_libs services print print_ui)

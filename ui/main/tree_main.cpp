@@ -115,7 +115,13 @@ TfTreeMain::~TfTreeMain() {
 }
 
 void TfTreeMain::formCreate() {
+    // The window opens where it was left; a stored size too small to use gives way to the design size.
     resize(830, 675);
+    WindowPos = new TDialogPos(this);
+    WindowPos->Persistens = TPersistensType::ptRegistry;
+    if (!setup_.Quiet())
+        WindowPos->RestorePosition();
+    resize(StartSize(size()));
     FaqLink = services_.getFaqLink();
     buildCommands();
     WireKundeListeCommands(*this, setup_);
@@ -402,25 +408,7 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
         CurrentPanel = AarligOpl;
     else
         CurrentPanel = nullptr;
-    auto enable = [this](const char* name, bool on) {
-        if (QAction* a = Action(QString::fromLatin1(name)))
-            a->setEnabled(on);
-    };
     if (CurrentPanel) {
-        const TPersonNavn person = kunde_->PersonValgtNavn();
-        enable("mmiBevRediger", false);
-        enable("mmiBevSlet", false);
-        enable("mmiNytPapir", aktieNode || oblNode);
-        enable("mmiNyBevaegelse",
-               ((aktieNode || node == NodeAktieAarlig) && kunde_->CountAktierForPerson(person) > 0) ||
-                   ((oblNode || node == NodeOblAarlig) && kunde_->CountObligationerForPerson(person) > 0));
-        if (aktieNode || node == NodeAktieAarlig) {
-            enable("mmiBevRediger", kunde_->CountAktier(true) > 0);
-            enable("mmiBevSlet", kunde_->CountAktier(true) > 0);
-        } else if (oblNode || node == NodeOblAarlig) {
-            enable("mmiBevRediger", kunde_->CountObligationer(2, true) > 0);
-            enable("mmiBevSlet", kunde_->CountObligationer(2, true) > 0);
-        }
         BringToFront(CurrentPanel);
         CurrentPanel->ActivatePanel();
     } else {
@@ -428,11 +416,9 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     }
     for (TfTreePnl* panel : {KundePanel, AktieTabel, AarligOpl, OblTabel})
         panel->setEnabled(panel == CurrentPanel);
-    enable("ActionCalculate", node == NodeAktieAarlig || node == NodeOblAarlig);
-    std::string excel;
-    enable("ActionExcel", node != NodeKunde && GetExcelPath(excel));
-    enable("ActionPlus", node != NodeKunde);
-    enable("ActionMinus", node != NodeKunde);
+    // The node-dependent commands follow the node now chosen.
+    menuNode_ = node;
+    UpdateMenus();
     allowChange = true;
     QApplication::restoreOverrideCursor();
 }

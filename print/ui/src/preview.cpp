@@ -461,6 +461,9 @@ bool TViewForm::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && ScrollKey(static_cast<QKeyEvent*>(e)->key())) {
         return true;
     }
+    if (e->type() == QEvent::Resize && watched == ScrollBox1->viewport() && !state_.Zoomed()) {
+        FitPaintBox();
+    }
     return TfOxBaseDialog::eventFilter(watched, e);
 }
 

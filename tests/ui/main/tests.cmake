@@ -6,6 +6,9 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_dialogs
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_dialogs.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    kursvang_add_test(NAME test_ui_main_commands
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_commands.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_engine_printers
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_engine_printers.cpp LIBS ui LABEL ui)
     kursvang_add_test(NAME test_ui_kunde_liste_valg

@@ -6,6 +6,7 @@
 #include "kursvang/platform/file_lock.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,26 @@ public:
     bool IsReady(bool forFile) const { return !failed_ && (!forFile || file_ != nullptr); }
     void ReadBuf(void* buffer, std::int32_t count, std::int32_t& got);
     void WriteBuf(const void* buffer, std::int32_t count, std::int32_t& put);
+    /// The common case of ReadBuf, done inline: all `count` bytes come from the
+    /// buffer and leave at least one byte in it. False (nothing read) otherwise.
+    bool ReadBuffered(void* buffer, std::int32_t count) {
+        if (mode_ != Read || index_ == 0 || failed_ || count <= 0 || fill_ - index_ + 1 <= count) {
+            return false;
+        }
+        std::memcpy(buffer, buffer_.data() + index_ - 1, static_cast<std::size_t>(count));
+        index_ += count;
+        return true;
+    }
+    /// The common case of WriteBuf, done inline: the bytes fit in the buffer.
+    /// False (nothing written) otherwise.
+    bool WriteBuffered(const void* buffer, std::int32_t count) {
+        if (mode_ != Write || failed_ || file_ == nullptr || count <= 0 || count > size_ - fill_) {
+            return false;
+        }
+        std::memcpy(buffer_.data() + fill_, buffer, static_cast<std::size_t>(count));
+        fill_ += count;
+        return true;
+    }
     void SeekPos(std::int64_t pos);
     std::int64_t GetPos() const;
     bool Flush();

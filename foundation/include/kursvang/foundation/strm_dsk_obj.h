@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -189,8 +190,18 @@ public:
     void WriteFileHeaderStr(const std::string& fileName, const std::string& userText);
 
     // ---- Raw bytes ----
-    void Read(void* buffer, std::int32_t count);
-    void Write(const void* buffer, std::int32_t count);
+    // Fields that lie in the buffer are copied inline: a customer file is
+    // millions of small fields.
+    void Read(void* buffer, std::int32_t count) {
+        if (mode_ != ReadMode || !buffer_ || !buffer_->ReadBuffered(buffer, count)) {
+            ReadThroughBuffer(buffer, count);
+        }
+    }
+    void Write(const void* buffer, std::int32_t count) {
+        if (mode_ != WriteMode || !buffer_ || !buffer_->WriteBuffered(buffer, count)) {
+            WriteThroughBuffer(buffer, count);
+        }
+    }
     std::int32_t GetStrmPos() const;
     /// Moves the logical position (read or write mode).
     void SetStrmPos(std::int32_t pos);
@@ -200,14 +211,40 @@ public:
     void CheckAvailable(std::int64_t count) const;
 
     // ---- Typed fields (little-endian) ----
-    std::uint8_t ReadU8();
+    std::uint8_t ReadU8() {
+        std::uint8_t v = 0;
+        Read(&v, 1);
+        return v;
+    }
     std::int8_t ReadI8() { return static_cast<std::int8_t>(ReadU8()); }
-    std::uint16_t ReadU16();
+    std::uint16_t ReadU16() {
+        std::uint8_t b[2];
+        Read(b, 2);
+        return static_cast<std::uint16_t>(b[0] | (b[1] << 8));
+    }
     std::int16_t ReadI16() { return static_cast<std::int16_t>(ReadU16()); }
-    std::uint32_t ReadU32();
+    std::uint32_t ReadU32() {
+        std::uint8_t b[4];
+        Read(b, 4);
+        return static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+               (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    }
     std::int32_t ReadI32() { return static_cast<std::int32_t>(ReadU32()); }
-    std::int64_t ReadI64();
-    double ReadDouble();
+    std::int64_t ReadI64() {
+        std::uint8_t b[8];
+        Read(b, 8);
+        std::uint64_t v = 0;
+        for (int i = 7; i >= 0; --i) {
+            v = (v << 8) | b[i];
+        }
+        return static_cast<std::int64_t>(v);
+    }
+    double ReadDouble() {
+        const auto bits = static_cast<std::uint64_t>(ReadI64());
+        double v = 0;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
     /// One byte; any value other than 0 is true.
     bool ReadBool() { return ReadU8() != 0; }
     /// A length byte and that many Windows-1252 characters, as UTF-8.
@@ -219,12 +256,31 @@ public:
 
     void WriteU8(std::uint8_t v) { Write(&v, 1); }
     void WriteI8(std::int8_t v) { WriteU8(static_cast<std::uint8_t>(v)); }
-    void WriteU16(std::uint16_t v);
+    void WriteU16(std::uint16_t v) {
+        const std::uint8_t b[2] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)};
+        Write(b, 2);
+    }
     void WriteI16(std::int16_t v) { WriteU16(static_cast<std::uint16_t>(v)); }
-    void WriteU32(std::uint32_t v);
+    void WriteU32(std::uint32_t v) {
+        const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+        Write(b, 4);
+    }
     void WriteI32(std::int32_t v) { WriteU32(static_cast<std::uint32_t>(v)); }
-    void WriteI64(std::int64_t v);
-    void WriteDouble(double v);
+    void WriteI64(std::int64_t v) {
+        auto u = static_cast<std::uint64_t>(v);
+        std::uint8_t b[8];
+        for (auto& x : b) {
+            x = static_cast<std::uint8_t>(u);
+            u >>= 8;
+        }
+        Write(b, 8);
+    }
+    void WriteDouble(double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof v);
+        WriteI64(static_cast<std::int64_t>(bits));
+    }
     void WriteBool(bool v) { WriteU8(v ? 1 : 0); }
     /// Converts to Windows-1252, cuts to `capacity` characters and writes the
     /// length byte and the characters.
@@ -244,6 +300,12 @@ public:
     /// ReadNextID, typed. ESDLoadError when the factory made another class.
     template <class T>
     std::unique_ptr<T> ReadObj(std::uint16_t expectedId);
+    /// The value of a TObjString record (identifier 112): what
+    /// ReadObj<TObjString>(112)->GetValue() answers, with the same checks and
+    /// errors, without building the object.
+    std::string ReadObjStringValue();
+    /// The bytes TObjString(value).Save writes, without building the object.
+    void WriteObjStringValue(const std::string& value);
     /// ReadNext with a TObjNil record turned into nullptr.
     std::unique_ptr<TObjStrmBase> ReadObjOrNil();
     /// Saves the object, or a TObjNil record for nullptr.
@@ -307,6 +369,8 @@ public:
     void EndLoadTxt(const TObjStrmBase& obj);
 
 private:
+    void ReadThroughBuffer(void* buffer, std::int32_t count);
+    void WriteThroughBuffer(const void* buffer, std::int32_t count);
     void OpenReadCommon(const std::string& fileName, bool strict);
     void MakeBuffer(TBuffDskObj::Mode mode);
     /// The state of a freshly opened file: mode, buffer, empty tail, no nesting.

@@ -6,6 +6,7 @@
 // replaces when the real one joins.
 
 #include "kursvang/foundation_qt/business_forms.h"
+#include "kursvang/ui/main/main_command_seams.h"
 
 #include <QEvent>
 #include <QStringList>
@@ -82,6 +83,8 @@ struct MainWindowServices {
     std::function<void(const std::vector<std::string>& lines)> showPrincipSkift;
     /// The transfer-remarks dialog of a close started by the sibling program.
     std::function<void()> showSkatBem;
+    /// The dialogs and calculations the menu commands reach.
+    MainCommandSeams commands;
 
     /// Fills every empty entry with its default.
     void FillDefaults();

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's views drawn into PNG files for a look without a display:
-// "main-window" (the couple 10002 open), "start-panel" and "initials". The
+// "main-window" (the couple 10002 open), "main-window-beregning" (the same
+// with the calculation menu open), "start-panel" and "initials". The
 // settings and folders come from the environment as for the program (see
 // scripts/run); the snapshot program dispatches these names here.
 

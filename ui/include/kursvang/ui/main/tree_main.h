@@ -5,6 +5,7 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/main/main_seams.h"
+#include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_anc.h"
 #include "kursvang/ui/start/app_start_dialog.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace kursvang {
@@ -77,7 +79,34 @@ public:
     TCallDll* CallDll() const { return callDll_.get(); }
 
     // ---- commands ----
+    /// Sets the state of every command from the window's facts.
     void UpdateMenus();
+    /// The facts the commands are enabled by (the node is the one last chosen in the tree).
+    MenuFacts CurrentMenuFacts() const;
+    /// The registered dialogs of the commands.
+    MainDialogs& Dialogs() { return services_.commands.Dialogs; }
+    /// The entry values; false when the current panel refused to commit.
+    bool EkstraKurser();
+    bool ShowIndgangsvaerdier(const std::string& caption, std::uint8_t mode, std::int32_t& modalResult,
+                              bool showMessage);
+    void EditVurderingsprincip();
+    /// Commands that other windows and tests run directly.
+    void Recalculate();
+    void FoldAll(bool unfold);
+    void AvanceAktier();
+    void AvanceObligationer();
+    void AvanceSimulering();
+    void PrintKunde();
+    void ResetSkaermbilleder();
+    void SletAktierPaanaerEn();
+    /// Writes the diagnostic tree into "LOG2.TXT" in the per-user folder.
+    void SaveDiagnosticTree();
+    /// The tree of the diagnostic views, on the empty panel.
+    QTreeWidget* TreeViewDllSkatkald = nullptr;
+    /// The stored size and position of the window.
+    TDialogPos* WindowPos = nullptr;
+    /// The size the window opens with when the stored one is unusable.
+    static QSize StartSize(const QSize& stored);
     std::uint8_t SyncPersonButtons();
     void SetKursOpdateringKoerer(bool value);
     void StartPriceUpdate();
@@ -125,6 +154,18 @@ private:
     void startAction(QObject* sender);
     void personSwitch(std::uint8_t person);
     void treeRefresh();
+    void applyMenuStates(const MenuFacts& facts);
+    void registerProgramDialogs();
+    void installMenuHelp();
+    bool commitCurrentPanel();
+    bool validateKunde(const std::vector<std::int32_t>& levels);
+    void showKundeWarnings();
+    MenuNode menuNodeOf(QTreeWidgetItem* node) const;
+    void bindCalcBridge();
+    void runTestItem(const QString& name);
+    void systemSetup();
+    void dataFolders();
+    void openUrl(const std::string& url);
     QAction* addAction(QMenu* menu, const QString& name, const QString& caption, const QString& key = {},
                        std::function<void()> handler = {});
     QMenu* addMenu(const QString& name, const QString& caption);
@@ -146,6 +187,8 @@ private:
     bool startPanelShowing_ = false;
     bool captionFitting_ = false;
     bool shownOnce_ = false;
+    /// The node the node-dependent commands were last enabled for.
+    QTreeWidgetItem* menuNode_ = nullptr;
 };
 
 } // namespace kursvang

@@ -1,0 +1,55 @@
+"""Prints one line per benchmark of scripts/bench: the ratio of the work to its
+floor per repetition (wall time, the pair of the same repetition), the median
+and range of those ratios, the median ratio of the processor times (steadier
+on a busy machine, blind to waits on the disk), the goal and whether the median
+wall-time ratio meets it."""
+import json
+import statistics
+import sys
+
+
+def times(runs, name, key):
+    by_rep = {}
+    for r in runs:
+        if r.get("run_type") != "iteration" or r.get("run_name", r["name"]).split("/")[0] != name:
+            continue
+        if r.get("error_occurred"):
+            raise ValueError(f"{name}: {r.get('error_message')}")
+        by_rep[r.get("repetition_index", 0)] = r[key]
+    return by_rep
+
+
+def ratios(runs, work, floor, key):
+    w, f = times(runs, work, key), times(runs, floor, key)
+    out = sorted(w[i] / f[i] for i in w if i in f and f[i] > 0)
+    if not out:
+        raise ValueError("no results")
+    return out
+
+
+def main(plan_file):
+    rows = []
+    failed = False
+    for line in open(plan_file, encoding="utf-8"):
+        name, work, floor, goal, result = line.rstrip("\n").split("|")
+        goal = float(goal)
+        try:
+            runs = json.load(open(result, encoding="utf-8"))["benchmarks"]
+            wall = ratios(runs, work, floor, "real_time")
+            cpu = ratios(runs, work, floor, "cpu_time")
+        except (OSError, ValueError, KeyError) as e:
+            rows.append((name, "-", "-", "-", f"<= {goal:g}x", f"failed ({e})"))
+            failed = True
+            continue
+        med = statistics.median(wall)
+        rows.append((name, f"{med:.2f}x", f"{wall[0]:.2f}-{wall[-1]:.2f}", f"{statistics.median(cpu):.2f}x",
+                     f"<= {goal:g}x", "met" if med <= goal else f"missed by {med / goal:.2f}x"))
+    head = ("benchmark", "ratio", "range", "cpu ratio", "goal", "")
+    widths = [max(len(r[i]) for r in rows + [head]) for i in range(6)]
+    for r in [head] + rows:
+        print("  ".join(c.ljust(widths[i]) for i, c in enumerate(r)).rstrip())
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,998 @@
+// The main window's commands: the enable rule as a table, the menu tree in
+// three states against golden dumps, keys and F1 offscreen, and the command
+// flows with scripted dialogs, calculations and answers.
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/program_paths.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/ui/main/menu_state.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "main_test_support.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace kursvang {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every dialog the commands reach, scripted: each show is recorded and answered from a queue.
+struct ScriptedDialogs {
+    struct Shown {
+        DialogCall call;
+        int show = 0;
+    };
+    std::vector<Shown> shown;
+    std::map<std::string, std::deque<DialogAnswer>> answers;
+
+    void Answer(const std::string& dialog, int modalResult, bool genberegn = false,
+                const std::string& isin = {}, const std::string& text = {}) {
+        DialogAnswer a;
+        a.ModalResult = modalResult;
+        a.Genberegn = genberegn;
+        a.Isin = isin;
+        a.Text = text;
+        answers[dialog].push_back(a);
+    }
+    void RegisterAll(MainDialogs& dialogs) {
+        for (const char* name : {dlg::Print,           dlg::ExcelExport,  dlg::PrintHeader,
+                                 dlg::PrintFooter,     dlg::PrinterSetup, dlg::Result,
+                                 dlg::Simulation,      dlg::IndVrdi,      dlg::Vurderingsprincip,
+                                 dlg::Undergrupper,    dlg::Kursdata,     dlg::SkatBem,
+                                 dlg::AktietypeNotice, dlg::SystemSetup,  dlg::DataFolders,
+                                 dlg::RegistryViewer,  dlg::PortalSearch, dlg::SystemInfo,
+                                 dlg::About,           dlg::DllMemo,      dlg::XmlMemo,
+                                 dlg::DllTest,         dlg::Diagnostics,  dlg::InputQuery,
+                                 dlg::OpenUrl,         dlg::Overfoer})
+            Register(dialogs, name);
+    }
+    void Register(MainDialogs& dialogs, const std::string& name) {
+        dialogs.Register(name, [this](QWidget*, const DialogCall& call) -> std::unique_ptr<SeamDialog> {
+            auto shows = std::make_shared<int>(0);
+            return std::make_unique<FunctionDialog>([this, call, shows] {
+                shown.push_back({call, (*shows)++});
+                auto& queue = answers[call.Dialog];
+                if (queue.empty())
+                    return DialogAnswer{};
+                DialogAnswer a = queue.front();
+                queue.pop_front();
+                return a;
+            });
+        });
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (const auto& s : shown)
+            out.push_back(s.call.Dialog);
+        return out;
+    }
+    int Count(const std::string& dialog) const {
+        int n = 0;
+        for (const auto& s : shown)
+            n += s.call.Dialog == dialog;
+        return n;
+    }
+};
+
+// The calculations, scripted.
+struct ScriptedCalc {
+    std::deque<int> granse;
+    bool throwAktie = false;
+    bool throwObligation = false;
+    int aktieRuns = 0, obligationRuns = 0;
+    std::vector<int> simIndexes;
+    void Install(MainCalcSeam& calc) {
+        calc.GranseKontrol = [this](TKunde&) {
+            if (granse.empty())
+                return 0;
+            const int g = granse.front();
+            granse.pop_front();
+            return g;
+        };
+        calc.AvanceAktie = [this](TKunde&) {
+            ++aktieRuns;
+            if (throwAktie)
+                throw Exception("BeregnAktieAvanceDllException: ingen forbindelse");
+        };
+        calc.AvanceObligation = [this](TKunde&) {
+            ++obligationRuns;
+            if (throwObligation)
+                throw Exception("BeregnAvanceObligationDllException: ingen forbindelse");
+        };
+        calc.SimAvance = [this](TKunde&, int index) { simIndexes.push_back(index); };
+    }
+};
+
+// The menu tree: caption, key, visible, enabled, one line per item, indented by depth.
+void dumpMenu(const QMenu* menu, int depth, QString& out) {
+    for (QAction* a : menu->actions()) {
+        // The recent files depend on what other tests opened before.
+        if (a->objectName().isEmpty() && !a->isSeparator() && !a->menu())
+            continue;
+        if (a->isSeparator()) {
+            out += QString(depth * 2, QLatin1Char(' ')) + QStringLiteral("---\n");
+            continue;
+        }
+        out += QString(depth * 2, QLatin1Char(' ')) + a->text() + QLatin1Char('|') +
+               a->shortcut().toString() + QLatin1Char('|') +
+               (a->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden")) + QLatin1Char('|') +
+               (a->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")) + QLatin1Char('\n');
+        if (a->menu())
+            dumpMenu(a->menu(), depth + 1, out);
+    }
+}
+
+QString dumpMenus(TfTreeMain& w) {
+    QString out;
+    for (QAction* a : w.menuBar()->actions()) {
+        out += a->text() + QLatin1Char('|') +
+               (a->isVisible() ? QStringLiteral("visible") : QStringLiteral("hidden")) + QLatin1Char('|') +
+               (a->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")) + QLatin1Char('\n');
+        if (a->menu())
+            dumpMenu(a->menu(), 1, out);
+    }
+    return out;
+}
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+MenuFacts factsFrom(const QString& spec) {
+    MenuFacts f;
+    for (const char* t : {dlg::Print, dlg::ExcelExport, dlg::Result, dlg::Simulation, dlg::IndVrdi,
+                          dlg::Kursdata, dlg::Undergrupper, dlg::DllMemo, dlg::DllTest, dlg::Diagnostics,
+                          dlg::XmlMemo, dlg::InputQuery, dlg::OpenUrl, dlg::Vurderingsprincip})
+        f.Targets.insert(t);
+    for (const QString& word : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word == QLatin1String("kunde")) {
+            f.KundeOpen = true;
+            f.HasKundeFilNavn = true;
+            f.CivilTilstand = 0;
+            f.HasAktier = f.HasObligationer = f.PersonHasAktier = f.PersonHasObligationer = true;
+            f.AktiePanelActions = f.OblPanelActions = true;
+            f.ExcelInstalled = true;
+        } else if (word == QLatin1String("nofile")) {
+            f.HasKundeFilNavn = false;
+        } else if (word == QLatin1String("unmarried")) {
+            f.CivilTilstand = 1;
+        } else if (word == QLatin1String("sibling")) {
+            f.StandAlone = false;
+        } else if (word == QLatin1String("test")) {
+            f.TestMode = true;
+        } else if (word == QLatin1String("logfile")) {
+            f.LogFileMode = true;
+        } else if (word == QLatin1String("price")) {
+            f.PriceUpdateRunning = true;
+        } else if (word == QLatin1String("noaktier")) {
+            f.HasAktier = f.PersonHasAktier = false;
+        } else if (word == QLatin1String("kundeliste")) {
+            f.KundelisteUsed = true;
+        } else if (word.startsWith(QLatin1String("node="))) {
+            static const QMap<QString, MenuNode> nodes{{QStringLiteral("Kunde"), MenuNode::Kunde},
+                                                       {QStringLiteral("Aktie"), MenuNode::Aktie},
+                                                       {QStringLiteral("AktieKS"), MenuNode::AktieKS},
+                                                       {QStringLiteral("AktieAarlig"), MenuNode::AktieAarlig},
+                                                       {QStringLiteral("Obligation"), MenuNode::Obligation},
+                                                       {QStringLiteral("OblKS"), MenuNode::OblKS},
+                                                       {QStringLiteral("OblAarlig"), MenuNode::OblAarlig}};
+            f.Node = nodes.value(word.mid(5), MenuNode::None);
+        } else if (word.startsWith(QLatin1String("-"))) {
+            f.Targets.erase(word.mid(1).toStdString());
+        }
+    }
+    return f;
+}
+
+} // namespace
+
+// A customer panel that counts its commits and may refuse them.
+class CountingPanel : public TfTreePnl {
+public:
+    using TfTreePnl::TfTreePnl;
+    bool CommitPanel(bool, bool) override {
+        ++commits;
+        return accept;
+    }
+    void ActivatePanel() override {}
+    int commits = 0;
+    bool accept = true;
+};
+
+class MainCommandsTest : public QObject {
+    Q_OBJECT
+private:
+    CountingPanel* kundePanel = nullptr;
+    std::string saveAnswer;
+    std::unique_ptr<test::DemoWorld> world;
+    ScriptedUserInterface ui;
+    FixedClock fixedClock{42500.5};
+    ScriptedDialogs dialogs;
+    ScriptedCalc calc;
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<TfTreeMain> window;
+
+    TfTreeMain& open(const std::vector<std::string>& args = {}, const std::string& kunde = "10002") {
+        SetProgramArguments(args);
+        ResetSwitchCaches();
+        RTParams = RTParamRec{};
+        setup = std::make_unique<TAnSetupObj>();
+        SetAnSetupObj(setup.get());
+        MainWindowServices s;
+        s.startPriceUpdate = [](QObject*) {};
+        s.askInitials = [](QWidget*) { return int(mrOk); };
+        s.makeKundePanel = [this](QWidget* owner) -> TfTreePnl* {
+            auto* panel = new CountingPanel(owner);
+            kundePanel = panel;
+            return panel;
+        };
+        s.openFile = [](const std::string&) { return std::string(); };
+        s.saveFile = [this](const std::string&, const std::string&, const std::string&) {
+            return saveAnswer;
+        };
+        dialogs.RegisterAll(s.commands.Dialogs);
+        calc.Install(s.commands.Calc);
+        window = std::make_unique<TfTreeMain>(*setup, s);
+        // No price update runs in these tests.
+        window->SetKursOpdateringKoerer(false);
+        if (!kunde.empty()) {
+            window->OpenKundeFil(world->data() + "/" + kunde + ".6D1");
+            if (!window->WorkingKunde())
+                qFatal("kunden %s kunne ikke åbnes", kunde.c_str());
+        }
+        ui.shown.clear();
+        return *window;
+    }
+
+    bool shownText(const std::string& start) const {
+        for (const auto& m : ui.shown)
+            if (m.text.rfind(start, 0) == 0)
+                return true;
+        return false;
+    }
+
+    // Adds limits for both persons: two shares each (one date) in slot 0, one share in slot 1.
+    static void addLimits(TKunde& kunde, int sharesPerson2) {
+        TAktieGranserPerson& granser = kunde.AktieGranserPerson();
+        granser.Clear();
+        for (int person = 0; person < 2; ++person) {
+            TAktieGranserAll& all = granser.AddAktieGraenseAll(granser.CreateAktieGraenseAll());
+            const int shares = person == 0 ? 2 : sharesPerson2;
+            for (int i = 0; i < shares; ++i) {
+                auto row = all.CreateAktieGranser();
+                row->Fondskode = kunde.GetAktie(i)->Fondskode;
+                all.AddAktieGranser(std::move(row));
+            }
+            all.AddGranseDato(all.CreateGranseDato());
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        world = std::make_unique<test::DemoWorld>();
+        SetUserInterface(&ui);
+        SetCurrentClock(&fixedClock);
+        SetBrugerInitialer("TST");
+    }
+    void cleanupTestCase() {
+        SetUserInterface(nullptr);
+        SetCurrentClock(nullptr);
+        world.reset();
+    }
+    void init() {
+        ui.shown.clear();
+        ui.answers.clear();
+        dialogs = ScriptedDialogs{};
+        calc = ScriptedCalc{};
+        saveAnswer.clear();
+    }
+    void cleanup() {
+        if (window) {
+            window->CloseWithoutAsking = true;
+            window->CloseKunde();
+        }
+        window.reset();
+        SetAnSetupObj(nullptr);
+        setup.reset();
+    }
+
+    // ---- the enable rule ----
+    void enableTable_data() {
+        QTest::addColumn<QString>("facts");
+        QTest::addColumn<QString>("expected"); // name=EV: E enabled (1/0), V visible (1/0)
+        QTest::newRow("no customer")
+            << ""
+            << "ActionNew=11 ActionSave=01 ActionClose=01 ActionPrint=01 ActionPerson1=01 "
+               "ActionCalculate=01 ActionPlus=01 mmiRediger=01 mmiBeregning=01 "
+               "mmiDatahndtering=01 mmiSaveAs=01 mmiUnderGrp=01 mmiOpdaterstamdatamfl=11 "
+               "mmiOpdaterSeparator=11 mmiStamogkursdata=11 mmiOstrimInternMenu=10 "
+               "mmiLoebeNr=01 mmiHlpSkat=10 mmiSkatBem=00 Definerprintfod1=01";
+        QTest::newRow("customer")
+            << "kunde node=Kunde"
+            << "ActionSave=11 ActionClose=11 ActionPrint=11 ActionPerson1=11 ActionPerson2=11 "
+               "mmiRediger=11 mmiBeregning=11 mmiLoebeNr=11 mmiAutomatiskprincipskifte=11 "
+               "ActionCalculate=01 ActionExcel=01 ActionPlus=01 mmiNytPapir=01 "
+               "mmiAvanceaktier1=11 mmiAvanceSimulering=11 mmiHlpSkat=10";
+        QTest::newRow("new customer not saved") << "kunde nofile node=Kunde"
+                                                << "mmiLoebeNr=01 ActionSave=11";
+        QTest::newRow("unmarried") << "kunde unmarried node=Kunde"
+                                   << "ActionPerson1=11 ActionPerson2=01";
+        QTest::newRow("sibling start")
+            << "kunde sibling node=Kunde"
+            << "ActionNew=10 ActionOpen=10 ActionClose=10 ActionSave=10 mmiSaveAs=10 mmiRetKunde1=10 "
+               "mmiSystemopstning=00 mmiLoebeNr=10 ActionExit=11";
+        QTest::newRow("/test")
+            << "kunde test node=Kunde"
+            << "mmiOstrimInternMenu=11 mmiResetFil=10 mmiVisFil=10 mmiKunde2Xml=11 mmiTest=11 "
+               "mmiSkatPrTest=11 mmiDllLogGem=11";
+        QTest::newRow("/test without customer")
+            << "test"
+            << "mmiOstrimInternMenu=11 mmiKunde2Xml=01 mmiTestAlle=01 mmiDllFreeGlobals=11";
+        QTest::newRow("/test with /logfile") << "kunde test logfile node=Kunde"
+                                             << "mmiResetFil=11 mmiVisFil=11";
+        QTest::newRow("node Aktie")
+            << "kunde node=Aktie"
+            << "ActionCalculate=01 ActionExcel=11 ActionPlus=11 ActionMinus=11 mmiNytPapir=11 "
+               "mmiNyBevaegelse=11 mmiBevRediger=11 mmiBevSlet=11";
+        QTest::newRow("node Aktie KS without shares")
+            << "kunde noaktier node=AktieKS"
+            << "mmiNytPapir=11 mmiNyBevaegelse=01 mmiBevRediger=01 mmiBevSlet=01";
+        QTest::newRow("node Aktie Aarlig")
+            << "kunde node=AktieAarlig"
+            << "ActionCalculate=11 ActionExcel=11 ActionPlus=11 mmiNytPapir=01 "
+               "mmiNyBevaegelse=11 mmiBevRediger=11";
+        QTest::newRow("node Obligation") << "kunde node=Obligation"
+                                         << "ActionCalculate=01 mmiNytPapir=11";
+        QTest::newRow("node Obl KS") << "kunde node=OblKS"
+                                     << "ActionCalculate=01 ActionPlus=11 mmiBevSlet=11";
+        QTest::newRow("node Obl Aarlig") << "kunde node=OblAarlig"
+                                         << "ActionCalculate=11 mmiNytPapir=01";
+        QTest::newRow("node Kunde") << "kunde node=Kunde"
+                                    << "ActionCalculate=01 ActionExcel=01 ActionPlus=01 ActionMinus=01";
+        QTest::newRow("price update running") << "kunde node=Kunde price"
+                                              << "mmiOpdaterstamdatamfl=01";
+        QTest::newRow("customer list in use") << "kundeliste"
+                                              << "mmiStihenvisninger=01";
+        QTest::newRow("result dialog missing")
+            << "kunde node=Kunde -Result"
+            << "mmiAvanceaktier1=01 mmiAvanceObl=01 mmiAktieEkstrakurser=01 mmiAvanceSimulering=01";
+        QTest::newRow("print and export missing") << "kunde node=Aktie -Print -ExcelExport"
+                                                  << "ActionPrint=01 ActionExcel=01";
+    }
+    void enableTable() {
+        QFETCH(QString, facts);
+        QFETCH(QString, expected);
+        const auto states = MenuStates(factsFrom(facts));
+        for (const QString& item : expected.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString name = item.section(QLatin1Char('='), 0, 0);
+            const QString ev = item.section(QLatin1Char('='), 1, 1);
+            const auto it = states.find(name.toStdString());
+            QVERIFY2(it != states.end(), qPrintable(name));
+            QCOMPARE(
+                QStringLiteral("%1=%2%3").arg(name).arg(int(it->second.Enabled)).arg(int(it->second.Visible)),
+                item);
+        }
+    }
+
+    void everyItemOfTheWindowIsRuled() {
+        TfTreeMain& w = open({}, "");
+        const auto states = MenuStates(w.CurrentMenuFacts());
+        for (QAction* a : w.findChildren<QAction*>()) {
+            if (a->objectName().isEmpty() || a->isSeparator() || a->menu())
+                continue;
+            QVERIFY2(states.count(a->objectName().toStdString()), qPrintable(a->objectName()));
+        }
+        for (QMenu* m : w.findChildren<QMenu*>())
+            if (!m->objectName().isEmpty())
+                QVERIFY2(states.count(m->objectName().toStdString()), qPrintable(m->objectName()));
+    }
+
+    void panelsWithoutEditActionsLeaveTheEditItemsOff() {
+        TfTreeMain& w = open();
+        // The stand-in panels offer no edit actions.
+        SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
+        QVERIFY(!w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
+        QVERIFY(w.Action(QStringLiteral("ActionPlus"))->isEnabled());
+        SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
+        QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
+        SelectTreeNode(w.NodeKunde, w.TreeView, 1);
+        QVERIFY(!w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
+        QVERIFY(!w.Action(QStringLiteral("ActionPlus"))->isEnabled());
+    }
+
+    // ---- the menu tree against golden dumps ----
+    void menuTreeInThreeStates_data() {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("no customer") << "start";
+        QTest::newRow("customer") << "kunde";
+        QTest::newRow("test, yearly information") << "test";
+    }
+    void menuTreeInThreeStates() {
+        QFETCH(QString, state);
+        if (state == QLatin1String("start"))
+            open({}, "");
+        else if (state == QLatin1String("kunde"))
+            open({}, "10002");
+        else
+            open({"/test"}, "10001");
+        if (state == QLatin1String("test"))
+            SelectTreeNode(window->NodeAktieAarlig, window->TreeView, 1);
+        const QString dump = dumpMenus(*window);
+        const QString golden =
+            QStringLiteral(KURSVANG_SOURCE_DIR "/tests/ui/main/golden/menu_%1.txt").arg(state);
+        if (qEnvironmentVariableIsSet("KURSVANG_UPDATE_GOLDEN")) {
+            QFile f(golden);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(dump.toUtf8());
+        }
+        QFile f(golden);
+        QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(golden));
+        QCOMPARE(dump, QString::fromUtf8(f.readAll()));
+    }
+
+    // ---- keys and help offscreen ----
+    void ctrlBOpensTheFooterDefinition() {
+        TfTreeMain& w = open();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::PrintFooter});
+        QCOMPARE(dialogs.shown[0].call.Text, ProgramFolder() + "PrnFood.dat");
+        QCOMPARE(dialogs.shown[0].call.Caption, std::string("Definition af bundtekster"));
+        QCOMPARE(dialogs.shown[0].call.HelpContext, 4550);
+        QVERIFY(w.Action(QStringLiteral("mmiAvanceaktier1"))->shortcut().isEmpty());
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(dialogs.shown.back().call.Dialog, std::string(dlg::PrintHeader));
+        QCOMPARE(dialogs.shown.back().call.Text, ProgramFolder() + "PrnHead.dat");
+    }
+
+    void f1OnAHighlightedItemShowsItsHelp_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("context");
+        QTest::newRow("item") << "mmiBeregning"
+                              << "mmiAvanceObl" << 1019;
+        QTest::newRow("sub-menu") << "mmiBeregning"
+                                  << "mmiAvanceAktier" << 1018;
+        QTest::newRow("item in a sub-menu") << "mmiAvanceAktier"
+                                            << "mmiIndgangsvrdierkurser1" << 1459;
+        QTest::newRow("action") << "mmiFile"
+                                << "ActionOpen" << 1058;
+        QTest::newRow("item without its own context") << "mmiHelp"
+                                                      << "Kontaktsupport1" << 1029;
+    }
+    void f1OnAHighlightedItemShowsItsHelp() {
+        QFETCH(QString, menu);
+        QFETCH(QString, item);
+        QFETCH(int, context);
+        TfTreeMain& w = open();
+        int shownContext = 0;
+        SetHelpHandler([&](int c) { shownContext = c; });
+        QMenu* m = w.Menu(menu);
+        QAction* a = w.Action(item);
+        if (!a)
+            a = w.Menu(item)->menuAction();
+        m->popup(QPoint(10, 10));
+        QVERIFY(QTest::qWaitForWindowExposed(m));
+        m->setActiveAction(a);
+        QTest::keyClick(m, Qt::Key_F1);
+        m->close();
+        SetHelpHandler({});
+        QCOMPARE(shownContext, context);
+    }
+
+    void resetScreenSizesDeletesExactlyTheDialogPositions_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("Yes") << int(mrYes);
+        QTest::newRow("No") << int(mrNo);
+    }
+    void resetScreenSizesDeletesExactlyTheDialogPositions() {
+        QFETCH(int, answer);
+        TfTreeMain& w = open({}, "");
+        const std::string pos = GetRegDBPath("DialogPos");
+        WriteIntToRegDB(0, pos + "\\fKunde", "FormWidth", 500);
+        WriteIntToRegDB(0, GetRegDBPath("DefaultSetting"), "ResetTest", 7);
+        ui.Answer(answer);
+        w.Action(QStringLiteral("mmiResetStorrelser"))->trigger();
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QCOMPARE(ui.shown[0].text,
+                 std::string("Ønsker du at alle skærmbilleder ændre størrelse til standard?"));
+        QCOMPARE(RegDBKeyExists(0, pos), answer == mrNo);
+        QVERIFY(RegDBValueExists(0, GetRegDBPath("DefaultSetting"), "ResetTest"));
+    }
+
+    void windowSizeIsKeptUnlessTooSmall_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("kept") << 901 << 702 << QSize(901, 702);
+        QTest::newRow("height 49") << 900 << 49 << QSize(830, 675);
+        QTest::newRow("width 300") << 300 << 700 << QSize(830, 675);
+        QTest::newRow("width 301, height 50") << 301 << 50 << QSize(301, 50);
+    }
+    void windowSizeIsKeptUnlessTooSmall() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(QSize, expected);
+        QCOMPARE(TfTreeMain::StartSize(QSize(width, height)), expected);
+    }
+
+    void windowSizeIsStoredAndRestored() {
+        {
+            TfTreeMain& w = open({}, "");
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.resize(900, 700);
+            w.hide();
+            cleanup();
+        }
+        TfTreeMain& w = open({}, "");
+        QCOMPARE(w.size(), QSize(900, 700));
+        DeleteRegDBKey(0, GetRegDBPath("DialogPos"));
+    }
+
+    // ---- a panel that refuses to commit ----
+    void aRefusingPanelStopsTheCommand_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<int>("commits"); // the print command still refreshes the tree
+        QTest::newRow("print") << "ActionPrint" << 2;
+        QTest::newRow("share gains") << "mmiAvanceaktier1" << 1;
+        QTest::newRow("bond gains") << "mmiAvanceObl" << 1;
+        QTest::newRow("simulation") << "mmiAvanceSimulering" << 1;
+        QTest::newRow("entry values") << "mmiAktieEkstrakurser" << 1;
+    }
+    void aRefusingPanelStopsTheCommand() {
+        QFETCH(QString, item);
+        QFETCH(int, commits);
+        TfTreeMain& w = open();
+        QCOMPARE(w.CurrentPanel, static_cast<TfTreePnl*>(kundePanel));
+        kundePanel->accept = false;
+        kundePanel->commits = 0;
+        w.Action(item)->trigger();
+        QCOMPARE(kundePanel->commits, commits);
+        QVERIFY(dialogs.shown.empty());
+        QVERIFY(ui.shown.empty());
+        QCOMPARE(calc.aktieRuns + calc.obligationRuns, 0);
+        kundePanel->accept = true;
+    }
+
+    // ---- share gains ----
+    void shareGainsWithoutSaleShowOnlyTheMessage() {
+        TfTreeMain& w = open();
+        std::string none = "XX0000000000";
+        w.WorkingKunde()->DeleteAktierExcept(none);
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QVERIFY(shownText("Der findes ingen aktier med salg for den valgte person."));
+        QCOMPARE(dialogs.Count(dlg::Result), 0);
+        QCOMPARE(calc.aktieRuns, 0);
+        // The tree refresh showed the customer panel again.
+        QCOMPARE(w.CurrentPanel, w.KundePanel);
+    }
+
+    void shareGainsFlow_data() {
+        QTest::addColumn<QList<int>>("granse");
+        QTest::addColumn<int>("tableAnswer");
+        QTest::addColumn<bool>("limits");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<bool>("flereKurser");
+        QTest::newRow("no limit exceeded") << QList<int>{0} << 0 << false << true << false;
+        QTest::newRow("entry values, then computed")
+            << QList<int>{1, 0} << int(mrOk) << true << true << false;
+        QTest::newRow("entry values, still missing")
+            << QList<int>{1, 1} << int(mrOk) << true << false << true;
+        QTest::newRow("entry values cancelled") << QList<int>{1} << int(mrCancel) << true << false << false;
+    }
+    void shareGainsFlow() {
+        QFETCH(QList<int>, granse);
+        QFETCH(int, tableAnswer);
+        QFETCH(bool, limits);
+        QFETCH(bool, result);
+        QFETCH(bool, flereKurser);
+        TfTreeMain& w = open();
+        if (limits)
+            addLimits(*w.WorkingKunde(), 2);
+        for (int g : granse)
+            calc.granse.push_back(g);
+        if (limits)
+            dialogs.Answer(dlg::Result, tableAnswer);
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        std::vector<std::string> expected;
+        if (limits)
+            expected.push_back(dlg::Result);
+        if (result)
+            expected.push_back(dlg::Result);
+        QCOMPARE(dialogs.Names(), expected);
+        if (limits) {
+            QCOMPARE(dialogs.shown[0].call.Caption,
+                     std::string("Aktier - indgangsværdier (kurser) (skal udfyldes først!)"));
+            QCOMPARE(dialogs.shown[0].call.Setup, 3);
+        }
+        if (result) {
+            const DialogCall& call = dialogs.shown.back().call;
+            QCOMPARE(call.Caption, std::string("Avanceoversigt for aktier i året 2016"));
+            QCOMPARE(call.Setup, 0);
+            QCOMPARE(call.Object, static_cast<TBusinessObj*>(&w.WorkingKunde()->Aktier()));
+        }
+        QCOMPARE(shownText("Flere kurser mangler at blive udfyldt."), flereKurser);
+        QCOMPARE(calc.aktieRuns, result ? 1 : 0);
+        QVERIFY(calc.granse.empty());
+    }
+
+    void shareGainsBridgeFailureShowsTheCommonMessageAndNoResult() {
+        TfTreeMain& w = open();
+        calc.throwAktie = true;
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QVERIFY(shownText("Der er opstået en utilsigtet fejl"));
+        QCOMPARE(dialogs.Count(dlg::Result), 0);
+        QVERIFY(w.isEnabled());
+    }
+
+    // A bond bought and partly sold by person 1.
+    static void addBondSale(TKunde& kunde) {
+        auto o = kunde.CreateObligation();
+        o->Fondskode = "DK0009999999";
+        o->Navn = "Obligation 9999";
+        o->Termin = EncodeDate(2012, 6, 30);
+        TObligation* bond = kunde.AddObligation(std::move(o));
+        for (double nom : {1000.0, -400.0}) {
+            auto mv = bond->CreateBevaegelse();
+            auto* b = static_cast<TBevagelseObligation*>(mv.get());
+            b->Dato = EncodeDate(2012, nom > 0 ? 3 : 9, 1);
+            b->ValoerDato = b->Dato;
+            b->NomBelob = nom;
+            b->Kurs = 101;
+            b->Person = pPerson1;
+            b->PostType = nom > 0 ? ptKob : ptSalg;
+            bond->AddBevaegelse(std::move(mv));
+        }
+    }
+
+    void bondGains_data() {
+        QTest::addColumn<bool>("sale");
+        QTest::addColumn<bool>("failure");
+        QTest::newRow("no bond sale") << false << false;
+        QTest::newRow("computed") << true << false;
+        QTest::newRow("calculation error") << true << true;
+    }
+    void bondGains() {
+        QFETCH(bool, sale);
+        QFETCH(bool, failure);
+        TfTreeMain& w = open();
+        if (sale)
+            addBondSale(*w.WorkingKunde());
+        calc.throwObligation = failure;
+        w.Action(QStringLiteral("mmiAvanceObl"))->trigger();
+        QCOMPARE(shownText("Der findes ingen obligationer med salg for den valgte person."), !sale);
+        QCOMPARE(shownText("Der er opstået en utilsigtet fejl"), failure);
+        QCOMPARE(calc.obligationRuns, sale ? 1 : 0);
+        // The overview follows also after a calculation error.
+        QCOMPARE(dialogs.Count(dlg::Result), sale ? 1 : 0);
+        if (sale) {
+            QCOMPARE(dialogs.shown[0].call.Caption,
+                     std::string("Avanceoversigt for obligationer i året 2016"));
+            QCOMPARE(dialogs.shown[0].call.Setup, 1);
+            QCOMPARE(dialogs.shown[0].call.Object,
+                     static_cast<TBusinessObj*>(&w.WorkingKunde()->Obligationer()));
+        }
+    }
+
+    // ---- the simulation loop ----
+    void simulationLoop() {
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        const std::string isin = k.GetAktie(1)->Fondskode;
+        dialogs.Answer(dlg::Simulation, mrRetry);
+        dialogs.Answer(dlg::Simulation, mrOk, false, isin, isin + ": Aktie");
+        dialogs.Answer(dlg::Result, mrOk, true); // Genberegn: back to the simulation
+        dialogs.Answer(dlg::Simulation, mrOk, false, k.GetAktie(0)->Fondskode, "x");
+        dialogs.Answer(dlg::Result, mrOk, false);
+        w.Action(QStringLiteral("mmiAvanceSimulering"))->trigger();
+        QCOMPARE(dialogs.Names(), (std::vector<std::string>{dlg::Simulation, dlg::Simulation, dlg::Result,
+                                                            dlg::Simulation, dlg::Result}));
+        // One simulation dialog shown again and again.
+        QCOMPARE(dialogs.shown[3].show, 2);
+        QCOMPARE(dialogs.shown[0].call.Caption, std::string("Simulation efter avance"));
+        QCOMPARE(dialogs.shown[2].call.Caption, "Avancesimulation - " + isin + ": Aktie");
+        QCOMPARE(dialogs.shown[2].call.Setup, 2);
+        QCOMPARE(dialogs.shown[2].call.Object, static_cast<TBusinessObj*>(&k.SimAvance()));
+        QCOMPARE(calc.simIndexes, (std::vector<int>{1, 0}));
+    }
+
+    void simulationFollowsFlereKurserAnsweredWithCancel() {
+        TfTreeMain& w = open();
+        addLimits(*w.WorkingKunde(), 2);
+        calc.granse = {1, 1};
+        dialogs.Answer(dlg::Result, mrOk);
+        ui.Answer(mrCancel);
+        w.Action(QStringLiteral("mmiAvanceSimulering"))->trigger();
+        QVERIFY(shownText("Flere kurser mangler at blive udfyldt."));
+        QCOMPARE(ui.shown.back().buttons, MsgDlgButtons(mbOK | mbCancel));
+        QCOMPARE(dialogs.Names(), (std::vector<std::string>{dlg::Result, dlg::Simulation}));
+        QCOMPARE(dialogs.shown[0].call.Caption,
+                 std::string("Aktier - indgangsværdier (kurser) (skal udfyldes først!)"));
+    }
+
+    void simulationCancelledEndsTheLoop() {
+        TfTreeMain& w = open();
+        dialogs.Answer(dlg::Simulation, mrCancel);
+        w.Action(QStringLiteral("mmiAvanceSimulering"))->trigger();
+        QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::Simulation});
+        QVERIFY(calc.simIndexes.empty());
+    }
+
+    // ---- entry values ----
+    void entryValuesForOneShareShowTheMessage() {
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        k.DeleteAktierExcept(k.GetAktie(0)->Fondskode);
+        w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
+        QVERIFY(
+            shownText("Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før "
+                      "31/12 2005) er 0 eller 1 (for lavt)."));
+        QCOMPARE(dialogs.Count(dlg::Result), 0);
+    }
+
+    void entryValuesUseThePersonsLimits_data() {
+        QTest::addColumn<int>("civil");
+        QTest::addColumn<int>("person");
+        QTest::addColumn<int>("index");
+        QTest::newRow("married, person 1") << 0 << 0 << 0;
+        QTest::newRow("married, person 2") << 0 << 1 << 0;
+        QTest::newRow("cohabiting, person 1") << 2 << 0 << 0;
+        QTest::newRow("cohabiting, person 2") << 2 << 1 << 1;
+    }
+    void entryValuesUseThePersonsLimits() {
+        QFETCH(int, civil);
+        QFETCH(int, person);
+        QFETCH(int, index);
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        k.CivilTilstand = static_cast<std::uint8_t>(civil);
+        addLimits(k, 2);
+        w.SelectPerson(person == 1);
+        dialogs.Answer(dlg::Result, mrOk);
+        w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
+        QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::Result});
+        const DialogCall& call = dialogs.shown[0].call;
+        QCOMPARE(call.Caption, std::string("Aktier - indgangsværdier (kurser)"));
+        QCOMPARE(call.Object, static_cast<TBusinessObj*>(&k.AktieGranserPerson().GetAktieGraenseAll(index)));
+        QCOMPARE(call.Year, 2016);
+    }
+
+    void entryValuesWithoutLimitsWarn() {
+        TfTreeMain& w = open();
+        w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
+        QVERIFY(shownText("Der er ikke beregnet ekstra kurser for den valgte person."));
+        QCOMPARE(dialogs.Count(dlg::Result), 0);
+    }
+
+    // ---- fold flags ----
+    void foldFlagsFollowTheNode_data() {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("Aktie") << 1 << 1 << 0;
+        QTest::newRow("Aktie KS") << 2 << 1 << 0;
+        QTest::newRow("Aktie Aarlig") << 3 << 1 << 1;
+        QTest::newRow("Obligation") << 4 << 2 << 0;
+        QTest::newRow("Obl KS") << 5 << 2 << 0;
+        QTest::newRow("Obl Aarlig") << 6 << 2 << 1;
+        QTest::newRow("Kunde") << 0 << 0 << 0;
+    }
+    void foldFlagsFollowTheNode() {
+        QFETCH(int, node);
+        QFETCH(int, kind);
+        QFETCH(int, slot);
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        QTreeWidgetItem* nodes[] = {w.NodeKunde,      w.NodeAktie, w.NodeAktieKS,  w.NodeAktieAarlig,
+                                    w.NodeObligation, w.NodeOblKS, w.NodeOblAarlig};
+        SelectTreeNode(nodes[node], w.TreeView, 1);
+        auto flag = [&](int s) {
+            return k.CountAktier(true) > 0 &&
+                   static_cast<TVaerdiPapir*>(k.Aktier().GetItem(0))->GetPersonFlag(k.PersonValgtNavn(), s);
+        };
+        w.FoldAll(true);
+        QCOMPARE(flag(0), kind == 1 && slot == 0);
+        QCOMPARE(flag(1), kind == 1 && slot == 1);
+        w.FoldAll(false);
+        QVERIFY(!flag(0) && !flag(1));
+    }
+
+    // ---- "Slet alle aktier pånær én" ----
+    void deleteAllSharesButOne_data() {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("deletes");
+        QTest::newRow("Cancel") << int(mrCancel) << "" << false;
+        QTest::newRow("unknown code") << int(mrOk) << "DK9999999999" << false;
+        QTest::newRow("empty code") << int(mrOk) << "" << false;
+        QTest::newRow("the customer's code") << int(mrOk) << "first" << true;
+    }
+    void deleteAllSharesButOne() {
+        QFETCH(int, answer);
+        QFETCH(QString, code);
+        QFETCH(bool, deletes);
+        TfTreeMain& w = open({"/test"});
+        TKunde& k = *w.WorkingKunde();
+        const int before = k.CountAktier(true);
+        QVERIFY(before > 1);
+        const std::string keep =
+            code == QLatin1String("first") ? k.GetAktie(0)->Fondskode : code.toStdString();
+        dialogs.Answer(dlg::InputQuery, answer, false, {}, keep);
+        w.Action(QStringLiteral("mmiSletAktierPaanaerEn"))->trigger();
+        QCOMPARE(dialogs.shown[0].call.Caption, std::string("Abc"));
+        QCOMPARE(dialogs.shown[0].call.Text,
+                 std::string("Hvilken ISIN-kode vil du beholde? Alle andre slettes?"));
+        QCOMPARE(k.CountAktier(true), deletes ? 1 : before);
+        QCOMPARE(shownText("Kunden har ingen aktie med ISIN-koden"), answer == mrOk && !deletes);
+    }
+
+    // ---- support, help and test items ----
+    void diagnosticTreeIsSavedIntoLog2() {
+        TfTreeMain& w = open({"/test"}, "");
+        auto* top = new QTreeWidgetItem(w.TreeViewDllSkatkald, {QStringLiteral("Skat")});
+        new QTreeWidgetItem(top, {QStringLiteral("Ændring 1")});
+        new QTreeWidgetItem(w.TreeViewDllSkatkald, {QStringLiteral("Slut")});
+        w.Action(QStringLiteral("SaveToFile1"))->trigger();
+        QCOMPARE(readAll(GetUserFilePath("LOG2.TXT")), std::string("Skat\r\n\xC6ndring 1\r\nSlut\r\n"));
+        fs::remove(GetUserFilePath("LOG2.TXT"));
+    }
+
+    void resetLogEmptiesLogTxt() {
+        TfTreeMain& w = open({"/test", "/logfile"}, "");
+        const std::string log = GetUserFilePath("LOG.TXT");
+        std::ofstream(log) << "gammel";
+        QVERIFY(w.Action(QStringLiteral("mmiResetFil"))->isVisible());
+        w.Action(QStringLiteral("mmiResetFil"))->trigger();
+        QVERIFY(fs::exists(log));
+        QCOMPARE(fs::file_size(log), std::uintmax_t(0));
+        fs::remove(log);
+    }
+
+    void helpLinksOpenOnlyWebAndMailAddresses_data() {
+        QTest::addColumn<QString>("faq");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("help link") << "https://hjaelp.example/faq"
+                                   << "https://hjaelp.example/faq";
+        QTest::newRow("no help link") << ""
+                                      << "https://www.ostrim-zendrup.dk";
+        QTest::newRow("a program, not a link") << "file:///bin/sh"
+                                               << "https://www.ostrim-zendrup.dk";
+    }
+    void helpLinksOpenOnlyWebAndMailAddresses() {
+        QFETCH(QString, faq);
+        QFETCH(QString, opened);
+        TfTreeMain& w = open({}, "");
+        w.FaqLink = faq.toStdString();
+        w.Action(QStringLiteral("mmiHelpFAQ"))->trigger();
+        QCOMPARE(dialogs.shown.at(0).call.Text, opened.toStdString());
+        w.Action(QStringLiteral("Kontaktsupport1"))->trigger();
+        QVERIFY(dialogs.shown.at(1).call.Text.rfind("mailto:", 0) == 0);
+    }
+
+    void commandsReachTheirDialogs_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("valuation") << "mmiVurderingsprincip" << dlg::Vurderingsprincip
+                                   << "Værdiansættelse, værdipapirer";
+        QTest::newRow("subgroups") << "mmiUnderGrp" << dlg::Undergrupper << "Redigering af undergrupper";
+        QTest::newRow("price viewer") << "mmiStamogkursdata" << dlg::Kursdata << "";
+        QTest::newRow("entry-value explanation") << "mmiIndgangsvrdierkurser1" << dlg::IndVrdi << "";
+        QTest::newRow("share types") << "Hjlptilaktietyper1" << dlg::AktietypeNotice << "";
+        QTest::newRow("transfer") << "mmiOverfoer" << dlg::Overfoer << "";
+        QTest::newRow("printer") << "mmiPrinterSetup" << dlg::PrinterSetup << "";
+        QTest::newRow("system information") << "mmiSysteminformation" << dlg::SystemInfo << "";
+        QTest::newRow("about") << "mmiAbout" << dlg::About << "Kursvang 2016";
+        QTest::newRow("registry") << "mmiVisregistreringsdatabase" << dlg::RegistryViewer << "";
+        QTest::newRow("portal search") << "ActionOstrimSoeg" << dlg::PortalSearch << "Indtast søgeord";
+        QTest::newRow("print") << "ActionPrint" << dlg::Print << "";
+    }
+    void commandsReachTheirDialogs() {
+        QFETCH(QString, item);
+        QFETCH(QString, dialog);
+        QFETCH(QString, caption);
+        TfTreeMain& w = open();
+        QAction* a = w.Action(item);
+        QVERIFY(a->isEnabled());
+        a->trigger();
+        QCOMPARE(dialogs.Names(), std::vector<std::string>{dialog.toStdString()});
+        QCOMPARE(QString::fromStdString(dialogs.shown[0].call.Caption), caption);
+    }
+
+    void comparisonLogGoesIntoTheChosenXmlFile() {
+        TfTreeMain& w = open({"/test"});
+        saveAnswer = world->root + "/vp/sammenligning";
+        w.Action(QStringLiteral("mmiKunde2SammenligningsXml"))->trigger();
+        QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::DllTest});
+        QCOMPARE(dialogs.shown[0].call.Mode, 1);
+        QCOMPARE(dialogs.shown[0].call.Text, world->root + "/vp/sammenligning.xml");
+        QCOMPARE(w.WorkingKunde()->AvanceFraDato, EncodeDate(2016, 1, 1));
+        QCOMPARE(ReadAppStr(0, "DefaultSetting", "XmlLogDir", ""), world->root + "/vp");
+    }
+
+    void recalculationRebuildsTheYearlyStatementsOfItsNode() {
+        TfTreeMain& w = open();
+        SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
+        QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
+        w.Action(QStringLiteral("ActionCalculate"))->trigger();
+        // The panel was committed and shown again; the node is still the yearly information.
+        QCOMPARE(w.GetSelectedNode(), w.NodeAktieAarlig);
+        QCOMPARE(w.CurrentPanel, w.AarligOpl);
+        QVERIFY(!shownText("Der er opstået en utilsigtet fejl"));
+    }
+
+    void personSwitchFollowsTheMenusAndTheCustomer() {
+        TfTreeMain& w = open();
+        w.Action(QStringLiteral("ActionPerson2"))->trigger();
+        QCOMPARE(int(w.WorkingKunde()->PersonValgt), 1);
+        QVERIFY(w.Action(QStringLiteral("ActionPerson2"))->isChecked());
+        QVERIFY(!w.Action(QStringLiteral("ActionPerson1"))->isChecked());
+        QCOMPARE(int(w.SyncPersonButtons()), 1);
+        w.Action(QStringLiteral("ActionPerson1"))->trigger();
+        QCOMPARE(int(w.WorkingKunde()->PersonValgt), 0);
+    }
+
+    void anUnexpectedFailureIsShownAndTheWindowStaysUsable() {
+        TfTreeMain& w = open();
+        w.Dialogs().RegisterSimple(dlg::Kursdata, [](QWidget*, const DialogCall&) -> DialogAnswer {
+            throw std::runtime_error(std::string("Kursdata mangler\0intern stak", 28));
+        });
+        w.Action(QStringLiteral("mmiStamogkursdata"))->trigger();
+        QVERIFY(!ui.shown.empty());
+        QCOMPARE(ui.shown.back().text, std::string("Kursdata mangler"));
+        // The next command runs as usual.
+        w.Action(QStringLiteral("mmiAbout"))->trigger();
+        QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::About});
+    }
+
+    void commandsWithoutTheirDialogStayDisabled() {
+        SetProgramArguments({});
+        ResetSwitchCaches();
+        RTParams = RTParamRec{};
+        setup = std::make_unique<TAnSetupObj>();
+        SetAnSetupObj(setup.get());
+        MainWindowServices s;
+        s.startPriceUpdate = [](QObject*) {};
+        s.askInitials = [](QWidget*) { return int(mrOk); };
+        window = std::make_unique<TfTreeMain>(*setup, s);
+        window->OpenKundeFil(world->data() + "/10002.6D1");
+        QVERIFY(window->WorkingKunde());
+        for (const char* name : {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering",
+                                 "mmiStamogkursdata", "Hjlptilaktietyper1"})
+            QVERIFY2(!window->Action(QString::fromLatin1(name))->isEnabled(), name);
+        QVERIFY(window->Action(QStringLiteral("ActionSave"))->isEnabled());
+        QVERIFY(window->Action(QStringLiteral("mmiHelpFAQ"))->isEnabled());
+        // The system windows, the header and footer definitions, valuation and subgroups come with the
+        // window.
+        for (const char* name :
+             {"Definerprinthoved1", "Definerprintfod1", "mmiVurderingsprincip", "mmiUnderGrp", "mmiAbout",
+              "mmiSysteminformation", "mmiVisregistreringsdatabase", "mmiPrinterSetup", "mmiSystemopstning"})
+            QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
+    }
+};
+
+} // namespace kursvang
+
+QTEST_MAIN(kursvang::MainCommandsTest)
+#include "test_main_commands.moc"

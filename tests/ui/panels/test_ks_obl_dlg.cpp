@@ -1,0 +1,183 @@
+// The bond movement dialog offscreen through its entry: a sale filed with
+// its sign, "&Ny" filing one movement and reopening empty, a failed close
+// that files nothing, and a single bad date refused with the focus on it.
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/ks_obl_dlg.h"
+#include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace kursvang;
+
+namespace {
+
+struct World {
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    std::unique_ptr<TKunde> kunde;
+    TObligation* bond = nullptr;
+    World() {
+        RegisterKundeClasses();
+        kunde = MakeBusinessObj<TKunde>(nullptr);
+        kunde->Person1().CprNr = "0101701234";
+        kunde->Person1().Navn = "Anne Hansen";
+        kunde->CivilTilstand = 1;
+        auto o = kunde->CreateObligation();
+        o->Fondskode = "DK0009000001";
+        o->Navn = "4% Stat 2020";
+        o->RenteSats = 4;
+        o->Termin = EncodeDate(1900, 1, 1);
+        bond = kunde->AddObligation(std::move(o));
+        auto m = bond->CreateBevaegelse();
+        auto* b = static_cast<TBevagelseObligation*>(m.get());
+        b->Dato = EncodeDate(2016, 2, 1);
+        b->ValoerDato = EncodeDate(2016, 2, 3);
+        b->NomBelob = 20000;
+        b->Kurs = 100;
+        b->PostType = ptKob;
+        bond->AddBevaegelse(std::move(m));
+    }
+};
+
+// Types a movement into the shown dialog.
+void fill(TfKSObl& d, int type, double nominel, const QString& handel, const QString& valoer) {
+    d.Model.Handelsrente = [](const TObligation&, double nom, double) { return nom / 1000; };
+    d.cbBevType->setCurrentIndex(type);
+    d.pbNominel->SetValue(nominel);
+    d.pbKurs->SetValue(99);
+    d.deHandelsDato->setText(handel);
+    d.deValoerDato->setText(valoer);
+}
+
+ScopedDialogRunner runner(std::function<void(TfKSObl&, int round)> work) {
+    auto round = std::make_shared<int>(0);
+    return ScopedDialogRunner([work, round](QDialog& d) {
+        d.show();
+        QApplication::processEvents();
+        work(static_cast<TfKSObl&>(d), (*round)++);
+        QApplication::processEvents();
+        if (d.isVisible())
+            static_cast<TfKSObl&>(d).btnCancel->click();
+        return d.result();
+    });
+}
+
+} // namespace
+
+class TestKSOblDlg : public QObject {
+    Q_OBJECT
+private slots:
+    void saleIsFiledWithItsSign() {
+        World w;
+        auto r = runner([](TfKSObl& d, int) {
+            QCOMPARE(d.windowTitle(), QStringLiteral("Obligationer - køb og salg m.v. (indsæt bevægelse)"));
+            QCOMPARE(d.cbIsinkode->currentText(), QStringLiteral("DK0009000001"));
+            QVERIFY(!d.panelPerson->isEnabled()); // unmarried
+            fill(d, 1, 10000, QStringLiteral("01-03-2016"), QStringLiteral("03-03-2016"));
+            d.btnOK->click();
+        });
+        TBevagelseObligation* bev = nullptr;
+        QVERIFY(TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond));
+        QVERIFY(bev);
+        QCOMPARE(w.bond->CountBevaegelser(2), 2);
+        QCOMPARE(bev->NomBelob, -10000.0);
+        QCOMPARE(bev->PostType, ptSalg);
+        QCOMPARE(bev->ValoerDato, EncodeDate(2016, 3, 3));
+    }
+
+    void newEntryFilesAndReopensEmpty() {
+        World w;
+        QStringList captions;
+        auto r = runner([&captions](TfKSObl& d, int round) {
+            captions << d.windowTitle();
+            if (round == 0) {
+                fill(d, 0, 5000, QStringLiteral("01-03-2016"), QStringLiteral("03-03-2016"));
+                d.bNy->click();
+            } else {
+                QCOMPARE(d.pbNominel->Value(), 0.0);
+                QVERIFY(d.deHandelsDato->IsEmpty());
+                d.btnCancel->click();
+            }
+        });
+        TBevagelseObligation* bev = nullptr;
+        QVERIFY(TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond));
+        QCOMPARE(captions.size(), 2);
+        QCOMPARE(captions[1], QStringLiteral("Obligationer - køb og salg m.v. (indsæt bevægelse)"));
+        QCOMPARE(w.bond->CountBevaegelser(2), 2);
+        QVERIFY(bev == nullptr); // the second, empty one was not filed
+        QVERIFY(w.ui.shown.empty());
+    }
+
+    void failedCloseFilesNothingAndKeepsNoNewEntryFlag() {
+        World w;
+        auto r = runner([&w](TfKSObl& d, int) {
+            fill(d, 0, 0, QStringLiteral("01-03-2016"), QStringLiteral("03-03-2016"));
+            d.bNy->click();
+            QVERIFY(d.isVisible());
+            QVERIFY(!d.Model.NewEntry);
+            QVERIFY(!d.NewEntry);
+            QCOMPARE(w.ui.shown.back().text, std::string("Beløb skal angives."));
+            d.btnCancel->click();
+        });
+        TBevagelseObligation* bev = nullptr;
+        QVERIFY(!TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond));
+        QCOMPARE(w.bond->CountBevaegelser(2), 1);
+        QVERIFY(bev == nullptr);
+    }
+
+    void singleBadValueDateIsRefusedWithTheFocusOnIt() {
+        World w;
+        auto r = runner([&w](TfKSObl& d, int) {
+            QApplication::setActiveWindow(&d);
+            fill(d, 0, 5000, QStringLiteral("01-03-2016"), QStringLiteral("31-02-2016"));
+            d.btnOK->click();
+            QVERIFY(d.isVisible());
+            QCOMPARE(w.ui.shown.back().text, std::string("Datoen er ugyldig"));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.deValoerDato));
+        });
+        TBevagelseObligation* bev = nullptr;
+        TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond);
+        QCOMPARE(w.bond->CountBevaegelser(2), 1);
+    }
+
+    void saleInformationWithOneFlagWritesOnePrice() {
+        World w;
+        ScopedDialogRunner r([](QDialog& dlg) -> int {
+            auto& d = static_cast<TfObYdObl&>(dlg);
+            d.show();
+            QApplication::setActiveWindow(&d);
+            QApplication::processEvents();
+            [&d] {
+                QCOMPARE(d.windowTitle(), QStringLiteral("Obligationer - yderligere oplysninger ved salg"));
+                QVERIFY(!d.pbDato311297->isEnabled());
+                QVERIFY(d.pbDato160692->isEnabled());
+                QVERIFY(!d.pbDato311290->isEnabled());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.pbDato160692));
+            }();
+            for (TPBNumEdit* e : {d.pbDato311297, d.pbDato160692, d.pbDato311290})
+                e->SetValue(101.5);
+            d.btnOK->click();
+            return d.result();
+        });
+        TSalgsOplysningFlag flag;
+        flag.Kurs1992 = true;
+        VisObligationSalgsOplysninger(nullptr, *w.bond, flag);
+        QCOMPARE(w.bond->Kurs160692, 101.5);
+        QCOMPARE(w.bond->Kurs311297, 0.0);
+        QCOMPARE(w.bond->Kurs311290, 0.0);
+    }
+};
+
+QTEST_MAIN(TestKSOblDlg)
+#include "test_ks_obl_dlg.moc"

@@ -1,0 +1,404 @@
+// The main window's commands that calculate or open a dialog on the working
+// customer: print, recalculation, fold and unfold all, share and bond gains,
+// the gain simulation, the entry values and the valuation choice.
+
+#include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/ui/main/tree_main.h"
+
+#include <QApplication>
+
+namespace kursvang {
+
+namespace {
+
+constexpr int kAar = 2016;
+const char* const kIndgangsvaerdierFoerst = "Aktier - indgangsværdier (kurser) (skal udfyldes først!)";
+const char* const kFlereKurser = "Flere kurser mangler at blive udfyldt.";
+
+// The hourglass for a scope.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+// The busy window with "Beregner..." for a scope.
+class Busy {
+public:
+    explicit Busy(TfMessage* window)
+        : window_(window) {
+        if (window_)
+            window_->ShowBusy(QStringLiteral("Beregner..."));
+    }
+    ~Busy() {
+        if (window_)
+            window_->HideBusy();
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    TfMessage* window_;
+};
+
+// Runs a calculation; a failure of the system's own kinds is shown with the common calculation-error
+// message. True when it ran through.
+bool calculate(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const Exception& e) {
+        ShowBeregningFejl(e);
+        return false;
+    }
+}
+
+} // namespace
+
+void TfTreeMain::bindCalcBridge() {
+    if (callDll_ && kunde_)
+        callDll_->SetKunde(kunde_.get());
+}
+
+bool TfTreeMain::commitCurrentPanel() {
+    return !CurrentPanel || CurrentPanel->CommitPanel(false, false);
+}
+
+bool TfTreeMain::validateKunde(const std::vector<std::int32_t>& levels) {
+    for (std::int32_t level : levels) {
+        std::string message;
+        std::int32_t errorField = -1;
+        if (!kunde_->Validate(nullptr, level, 1, 0, message, errorField)) {
+            ShowMessage(message, MsgDlgType::Error, mbOK);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfTreeMain::showKundeWarnings() {
+    std::vector<std::string> warnings;
+    for (std::int32_t level : {0, 1, 2})
+        kunde_->GetWarnings(nullptr, level, 1, 0, warnings);
+    for (const std::string& w : warnings)
+        ShowMessage(w, MsgDlgType::Warning, mbOK);
+}
+
+void TfTreeMain::PrintKunde() {
+    if (!kunde_)
+        return;
+    if (commitCurrentPanel()) {
+        Hourglass hourglass;
+        if (validateKunde({1})) {
+            showKundeWarnings();
+            BusyWindow->ShowBusy(QStringLiteral("Beregner..."));
+            QCoreApplication::processEvents();
+            DialogCall call;
+            call.Dialog = dlg::Print;
+            call.Kunde = kunde_.get();
+            call.Person = SyncPersonButtons();
+            BusyWindow->HideBusy();
+            Dialogs().Run(this, call);
+        }
+    }
+    // The print command refreshes the tree also when the panel refused.
+    treeRefresh();
+}
+
+void TfTreeMain::Recalculate() {
+    QTreeWidgetItem* node = GetSelectedNode();
+    if (!kunde_ || (node != NodeAktieAarlig && node != NodeOblAarlig))
+        return;
+    if (CurrentPanel == AarligOpl && !AarligOpl->CommitPanel(false, true))
+        return;
+    {
+        Hourglass hourglass;
+        Busy busy(BusyWindow);
+        if (node == NodeAktieAarlig)
+            kunde_->BeregnAarligOplAktier();
+        else
+            kunde_->BeregnAarligOplObligationer();
+        RefreshNodePanel(node);
+    }
+    treeRefresh();
+}
+
+void TfTreeMain::FoldAll(bool unfold) {
+    if (!kunde_)
+        return;
+    QTreeWidgetItem* node = GetSelectedNode();
+    {
+        Hourglass hourglass;
+        Busy busy(BusyWindow);
+        if (node == NodeAktie || node == NodeAktieKS)
+            kunde_->SetPapirPersonFlag(1, 0, unfold);
+        else if (node == NodeObligation || node == NodeOblKS)
+            kunde_->SetPapirPersonFlag(2, 0, unfold);
+        else if (node == NodeAktieAarlig)
+            kunde_->SetPapirPersonFlag(1, 1, unfold);
+        else if (node == NodeOblAarlig)
+            kunde_->SetPapirPersonFlag(2, 1, unfold);
+        RefreshNodePanel(node);
+    }
+    treeRefresh();
+}
+
+void TfTreeMain::AvanceAktier() {
+    if (!kunde_)
+        return;
+    kunde_->AvanceFraDato = 0;
+    kunde_->AvanceTilDato = 0;
+    if (!commitCurrentPanel())
+        return;
+    if (!validateKunde({0, 1, 2}))
+        return;
+    showKundeWarnings();
+    if (!kunde_->HasAktieSalg()) {
+        ShowMessage(
+            "Der findes ingen aktier med salg for den valgte person. Derfor kan avanceberegningen ikke "
+            "udføres.",
+            MsgDlgType::Error, mbOK);
+        treeRefresh();
+        return;
+    }
+    MainCalcSeam& calc = services_.commands.Calc;
+    auto granseKontrol = [&] {
+        Hourglass hourglass;
+        if (calc.GranseKontrol)
+            return calc.GranseKontrol(*kunde_);
+        bindCalcBridge();
+        return RunGranseKontrol();
+    };
+    auto beregn = [&] {
+        Hourglass hourglass;
+        return calculate([&] {
+            if (calc.AvanceAktie) {
+                calc.AvanceAktie(*kunde_);
+            } else {
+                bindCalcBridge();
+                callDll_->BeregnAvanceAktie(false);
+            }
+        });
+    };
+    bool beregnet = false;
+    if (granseKontrol() != 1) {
+        beregnet = beregn();
+    } else {
+        std::int32_t modalResult = mrNone;
+        if (ShowIndgangsvaerdier(kIndgangsvaerdierFoerst, 0, modalResult, true) && modalResult == mrOk) {
+            if (granseKontrol() == 1)
+                ShowMessage(kFlereKurser, MsgDlgType::Error, mbOK);
+            else
+                beregnet = beregn();
+        }
+    }
+    if (beregnet) {
+        DialogCall call;
+        call.Dialog = dlg::Result;
+        call.Kunde = kunde_.get();
+        call.Object = &kunde_->Aktier();
+        call.Mode = 0;
+        call.Setup = 0;
+        call.Year = kAar;
+        call.Caption = "Avanceoversigt for aktier i året " + std::to_string(kAar);
+        Dialogs().Run(this, call);
+    }
+    treeRefresh();
+}
+
+void TfTreeMain::AvanceObligationer() {
+    if (!kunde_)
+        return;
+    kunde_->AvanceFraDato = 0;
+    kunde_->AvanceTilDato = 0;
+    if (!commitCurrentPanel())
+        return;
+    if (!validateKunde({0, 1, 2}))
+        return;
+    showKundeWarnings();
+    if (!kunde_->HasObligationSalg()) {
+        ShowMessage(
+            "Der findes ingen obligationer med salg for den valgte person. Derfor kan avanceberegningen "
+            "ikke udføres.",
+            MsgDlgType::Error, mbOK);
+        treeRefresh();
+        return;
+    }
+    bool valid = true;
+    for (std::int32_t level : {1, 2}) {
+        std::string message;
+        std::int32_t errorField = -1;
+        if (!kunde_->Obligationer().Validate(nullptr, level, 0, 0, message, errorField)) {
+            ShowMessage(message, MsgDlgType::Error, mbOK);
+            valid = false;
+            break;
+        }
+    }
+    if (valid) {
+        {
+            Hourglass hourglass;
+            MainCalcSeam& calc = services_.commands.Calc;
+            // A failed calculation is reported and the overview shows what there is.
+            calculate([&] {
+                if (calc.AvanceObligation) {
+                    calc.AvanceObligation(*kunde_);
+                } else {
+                    bindCalcBridge();
+                    callDll_->BeregnAvanceObligation(true, false);
+                }
+            });
+        }
+        DialogCall call;
+        call.Dialog = dlg::Result;
+        call.Kunde = kunde_.get();
+        call.Object = &kunde_->Obligationer();
+        call.Mode = 0;
+        call.Setup = 1;
+        call.Year = kAar;
+        call.Caption = "Avanceoversigt for obligationer i året " + std::to_string(kAar);
+        Dialogs().Run(this, call);
+    }
+    treeRefresh();
+}
+
+void TfTreeMain::AvanceSimulering() {
+    if (!kunde_)
+        return;
+    if (!commitCurrentPanel())
+        return;
+    MainCalcSeam& calc = services_.commands.Calc;
+    auto granseKontrol = [&] {
+        Hourglass hourglass;
+        if (calc.GranseKontrol)
+            return calc.GranseKontrol(*kunde_);
+        bindCalcBridge();
+        return RunGranseKontrol();
+    };
+    if (granseKontrol() == 1) {
+        std::int32_t modalResult = mrNone;
+        // The simulation follows whatever is answered here.
+        if (ShowIndgangsvaerdier(kIndgangsvaerdierFoerst, 1, modalResult, false) && granseKontrol() == 1)
+            ShowMessage(kFlereKurser, MsgDlgType::Error, mbOK | mbCancel);
+    }
+    DialogCall simCall;
+    simCall.Dialog = dlg::Simulation;
+    simCall.Kunde = kunde_.get();
+    simCall.Object = &kunde_->Aktier();
+    simCall.Mode = 0;
+    simCall.Person = kunde_->PersonValgt;
+    simCall.Caption = "Simulation efter avance";
+    std::unique_ptr<SeamDialog> simulation = Dialogs().Create(this, simCall);
+    while (simulation) {
+        const DialogAnswer chosen = simulation->Show();
+        if (chosen.ModalResult == mrRetry)
+            continue;
+        if (chosen.ModalResult != mrOk)
+            break;
+        {
+            Hourglass hourglass;
+            const std::int32_t index = TKunde::IndexOfFondskode(kunde_->Aktier(), chosen.Isin);
+            calculate([&] {
+                if (calc.SimAvance) {
+                    calc.SimAvance(*kunde_, index);
+                } else {
+                    bindCalcBridge();
+                    callDll_->BeregnSimAvance(index);
+                }
+            });
+        }
+        DialogCall call;
+        call.Dialog = dlg::Result;
+        call.Kunde = kunde_.get();
+        call.Object = &kunde_->SimAvance();
+        call.Mode = 1;
+        call.Setup = 2;
+        call.Year = kAar;
+        call.Caption = "Avancesimulation - " + chosen.Text;
+        const DialogAnswer result = Dialogs().Run(this, call);
+        if (!result.Genberegn)
+            break;
+    }
+    simulation.reset();
+    treeRefresh();
+}
+
+bool TfTreeMain::EkstraKurser() {
+    if (!kunde_ || !commitCurrentPanel())
+        return false;
+    if (kunde_->CountAktierForPerson(kunde_->PersonValgtNavn()) <= 1) {
+        ShowMessage(
+            "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før 31/12 "
+            "2005) er 0 eller 1 (for lavt).",
+            MsgDlgType::Error, mbOK);
+        return true;
+    }
+    MainCalcSeam& calc = services_.commands.Calc;
+    {
+        Hourglass hourglass;
+        if (calc.GranseKontrol) {
+            calc.GranseKontrol(*kunde_);
+        } else {
+            bindCalcBridge();
+            RunGranseKontrol();
+        }
+    }
+    // A married couple shares one set of limits.
+    const std::int32_t index = kunde_->CivilTilstand == 0 ? 0 : kunde_->PersonValgt;
+    const TAktieGranserPerson& granser = kunde_->AktieGranserPerson();
+    if (granser.CountAktieGraenseAll() > index && granser.GetAktieGraenseAll(index).CountAktieGranser() > 0) {
+        std::int32_t modalResult = mrNone;
+        ShowIndgangsvaerdier("Aktier - indgangsværdier (kurser)", 2, modalResult, true);
+    } else {
+        ShowMessage(
+            "Der er ikke beregnet ekstra kurser for den valgte person. Dette kan skyldes, at personen ikke "
+            "har nogle noterede aktier eller at disse mangler bevægelser for køb og evt. salg.",
+            MsgDlgType::Warning, mbOK);
+    }
+    return true;
+}
+
+bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t mode,
+                                      std::int32_t& modalResult, bool showMessage) {
+    if (!kunde_)
+        return false;
+    std::string message;
+    if (!kunde_->CheckIndgangsvaerdier(message, true)) {
+        if (showMessage && !message.empty())
+            ShowMessage(message, MsgDlgType::Error, mbOK);
+        return false;
+    }
+    // Cohabitants keep a set of limits each; a married couple shares the first.
+    const std::int32_t index = (kunde_->CivilTilstand == 2 && kunde_->PersonValgt == 1) ? 1 : 0;
+    DialogCall call;
+    call.Dialog = dlg::Result;
+    call.Kunde = kunde_.get();
+    call.Object = &kunde_->AktieGranserPerson().GetAktieGraenseAll(index);
+    call.Mode = 1;
+    call.Setup = 3;
+    call.Year = kAar;
+    call.Person = index;
+    call.Caption = caption;
+    (void)mode;
+    modalResult = Dialogs().Run(this, call).ModalResult;
+    return true;
+}
+
+void TfTreeMain::EditVurderingsprincip() {
+    if (!kunde_)
+        return;
+    DialogCall call;
+    call.Dialog = dlg::Vurderingsprincip;
+    call.Kunde = kunde_.get();
+    call.Object = kunde_.get();
+    call.Mode = 1;
+    call.Caption = "Værdiansættelse, værdipapirer";
+    Dialogs().Run(this, call);
+}
+
+} // namespace kursvang

@@ -1,0 +1,32 @@
+# The tree panels of the main window and what they are built from: the
+# post-number lists and their linked boxes, the customer panel.
+list(APPEND ui_sources
+    panels/post_by_kom_lists.cpp
+    panels/post_by_kom_link.cpp
+    include/kursvang/ui/panels/post_by_kom_lists.h
+    include/kursvang/ui/panels/post_by_kom_link.h
+)
+list(APPEND ui_sources
+    panels/kunde_panel_model.cpp
+    panels/kunde_panel.cpp
+    include/kursvang/ui/panels/kunde_panel_model.h
+    include/kursvang/ui/panels/kunde_panel.h
+)
+# The rules of the valuation and subgroup dialogs.
+list(APPEND ui_sources
+    dialogs/vaerdiansaettelse_model.cpp
+    dialogs/vaerdiansaettelse_dlg.cpp
+    include/kursvang/ui/dialogs/vaerdiansaettelse_model.h
+    include/kursvang/ui/dialogs/vaerdiansaettelse_dlg.h
+)
+# The rules of the bond movement dialog.
+list(APPEND ui_sources
+    dialogs/ks_obl_model.cpp
+    include/kursvang/ui/dialogs/ks_obl_model.h
+)
+list(APPEND ui_sources
+    dialogs/ks_obl_dlg.cpp
+    dialogs/ob_yd_obl_dlg.cpp
+    include/kursvang/ui/dialogs/ks_obl_dlg.h
+    include/kursvang/ui/dialogs/ob_yd_obl_dlg.h
+)
