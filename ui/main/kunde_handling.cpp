@@ -362,6 +362,11 @@ void TfTreeMain::RemoveFromFileHistory(const std::string& fileName) {
         }
 }
 
+void TfTreeMain::StartFolder::SetFolder(const std::string& folder) const {
+    window->startDialog_->SetFolderFilter(folder);
+    window->fileHistory_->SetFolderFilter(folder);
+}
+
 bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& description) {
     return startDialog_ != nullptr && startDialog_->RemoveLastUsed(path, description);
 }

@@ -426,6 +426,8 @@ private slots:
     }
     void menuTreeInThreeStates() {
         QFETCH(QString, state);
+        // Each state starts without last-used files of earlier cases.
+        DeleteRegDBKey(0, GetRegDBPath("AppStartDialog"));
         if (state == QLatin1String("start"))
             open({}, "");
         else if (state == QLatin1String("kunde"))

@@ -180,6 +180,14 @@ private:
     std::unique_ptr<PriceUpdateController> priceUpdate_;
     TAppStartDialog* startDialog_ = nullptr;
     TFileHistory* fileHistory_ = nullptr;
+    // The start page and the File menu's recent files share one folder filter;
+    // the commands set it through startPanel_->SetFolder.
+    struct StartFolder {
+        TfTreeMain* window;
+        void SetFolder(const std::string& folder) const;
+    };
+    StartFolder startFolder_{this};
+    const StartFolder* startPanel_ = &startFolder_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     bool startDone_ = false;
