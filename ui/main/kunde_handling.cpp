@@ -5,6 +5,7 @@
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
@@ -56,6 +57,7 @@ void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     }
     kunde_->CheckRegnskabsperiode(true);
     kundeSetUp_ = true;
+    startDialog_->HideDialog();
     showKunde();
 }
 
@@ -346,55 +348,27 @@ void TfTreeMain::UpdateMainCaption() {
 }
 
 void TfTreeMain::addRecentFile(const std::string& file) {
-    const QString f = QString::fromStdString(file);
-    recentFiles_.removeAll(f);
-    recentFiles_.prepend(f);
-    while (recentFiles_.size() > 5)
-        recentFiles_.removeLast();
-    if (startPanel_)
-        startPanel_->AddLastUsed(file);
-    rebuildRecentMenu();
+    // The start page writes the list; the File menu then reads it again.
+    startDialog_->AddLastUsed(file, "");
+    fileHistory_->AddFile(file);
 }
 
 void TfTreeMain::RemoveFromFileHistory(const std::string& fileName) {
     // The list names a customer by its file name; the recent files carry their folder.
-    const qsizetype removed = recentFiles_.removeIf([&](const QString& f) {
-        return QString::fromStdString(fileNameOf(f.toStdString()))
-                   .compare(QString::fromStdString(fileName), Qt::CaseInsensitive) == 0;
-    });
-    if (removed > 0)
-        rebuildRecentMenu();
+    for (const std::string& entry : fileHistory_->List().Entries())
+        if (SameTextCi(fileNameOf(entry), fileName)) {
+            fileHistory_->RemoveFile(entry);
+            break;
+        }
 }
 
-bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& /*description*/) {
-    return startPanel_ != nullptr && startPanel_->RemoveLastUsed(path);
+void TfTreeMain::StartFolder::SetFolder(const std::string& folder) const {
+    window->startDialog_->SetFolderFilter(folder);
+    window->fileHistory_->SetFolderFilter(folder);
 }
 
-void TfTreeMain::rebuildRecentMenu() {
-    for (QAction* a : recentActions_) {
-        mmiFile->removeAction(a);
-        a->deleteLater();
-    }
-    recentActions_.clear();
-    QAction* exit = Action(QStringLiteral("ActionExit"));
-    for (int i = 0; i < recentFiles_.size(); ++i) {
-        const QString file = recentFiles_[i];
-        const QString text = IsKundelisteUsed()
-                                 ? QStringLiteral("&%1 kundenr. %2")
-                                       .arg(i + 1)
-                                       .arg(QString::fromStdString(fileNameOf(file.toStdString())))
-                                 : QStringLiteral("&%1 kundefil %2").arg(i + 1).arg(file);
-        auto* a = new QAction(text, this);
-        connect(a, &QAction::triggered, this, [this, file] {
-            try {
-                OpenKundeFil(file.toStdString());
-            } catch (const std::exception& e) {
-                ShowMessage(e.what(), MsgDlgType::Error, mbOK);
-            }
-        });
-        mmiFile->insertAction(exit, a);
-        recentActions_.append(a);
-    }
+bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& description) {
+    return startDialog_ != nullptr && startDialog_->RemoveLastUsed(path, description);
 }
 
 void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
@@ -408,7 +382,8 @@ void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
             SaveKundeFil(false, false);
         show = kunde_->CountAktieStatusSkift() > 0 || kunde_->CountObligationStatusSkift() > 0;
     }
-    if (!show || !services_.showPrincipSkift)
+    // The quiet converter shows no window.
+    if (!show || !services_.showPrincipSkift || setup_.Quiet())
         return;
     std::vector<std::string> lines;
     std::vector<std::string> aktier, obligationer;

@@ -34,6 +34,9 @@
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/prices/vis_kursdata.h"
+#include "kursvang/ui/start/data_plac.h"
+#include "kursvang/ui/start/overfoer_dialogs.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -175,6 +178,20 @@ void TfTreeMain::registerProgramDialogs() {
             reports::RunPapirExcelEksport(owner, *papirer,
                                           call.Mode == 1 ? reports::PapirExport::AarligOpl
                                                          : reports::PapirExport::Bevaegelser);
+            return done(true);
+        });
+    if (!dialogs.Has(dlg::DataFolders))
+        dialogs.RegisterSimple(dlg::DataFolders, [this, done](QWidget* owner, const DialogCall&) {
+            return done(EditDataPlaceringer(owner, setup_));
+        });
+    if (!dialogs.Has(dlg::SkatBem))
+        dialogs.RegisterSimple(dlg::SkatBem, [done](QWidget* owner, const DialogCall&) {
+            ShowSkatBem(owner);
+            return done(true);
+        });
+    if (!dialogs.Has(dlg::Kursdata))
+        dialogs.RegisterSimple(dlg::Kursdata, [done](QWidget* owner, const DialogCall&) {
+            ShowKursdata(owner);
             return done(true);
         });
     if (!dialogs.Has(dlg::AktietypeNotice))

@@ -5,6 +5,7 @@
 
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
@@ -13,11 +14,11 @@
 #include "kursvang/ui/panels/aarlig_opl_dock.h"
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
+#include "kursvang/ui/start/overfoer_dialogs.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -49,50 +50,6 @@ TStandInPanel::TStandInPanel(const QString& title, QWidget* parent)
 }
 
 bool TStandInPanel::CommitPanel(bool, bool) {
-    return true;
-}
-
-TStartPanel::TStartPanel(QWidget* parent)
-    : QWidget(parent) {
-    setObjectName(QStringLiteral("AppStartDialog"));
-    auto* layout = new QVBoxLayout(this);
-    auto addGroup = [&](const QString& heading, const QString& button, Action action) {
-        layout->addWidget(new QLabel(heading, this));
-        auto* b = new QPushButton(button, this);
-        b->setObjectName(button);
-        connect(b, &QPushButton::clicked, this, [this, action] {
-            if (OnAction)
-                OnAction(action, {});
-        });
-        layout->addWidget(b);
-    };
-    addGroup(QStringLiteral("Oprettelse af ny kunde"), QStringLiteral("Opret kunde"), CreateNew);
-    addGroup(QStringLiteral("Åbn eksisterende kunde"), QStringLiteral("Åbn kunde"), Open);
-    addGroup(QStringLiteral("Åbn kundeliste"), QStringLiteral("Kundeliste"), KundeListe);
-    layout->addWidget(new QLabel(QStringLiteral("Senest benyttede kunde(r)"), this));
-    LastUsedList = new QListWidget(this);
-    layout->addWidget(LastUsedList, 1);
-    connect(LastUsedList, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        if (OnAction)
-            OnAction(LastUsed, item->text().toStdString());
-    });
-}
-
-void TStartPanel::AddLastUsed(const std::string& file) {
-    const QString f = QString::fromStdString(file);
-    lastUsed_.removeAll(f);
-    lastUsed_.prepend(f);
-    while (lastUsed_.size() > 5)
-        lastUsed_.removeLast();
-    LastUsedList->clear();
-    LastUsedList->addItems(lastUsed_);
-}
-
-bool TStartPanel::RemoveLastUsed(const std::string& file) {
-    if (lastUsed_.removeAll(QString::fromStdString(file)) == 0)
-        return false;
-    LastUsedList->clear();
-    LastUsedList->addItems(lastUsed_);
     return true;
 }
 
@@ -152,11 +109,10 @@ void MainWindowServices::FillDefaults() {
         };
     if (!showPrincipSkift)
         showPrincipSkift = [](const std::vector<std::string>& lines) {
-            std::string text;
-            for (const std::string& l : lines)
-                text += l + "\n";
-            ShowMessage(text, MsgDlgType::Information, mbOK);
+            ShowPrincipSkift(MainWindow(), lines);
         };
+    if (!showSkatBem)
+        showSkatBem = [] { ShowSkatBem(MainWindow()); };
 }
 
 } // namespace kursvang

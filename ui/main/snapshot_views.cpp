@@ -7,6 +7,7 @@
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/start/last_used.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -71,6 +72,16 @@ int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
         // A picture asks nobody.
         services.askInitials = [](QWidget*) { return int(mrOk); };
         setup.Initialer = "TST";
+        if (view == "start-panel") {
+            // Three demo customers as the last-used files of earlier runs.
+            RegistryListStore store(ProgramSectionKey("AppStartDialog"));
+            store.WriteInt("FileCount", 5);
+            int n = 1;
+            for (const char* name : {"10003.6D1", "10002.6D1", "10001.6D1"}) {
+                store.WriteStr("FileName" + std::to_string(n), setup.GetKundeSti() + "/" + name);
+                store.WriteStr("FileDesc" + std::to_string(n++), "");
+            }
+        }
         TfTreeMain window(setup, services);
         if (view != "start-panel") {
             window.OpenKundeFil(setup.GetKundeSti() + "/10002.6D1");

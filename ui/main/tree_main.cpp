@@ -11,6 +11,7 @@
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/system_info.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/message_dlg.h"
@@ -28,6 +29,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -126,23 +128,7 @@ void TfTreeMain::formCreate() {
     InitVelkarPreview("Velkar:Dazeviruri", 2016);
     if (!setup_.Quiet())
         StartPriceUpdate();
-    startPanel_ = new TStartPanel(pnlMain);
-    startPanel_->SetFolder(setup_.GetKundeSti());
-    startPanel_->OnAction = [this](TStartPanel::Action action, const std::string& file) {
-        try {
-            if (action == TStartPanel::CreateNew)
-                NewKunde({});
-            else if (action == TStartPanel::Open)
-                OpenKundeFil({});
-            else if (action == TStartPanel::LastUsed)
-                OpenKundeFil(file);
-            else if (action == TStartPanel::KundeListe)
-                ChooseKundeFromList();
-        } catch (const std::exception& e) {
-            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
-        }
-    };
-    pnlMain->addWidget(startPanel_);
+    createStartPage();
     kundeSetUp_ = false;
     setWindowTitle(QString::fromStdString(setup_.Options().title));
     buildTree();
@@ -203,6 +189,86 @@ void TfTreeMain::formCreate() {
     startChoice();
 }
 
+namespace {
+
+// The program's name drawn as the start page's application picture.
+QPixmap programNamePicture(const QString& title) {
+    QPixmap pix(213, 61);
+    pix.fill(QColor(171, 204, 226));
+    QPainter p(&pix);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSize(15);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 102));
+    p.drawText(pix.rect().adjusted(10, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
+    return pix;
+}
+
+} // namespace
+
+void TfTreeMain::createStartPage() {
+    using V = TVisibleObject;
+    startDialog_ = new TAppStartDialog(this);
+    startDialog_->SetOwnerControl(pnlMain);
+    startDialog_->SetVisibleObjects({V::votCreateNew, V::votOpen, V::votLastUsed});
+    startDialog_->SetDisplayStyle(TDisplayStyle::dstPlaceInsideControl);
+    TCaptionsObj& c = startDialog_->CaptionsObj();
+    c.Set(TCaptionsObj::CreateNew, "Oprettelse af ny kunde");
+    c.Set(TCaptionsObj::CreateNewAction, "Opret kunde");
+    c.Set(TCaptionsObj::Open, "Åbn eksisterende kunde");
+    c.Set(TCaptionsObj::OpenAction, "Åbn kunde");
+    c.Set(TCaptionsObj::CustomerList, "Åbn kundeliste");
+    c.Set(TCaptionsObj::CustomerListAction, "Kundeliste");
+    c.Set(TCaptionsObj::LastUsed, "Senest benyttede kunde(r)");
+    // The list was read with the stored count; the window's own count replaces it.
+    startDialog_->SetFileCount(5);
+    startDialog_->SetHelpContext(5000);
+    startDialog_->SetDialogHeight(529);
+    startDialog_->SetDialogStyle(TDialogStyle::dsNewStyle);
+    startDialog_->SetApplicationPicture(programNamePicture(QString::fromStdString(setup_.Options().title)));
+    startDialog_->ActionEvent = [this](QObject* sender) { startAction(sender); };
+
+    fileHistory_ = new TFileHistory(this, "fTreeMain");
+    fileHistory_->SetCharCase(TCharCase::ccAsIs);
+    fileHistory_->SetPersistens(THistoryPersistens::ptRegistry);
+    fileHistory_->SetSavePath(true);
+    fileHistory_->SetIniSectionName("AppStartDialog");
+    fileHistory_->OnGetMenuText = [](const std::string& entry) {
+        return IsKundelisteUsed() ? " kundenr. " + FileNameOnly(entry) : " kundefil " + entry;
+    };
+    fileHistory_->OnMenuClick = [this](int menuIndex) {
+        try {
+            OpenKundeFil(fileHistory_->Items(menuIndex - 1));
+        } catch (const std::exception& e) {
+            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+        }
+    };
+    fileHistory_->SetMenu(mmiFile);
+    fileHistory_->SetHistoryCount(5);
+    fileHistory_->LoadHistory();
+    fileHistory_->SetBeforeMenu("&Afslut");
+}
+
+void TfTreeMain::startAction(QObject*) {
+    const TActionObj* action = startDialog_->SelectedAction();
+    if (!action)
+        return;
+    // The action may open a customer, which rebuilds the page under the click.
+    const TActionType type = action->Action;
+    const std::string file = action->FileObj ? action->FileObj->FileName : std::string();
+    try {
+        if (type == TActionType::atCreateNew)
+            NewKunde({});
+        else if (type == TActionType::atOpen)
+            OpenKundeFil({});
+        else if (type == TActionType::atLastUsed)
+            OpenKundeFil(file);
+    } catch (const std::exception& e) {
+        ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+    }
+}
+
 void TfTreeMain::buildTree() {
     TreeView->clear();
     NodeKunde = new QTreeWidgetItem(TreeView, {QStringLiteral("Kunde")});
@@ -246,7 +312,9 @@ void TfTreeMain::startChoice() {
     startPanelShowing_ = false;
     setup_.KundeInitialer = setup_.Initialer;
     setup_.DagsDato = TodayDayNo();
-    startPanel_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
+    const std::string folderFilter = IsKundelisteUsed() ? setup_.GetKundeSti() : std::string();
+    startDialog_->SetFolderFilter(folderFilter);
+    fileHistory_->SetFolderFilter(folderFilter);
     if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
         faq->setToolTip(QString::fromStdString(FaqLink));
     const bool v = setup_.StandAlone;
@@ -290,7 +358,12 @@ void TfTreeMain::ShowEmptyPanel() {
 
 void TfTreeMain::ShowStartPanel() {
     CurrentPanel = nullptr;
-    BringToFront(startPanel_);
+    startDialog_->ShowDialog();
+    BringToFront(startDialog_->Page());
+}
+
+QWidget* TfTreeMain::StartPanel() const {
+    return startDialog_ ? startDialog_->Page() : nullptr;
 }
 
 QTreeWidgetItem* TfTreeMain::GetSelectedNode() const {
@@ -530,7 +603,7 @@ bool TfTreeMain::formCloseQuery() {
     if (canClose) {
         // The lock is kept until the last save of the close is done.
         setup_.ReleaseKundeLock();
-        if (setup_.StartetViaSkat &&
+        if (setup_.StartetViaSkat && !setup_.Quiet() &&
             !ReadAppBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", false) &&
             services_.showSkatBem)
             services_.showSkatBem();

@@ -43,6 +43,9 @@ private:
         s.askInitials = [](QWidget*) { return int(mrOk); };
         s.openFile = [](const std::string&) { return std::string(); };
         s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
+        // The principle-change and transfer-remarks dialogs are modal windows of their own.
+        s.showPrincipSkift = [](const std::vector<std::string>&) {};
+        s.showSkatBem = [] {};
         return s;
     }
 
@@ -92,15 +95,15 @@ private slots:
         QVERIFY(w.WorkingKunde() != nullptr);
         w.CloseKunde();
         QCOMPARE(recentMenuTexts(w).size(), 1);
-        QCOMPARE(w.StartPanel()->LastUsedFiles().size(), 1);
+        QCOMPARE(w.StartDialog()->LastUsedObj().Count(), 1);
 
         // The list names the file without its folder, in any case.
         CurrentSetupServices().RemoveFromFileHistory("10001.6d1");
         QVERIFY(recentMenuTexts(w).isEmpty());
         QVERIFY(!CurrentSetupServices().RemoveLastUsed(world->data() + "/10002.6D1", ""));
         QVERIFY(CurrentSetupServices().RemoveLastUsed(file, ""));
-        QVERIFY(w.StartPanel()->LastUsedFiles().isEmpty());
-        QCOMPARE(w.StartPanel()->LastUsedList->count(), 0);
+        QCOMPARE(w.StartDialog()->LastUsedObj().Count(), 0);
+        QVERIFY(w.StartPanel()->findChild<QWidget*>(QStringLiteral("LastUsed1")) == nullptr);
     }
 
     void aSavedCustomerIsWrittenIntoTheLocalList() {

@@ -435,6 +435,8 @@ private slots:
     }
     void menuTreeInThreeStates() {
         QFETCH(QString, state);
+        // Each state starts without last-used files of earlier cases.
+        DeleteRegDBKey(0, GetRegDBPath("AppStartDialog"));
         if (state == QLatin1String("start"))
             open({}, "");
         else if (state == QLatin1String("kunde"))
@@ -987,16 +989,16 @@ private slots:
         window = std::make_unique<TfTreeMain>(*setup, s);
         window->OpenKundeFil(world->data() + "/10002.6D1");
         QVERIFY(window->WorkingKunde());
-        for (const char* name :
-             {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering", "mmiStamogkursdata"})
+        for (const char* name : {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering"})
             QVERIFY2(!window->Action(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(window->Action(QStringLiteral("ActionSave"))->isEnabled());
         QVERIFY(window->Action(QStringLiteral("mmiHelpFAQ"))->isEnabled());
-        // The system windows, the header and footer definitions, valuation, subgroups and the share-type help
-        // come with the window.
-        for (const char* name : {"Definerprinthoved1", "Definerprintfod1", "mmiVurderingsprincip",
-                                 "mmiUnderGrp", "Hjlptilaktietyper1", "mmiAbout", "mmiSysteminformation",
-                                 "mmiVisregistreringsdatabase", "mmiPrinterSetup", "mmiSystemopstning"})
+        // The system windows, the header and footer definitions, valuation, subgroups, the share-type help
+        // and the price viewer come with the window.
+        for (const char* name :
+             {"Definerprinthoved1", "Definerprintfod1", "mmiVurderingsprincip", "mmiUnderGrp",
+              "Hjlptilaktietyper1", "mmiAbout", "mmiSysteminformation", "mmiVisregistreringsdatabase",
+              "mmiPrinterSetup", "mmiSystemopstning", "mmiStamogkursdata"})
             QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
     }
 };

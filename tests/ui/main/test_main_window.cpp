@@ -59,6 +59,9 @@ private:
         s.askInitials = [](QWidget*) { return int(mrOk); };
         s.openFile = [](const std::string&) { return std::string(); };
         s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
+        // The principle-change and transfer-remarks dialogs are modal windows of their own.
+        s.showPrincipSkift = [](const std::vector<std::string>&) {};
+        s.showSkatBem = [] {};
         return s;
     }
 

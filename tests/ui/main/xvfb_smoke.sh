@@ -55,6 +55,17 @@ for _ in $(seq 1 50); do
 done
 sleep 0.5
 xdotool key Return
+# After a close handed over by the sibling program the transfer remarks show once; OK ends them.
+for _ in $(seq 1 50); do
+    remarks="$(xdotool search --onlyvisible --name '^Bemærkninger vedr' 2>/dev/null | head -1 || true)"
+    [ -n "$remarks" ] && break
+    sleep 0.2
+done
+if [ -n "$remarks" ]; then
+    sleep 0.5
+    xdotool windowfocus --sync "$remarks" 2>/dev/null || true
+    xdotool key --window "$remarks" Return
+fi
 set +e
 wait "$pid"
 echo "exit=$?" > "$ARTIFACTS/exit-code.txt"

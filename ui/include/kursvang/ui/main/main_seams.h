@@ -16,7 +16,6 @@
 #include <vector>
 
 class QLabel;
-class QListWidget;
 class QObject;
 
 namespace kursvang {
@@ -49,26 +48,6 @@ public:
     void ActivatePanel() override {}
     void RefreshPanel() override {}
     QLabel* Title;
-};
-
-/// The start panel: create a new customer, open one, open the customer
-/// list, or one of the last-used files.
-class TStartPanel : public QWidget {
-    Q_OBJECT
-public:
-    enum Action { NoAction = 0, CreateNew = 1, Open = 2, LastUsed = 3, KundeListe = 4 };
-    explicit TStartPanel(QWidget* parent = nullptr);
-    void SetFolder(const std::string& folder) { folder_ = folder; }
-    void AddLastUsed(const std::string& file);
-    /// Removes a last-used file; true when it was listed.
-    bool RemoveLastUsed(const std::string& file);
-    QStringList LastUsedFiles() const { return lastUsed_; }
-    std::function<void(Action, const std::string& file)> OnAction;
-    QListWidget* LastUsedList;
-
-private:
-    std::string folder_;
-    QStringList lastUsed_;
 };
 
 struct MainWindowServices {

@@ -8,6 +8,8 @@
 #include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_anc.h"
+#include "kursvang/ui/start/app_start_dialog.h"
+#include "kursvang/ui/start/file_history.h"
 
 #include <QAction>
 #include <QHash>
@@ -40,7 +42,10 @@ public:
     void ShowEmptyPanel();
     void ShowStartPanel();
     bool StartPanelShowing() const { return startPanelShowing_; }
-    TStartPanel* StartPanel() const { return startPanel_; }
+    /// The start page (shown while no customer is open) and the File menu's recent files.
+    TAppStartDialog* StartDialog() const { return startDialog_; }
+    QWidget* StartPanel() const;
+    TFileHistory* FileHistory() const { return fileHistory_; }
     QTreeWidgetItem* GetSelectedNode() const;
     QTreeWidgetItem* GetCurrentNode() const;
     void TreeViewChanging(QTreeWidgetItem* node, bool& allowChange);
@@ -70,6 +75,8 @@ public:
     bool CloseKundeFirst(const std::string& question);
     TKunde* WorkingKunde() const { return kunde_.get(); }
     TKunde* ReferenceKunde() const { return reference_.get(); }
+    /// The calculation bridge of the window (the test window runs on it).
+    TCallDll* CallDll() const { return callDll_.get(); }
 
     // ---- commands ----
     /// Sets the state of every command from the window's facts.
@@ -143,7 +150,8 @@ private:
     bool formCloseQuery();
     void showKunde();
     void addRecentFile(const std::string& file);
-    void rebuildRecentMenu();
+    void createStartPage();
+    void startAction(QObject* sender);
     void personSwitch(std::uint8_t person);
     void treeRefresh();
     void applyMenuStates(const MenuFacts& facts);
@@ -170,11 +178,18 @@ private:
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<TCallDll> callDll_;
     std::unique_ptr<PriceUpdateController> priceUpdate_;
-    TStartPanel* startPanel_ = nullptr;
+    TAppStartDialog* startDialog_ = nullptr;
+    TFileHistory* fileHistory_ = nullptr;
+    // The start page and the File menu's recent files share one folder filter;
+    // the commands set it through startPanel_->SetFolder.
+    struct StartFolder {
+        TfTreeMain* window;
+        void SetFolder(const std::string& folder) const;
+    };
+    StartFolder startFolder_{this};
+    const StartFolder* startPanel_ = &startFolder_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
-    QStringList recentFiles_;
-    QList<QAction*> recentActions_;
     bool startDone_ = false;
     bool kundeSetUp_ = false;
     bool startPanelShowing_ = false;

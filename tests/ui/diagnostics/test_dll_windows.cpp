@@ -1,0 +1,202 @@
+// The calculation library's support windows and the test driver on a demo
+// customer, headless.
+
+#include "../main/main_test_support.h"
+#include "kursvang/datafiles/transfer_sk.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/ui/diagnostics/diag_views.h"
+#include "kursvang/ui/diagnostics/dll_forms.h"
+#include "kursvang/ui/diagnostics/dll_test.h"
+#include "kursvang/ui/main/setup_obj.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+#include <filesystem>
+
+namespace kursvang {
+
+class DllWindowsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::DemoWorld> world;
+    ScriptedUserInterface ui;
+    FixedClock clock{46369.5};
+
+    std::unique_ptr<TKunde> loadWithoutBonds(TAnSetupObj& setup, const std::string& name) {
+        bool notFound = false;
+        auto kunde = setup.LoadKunde(world->data() + "/" + name, notFound, false, false);
+        if (kunde)
+            kunde->Obligationer().Clear();
+        return kunde;
+    }
+    static QStringList lines(QPlainTextEdit* memo) { return memo->toPlainText().split(QLatin1Char('\n')); }
+
+private slots:
+    void initTestCase() {
+        world = std::make_unique<test::DemoWorld>();
+        SetUserInterface(&ui);
+        SetCurrentClock(&clock);
+    }
+    void cleanupTestCase() {
+        SetUserInterface(nullptr);
+        SetCurrentClock(nullptr);
+        SetAnSetupObj(nullptr);
+        world.reset();
+    }
+
+    void recordSizeWindowCaptionsItsErrors() {
+        TfDllMemo memo;
+        QCOMPARE(memo.ShowRecordSizes(), 0);
+        QCOMPARE(memo.windowTitle(), QStringLiteral("Test af kommunikation mellem EXE og DLL"));
+        QCOMPARE(lines(memo.Memo).size(), 43);
+        TDekCheckSizeof fake{};
+        GetExpectedRecordSizes(fake);
+        fake[37] = 84;
+        QCOMPARE(memo.ShowRecordSizes(fake), 1);
+        QCOMPARE(memo.windowTitle(),
+                 QStringLiteral("Test af kommunikation mellem EXE og DLL (ERRORS: 1 stk. - markeret med *)"));
+        QCOMPARE(memo.Memo->toPlainText().count(QLatin1Char('*')), 2);
+    }
+
+    void textWindowsShowFilesAndAMissingLogShowsNothing() {
+        QTemporaryDir dir;
+        const std::string file = dir.filePath(QStringLiteral("LOG2.TXT")).toStdString();
+        TfDllMemo memo;
+        memo.LoadFile(file); // created empty
+        QVERIFY(std::filesystem::exists(file));
+        QVERIFY(memo.Memo->toPlainText().isEmpty());
+        memo.ShowText("én linje");
+        QCOMPARE(memo.Memo->toPlainText(), QStringLiteral("én linje"));
+        TfXMLMemo xml;
+        xml.LoadFile(dir.filePath(QStringLiteral("DLLDATALOG.XML")).toStdString());
+        QVERIFY(xml.Memo1->toPlainText().isEmpty());
+        QVERIFY(!std::filesystem::exists(dir.filePath(QStringLiteral("DLLDATALOG.XML")).toStdString()));
+    }
+
+    void theDiagnosticTreeShowsAndSavesItsNodes() {
+        QTemporaryDir dir;
+        QWidget panel;
+        QTreeWidget* tree = CreateDiagTree(&panel, [&] { return dir.path().toStdString(); });
+        QCOMPARE(tree->objectName(), QStringLiteral("TreeViewDllSkatkald"));
+        TASData2SkObj block;
+        block.P1.Felt214 = 10;
+        FillDiagTree(tree, {OverfoerselSkNode(block)});
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 16);
+        tree->actions().first()->trigger();
+        QFile saved(dir.filePath(QStringLiteral("LOG2.TXT")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        const QByteArray text = saved.readAll();
+        QVERIFY(text.startsWith("Felter til Velkar:Skat (dll: _BeregnOverfoerPRSkat)\r\n\tDLL:  Person1:"));
+        QVERIFY(text.contains("\t214:  10,00"));
+        // A file that cannot be read is reported and leaves the tree usable.
+        ShowOverfoerselFelter(tree, dir.filePath(QStringLiteral("mangler.6D1")).toStdString(), {});
+        QCOMPARE(ui.shown.back().text,
+                 std::string(
+                     "Der er sket en fejl! Prøv at gemme filen før du ønsker at få vist Skat og PR felter."));
+    }
+
+    void test25OnACustomerWithoutBonds() {
+        SetProgramArguments({});
+        RTParams = RTParamRec{};
+        TAnSetupObj setup;
+        SetAnSetupObj(&setup);
+        auto kunde = loadWithoutBonds(setup, "10001.6D1");
+        QVERIFY(kunde);
+        QVERIFY(kunde->CountAktier(true) > 0);
+        KalkyleLibrary library;
+        TXMLLog log;
+        TCallDll bridge(library, log);
+        bridge.SetKunde(kunde.get());
+        SetCalcBridge(&bridge);
+        std::vector<std::string> out;
+        TDllTest test;
+        test.Memo = [&](const std::string& l) { out.push_back(l); };
+        test.Kunde = kunde.get();
+        test.Bridge = &bridge;
+        const std::uint8_t person = kunde->PersonValgt;
+        test.RunTest(25);
+        SetCalcBridge(nullptr);
+        bridge.SetKunde(nullptr);
+        QCOMPARE(kunde->PersonValgt, person);
+        QVERIFY(out.size() >= 5);
+        auto named = [&](const std::string& name) {
+            return std::count_if(out.begin(), out.end(),
+                                 [&](const std::string& l) { return l.find(name) != std::string::npos; });
+        };
+        QCOMPARE(named("BeregnAarlAktie"), 1);
+        QCOMPARE(named("Obligation"), 0);
+        QCOMPARE(named("BeregnOverfoerPRSkat"), 1);
+        QCOMPARE(named("DllModtag_VersionsNummer"), 1);
+        // Each share once per person for the starred tests of both persons.
+        QCOMPARE(named("BeregnStatusAktie"), 2 * kunde->CountAktier(true));
+        QVERIFY(QString::fromStdString(out[out.size() - 2])
+                    .trimmed()
+                    .startsWith(QStringLiteral("(Total calctime: ")));
+        QCOMPARE(out.back(), std::string());
+        for (const std::string& l : out)
+            if (l.rfind("OK", 0) != 0 && l.rfind("ERROR", 0) != 0)
+                QVERIFY2(l.empty() || l.find("Total calctime") != std::string::npos, l.c_str());
+        SetAnSetupObj(nullptr);
+    }
+
+    void testWindowRunsTheCheckedTests() {
+        SetProgramArguments({});
+        RTParams = RTParamRec{};
+        TAnSetupObj setup;
+        SetAnSetupObj(&setup);
+        auto kunde = loadWithoutBonds(setup, "10001.6D1");
+        QVERIFY(kunde);
+        KalkyleLibrary library;
+        TXMLLog log;
+        TCallDll bridge(library, log);
+        bridge.SetKunde(kunde.get());
+        SetCalcBridge(&bridge);
+        TfTest dlg(kunde.get(), &bridge);
+        QCOMPARE(dlg.Pages->currentIndex(), 0);
+        QVERIFY(dlg.cbBeregnOverfoerPRSkat->isChecked());
+        dlg.cbAktie->click();
+        for (QCheckBox* b : dlg.AktieTests)
+            QVERIFY(b->isChecked());
+        dlg.cbAlle->click();
+        QVERIFY(dlg.cbObligation->isChecked());
+        QVERIFY(dlg.ObligationTests.back()->isChecked());
+        dlg.cbAlle->click();
+        QVERIFY(!dlg.AktieTests.front()->isChecked());
+        dlg.AktieTests[1]->setChecked(true); // BeregnAarlAktie
+        dlg.eAntal->setText(QStringLiteral("2"));
+        dlg.Button2->click();
+        QCOMPARE(dlg.Pages->currentIndex(), 1);
+        QCOMPARE(dlg.Labelx->text(), QStringLiteral("2 af 2"));
+        QVERIFY(dlg.Button2->isEnabled());
+        const QStringList memo = lines(dlg.Memo1);
+        QVERIFY(memo[0].startsWith(QStringLiteral("      Testfil: ")));
+        QVERIFY(memo.contains(
+            QStringLiteral("---AKTIE kald----------------------------------------------------------------")));
+        QVERIFY(!memo.join(QLatin1Char('\n')).contains(QStringLiteral("OBLIGATION")));
+        QCOMPARE(memo.filter(QStringLiteral("BeregnAarlAktie")).size(),
+                 1); // "Overskriv" cleared the first run
+        SetCalcBridge(nullptr);
+        bridge.SetKunde(nullptr);
+        SetAnSetupObj(nullptr);
+    }
+};
+
+} // namespace kursvang
+
+QTEST_MAIN(kursvang::DllWindowsTest)
+#include "test_dll_windows.moc"

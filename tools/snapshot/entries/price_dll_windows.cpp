@@ -1,0 +1,85 @@
+// The price viewer with a share and its chart, and the calculation library's
+// test window after a run on a demo customer.
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/ui/diagnostics/dll_forms.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/prices/vis_kursdata.h"
+#include "snapshot_demo_folder.h"
+#include "snapshot_registry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <stdexcept>
+
+namespace {
+
+void RenderPriceViewer(const std::string& outFile) {
+    SnapshotDemoFolder demo;
+    kursvang::QuietUserInterface quiet;
+    kursvang::ScopedUserInterface scoped(quiet);
+    kursvang::SetProgramArguments(std::vector<std::string>{});
+    kursvang::TAnSetupObj setup;
+    kursvang::TAutoKurser prices(setup.GetProgramSti() + "/XMLStamdata");
+    if (!prices.LoadPrices())
+        throw std::runtime_error("kursdatabasen kunne ikke læses: " + prices.LastLoadError());
+    kursvang::TfVisKursdata dlg;
+    dlg.Setup(prices);
+    dlg.cbAktieIsin->setCurrentIndex(0);
+    dlg.show();
+    QApplication::processEvents();
+    SaveSnapshotImage(dlg.grab().toImage(), outFile);
+}
+
+void RenderDllTest(const std::string& outFile) {
+    SnapshotDemoFolder demo;
+    kursvang::QuietUserInterface quiet;
+    kursvang::ScopedUserInterface scoped(quiet);
+    kursvang::SetProgramArguments(std::vector<std::string>{});
+    kursvang::TAnSetupObj setup;
+    kursvang::SetAnSetupObj(&setup);
+    bool notFound = false;
+    auto kunde = setup.LoadKunde(setup.GetKundeSti() + "/10001.6D1", notFound, false, false);
+    if (!kunde) {
+        kursvang::SetAnSetupObj(nullptr);
+        throw std::runtime_error("kunden 10001 kunne ikke læses");
+    }
+    kursvang::KalkyleLibrary library;
+    kursvang::TXMLLog log;
+    kursvang::TCallDll bridge(library, log);
+    bridge.SetKunde(kunde.get());
+    kursvang::SetCalcBridge(&bridge);
+    {
+        kursvang::TfTest dlg(kunde.get(), &bridge);
+        dlg.cbAlle->click();
+        dlg.bTestAlleClick();
+        dlg.Pages->setCurrentIndex(1);
+        dlg.show();
+        QApplication::processEvents();
+        SaveSnapshotImage(dlg.grab().toImage(), outFile);
+    }
+    kursvang::SetCalcBridge(nullptr);
+    bridge.SetKunde(nullptr);
+    kursvang::SetAnSetupObj(nullptr);
+}
+
+const SnapshotRegistrar priceViewer{{"price-viewer",
+                                     "Oversigt over de downloadede kursdata (en aktie med graf)",
+                                     {".png"},
+                                     &RenderPriceViewer}};
+const SnapshotRegistrar dllTest{{"dll-test",
+                                 "Testvinduet for beregningsbiblioteket efter en kørsel på kunde 10001",
+                                 {".png"},
+                                 &RenderDllTest}};
+
+} // namespace

@@ -1,0 +1,399 @@
+// The calculation library's diagnostics without widgets.
+
+#include "kursvang/ui/diagnostics/dll_test.h"
+
+#include "kalkyle/kalkyle.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/system_info.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/obligation.h"
+#include "kursvang/model/xml_log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+namespace kursvang {
+
+namespace {
+
+std::string padRight(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+std::string padLeft(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string two(long long n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02lld", n);
+    return buf;
+}
+
+// Whole milliseconds of a duration in days, to the nearest one.
+long long milliseconds(double duration) {
+    return std::llround(duration * 86400000.0);
+}
+
+} // namespace
+
+// ---- record sizes ----------------------------------------------------------------------------
+
+const std::array<const char*, 42>& RecordSizeNames() {
+    static const std::array<const char*, 42> names = {
+        "TDekCheckSizeof",
+        "SmallIntShort",
+        "DoubleDouble",
+        "IntegerInt",
+        "TDato",
+        "TPersonDouble",
+        "TIsin",
+        "TValutaAr",
+        "TNavn",
+        "TTekst",
+        "TSeNrRegNr",
+        "TKontoNrDepotNr",
+        "TDekGenerelSkat",
+        "TDekRegnskabNoteVPOutput",
+        "TDekInvRec",
+        "TDekAktRec",
+        "TDekOblRec",
+        "TDekCountSalgsLinier",
+        "TDekSalgsLinieSummer",
+        "TDekOvsKursOvsNomNoteOutput",
+        "TDekSimAvanceLinie",
+        "TDekSimAvanceOutput",
+        "TDekStatusAktieOutput",
+        "TDekTotalOvsOutput",
+        "TDekGraenseRec",
+        "TDekGranseVardiRec",
+        "TDekAarligOplAktieRec",
+        "TDekBevagelseAktieRec",
+        "TDekExtraOplysningRec",
+        "TDekSimulation",
+        "TDekSkatLinie",
+        "TDekSkat",
+        "TDekAktieRec",
+        "TDekAktieAvanceUdskrift",
+        "TDekAktieStatusSkiftRec",
+        "TDekStatusOblOutput",
+        "TDekModtagSalgsLinier",
+        "TDekSalgLinie",
+        "TDekAarligOplOblRec",
+        "TDekBevagelseOblRec",
+        "TDekObligationRec",
+        "TDekObligationAvanceUdskrift",
+    };
+    return names;
+}
+
+std::vector<std::string> RecordSizeLines(const TDekCheckSizeof& expected, const TDekCheckSizeof& library,
+                                         int& errors) {
+    errors = 0;
+    std::vector<std::string> lines;
+    lines.push_back(std::string(30, ' ') + padLeft("EXE", 4) + std::string(5, ' ') + padLeft("DLL", 4));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const std::string line = padRight(RecordSizeNames()[i], 30) +
+                                 padLeft(std::to_string(expected[i]), 4) + std::string(5, ' ') +
+                                 padLeft(std::to_string(library[i]), 4);
+        if (expected[i] == library[i]) {
+            lines.push_back("  " + line);
+        } else {
+            lines.push_back("* " + line + " *");
+            ++errors;
+        }
+    }
+    return lines;
+}
+
+std::string RecordSizeCaption(int errors) {
+    std::string caption = "Test af kommunikation mellem EXE og DLL";
+    if (errors > 0)
+        caption += " (ERRORS: " + std::to_string(errors) + " stk. - markeret med *)";
+    return caption;
+}
+
+TDekCheckSizeof LibraryRecordSizes() {
+    ::TDekCheckSizeof table{};
+    Kalkyle_RecordSize(&table);
+    TDekCheckSizeof out{};
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = table.Size[i];
+    return out;
+}
+
+// ---- time texts ------------------------------------------------------------------------------
+
+std::string CalcTimeText(double duration) {
+    const long long ms = milliseconds(duration);
+    std::string millis = std::to_string(ms % 1000);
+    millis = std::string(3 - millis.size(), '0') + millis;
+    return two((ms / 60000) % 60) + ":" + two((ms / 1000) % 60) + "," + millis;
+}
+
+std::string TotalTimeLine(double total) {
+    const long long ms = milliseconds(total);
+    std::string millis = std::to_string(ms % 1000);
+    millis = std::string(3 - millis.size(), '0') + millis;
+    const std::string text =
+        "(Total calctime: " + two(ms / 60000) + ":" + two((ms / 1000) % 60) + "," + millis + ")";
+    return padLeft(text, 77);
+}
+
+std::string ResultLine(bool ok, const std::string& name, const std::string& isin, double duration) {
+    return std::string(ok ? "OK    " : "ERROR ") + padRight(name, 35) + ", " + padRight(isin, 12) +
+           " (calctime: " + CalcTimeText(duration) + ")";
+}
+
+std::vector<std::string> HeaderLines(const std::string& kundeFil, double now, const std::string& versionText,
+                                     const std::string& dllText) {
+    int y = 0, m = 0, d = 0, hh = 0, nn = 0, ss = 0;
+    DecodeDate(now, y, m, d);
+    DecodeTime(now, hh, nn, ss);
+    return {"      Testfil: " + FileNameOnly(kundeFil) + ", d. " + std::to_string(d) + "/" +
+                std::to_string(m) + " " + std::to_string(y) + " kl. " + two(hh) + ":" + two(nn) + ":" +
+                two(ss),
+            "      EXE version: Kursvang 2016 " + versionText + ". DLL version: " + dllText};
+}
+
+// ---- the test driver -------------------------------------------------------------------------
+
+void TDllTest::write(const std::string& line) {
+    if (Memo)
+        Memo(line);
+    else if (!Quiet)
+        std::cout << line << '\n';
+}
+
+void TDllTest::WriteHeader() {
+    try {
+        std::string dll;
+        GetVersionWithDll(dll);
+        for (const std::string& line :
+             HeaderLines(CurrentModelContext().KundeFilNavn(), CurrentClock().Now(), GetVersionText(), dll))
+            write(line);
+    } catch (const std::exception&) {
+        // The header is a courtesy: a failing write of it is not reported.
+    }
+}
+
+void TDllTest::StartTimer() {
+    start_ = CurrentClock().Now();
+}
+
+void TDllTest::WriteResult(bool ok, const std::string& name, const std::string& isin) {
+    if (!Memo && Quiet)
+        return;
+    const double duration = CurrentClock().Now() - start_;
+    TotalTime += duration;
+    write(ResultLine(ok, name, isin, duration));
+}
+
+void TDllTest::WriteTotalTime() {
+    write(TotalTimeLine(TotalTime));
+    write("");
+}
+
+bool TDllTest::SaveXMLLog(const std::string& fileName, TXMLLog& log) {
+    const std::string name = FileNameOnly(fileName);
+    const auto dot = name.rfind('.');
+    if (name.empty() || dot == std::string::npos || name.substr(dot) != ".xml")
+        return false;
+    log.SaveToFileAndClose(fileName);
+    return true;
+}
+
+void TDllTest::call(const std::string& name, const std::string& isin, const std::function<void()>& body) {
+    StartTimer();
+    bool ok = true;
+    try {
+        body();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    WriteResult(ok, name, isin);
+}
+
+void TDllTest::setPeriod(int fromYear, int fromMonth, int fromDay, int toYear, int toMonth, int toDay) {
+    Kunde->StartDato = EncodeDate(fromYear, fromMonth, fromDay);
+    Kunde->SlutDato = EncodeDate(toYear, toMonth, toDay);
+}
+
+void TDllTest::forAktier(bool bothPersons, const std::string& name, const std::function<void(int)>& body) {
+    const std::uint8_t selected = Kunde->PersonValgt;
+    const int runs = bothPersons ? 2 : 1;
+    for (int run = 0; run < runs; ++run) {
+        if (run == 1)
+            Kunde->SetPersonValgt(selected == 0 ? 1 : 0);
+        const int count = Kunde->CountAktier(true);
+        for (int i = 0; i < (FirstOnly ? std::min(count, 1) : count); ++i) {
+            TAktie* aktie = Kunde->GetAktie(i);
+            call(name, aktie ? aktie->GetFondskode() : std::string(), [&] { body(i); });
+        }
+    }
+    Kunde->SetPersonValgt(selected);
+}
+
+void TDllTest::forObligationer(bool bothPersons, const std::string& name,
+                               const std::function<void(int)>& body) {
+    const std::uint8_t selected = Kunde->PersonValgt;
+    const int runs = bothPersons ? 2 : 1;
+    for (int run = 0; run < runs; ++run) {
+        if (run == 1)
+            Kunde->SetPersonValgt(selected == 0 ? 1 : 0);
+        const int count = Kunde->CountObligationer(2, true);
+        for (int i = 0; i < (FirstOnly ? std::min(count, 1) : count); ++i) {
+            TObligation* obl = Kunde->GetObligation(i);
+            call(name, obl ? obl->GetFondskode() : std::string(), [&] { body(i); });
+        }
+    }
+    Kunde->SetPersonValgt(selected);
+}
+
+void TDllTest::RunTest(int number) {
+    if (!Kunde || !Bridge)
+        return;
+    TCallDll& b = *Bridge;
+    const bool aktier = Kunde->CountAktier(true) > 0;
+    const bool obligationer = Kunde->CountObligationer(2, true) > 0;
+    switch (number) {
+    case 1:
+        if (aktier)
+            forAktier(false, "BeregnNyeStykvaerdier",
+                      [&](int i) { b.BeregnNyeStykvaerdier(Kunde->GetAktie(i)->GetFondskode()); });
+        break;
+    case 2:
+        if (aktier)
+            call("BeregnAarlAktie", "", [&] { b.BeregnAarlAktie(""); });
+        break;
+    case 3:
+        if (aktier)
+            call("BeregnGranseKontrol", "", [&] { RunGranseKontrol(); });
+        break;
+    case 4:
+        if (aktier) {
+            setPeriod(2016, 1, 1, 2016, 12, 31);
+            call("BeregnAvanceAktie", "", [&] { b.BeregnAvanceAktie(true); });
+        }
+        break;
+    case 5:
+        if (aktier)
+            forAktier(false, "BeregnSimAvance", [&](int i) {
+                TAktie* aktie = Kunde->GetAktie(i);
+                aktie->KursSalg = 15000;
+                aktie->SimDato = EncodeDate(2007, 1, 1);
+                aktie->NominelInterval = 100;
+                b.BeregnSimAvance(i);
+            });
+        break;
+    case 6:
+        if (aktier) {
+            setPeriod(2016, 1, 1, 2016, 1, 1);
+            forAktier(true, "BeregnStatusAktie", [&](int i) {
+                TDekStatusAktieOutput out{};
+                b.BeregnStatusAktie(*Kunde->GetAktie(i), out);
+            });
+        }
+        break;
+    case 7:
+        if (aktier) {
+            setPeriod(Kunde->GetFoersteAar(1), 1, 1, Kunde->GetSidsteAar(1), 12, 31);
+            forAktier(true, "BeregnOvsOgNoteAktie", [&](int i) {
+                TDekOvsKursOvsNomNoteOutput out{};
+                b.BeregnOvsOgNoteAktie(*Kunde->GetAktie(i), out);
+            });
+        }
+        break;
+    case 8:
+        if (aktier)
+            forAktier(true, "BeregnNoteRegnskabAktie", [&](int i) {
+                TDekRegnskabNoteVPOutput out{};
+                b.BeregnNoteRegnskabAktie(*Kunde->GetAktie(i), out);
+            });
+        break;
+    case 9:
+        if (aktier)
+            forAktier(true, "BeregnTotalOvsAktie", [&](int i) {
+                TDekTotalOvsOutput out{};
+                b.BeregnTotalOvsAktie(*Kunde->GetAktie(i), out);
+            });
+        break;
+    case 10:
+        if (obligationer)
+            call("BeregnAarlObligation", "", [&] { b.BeregnAarlObligation(""); });
+        break;
+    case 11:
+        if (obligationer) {
+            setPeriod(2016, 1, 1, 2016, 12, 31);
+            call("BeregnAvanceObligation", "", [&] { b.BeregnAvanceObligation(true, true); });
+        }
+        break;
+    case 12:
+        if (obligationer) {
+            setPeriod(2016, 1, 1, 2016, 1, 1);
+            forObligationer(true, "BeregnStatusObligation", [&](int i) {
+                TDekStatusOblOutput out{};
+                b.BeregnStatusObligation(*Kunde->GetObligation(i), out);
+            });
+        }
+        break;
+    case 13:
+        if (obligationer) {
+            setPeriod(Kunde->GetFoersteAar(2), 1, 1, Kunde->GetSidsteAar(2), 12, 31);
+            forObligationer(true, "BeregnOvsOgNoteObligation", [&](int i) {
+                TDekOvsKursOvsNomNoteOutput out{};
+                b.BeregnOvsOgNoteObligation(*Kunde->GetObligation(i), out);
+            });
+        }
+        break;
+    case 14:
+        if (obligationer)
+            forObligationer(true, "BeregnNoteRegnskabObligation", [&](int i) {
+                TDekRegnskabNoteVPOutput out{};
+                b.BeregnNoteRegnskabObligation(*Kunde->GetObligation(i), out);
+            });
+        break;
+    case 15:
+        if (obligationer)
+            forObligationer(true, "BeregnTotalOvsObligation", [&](int i) {
+                TDekTotalOvsOutput out{};
+                b.BeregnTotalOvsObligation(*Kunde->GetObligation(i), out);
+            });
+        break;
+    case 16:
+        call("BeregnOverfoerPRSkat", "", [&] { b.BeregnOverfoerPRSkat(); });
+        break;
+    case 17:
+        call("DllModtag_VersionsNummer", "", [&] { b.Modtag_VersionsNummer(); });
+        break;
+    case 18:
+        if (aktier) {
+            setPeriod(2015, 1, 1, 2017, 12, 31);
+            call("BeregnAvanceAktie", "", [&] { b.BeregnAvanceAktie(true); });
+        }
+        break;
+    case 25:
+        if (aktier)
+            for (int n = 1; n <= 9; ++n)
+                RunTest(n);
+        if (obligationer)
+            for (int n = 10; n <= 15; ++n)
+                RunTest(n);
+        RunTest(16);
+        RunTest(17);
+        WriteTotalTime();
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace kursvang
