@@ -5,6 +5,7 @@
 // a floor that filters, sorts and formats the same values, three times; the
 // output's "ratio" is the median step over the median floor (goal: 3 or less).
 
+#include "bench_qt_app.h"
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
@@ -26,13 +27,7 @@ using namespace kursvang;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_share_panel";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return bench::OffscreenApp("bench_share_panel");
 }
 
 struct World {

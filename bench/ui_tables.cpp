@@ -14,6 +14,7 @@
 // - RebuildOtherPerson: build and lay out for the other person. Floor: the
 //   build floor and the layout floor for that person.
 
+#include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
@@ -41,13 +42,7 @@ using namespace kursvang;
 namespace {
 
 QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_tables";
-    static char* argv[] = {name, nullptr};
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
+    return bench::OffscreenApp("bench_tables");
 }
 
 struct World {

@@ -225,17 +225,6 @@ std::string ColorName(TColor c) {
     std::snprintf(buf, sizeof buf, "$%08X", c);
     return buf;
 }
-std::string StyleNames(int style) {
-    std::string out;
-    const std::pair<int, const char*> names[] = {
-        {fsBold, "Fed"}, {fsItalic, "Italic"}, {fsUnderline, "Understreget"}, {fsStrikeOut, "Gennemstreget"}};
-    for (const auto& [bit, name] : names) {
-        if (style & bit) {
-            out += (out.empty() ? "" : ", ") + std::string(name);
-        }
-    }
-    return out;
-}
 const char* AdjustmentText(std::uint8_t a) {
     switch (a) {
     case 0:
@@ -256,7 +245,7 @@ void DumpGrid(std::ostream& o, const char* name, const TPrtCellList& list) {
         o << "        Desc              : " << c.Desc << "\n";
         o << "        Font              : " << c.Font.Name << ", " << c.Font.Size;
         if (c.Font.Style & 0x0F) {
-            o << ", " << StyleNames(c.Font.Style);
+            o << ", " << FontStyleNames(c.Font.Style);
         }
         o << "\n";
         o << "        Width             : " << LocalNumber(c.Width) << "\n";
@@ -476,6 +465,18 @@ std::string TPrintDlg::TextDump() const {
     o << "\n";
     o << "    Margin : " << TrueFalse(Margin) << "\n";
     return o.str();
+}
+
+std::string FontStyleNames(int style) {
+    std::string out;
+    const std::pair<int, const char*> names[] = {
+        {fsBold, "Fed"}, {fsItalic, "Italic"}, {fsUnderline, "Understreget"}, {fsStrikeOut, "Gennemstreget"}};
+    for (const auto& [bit, name] : names) {
+        if (style & bit) {
+            out += (out.empty() ? "" : ", ") + std::string(name);
+        }
+    }
+    return out;
 }
 
 } // namespace kursvang::print

@@ -81,15 +81,7 @@ void HeaderFooterEditor::CopyFirstPage() {
 }
 
 std::string HeaderFooterEditor::StyleText(int style) {
-    std::string out;
-    const std::pair<int, const char*> names[] = {
-        {fsBold, "Fed"}, {fsItalic, "Italic"}, {fsUnderline, "Understreget"}, {fsStrikeOut, "Gennemstreget"}};
-    for (const auto& [bit, name] : names) {
-        if (style & bit) {
-            out += (out.empty() ? "" : ", ") + std::string(name);
-        }
-    }
-    return out;
+    return FontStyleNames(style);
 }
 
 } // namespace kursvang::print

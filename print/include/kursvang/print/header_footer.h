@@ -135,6 +135,9 @@ public:
     const char* ClassName() const override { return "TPrintFooterDlg"; }
 };
 
+/// A font style as the dialog and the text dump name it: "Fed, Italic, Understreget, Gennemstreget".
+std::string FontStyleNames(int style);
+
 /// The file names in the program folder.
 inline constexpr const char* kHeaderFileName = "PrnHead.dat";
 inline constexpr const char* kFooterFileName = "PrnFood.dat";
