@@ -30,6 +30,8 @@
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
+#include "kursvang/ui/diagnostics/dll_forms.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -192,6 +194,30 @@ void TfTreeMain::registerProgramDialogs() {
     if (!dialogs.Has(dlg::Kursdata))
         dialogs.RegisterSimple(dlg::Kursdata, [done](QWidget* owner, const DialogCall&) {
             ShowKursdata(owner);
+            return done(true);
+        });
+    // The test items' text windows: a file, a text, or the record-size comparison.
+    if (!dialogs.Has(dlg::DllMemo))
+        dialogs.RegisterSimple(dlg::DllMemo, [done](QWidget* owner, const DialogCall& call) {
+            if (call.Mode == 2) {
+                ShowRecordSizeTest(owner);
+                return done(true);
+            }
+            TfDllMemo memo(owner);
+            if (!call.Caption.empty())
+                memo.setWindowTitle(QString::fromStdString(call.Caption));
+            if (call.Mode == 0)
+                memo.LoadFile(call.Text);
+            else
+                memo.ShowText(call.Text);
+            RunModal(memo);
+            return done(true);
+        });
+    if (!dialogs.Has(dlg::XmlMemo))
+        dialogs.RegisterSimple(dlg::XmlMemo, [done](QWidget* owner, const DialogCall& call) {
+            TfXMLMemo memo(owner);
+            memo.LoadFile(call.Text);
+            RunModal(memo);
             return done(true);
         });
     if (!dialogs.Has(dlg::AktietypeNotice))

@@ -998,7 +998,7 @@ private slots:
         for (const char* name :
              {"Definerprinthoved1", "Definerprintfod1", "mmiVurderingsprincip", "mmiUnderGrp",
               "Hjlptilaktietyper1", "mmiAbout", "mmiSysteminformation", "mmiVisregistreringsdatabase",
-              "mmiPrinterSetup", "mmiSystemopstning", "mmiStamogkursdata"})
+              "mmiPrinterSetup", "mmiSystemopstning", "mmiStamogkursdata", "mmiRecordsize", "mmiDllLogVis"})
             QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
     }
 };
