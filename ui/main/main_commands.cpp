@@ -43,9 +43,12 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -109,6 +112,18 @@ protected:
         return QObject::eventFilter(watched, event);
     }
 };
+
+// The unfold and fold buttons show a plus and a minus: their actions carry no caption a user could read.
+QIcon foldIcon(bool plus) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(Qt::black, 2));
+    painter.drawLine(3, 8, 13, 8);
+    if (plus)
+        painter.drawLine(8, 3, 8, 13);
+    return QIcon(pixmap);
+}
 
 void writeTextFile(const std::string& path, const std::string& utf8Text) {
     if (!platform::writeFileAtomically(path, Utf8ToCp1252(utf8Text)))
@@ -331,9 +346,11 @@ void TfTreeMain::buildCommands() {
     addAction(nullptr, QStringLiteral("ActionPlus"), QString(), QStringLiteral("Ctrl+U"), [this] {
         FoldAll(true);
     })->setToolTip(QStringLiteral("Udfold alle"));
+    Action(QStringLiteral("ActionPlus"))->setIcon(foldIcon(true));
     addAction(nullptr, QStringLiteral("ActionMinus"), QStringLiteral("ActionMinus"), QStringLiteral("Ctrl+S"),
               [this] { FoldAll(false); })
         ->setToolTip(QStringLiteral("Sammenfold alle"));
+    Action(QStringLiteral("ActionMinus"))->setIcon(foldIcon(false));
     QAction* aHelp = addAction(nullptr, QStringLiteral("ActionHelp"),
                                QStringLiteral("&Hjælp til %1").arg(title), {}, [] { ShowHelpContext(5000); });
     aHelp->setToolTip(QStringLiteral("Hjælp"));
