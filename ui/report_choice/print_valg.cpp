@@ -10,9 +10,12 @@
 #include "kursvang/print/ui/preview.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
+#include "kursvang/reports/report_registry.h"
 #include "kursvang/reports/worksheet.h"
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/ui/dialogs/ugrp_vlg.h"
+#include "kursvang/ui/main/main_command_seams.h"
+#include "kursvang/ui/main/setup_obj.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,6 +30,7 @@
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 namespace kursvang {
@@ -136,7 +140,6 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     setWindowTitle(QStringLiteral("Valg af udskrifter"));
     HelpContext = kHelpDialog;
     setSizeGripEnabled(true);
-    setMinimumSize(588, 560);
 
     // The print components: the component on the given or the program's
     // printer, its table and viewer, and the report builder object.
@@ -288,6 +291,8 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     connect(Button4, &QPushButton::clicked, this,
             [this] { print::EditHeaderFooter(MainWindow() ? MainWindow() : this, true); });
     connect(bSkrifttype, &QPushButton::clicked, this, [this] { guarded([this] { SkrifttypeClick(); }); });
+
+    resize(std::max(588, sizeHint().width()), std::max(640, sizeHint().height()));
 
     Rules.ShowError = [](const std::string& text) { ShowMessage(text, MsgDlgType::Error); };
     Font = reports::ReadPrintFontSetting();
@@ -620,6 +625,19 @@ void RunPrintValg(QWidget* owner, TKunde& kunde, std::uint8_t person, const std:
     TfPrint dlg(kunde, kundeFilSti, owner);
     dlg.Person = person;
     dlg.exec();
+}
+
+void RegisterPrintValgDialog(MainDialogs& dialogs) {
+    reports::RegisterReportBuilders();
+    dialogs.RegisterSimple(dlg::Print, [](QWidget* owner, const DialogCall& call) {
+        DialogAnswer answer;
+        if (!call.Kunde)
+            return answer;
+        const std::string fil = AnSetupObj() ? AnSetupObj()->GetKundeFilNavn() : std::string();
+        RunPrintValg(owner, *call.Kunde, static_cast<std::uint8_t>(call.Person == 1 ? 1 : 0), fil);
+        answer.ModalResult = mrOk;
+        return answer;
+    });
 }
 
 } // namespace kursvang

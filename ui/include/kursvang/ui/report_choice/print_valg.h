@@ -31,6 +31,7 @@ class QTabWidget;
 namespace kursvang {
 
 class TKunde;
+class MainDialogs;
 
 /// What the window prints on; the program's printer and preview when none.
 struct PrintValgTargets {
@@ -146,5 +147,10 @@ void SetIndgangsvaerdierRunner(std::function<void(QWidget* owner, TKunde& kunde)
 /// The print command of the main window: the window on the customer for
 /// the given person, shown modally.
 void RunPrintValg(QWidget* owner, TKunde& kunde, std::uint8_t person, const std::string& kundeFilSti);
+
+/// Registers the window as the main window's print dialog (the open
+/// customer, the person of the call, the open file's name) and every report
+/// builder of the program.
+void RegisterPrintValgDialog(MainDialogs& dialogs);
 
 } // namespace kursvang
