@@ -176,6 +176,39 @@ private slots:
         QCOMPARE(m.GetCellText(m.GetCell(1, 6)), std::string("1.000"));
     }
 
+    void theViewsColumnsAndLines() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        struct Case {
+            std::uint8_t kind;
+            TBusinessObj* object;
+            int cols;
+            std::string lastHeading;
+        };
+        for (const Case& c : {Case{TfTabRes::VisAktier, &k->Aktier(), 7, "Avance"},
+                              Case{TfTabRes::VisObligationer, &k->Obligationer(), 5, "Avance"},
+                              Case{TfTabRes::VisSimulation, &k->SimAvance(), 3, "Avance"}}) {
+            TfTabRes panel;
+            panel.Edit(c.object, 1, 0);
+            panel.Kind = c.kind;
+            panel.ActivatePanel();
+            QVERIFY(panel.Built());
+            TTableManager& m = panel.Manager();
+            QCOMPARE(m.ColCount(), c.cols);
+            QCOMPARE(m.GetCellText(m.GetCell(0, c.cols - 1)), c.lastHeading);
+            // The header and one empty line.
+            QCOMPARE(m.LineCount(), 2);
+            QCOMPARE(m.Line(1).LineDef->Name, std::string("LINE_B"));
+            // The name column stretches in the gains views; all columns share the simulation view.
+            for (int col = 0; col < c.cols; ++col)
+                QCOMPARE(m.ColProperty(col).Fixed, c.kind != TfTabRes::VisSimulation && col != 1);
+        }
+        // A panel without its object raises, so the dialog reports the failure.
+        TfTabRes panel;
+        QVERIFY_THROWS_EXCEPTION(std::exception, panel.ActivatePanel());
+    }
+
     void resizingRedistributesTheStretchingColumn() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
@@ -294,6 +327,20 @@ private slots:
                 emit d.cbNavn->activated(1);
                 QCOMPARE(d.cbFondskode->currentText(), QString("DK0000000002"));
                 QCOMPARE(d.AktieTekst, std::string("DK0000000002: Beta"));
+                d.pbKursSalg->SetValue(275);
+                d.deSimDato->setText("01-06-2016"); // today
+                d.pbNominelInterval->SetValue(700);
+                d.btnOK->click();
+            },
+            [&](TfSimula& d) {
+                // The typed price, date and nominal interval are kept; the first share is chosen again.
+                QCOMPARE(d.cbFondskode->currentIndex(), 0);
+                QCOMPARE(d.AktieTekst, std::string("DK0000000001: Alfa"));
+                QCOMPARE(d.pbKursSalg->Value(), 275.0);
+                QCOMPARE(d.deSimDato->text(), QString("01-06-2016"));
+                QCOMPARE(d.pbNominelInterval->Value(), 700.0);
+                d.cbNavn->setCurrentIndex(1);
+                emit d.cbNavn->activated(1);
                 d.deSimDato->setText("01-09-2016");
                 d.pbNominelInterval->SetValue(1000);
                 d.rbOnsketAvan->click();
@@ -321,10 +368,12 @@ private slots:
             steps.at(step++)(d);
             return d.result();
         });
-        DialogAnswer first = sim.Show();
-        QCOMPARE(first.ModalResult, int(mrRetry));
+        QCOMPARE(sim.Show().ModalResult, int(mrRetry));
         QCOMPARE(ui.shown.size(), std::size_t(1));
-        QCOMPARE(ui.shown[0].text, std::string("Ønsket avance skal udfyldes med en værdi > 0."));
+        QCOMPARE(ui.shown[0].text, std::string("Forventet salgsdato skal ligge efter dags dato."));
+        QCOMPARE(sim.Show().ModalResult, int(mrRetry));
+        QCOMPARE(ui.shown.size(), std::size_t(2));
+        QCOMPARE(ui.shown[1].text, std::string("Ønsket avance skal udfyldes med en værdi > 0."));
         DialogAnswer second = sim.Show();
         QCOMPARE(second.ModalResult, int(mrOk));
         QCOMPARE(second.Isin, std::string("DK0000000001"));
