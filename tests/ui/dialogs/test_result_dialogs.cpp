@@ -411,6 +411,34 @@ private slots:
         QCOMPARE(ui.shown.size(), std::size_t(1));
     }
 
+    void afterARefusedOkTheCloseBoxClosesWithCancel() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde(0);
+        Bev(*NyAktie(*k, "DK0000000001", "Alfa"), D(2014, 1, 2), 50);
+        SimulationDialog sim(nullptr, k->Aktier(), 0, "Simulation efter avance");
+        int digits = 0, decimals = -1;
+        bool refuse = true;
+        ScopedDialogRunner runner([&](QDialog& dlg) {
+            auto& d = dynamic_cast<TfSimula&>(dlg);
+            d.show();
+            digits = d.pbAvance->Digits();
+            decimals = d.pbAvance->Decimals();
+            if (refuse)
+                d.btnOK->click(); // no expected price
+            else
+                d.close();
+            return d.result();
+        });
+        QCOMPARE(sim.Show().ModalResult, int(mrRetry));
+        refuse = false;
+        QCOMPARE(sim.Show().ModalResult, int(mrCancel));
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        // The wanted gain is whole kroner of up to twelve digits.
+        QCOMPARE(digits, 12);
+        QCOMPARE(decimals, 0);
+    }
+
     void theRegisteredDialogsAnswerTheCommands() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
