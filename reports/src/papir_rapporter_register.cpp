@@ -12,6 +12,10 @@ NoterPrincipValg& NoterPrincipper() {
     return valg;
 }
 
+void VaelgNoterPrincipper(const ReportChoiceState& state) {
+    NoterPrincipper() = {state.Aktier.PrincipIndex + 1, state.Obligationer.PrincipIndex + 1};
+}
+
 namespace {
 
 RapportMaal MaalAf(const BuildArgs& a) {

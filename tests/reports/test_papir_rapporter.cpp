@@ -47,6 +47,20 @@ struct ParVerden : RapportVerden {
     }
 };
 
+TEST(PapirRapporter, RegisteredInTheTableOfBuilders) {
+    RegisterPapirRapporter();
+    for (int nr : {1, 2, 3, 4, 7, 13, 17, 18, 19, 20, 21, 28})
+        EXPECT_NE(ReportBuilderTable::Instance().Find(nr), nullptr) << nr;
+    // The report choice's principle lists give the notes' principles.
+    ReportChoiceState state;
+    state.Aktier.PrincipIndex = 2;
+    state.Obligationer.PrincipIndex = 1;
+    VaelgNoterPrincipper(state);
+    EXPECT_EQ(NoterPrincipper().Aktier, 3);
+    EXPECT_EQ(NoterPrincipper().Obligationer, 2);
+    NoterPrincipper() = {};
+}
+
 TEST(RapportPeriode, DaysOfThePeriodBothIncluded) {
     const RapportPeriode aar2016{D(2016, 1, 1), D(2016, 12, 31)};
     struct Case {

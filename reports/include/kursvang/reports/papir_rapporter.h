@@ -17,6 +17,8 @@ class TKunde;
 
 namespace kursvang::reports {
 
+struct ReportChoiceState;
+
 /// Where a report goes and on which customer. The reports with figures set
 /// the customer's report period (and the notes its accounting principle)
 /// and run its calculation, so the customer is changed by them.
@@ -55,6 +57,8 @@ struct NoterPrincipValg {
     int Obligationer = 0;
 };
 NoterPrincipValg& NoterPrincipper();
+/// The principles of the two pages' principle lists (item index + 1).
+void VaelgNoterPrincipper(const ReportChoiceState& state);
 
 /// Enters the builders of 1, 2, 3, 4, 7, 13, 17, 18, 19, 20, 21 and 28 in
 /// the report choice's table of builders.
