@@ -17,8 +17,6 @@ class TKunde;
 
 namespace kursvang::reports {
 
-struct ReportChoiceState;
-
 /// Where a report goes and on which customer. The reports with figures set
 /// the customer's report period (and the notes its accounting principle)
 /// and run its calculation, so the customer is changed by them.
@@ -48,17 +46,6 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
                                           double fraDato, double tilDato);
 /// princip 1..4 as the customer's accounting principle (4: last-in first-out).
 void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int princip);
-
-/// The accounting principles chosen for the two notes reports in the report
-/// choice (the item index of its principle list + 1); 0 keeps the customer's
-/// own principle. The report choice sets them before it runs the reports.
-struct NoterPrincipValg {
-    int Aktier = 0;
-    int Obligationer = 0;
-};
-NoterPrincipValg& NoterPrincipper();
-/// The principles of the two pages' principle lists (item index + 1).
-void VaelgNoterPrincipper(const ReportChoiceState& state);
 
 /// Enters the builders of 1, 2, 3, 4, 7, 13, 17, 18, 19, 20, 21 and 28 in
 /// the report choice's table of builders.
