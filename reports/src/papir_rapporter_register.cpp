@@ -7,11 +7,6 @@
 
 namespace kursvang::reports {
 
-NoterPrincipValg& NoterPrincipper() {
-    static NoterPrincipValg valg;
-    return valg;
-}
-
 namespace {
 
 RapportMaal MaalAf(const BuildArgs& a) {
@@ -26,6 +21,10 @@ double Fra(const BuildArgs& a) {
 }
 double Til(const BuildArgs& a) {
     return a.choice ? a.choice->TilDato : a.kunde.GetSlutDato();
+}
+/// The notes' principle of the choice; without one the customer's own (0).
+int Princip(const BuildArgs& a) {
+    return a.choice ? a.choice->Princip : 0;
 }
 /// The status reports keep their status date in the choice's from-date.
 double StatusDato(const BuildArgs& a) {
@@ -45,8 +44,7 @@ void RegisterPapirRapporter() {
         });
     table.Register(
         7, [](const BuildArgs& a) { BuildDetailoversigtAktier(MaalAf(a), a.person, Fra(a), Til(a)); });
-    table.Register(
-        13, [](const BuildArgs& a) { BuildNoterAktier(MaalAf(a), a.person, NoterPrincipper().Aktier); });
+    table.Register(13, [](const BuildArgs& a) { BuildNoterAktier(MaalAf(a), a.person, Princip(a)); });
     table.Register(17, [](const BuildArgs& a) { BuildStamoplysningerObligationer(MaalAf(a), a.person); });
     table.Register(
         18, [](const BuildArgs& a) { BuildStatusoversigtObligationer(MaalAf(a), a.person, StatusDato(a)); });
@@ -56,9 +54,7 @@ void RegisterPapirRapporter() {
         table.Register(nr, [](const BuildArgs& a) {
             BuildBevaegelsesoversigtObligationer(MaalAf(a), a.nr, a.person, Fra(a), Til(a));
         });
-    table.Register(28, [](const BuildArgs& a) {
-        BuildNoterObligationer(MaalAf(a), a.person, NoterPrincipper().Obligationer);
-    });
+    table.Register(28, [](const BuildArgs& a) { BuildNoterObligationer(MaalAf(a), a.person, Princip(a)); });
 }
 
 } // namespace kursvang::reports

@@ -43,7 +43,6 @@ struct RapportVerden {
         SetCalcBridge(&bridge);
         bridge.SetKunde(kunde.get());
         ReportSettings() = TReportSettings{};
-        NoterPrincipper() = NoterPrincipValg{};
     }
     ~RapportVerden() {
         bridge.SetKunde(nullptr);

@@ -4,6 +4,7 @@
 
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_periode.h"
+#include "kursvang/reports/report_registry.h"
 #include "kursvang/tools/report_fixture.h"
 #include "papir_rapport_world.h"
 
@@ -28,7 +29,7 @@ struct ParVerden : RapportVerden {
         RegisterPapirRapporter();
     }
     /// Runs report `nr` through the report choice's table as the dialog does.
-    void Byg(int nr, std::uint8_t person, TMSExcel* excel = nullptr) {
+    void Byg(int nr, std::uint8_t person, TMSExcel* excel = nullptr, int princip = 1) {
         kunde->PersonValgt = person;
         TPrValgListObj liste;
         TPrValgObj& valg = liste.Add();
@@ -37,6 +38,7 @@ struct ParVerden : RapportVerden {
                        : nr == 7 || nr == 19 ? D(2016, 1, 1)
                                              : D(2015, 1, 1);
         valg.TilDato = D(2016, 12, 31);
+        valg.Princip = princip;
         BuildReport(nr, excel, builder, "", person, liste, *kunde, "/data/2016/20002.6D1");
     }
     std::vector<std::string> Isin(const std::string& layout = "Body") const {
@@ -46,6 +48,12 @@ struct ParVerden : RapportVerden {
         return isin;
     }
 };
+
+TEST(PapirRapporter, RegisteredInTheTableOfBuilders) {
+    RegisterReportBuilders();
+    for (int nr : {1, 2, 3, 4, 7, 13, 17, 18, 19, 20, 21, 28})
+        EXPECT_NE(ReportBuilderTable::Instance().Find(nr), nullptr) << nr;
+}
 
 TEST(RapportPeriode, DaysOfThePeriodBothIncluded) {
     const RapportPeriode aar2016{D(2016, 1, 1), D(2016, 12, 31)};
@@ -320,8 +328,7 @@ TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
     for (bool udenGrafik : {false, true}) {
         ParVerden w;
         ReportSettings().UdenGrafik = udenGrafik;
-        NoterPrincipper().Aktier = 2;
-        w.Byg(13, 0);
+        w.Byg(13, 0, nullptr, 2);
         EXPECT_EQ(w.kunde->RgnSkPrincip, 2);
         EXPECT_EQ(w.Rows("EnkeltLinie").at(1).at(0),
                   "#BOversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden#b");
@@ -345,9 +352,8 @@ TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
     }
     // Market value: the regulation column, and the standard box of the label cells.
     ParVerden w;
-    NoterPrincipper().Aktier = 1;
     w.kunde->RgnSkPrincip = 3;
-    w.Byg(13, 0);
+    w.Byg(13, 0, nullptr, 1);
     EXPECT_EQ(w.kunde->RgnSkPrincip, 1);
     // Fjordbank: 100 at 220 at the start of 2016, 40 sold for 10.000 less costs of 50, 60 at 240 at the end.
     EXPECT_EQ(w.Rows("Body").at(0), (Raekke{rf::kFjordbank, "Fjordbank A/S", "22.000,00", "0,00", "-9.950,00",
@@ -362,8 +368,7 @@ TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
 TEST(PapirRapporter, BondNotesAlwaysHaveSevenColumns) {
     for (int princip : {1, 2}) {
         ParVerden w;
-        NoterPrincipper().Obligationer = princip;
-        w.Byg(28, 0);
+        w.Byg(28, 0, nullptr, princip);
         EXPECT_EQ(w.kunde->RgnSkPrincip, princip);
         EXPECT_EQ(w.Rows("EnkeltLinie").at(0).at(0),
                   princip == 1

@@ -47,15 +47,6 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
 /// princip 1..4 as the customer's accounting principle (4: last-in first-out).
 void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int princip);
 
-/// The accounting principles chosen for the two notes reports in the report
-/// choice (the item index of its principle list + 1); 0 keeps the customer's
-/// own principle. The report choice sets them before it runs the reports.
-struct NoterPrincipValg {
-    int Aktier = 0;
-    int Obligationer = 0;
-};
-NoterPrincipValg& NoterPrincipper();
-
 /// Enters the builders of 1, 2, 3, 4, 7, 13, 17, 18, 19, 20, 21 and 28 in
 /// the report choice's table of builders.
 void RegisterPapirRapporter();
