@@ -6,6 +6,8 @@
 #include "fake_kurs_opslag.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/granser.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/panels/tab_eao.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "model2_fixtures.h"
@@ -122,6 +124,38 @@ private slots:
         nyAktie(*f.kunde, kIsin);
         f.vis(TfTabEAO::LayoutIndgangsvaerdier, &all);
         QCOMPARE(f.linjer(), (std::vector<std::string>{"LINE_A"}));
+    }
+
+    void theGainsDialogStoresTheTypedEntryValuesOnOk() {
+        Fixture f;
+        TAktieGranserPerson& gp = f.kunde->AktieGranserPerson();
+        TAktieGranserAll& all = gp.CountAktieGraenseAll() > 0
+                                    ? gp.GetAktieGraenseAll(0)
+                                    : gp.AddAktieGraenseAll(gp.CreateAktieGraenseAll());
+        for (double d : {D(2014, 12, 31), D(2015, 6, 30)})
+            all.AddGranseDato(all.CreateGranseDato()).GraenseDato = d;
+        auto& r = all.AddAktieGranser(all.CreateAktieGranser());
+        r.Fondskode = kIsin;
+        for (int i = 0; i < 2; ++i)
+            r.AddGranseObj(r.CreateGranseObj()).GraenseKurs = 0;
+        aktieBev(*nyAktie(*f.kunde, kIsin, "Holdt"), D(2012, 1, 1), 10);
+        RegistrerIndgangsvaerdiPanel();
+        for (bool ok : {false, true}) {
+            ScopedDialogRunner runner([&](QDialog& d) {
+                d.show();
+                auto* tabel = d.findChild<TOvcTableEx*>();
+                if (!tabel || !tabel->TabMan())
+                    return int(mrAbort);
+                tabel->TabMan()->CommitText(1, 4, "77");
+                (ok ? static_cast<TfFrrDlg&>(d).btnOK : static_cast<TfFrrDlg&>(d).btnCancel)->click();
+                return d.result();
+            });
+            const int svar =
+                RunResult(nullptr, all, 1, TfResult::Indgangsvaerdier, "Indgangsværdier", 2016, nullptr);
+            QCOMPARE(svar, int(ok ? mrOk : mrCancel));
+            QCOMPARE(all.GetAktieGranser(0).GetGranseObj(1).GraenseKurs, ok ? 77.0 : 0.0);
+        }
+        SetIndgangsvaerdiPanel({});
     }
 
     void movementsHighlightTheMarkedPair() {
