@@ -242,6 +242,15 @@ private slots:
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
         auto k = NyKunde();
+        {
+            // Without shares there is nothing to exchange or split.
+            TfTabAkKs tom;
+            tom.BusinessObj = &k->Aktier();
+            tom.show();
+            tom.ActivatePanel();
+            QVERIFY(!tom.bnAktieombyt->isEnabled());
+            QVERIFY(!tom.Split1->isEnabled());
+        }
         TAktie* a = NyAktie(*k, kIsin, "Alfa");
         Bev(*a, D(2014, 1, 5), 1000);
         TfTabAkKs panel;
