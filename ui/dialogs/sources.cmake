@@ -62,3 +62,17 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/simula.h
     include/kursvang/ui/dialogs/result_registration.h
 )
+# The dividend split of 2000 and 2001, the share exchange and the share-split
+# and partial-split dialogs with their rules.
+list(APPEND ui_sources
+    dialogs/udbytte_dlg.cpp
+    dialogs/aktie_ombytning.cpp
+    dialogs/akt_omb.cpp
+    dialogs/sim_afs.cpp
+    dialogs/aktie_split_dlg.cpp
+    include/kursvang/ui/dialogs/udbytte_dlg.h
+    include/kursvang/ui/dialogs/aktie_ombytning.h
+    include/kursvang/ui/dialogs/akt_omb.h
+    include/kursvang/ui/dialogs/sim_afs.h
+    include/kursvang/ui/dialogs/aktie_split_dlg.h
+)

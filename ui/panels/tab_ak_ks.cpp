@@ -7,6 +7,8 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/akt_omb.h"
+#include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -50,11 +52,18 @@ TfTabAkKs::TfTabAkKs(QWidget* parent)
     Split1 = pmOvcTable->addAction(QStringLiteral("S&plit"));
     pmOvcTable->addSeparator();
     Aktieombytning = pmOvcTable->addAction(QStringLiteral("&Aktieombytning"));
-    // The exchange and split dialogs join later; until then these stay off.
-    for (QWidget* b : {static_cast<QWidget*>(bnAktieombyt), static_cast<QWidget*>(bnSplit)})
-        b->setEnabled(false);
-    Split1->setEnabled(false);
-    Aktieombytning->setEnabled(false);
+    auto medKunde = [this](void (TfTabAkKs::*handling)()) {
+        return [this, handling] {
+            if (GetKunde())
+                Guard([this, handling] { (this->*handling)(); });
+        };
+    };
+    connect(bnAktieombyt, &QPushButton::clicked, this, medKunde(&TfTabAkKs::Aktieombyt));
+    connect(Aktieombytning, &QAction::triggered, this, medKunde(&TfTabAkKs::Aktieombyt));
+    connect(bnSplit, &QPushButton::clicked, this, medKunde(&TfTabAkKs::Split));
+    connect(Split1, &QAction::triggered, this, medKunde(&TfTabAkKs::Split));
+    EditOmbytning = [](QWidget* owner, TAktie& share) { return RunAktieOmbytning(owner, share); };
+    EditDelSalg = [](QWidget* owner, TAktie& share, TAktie& ny) { return RunDelSalg(owner, share, ny, 50); };
 
     EditBevaegelse = [](QWidget* owner, TBevagelseAktie*& m, TBusinessObjList& list, TAktie& share) {
         return TfKSAktie::EditBevaegelse(owner, m, list, share);
@@ -183,6 +192,62 @@ void TfTabAkKs::build() {
 
 void TfTabAkKs::EnableShareButtons(bool enable) {
     EnableButtons(enable);
+    const auto* shares = list();
+    const bool har = shares && shares->Count() > 0;
+    bnAktieombyt->setEnabled(har);
+    bnSplit->setEnabled(har);
+    Aktieombytning->setEnabled(har);
+    Split1->setEnabled(har);
+}
+
+void TfTabAkKs::Aktieombyt() {
+    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
+    if (!line || !line->HasData())
+        return;
+    if (line->DataAs<TBevagelseAktie>()) {
+        ShowMessage("Du kan ikke aktieombytte en bevægelse det skal være en aktie.", MsgDlgType::Error, mbOK);
+        return;
+    }
+    TAktie* share = line->DataAs<TAktie>();
+    if (!share || !EditOmbytning)
+        return;
+    CellMovingOn = false;
+    const bool ok = EditOmbytning(this, *share);
+    CellMovingOn = true;
+    if (ok) {
+        Rebuild = true;
+        share->CreateAutoSkiftBevaegelser();
+        ActivatePanel();
+    }
+    EnableShareButtons(true);
+}
+
+void TfTabAkKs::Split() {
+    TKunde* k = GetKunde();
+    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
+    if (!k || !line || !line->HasData())
+        return;
+    if (line->DataAs<TBevagelseAktie>()) {
+        ShowMessage("Du kan ikke splitte en bevægelse det skal være en aktie.", MsgDlgType::Error, mbOK);
+        return;
+    }
+    TAktie* share = line->DataAs<TAktie>();
+    if (!share || !EditDelSalg)
+        return;
+    std::unique_ptr<TAktie> ny = k->CreateAktie();
+    CellMovingOn = false;
+    const bool ok = EditDelSalg(this, *share, *ny);
+    CellMovingOn = true;
+    if (ok) {
+        TAktie* tilfoejet = k->AddAktie(std::move(ny));
+        Rebuild = true;
+        if (RefreshTreeCounts)
+            RefreshTreeCounts();
+        share->CreateAutoSkiftBevaegelser();
+        tilfoejet->CreateAutoSkiftBevaegelser();
+        ActivatePanel();
+    }
+    EnableShareButtons(true);
 }
 
 void TfTabAkKs::ActiveCellMoving(int row, int col) {

@@ -5,8 +5,13 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/aktie.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/result_dlg.h"
+#include "kursvang/ui/dialogs/udbytte_dlg.h"
+#include "kursvang/ui/panels/aktie_tekst_linjer.h"
 #include "kursvang/ui/tables/cell_delegate.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
@@ -44,6 +49,17 @@ void Laas(TCell& cell) {
     cell.Enabled = false;
     cell.ReadOnly = true;
     cell.DisabledFontColor = clBtnText;
+}
+
+// The tooltip colours of the highlighted movements.
+constexpr TColor kInfoBk = TColor::FromBgr(0xE1FFFF);
+constexpr TColor kInfoText = TColor::FromBgr(0x000000);
+
+std::vector<TLineValue> Tekster(const std::vector<std::string>& tekster) {
+    std::vector<TLineValue> v;
+    for (const std::string& t : tekster)
+        v.push_back(Text(t));
+    return v;
 }
 
 } // namespace
@@ -122,8 +138,29 @@ TfTabEAO::TfTabEAO(QWidget* parent, const KursOpslag* opslag)
     connect(table_, &TOvcTableEx::activeCellMoved, this,
             [this](int row, int col) { activeCellMoved(row, col); });
     // F1 on the table opens the topic of the table, whatever the row.
-    connect(table_, &TOvcTableEx::helpRequested, this,
-            [this](int) { ShowHelpContext(Layout == LayoutAktier ? 1413 : 1416); });
+    connect(table_, &TOvcTableEx::helpRequested, this, [this](int) {
+        if (const int emne = hjaelpEmne())
+            ShowHelpContext(emne);
+    });
+    VisUdbytte25 = [](QWidget* owner, Udbytte25Beloeb& beloeb, bool invBevis) {
+        return RunUdbytte25(owner, beloeb, invBevis);
+    };
+}
+
+int TfTabEAO::hjaelpEmne() const {
+    switch (Layout) {
+    case LayoutAktier:
+        return 1413;
+    case LayoutObligationer:
+        return 1416;
+    case LayoutIndgangsvaerdier:
+        return 1459;
+    case LayoutBevaegelser:
+    case LayoutDeling:
+        return 1466;
+    default:
+        return 0;
+    }
 }
 
 TfTabEAO::~TfTabEAO() {
@@ -139,6 +176,32 @@ void TfTabEAO::defineColumns() {
             if (c != 2)
                 manager_.SetColFixed(c);
         manager_.SetColMinWidth(2, s(80));
+    } else if (Layout == LayoutIndgangsvaerdier) {
+        const int n =
+            3 + (BusinessObj ? static_cast<TAktieGranserAll&>(*BusinessObj).CountGranseDatoer() : 0);
+        manager_.SetColCount(n);
+        if (n == 3)
+            manager_.SetColWidths({s(85), s(100), s(85)});
+        else
+            manager_.SetColWidths({s(85), s(100), s(85), s(65)});
+        for (int c = 0; c < n; ++c)
+            if (c != 1)
+                manager_.SetColFixed(c);
+        manager_.SetColMinWidth(1, s(150));
+    } else if (Layout == LayoutBevaegelser) {
+        manager_.SetColCount(6);
+        manager_.SetColWidths({s(100) + 50, s(75)});
+        for (int c = 0; c < 5; ++c)
+            manager_.SetColFixed(c);
+    } else if (Layout == LayoutDeling) {
+        manager_.SetColCount(4);
+        manager_.SetColWidths({s(100), s(75)});
+        for (int c = 1; c < 4; ++c)
+            manager_.SetColFixed(c);
+        manager_.SetColMinWidth(0, s(100));
+    } else if (Layout == LayoutAarsposter) {
+        manager_.SetColCount(8);
+        manager_.SetColWidths({s(75) - 5});
     } else {
         manager_.SetColCount(kObligationKolonner);
         manager_.SetColWidths({s(100), s(100), 30, s(75) - 10, s(75) - 10, 30, s(75) - 10});
@@ -164,6 +227,18 @@ void TfTabEAO::defineLines() {
         manager_.AddLineDef("LINE_F2", -1,
                             {"CELL_E", "CELL_T", "CELL_F", "STD_CELL_E", "CELL_R", "STD_CELL_E", "CELL_U",
                              "CELL_S", "CELL_AA", "CELL_S", "CELL_S", "CELL_S"});
+    } else if (Layout == LayoutIndgangsvaerdier) {
+        manager_.AddLineDef("LINE_L", -1, {"CELL_G", "CELL_F", "CELL_AA", "CELL_Q"});
+    } else if (Layout == LayoutBevaegelser) {
+        manager_.AddLineDef(
+            "LINE_H", -1,
+            {"STD_CELL_D", "STD_CELL_E", "STD_CELL_E", "STD_CELL_E", "STD_CELL_E", "STD_CELL_D"});
+    } else if (Layout == LayoutDeling) {
+        manager_.AddLineDef("LINE_G", -1, {"STD_CELL_D", "CELL_Q"});
+    } else if (Layout == LayoutAarsposter) {
+        manager_.AddLineDef("LINE_I", -1,
+                            {"STD_CELL_D", "STD_CELL_E", "STD_CELL_D", "STD_CELL_E", "STD_CELL_E",
+                             "STD_CELL_E", "STD_CELL_E", "STD_CELL_D"});
     } else {
         manager_.AddLineDef("LINE_J", -1, {"CELL_Y", "CELL_Z"});
         manager_.AddLineDef("LINE_K2", -1, OblAarCeller(true, true));
@@ -182,7 +257,7 @@ void TfTabEAO::ActivatePanel() {
         return;
     }
     TfTreePnl::ActivatePanel();
-    if (Layout != LayoutAktier && Layout != LayoutObligationer)
+    if (Layout > LayoutAarsposter)
         throw Exception(kUkendtFejl);
     built_ = false;
     manager_.SetAllowRedraw(false);
@@ -191,8 +266,24 @@ void TfTabEAO::ActivatePanel() {
     defineColumns();
     defineLines();
     kunde_ = FindKunde(BusinessObj);
-    if (!kunde_)
+    // The movements of a share are listed even while the share is being
+    // loaded, before it belongs to a customer.
+    if (!kunde_ && Layout != LayoutBevaegelser)
         throw Exception(kUkendtFejl);
+    if (indlejret()) {
+        if (Layout == LayoutIndgangsvaerdier)
+            buildIndgangsvaerdier();
+        else if (Layout == LayoutBevaegelser)
+            buildBevaegelser();
+        else if (Layout == LayoutDeling)
+            buildDeling();
+        else
+            buildAarsposter();
+        manager_.AdjustLayout();
+        manager_.SetAllowRedraw(true);
+        built_ = true;
+        return;
+    }
     auto& liste = static_cast<TBusinessObjList&>(*BusinessObj);
     if (Layout == LayoutAktier) {
         kerne_->IndlaesAktier(*kunde_, liste);
@@ -204,6 +295,94 @@ void TfTabEAO::ActivatePanel() {
     manager_.AdjustLayout();
     manager_.SetAllowRedraw(true);
     built_ = true;
+}
+
+void TfTabEAO::buildIndgangsvaerdier() {
+    auto& granser = static_cast<TAktieGranserAll&>(*BusinessObj);
+    indgang_.Indlaes(*kunde_, granser);
+    const int n = manager_.ColCount();
+    std::vector<TLineValue> v = Tekster(indgang_.Overskrifter());
+    v.resize(static_cast<std::size_t>(n), Text(""));
+    manager_.AddLine("LINE_A", v, 0);
+    if (granser.CountAktieGranser() == 0) {
+        manager_.AddLine("LINE_C", std::vector<TLineValue>(static_cast<std::size_t>(n), Text("")), 0);
+        return;
+    }
+    auto& raekker = indgang_.Raekker();
+    for (std::size_t i = 0; i < raekker.size(); ++i) {
+        TTabDatKurser& r = raekker[i];
+        std::vector<TLineValue> linje{Bind(r.Fondskode), Bind(r.Navn), Bind(r.Faktisk)};
+        for (int c = 3; c < n; ++c) {
+            const auto k = static_cast<std::size_t>(c - 3);
+            linje.push_back(k < r.Vaerdier.size() ? Bind(r.Vaerdier[k]) : TLineValue{});
+        }
+        TLine& line = manager_.AddLine("LINE_L", linje, 0);
+        line.SetData(&r);
+        for (std::size_t k = 0; k < r.Vaerdier.size() && static_cast<int>(k) + 3 < n; ++k) {
+            TCell& cell = line.Cell(static_cast<int>(k) + 3);
+            switch (indgang_.Celle(*kunde_, i, k)) {
+            case IndgangsCelle::LaastSkjult:
+                cell.Enabled = false;
+                cell.ReadOnly = true;
+                cell.DisabledFontColor = cell.DisabledColor;
+                break;
+            case IndgangsCelle::LaastSynlig:
+                cell.Enabled = false;
+                cell.ReadOnly = true;
+                break;
+            case IndgangsCelle::Redigerbar:
+                break;
+            }
+        }
+    }
+}
+
+void TfTabEAO::buildBevaegelser() {
+    const auto& aktie = static_cast<const TAktie&>(*BusinessObj);
+    manager_.AddLine("LINE_A", Tekster(BevaegelsesOverskrifter()), 0);
+    for (const TekstLinje& l : BevaegelsesLinjer(aktie, Person, MarkeretIndex)) {
+        TLine& line = manager_.AddLine("LINE_H", Tekster(l.Celler), 0);
+        if (l.Fremhaevet)
+            for (TCell& c : line.Cells) {
+                c.Color = kInfoBk;
+                c.FontColor = kInfoText;
+            }
+    }
+    manager_.CollapseAll();
+}
+
+void TfTabEAO::buildDeling() {
+    auto& aktie = static_cast<TAktie&>(*BusinessObj);
+    if (Genindlaes)
+        deling_.Indlaes(aktie, kunde_->PersonValgtNavn(), DelingsPct);
+    manager_.AddLine(
+        "LINE_A",
+        Tekster({"Tekst", "Styk og kurs før deling", "Styk og kurs ny del", "Styk og kurs efter deling"}), 0);
+    for (const auto& p : deling_.Poster()) {
+        manager_.AddLine("LINE_B", Tekster({p->Tekst, p->DatoTekst, "", ""}), 0).SetData(p.get());
+        const std::pair<const char*, DeltVaerdi*> grupper[] = {
+            {"Styk", &p->Antal}, {"Styk, korrigeret", &p->AntalKorr}, {"Handelsomkostninger", &p->TransOmk}};
+        for (const auto& [tekst, vaerdi] : grupper) {
+            TLine& line = manager_.AddLine(
+                "LINE_G", {Text(tekst), Bind(vaerdi->Foer), Bind(vaerdi->Ny), Bind(vaerdi->Efter)}, 1);
+            line.SetData(p.get());
+            for (int c = 1; c < 4; ++c)
+                Laas(line.Cell(c));
+        }
+    }
+    if (deling_.Poster().empty())
+        manager_.AddLine("LINE_C", Tekster({"", "", "", ""}), 0);
+    manager_.CollapseAll();
+}
+
+void TfTabEAO::buildAarsposter() {
+    const auto& aktie = static_cast<const TAktie&>(*BusinessObj);
+    manager_.AddLine("LINE_A", Tekster(AarsOverskrifter()), 1);
+    for (const TekstLinje& l : AarsLinjer(aktie, kunde_->PersonValgtNavn()))
+        manager_.AddLine("LINE_I", Tekster(l.Celler), 0);
+    if (manager_.LineCount() <= 1)
+        manager_.AddLine("LINE_C", std::vector<TLineValue>(8, Text("")), 0);
+    manager_.CollapseAll();
 }
 
 void TfTabEAO::buildAktier() {
@@ -365,7 +544,7 @@ void TfTabEAO::restorePosition() {
 }
 
 void TfTabEAO::activeCellMoved(int row, int col) {
-    if (!built_ || !kunde_ || kunde_->TraeSkift != 0 || kunde_->GenskabTabelPosition == 0)
+    if (!built_ || indlejret() || !kunde_ || kunde_->TraeSkift != 0 || kunde_->GenskabTabelPosition == 0)
         return;
     SaveTablePos(manager_, row, col, kunde_->HuskTab(huskIndex()));
 }
@@ -401,15 +580,20 @@ void TfTabEAO::RefreshPanel() {
     if (!built_ && Forbered)
         return;
     RequireObject();
-    if (!kunde_)
+    if (!kunde_ && Layout != LayoutBevaegelser)
         throw Exception(kUkendtFejl);
-    auto& liste = static_cast<TBusinessObjList&>(*BusinessObj);
-    if (Layout == LayoutAktier)
-        kerne_->SkrivAktier(*kunde_, liste);
-    else if (Layout == LayoutObligationer)
-        kerne_->SkrivObligationer(*kunde_, liste);
-    else
+    if (Layout == LayoutDeling || Layout == LayoutAarsposter) {
+        // The division goes into the share and the new share here only: the
+        // host refreshes on OK, folding only repaints.
+        if (NyAktie)
+            deling_.Skriv(static_cast<TAktie&>(*BusinessObj), *NyAktie);
+    } else if (Layout == LayoutAktier) {
+        kerne_->SkrivAktier(*kunde_, static_cast<TBusinessObjList&>(*BusinessObj));
+    } else if (Layout == LayoutObligationer) {
+        kerne_->SkrivObligationer(*kunde_, static_cast<TBusinessObjList&>(*BusinessObj));
+    } else if (Layout > LayoutAarsposter) {
         throw Exception(kUkendtFejl);
+    }
     manager_.InvalidateTable();
 }
 
@@ -428,6 +612,8 @@ void TfTabEAO::doneEdit(int row) {
 
 void TfTabEAO::autoKlik(TCell& cell, int row, int col) {
     if (row < 0 || row >= manager_.LineCount() || !kunde_)
+        return;
+    if (indlejret())
         return;
     TLine& line = manager_.Line(row);
     const int prisKol = Layout == LayoutAktier ? 3 : 2;
@@ -482,7 +668,7 @@ void TfTabEAO::click(int row, int col) {
         toggle(row);
         return;
     }
-    if (col == 1) {
+    if (col == 1 && !indlejret()) {
         TLine& line = manager_.Line(row);
         if (auto* y = line.DataAs<TAktieListOpl>(); y && (y->Aar == 2000 || y->Aar == 2001))
             split25(*y);
@@ -493,6 +679,10 @@ void TfTabEAO::click(int row, int col) {
 
 void TfTabEAO::toggle(int row) {
     manager_.ToggleLine(row);
+    if (indlejret()) {
+        manager_.InvalidateTable();
+        return;
+    }
     TLine& line = manager_.Line(row);
     if (auto* a = line.DataAs<TTabDatAktieAarOpl>(); a && line.Level == 0)
         a->Udfoldet = !a->Udfoldet;
@@ -538,6 +728,17 @@ void TfTabEAO::SammenfoldAlle() {
     for (auto& o : kerne_->Obligationer())
         o->Udfoldet = false;
     RefreshPanel();
+}
+
+void RegistrerIndgangsvaerdiPanel() {
+    IndgangsvaerdiPanel p = CurrentIndgangsvaerdiPanel();
+    p.Gem = [](TfTreePnl& panel, TAktieGranserAll& granser) {
+        auto* eao = dynamic_cast<TfTabEAO*>(&panel);
+        if (!eao)
+            throw Exception(kUkendtFejl);
+        eao->GemIndgangsvaerdier(granser);
+    };
+    SetIndgangsvaerdiPanel(std::move(p));
 }
 
 } // namespace kursvang

@@ -65,3 +65,20 @@ if(TARGET ui AND TARGET demo_data)
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aarlig_opl_dock.cpp LIBS ui demo_data LABEL ui QT)
     target_include_directories(test_ui_aarlig_opl_dock PRIVATE ${CMAKE_SOURCE_DIR}/tests/ui/main)
 endif()
+# The yearly-information panel's embedded layouts and the dialogs that embed
+# it or are opened from it and from the share panel.
+if(TARGET ui)
+    kursvang_add_test(NAME test_ui_tab_eao_layouts SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tab_eao_layouts.cpp
+        LIBS ui LABEL ui QT)
+    target_include_directories(test_ui_tab_eao_layouts PRIVATE ${CMAKE_SOURCE_DIR}/tests/model)
+endif()
+if(TARGET ui)
+    kursvang_add_test(NAME test_ui_udbytte_dlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_udbytte_dlg.cpp
+        LIBS ui LABEL ui QT)
+endif()
+kursvang_add_test(NAME test_ui_akt_omb
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_akt_omb.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_aktie_split
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aktie_split.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+    LIBS ui LABEL ui QT)

@@ -36,6 +36,14 @@ public:
     // The main window's person switch and tree counts (found in the main window by default).
     std::function<void(TPersonNavn)> SwitchPerson;
     std::function<void()> RefreshTreeCounts;
+    // The exchange dialog and the partial-split dialog (the program's by
+    // default); both answer OK (true) or not.
+    std::function<bool(QWidget*, TAktie&)> EditOmbytning;
+    std::function<bool(QWidget*, TAktie& aktie, TAktie& nyAktie)> EditDelSalg;
+
+    // "&Aktieombyt." and "S&plit" on the selected share.
+    void Aktieombyt();
+    void Split();
 
     // The selected share: of the active line, or the owner of its movement.
     TAktie* SelectedShare() const;

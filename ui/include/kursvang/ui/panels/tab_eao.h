@@ -6,6 +6,8 @@
 
 #include "kursvang/foundation_qt/business_forms.h"
 #include "kursvang/ui/panels/aarlig_opl_kerne.h"
+#include "kursvang/ui/panels/aktie_deling.h"
+#include "kursvang/ui/panels/indgangsvaerdier.h"
 #include "kursvang/ui/tables/table_manager.h"
 
 #include <functional>
@@ -16,6 +18,8 @@ class QAction;
 
 namespace kursvang {
 
+class TAktie;
+class TAktieGranserAll;
 class TKunde;
 class TOvcTableEx;
 
@@ -23,7 +27,14 @@ class TfTabEAO : public TfTreePnl {
     Q_OBJECT
 public:
     // Layout codes of the panel.
-    enum : std::uint8_t { LayoutAktier = 0, LayoutObligationer = 1 };
+    enum : std::uint8_t {
+        LayoutAktier = 0,
+        LayoutObligationer = 1,
+        LayoutIndgangsvaerdier = 2, // one person's entry values (business object: TAktieGranserAll)
+        LayoutBevaegelser = 3,      // one person's movements of a share (business object: TAktie)
+        LayoutDeling = 4,           // the division of a share's movements (business object: TAktie)
+        LayoutAarsposter = 5,       // the yearly records of a share (business object: TAktie)
+    };
 
     // The look-ups default to the program's price database.
     explicit TfTabEAO(QWidget* parent = nullptr, const KursOpslag* opslag = nullptr);
@@ -40,6 +51,24 @@ public:
     // Set by the host before activation: the layout and the customer's taxation kind.
     std::uint8_t Layout = LayoutAktier;
     std::uint8_t Beskatning = 1;
+
+    // The embedded layouts, set by the host before activation.
+    // Movements: the person listed, and the movement that with the one before
+    // it is highlighted.
+    TPersonNavn Person = pPerson1;
+    std::int32_t MarkeretIndex = -1;
+    // Division: reload the rows from the share (else rebuild from the rows
+    // already computed), the percentage going to the new share, and the new
+    // share (owned by the host) that the division is written into on refresh.
+    bool Genindlaes = true;
+    double DelingsPct = 50;
+    TAktie* NyAktie = nullptr;
+
+    // Entry values: the copy the cells edit. After CommitPanel the host
+    // writes it into the limits with GemIndgangsvaerdier.
+    Indgangsvaerdier& IndgangsData() { return indgang_; }
+    void GemIndgangsvaerdier(TAktieGranserAll& granser) const { indgang_.Gem(granser); }
+    const AktieDeling& Deling() const { return deling_; }
 
     // Called first by every activation; a host that docks the panel sets the
     // business object, Layout and Beskatning here. False: nothing to show yet.
@@ -68,7 +97,13 @@ private:
     void addObligationLines(const AarligOplLinje& l);
     void lockCells(TLine& line, const AarligOplLinje& l, int prisKolonne);
     void restorePosition();
+    void buildIndgangsvaerdier();
+    void buildBevaegelser();
+    void buildDeling();
+    void buildAarsposter();
+    bool indlejret() const { return Layout > LayoutObligationer; }
     int huskIndex() const { return Layout == LayoutAktier ? 1 : 3; }
+    int hjaelpEmne() const;
 
     void autoKlik(TCell& cell, int row, int col);
     void doneEdit(int row);
@@ -83,6 +118,12 @@ private:
     TOvcTableEx* table_;
     TKunde* kunde_ = nullptr;
     bool built_ = false;
+    Indgangsvaerdier indgang_;
+    AktieDeling deling_;
 };
+
+// Lets the gains result dialog store the entry values typed in this panel's
+// entry-value layout (the program calls it once at start-up).
+void RegistrerIndgangsvaerdiPanel();
 
 } // namespace kursvang

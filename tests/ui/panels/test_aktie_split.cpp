@@ -1,0 +1,300 @@
+// The share-split dialog (a missing split between two movements) and the
+// partial-split dialog offscreen, with their rules, and the share panel's
+// exchange and split commands.
+
+#include "../../foundation_qt/qt_test_env.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/aarlig_opl.h"
+#include "kursvang/ui/dialogs/aktie_split_dlg.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/panels/tab_ak_ks.h"
+#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/table_manager.h"
+#include "share_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace kursvang;
+using namespace kursvang::test;
+
+namespace {
+
+const char* kIsin = "DK0010244508";
+
+// Two movements of person 1 with different unit sizes and no split between.
+struct Split {
+    std::unique_ptr<TKunde> k = NyKunde();
+    TAktie* a = NyAktie(*k, kIsin, "Alfa");
+    Split(double foerste = D(2014, 3, 10, 10, 15), double anden = D(2014, 3, 10, 10, 16)) {
+        Bev(*a, D(2013, 1, 5), 10);
+        Bev(*a, foerste, 10)->BilagNr = "B1";
+        auto* b = Bev(*a, anden, 10);
+        b->StykStr = 20;
+        b->BilagNr = "B2";
+        b->Valuta().SetValutaKode("EUR");
+        b->Valuta().SetValutaKurs(7.45);
+    }
+    int splits() const {
+        int n = 0;
+        for (std::int32_t i = 0; i < a->CountBevaegelser(2); ++i)
+            n += a->GetBevaegelse(i)->PostType == ptAktiesplit;
+        return n;
+    }
+};
+
+} // namespace
+
+class AktieSplitTest : public QObject {
+    Q_OBJECT
+    test::QtSettingsEnv env;
+
+private slots:
+    void proposedMomentAndItsRange() {
+        {
+            Split s; // 10:15 and 10:16 of one day: the later one
+            AktieSplitRegler r(*s.a, pPerson1, 2);
+            QVERIFY(r.HarPar());
+            QCOMPARE(r.Forslag().Moment, D(2014, 3, 10, 10, 16));
+            QCOMPARE(r.Forslag().Bilag, std::string("B2"));
+        }
+        Split s(D(2014, 3, 10), D(2014, 3, 20));
+        AktieSplitRegler r(*s.a, pPerson1, 2);
+        QCOMPARE(r.Forslag().Moment, D(2014, 3, 15));
+        QVERIFY(r.KontrollerMoment(D(2014, 3, 10)).empty());
+        QVERIFY(r.KontrollerMoment(D(2014, 3, 20)).empty());
+        QCOMPARE(
+            r.KontrollerMoment(D(2014, 3, 9)),
+            std::string("Den angivede dato er ugyldig, den skal være imellem 10-03-2014 og 20-03-2014."));
+        QVERIFY(!r.KontrollerMoment(D(2014, 3, 21)).empty());
+        QVERIFY(!AktieSplitRegler(*s.a, pPerson1, 0).HarPar());
+        QVERIFY(!AktieSplitRegler(*s.a, pPerson1, 3).HarPar());
+        QCOMPARE(SplitSvar(true, SplitValg::IgnorerAlle), 2);
+        QCOMPARE(SplitSvar(false, SplitValg::IgnorerAlle), 1);
+        QCOMPARE(SplitSvar(true, SplitValg::Opret), 1);
+        double brok = 0;
+        QVERIFY(LaesKlokkeslet("10:16", brok));
+        QCOMPARE(brok, (10 * 60 + 16) / 1440.0);
+        QVERIFY(LaesKlokkeslet("", brok) && brok == 0);
+        QVERIFY(!LaesKlokkeslet("25:00", brok));
+    }
+
+    void okCreatesTheSplitOnlyWhenAskedAndInRange() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        for (int valg : {0, 1, 2}) {
+            Split s;
+            bool synlig = false;
+            QString bilag, tid;
+            int markerede = 0;
+            ScopedDialogRunner runner([&](QDialog& d) {
+                auto& dlg = dynamic_cast<TfTabAkSp&>(d);
+                dlg.show();
+                synlig = dlg.windowTitle() == "Manglende aktiesplit";
+                bilag = dlg.exBilagsnr->text();
+                tid = dlg.eTime->text();
+                TTableManager& m = dlg.Panel->Manager();
+                for (int r = 1; r < m.LineCount(); ++r)
+                    markerede += !(m.Line(r).Cell(0).Color == m.Line(1).Cell(0).Color);
+                (valg == 0 ? dlg.rbOpret : valg == 1 ? dlg.rbIgnorer : dlg.rbIgnorerAlle)->setChecked(true);
+                dlg.btnOK->click();
+                return dlg.result();
+            });
+            const int svar = SpoergOmAktieSplit(*s.a, pPerson1, 2);
+            QVERIFY(synlig);
+            QCOMPARE(bilag, QString("B2"));
+            QCOMPARE(tid, QString("10:16"));
+            QCOMPARE(markerede, 2);
+            QCOMPARE(svar, valg == 2 ? 2 : 1);
+            QCOMPARE(s.splits(), valg == 0 ? 1 : 0);
+            if (valg == 0) {
+                TBevagelseAktie* ny = nullptr;
+                for (std::int32_t i = 0; i < s.a->CountBevaegelser(2); ++i)
+                    if (s.a->GetBevaegelse(i)->PostType == ptAktiesplit)
+                        ny = static_cast<TBevagelseAktie*>(s.a->GetBevaegelse(i));
+                QVERIFY(ny);
+                QCOMPARE(ny->Dato, D(2014, 3, 10, 10, 16));
+                QCOMPARE(int(ny->Person), int(pPerson1));
+                QCOMPARE(int(ny->AktieType), int(aktFondsAktieTildelt));
+                QCOMPARE(ny->StykStr, 20.0);
+                QCOMPARE(ny->BilagNr, std::string("B2"));
+                QCOMPARE(ny->Valuta().GetValutaKode(), std::string("EUR"));
+                QCOMPARE(ny->Antal, 0.0);
+            }
+        }
+        QVERIFY(ui.shown.empty());
+    }
+
+    void aRefusedMomentStillLetsAnnullerClose() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        Split s(D(2014, 3, 10), D(2014, 3, 20));
+        bool aabenEfterOk = false;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            auto& dlg = dynamic_cast<TfTabAkSp&>(d);
+            dlg.show();
+            dlg.dePDato->SetDate(D(2014, 4, 1));
+            dlg.btnOK->click();
+            aabenEfterOk = dlg.isVisible();
+            dlg.btnCancel->click();
+            return dlg.result();
+        });
+        QCOMPARE(SpoergOmAktieSplit(*s.a, pPerson1, 2), 1);
+        QVERIFY(aabenEfterOk);
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QCOMPARE(s.splits(), 0);
+    }
+
+    void theInstalledQuestionStoresIgnoreAllOnlyOnOk() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        InstallerAktieSplitSpoergsmaal();
+        for (bool ok : {false, true}) {
+            Split s;
+            ScopedDialogRunner runner([&](QDialog& d) {
+                auto& dlg = dynamic_cast<TfTabAkSp&>(d);
+                dlg.show();
+                dlg.rbIgnorerAlle->setChecked(true);
+                (ok ? dlg.btnOK : dlg.btnCancel)->click();
+                return dlg.result();
+            });
+            QCOMPARE(SpoergOmAktieSplit(*s.a, pPerson1, 2), ok ? 2 : 1);
+        }
+        SetAktieSplitPrompt(nullptr);
+    }
+
+    void partialSplitChecksCodeAndPercentage() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, kIsin, "Alfa ");
+        Bev(*a, D(2014, 1, 5), 1000);
+        auto r = a->CreateAarligOpl();
+        r->Aar = 2015;
+        r->UdbytteUdlodningKI = 40;
+        a->AddAarligOpl(std::move(r));
+        auto ny = k->CreateAktie();
+        QStringList tekster;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            auto& dlg = dynamic_cast<TfDelSalg&>(d);
+            dlg.show();
+            tekster << dlg.pbNyDAnr->text() << dlg.pbNyDaNavn->text();
+            // The proposed code is the share's own: refused.
+            dlg.btnOK->click();
+            // 101 % is refused; 25 % is the one the division uses.
+            dlg.pbDelingsPct->SetValue(25);
+            dlg.Beregn();
+            dlg.pbDelingsPct->SetValue(101);
+            dlg.Beregn();
+            dlg.TabbedNotebook->setCurrentIndex(1);
+            dlg.TabbedNotebook->setCurrentIndex(0);
+            dlg.pbNyDAnr->setText("XX");
+            dlg.btnOK->click();
+            dlg.pbNyDAnr->setText("DK0060534915 ");
+            dlg.btnOK->click();
+            return dlg.result();
+        });
+        QVERIFY(RunDelSalg(nullptr, *a, *ny));
+        QCOMPARE(tekster, (QStringList{kIsin, "Alfa, opdelt"}));
+        QCOMPARE(ui.shown.size(), std::size_t(3));
+        QCOMPARE(ui.shown[0].text,
+                 std::string("Angiv en ISIN-kode, som ikke eksisterer, for den nye aktie."));
+        QCOMPARE(ui.shown[1].text, std::string("Delingsprocenten må ikke overstige 100"));
+        QCOMPARE(
+            ui.shown[2].text,
+            std::string("ISIN-koden skal udfyldes lovligt med bogstaver og tal, længden skal være 12 tegn."));
+        QCOMPARE(static_cast<TBevagelseAktie*>(a->GetBevaegelse(0))->Antal, 750.0);
+        QCOMPARE(static_cast<TBevagelseAktie*>(ny->GetBevaegelse(0))->Antal, 250.0);
+        QCOMPARE(ny->Fondskode, std::string("DK0060534915"));
+        QCOMPARE(ny->Navn, std::string("Alfa, opdelt"));
+        QCOMPARE(ny->GetAarligOpl(0)->UdbytteUdlodningKI, 0.0);
+    }
+
+    void annullerAfterFoldingLeavesBothShares() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, kIsin, "Alfa");
+        Bev(*a, D(2014, 1, 5), 1000);
+        auto ny = k->CreateAktie();
+        ScopedDialogRunner runner([&](QDialog& d) {
+            auto& dlg = dynamic_cast<TfDelSalg&>(d);
+            dlg.show();
+            TTableManager& m = dlg.Panel->Manager();
+            m.OnClick(m.Line(1).Cell(0), 1, 0);
+            m.OnClick(m.Line(1).Cell(0), 1, 0);
+            dlg.btnCancel->click();
+            return dlg.result();
+        });
+        QVERIFY(!RunDelSalg(nullptr, *a, *ny));
+        QCOMPARE(static_cast<TBevagelseAktie*>(a->GetBevaegelse(0))->Antal, 1000.0);
+        QCOMPARE(ny->CountBevaegelser(2), 0);
+        QCOMPARE(a->Navn, std::string("Alfa"));
+    }
+
+    void sharePanelOpensExchangeAndSplit() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        {
+            // Without shares there is nothing to exchange or split.
+            TfTabAkKs tom;
+            tom.BusinessObj = &k->Aktier();
+            tom.show();
+            tom.ActivatePanel();
+            QVERIFY(!tom.bnAktieombyt->isEnabled());
+            QVERIFY(!tom.Split1->isEnabled());
+        }
+        TAktie* a = NyAktie(*k, kIsin, "Alfa");
+        Bev(*a, D(2014, 1, 5), 1000);
+        TfTabAkKs panel;
+        panel.BusinessObj = &k->Aktier();
+        panel.resize(800, 400);
+        panel.show();
+        panel.ActivatePanel();
+        QVERIFY(panel.bnAktieombyt->isEnabled());
+        QVERIFY(panel.bnSplit->isEnabled());
+        QVERIFY(panel.Split1->isEnabled());
+        int ombytninger = 0;
+        panel.EditOmbytning = [&](QWidget*, TAktie& x) {
+            ++ombytninger;
+            return &x == a;
+        };
+        panel.EditDelSalg = [&](QWidget*, TAktie&, TAktie& n) {
+            n.Fondskode = "DK0060534915";
+            n.Navn = "Alfa, opdelt";
+            return true;
+        };
+        auto vaelg = [&](bool bevaegelse) {
+            for (int r = 0; r < panel.Manager->LineCount(); ++r) {
+                const TLine& l = panel.Manager->Line(r);
+                if ((bevaegelse && l.DataAs<TBevagelseAktie>()) || (!bevaegelse && l.DataAs<TAktie>())) {
+                    panel.Table->SetActiveCell(r, 1);
+                    return;
+                }
+            }
+        };
+        panel.UnfoldAll();
+        vaelg(true);
+        panel.bnAktieombyt->click();
+        QCOMPARE(ombytninger, 0);
+        QCOMPARE(ui.shown.back().text,
+                 std::string("Du kan ikke aktieombytte en bevægelse det skal være en aktie."));
+        vaelg(false);
+        panel.bnAktieombyt->click();
+        QCOMPARE(ombytninger, 1);
+        vaelg(false);
+        panel.Split1->trigger();
+        QCOMPARE(k->CountAktier(true), 2);
+        QVERIFY(k->FindAktie("DK0060534915"));
+    }
+};
+
+QTEST_MAIN(AktieSplitTest)
+#include "test_aktie_split.moc"
