@@ -46,6 +46,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFont>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -707,6 +708,9 @@ void TfTreeMain::buildCommands() {
     TreeViewDllSkatkald->setHeaderHidden(true);
     TreeViewDllSkatkald->setFont(QFont(QStringLiteral("Courier New")));
     TreeViewDllSkatkald->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The views' lines are long: the column takes their width and the tree scrolls sideways.
+    TreeViewDllSkatkald->header()->setStretchLastSection(false);
+    TreeViewDllSkatkald->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     emptyLayout->addWidget(TreeViewDllSkatkald);
     auto* saveToFile = new QAction(QStringLiteral("SaveToFile"), TreeViewDllSkatkald);
     saveToFile->setObjectName(QStringLiteral("SaveToFile1"));
