@@ -15,6 +15,7 @@ void TAvanceObj::Init(TBusinessObj* owner, std::uint8_t mode) {
         Beskatning = 0;
         BevDato = NomSalg = KursDato = Kurs = SalgsSum = AnskfSum = SkattefriUdbytte = Nedslag = Avance = 0;
         FaktiskKurs = 0;
+        NomBeholdning31122005 = 0;
     }
 }
 
@@ -36,6 +37,7 @@ void TAvanceObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int3
     Nedslag = s.Nedslag;
     Avance = s.Avance;
     FaktiskKurs = s.FaktiskKurs;
+    NomBeholdning31122005 = s.NomBeholdning31122005;
 }
 
 bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -47,7 +49,7 @@ bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
     if (o == nullptr || Beskatning != o->Beskatning || BevDato != o->BevDato || NomSalg != o->NomSalg ||
         KursDato != o->KursDato || Kurs != o->Kurs || SalgsSum != o->SalgsSum || AnskfSum != o->AnskfSum ||
         SkattefriUdbytte != o->SkattefriUdbytte || Nedslag != o->Nedslag || Avance != o->Avance ||
-        FaktiskKurs != o->FaktiskKurs) {
+        FaktiskKurs != o->FaktiskKurs || NomBeholdning31122005 != o->NomBeholdning31122005) {
         NotEqual();
         return false;
     }

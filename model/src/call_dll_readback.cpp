@@ -107,12 +107,17 @@ void TCallDll::anvendSalgsLinier(int kind, const SalgsLinier& res) {
                 ns->Clear();
                 continue;
             }
+            const double beholdning2005 =
+                papir->NomBeholdningPaaDato(p == 0 ? pPerson1 : pPerson2, EncodeDate(2005, 12, 31));
             for (std::size_t l = 0; l < lines.size(); ++l) {
                 if (static_cast<std::int32_t>(l) < ns->CountAvanceObj()) {
-                    convert::ReadSalgLinie(lines[l], ns->GetAvanceObj(static_cast<std::int32_t>(l)));
+                    TAvanceObj& line = ns->GetAvanceObj(static_cast<std::int32_t>(l));
+                    convert::ReadSalgLinie(lines[l], line);
+                    line.NomBeholdning31122005 = beholdning2005;
                 } else {
                     auto line = ns->CreateAvanceObj();
                     convert::ReadSalgLinie(lines[l], *line);
+                    line->NomBeholdning31122005 = beholdning2005;
                     ns->AddAvanceObj(std::move(line));
                 }
             }

@@ -537,6 +537,18 @@ double TVaerdiPapir::SumNomBelob(TPersonNavn person) const {
     return s;
 }
 
+double TVaerdiPapir::NomBeholdningPaaDato(TPersonNavn person, double dato) const {
+    // A movement may carry a time of day: its day counts.
+    const double dag = std::floor(dato);
+    double s = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person && std::floor(m->Dato) <= dag)
+            s += m->GetNomBelob();
+    }
+    return s;
+}
+
 const TBevagelse* TVaerdiPapir::GetFoersteBevaegelse(TPersonNavn person) const {
     if (VaerdipapirType != 1 && VaerdipapirType != 2)
         return nullptr;

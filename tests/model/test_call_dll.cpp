@@ -157,6 +157,31 @@ TEST_F(Bridge, SalesLinesUpdateInPlaceAndSurplusLinesGo) {
     EXPECT_EQ(a->GetNySalgPerson(1)->CountAvanceObj(), 0);
 }
 
+TEST_F(Bridge, GainLinesCarryThePersonsNominalHoldingAtTheEndOf2005) {
+    medGraenser();
+    TAktie* a = nyAktie(*kunde, kIsin, "Novo");
+    aktieBev(*a, D(2004, 3, 1), 10);
+    aktieBev(*a, D(2005, 12, 31) + 0.5, 5); // the last day counts, whatever its time
+    aktieBev(*a, D(2006, 1, 1), -3);
+    aktieBev(*a, D(2005, 6, 1), 7, pPerson2);
+    for (int p = 0; p < 2; ++p) {
+        w.fake.counts["CountSalgsLinier(" + std::to_string(p) + ",0,DK0010244508)"] = 2;
+        for (int l = 0; l < 2; ++l) {
+            TDekSalgLinie line{};
+            line.Beskatning = l == 1 ? 20 : 1;
+            w.fake.salgsLinier["ModtagSalgsLinier(" + std::to_string(p) + "," + std::to_string(l) +
+                               ",0,DK0010244508)"] = line;
+        }
+    }
+    // A line kept from an earlier run is updated too.
+    a->GetNySalgPerson(0)->AddAvanceObj(a->GetNySalgPerson(0)->CreateAvanceObj());
+    w.bridge.BeregnAvanceAktie(false);
+    for (int l = 0; l < 2; ++l) {
+        EXPECT_EQ(a->GetNySalgPerson(0)->GetAvanceObj(l).NomBeholdning31122005, 1500);
+        EXPECT_EQ(a->GetNySalgPerson(1)->GetAvanceObj(l).NomBeholdning31122005, 700);
+    }
+}
+
 TEST_F(Bridge, AFailedReadBackRaisesItsClassFreesTheSessionAndLeavesTheModelAlone) {
     medGraenser();
     TAktie* a = enAktie();

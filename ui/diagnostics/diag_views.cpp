@@ -1,20 +1,22 @@
-// The test-mode views of the transfer blocks and the share limits.
+// The test-mode views of the transfer blocks, the share limits and the share gains.
 
 #include "kursvang/ui/diagnostics/diag_views.h"
 
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
 #include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/cp1252.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
-#include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/avance.h"
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/enums.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/platform/atomic_file.h"
 
-#include <QAction>
-#include <QFontDatabase>
 #include <QTreeWidget>
 #include <cmath>
 
@@ -22,8 +24,10 @@ namespace kursvang {
 
 namespace {
 
+// Widths count characters, as the sibling program's fixed columns do (æøå are one).
 std::string padRight(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+    const std::size_t length = Utf8Length(text);
+    return length >= width ? text : text + std::string(width - length, ' ');
 }
 
 std::string dec2(double v) {
@@ -239,6 +243,64 @@ std::vector<DiagNode> AktieGraenserNodes(const TAktieGranserPerson& granser) {
 
 namespace {
 
+// Amounts with thousands points and the two decimals of the mask "99,999,999.99", right-aligned in 11.
+std::string avanceBeloeb(double value) {
+    std::string text = FormatReal(0, CountDecimals("99,999,999.99"), true, value);
+    return text.size() >= 11 ? text : std::string(11 - text.size(), ' ') + text;
+}
+
+std::string avanceDato(double date) {
+    return FormatDateTimeStr("dd-mm-yyyy", date);
+}
+
+std::string beskatningTekst(std::int32_t beskatning) {
+    if (beskatning == 20)
+        return "(tom/sum, gråtonet)";
+    try {
+        return SalgSkatToStr(static_cast<TSalgSkat>(beskatning));
+    } catch (const std::exception&) {
+        // A class without a text shows its number alone: the view lists what the shares hold.
+        return {};
+    }
+}
+
+} // namespace
+
+std::string AktieAvanceLinje(const TAvanceObj& line) {
+    return "Beskatning: " + std::to_string(line.Beskatning) + ", " +
+           padRight(beskatningTekst(line.Beskatning), 20) + "," + "NomSalg: " + avanceBeloeb(line.NomSalg) +
+           ", BevDato: " + avanceDato(line.BevDato) + ", KursDato: " + avanceDato(line.KursDato) +
+           ", Kurs: " + avanceBeloeb(line.Kurs) + ", SalgsSum: " + avanceBeloeb(line.SalgsSum) +
+           ", AnskfSum: " + avanceBeloeb(line.AnskfSum) +
+           ", SkattefriUdbytte: " + avanceBeloeb(line.SkattefriUdbytte) +
+           ", Nedslag: " + avanceBeloeb(line.Nedslag) + ", Avance: " + avanceBeloeb(line.Avance) +
+           ", NomBeholdning31122005: " + avanceBeloeb(line.NomBeholdning31122005);
+}
+
+std::vector<DiagNode> AktieAvanceNodes(const TKunde& kunde) {
+    std::vector<DiagNode> nodes;
+    for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
+        const TAktie* aktie = kunde.GetAktie(i);
+        if (!aktie)
+            continue;
+        for (std::int32_t p = 0; p < 2; ++p) {
+            const TNySalgPerson* salg = aktie->GetNySalgPerson(p);
+            if (!salg)
+                continue;
+            DiagNode node{"AktieAvance aktie " + std::to_string(i + 1) + " (person " + std::to_string(p + 1) +
+                              ")",
+                          {},
+                          true};
+            for (std::int32_t l = 0; l < salg->CountAvanceObj(); ++l)
+                node.children.push_back({AktieAvanceLinje(salg->GetAvanceObj(l)), {}});
+            nodes.push_back(std::move(node));
+        }
+    }
+    return nodes;
+}
+
+namespace {
+
 void addNode(QTreeWidgetItem* parent, QTreeWidget* tree, const DiagNode& node) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, QString::fromStdString(node.text));
@@ -250,56 +312,20 @@ void addNode(QTreeWidgetItem* parent, QTreeWidget* tree, const DiagNode& node) {
 
 } // namespace
 
-namespace {
-
-void appendText(const QTreeWidgetItem* item, int depth, std::string& out) {
-    out += std::string(static_cast<std::size_t>(depth), '\t') + item->text(0).toStdString() + "\r\n";
-    for (int i = 0; i < item->childCount(); ++i)
-        appendText(item->child(i), depth + 1, out);
-}
-
-} // namespace
-
-std::string DiagTreeText(const QTreeWidget* tree) {
-    std::string out;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        appendText(tree->topLevelItem(i), 0, out);
-    return out;
-}
-
-QTreeWidget* CreateDiagTree(QWidget* emptyPanel, std::function<std::string()> logFolder) {
-    auto* tree = new QTreeWidget(emptyPanel);
-    tree->setObjectName(QStringLiteral("TreeViewDllSkatkald"));
-    tree->setHeaderHidden(true);
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setFamily(QStringLiteral("Courier New"));
-    tree->setFont(font);
-    tree->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* save = new QAction(QStringLiteral("SaveToFile"), tree);
-    QObject::connect(save, &QAction::triggered, tree, [tree, logFolder] {
-        const std::string folder = logFolder ? logFolder() : std::string();
-        const std::string file = AddBackslash(folder) + "LOG2.TXT";
-        if (!platform::writeFileAtomically(file, DiagTreeText(tree)))
-            ShowMessage("Kan ikke skrive filen " + file + ".", MsgDlgType::Error, mbOK);
-    });
-    tree->addAction(save);
-    return tree;
-}
-
 void FillDiagTree(QTreeWidget* tree, const std::vector<DiagNode>& nodes) {
     tree->clear();
     for (const DiagNode& n : nodes)
         addNode(nullptr, tree, n);
 }
 
-void ShowOverfoerselFelter(QTreeWidget* tree, const std::string& kundeFil,
+void ShowOverfoerselFelter(QTreeWidget* tree, const std::function<std::string()>& kundeFil,
                            const std::function<bool()>& save) {
     RunGranseKontrol();
     try {
         if (save && !save())
             throw Exception("save");
         tree->clear();
-        for (const DiagNode& n : OverfoerselNodes(kundeFil))
+        for (const DiagNode& n : OverfoerselNodes(kundeFil ? kundeFil() : std::string()))
             addNode(nullptr, tree, n);
         if (tree->topLevelItemCount() > 0)
             tree->expandRecursively(tree->model()->index(0, 0));
@@ -311,6 +337,12 @@ void ShowOverfoerselFelter(QTreeWidget* tree, const std::string& kundeFil,
 
 void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde) {
     FillDiagTree(tree, AktieGraenserNodes(kunde.AktieGranserPerson()));
+}
+
+void ShowAktieAvance(QTreeWidget* tree, const TKunde& kunde) {
+    // Status, overview and the gains with their tax fields; a failure is shown there and swallowed.
+    kunde.Beregn(10);
+    FillDiagTree(tree, AktieAvanceNodes(kunde));
 }
 
 } // namespace kursvang

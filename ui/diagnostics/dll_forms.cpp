@@ -2,8 +2,6 @@
 
 #include "kursvang/ui/diagnostics/dll_forms.h"
 
-#include "kursvang/foundation/settings.h"
-#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
@@ -14,7 +12,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -354,23 +351,6 @@ void ShowDllLog(QWidget* owner, const std::string& programFolder) {
 void RunDllTestWindow(QWidget* owner, TKunde& kunde, TCallDll& bridge) {
     TfTest dlg(&kunde, &bridge, owner);
     RunModal(dlg);
-}
-
-std::string ChooseSammenligningsXml(QWidget* owner, const std::string& proposedName) {
-    const std::string folder = ReadAppStr(0, "DefaultSetting", "XmlLogDir", "");
-    QFileDialog dlg(owner, QString(), QString::fromStdString(folder), QStringLiteral("XML (*.xml)"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    if (!proposedName.empty())
-        dlg.selectFile(QString::fromStdString(proposedName));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
-        return {};
-    const std::string chosen = dlg.selectedFiles().first().toStdString();
-    try {
-        WriteStrToRegDB(0, GetRegDBPath("DefaultSetting"), "XmlLogDir", FilePathOnly(chosen));
-    } catch (const std::exception& e) {
-        ShowMessage(e.what(), MsgDlgType::Error, mbOK);
-    }
-    return chosen;
 }
 
 } // namespace kursvang

@@ -17,6 +17,7 @@
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
+#include "kursvang/ui/main/program_model_context.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -164,6 +165,10 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     {
         auto setup = std::make_unique<TAnSetupObj>(setupOptions);
         SetAnSetupObj(setup.get());
+        // The model reads the open file, test mode and the price-update flag here, and the common
+        // calculation-error message appends to the program's error list.
+        ProgramModelContext modelContext;
+        ScopedModelContext modelContextInstalled(modelContext);
         if (!switches.initials.empty())
             setup->Initialer = switches.initials;
         if (setup->Stop)

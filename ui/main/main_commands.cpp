@@ -30,10 +30,13 @@
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
+#include "kursvang/ui/diagnostics/diag_views.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
+#include "kursvang/ui/diagnostics/dll_test.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
+#include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 #include "kursvang/ui/prices/vis_kursdata.h"
@@ -43,6 +46,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QFont>
+#include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -234,6 +238,61 @@ void TfTreeMain::registerProgramDialogs() {
             memo.LoadFile(call.Text);
             RunModal(memo);
             return done(true);
+        });
+    // The calculation test window (Mode 0), or the comparison run whose log goes into the file
+    // named in Text (Mode 1).
+    if (!dialogs.Has(dlg::DllTest))
+        dialogs.RegisterSimple(dlg::DllTest, [this, done](QWidget* owner, const DialogCall& call) {
+            if (!call.Kunde || !callDll_)
+                return done(false);
+            bindCalcBridge();
+            if (call.Mode != 1) {
+                RunDllTestWindow(owner, *call.Kunde, *callDll_);
+                return done(true);
+            }
+            TDllTest test;
+            test.Kunde = call.Kunde;
+            test.Bridge = callDll_.get();
+            test.RunTest(25);
+            return done(TDllTest::SaveXMLLog(call.Text, *xmlLog_));
+        });
+    // The test views fill the diagnostic tree of the empty panel: transfer fields, limits, gains.
+    if (!dialogs.Has(dlg::Diagnostics))
+        dialogs.RegisterSimple(dlg::Diagnostics, [this, done](QWidget*, const DialogCall& call) {
+            if (!call.Kunde)
+                return done(false);
+            bindCalcBridge();
+            switch (call.Mode) {
+            case 1:
+                ShowOverfoerselFelter(
+                    TreeViewDllSkatkald, [this] { return setup_.GetKundeFilNavn(); },
+                    [this] {
+                        const bool saved = SaveKunde();
+                        ShowEmptyPanel();
+                        return saved;
+                    });
+                break;
+            case 2:
+                ShowEmptyPanel();
+                ShowAktieGraenser(TreeViewDllSkatkald, *call.Kunde);
+                break;
+            case 3:
+                ShowEmptyPanel();
+                ShowAktieAvance(TreeViewDllSkatkald, *call.Kunde);
+                break;
+            default:
+                return done(false);
+            }
+            return done(true);
+        });
+    // "Overfør data fra tidligere år": the earlier file from the year folders, or chosen by the user.
+    if (!dialogs.Has(dlg::Overfoer))
+        dialogs.RegisterSimple(dlg::Overfoer, [this, done](QWidget* owner, const DialogCall&) {
+            if (!kunde_ || !commitCurrentPanel())
+                return done(false);
+            return done(OverfoerFraTidligereAar(*this, setup_, [owner](const std::string& openFile) {
+                return ChooseOverfoerFil(owner, openFile);
+            }));
         });
     if (!dialogs.Has(dlg::AktietypeNotice))
         dialogs.RegisterSimple(dlg::AktietypeNotice, [done](QWidget*, const DialogCall&) {
@@ -649,6 +708,9 @@ void TfTreeMain::buildCommands() {
     TreeViewDllSkatkald->setHeaderHidden(true);
     TreeViewDllSkatkald->setFont(QFont(QStringLiteral("Courier New")));
     TreeViewDllSkatkald->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The views' lines are long: the column takes their width and the tree scrolls sideways.
+    TreeViewDllSkatkald->header()->setStretchLastSection(false);
+    TreeViewDllSkatkald->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     emptyLayout->addWidget(TreeViewDllSkatkald);
     auto* saveToFile = new QAction(QStringLiteral("SaveToFile"), TreeViewDllSkatkald);
     saveToFile->setObjectName(QStringLiteral("SaveToFile1"));

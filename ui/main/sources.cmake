@@ -33,6 +33,12 @@ list(APPEND ui_sources
     include/kursvang/ui/main/snapshot_views.h
     include/kursvang/ui/main/engine_printers.h
     include/kursvang/ui/main/kunde_liste_valg.h)
+# The model's view of the running program; the transfer from an earlier year.
+list(APPEND ui_sources
+    main/program_model_context.cpp
+    main/overfoer_tidligere.cpp
+    include/kursvang/ui/main/program_model_context.h
+    include/kursvang/ui/main/overfoer_tidligere.h)
 # The main window owns the crash-report browser, the price update and the
 # update check, and prints through the print engine.
 list(APPEND ui_libs services print print_ui reports_ui)

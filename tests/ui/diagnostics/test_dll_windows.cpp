@@ -6,16 +6,19 @@
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/model/dll_exceptions.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/ui/diagnostics/diag_views.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
+#include "kursvang/ui/main/program_model_context.h"
 #include "kursvang/ui/main/setup_obj.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -87,24 +90,19 @@ private slots:
         QVERIFY(!std::filesystem::exists(dir.filePath(QStringLiteral("DLLDATALOG.XML")).toStdString()));
     }
 
-    void theDiagnosticTreeShowsAndSavesItsNodes() {
+    void theViewsFillTheTreeTheyAreGiven() {
         QTemporaryDir dir;
-        QWidget panel;
-        QTreeWidget* tree = CreateDiagTree(&panel, [&] { return dir.path().toStdString(); });
-        QCOMPARE(tree->objectName(), QStringLiteral("TreeViewDllSkatkald"));
+        QTreeWidget tree;
+        new QTreeWidgetItem(&tree, {QStringLiteral("fra før")});
         TASData2SkObj block;
         block.P1.Felt214 = 10;
-        FillDiagTree(tree, {OverfoerselSkNode(block)});
-        QCOMPARE(tree->topLevelItemCount(), 1);
-        QCOMPARE(tree->topLevelItem(0)->childCount(), 16);
-        tree->actions().first()->trigger();
-        QFile saved(dir.filePath(QStringLiteral("LOG2.TXT")));
-        QVERIFY(saved.open(QIODevice::ReadOnly));
-        const QByteArray text = saved.readAll();
-        QVERIFY(text.startsWith("Felter til Velkar:Skat (dll: _BeregnOverfoerPRSkat)\r\n\tDLL:  Person1:"));
-        QVERIFY(text.contains("\t214:  10,00"));
+        FillDiagTree(&tree, {OverfoerselSkNode(block)});
+        QCOMPARE(tree.topLevelItemCount(), 1);
+        QCOMPARE(tree.topLevelItem(0)->childCount(), 16);
+        QCOMPARE(tree.topLevelItem(0)->child(1)->text(0).left(12), QStringLiteral("214:  10,00 "));
         // A file that cannot be read is reported and leaves the tree usable.
-        ShowOverfoerselFelter(tree, dir.filePath(QStringLiteral("mangler.6D1")).toStdString(), {});
+        const std::string mangler = dir.filePath(QStringLiteral("mangler.6D1")).toStdString();
+        ShowOverfoerselFelter(&tree, [&] { return mangler; }, {});
         QCOMPARE(ui.shown.back().text,
                  std::string(
                      "Der er sket en fejl! Prøv at gemme filen før du ønsker at få vist Skat og PR felter."));
@@ -193,6 +191,31 @@ private slots:
         SetCalcBridge(nullptr);
         bridge.SetKunde(nullptr);
         SetAnSetupObj(nullptr);
+    }
+
+    // The common calculation-error message appends the open file and the message to the program's list.
+    void calculationErrorsReachTheErrorList() {
+        SetProgramArguments({});
+        RTParams = RTParamRec{};
+        TAnSetupObj setup;
+        SetAnSetupObj(&setup);
+        setup.SetKundeFilNavn("/data/2016/10001.6D1");
+        ProgramModelContext context;
+        ScopedModelContext installed(context);
+        TErrLogger::Instance().Clear();
+        ShowBeregningFejl(BeregnAvanceAktieDllException("DllBeregnAvanceAktie:std::bad_alloc"));
+        setup.KursOpdateringKoerer = true;
+        QVERIFY(CurrentModelContext().PriceUpdateRunning());
+        SetAnSetupObj(nullptr);
+        // Without a set-up object there is no open file.
+        ShowBeregningFejl(std::runtime_error("uden fil"));
+        QCOMPARE(TErrLogger::Instance().Lines(),
+                 (std::vector<std::string>{"/data/2016/10001.6D1: DllBeregnAvanceAktie:std::bad_alloc",
+                                           ": uden fil"}));
+        QVERIFY(!CurrentModelContext().PriceUpdateRunning());
+        QVERIFY(ui.shown.back().text.rfind("Der er opstået en utilsigtet fejl ved følgende beregningsrutine:",
+                                           0) == 0);
+        TErrLogger::Instance().Clear();
     }
 };
 

@@ -3,9 +3,11 @@
 // flows with scripted dialogs, calculations and answers.
 
 #include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
@@ -14,6 +16,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/ui/main/menu_state.h"
+#include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "main_test_support.h"
@@ -995,11 +998,186 @@ private slots:
         QVERIFY(window->Action(QStringLiteral("mmiHelpFAQ"))->isEnabled());
         // The system windows, the header and footer definitions, valuation, subgroups, the share-type help
         // and the price viewer come with the window.
+        // The test window, the diagnostic views and the transfer from an earlier year come with it too.
         for (const char* name :
              {"Definerprinthoved1", "Definerprintfod1", "mmiVurderingsprincip", "mmiUnderGrp",
               "Hjlptilaktietyper1", "mmiAbout", "mmiSysteminformation", "mmiVisregistreringsdatabase",
-              "mmiPrinterSetup", "mmiSystemopstning", "mmiStamogkursdata", "mmiRecordsize", "mmiDllLogVis"})
+              "mmiPrinterSetup", "mmiSystemopstning", "mmiStamogkursdata", "mmiRecordsize", "mmiDllLogVis",
+              "mmiOverfoer", "mmiSkatPrTest", "mmiTestAlle", "mmiSeAktieGraenser", "mmiSeAktieAvance",
+              "mmiKunde2SammenligningsXml"})
             QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
+    }
+
+    // A window in test mode with the program's own dialogs on the married couple.
+    TKunde* openWithOwnDialogs() {
+        SetProgramArguments({"/test"});
+        ResetSwitchCaches();
+        RTParams = RTParamRec{};
+        setup = std::make_unique<TAnSetupObj>();
+        SetAnSetupObj(setup.get());
+        MainWindowServices s;
+        s.startPriceUpdate = [](QObject*) {};
+        s.askInitials = [](QWidget*) { return int(mrOk); };
+        s.saveFile = [this](const std::string&, const std::string&, const std::string&) {
+            return saveAnswer;
+        };
+        window = std::make_unique<TfTreeMain>(*setup, s);
+        window->SetKursOpdateringKoerer(false);
+        window->OpenKundeFil(world->data() + "/10002.6D1");
+        return window->WorkingKunde();
+    }
+
+    // The window's own views fill its diagnostic tree on the empty panel; "SaveToFile" writes what they show.
+    void theDiagnosticViewsFillTheWindowsTree() {
+        TKunde* kunde = openWithOwnDialogs();
+        QVERIFY(kunde);
+        QTreeWidget* tree = window->TreeViewDllSkatkald;
+        auto topTexts = [tree] {
+            QStringList texts;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                texts << tree->topLevelItem(i)->text(0);
+            return texts;
+        };
+
+        window->Action(QStringLiteral("mmiSeAktieGraenser"))->trigger();
+        QCOMPARE(topTexts(), QStringList{QStringLiteral("Indholdet af Kunde.AktieGranserPerson")});
+        QVERIFY(tree->topLevelItem(0)->isExpanded());
+        QVERIFY(tree->isVisibleTo(window.get()) || !window->isVisible());
+
+        // The demo customer's sales lie in 2010.
+        const double start = kunde->StartDato, slut = kunde->SlutDato;
+        kunde->StartDato = EncodeDate(2010, 1, 1);
+        kunde->SlutDato = EncodeDate(2010, 12, 31);
+        window->Action(QStringLiteral("mmiSeAktieAvance"))->trigger();
+        const QStringList gains = topTexts();
+        QCOMPARE(gains.size(), 2 * kunde->CountAktier(true));
+        QCOMPARE(gains.first(), QStringLiteral("AktieAvance aktie 1 (person 1)"));
+        QCOMPARE(gains.last(),
+                 QStringLiteral("AktieAvance aktie %1 (person 2)").arg(kunde->CountAktier(true)));
+        int lines = 0;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c, ++lines)
+                QVERIFY(tree->topLevelItem(i)->child(c)->text(0).startsWith(QStringLiteral("Beskatning: ")));
+        QVERIFY2(lines > 0, "the demo customer's sales give gain lines");
+        QVERIFY(tree->topLevelItem(0)->child(0)->text(0).contains(QStringLiteral("NomBeholdning31122005: ")));
+        QVERIFY(!shownText("Der er opstået en utilsigtet fejl"));
+
+        window->Action(QStringLiteral("SaveToFile1"))->trigger();
+        const std::string saved = readAll(GetUserFilePath("LOG2.TXT"));
+        QVERIFY(saved.rfind("AktieAvance aktie 1 (person 1)\r\n", 0) == 0);
+        fs::remove(GetUserFilePath("LOG2.TXT"));
+
+        // "Skat/Pr test" saves the customer first and shows the blocks of the saved file.
+        kunde->StartDato = start;
+        kunde->SlutDato = slut;
+        window->Action(QStringLiteral("mmiSkatPrTest"))->trigger();
+        QVERIFY(!shownText("Der er sket en fejl!"));
+        QCOMPARE(topTexts(),
+                 (QStringList{QStringLiteral("Felter til Velkar:Skat (dll: _BeregnOverfoerPRSkat)"),
+                              QStringLiteral("Aktier"), QStringLiteral("Obligationer"),
+                              QStringLiteral("Investeringsbeviser")}));
+        QVERIFY(tree->topLevelItem(0)->isExpanded());
+    }
+
+    // "Kunde2SammenligningsXML" runs every test with the log switched on and saves the log as chosen.
+    void theComparisonRunSavesItsLog() {
+        QVERIFY(openWithOwnDialogs());
+        saveAnswer = world->root + "/sammenligning";
+        window->Action(QStringLiteral("mmiKunde2SammenligningsXml"))->trigger();
+        const std::string log = readAll(world->root + "/sammenligning.xml");
+        QVERIFY(log.find("BeregnAvanceAktie") != std::string::npos);
+        QVERIFY(log.find("BeregnOverfoerPRSkat") != std::string::npos);
+        fs::remove(world->root + "/sammenligning.xml");
+    }
+
+    // The transfer from an earlier year: the question, the search of the year folders (with the customer
+    // list) or the user's choice of file, the messages, and the customer that replaces the open one while
+    // the open file keeps its name and master data.
+    void transferFromAnEarlierYear_data() {
+        QTest::addColumn<bool>("liste");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("copies"); // copies of 10001.6D1 below the demo data folder
+        QTest::addColumn<QString>("chosen");     // without the list; "" cancels
+        QTest::addColumn<bool>("transferred");
+        QTest::addColumn<QStringList>("messages"); // the beginnings of the messages after the question
+        const QString done = QStringLiteral("Anlægsdata fra tidligere år er overført (fra kunden: ");
+        const QString missing = QStringLiteral("Kundefilen eksisterer ikke i et tidligere år");
+        const QString old = QStringLiteral("Den kundefil du har valgt eksisterer ikke i indeværende år.\r\n"
+                                           "Der bliver overført stamdata fra 2013.");
+        QTest::newRow("no") << false << int(mrNo) << QStringList{} << "" << false << QStringList{};
+        QTest::newRow("choice cancelled")
+            << false << int(mrYes) << QStringList{} << "" << false << QStringList{};
+        QTest::newRow("chosen file missing")
+            << false << int(mrYes) << QStringList{} << "2015/99999.5D1" << false << QStringList{missing};
+        QTest::newRow("chosen last year") << false << int(mrYes) << QStringList{"2015/10001.5D1"}
+                                          << "2015/10001.5D1" << true << QStringList{done + "10001.5D1)"};
+        QTest::newRow("chosen before 2014") << false << int(mrYes) << QStringList{"2013/10001.3D1"}
+                                            << "2013/10001.3D1" << true << QStringList{old, done};
+        QTest::newRow("list, last year") << true << int(mrYes) << QStringList{"2015/10002.5D1"} << "" << true
+                                         << QStringList{done + "10002.5D1)"};
+        QTest::newRow("list, none earlier")
+            << true << int(mrYes) << QStringList{} << "" << false << QStringList{missing};
+        QTest::newRow("list, before 2014")
+            << true << int(mrYes) << QStringList{"2013/10002.3D1"} << "" << true << QStringList{old, done};
+    }
+    void transferFromAnEarlierYear() {
+        QFETCH(bool, liste);
+        QFETCH(int, answer);
+        QFETCH(QStringList, copies);
+        QFETCH(QString, chosen);
+        QFETCH(bool, transferred);
+        QFETCH(QStringList, messages);
+        const std::string ini = ProgramFolder() + "Indstillinger/Velkar.INI";
+        const std::string iniBefore = readAll(ini);
+        fs::create_directories(ProgramFolder() + "Indstillinger");
+        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
+        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", liste);
+        const std::string dataRoot = world->root + "/demo/data/";
+        for (const char* year : {"2013", "2014", "2015"})
+            fs::create_directories(dataRoot + year);
+        for (const QString& copy : copies)
+            fs::copy_file(world->data() + "/10001.6D1", dataRoot + copy.toStdString(),
+                          fs::copy_options::overwrite_existing);
+        struct Tidy {
+            std::string ini, before, dataRoot;
+            ~Tidy() {
+                std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
+                for (const char* year : {"2013", "2014", "2015"})
+                    fs::remove_all(dataRoot + year);
+            }
+        } tidy{ini, iniBefore, dataRoot};
+        QCOMPARE(IsKundelisteUsed(), liste);
+
+        TfTreeMain& w = open();
+        const std::string openFile = setup->GetKundeFilNavn();
+        const int aktierBefore = w.WorkingKunde()->CountAktier(true);
+        const std::string navnBefore = w.WorkingKunde()->Person1().Navn;
+        ui.Answer(answer);
+        int choices = 0;
+        std::string handedIn;
+        const bool result = OverfoerFraTidligereAar(w, *setup, [&](const std::string& file) {
+            ++choices;
+            handedIn = file;
+            return chosen.isEmpty() ? std::string() : dataRoot + chosen.toStdString();
+        });
+        QCOMPARE(result, transferred);
+        QCOMPARE(choices, !liste && answer == mrYes ? 1 : 0);
+        if (choices)
+            QCOMPARE(handedIn, openFile);
+        QVERIFY(ui.shown.at(0).text.rfind("Ønsker du at overføre data fra tidligere år?", 0) == 0);
+        QCOMPARE(int(ui.shown.size()), 1 + messages.size());
+        for (int i = 0; i < messages.size(); ++i)
+            QVERIFY2(ui.shown[std::size_t(i) + 1].text.rfind(messages[i].toStdString(), 0) == 0,
+                     ui.shown[std::size_t(i) + 1].text.c_str());
+        // The open file keeps its name and its own master data, whatever happened.
+        QCOMPARE(setup->GetKundeFilNavn(), openFile);
+        QCOMPARE(w.WorkingKunde()->Person1().Navn, navnBefore);
+        bool notFound = false;
+        auto sourceKunde = setup->LoadKunde(world->data() + "/10001.6D1", notFound, false, false);
+        QVERIFY(sourceKunde);
+        QVERIFY(sourceKunde->Person1().Navn != navnBefore);
+        QCOMPARE(w.WorkingKunde()->CountAktier(true),
+                 transferred ? sourceKunde->CountAktier(true) : aktierBefore);
     }
 };
 

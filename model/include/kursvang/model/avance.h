@@ -28,6 +28,9 @@ public:
     double Nedslag = 0;
     double Avance = 0;
     std::uint8_t FaktiskKurs = 0;
+    /// The person's nominal holding of the security at 31-12-2005 (the bridge
+    /// works it out from the movements; the library does not report it).
+    double NomBeholdning31122005 = 0;
 };
 
 // The sales lines of one person.

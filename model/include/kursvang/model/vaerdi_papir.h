@@ -69,6 +69,8 @@ public:
     TBevagelse* GetBevaegelseForPerson(TPersonNavn person, std::int32_t n) const;
     bool HasSalg(TPersonNavn person) const;
     double SumNomBelob(TPersonNavn person) const;
+    /// The person's nominal holding at the end of the day `dato` (movements up to and including it).
+    double NomBeholdningPaaDato(TPersonNavn person, double dato) const;
     const TBevagelse* GetFoersteBevaegelse(TPersonNavn person) const override;
     double GetFoersteBevaegelsesDato(TPersonNavn person) const override;
     const TBevagelse* GetSidsteBevaegelse(TPersonNavn person) const;

@@ -1,21 +1,22 @@
 #pragma once
 // The test-mode views of the main window's diagnostic tree, as nodes of text:
-// the transfer blocks written for the sibling tax program and the share
-// limits of the current customer. The builders are plain; FillDiagTree puts
-// the nodes into a tree widget.
+// the transfer blocks written for the sibling tax program, the share limits
+// and the share gains of the current customer. The builders are plain;
+// FillDiagTree puts the nodes into the tree the main window gives (its
+// pop-up item saves what a view shows).
 
 #include <functional>
 #include <string>
 #include <vector>
 
 class QTreeWidget;
-class QWidget;
 
 namespace kursvang {
 
 class TASData2SkObj;
 class TAPData2PrObj;
 class TAktieGranserPerson;
+class TAvanceObj;
 class TKunde;
 
 struct DiagNode {
@@ -37,22 +38,26 @@ std::vector<DiagNode> OverfoerselNodes(const std::string& kundeFil);
 /// The share limits of the customer.
 std::vector<DiagNode> AktieGraenserNodes(const TAktieGranserPerson& granser);
 
+/// One gain line: tax class and its text, then the amounts and dates in
+/// fixed columns, the last the person's nominal holding at 31-12-2005.
+std::string AktieAvanceLinje(const TAvanceObj& line);
+/// A node per share and person with a sales-line object, each with its gain lines.
+std::vector<DiagNode> AktieAvanceNodes(const TKunde& kunde);
+
 /// Empties the tree and adds the nodes.
 void FillDiagTree(QTreeWidget* tree, const std::vector<DiagNode>& nodes);
-
-/// The tree's text, one line per node, each level indented by a tab.
-std::string DiagTreeText(const QTreeWidget* tree);
-/// The diagnostic tree of the main window's empty panel ("TreeViewDllSkatkald"):
-/// a fixed-font tree whose pop-up item "SaveToFile" writes its text to
-/// "LOG2.TXT" in the folder `logFolder` answers.
-QTreeWidget* CreateDiagTree(QWidget* emptyPanel, std::function<std::string()> logFolder);
 
 /// "Skat/Pr test": the limit check, the save (which writes the transfer
 /// blocks), then the blocks of the saved file in the tree, the first top node
 /// expanded. `save` saves the open customer; false or an exception shows the
-/// error message and keeps what was added.
-void ShowOverfoerselFelter(QTreeWidget* tree, const std::string& kundeFil, const std::function<bool()>& save);
+/// error message and keeps what was added. `kundeFil` names the file once it
+/// is saved (a first save may have named it).
+void ShowOverfoerselFelter(QTreeWidget* tree, const std::function<std::string()>& kundeFil,
+                           const std::function<bool()>& save);
 /// "Se aktiegrænse struktur".
 void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde);
+/// "Se aktieavance struktur": the share gains with their tax fields (a failure
+/// is shown with the common calculation-error message), then what the shares hold.
+void ShowAktieAvance(QTreeWidget* tree, const TKunde& kunde);
 
 } // namespace kursvang

@@ -106,9 +106,5 @@ void ShowRecordSizeTest(QWidget* owner);
 void ShowDllLog(QWidget* owner, const std::string& programFolder);
 /// "Test": the test window on the open customer.
 void RunDllTestWindow(QWidget* owner, TKunde& kunde, TCallDll& bridge);
-/// The save dialog of "Kunde2SammenligningsXML": starts in the folder stored
-/// as "DefaultSetting"/"XmlLogDir" and stores the chosen folder there. Empty
-/// when cancelled.
-std::string ChooseSammenligningsXml(QWidget* owner, const std::string& proposedName);
 
 } // namespace kursvang

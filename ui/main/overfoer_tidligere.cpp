@@ -1,0 +1,134 @@
+// The transfer from the same customer's file of an earlier year.
+
+#include "kursvang/ui/main/overfoer_tidligere.h"
+
+#include "kursvang/datafiles/kunde_fil_data.h"
+#include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/services/system/about_info.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "path_parts.h"
+
+#include <QApplication>
+
+namespace kursvang {
+
+using namespace ui_paths;
+
+namespace {
+
+std::string hotline() {
+    return std::string(
+               " (Hvis denne besked opstår, er der sket en utilsigtet fejl, du bedes ringe til hotline "
+               "på tlf. ") +
+           services::kSupportTelefon + ").";
+}
+
+// The open file's name is lent to the search as the bare customer number; every way out gives it back.
+class KeptFileName {
+public:
+    explicit KeptFileName(TAnSetupObj& setup)
+        : setup_(setup)
+        , kept_(setup.GetKundeFilNavn()) {}
+    ~KeptFileName() { setup_.SetKundeFilNavn(kept_); }
+    KeptFileName(const KeptFileName&) = delete;
+    KeptFileName& operator=(const KeptFileName&) = delete;
+    const std::string& Name() const { return kept_; }
+
+private:
+    TAnSetupObj& setup_;
+    std::string kept_;
+};
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+int KundeFilAar(const std::string& file) {
+    const std::string ext = FileExtOnly(FileNameOnly(file));
+    if (ext.empty() || ext[0] < '0' || ext[0] > '9')
+        return 0;
+    const int year = 2010 + (ext[0] - '0');
+    // The digit names the year of this decade up to this program's year, else of the one before.
+    return year <= 2016 ? year : year - 10;
+}
+
+bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const ChooseEarlierFile& choose) {
+    if (ShowMessage("Ønsker du at overføre data fra tidligere år? Dette vil slette eventuelt nyoprettede og "
+                    "redigerede data.",
+                    MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
+        return false;
+    KeptFileName kept(setup);
+    const std::string kundeNr = RemoveExtension(fileNameOf(kept.Name()));
+    setup.SetKundeFilNavn(kundeNr);
+
+    std::string source;
+    int sourceYear = 0;
+    bool found = false;
+    if (IsKundelisteUsed()) {
+        int offset = 0;
+        found = setup.FindEarlierYearFile(offset, '1');
+        if (found) {
+            sourceYear = 2016 + offset;
+            source = withSlash(setup.GetDataSti()) + std::to_string(sourceYear) + "/" + kundeNr + "." +
+                     std::to_string(sourceYear % 10) + "D1";
+        }
+    } else {
+        if (!choose)
+            return false;
+        source = choose(kept.Name());
+        if (source.empty())
+            return false;
+        found = fileExists(source);
+        sourceYear = KundeFilAar(source);
+    }
+    if (!found) {
+        ShowMessage(
+            "Kundefilen eksisterer ikke i et tidligere år med anlægsdata og kan derfor ikke overføres.",
+            MsgDlgType::Error, mbOK);
+        return false;
+    }
+    if (sourceYear > 0 && sourceYear < 2014)
+        ShowMessage("Den kundefil du har valgt eksisterer ikke i indeværende år.\r\nDer bliver overført "
+                    "stamdata fra " +
+                        std::to_string(sourceYear) +
+                        ".\r\nDu bør kontrollere de overførte stamdata grundigt!",
+                    MsgDlgType::Warning, mbOK);
+    try {
+        std::unique_ptr<TKunde> read;
+        bool notFound = false;
+        {
+            WaitCursor wait;
+            read = setup.LoadKunde(source, notFound, true, true);
+        }
+        if (notFound || !read) {
+            // A file the reader refused has been reported by it.
+            if (notFound)
+                ShowMessage("Der er sket en fejl under indlæsning af gammel kundefil." + hotline(),
+                            MsgDlgType::Error, mbOK);
+            return false;
+        }
+        const bool person2 = window.WorkingKunde() && window.WorkingKunde()->PersonValgt == 1;
+        setup.SetKundeFilNavn(kept.Name());
+        window.SetUpKunde(std::move(read));
+        window.SelectPerson(person2);
+        if (TKunde* kunde = window.WorkingKunde(); kunde && fileExists(kept.Name()))
+            LoadKundeStamdata(kept.Name(), *kunde);
+        ShowMessage("Anlægsdata fra tidligere år er overført (fra kunden: " + fileNameOf(source) + ")",
+                    MsgDlgType::Information, mbOK);
+        return true;
+    } catch (const std::exception&) {
+        ShowMessage("De eksisterende anlægsdata kunne ikke overføres." + hotline(), MsgDlgType::Error, mbOK);
+        return false;
+    }
+}
+
+} // namespace kursvang
