@@ -474,6 +474,8 @@ void TfPrint::ShowUndergruppeStatus() {
 void TfPrint::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
+        // The no-sales check of restored gain reports asks about this person.
+        Rules.SetPerson(Person);
         guarded([this] {
             reports::TReportSettings& s = reports::ReportSettings();
             reports::ReadPrintSettings(s);
@@ -490,7 +492,6 @@ void TfPrint::showEvent(QShowEvent* e) {
         });
         // Activation.
         PrintBtn->setEnabled(true);
-        Rules.SetPerson(Person);
         (Person == 1 ? rbPerson2 : rbPerson1)->setChecked(true);
         std::string excelPath;
         ExcelEksportBtn->setEnabled(GetExcelPath(excelPath));
