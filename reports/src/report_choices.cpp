@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_frame.h"
 
 #include <algorithm>
@@ -185,6 +186,9 @@ void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std:
                  std::uint8_t person, const TPrValgListObj& liste, const TKunde& kunde,
                  const std::string& kundeFilSti) {
     PrepareReport(builder, folder);
+    // The notes take the principle chosen in their list.
+    if (const TPrValgObj* v = liste.FindNr(nr); v && (nr == 13 || nr == 28))
+        (nr == 13 ? NoterPrincipper().Aktier : NoterPrincipper().Obligationer) = v->Princip;
     if (const ReportBuilder* build = ReportBuilderTable::Instance().Find(nr); build && nr != 12)
         (*build)(BuildArgs{builder, person, nr, excel, liste.FindNr(nr), kunde, kundeFilSti});
 }

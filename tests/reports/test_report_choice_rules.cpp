@@ -3,6 +3,8 @@
 // choices, and the master data the standard print codes take.
 
 #include "kursvang/foundation/day_numbers.h"
+#include "kursvang/print/section_report.h"
+#include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_choice_rules.h"
 #include "kursvang/reports/report_stamdata_source.h"
 #include "kursvang/tools/report_fixture.h"
@@ -162,6 +164,25 @@ TEST(ReportChoiceRules, GainReportsWithoutSalesOfThePerson) {
     r.rules.Click(ChoicePage::Obligationer, ChoiceBox::Avance, true);
     EXPECT_TRUE(r.o().box(ChoiceBox::Avance).checked);
     EXPECT_EQ(r.errors.size(), 3u);
+}
+
+TEST(ReportChoiceRules, TheNotesRunWithThePrincipleOfTheirList) {
+    Rules r;
+    r.rules.Click(ChoicePage::Aktier, ChoiceBox::Noter, true);
+    r.rules.SetPrincip(ChoicePage::Aktier, 2);
+    r.rules.Click(ChoicePage::Obligationer, ChoiceBox::Noter, true);
+    TPrValgListObj liste;
+    CollectChoices(r.rules.State(), *r.kunde, liste);
+    ASSERT_EQ(liste.Numbers(), (std::vector<int>{13, 28}));
+    int seen = -1;
+    ReportBuilderTable::Instance().Register(13, [&](const BuildArgs&) { seen = NoterPrincipper().Aktier; });
+    ReportBuilderTable::Instance().Register(28,
+                                            [&](const BuildArgs&) { seen = NoterPrincipper().Obligationer; });
+    print::THiPrintNT builder;
+    BuildReport(13, nullptr, builder, std::string(), 0, liste, *r.kunde, "20002.6D1");
+    EXPECT_EQ(seen, 3);
+    BuildReport(28, nullptr, builder, std::string(), 0, liste, *r.kunde, "20002.6D1");
+    EXPECT_EQ(seen, 1);
 }
 
 TEST(ReportStamdataSource, TheOpenCustomersPersonsReachTheStandardCodes) {
