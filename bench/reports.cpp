@@ -136,6 +136,7 @@ struct Setup {
             v.FraDato = status ? kunde->SlutDato : kunde->StartDato;
             v.TilDato = kunde->SlutDato;
         }
+        ApplyNoterPrincipper(liste);
     }
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};

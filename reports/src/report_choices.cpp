@@ -186,11 +186,15 @@ void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std:
                  std::uint8_t person, const TPrValgListObj& liste, const TKunde& kunde,
                  const std::string& kundeFilSti) {
     PrepareReport(builder, folder);
-    // The notes take the principle chosen in their list.
-    if (const TPrValgObj* v = liste.FindNr(nr); v && (nr == 13 || nr == 28))
-        (nr == 13 ? NoterPrincipper().Aktier : NoterPrincipper().Obligationer) = v->Princip;
     if (const ReportBuilder* build = ReportBuilderTable::Instance().Find(nr); build && nr != 12)
         (*build)(BuildArgs{builder, person, nr, excel, liste.FindNr(nr), kunde, kundeFilSti});
+}
+
+void ApplyNoterPrincipper(const TPrValgListObj& liste) {
+    if (const TPrValgObj* v = liste.FindNr(13))
+        NoterPrincipper().Aktier = v->Princip;
+    if (const TPrValgObj* v = liste.FindNr(28))
+        NoterPrincipper().Obligationer = v->Princip;
 }
 
 } // namespace kursvang::reports

@@ -3,7 +3,6 @@
 // choices, and the master data the standard print codes take.
 
 #include "kursvang/foundation/day_numbers.h"
-#include "kursvang/print/section_report.h"
 #include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_choice_rules.h"
 #include "kursvang/reports/report_stamdata_source.h"
@@ -174,15 +173,15 @@ TEST(ReportChoiceRules, TheNotesRunWithThePrincipleOfTheirList) {
     TPrValgListObj liste;
     CollectChoices(r.rules.State(), *r.kunde, liste);
     ASSERT_EQ(liste.Numbers(), (std::vector<int>{13, 28}));
-    int seen = -1;
-    ReportBuilderTable::Instance().Register(13, [&](const BuildArgs&) { seen = NoterPrincipper().Aktier; });
-    ReportBuilderTable::Instance().Register(28,
-                                            [&](const BuildArgs&) { seen = NoterPrincipper().Obligationer; });
-    print::THiPrintNT builder;
-    BuildReport(13, nullptr, builder, std::string(), 0, liste, *r.kunde, "20002.6D1");
-    EXPECT_EQ(seen, 3);
-    BuildReport(28, nullptr, builder, std::string(), 0, liste, *r.kunde, "20002.6D1");
-    EXPECT_EQ(seen, 1);
+    NoterPrincipper() = {0, 0};
+    ApplyNoterPrincipper(liste);
+    EXPECT_EQ(NoterPrincipper().Aktier, 3);
+    EXPECT_EQ(NoterPrincipper().Obligationer, 1);
+    // A list without the notes leaves the principles as they were.
+    TPrValgListObj uden;
+    uden.Add().Nr = 1;
+    ApplyNoterPrincipper(uden);
+    EXPECT_EQ(NoterPrincipper().Aktier, 3);
 }
 
 TEST(ReportStamdataSource, TheOpenCustomersPersonsReachTheStandardCodes) {
