@@ -31,6 +31,8 @@
 #include "recording_kalkyle.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,13 +78,14 @@ public:
     std::vector<std::string>* strings = nullptr;
 };
 
-/// One row per security: its code, name, number of movements and nominal holding.
+/// One row per security: its code, name, number of movements and of yearly
+/// records (fields the security keeps, so that the frame is what is measured).
 void ReferenceReport(const BuildArgs& a) {
     ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti);
     frame.DefineStandardLayouts({{"ISIN-kode", 3.0, 0, false, false},
                                  {"Navn", 5.0, 0, true, false},
                                  {"Bevægelser", 2.5, 0, false, true},
-                                 {"Nominel", 3.0, 2, false, true}});
+                                 {"Årlige opl.", 3.0, 0, false, true}});
     frame.AddTitleRows("Referencerapport for alle værdipapirer");
     frame.AddColumnHeadings();
     auto rows = [&](const TBusinessObjList& papirer) {
@@ -90,7 +93,7 @@ void ReferenceReport(const BuildArgs& a) {
             const auto* p = static_cast<const TVaerdiPapir*>(papirer.GetItem(i));
             frame.AddSecurityRow({ReportCell::Text(p->Fondskode), ReportCell::Text(p->Navn),
                                   ReportCell::Amount(p->CountBevaegelser(2)),
-                                  ReportCell::Amount(p->SumNomBelob(pPerson1) + p->SumNomBelob(pPerson2))});
+                                  ReportCell::Amount(p->CountAarligOpl())});
         }
     };
     rows(a.kunde.Aktier());
@@ -99,8 +102,25 @@ void ReferenceReport(const BuildArgs& a) {
     frame.AddReportFooter();
 }
 
+/// Settings and program folders of the run's own, so that no other program's
+/// settings lock slows the reports' settings reads.
+const std::filesystem::path& folders() {
+    static bench::TempFolder folder("reports");
+    static const std::filesystem::path root = [] {
+        for (const char* sub : {"config", "windows", "machine", "program"})
+            std::filesystem::create_directories(folder.Path() / sub);
+        ::setenv("XDG_CONFIG_HOME", (folder.Path() / "config").c_str(), 1);
+        ::setenv("KURSVANG_WINDIR", (folder.Path() / "windows").c_str(), 1);
+        ::setenv("KURSVANG_MACHINE_DIR", (folder.Path() / "machine").c_str(), 1);
+        ::setenv("KURSVANG_PROGRAM_DIR", (folder.Path() / "program").c_str(), 1);
+        return folder.Path();
+    }();
+    return root;
+}
+
 struct Setup {
     Setup() {
+        folders();
         bench::OffscreenApp("bench_reports");
         RegisterReportBuilders();
         ReportBuilderTable::Instance().Register(kReferenceReport, &ReferenceReport);
@@ -116,6 +136,7 @@ struct Setup {
             v.FraDato = status ? kunde->SlutDato : kunde->StartDato;
             v.TilDato = kunde->SlutDato;
         }
+        ApplyNoterPrincipper(liste);
     }
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_frame.h"
 
 #include <algorithm>
@@ -187,6 +188,13 @@ void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std:
     PrepareReport(builder, folder);
     if (const ReportBuilder* build = ReportBuilderTable::Instance().Find(nr); build && nr != 12)
         (*build)(BuildArgs{builder, person, nr, excel, liste.FindNr(nr), kunde, kundeFilSti});
+}
+
+void ApplyNoterPrincipper(const TPrValgListObj& liste) {
+    if (const TPrValgObj* v = liste.FindNr(13))
+        NoterPrincipper().Aktier = v->Princip;
+    if (const TPrValgObj* v = liste.FindNr(28))
+        NoterPrincipper().Obligationer = v->Princip;
 }
 
 } // namespace kursvang::reports

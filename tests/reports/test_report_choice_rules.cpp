@@ -3,6 +3,7 @@
 // choices, and the master data the standard print codes take.
 
 #include "kursvang/foundation/day_numbers.h"
+#include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_choice_rules.h"
 #include "kursvang/reports/report_stamdata_source.h"
 #include "kursvang/tools/report_fixture.h"
@@ -162,6 +163,25 @@ TEST(ReportChoiceRules, GainReportsWithoutSalesOfThePerson) {
     r.rules.Click(ChoicePage::Obligationer, ChoiceBox::Avance, true);
     EXPECT_TRUE(r.o().box(ChoiceBox::Avance).checked);
     EXPECT_EQ(r.errors.size(), 3u);
+}
+
+TEST(ReportChoiceRules, TheNotesRunWithThePrincipleOfTheirList) {
+    Rules r;
+    r.rules.Click(ChoicePage::Aktier, ChoiceBox::Noter, true);
+    r.rules.SetPrincip(ChoicePage::Aktier, 2);
+    r.rules.Click(ChoicePage::Obligationer, ChoiceBox::Noter, true);
+    TPrValgListObj liste;
+    CollectChoices(r.rules.State(), *r.kunde, liste);
+    ASSERT_EQ(liste.Numbers(), (std::vector<int>{13, 28}));
+    NoterPrincipper() = {0, 0};
+    ApplyNoterPrincipper(liste);
+    EXPECT_EQ(NoterPrincipper().Aktier, 3);
+    EXPECT_EQ(NoterPrincipper().Obligationer, 1);
+    // A list without the notes leaves the principles as they were.
+    TPrValgListObj uden;
+    uden.Add().Nr = 1;
+    ApplyNoterPrincipper(uden);
+    EXPECT_EQ(NoterPrincipper().Aktier, 3);
 }
 
 TEST(ReportStamdataSource, TheOpenCustomersPersonsReachTheStandardCodes) {

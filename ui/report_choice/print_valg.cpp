@@ -474,6 +474,8 @@ void TfPrint::ShowUndergruppeStatus() {
 void TfPrint::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
+        // The no-sales check of restored gain reports asks about this person.
+        Rules.SetPerson(Person);
         guarded([this] {
             reports::TReportSettings& s = reports::ReportSettings();
             reports::ReadPrintSettings(s);
@@ -490,7 +492,6 @@ void TfPrint::showEvent(QShowEvent* e) {
         });
         // Activation.
         PrintBtn->setEnabled(true);
-        Rules.SetPerson(Person);
         (Person == 1 ? rbPerson2 : rbPerson1)->setChecked(true);
         std::string excelPath;
         ExcelEksportBtn->setEnabled(GetExcelPath(excelPath));
@@ -541,6 +542,8 @@ bool TfPrint::PrintValider() {
     const reports::ChoiceCheck check = reports::PrintValider(Rules.State(), kunde_, ValgListe);
     if (!check.ok)
         ShowMessage(check.message, check.information ? MsgDlgType::Information : MsgDlgType::Error);
+    else
+        reports::ApplyNoterPrincipper(ValgListe);
     return check.ok;
 }
 

@@ -248,6 +248,19 @@ private slots:
         QCOMPARE(dlg->result(), int(mrOk));
     }
 
+    void landscapeReportsAreLaidOutAcross() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::Status)]);
+        click(dlg->ViewBtn);
+        QCOMPARE(viewer.shown, 1);
+        QVERIFY(dlg->ProgPrint().PrintOrient() == print::TPrinterOrientation::poLandscape);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::Status)]);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::StamOpl)]);
+        click(dlg->ViewBtn);
+        QVERIFY(dlg->ProgPrint().PrintOrient() == print::TPrinterOrientation::poPortrait);
+    }
+
     void aMissingYearIsRefused() {
         auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
         auto dlg = open(*kunde);
