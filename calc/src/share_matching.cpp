@@ -295,6 +295,10 @@ double averagePrice(SaleContext& c, int faktisk) {
             N += r.RestNom;
             A += r.RestNom * r.KursGns * 0.01;
             B += r.RestNom * r.KursGns * 0.01;
+        } else if (r.RestNom <= 0) {
+            // What poolTest answers for a row with nothing left, without the call:
+            // most rows before a late sale are sales or sold parcels.
+            r.GnsPulje = 0;
         } else if (poolTest(r, c.s, sale.Dato, c.beskatning, c.exceeded2005)) {
             N += r.RestNom;
             A += r.RestNom * r.KursOmk * 0.01;
