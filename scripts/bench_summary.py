@@ -27,6 +27,14 @@ def ratios(runs, work, floor, key):
     return out
 
 
+def own_ratios(runs, work):
+    """The counter "ratio" of a work that times its floor itself, per repetition."""
+    out = sorted(times(runs, work, "ratio").values())
+    if not out:
+        raise ValueError("no results")
+    return out
+
+
 def main(plan_file):
     rows = []
     failed = False
@@ -35,14 +43,17 @@ def main(plan_file):
         goal = float(goal)
         try:
             runs = json.load(open(result, encoding="utf-8"))["benchmarks"]
-            wall = ratios(runs, work, floor, "real_time")
-            cpu = ratios(runs, work, floor, "cpu_time")
+            if floor == "ratio":
+                wall, cpu = own_ratios(runs, work), None
+            else:
+                wall = ratios(runs, work, floor, "real_time")
+                cpu = ratios(runs, work, floor, "cpu_time")
         except (OSError, ValueError, KeyError) as e:
             rows.append((name, "-", "-", "-", f"<= {goal:g}x", f"failed ({e})"))
             failed = True
             continue
         med = statistics.median(wall)
-        rows.append((name, f"{med:.2f}x", f"{wall[0]:.2f}-{wall[-1]:.2f}", f"{statistics.median(cpu):.2f}x",
+        rows.append((name, f"{med:.2f}x", f"{wall[0]:.2f}-{wall[-1]:.2f}", f"{statistics.median(cpu):.2f}x" if cpu else "-",
                      f"<= {goal:g}x", "met" if med <= goal else f"missed by {med / goal:.2f}x"))
     head = ("benchmark", "ratio", "range", "cpu ratio", "goal", "")
     widths = [max(len(r[i]) for r in rows + [head]) for i in range(6)]

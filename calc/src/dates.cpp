@@ -9,51 +9,19 @@ namespace kalkyle {
 
 namespace {
 
-constexpr int kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
-
 constexpr bool gregorianLeap(int y) {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
 
-// Gregorian leap years among the years 1 .. y-1.
-constexpr long leapsBefore(long y) {
-    const long p = y - 1;
-    return p / 4 - p / 100 + p / 400;
-}
-
-// Day number of the day before 1 January and the leap flag of the years the
-// library meets, read from a table: day numbers are asked for very often.
-constexpr int kTableFirst = 1800, kTableYears = 400;
-struct YearStart {
-    int before = 0;
-    bool leap = false;
-};
-constexpr std::array<YearStart, kTableYears> makeYearTable() {
-    std::array<YearStart, kTableYears> t{};
-    for (int i = 0; i < kTableYears; ++i) {
-        const int y = kTableFirst + i;
-        t[static_cast<size_t>(i)].before =
-            static_cast<int>(365L * (y - 1900) + (leapsBefore(y) - leapsBefore(1900)));
-        t[static_cast<size_t>(i)].leap = gregorianLeap(y);
-    }
-    return t;
-}
-constexpr std::array<YearStart, kTableYears> kYearTable = makeYearTable();
-
 } // namespace
 
-DateParts LaesDato(const char* a) {
+namespace detail {
+
+// A text shorter than eight characters: the missing digits count as 0.
+DateParts LaesKortDato(const char* a) {
     DateParts r;
     if (a == nullptr || a[0] == '\0')
         return r;
-    if (a[1] != '\0' && a[2] != '\0' && a[3] != '\0' && a[4] != '\0' && a[5] != '\0' && a[6] != '\0' &&
-        a[7] != '\0') {
-        // A full date text, the common case: no digit defaults to 0.
-        r.d = (a[0] - '0') * 10 + (a[1] - '0');
-        r.m = (a[2] - '0') * 10 + (a[3] - '0');
-        r.y = (a[4] - '0') * 1000 + (a[5] - '0') * 100 + (a[6] - '0') * 10 + (a[7] - '0');
-        return r;
-    }
     int digits[8] = {};
     for (int i = 0; i < 8 && a[i] != '\0'; ++i)
         digits[i] = a[i] - '0';
@@ -62,6 +30,22 @@ DateParts LaesDato(const char* a) {
     r.y = digits[4] * 1000 + digits[5] * 100 + digits[6] * 10 + digits[7];
     return r;
 }
+
+// A year outside the table or a month outside 1..12.
+int DagNummerUdenforTabel(int d, int m, int y) {
+    long n = 365L * (y - 1900) + (skudAarFoer(y) - skudAarFoer(1900));
+    if (m >= 1 && m <= 12) {
+        n += kDageFoerMaaned[m - 1];
+        if (m >= 3 && gregorianLeap(y))
+            n += 1;
+    } else if (m > 12) {
+        // Not range-checked: a month past December counts the whole year.
+        n += 365 + (gregorianLeap(y) ? 1 : 0);
+    }
+    return static_cast<int>(n + d);
+}
+
+} // namespace detail
 
 Dato LavDato(int d, int m, int y) {
     Dato out;
@@ -83,32 +67,6 @@ Dato LavDato(int d, int m, int y) {
     return out;
 }
 
-int DagNummer(int d, int m, int y) {
-    const unsigned i = static_cast<unsigned>(y - kTableFirst);
-    if (i < static_cast<unsigned>(kTableYears) && m >= 1 && m <= 12) {
-        const YearStart& t = kYearTable[i];
-        return static_cast<int>(
-            static_cast<long>(t.before + kDaysBeforeMonth[m - 1] + (m >= 3 && t.leap ? 1 : 0)) + d);
-    }
-    long n = 365L * (y - 1900) + (leapsBefore(y) - leapsBefore(1900));
-    if (m >= 1 && m <= 12) {
-        n += kDaysBeforeMonth[m - 1];
-        if (m >= 3 && gregorianLeap(y))
-            n += 1;
-    } else if (m > 12) {
-        // Not range-checked: a month past December counts the whole year.
-        n += 365 + (gregorianLeap(y) ? 1 : 0);
-    }
-    return static_cast<int>(n + d);
-}
-
-int DagNummer(const char* a) {
-    if (a == nullptr || a[0] == '\0')
-        return 0;
-    const DateParts p = LaesDato(a);
-    return DagNummer(p.d, p.m, p.y);
-}
-
 DateParts DatoAfDagNummer(int n) {
     // Civil-from-days over a shifted era; day 1 is 01-01-1900.
     // Days counted from 0000-03-01; 31-12-1899 (day 0) is day 693900 of that count.
@@ -124,30 +82,6 @@ DateParts DatoAfDagNummer(int n) {
     if (m <= 2)
         ++y;
     return DateParts{static_cast<int>(d), static_cast<int>(m), static_cast<int>(y)};
-}
-
-int SammenlignDato(const char* a, const char* b) {
-    const int na = DagNummer(a), nb = DagNummer(b);
-    return na < nb ? 1 : (na > nb ? -1 : 0);
-}
-
-bool MellemDatoer(const char* x, const char* a, const char* b) {
-    const int nx = DagNummer(x);
-    return DagNummer(a) < nx && nx < DagNummer(b);
-}
-
-int DageMellem(const char* a, const char* b) {
-    return DagNummer(b) - DagNummer(a);
-}
-
-int HeleAarMellem(const char* a, const char* b) {
-    const DateParts pa = LaesDato(a), pb = LaesDato(b);
-    int years = pb.y - pa.y;
-    if (pb.m < pa.m)
-        --years;
-    else if (pb.m == pa.m && pb.d < pa.d)
-        --years;
-    return years;
 }
 
 bool SkudAar(int y) {

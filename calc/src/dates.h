@@ -28,26 +28,97 @@ struct DateParts {
     int y = 0;
 };
 
+namespace detail {
+// The readers below are asked for in nearly every loop of the library, so their
+// common case is inline; the uncommon cases stay in dates.cpp.
+DateParts LaesKortDato(const char* a);
+int DagNummerUdenforTabel(int d, int m, int y);
+
+inline constexpr int kDageFoerMaaned[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+// Day number of the day before 1 January and the Gregorian leap flag of the
+// years the library meets.
+inline constexpr int kTabelFoersteAar = 1800, kTabelAar = 400;
+struct AarStart {
+    int foer = 0;
+    bool skud = false;
+};
+constexpr long skudAarFoer(long y) {
+    const long p = y - 1;
+    return p / 4 - p / 100 + p / 400;
+}
+constexpr std::array<AarStart, kTabelAar> lavAarTabel() {
+    std::array<AarStart, kTabelAar> t{};
+    for (int i = 0; i < kTabelAar; ++i) {
+        const int y = kTabelFoersteAar + i;
+        t[static_cast<size_t>(i)].foer =
+            static_cast<int>(365L * (y - 1900) + (skudAarFoer(y) - skudAarFoer(1900)));
+        t[static_cast<size_t>(i)].skud = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    }
+    return t;
+}
+inline constexpr std::array<AarStart, kTabelAar> kAarTabel = lavAarTabel();
+} // namespace detail
+
 // Reads day, month and year digit by digit (character code minus '0'); the text
 // is not validated. The empty text reads as 0, 0, 0.
-DateParts LaesDato(const char* a);
+inline DateParts LaesDato(const char* a) {
+    if (a != nullptr && a[0] != '\0' && a[1] != '\0' && a[2] != '\0' && a[3] != '\0' && a[4] != '\0' &&
+        a[5] != '\0' && a[6] != '\0' && a[7] != '\0') {
+        // A full date text, the common case: no digit defaults to 0.
+        DateParts r;
+        r.d = (a[0] - '0') * 10 + (a[1] - '0');
+        r.m = (a[2] - '0') * 10 + (a[3] - '0');
+        r.y = (a[4] - '0') * 1000 + (a[5] - '0') * 100 + (a[6] - '0') * 10 + (a[7] - '0');
+        return r;
+    }
+    return detail::LaesKortDato(a);
+}
 // Day and month with a leading zero below 10, the year unpadded.
 Dato LavDato(int d, int m, int y);
 
 // Day number of a date; 0 for the empty text. Day and month are not range-checked.
-int DagNummer(const char* a);
-int DagNummer(int d, int m, int y);
+inline int DagNummer(int d, int m, int y) {
+    const unsigned i = static_cast<unsigned>(y - detail::kTabelFoersteAar);
+    if (i < static_cast<unsigned>(detail::kTabelAar) && m >= 1 && m <= 12) {
+        const detail::AarStart& t = detail::kAarTabel[i];
+        return t.foer + detail::kDageFoerMaaned[m - 1] + (m >= 3 && t.skud ? 1 : 0) + d;
+    }
+    return detail::DagNummerUdenforTabel(d, m, y);
+}
+inline int DagNummer(const char* a) {
+    if (a == nullptr || a[0] == '\0')
+        return 0;
+    const DateParts p = LaesDato(a);
+    return DagNummer(p.d, p.m, p.y);
+}
 // The date of a day number (1 = 01-01-1900), for dates from 1900 on.
 DateParts DatoAfDagNummer(int n);
 
 // 1 when a lies before b, -1 when after, 0 when on the same day.
-int SammenlignDato(const char* a, const char* b);
+inline int SammenlignDato(const char* a, const char* b) {
+    const int na = DagNummer(a), nb = DagNummer(b);
+    return na < nb ? 1 : (na > nb ? -1 : 0);
+}
 // True when a < x < b (both ends excluded).
-bool MellemDatoer(const char* x, const char* a, const char* b);
+inline bool MellemDatoer(const char* x, const char* a, const char* b) {
+    const int nx = DagNummer(x);
+    return DagNummer(a) < nx && nx < DagNummer(b);
+}
 // N(b) - N(a).
-int DageMellem(const char* a, const char* b);
+inline int DageMellem(const char* a, const char* b) {
+    return DagNummer(b) - DagNummer(a);
+}
 // Whole years from a to b.
-int HeleAarMellem(const char* a, const char* b);
+inline int HeleAarMellem(const char* a, const char* b) {
+    const DateParts pa = LaesDato(a), pb = LaesDato(b);
+    int years = pb.y - pa.y;
+    if (pb.m < pa.m)
+        --years;
+    else if (pb.m == pa.m && pb.d < pa.d)
+        --years;
+    return years;
+}
 
 // The library's own leap rule for month lengths: divisible by 4, not by 4000, and
 // not by 100 unless by 400.

@@ -44,23 +44,30 @@ void midtQuicksort(std::vector<T>& v, Before before) {
 // The same sort on keys read once per element: the permutation the steps above
 // make depends only on the comparisons, so sorting (key, index) pairs and then
 // moving the elements gives exactly the order of sorting the elements themselves.
+// The bonds are sorted one after another, each more than once per session, so
+// the key list and the sorted copy are work areas kept between the calls (one
+// per kind of sort and thread); the sorted copy is swapped in, which hands v's
+// old buffer to the work area.
 template <class T, class KeyOf>
 void midtQuicksortEfterNoegle(std::vector<T>& v, KeyOf keyOf) {
     using Key = decltype(keyOf(v.front()));
     if (v.size() < 2)
         return;
-    std::vector<std::pair<Key, size_t>> keys;
+    thread_local std::vector<std::pair<Key, size_t>> keys;
+    thread_local std::vector<T> sorted;
+    keys.clear();
     keys.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         keys.emplace_back(keyOf(v[i]), i);
     midtQuicksort(keys, [](const std::pair<Key, size_t>& a, const std::pair<Key, size_t>& b) {
         return a.first < b.first;
     });
-    std::vector<T> sorted;
+    sorted.clear();
     sorted.reserve(v.size());
     for (const auto& k : keys)
         sorted.push_back(std::move(v[k.second]));
-    v = std::move(sorted);
+    v.swap(sorted);
+    sorted.clear();
 }
 
 } // namespace kalkyle

@@ -50,17 +50,6 @@ void freeSession() {
     g_session.reset();
 }
 
-namespace {
-
-// The session's period read into numbers, kept while the general record's dates
-// stay the same: the income year of a date is asked for very often.
-struct PeriodeTal {
-    char start[9]{};
-    char slut[9]{};
-    DateParts s, e;
-    int startDagMaaned = 0; // day number of the start's day and month in 2016
-};
-
 const PeriodeTal& periodeTal() {
     static PeriodeTal cache;
     static bool read = false;
@@ -76,17 +65,6 @@ const PeriodeTal& periodeTal() {
         read = true;
     }
     return cache;
-}
-
-} // namespace
-
-int IndkomstAarAfDato(const char* a) {
-    const PeriodeTal& p = periodeTal();
-    const DateParts pa = LaesDato(a);
-    // As IndkomstAarAfDato of dates.h: a lies before the period's start day and
-    // month when its own day number in 2016 is smaller.
-    const bool startLater = DagNummer(pa.d, pa.m, 2016) < p.startDagMaaned;
-    return pa.y - (startLater ? p.e.y : p.s.y) + 2016;
 }
 
 Dato SlutAar(int Y) {

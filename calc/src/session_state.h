@@ -305,8 +305,27 @@ uint64_t stateEpoch();
 void createSession(int type);
 void freeSession();
 
-// The income year of a date by the session's accounting period (2016 based).
-int IndkomstAarAfDato(const char* a);
+// The session's period read into numbers, kept while the general record's dates
+// stay the same: the income year of a date is asked for very often.
+struct PeriodeTal {
+    char start[9]{};
+    char slut[9]{};
+    DateParts s, e;
+    int startDagMaaned = 0; // day number of the start's day and month in 2016
+};
+const PeriodeTal& periodeTal();
+
+// The income year of a date by the session's accounting period (2016 based): a
+// lies before the period's start day and month when its own day number in 2016
+// is smaller (as IndkomstAarAfDato of dates.h).
+inline int IndkomstAarAfDato(const PeriodeTal& p, const char* a) {
+    const DateParts pa = LaesDato(a);
+    const bool startLater = DagNummer(pa.d, pa.m, 2016) < p.startDagMaaned;
+    return pa.y - (startLater ? p.e.y : p.s.y) + 2016;
+}
+inline int IndkomstAarAfDato(const char* a) {
+    return IndkomstAarAfDato(periodeTal(), a);
+}
 // End and start of income year Y by the session's period, as texts and as day numbers.
 Dato SlutAar(int Y);
 Dato StartAar(int Y);

@@ -109,6 +109,12 @@ struct SaleContext {
     ShareInfo& info;
     double kurs1993;
     double aabnKurs;
+    // The principal-shareholder test's walk over the parcels before the sale,
+    // read once per sale: the walk reads no field that the sale's matching
+    // changes (see principalTest).
+    bool principalRead = false;
+    int principalLast = -1;
+    bool principalHeld = false;
 };
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
@@ -119,22 +125,32 @@ bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
 
 // Principal-shareholder test of parcel i: the last principal shareholder's
 // purchase before 19-05-1993 lies at or after i and its holding was never sold off.
-bool principalTest(const SaleContext& c, int i) {
-    int last = -1;
-    for (int k = 0; k < c.o; ++k) {
-        const auto& r = c.w[k];
-        if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < fixedDay<19, 5, 1993>())
-            last = k;
+// It reads AktHoved, NomVaerdi and Dato of the rows before the sale, which
+// nothing changes while a sale is matched (the matching changes RestNom, the
+// entry prices KursOmk and Kurs1993Sat), so the walk is made once per sale.
+bool principalTest(SaleContext& c, int i) {
+    if (!c.principalRead) {
+        int last = -1;
+        for (int k = 0; k < c.o; ++k) {
+            const auto& r = c.w[k];
+            if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < fixedDay<19, 5, 1993>())
+                last = k;
+        }
+        double sum = 0;
+        if (last >= 0) {
+            for (int k = 0; k <= last; ++k)
+                sum += c.w[k].NomVaerdi;
+            for (int k = last + 1; k < c.o; ++k)
+                if (c.w[k].NomVaerdi < 0)
+                    sum += c.w[k].NomVaerdi;
+        }
+        c.principalLast = last;
+        c.principalHeld = sum > 0;
+        c.principalRead = true;
     }
-    if (last < 0 || last < i)
+    if (c.principalLast < 0 || c.principalLast < i)
         return false;
-    double sum = 0;
-    for (int k = 0; k <= last; ++k)
-        sum += c.w[k].NomVaerdi;
-    for (int k = last + 1; k < c.o; ++k)
-        if (c.w[k].NomVaerdi < 0)
-            sum += c.w[k].NomVaerdi;
-    return sum > 0;
+    return c.principalHeld;
 }
 
 int limitRowOf(const TAktieRec& s, int group) {
@@ -279,6 +295,10 @@ double averagePrice(SaleContext& c, int faktisk) {
             N += r.RestNom;
             A += r.RestNom * r.KursGns * 0.01;
             B += r.RestNom * r.KursGns * 0.01;
+        } else if (r.RestNom <= 0) {
+            // What poolTest answers for a row with nothing left, without the call:
+            // most rows before a late sale are sales or sold parcels.
+            r.GnsPulje = 0;
         } else if (poolTest(r, c.s, sale.Dato, c.beskatning, c.exceeded2005)) {
             N += r.RestNom;
             A += r.RestNom * r.KursOmk * 0.01;

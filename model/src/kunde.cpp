@@ -445,6 +445,15 @@ void TKunde::SetSimAvance(std::unique_ptr<TSimAvance> sim) {
 }
 
 void TKunde::OpdaterAarligOplAktier() {
+    if (aktier_->Count() == 0)
+        return;
+    // Each share drops the limit dates before the customer's first movement year, a walk over every
+    // share's movements: read it once for the whole pass instead of once per share.
+    struct Glem {
+        std::optional<std::int32_t>& aar;
+        ~Glem() { aar.reset(); }
+    } glem{foersteBevaegelsesAarUnderOpdatering_};
+    foersteBevaegelsesAarUnderOpdatering_ = GetFoersteBevaegelsesAar();
     for (std::int32_t i = 0; i < aktier_->Count(); ++i)
         static_cast<TAktie*>(aktier_->GetItem(i))->OpdaterAarligOpl();
 }

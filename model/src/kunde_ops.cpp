@@ -586,6 +586,8 @@ std::int32_t TKunde::GetSidsteAar(std::int32_t kind) const {
 }
 
 std::int32_t TKunde::GetFoersteBevaegelsesAar() const {
+    if (foersteBevaegelsesAarUnderOpdatering_)
+        return *foersteBevaegelsesAarUnderOpdatering_;
     if (aktier_->Count() == 0)
         return kProgramAar;
     double a = papirAt(*aktier_, 0)->GetFoersteBevaegelsesDato(pPerson1);

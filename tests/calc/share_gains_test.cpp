@@ -4,6 +4,7 @@
 // in the comment beside it.
 #include "share_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace share_fixture;
@@ -374,6 +375,29 @@ TEST_F(ShareGains, PrincipalShareholdersReductionIsCappedAt25Percent) {
     EXPECT_DOUBLE_EQ(lines[1].Avance, 1500);
     EXPECT_DOUBLE_EQ(lines[0].Nedslag, 500);
     EXPECT_DOUBLE_EQ(lines[0].Avance, 1500);
+}
+
+TEST_F(ShareGains, PrincipalShareholdersReductionReachesTheParcelsUpToTheLastPrincipalPurchase) {
+    // One sale takes three parcels: a plain parcel of 1985 before the principal
+    // shareholder's purchase of 1990 counts as principal too (its holding was
+    // never sold off), the plain parcel of 1992 after it does not.
+    Customer c;
+    Share s = listedDk();
+    s.borsNot = 0;
+    Move principal = buy("01021990", 10, 100);
+    principal.hoved = 1;
+    s.moves = {buy("01021985", 10, 100), principal, buy("01021992", 10, 100), sell("01062016", 30, 300)};
+    c.shares = {s};
+    shareGainsSession(c, 1, 0);
+    const auto lines = salesLines(0, s.isin);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(date(lines[1].BevDato), "01021985");
+    EXPECT_GT(lines[1].Nedslag, 0);
+    EXPECT_EQ(date(lines[2].BevDato), "01021990");
+    EXPECT_GT(lines[2].Nedslag, 0);
+    EXPECT_EQ(date(lines[3].BevDato), "01021992");
+    EXPECT_EQ(lines[3].Nedslag, 0);
+    EXPECT_DOUBLE_EQ(lines[0].Nedslag, std::trunc(lines[1].Nedslag) + std::trunc(lines[2].Nedslag));
 }
 
 // ---------------------------------------------------------------- companies

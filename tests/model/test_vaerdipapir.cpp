@@ -169,6 +169,73 @@ TEST_F(Papir, MissingYearlyRecordsAreCreatedAndUnsupportedOnesDropped) {
     EXPECT_EQ(r->Valuta().GetValutaKurs(), 100);
 }
 
+// The customer-wide pass gives every share the yearly records and the limit dates that bringing each
+// share up to date on its own gives: the first movement year over all shares is read once for the pass,
+// and the shares of both persons, with and without movements, see the same year.
+TEST(PapirKunde, UpdatingAllYearlyRecordsEqualsUpdatingEachShare) {
+    World w;
+    auto lav = [] {
+        auto k = nyKunde();
+        TAktie* a = nyAktie(*k, "DK0010244508");
+        aktieBev(*a, D(2012, 4, 1), 10);
+        aktieBev(*a, D(2014, 6, 1), -5);
+        aktieAarlig(*a, 2010); // before the first movement: dropped
+        TAktie* b = nyAktie(*k, "DK0060000001");
+        aktieBev(*b, D(2005, 3, 1), 4, pPerson2);
+        aktieBev(*b, D(2015, 3, 1), 2);
+        nyAktie(*k, "DK0060000002"); // no movements: no yearly records
+        auto g = MakeBusinessObj<TAktieGranserPerson>(nullptr);
+        for (int p = 0; p < 2; ++p) {
+            auto& all = g->AddAktieGraenseAll(g->CreateAktieGraenseAll());
+            for (int aar : {2003, 2004, 2005})
+                all.AddGranseDato(all.CreateGranseDato()).GraenseDato = D(aar, 12, 31);
+            auto& r = all.AddAktieGranser(all.CreateAktieGranser());
+            r.Fondskode = "DK0060000001";
+            for (int i = 0; i < 3; ++i)
+                r.AddGranseObj(r.CreateGranseObj()).GraenseKurs = 100 + i;
+        }
+        k->ResetAktieGranserPerson(std::move(g));
+        return k;
+    };
+    auto tilstand = [](TKunde& k) {
+        std::vector<std::vector<double>> out;
+        for (std::int32_t i = 0; i < k.CountAktier(true); ++i) {
+            std::vector<double> aar;
+            const TAktie* a = k.GetAktie(i);
+            for (std::int32_t j = 0; j < a->CountAarligOpl(); ++j)
+                aar.insert(aar.end(),
+                           {static_cast<double>(a->GetAarligOpl(j)->Aar),
+                            static_cast<double>(a->GetAarligOpl(j)->Person), a->GetAarligOpl(j)->KursDato});
+            out.push_back(aar);
+        }
+        for (std::int32_t p = 0; p < k.AktieGranserPerson().CountAktieGraenseAll(); ++p) {
+            auto& all = k.AktieGranserPerson().GetAktieGraenseAll(p);
+            std::vector<double> datoer;
+            for (std::int32_t i = 0; i < all.CountGranseDatoer(); ++i)
+                datoer.push_back(all.GetGranseDatoer(i).GraenseDato);
+            for (std::int32_t r = 0; r < all.CountAktieGranser(); ++r)
+                for (std::int32_t i = 0; i < all.GetAktieGranser(r).CountGranseObj(); ++i)
+                    datoer.push_back(all.GetAktieGranser(r).GetGranseObj(i).GraenseKurs);
+            out.push_back(datoer);
+        }
+        return out;
+    };
+    auto hver = lav();
+    for (std::int32_t i = 0; i < hver->CountAktier(true); ++i)
+        hver->GetAktie(i)->OpdaterAarligOpl();
+    auto samlet = lav();
+    samlet->OpdaterAarligOplAktier();
+    EXPECT_EQ(tilstand(*samlet), tilstand(*hver));
+    // The first movement (2005, person 2) keeps 2005's limit date and its values; 2003 and 2004 go.
+    const auto t = tilstand(*samlet);
+    EXPECT_EQ(t[3], (std::vector<double>{D(2005, 12, 31), 102}));
+    EXPECT_EQ(t[1].size(), 3u * (12 + 2)); // person 2 from 2005, person 1 from 2015, to 2016
+    EXPECT_TRUE(t[2].empty());
+    // A later change of movements is seen: the year is not kept after the pass.
+    aktieBev(*samlet->GetAktie(1), D(2003, 1, 1), 1, pPerson2);
+    EXPECT_EQ(samlet->GetFoersteBevaegelsesAar(), 2003);
+}
+
 TEST_F(Papir, ModifiedPricesOfTheLastThreeYears) {
     TObligation* o = nyObligation(*kunde, "DK0009923138");
     o->TilDato = D(2016, 12, 31);

@@ -41,21 +41,40 @@ QFont TableFont(const TCellFont& font) {
     return f;
 }
 
+TQtTextMeasurer::Font& TQtTextMeasurer::fontOf(const TCellFont& font) {
+    if (last_ != nullptr && lastPointSize_ == font.PointSize && lastBold_ == font.Bold &&
+        lastFamily_ == font.Family)
+        return *last_;
+    const auto key = std::make_tuple(font.Family, font.PointSize, font.Bold);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end())
+        it = fonts_.emplace(key, Font(QFontMetrics(TableFont(font)))).first;
+    last_ = &it->second;
+    lastFamily_ = font.Family;
+    lastPointSize_ = font.PointSize;
+    lastBold_ = font.Bold;
+    return *last_;
+}
+
 int TQtTextMeasurer::TextHeight(const std::string& text, const TCellFont& font, int width,
                                 TCellAlignment alignment, bool wordWrap) {
-    const auto key = std::make_tuple(font.Family, font.PointSize, font.Bold);
-    auto it = metrics_.find(key);
-    if (it == metrics_.end())
-        it = metrics_.emplace(key, QFontMetrics(TableFont(font))).first;
+    Font& f = fontOf(font);
     const int align = alignment == caRight    ? Qt::AlignRight
                       : alignment == caCenter ? Qt::AlignHCenter
                                               : Qt::AlignLeft;
     const int flags = align | Qt::TextExpandTabs | (wordWrap ? Qt::TextWordWrap : 0);
     if (text.empty())
-        return it->second.height();
-    return it->second
-        .boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX / 4), flags, QString::fromStdString(text))
-        .height();
+        return f.metrics.height();
+    width = std::max(width, 1);
+    auto& kept = f.heights[{width, flags}];
+    if (const auto it = kept.find(text); it != kept.end())
+        return it->second;
+    const int height =
+        f.metrics.boundingRect(QRect(0, 0, width, INT_MAX / 4), flags, QString::fromStdString(text)).height();
+    if (kept.size() >= kMaxKeptHeights)
+        kept.clear();
+    kept.emplace(text, height);
+    return height;
 }
 
 TTableModel::TTableModel(TTableManager& manager, QObject* parent)

@@ -51,6 +51,24 @@ struct Shown {
     }
 };
 
+// The measuring the layout did before heights were kept: every question laid
+// out afresh with the font's metrics.
+struct FreshMeasurer : TTextMeasurer {
+    int TextHeight(const std::string& text, const TCellFont& font, int width, TCellAlignment alignment,
+                   bool wordWrap) override {
+        const QFontMetrics fm(TableFont(font));
+        const int align = alignment == caRight    ? Qt::AlignRight
+                          : alignment == caCenter ? Qt::AlignHCenter
+                                                  : Qt::AlignLeft;
+        const int flags = align | Qt::TextExpandTabs | (wordWrap ? Qt::TextWordWrap : 0);
+        if (text.empty())
+            return fm.height();
+        return fm
+            .boundingRect(QRect(0, 0, std::max(width, 1), INT_MAX / 4), flags, QString::fromStdString(text))
+            .height();
+    }
+};
+
 } // namespace
 
 class TableViewTest : public QObject {
@@ -238,6 +256,51 @@ private slots:
         QTest::keyClick(&s.view, Qt::Key_Delete);
         QTest::keyClick(&s.view, Qt::Key_Insert);
         QCOMPARE(order, (QStringList{"manager", "form", "manager"}));
+    }
+
+    void keptHeightsAreTheMeasuredOnes() {
+        // Every answer, asked first or again, with fonts, widths and flags
+        // changing between the questions, is what laying the text out gives.
+        TQtTextMeasurer kept;
+        FreshMeasurer fresh;
+        TCellFont plain, bold, large;
+        bold.Bold = true;
+        large.PointSize = 14;
+        const std::vector<std::string> texts = {"",
+                                                "12.345,67",
+                                                "Aktie",
+                                                "13-12-2016",
+                                                "æøå ÆØÅ",
+                                                "Et langt navn på et værdipapir som brydes over flere linjer",
+                                                "første\nanden",
+                                                "med\ttabulator"};
+        for (int round = 0; round < 2; ++round)
+            for (const TCellFont* font : {&plain, &bold, &large})
+                for (const int width : {0, 30, 80, 400})
+                    for (const TCellAlignment a : {caLeft, caCenter, caRight})
+                        for (const bool wrap : {true, false})
+                            for (const auto& t : texts)
+                                QCOMPARE(kept.TextHeight(t, *font, width, a, wrap),
+                                         fresh.TextHeight(t, *font, width, a, wrap));
+    }
+
+    void layoutGivesTheRowHeightsOfFreshMeasuring() {
+        FreshMeasurer fresh; // outlive the table that is handed them
+        TQtTextMeasurer kept;
+        Shown s;
+        s.view.resize(260, 300); // narrow: the names wrap
+        auto heights = [&](TTextMeasurer& m) {
+            s.tm.SetTextMeasurer(&m);
+            s.tm.AdjustLayout();
+            std::vector<int> h;
+            for (int r = 0; r < s.tm.LineCount(); ++r)
+                h.push_back(s.tm.Line(r).Height);
+            return h;
+        };
+        const auto expected = heights(fresh);
+        QCOMPARE(heights(kept), expected);
+        QCOMPARE(heights(kept), expected); // the second layout from kept heights
+        QVERIFY(*std::max_element(expected.begin(), expected.end()) > 19);
     }
 
     void layoutFollowsTheRules() {

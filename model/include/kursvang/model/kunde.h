@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,9 @@ private:
     std::unique_ptr<TSimAvance> simAvance_;
     std::array<std::unique_ptr<THuskTabObj>, 4> huskTab_;
     std::unique_ptr<TObjStrmBase> gammelFremFortUndSkud_;
+    // The year of the first movement over all shares, read once while OpdaterAarligOplAktier brings every
+    // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
+    std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;
 };
 
 // The nearest customer up the owner chain from Obj (Obj itself included); nullptr when none.

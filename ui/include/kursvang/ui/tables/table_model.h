@@ -14,7 +14,10 @@
 #include <QFontMetrics>
 #include <QPalette>
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 namespace kursvang {
 
@@ -25,13 +28,32 @@ QColor TableColour(const TColor& colour, const QPalette& palette);
 QFont TableFont(const TCellFont& font);
 
 /// Measures wrapped text with QFontMetrics (fonts cached per family, size and weight).
+/// A table repeats its texts (dates, amounts, codes, kinds) in row after row
+/// and its layout measures every cell, so each font keeps the heights it has
+/// measured per width, flags and text: the same question gets the same answer
+/// without laying the text out again.
 class TQtTextMeasurer : public TTextMeasurer {
 public:
     int TextHeight(const std::string& text, const TCellFont& font, int width, TCellAlignment alignment,
                    bool wordWrap) override;
 
+    /// Heights kept per width and flags before that table starts afresh.
+    static constexpr std::size_t kMaxKeptHeights = 1 << 16;
+
 private:
-    std::map<std::tuple<std::string, int, bool>, QFontMetrics> metrics_;
+    struct Font {
+        explicit Font(const QFontMetrics& m)
+            : metrics(m) {}
+        QFontMetrics metrics;
+        std::map<std::pair<int, int>, std::unordered_map<std::string, int>> heights;
+    };
+    Font& fontOf(const TCellFont& font);
+
+    std::map<std::tuple<std::string, int, bool>, Font> fonts_;
+    Font* last_ = nullptr; ///< the font asked for last, with its key below
+    std::string lastFamily_;
+    int lastPointSize_ = 0;
+    bool lastBold_ = false;
 };
 
 class TTableModel : public QAbstractTableModel {
