@@ -136,7 +136,6 @@ struct Setup {
             v.FraDato = status ? kunde->SlutDato : kunde->StartDato;
             v.TilDato = kunde->SlutDato;
         }
-        ApplyNoterPrincipper(liste);
     }
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};
