@@ -48,3 +48,13 @@ list(APPEND ui_sources
     dialogs/ugrp_vlg.cpp
     include/kursvang/ui/dialogs/ugrp_vlg.h
 )
+# The bond master-data dialog with its rules, and the fields it shares with
+# the share master-data dialog.
+list(APPEND ui_sources
+    dialogs/obligat_stam_rules.cpp
+    dialogs/papir_stam_fields.cpp
+    dialogs/obligat_stam.cpp
+    include/kursvang/ui/dialogs/obligat_stam_rules.h
+    include/kursvang/ui/dialogs/papir_stam_fields.h
+    include/kursvang/ui/dialogs/obligat_stam.h
+)

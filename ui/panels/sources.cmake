@@ -55,3 +55,10 @@ list(APPEND ui_sources
     panels/aarlig_opl_dock.cpp
     include/kursvang/ui/panels/tab_eao.h
 )
+# The bond purchases and sales table.
+list(APPEND ui_sources
+    panels/obl_lines.cpp
+    panels/tab_ob_ks.cpp
+    include/kursvang/ui/panels/obl_lines.h
+    include/kursvang/ui/panels/tab_ob_ks.h
+)

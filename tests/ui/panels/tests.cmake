@@ -65,3 +65,14 @@ if(TARGET ui AND TARGET demo_data)
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aarlig_opl_dock.cpp LIBS ui demo_data LABEL ui QT)
     target_include_directories(test_ui_aarlig_opl_dock PRIVATE ${CMAKE_SOURCE_DIR}/tests/ui/main)
 endif()
+# The bond panel and the bond master-data dialog: the rules without a window,
+# the windows offscreen.
+kursvang_add_test(NAME test_ui_bond_rules
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bond_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
+    LIBS ui LABEL ui)
+kursvang_add_test(NAME test_ui_bond_panel
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bond_panel.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
+    LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_obligat_stam
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_obligat_stam.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
+    LIBS ui LABEL ui QT)
