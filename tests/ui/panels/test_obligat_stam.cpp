@@ -8,6 +8,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/ks_obl_dlg.h"
 #include "kursvang/ui/dialogs/obligat_stam.h"
 #include "kursvang/ui/tables/security_combos.h"
 
@@ -352,6 +353,25 @@ private slots:
         };
         QVERIFY(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
         QCOMPARE(a->GetValutaKode(), std::string("USD"));
+    }
+
+    void aNewMovementStartsWithTheChosenPerson() {
+        for (std::uint8_t valgt : {0, 1}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = kunde2016();
+            k->PersonValgt = valgt;
+            TObligation* o = NyObligation(*k, "DK0000000001", "Alfa");
+            int shownPerson = -1;
+            Runner<TfKSObl> r;
+            r.act = [&](TfKSObl& d) {
+                shownPerson = d.cbPerson->currentIndex();
+                d.btnCancel->click();
+            };
+            TBevagelseObligation* bev = nullptr;
+            QVERIFY(!TfKSObl::EditBevaegelse(bev, k->Obligationer(), *o));
+            QCOMPARE(shownPerson, int(valgt));
+        }
     }
 };
 
