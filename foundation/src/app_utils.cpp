@@ -77,20 +77,10 @@ int CountDecimals(const std::string& mask) {
 }
 
 bool GetExcelPath(std::string& path) {
+    // The spreadsheet export writes its workbooks itself: no outside program
+    // is needed, so the export is always available and no path is named.
     path.clear();
-    try {
-        std::string v =
-            ReadStrFromRegDB(1, "SOFTWARE\\Microsoft\\windows\\currentVersion\\App Paths\\EXCEL.EXE", "", "");
-        v = TrimBoth(v);
-        std::string out;
-        for (char c : v)
-            if (c != '"')
-                out += c;
-        path = out;
-    } catch (...) {
-        path.clear();
-    }
-    return !path.empty();
+    return true;
 }
 
 bool IsValidEmail(const std::string& text) {

@@ -43,6 +43,10 @@ const TPrValgObj* TPrValgListObj::FindNr(int nr) const {
     return it == items_.end() ? nullptr : &*it;
 }
 
+TPrValgObj& TPrValgListObj::Last() {
+    return items_.back();
+}
+
 TPrValgObj& TPrValgListObj::Add() {
     return items_.emplace_back();
 }
@@ -107,8 +111,10 @@ void CollectChoices(const ReportChoiceState& state, const TKunde& kunde, TPrValg
             DayMonthInYear("31-12", a.AvanceTil));
     if (state.Nettokurstabskonto)
         add(12, DateOf(a.DetailFra), DateOf(a.DetailTil));
-    if (a.Noter)
+    if (a.Noter) {
         add(13);
+        liste.Last().Princip = a.PrincipIndex + 1;
+    }
     if (o.StamOpl)
         add(17);
     if (o.Status)
@@ -132,8 +138,10 @@ void CollectChoices(const ReportChoiceState& state, const TKunde& kunde, TPrValg
     if (o.Avance)
         add(o.AvanceDetail ? 27 : 26, DayMonthInYear("01-01", o.AvanceFra),
             DayMonthInYear("31-12", o.AvanceTil));
-    if (o.Noter)
+    if (o.Noter) {
         add(28);
+        liste.Last().Princip = o.PrincipIndex + 1;
+    }
 }
 
 ChoiceCheck PrintValider(const ReportChoiceState& state, const TKunde& kunde, TPrValgListObj& liste) {

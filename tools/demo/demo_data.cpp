@@ -12,6 +12,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/obligation.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/price_files.h"
 #include "kursvang/ui/main/setup_obj.h"
@@ -122,6 +123,30 @@ std::unique_ptr<TKunde> MakeLargeKunde(int shares, int movements) {
         addShare(*kunde, isin, "Aktie " + std::to_string(s), movements, s % 5);
     }
     return kunde;
+}
+
+void AddLargeBonds(TKunde& kunde, int bonds, int movements) {
+    for (int n = 0; n < bonds; ++n) {
+        char isin[13];
+        std::snprintf(isin, sizeof isin, "DK9%09d", n);
+        auto o = kunde.CreateObligation();
+        o->Fondskode = isin;
+        o->Navn = "Obligation " + std::to_string(n);
+        o->RenteSats = 1 + n % 5;
+        TObligation* obligation = kunde.AddObligation(std::move(o));
+        for (int m = 0; m < movements; ++m) {
+            auto mv = obligation->CreateBevaegelse();
+            auto* b = static_cast<TBevagelseObligation*>(mv.get());
+            b->Dato = EncodeDate(2010, 1, 4) + m * 90 + n % 7;
+            b->ValoerDato = b->Dato;
+            b->NomBelob = m % 3 == 2 ? -5000 : 10000;
+            b->Kurs = 95 + (m * 3 + n) % 10;
+            b->LaasHandelsRente = true;
+            b->Person = (kunde.CivilTilstand != 1 && m % 2 == 1) ? pPerson2 : pPerson1;
+            b->PostType = b->NomBelob < 0 ? ptSalg : ptKob;
+            obligation->AddBevaegelse(std::move(mv));
+        }
+    }
 }
 
 void PrepareCustomerFiles() {

@@ -48,6 +48,20 @@ list(APPEND ui_sources
     dialogs/ugrp_vlg.cpp
     include/kursvang/ui/dialogs/ugrp_vlg.h
 )
+# The gains result, the entry-value explanation and the gain simulation, and
+# their registration under the main window's dialog names.
+list(APPEND ui_sources
+    dialogs/result_dlg.cpp
+    dialogs/ind_vrdi.cpp
+    dialogs/simula_regler.cpp
+    dialogs/simula.cpp
+    dialogs/result_registration.cpp
+    include/kursvang/ui/dialogs/result_dlg.h
+    include/kursvang/ui/dialogs/ind_vrdi.h
+    include/kursvang/ui/dialogs/simula_regler.h
+    include/kursvang/ui/dialogs/simula.h
+    include/kursvang/ui/dialogs/result_registration.h
+)
 # The bond master-data dialog with its rules, and the fields it shares with
 # the share master-data dialog.
 list(APPEND ui_sources

@@ -55,6 +55,13 @@ list(APPEND ui_sources
     panels/aarlig_opl_dock.cpp
     include/kursvang/ui/panels/tab_eao.h
 )
+# The results panel: the gains tables' texts without a window, and the panel.
+list(APPEND ui_sources
+    panels/resultat_tabel.cpp
+    panels/tab_res.cpp
+    include/kursvang/ui/panels/resultat_tabel.h
+    include/kursvang/ui/panels/tab_res.h
+)
 # The bond purchases and sales table.
 list(APPEND ui_sources
     panels/obl_lines.cpp

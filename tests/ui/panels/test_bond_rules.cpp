@@ -159,6 +159,26 @@ TEST(ObligationStamRules, PrinciplesAndBoxesAsATable) {
     }
 }
 
+TEST(ObligationStamRules, BusinessHoldingCountsPerPerson) {
+    TObligationStamKontroller k = loaded(true, false, false, false, true);
+    k.NaeringP2.Checked = true;
+    bool modified = false;
+    OpdaterObligationPrincipper(k, facts(false, 0), true, modified);
+    EXPECT_TRUE(k.SkiftP1.Enabled);  // person 1 holds it privately: the switch is offered
+    EXPECT_FALSE(k.SkiftP2.Enabled); // person 2 holds it in a business
+    EXPECT_TRUE(k.NaeringP2.Checked);
+    // A certificate with a business holding of either person cannot be §19.
+    k.InvBevis.Checked = true;
+    k.Pgf19.Checked = true;
+    OpdaterObligationPrincipper(k, facts(false, 0), true, modified);
+    EXPECT_FALSE(k.Pgf19.Enabled);
+    EXPECT_FALSE(k.Pgf19.Checked);
+    // Without a second person the box goes.
+    OpdaterObligationPrincipper(k, facts(false, 1), true, modified);
+    EXPECT_FALSE(k.NaeringP2.Enabled);
+    EXPECT_FALSE(k.NaeringP2.Checked);
+}
+
 TEST(ObligationStamRules, ACertificateKeepsTheStoredTermsAndTypedOnesStay) {
     TObligationStamKontroller k = loaded(true, false, false, false, true);
     k.Rente.Value = 5.5; // typed, not yet stored

@@ -23,7 +23,8 @@ int ScaleSizeByDpi(int minimum, int size);
 
 std::string BoolText(bool value); // "@@TRUE@@" / "@@FALSE@@"
 int CountDecimals(const std::string& mask);
-// The spreadsheet program registered under the local machine's App Paths key.
+// Whether the spreadsheet export can run: always, with an empty path (the
+// export writes the workbook itself).
 bool GetExcelPath(std::string& path);
 bool IsValidEmail(const std::string& text);
 std::int32_t DigitsToInt(const std::string& text);

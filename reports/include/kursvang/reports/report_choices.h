@@ -26,6 +26,8 @@ struct TPrValgObj {
     std::uint8_t Nr = 0;
     double FraDato = 2;
     double TilDato = 2;
+    /// The notes' principle (13 and 28): the list's item index + 1.
+    int Princip = 1;
 };
 
 /// The chosen reports in the order they run.
@@ -35,6 +37,8 @@ public:
     const TPrValgObj* FindNr(int nr) const;
     int Count() const { return static_cast<int>(items_.size()); }
     TPrValgObj& Add();
+    /// The choice added last (the list must not be empty).
+    TPrValgObj& Last();
     void Clear() { items_.clear(); }
     std::vector<int> Numbers() const;
 

@@ -20,6 +20,11 @@ std::unique_ptr<TKunde> MakeDemoKunde(DemoKind kind, const std::vector<std::stri
 /// movements each.
 std::unique_ptr<TKunde> MakeLargeKunde(int shares = 500, int movements = 200);
 
+/// Adds `bonds` bonds of `movements` movements each to a customer, the
+/// movements alternating between the persons of a couple (the report
+/// benchmark's bonds on the large customer).
+void AddLargeBonds(TKunde& kunde, int bonds = 100, int movements = 20);
+
 /// Registers the model and the customer-file frame and installs a
 /// calculation bridge for the transfer blocks (once per process).
 void PrepareCustomerFiles();

@@ -1,0 +1,212 @@
+// Every report of the report table on the large customer (500 shares x 200
+// movements, 100 bonds x 20 movements): built into the report builder
+// object, paginated on the virtual A4 printer and written into a worksheet,
+// plus a reference report over every security that the frame alone builds.
+// The floor makes the calculation-library calls the work made (recorded from
+// one run of it) and measures the laid-out strings once each with the same
+// font metrics. Read BM_Reports / BM_ReportsFloor (goal: within 2x).
+#include "bench_qt_app.h"
+#include "bench_support.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/obligation.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/print/codes.h"
+#include "kursvang/print/document.h"
+#include "kursvang/print/printer.h"
+#include "kursvang/print/prog_print.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/print/table_print.h"
+#include "kursvang/print/transform.h"
+#include "kursvang/reports/report_choices.h"
+#include "kursvang/reports/report_frame.h"
+#include "kursvang/reports/report_print.h"
+#include "kursvang/reports/report_registry.h"
+#include "kursvang/reports/worksheet.h"
+#include "kursvang/tools/demo_data.h"
+#include "large_customer.h"
+#include "recording_kalkyle.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace kursvang;
+using namespace kursvang::reports;
+
+/// The reference report's number in the report table of this program only.
+constexpr int kReferenceReport = 0;
+
+class VirtualOnly : public print::PrinterBackend {
+public:
+    std::vector<std::string> PrinterNames() override { return {}; }
+    std::string DefaultPrinterName() override { return {}; }
+    std::unique_ptr<print::PrinterDevice> OpenPrinter(const std::string&) override { return nullptr; }
+    std::unique_ptr<print::PrinterDevice> OpenVirtualPrinter() override {
+        return print::QtPrinterDevice::Pdf("");
+    }
+};
+
+/// Lays the document out as a preview would and keeps its page count and,
+/// when asked, its strings.
+class LayoutViewer final : public print::TViewPrint0 {
+public:
+    int Execute(print::TProgPrint& p) override {
+        p.LayoutForPreview();
+        pages += p.PageCount();
+        if (strings) {
+            print::TDocuObj& doc = p.Document();
+            for (int i = 0; i < doc.PageCount(); ++i)
+                for (const auto& line : doc.Page(i)->Page->Lines)
+                    for (const auto& code : line->Codes)
+                        if (const auto* t = dynamic_cast<const print::TCodeStrObj*>(code.get()))
+                            strings->push_back(t->Text);
+        }
+        return 1;
+    }
+    print::Canvas* PreviewCanvas() override { return nullptr; }
+    print::DevRect PreviewRect() override { return {0, 0, 3267, 3267}; }
+    int pages = 0;
+    std::vector<std::string>* strings = nullptr;
+};
+
+/// One row per security: its code, name, number of movements and nominal holding.
+void ReferenceReport(const BuildArgs& a) {
+    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti);
+    frame.DefineStandardLayouts({{"ISIN-kode", 3.0, 0, false, false},
+                                 {"Navn", 5.0, 0, true, false},
+                                 {"Bevægelser", 2.5, 0, false, true},
+                                 {"Nominel", 3.0, 2, false, true}});
+    frame.AddTitleRows("Referencerapport for alle værdipapirer");
+    frame.AddColumnHeadings();
+    auto rows = [&](const TBusinessObjList& papirer) {
+        for (std::int32_t i = 0; i < papirer.Count(); ++i) {
+            const auto* p = static_cast<const TVaerdiPapir*>(papirer.GetItem(i));
+            frame.AddSecurityRow({ReportCell::Text(p->Fondskode), ReportCell::Text(p->Navn),
+                                  ReportCell::Amount(p->CountBevaegelser(2)),
+                                  ReportCell::Amount(p->SumNomBelob(pPerson1) + p->SumNomBelob(pPerson2))});
+        }
+    };
+    rows(a.kunde.Aktier());
+    rows(a.kunde.Obligationer());
+    frame.AddTotalsRow();
+    frame.AddReportFooter();
+}
+
+struct Setup {
+    Setup() {
+        bench::OffscreenApp("bench_reports");
+        RegisterReportBuilders();
+        ReportBuilderTable::Instance().Register(kReferenceReport, &ReferenceReport);
+        kunde = bench::MakeLargeCustomer();
+        tools::AddLargeBonds(*kunde);
+        for (int nr = 0; nr <= kReportCount; ++nr) {
+            if (nr == 12 || !ReportBuilderTable::Instance().Find(nr))
+                continue;
+            numbers.push_back(nr);
+            TPrValgObj& v = liste.Add();
+            v.Nr = static_cast<std::uint8_t>(nr);
+            const bool status = nr == 2 || nr == 18;
+            v.FraDato = status ? kunde->SlutDato : kunde->StartDato;
+            v.TilDato = kunde->SlutDato;
+        }
+    }
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    std::unique_ptr<TKunde> kunde;
+    TPrValgListObj liste;
+    std::vector<int> numbers;
+};
+
+Setup& setup() {
+    static Setup s;
+    return s;
+}
+
+/// Every report once: printed into a laid-out document and written into a worksheet.
+int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
+    int cells = 0;
+    for (int nr : s.numbers) {
+        print::TProgPrint prog(&printer);
+        print::TTablePrint table;
+        prog.SetTable(&table);
+        prog.SetViewer(&viewer);
+        print::THiPrintNT builder;
+        AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
+        prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
+                                                  : print::TPrinterOrientation::poPortrait);
+        BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+        prog.Preview();
+        auto excel = OpenSpreadsheet();
+        BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+        if (excel->Worksheet())
+            cells += excel->Worksheet()->LastRow();
+    }
+    return cells;
+}
+
+void BM_Reports(benchmark::State& state) {
+    Setup& s = setup();
+    KalkyleLibrary lib;
+    TXMLLog log;
+    TCallDll bridge(lib, log);
+    SetCalcBridge(&bridge);
+    bridge.SetKunde(s.kunde.get());
+    print::TQwPrinter printer(std::make_unique<VirtualOnly>());
+    LayoutViewer viewer;
+    int rows = 0;
+    for (auto _ : state) {
+        viewer.pages = 0;
+        rows = BuildAll(s, printer, viewer);
+    }
+    SetCalcBridge(nullptr);
+    state.counters["rapporter"] = static_cast<double>(s.numbers.size());
+    state.counters["sider"] = viewer.pages;
+    state.counters["regnearksrækker"] = rows;
+}
+BENCHMARK(BM_Reports)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+
+void BM_ReportsFloor(benchmark::State& state) {
+    Setup& s = setup();
+    bench::RecordingKalkyle recorder;
+    std::vector<std::string> strings;
+    {
+        TXMLLog log;
+        TCallDll bridge(recorder, log);
+        SetCalcBridge(&bridge);
+        bridge.SetKunde(s.kunde.get());
+        print::TQwPrinter printer(std::make_unique<VirtualOnly>());
+        LayoutViewer viewer;
+        viewer.strings = &strings;
+        BuildAll(s, printer, viewer);
+        SetCalcBridge(nullptr);
+    }
+    KalkyleLibrary lib;
+    print::TQwPrinter printer(std::make_unique<VirtualOnly>());
+    print::TTransObj trans(printer);
+    print::FontSpec font;
+    font.Name = "Tahoma";
+    font.Height = trans.PointsToHeight(10);
+    trans.ShadowDC().SetFont(font);
+    for (auto _ : state) {
+        for (const auto& call : recorder.Calls)
+            call(lib);
+        long total = 0;
+        for (const auto& t : strings)
+            total += trans.ShadowDC().TextWidth(t);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["kald"] = static_cast<double>(recorder.Calls.size());
+    state.counters["strenge"] = static_cast<double>(strings.size());
+}
+BENCHMARK(BM_ReportsFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+// The reports on the customer's shares and bonds that list master data,
+// status at a date, movements over a period, every movement of a period,
+// and the note figures of the income year: numbers 1, 2, 3, 4, 7 and 13 on
+// shares, 17 to 21 and 28 on bonds. Each prints through the section builder
+// or, given a spreadsheet, writes the same rows into its worksheet.
+
+#include "kursvang/print/section_report.h"
+#include "kursvang/reports/worksheet.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kursvang {
+class TKunde;
+}
+
+namespace kursvang::reports {
+
+/// Where a report goes and on which customer. The reports with figures set
+/// the customer's report period (and the notes its accounting principle)
+/// and run its calculation, so the customer is changed by them.
+struct RapportMaal {
+    print::THiPrintNT& builder;
+    TMSExcel* excel; ///< none: print
+    TKunde& kunde;
+    std::string kundeFilSti; ///< the open customer file, for the footer line
+};
+
+// person: 0 person 1, 1 person 2. Dates are day numbers.
+void BuildStamoplysningerAktier(const RapportMaal& maal, std::uint8_t person);
+void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, double statusDato);
+/// nr 3 nominal values, 4 market values.
+void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_t person, double fraDato,
+                                    double tilDato);
+/// princip: 1 market value, 2 acquisition sum by the average method, 3 by first-in first-out.
+void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip);
+void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, double fraDato, double tilDato);
+
+void BuildStamoplysningerObligationer(const RapportMaal& maal, std::uint8_t person);
+void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t person, double statusDato);
+void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t person, double fraDato,
+                                     double tilDato);
+/// nr 20 nominal values, 21 market values.
+void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::uint8_t person,
+                                          double fraDato, double tilDato);
+/// princip 1..4 as the customer's accounting principle (4: last-in first-out).
+void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int princip);
+
+/// The accounting principles chosen for the two notes reports in the report
+/// choice (the item index of its principle list + 1); 0 keeps the customer's
+/// own principle. The report choice sets them before it runs the reports.
+struct NoterPrincipValg {
+    int Aktier = 0;
+    int Obligationer = 0;
+};
+NoterPrincipValg& NoterPrincipper();
+
+/// Enters the builders of 1, 2, 3, 4, 7, 13, 17, 18, 19, 20, 21 and 28 in
+/// the report choice's table of builders.
+void RegisterPapirRapporter();
+
+} // namespace kursvang::reports

@@ -1,0 +1,87 @@
+#include "papir_rapport_rows.h"
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/vaerdi_papir.h"
+
+namespace kursvang::reports::papir {
+
+std::string PersonNavn(const TKunde& kunde, std::uint8_t person) {
+    return person == 0 ? kunde.Person1().Navn : kunde.Person2().Navn;
+}
+
+std::string DatoTekst(double dato) {
+    return FormatDateTimeStr("dd.mm.yyyy", DateOf(dato));
+}
+
+std::string AarTekst(double dato) {
+    return FormatDateTimeStr("yyyy", DateOf(dato));
+}
+
+std::vector<ReportColumn> BeloebsKolonner(const std::vector<std::string>& headings) {
+    std::vector<ReportColumn> kolonner;
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        if (i == 0)
+            kolonner.push_back({headings[i], 2.5, 0, false, false});
+        else if (i == 1)
+            kolonner.push_back({headings[i], 5.0, 0, true, false});
+        else
+            kolonner.push_back({headings[i], 2.25, 2, false, true});
+    }
+    return kolonner;
+}
+
+bool HarRaekke(const TVaerdiPapir& papir, std::uint8_t person) {
+    return ReportFrame::HasRow(papir, person);
+}
+
+OversigtsTal Oversigt(const std::array<double, 14>& t) {
+    return {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13]};
+}
+
+TekstRaekker::TekstRaekker(ReportFrame& frame, const std::vector<ReportColumn>& kolonner)
+    : frame_(frame)
+    , summer_(kolonner.size(), 0.0) {
+    for (const ReportColumn& k : kolonner)
+        beloeb_.push_back(k.summed);
+}
+
+void TekstRaekker::AddRaekke(const std::vector<ReportCell>& celler) {
+    const int decimaler = ReportSettings().AntalDecimaler;
+    if (summer_.size() < celler.size()) {
+        summer_.resize(celler.size(), 0.0);
+        beloeb_.resize(celler.size(), false);
+    }
+    std::vector<std::string> tekster;
+    for (std::size_t i = 0; i < celler.size(); ++i) {
+        if (!celler[i].isAmount) {
+            tekster.push_back(celler[i].text);
+            continue;
+        }
+        tekster.push_back(AddAndFormatAmountSuppressZero(decimaler, summer_[i], celler[i].amount));
+    }
+    frame_.AddReportRow(print::skBody, "Body", tekster);
+}
+
+void TekstRaekker::AddTotaler() {
+    frame_.AddBlank(0.5);
+    const int decimaler = ReportSettings().AntalDecimaler;
+    const bool fed = frame_.Printing();
+    std::vector<std::string> tekster{BoldIf("I alt", fed), ""};
+    for (std::size_t i = 2; i < summer_.size(); ++i) {
+        const std::string beloeb = beloeb_[i] ? FormatAmountSuppressZero(decimaler, summer_[i]) : "";
+        tekster.push_back(beloeb.empty() ? beloeb : BoldIf(beloeb, fed));
+    }
+    frame_.AddReportRow(print::skBody, "BodySum", tekster);
+}
+
+void AddTitel(ReportFrame& frame, const std::string& titel) {
+    frame.AddReportRow(print::skBody, "EnkeltLinie", {BoldIf(titel, frame.Printing())});
+}
+
+void AddUndergruppeLinie(ReportFrame& frame) {
+    if (std::string linie = GetUndergruppeTekst(frame.Kunde()); !linie.empty())
+        frame.AddReportRow(print::skBody, "EnkeltLinie", {linie});
+}
+
+} // namespace kursvang::reports::papir

@@ -1,0 +1,68 @@
+#pragma once
+// What the share and bond reports of master data, status, movements and
+// notes share beyond the report frame: the person's name, the date texts of
+// their titles, the columns of an amount table and the rows of the reports
+// whose worksheet rows are text rows.
+
+#include "kursvang/reports/papir_rapporter.h"
+#include "kursvang/reports/report_frame.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kursvang {
+class TVaerdiPapir;
+}
+
+namespace kursvang::reports::papir {
+
+/// The name of person 1 (0) or person 2 (1).
+std::string PersonNavn(const TKunde& kunde, std::uint8_t person);
+/// "dd.mm.yyyy" of the date's day.
+std::string DatoTekst(double dato);
+/// The four-digit year of the date.
+std::string AarTekst(double dato);
+
+/// ISIN code and name (the name column widening) and one right-justified,
+/// summed amount column per further heading.
+std::vector<ReportColumn> BeloebsKolonner(const std::vector<std::string>& headings);
+
+/// The security has a row in the reports that list the chosen person's securities.
+bool HarRaekke(const TVaerdiPapir& papir, std::uint8_t person);
+
+/// The figures a calculation leaves in a share or bond for its period: the
+/// movement overview by nominal and by market value and the note figures.
+struct OversigtsTal {
+    double NomPrimo, NomTilgang, NomAfgang, NomUltimo;
+    double KursPrimo, KursTilgang, KursAfgang, KursReg, KursUltimo;
+    double NotePrimo, NoteTilgang, NoteAfgang, NoteKursReg, NoteUltimo;
+};
+/// From the array the securities keep (the eighth and ninth, and the last
+/// two, already in the order regulation, closing).
+OversigtsTal Oversigt(const std::array<double, 14>& tal);
+
+/// Rows of a report whose worksheet rows are text rows: the cell texts as
+/// printed, without the bold codes.
+class TekstRaekker {
+public:
+    /// The summed columns give the totals' amount cells.
+    TekstRaekker(ReportFrame& frame, const std::vector<ReportColumn>& kolonner);
+    /// A "Body" row: amounts formatted and summed into their column.
+    void AddRaekke(const std::vector<ReportCell>& celler);
+    /// A blank of 0.5, then "I alt", an empty cell and the sums of the amount columns.
+    void AddTotaler();
+
+private:
+    ReportFrame& frame_;
+    std::vector<double> summer_;
+    std::vector<bool> beloeb_;
+};
+
+/// The title, bold when printing, as one "EnkeltLinie" row.
+void AddTitel(ReportFrame& frame, const std::string& titel);
+/// The subgroup line when subgroups are chosen.
+void AddUndergruppeLinie(ReportFrame& frame);
+
+} // namespace kursvang::reports::papir

@@ -1,0 +1,49 @@
+// The shares' movement overview of whole income years by nominal value
+// (report 3) or market value (report 4).
+
+#include "kursvang/model/kunde.h"
+#include "papir_rapport_rows.h"
+
+namespace kursvang::reports {
+
+using namespace papir;
+
+void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_t person, double fraDato,
+                                    double tilDato) {
+    TKunde& kunde = maal.kunde;
+    const bool kurs = nr == 4;
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    frame.DefineStandardLayouts(
+        kurs ? BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"})
+             : BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"}));
+    AddTitel(frame, "Bevægelsesoversigt for aktier for perioden  primo " + AarTekst(fraDato) + " -  ultimo " +
+                        AarTekst(tilDato) + " for " + PersonNavn(kunde, person));
+    frame.AddBlank(0.2);
+    AddTitel(frame, std::string("Oversigten er baseret på: ") + (kurs ? "kursværdier" : "nominelle værdier"));
+    AddUndergruppeLinie(frame);
+    frame.AddBlank(0.25);
+    frame.AddColumnHeadings();
+
+    kunde.AvanceFraDato = fraDato;
+    kunde.AvanceTilDato = tilDato;
+    kunde.Beregn(1);
+    for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
+        const TAktie* aktie = kunde.GetAktie(i);
+        if (!HarRaekke(*aktie, person))
+            continue;
+        const OversigtsTal t = Oversigt(aktie->OversigtTal);
+        std::vector<ReportCell> celler{ReportCell::Text(aktie->Fondskode),
+                                       ReportCell::Text(aktie->GetNavn())};
+        if (kurs)
+            for (double v : {t.KursPrimo, t.KursTilgang, t.KursAfgang, t.KursReg, t.KursUltimo})
+                celler.push_back(ReportCell::Amount(v));
+        else
+            for (double v : {t.NomPrimo, t.NomTilgang, t.NomAfgang, t.NomUltimo})
+                celler.push_back(ReportCell::Amount(v));
+        frame.AddSecurityRow(celler);
+    }
+    frame.AddTotalsRow();
+    frame.AddReportFooter();
+}
+
+} // namespace kursvang::reports

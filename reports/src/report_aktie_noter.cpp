@@ -1,0 +1,80 @@
+// The note figures of the customer's shares for the income year under a
+// chosen accounting principle (report 13).
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/enums.h"
+#include "kursvang/model/kunde.h"
+#include "papir_rapport_rows.h"
+
+namespace kursvang::reports {
+
+using namespace papir;
+
+namespace {
+
+/// Without the regulation column the totals get one box of width 1 around
+/// the whole row (with graphics; without them the standard lines stay).
+void BoksOmTotaler(print::THiPrintNT& builder) {
+    if (ReportSettings().UdenGrafik)
+        return;
+    print::TSectionDef* sum = builder.FindSectionDef("BodySum");
+    if (!sum)
+        return;
+    const std::size_t n = static_cast<std::size_t>(sum->CellCount());
+    sum->TopLines.assign(n, 1);
+    sum->BotLines.assign(n, 1);
+    sum->LeftLines.assign(n, 0);
+    sum->RightLines.assign(n, 0);
+    if (n > 0) {
+        sum->LeftLines.front() = 1;
+        sum->RightLines.back() = 1;
+    }
+}
+
+} // namespace
+
+void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip) {
+    TKunde& kunde = maal.kunde;
+    if (princip >= rpKursvardi && princip <= rpAnskafSumLifo)
+        kunde.RgnSkPrincip = static_cast<std::uint8_t>(princip);
+    const bool kursVaerdi = kunde.RgnSkPrincip == rpKursvardi;
+
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    frame.DefineStandardLayouts(
+        kursVaerdi
+            ? BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"})
+            : BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"}));
+    if (!kursVaerdi)
+        BoksOmTotaler(maal.builder);
+    AddTitel(frame, "Noter for aktier for indkomståret 2016 for " + PersonNavn(kunde, person));
+    frame.AddBlank(0.1);
+    AddTitel(frame, "Oversigten er baseret på: " +
+                        KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(kunde.RgnSkPrincip)));
+    AddUndergruppeLinie(frame);
+    frame.AddBlank(0.25);
+    frame.AddColumnHeadings();
+
+    kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
+    kunde.Beregn(1);
+    const int decimaler = ReportSettings().AntalDecimaler;
+    double skjultRegulering = 0;
+    for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
+        const TAktie* aktie = kunde.GetAktie(i);
+        if (!HarRaekke(*aktie, person))
+            continue;
+        const OversigtsTal t = Oversigt(aktie->OversigtTal);
+        std::vector<ReportCell> celler{ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
+                                       ReportCell::Amount(t.NotePrimo), ReportCell::Amount(t.NoteTilgang),
+                                       ReportCell::Amount(t.NoteAfgang)};
+        if (kursVaerdi)
+            celler.push_back(ReportCell::Amount(t.NoteKursReg));
+        else
+            AddAndFormatAmountSuppressZero(decimaler, skjultRegulering, t.NoteKursReg);
+        celler.push_back(ReportCell::Amount(t.NoteUltimo));
+        frame.AddSecurityRow(celler);
+    }
+    frame.AddTotalsRow();
+    frame.AddReportFooter();
+}
+
+} // namespace kursvang::reports

@@ -1,0 +1,98 @@
+// Every movement of the chosen person on the customer's bonds within a
+// period (report 19) and the bonds' movement overview by nominal value (20)
+// or market value (21); their worksheet rows are text rows.
+
+#include "kursvang/model/kunde.h"
+#include "kursvang/reports/report_periode.h"
+#include "papir_rapport_rows.h"
+
+namespace kursvang::reports {
+
+using namespace papir;
+
+void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t person, double fraDato,
+                                     double tilDato) {
+    TKunde& kunde = maal.kunde;
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
+                                 {"Bilags-_nr.", 1.5, 0, false, false},
+                                 {"Navn", 5.0, 0, true, false},
+                                 {"Dato", 2.0, 0, false, false},
+                                 {"Nominelt_salg/værdi", 2.45, 2, false, false},
+                                 {"Valuta_kode", 1.75, 0, false, false},
+                                 {"Valuta_kurs", 1.75, 2, false, false},
+                                 {"Kurs", 1.75, 2, false, false},
+                                 {"Omkostning", 2.0, 2, false, false}});
+    frame.AddTitleRows("Detailoversigt for obligationer for perioden " + DatoTekst(fraDato) + "  -  " +
+                       DatoTekst(tilDato) + " for " + PersonNavn(kunde, person));
+    frame.AddColumnHeadings();
+
+    kunde.AvanceFraDato = fraDato;
+    kunde.AvanceTilDato = tilDato;
+    kunde.Beregn(2);
+    const RapportPeriode periode{fraDato, tilDato};
+    const int decimaler = ReportSettings().AntalDecimaler;
+    const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
+    for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
+        const TObligation* obl = kunde.GetObligation(i);
+        if (CountBevaegelserIPeriode(*obl, periode) == 0 || !obl->IsUndergruppeValgt())
+            continue;
+        bool foerste = true;
+        for (std::int32_t j = 0; j < obl->Bevaegelser().Count(); ++j) {
+            const TBevagelseObligation* bev = obl->GetBevaegelse(j);
+            if (bev->Person != p || !DatoIPeriode(bev->Dato, periode))
+                continue;
+            frame.AddReportRow(print::skBody, "Body",
+                               {foerste ? obl->Fondskode : " ", ZeroTextToEmpty(bev->BilagNr),
+                                foerste ? obl->GetNavn() : " ", DatoTekst(bev->Dato),
+                                FormatAmountSuppressZero(decimaler, bev->NomBelob),
+                                bev->Valuta().GetValutaKode(),
+                                FormatAmountSuppressZero(decimaler, bev->Valuta().GetValutaKurs()),
+                                FormatAmountSuppressZero(decimaler, bev->Kurs),
+                                FormatAmountSuppressZero(decimaler, bev->TransOmk)});
+            foerste = false;
+        }
+    }
+    frame.AddReportFooter();
+}
+
+void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::uint8_t person,
+                                          double fraDato, double tilDato) {
+    TKunde& kunde = maal.kunde;
+    const bool kurs = nr == 21;
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    const std::vector<ReportColumn> kolonner =
+        kurs ? BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"})
+             : BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"});
+    frame.DefineStandardLayouts(kolonner);
+    AddTitel(frame, "Bevægelsesoversigt for obligationer for perioden primo " + AarTekst(fraDato) +
+                        " - ultimo " + AarTekst(tilDato) + " for " + PersonNavn(kunde, person));
+    frame.AddBlank(0.2);
+    AddTitel(frame, kurs ? "kursværdier" : "nominelle værdier");
+    AddUndergruppeLinie(frame);
+    frame.AddBlank(0.25);
+    frame.AddColumnHeadings();
+
+    kunde.AvanceFraDato = fraDato;
+    kunde.AvanceTilDato = tilDato;
+    kunde.Beregn(2);
+    TekstRaekker raekker(frame, kolonner);
+    for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
+        const TObligation* obl = kunde.GetObligation(i);
+        if (!HarRaekke(*obl, person))
+            continue;
+        const OversigtsTal t = Oversigt(obl->OversigtTal);
+        std::vector<ReportCell> celler{ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn())};
+        if (kurs)
+            for (double v : {t.KursPrimo, t.KursTilgang, t.KursAfgang, t.KursReg, t.KursUltimo})
+                celler.push_back(ReportCell::Amount(v));
+        else
+            for (double v : {t.NomPrimo, t.NomTilgang, t.NomAfgang, t.NomUltimo})
+                celler.push_back(ReportCell::Amount(v));
+        raekker.AddRaekke(celler);
+    }
+    raekker.AddTotaler();
+    frame.AddReportFooter();
+}
+
+} // namespace kursvang::reports

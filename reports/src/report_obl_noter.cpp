@@ -1,0 +1,45 @@
+// The note figures of the customer's bonds for the income year under a
+// chosen accounting principle (report 28); its worksheet rows are text rows.
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/enums.h"
+#include "kursvang/model/kunde.h"
+#include "papir_rapport_rows.h"
+
+namespace kursvang::reports {
+
+using namespace papir;
+
+void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int princip) {
+    TKunde& kunde = maal.kunde;
+    if (princip >= rpKursvardi && princip <= rpAnskafSumLifo)
+        kunde.RgnSkPrincip = static_cast<std::uint8_t>(princip);
+
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    const std::vector<ReportColumn> kolonner =
+        BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"});
+    frame.DefineStandardLayouts(kolonner);
+    maal.builder.SetSectionCellAttributes("EnkeltLinie", {true}, {true}, {GreyColor(255)}, {0.1}, {0.1});
+    frame.AddTitleRows("Noter for obligationer for indkomståret 2016 for " + PersonNavn(kunde, person) +
+                       " baseret på " +
+                       KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(kunde.RgnSkPrincip)));
+    frame.AddColumnHeadings();
+
+    kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
+    kunde.Beregn(2);
+    TekstRaekker raekker(frame, kolonner);
+    for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
+        const TObligation* obl = kunde.GetObligation(i);
+        if (!HarRaekke(*obl, person))
+            continue;
+        const OversigtsTal t = Oversigt(obl->OversigtTal);
+        raekker.AddRaekke({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
+                           ReportCell::Amount(t.NotePrimo), ReportCell::Amount(t.NoteTilgang),
+                           ReportCell::Amount(t.NoteAfgang), ReportCell::Amount(t.NoteKursReg),
+                           ReportCell::Amount(t.NoteUltimo)});
+    }
+    raekker.AddTotaler();
+    frame.AddReportFooter();
+}
+
+} // namespace kursvang::reports

@@ -1,0 +1,121 @@
+// The accounting note on financial fixed assets: the calculation library's
+// note figures of every share, bond or both, summed into one statement of
+// acquisition sums, write-ups, write-downs and book values.
+
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/reports/gains_notes_reports.h"
+#include "report_run.h"
+
+#include <exception>
+
+namespace kursvang::reports {
+
+namespace {
+
+void DefineRegnskabsnoteLayouts(print::THiPrintNT& b) {
+    const TReportSettings& s = ReportSettings();
+    const AllLines four = FourLines();
+    const std::vector<double> widths{5.0, 3.0};
+    const std::vector<bool> autoFirst{true, false};
+    DefineLayout(b, "BodyHeader", 2, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
+                 {0, s.LinieHoejre});
+    ShadeLayout(b, "BodyHeader", s.Skygge1);
+    DefineLayout(b, "Body", 2, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
+    DefineLayout(b, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
+    // The closing lines keep their thick line above the amount, also without graphics.
+    DefineLayout(b, "BodySum", 2, widths, {0, 2}, print::fsBold, autoFirst, {s.LinieTop, 4}, four.bottom,
+                 four.left, four.right);
+    DefineLayout(b, "BodySum1", 2, widths, {0, 2}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
+                 four.right);
+    DefineLayout(b, "BodySum2", 2, widths, {0, 2}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
+                 four.right);
+}
+
+void AddNote(TDekRegnskabNoteVPOutput& s, const TDekRegnskabNoteVPOutput& r) {
+    for (auto field : {&TDekRegnskabNoteVPOutput::AnsPrimo, &TDekRegnskabNoteVPOutput::AnsTilgang,
+                       &TDekRegnskabNoteVPOutput::AnsAfgang, &TDekRegnskabNoteVPOutput::AnsUltimo,
+                       &TDekRegnskabNoteVPOutput::VaerdiUnder3Aar, &TDekRegnskabNoteVPOutput::VaerdiOver3Aar,
+                       &TDekRegnskabNoteVPOutput::OpsPrimo, &TDekRegnskabNoteVPOutput::OpsTilgang,
+                       &TDekRegnskabNoteVPOutput::OpsAfgang, &TDekRegnskabNoteVPOutput::OpsUltimo,
+                       &TDekRegnskabNoteVPOutput::NedsPrimo, &TDekRegnskabNoteVPOutput::NedsTilgang,
+                       &TDekRegnskabNoteVPOutput::NedsAfgang, &TDekRegnskabNoteVPOutput::NedsUltimo,
+                       &TDekRegnskabNoteVPOutput::VaerdiUltimo, &TDekRegnskabNoteVPOutput::VaerdiPrimo})
+        AddToSum(s.*field, r.*field);
+}
+
+} // namespace
+
+void BuildRegnskabsnote(const RapportKontekst& k, int reportNo) {
+    RapportRaekker r(k);
+    DefineRegnskabsnoteLayouts(k.builder);
+    r.Title("Regnskabsnote for finansielle anlægsaktiver (" + PapirArtTekst(reportNo) + ") for " +
+            PersonNavn(k.kunde, k.person) + " pr. " + DatoMedPunktum(k.kunde.GetSlutDato()));
+    r.Blank(0.2);
+    r.Headings("BodyHeader", {"Tekst", "Beløb"});
+
+    BeregningsScope scope(k.kunde, k.person);
+    TDekRegnskabNoteVPOutput s{};
+    auto loop = [&](auto count, auto get, auto beregn) {
+        try {
+            for (std::int32_t i = 0; i < count; ++i) {
+                auto* papir = (k.kunde.*get)(i);
+                if (!papir || !ReportFrame::HasRow(*papir, k.person))
+                    continue;
+                TDekRegnskabNoteVPOutput result{};
+                beregn(*papir, result);
+                AddNote(s, result);
+            }
+        } catch (const std::exception& e) {
+            ShowBeregningFejl(e);
+        }
+    };
+    if (MedAktier(reportNo))
+        loop(k.kunde.CountAktier(true), &TKunde::GetAktie,
+             [](TAktie& a, TDekRegnskabNoteVPOutput& out) { CallDll().BeregnNoteRegnskabAktie(a, out); });
+    if (MedObligationer(reportNo))
+        loop(k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
+             [](TObligation& o, TDekRegnskabNoteVPOutput& out) {
+                 CallDll().BeregnNoteRegnskabObligation(o, out);
+             });
+
+    const int dec = ReportSettings().AntalDecimaler;
+    struct Linie {
+        const char* layout; // none: a blank of the height
+        const char* label;
+        double beloeb;
+        double blank;
+    };
+    const Linie linier[] = {
+        {"Body", "Anskaffelsessum primo", s.AnsPrimo, 0},
+        {"Body", "Årets tilgang", s.AnsTilgang, 0},
+        {"Body", "Årets afgang", s.AnsAfgang, 0},
+        {"BodySum", "Anskaffelsessum ultimo", s.AnsUltimo, 0},
+        {nullptr, nullptr, 0, 1.0},
+        {"Body", "Opskrivninger primo", s.OpsPrimo, 0},
+        {"Body", "Årets opskrivninger", s.OpsTilgang, 0},
+        {"Body", "Tilbageførte opskrivninger", s.OpsAfgang, 0},
+        {"BodySum", "Opskrivninger ultimo", s.OpsUltimo, 0},
+        {nullptr, nullptr, 0, 1.0},
+        {"Body", "Nedskrivninger primo", s.NedsPrimo, 0},
+        {"Body", "Årets nedskrivninger", s.NedsTilgang, 0},
+        {"Body", "Tilbageførte nedskrivninger", s.NedsAfgang, 0},
+        {"BodySum", "Nedskrivninger ultimo", s.NedsUltimo, 0},
+        {nullptr, nullptr, 0, 1.0},
+        {"BodySum1", "Regnskabsmæssig værdi ultimo", s.VaerdiUltimo, 0},
+        {nullptr, nullptr, 0, 0.5},
+        {"BodySum2", "Regnskabsmæssig værdi primo", s.VaerdiPrimo, 0},
+        {nullptr, nullptr, 0, 1.0},
+        {"Body", "Værdi over 3 år", s.VaerdiOver3Aar, 0},
+        {"Body", "Værdi under 3 år", s.VaerdiUnder3Aar, 0},
+    };
+    for (const Linie& l : linier) {
+        if (!l.layout)
+            r.Blank(l.blank);
+        else
+            r.Row(l.layout, {l.label, FormatReportAmount(dec, l.beloeb)});
+    }
+    r.Footer();
+}
+
+} // namespace kursvang::reports

@@ -1,0 +1,134 @@
+#include "report_run.h"
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kunde.h"
+
+namespace kursvang::reports {
+
+RapportRaekker::RapportRaekker(const RapportKontekst& k)
+    : k_(k) {}
+
+void RapportRaekker::Row(const std::string& layout, const std::vector<std::string>& texts) {
+    if (k_.excel) {
+        WriteTextRow(rowCounter_, *k_.excel, texts);
+        ++rowCounter_;
+        return;
+    }
+    k_.builder.AddSection(print::skBody, layout, texts);
+}
+
+void RapportRaekker::VariantRow(const std::vector<ExcelValue>& values) {
+    if (!k_.excel)
+        return;
+    WriteVariantRow(rowCounter_, *k_.excel, values);
+    ++rowCounter_;
+}
+
+void RapportRaekker::Headings(const std::string& layout, const std::vector<std::string>& headings) {
+    if (k_.excel) {
+        Row(layout, headings);
+        return;
+    }
+    k_.builder.AddSection(print::skTableHead, layout, headings);
+    k_.builder.AddSection(print::skBody, layout, headings);
+}
+
+void RapportRaekker::Blank(double height) {
+    k_.builder.AddBlankSection(print::skBody, height);
+}
+
+void RapportRaekker::Title(const std::string& title) {
+    Row("EnkeltLinie", {BoldIf(title, Printing())});
+    if (std::string sub = GetUndergruppeTekst(k_.kunde); !sub.empty())
+        Row("EnkeltLinie", {sub});
+}
+
+void RapportRaekker::Footer() {
+    ReportFrame(k_.builder, k_.excel, k_.kunde, k_.kundeFilSti).AddReportFooter();
+}
+
+namespace {
+
+template <class T>
+std::vector<T> Fill(const std::vector<T>& values, int cells) {
+    std::vector<T> out;
+    for (int i = 0; i < cells; ++i)
+        out.push_back(values.empty() ? T{} : values[std::min<std::size_t>(i, values.size() - 1)]);
+    return out;
+}
+
+} // namespace
+
+void DefineLayout(print::THiPrintNT& builder, const std::string& name, int cells,
+                  const std::vector<double>& widths, const std::vector<std::uint8_t>& justs, int fontStyle,
+                  const std::vector<bool>& autoWidth, const std::vector<int>& top,
+                  const std::vector<int>& bottom, const std::vector<int>& left,
+                  const std::vector<int>& right) {
+    builder.DefineSection(name, cells, 0.6, Fill(widths, cells), Fill(justs, cells),
+                          {PrintFontWith(fontStyle)}, Fill(autoWidth, cells), Fill(top, cells),
+                          Fill(bottom, cells), Fill(left, cells), Fill(right, cells));
+}
+
+void ShadeLayout(print::THiPrintNT& builder, const std::string& name, std::uint8_t grey) {
+    builder.SetSectionCellAttributes(name, {false}, {false}, {GreyColor(grey)}, {0.1}, {0.1});
+}
+
+void WrapWhiteLayout(print::THiPrintNT& builder, const std::string& name, double margin) {
+    builder.SetSectionCellAttributes(name, {true}, {false}, {print::clWhite}, {margin}, {margin});
+}
+
+AllLines FourLines() {
+    const TReportSettings& s = ReportSettings();
+    return {{s.LinieTop}, {s.LinieBund}, {s.LinieVenstre}, {s.LinieHoejre}};
+}
+
+std::string BoldIfText(const std::string& text, bool printing) {
+    return text.empty() ? text : BoldIf(text, printing);
+}
+
+std::string PersonNavn(const TKunde& kunde, std::uint8_t person) {
+    return person == 0 ? kunde.Person1().Navn : kunde.Person2().Navn;
+}
+
+std::string DatoMedPunktum(double date) {
+    return FormatDateTimeStr("dd.mm.yyyy", date);
+}
+
+std::string AarTekst(double date) {
+    return FormatDateTimeStr("yyyy", date);
+}
+
+BeregningsScope::BeregningsScope(TKunde& kunde, std::uint8_t person)
+    : kunde_(kunde)
+    , bridge_(CurrentCallDll())
+    , previousPerson_(kunde.PersonValgt) {
+    kunde_.SetPersonValgt(person == 0 ? 0 : 1);
+    if (bridge_) {
+        previous_ = bridge_->Kunde();
+        if (previous_ != &kunde_)
+            bridge_->SetKunde(&kunde_);
+    }
+}
+
+BeregningsScope::~BeregningsScope() {
+    kunde_.SetPersonValgt(previousPerson_);
+    if (bridge_ && previous_ != &kunde_)
+        bridge_->SetKunde(previous_);
+}
+
+bool MedAktier(int reportNo) {
+    return reportNo != 23 && reportNo != 24 && reportNo != 25;
+}
+
+bool MedObligationer(int reportNo) {
+    return reportNo != 6 && reportNo != 8 && reportNo != 9;
+}
+
+std::string PapirArtTekst(int reportNo) {
+    if (!MedObligationer(reportNo))
+        return "aktier";
+    return MedAktier(reportNo) ? "aktier og obligationer" : "obligationer";
+}
+
+} // namespace kursvang::reports

@@ -1,0 +1,113 @@
+#pragma once
+// What the gains and note builders share: one run's rows (to the section
+// builder or to worksheet rows with their counter), layout definitions with
+// per-cell lines, the calculation scope of a run, and small texts.
+
+#include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/report_frame.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kursvang {
+class TCallDll;
+class TVaerdiPapir;
+} // namespace kursvang
+
+namespace kursvang::reports {
+
+/// The rows of one builder run. The row counter is the worksheet row of the
+/// next row, for text rows and mixed rows alike.
+class RapportRaekker {
+public:
+    explicit RapportRaekker(const RapportKontekst& k);
+
+    print::THiPrintNT& Builder() { return k_.builder; }
+    TMSExcel* Excel() { return k_.excel; }
+    bool Printing() const { return k_.excel == nullptr; }
+    TKunde& Kunde() { return k_.kunde; }
+    std::uint8_t Person() const { return k_.person; }
+    int& RowCounter() { return rowCounter_; }
+
+    /// A body row of a layout, or a text row of the worksheet.
+    void Row(const std::string& layout, const std::vector<std::string>& texts);
+    /// A worksheet row of texts and numbers (nothing when printing).
+    void VariantRow(const std::vector<ExcelValue>& values);
+    /// The headings twice (table head and body) with the layout, or one text row.
+    void Headings(const std::string& layout, const std::vector<std::string>& headings);
+    void Blank(double height);
+    /// The title (bold when printing) and the subgroup line as "EnkeltLinie" rows.
+    void Title(const std::string& title);
+    void Footer();
+
+private:
+    const RapportKontekst& k_;
+    int rowCounter_ = 1;
+};
+
+/// Defines a layout; a list shorter than the cell count repeats its last value.
+void DefineLayout(print::THiPrintNT& builder, const std::string& name, int cells,
+                  const std::vector<double>& widths, const std::vector<std::uint8_t>& justs, int fontStyle,
+                  const std::vector<bool>& autoWidth, const std::vector<int>& top,
+                  const std::vector<int>& bottom, const std::vector<int>& left,
+                  const std::vector<int>& right);
+/// Shading of the grey level, margins 0.1, both switches off.
+void ShadeLayout(print::THiPrintNT& builder, const std::string& name, std::uint8_t grey);
+/// Wrapping on, the second switch off, white shading and the margins.
+void WrapWhiteLayout(print::THiPrintNT& builder, const std::string& name, double margin);
+/// Every cell with the setting's four line widths.
+struct AllLines {
+    std::vector<int> top, bottom, left, right;
+};
+AllLines FourLines();
+
+/// Bold codes around a text that is not empty, when printing.
+std::string BoldIfText(const std::string& text, bool printing);
+
+/// The customer's person name of the chosen person.
+std::string PersonNavn(const TKunde& kunde, std::uint8_t person);
+/// "dd.mm.yyyy".
+std::string DatoMedPunktum(double date);
+/// The four-digit year text of a date.
+std::string AarTekst(double date);
+
+/// For one report run: the installed bridge bound to the customer and the
+/// customer's chosen person set to the report's person; both as they were
+/// afterwards. Without an installed bridge nothing is bound.
+class BeregningsScope {
+public:
+    BeregningsScope(TKunde& kunde, std::uint8_t person);
+    ~BeregningsScope();
+    BeregningsScope(const BeregningsScope&) = delete;
+    BeregningsScope& operator=(const BeregningsScope&) = delete;
+
+private:
+    TKunde& kunde_;
+    TCallDll* bridge_ = nullptr;
+    TKunde* previous_ = nullptr;
+    std::uint8_t previousPerson_ = 0;
+};
+
+/// A protected block of rows kept on one page; closed also when the report fails.
+class BlockProtect {
+public:
+    explicit BlockProtect(print::THiPrintNT& builder)
+        : builder_(builder) {
+        builder_.StartBlockProtect();
+    }
+    ~BlockProtect() { builder_.StopBlockProtect(); }
+    BlockProtect(const BlockProtect&) = delete;
+    BlockProtect& operator=(const BlockProtect&) = delete;
+
+private:
+    print::THiPrintNT& builder_;
+};
+
+/// Which securities a report of shares and bonds covers.
+bool MedAktier(int reportNo);
+bool MedObligationer(int reportNo);
+/// "aktier", "aktier og obligationer" or "obligationer".
+std::string PapirArtTekst(int reportNo);
+
+} // namespace kursvang::reports

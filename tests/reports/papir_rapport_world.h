@@ -1,0 +1,151 @@
+#pragma once
+// A small world for the share and bond report tests: settings in a folder of
+// the run, scripted messages, the real calculation library behind a bridge
+// bound to a customer, a section builder, and readers of the rows a report
+// left in the builder or in a worksheet.
+
+#include "kursvang/foundation/business_obj.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/print/section_report.h"
+#include "kursvang/reports/papir_rapporter.h"
+#include "kursvang/reports/report_frame.h"
+#include "kursvang/reports/worksheet.h"
+#include "kursvang/test_support/files.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kursvang::reports::testing {
+
+using Raekke = std::vector<std::string>;
+
+inline double D(int y, int m, int d) {
+    return EncodeDate(y, m, d);
+}
+
+struct RapportVerden {
+    RapportVerden() {
+        RegisterKundeClasses();
+        kunde = MakeBusinessObj<TKunde>(nullptr);
+        kunde->KundeNr = "1001";
+        kunde->Person1().Navn = "Jens Lund";
+        kunde->Person2().Navn = "Inger Lund";
+        kunde->CivilTilstand = 1;
+        SetCalcBridge(&bridge);
+        bridge.SetKunde(kunde.get());
+        ReportSettings() = TReportSettings{};
+        NoterPrincipper() = NoterPrincipValg{};
+    }
+    ~RapportVerden() {
+        bridge.SetKunde(nullptr);
+        SetCalcBridge(nullptr);
+    }
+
+    RapportMaal Maal(TMSExcel* excel = nullptr) { return {builder, excel, *kunde, "/data/2016/1001.6D1"}; }
+
+    TAktie* Aktie(const std::string& isin, const std::string& navn) {
+        auto a = kunde->CreateAktie();
+        a->Fondskode = isin;
+        a->Navn = navn;
+        return kunde->AddAktie(std::move(a));
+    }
+    /// A purchase (positive) or sale (negative) of shares of unit size `stykStr`.
+    TBevagelseAktie* AktieBev(TAktie& a, double dato, double antal, TPersonNavn person, double kurs = 100,
+                              double stykStr = 100) {
+        auto m = a.CreateBevaegelse();
+        auto* b = static_cast<TBevagelseAktie*>(m.get());
+        b->Dato = dato;
+        b->Antal = antal;
+        b->AntalKorr = antal;
+        b->StykStr = stykStr;
+        b->NomBelob = antal * stykStr;
+        b->Kurs = kurs;
+        b->Person = person;
+        b->PostType = antal < 0 ? ptSalg : ptKob;
+        return static_cast<TBevagelseAktie*>(a.AddBevaegelse(std::move(m)));
+    }
+    TObligation* Obligation(const std::string& isin, const std::string& navn, double renteSats = 4) {
+        auto o = kunde->CreateObligation();
+        o->Fondskode = isin;
+        o->Navn = navn;
+        o->RenteSats = renteSats;
+        o->Termin = D(1900, 1, 1);
+        return kunde->AddObligation(std::move(o));
+    }
+    TBevagelseObligation* OblBev(TObligation& o, double dato, double nom, TPersonNavn person,
+                                 double kurs = 100) {
+        auto m = o.CreateBevaegelse();
+        auto* b = static_cast<TBevagelseObligation*>(m.get());
+        b->Dato = dato;
+        b->ValoerDato = std::floor(dato) + 2;
+        b->NomBelob = nom;
+        b->Kurs = kurs;
+        b->Person = person;
+        b->PostType = nom < 0 ? ptSalg : ptKob;
+        return static_cast<TBevagelseObligation*>(o.AddBevaegelse(std::move(m)));
+    }
+
+    /// The printed body rows of a layout (the table-head copies of the headings left out).
+    std::vector<Raekke> Rows(const std::string& layout) const {
+        std::vector<Raekke> rows;
+        for (const auto& s : builder.Body())
+            if (const auto* section = dynamic_cast<const print::TSection*>(s.get());
+                section && !section->TableHead && section->DefName == layout)
+                rows.push_back(section->Texts);
+        return rows;
+    }
+    /// The first cell of every printed body row, in order.
+    std::vector<std::string> FirstCells() const {
+        std::vector<std::string> cells;
+        for (const auto& s : builder.Body())
+            if (const auto* section = dynamic_cast<const print::TSection*>(s.get());
+                section && !section->TableHead && !section->Texts.empty())
+                cells.push_back(section->Texts.front());
+        return cells;
+    }
+
+    test_support::TempDir settingsDir{"kv-report-settings"};
+    test_support::ScopedEnv config{"XDG_CONFIG_HOME", settingsDir.Folder("config")};
+    test_support::ScopedEnv machine{"KURSVANG_MACHINE_DIR", settingsDir.Folder("machine")};
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    KalkyleLibrary lib;
+    TXMLLog log;
+    TCallDll bridge{lib, log};
+    std::unique_ptr<TKunde> kunde;
+    print::THiPrintNT builder;
+};
+
+/// The cells of one worksheet row: texts as they are, numbers as "n:<value>".
+inline Raekke SheetRow(const TMSExcel& excel, int row) {
+    Raekke cells;
+    const TWorksheet* sheet = excel.Worksheet();
+    if (!sheet)
+        return cells;
+    for (int col = 1;; ++col) {
+        const WorksheetCell* cell = sheet->Find(row, col);
+        if (!cell)
+            break;
+        if (cell->value.kind == ExcelValue::Text)
+            cells.push_back(cell->value.text);
+        else {
+            char buffer[64];
+            std::snprintf(buffer, sizeof buffer, "n:%.15g", cell->value.number);
+            cells.emplace_back(buffer);
+        }
+    }
+    return cells;
+}
+
+} // namespace kursvang::reports::testing

@@ -1,0 +1,220 @@
+// The share and bond reports of master data, status, movements, detail and
+// notes written to a worksheet, saved as .xlsx and read back by another
+// reader: the kinds and values of the heading row, a security row and the
+// totals; which reports round their numbers and which write text only.
+
+#include "kursvang/reports/report_choices.h"
+#include "kursvang/tools/report_fixture.h"
+#include "papir_rapport_world.h"
+#include "xlsx_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace kursvang::reports {
+namespace {
+
+using testing::D;
+using testing::Raekke;
+using testing::RapportVerden;
+using testing::ReadSheet;
+
+/// The cells of a read-back row as "s:<text>" or "n:<number>", an absent cell as "".
+Raekke Row(const ReadSheet& sheet, int row) {
+    int last = 0;
+    for (const auto& [at, cell] : sheet)
+        if (at.first == row)
+            last = std::max(last, at.second);
+    Raekke cells;
+    for (int col = 1; col <= last; ++col) {
+        auto it = sheet.find({row, col});
+        cells.push_back(it == sheet.end() ? "" : std::string(1, it->second.kind) + ":" + it->second.value);
+    }
+    return cells;
+}
+
+/// The first row whose first cell is the text.
+int RowOf(const ReadSheet& sheet, const std::string& first) {
+    for (const auto& [at, cell] : sheet)
+        if (at.second == 1 && cell.value == first)
+            return at.first;
+    return 0;
+}
+
+/// Report `nr` for person 1 of `kunde` into a worksheet, saved and read back.
+ReadSheet WriteAndRead(RapportVerden& w, int nr, double fra, double til) {
+    RegisterPapirRapporter();
+    TPrValgListObj liste;
+    TPrValgObj& valg = liste.Add();
+    valg.Nr = static_cast<std::uint8_t>(nr);
+    valg.FraDato = fra;
+    valg.TilDato = til;
+    auto excel = OpenSpreadsheet();
+    BuildReport(nr, excel.get(), w.builder, "", 0, liste, *w.kunde, "/data/2016/20002.6D1");
+    test_support::TempDir dir("kv-papir-xlsx");
+    const std::string file = dir.File("rapport.xlsx");
+    excel->SaveWorkbookAs(file);
+    EXPECT_EQ(excel->LastResult(), erOk) << excel->LastError();
+    return testing::ReadXlsx(file);
+}
+
+struct XlsxCase {
+    int nr;
+    Raekke overskrifter; ///< the heading row, all text
+    Raekke raekke;       ///< the row after the headings
+    Raekke totaler;      ///< the "I alt" row; empty for the reports without totals
+};
+
+class PapirRapportXlsx : public ::testing::TestWithParam<XlsxCase> {};
+
+TEST_P(PapirRapportXlsx, HeadingsRowAndTotals) {
+    const XlsxCase& c = GetParam();
+    RapportVerden w;
+    w.kunde = tools::MakeReportFixtureCouple();
+    for (std::int32_t i = 0; i < w.kunde->CountUndergrupper(); ++i)
+        w.kunde->GetUndergruppe(i)->Udskriv = false;
+    w.bridge.SetKunde(w.kunde.get());
+    const double fra = c.nr == 2 || c.nr == 18   ? D(2016, 12, 31)
+                       : c.nr == 7 || c.nr == 19 ? D(2016, 1, 1)
+                                                 : D(2015, 1, 1);
+    const ReadSheet sheet = WriteAndRead(w, c.nr, fra, D(2016, 12, 31));
+    // The title is the first row, without bold codes.
+    ASSERT_TRUE(sheet.count({1, 1}));
+    EXPECT_EQ(sheet.at({1, 1}).kind, 's');
+    EXPECT_EQ(sheet.at({1, 1}).value.find("#B"), std::string::npos);
+    const int overskrift = RowOf(sheet, "ISIN-kode");
+    ASSERT_GT(overskrift, 1);
+    Raekke forventet;
+    for (const std::string& o : c.overskrifter)
+        forventet.push_back("s:" + o);
+    EXPECT_EQ(Row(sheet, overskrift), forventet);
+    EXPECT_EQ(Row(sheet, overskrift + 1), c.raekke);
+    if (c.totaler.empty()) {
+        EXPECT_EQ(RowOf(sheet, "I alt"), 0);
+    } else {
+        // The totals follow the security rows without a gap.
+        EXPECT_EQ(RowOf(sheet, "I alt"), overskrift + 3);
+        EXPECT_EQ(Row(sheet, RowOf(sheet, "I alt")), c.totaler);
+    }
+}
+
+const Raekke kNom{"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"};
+const Raekke kKurs{"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"};
+
+// Person 1 of the fixture's couple with two decimals; the figures as in the printed reports.
+INSTANTIATE_TEST_SUITE_P(
+    Rapporter, PapirRapportXlsx,
+    ::testing::Values(
+        XlsxCase{1,
+                 {"ISIN-kode", "Navn", "Noteret", "Hovedaktionær"},
+                 {"s:DK0010000016", "s:Fjordbank A/S", "s:Ja", "s:Nej"},
+                 {}},
+        XlsxCase{2,
+                 {"ISIN-kode", "Navn", "Antal styk", "Beholdning_kursværdi", "Anskaffelses-_sum",
+                  "Årets_udbytte, AI", "Årets_udbytte, KI", "Årets udbytte,_ej skat", "Årets_udbytteskat"},
+                 {"s:DK0010000016", "s:Fjordbank A/S", "n:60.0", "n:14400.0", "n:12060.0", "n:800.0", "n:0.0",
+                  "n:0.0", "n:216.0"},
+                 {"s:I alt", "", "n:70.9", "n:16144.0", "n:13695.0", "n:800.0", "n:0.0", "n:0.0", "n:216.0"}},
+        XlsxCase{3,
+                 kNom,
+                 {"s:DK0010000016", "s:Fjordbank A/S", "n:0.0", "n:10000.0", "n:-4000.0", "n:6000.0"},
+                 {"s:I alt", "", "n:0.0", "n:11090.0", "n:-4000.0", "n:7090.0"}},
+        XlsxCase{
+            4,
+            kKurs,
+            {"s:DK0010000016", "s:Fjordbank A/S", "n:0.0", "n:20100.0", "n:-9950.0", "n:4250.0", "n:14400.0"},
+            {"s:I alt", "", "n:0.0", "n:21735.0", "n:-9950.0", "n:4359.0", "n:16144.0"}},
+        XlsxCase{7,
+                 {"ISIN-kode", "Bilags-_nr.", "Navn", "Dato", "Antal_styk", "Stykstr.", "Valuta_kode",
+                  "Valuta_kurs", "Kurs", "Omkostning"},
+                 {"s:DK0010000016", "s:102", "s:Fjordbank A/S", "s:15.06.2016", "n:-40.0", "n:100.0", "s:DKK",
+                  "n:100.0", "n:250.0", "n:50.0"},
+                 {}},
+        XlsxCase{
+            13,
+            kKurs,
+            {"s:DK0010000016", "s:Fjordbank A/S", "n:22000.0", "n:0.0", "n:-9950.0", "n:2350.0", "n:14400.0"},
+            {"s:I alt", "", "n:22000.0", "n:1635.0", "n:-9950.0", "n:2459.0", "n:16144.0"}},
+        XlsxCase{17,
+                 {"ISIN-kode", "Navn", "Rentesats", "Tilskrivning"},
+                 {"s:DK0009000011", "s:4,5% Realkredit 2030", "s:4,50 %", "s:Årlig"},
+                 {}},
+        XlsxCase{18,
+                 {"ISIN-kode", "Navn", "Nominelt_salg/værdi", "Beholdning_kursværdi", "Anskaffelses-_sum",
+                  "Årets_renter", "Årets_udbytte, KI", "Årets udlodning,_AI", "Årets udlodning,_ej skat",
+                  "Årets_udbytteskat"},
+                 {"s:DK0009000011", "s:4,5% Realkredit 2030", "s:60.000,00", "s:60.300,00", "s:58.800,00",
+                  "s:4.500,00", "s:0,00", "s:0,00", "s:0,00", "s:0,00"},
+                 {"s:I alt", "", "s:80.000,00", "s:79.500,00", "s:77.800,00", "s:4.500,00", "s:0,00",
+                  "s:0,00", "s:0,00", "s:0,00"}},
+        XlsxCase{19,
+                 {"ISIN-kode", "Bilags-_nr.", "Navn", "Dato", "Nominelt_salg/værdi", "Valuta_kode",
+                  "Valuta_kurs", "Kurs", "Omkostning"},
+                 {"s:DK0009000011", "", "s:4,5% Realkredit 2030", "s:03.10.2016", "s:-40.000,00", "s:DKK",
+                  "s:100,00", "s:101,00", "s:0,00"},
+                 {}},
+        XlsxCase{20,
+                 kNom,
+                 {"s:DK0009000011", "s:4,5% Realkredit 2030", "s:0,00", "s:100.000,00", "s:-40.000,00",
+                  "s:60.000,00"},
+                 {"s:I alt", "", "s:0,00", "s:120.000,00", "s:-40.000,00", "s:80.000,00"}},
+        XlsxCase{21,
+                 kKurs,
+                 {"s:DK0009000011", "s:4,5% Realkredit 2030", "s:0,00", "s:98.000,00", "s:-40.400,00",
+                  "s:2.700,00", "s:60.300,00"},
+                 {"s:I alt", "", "s:0,00", "s:117.000,00", "s:-40.400,00", "s:2.900,00", "s:79.500,00"}},
+        XlsxCase{28,
+                 kKurs,
+                 {"s:DK0009000011", "s:4,5% Realkredit 2030", "s:99.000,00", "s:0,00", "s:-40.400,00",
+                  "s:1.700,00", "s:60.300,00"},
+                 {"s:I alt", "", "s:99.000,00", "s:19.000,00", "s:-40.400,00", "s:1.900,00", "s:79.500,00"}}),
+    [](const ::testing::TestParamInfo<XlsxCase>& info) { return "Rapport" + std::to_string(info.param.nr); });
+
+// 2,5 shares of size 1 bought in 2016, shown at 0 decimals: the status report rounds its numbers as it
+// prints them (half to even), the movement overview writes them as they are.
+TEST(PapirRapportXlsxTal, StatusRoundsAndTheMovementOverviewDoesNot) {
+    RapportVerden w;
+    ReportSettings().AntalDecimaler = 0;
+    TAktie* a = w.Aktie("DK0010000115", "Halve Aktier");
+    w.AktieBev(*a, D(2016, 3, 1), 2.5, pPerson1, 100, 1);
+    const ReadSheet status = WriteAndRead(w, 2, D(2016, 12, 31), D(2016, 12, 31));
+    const int s = RowOf(status, "DK0010000115");
+    ASSERT_GT(s, 0);
+    EXPECT_EQ(status.at({s, 3}).value, "2.0");
+    EXPECT_EQ(status.at({RowOf(status, "I alt"), 3}).value, "2.0");
+
+    RapportVerden v;
+    ReportSettings().AntalDecimaler = 0;
+    TAktie* b = v.Aktie("DK0010000115", "Halve Aktier");
+    v.AktieBev(*b, D(2016, 3, 1), 2.5, pPerson1, 100, 1);
+    const ReadSheet oversigt = WriteAndRead(v, 3, D(2016, 1, 1), D(2016, 12, 31));
+    const int o = RowOf(oversigt, "DK0010000115");
+    ASSERT_GT(o, 0);
+    EXPECT_EQ(oversigt.at({o, 4}).kind, 'n');
+    EXPECT_EQ(oversigt.at({o, 4}).value, "2.5");
+    // The totals are the sums of the printed figures, written as they are.
+    EXPECT_EQ(oversigt.at({RowOf(oversigt, "I alt"), 4}).value, "2.0");
+    // The print rounds the row to even before it sums.
+    PrepareReport(v.builder);
+    BuildBevaegelsesoversigtAktier(v.Maal(), 3, 0, D(2016, 1, 1), D(2016, 12, 31));
+    EXPECT_EQ(v.Rows("Body").at(0).at(3), "2");
+}
+
+// A fractional holding is not lost in the export: 10,9 shares are written as 10,9 (the print shows 11).
+// The rate, price and costs are rounded to the report's decimals.
+TEST(PapirRapportXlsxTal, DetailWritesTheNumberOfSharesUnrounded) {
+    RapportVerden w;
+    w.kunde = tools::MakeReportFixtureCouple();
+    for (std::int32_t i = 0; i < w.kunde->CountUndergrupper(); ++i)
+        w.kunde->GetUndergruppe(i)->Udskriv = false;
+    w.bridge.SetKunde(w.kunde.get());
+    ReportSettings().AntalDecimaler = 0;
+    w.kunde->FindAktie(tools::report_fixture::kNordlys)->GetBevaegelse(0)->Kurs = 150.5;
+    const ReadSheet sheet = WriteAndRead(w, 7, D(2016, 1, 1), D(2016, 12, 31));
+    const int r = RowOf(sheet, tools::report_fixture::kNordlys);
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(Row(sheet, r), (Raekke{"s:DK0010000024", "", "s:Nordlys Invest", "s:01.02.2016", "n:10.9",
+                                     "n:100.0", "s:DKK", "n:100.0", "n:150.0", "n:0.0"}));
+}
+
+} // namespace
+} // namespace kursvang::reports

@@ -1,0 +1,167 @@
+// The gains result and the simulation through the real calculation library,
+// on the demo couple.
+#include "../../foundation_qt/qt_test_env.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/tools/demo_data.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/result_dlg.h"
+#include "kursvang/ui/dialogs/simula.h"
+#include "kursvang/ui/panels/tab_res.h"
+
+#include <QComboBox>
+#include <QtTest>
+
+using namespace kursvang;
+
+namespace {
+
+// The demo couple, each selling a third of every holding in the income
+// year, with a year-end price in every yearly record.
+std::unique_ptr<TKunde> DemoPar() {
+    RegisterKundeClasses();
+    auto k = tools::MakeDemoKunde(tools::DemoKind::Couple, {"DK0010244508", "DK0060534915", "SE0000108656"});
+    for (std::int32_t i = 0; i < k->Aktier().Count(); ++i) {
+        auto& a = *static_cast<TAktie*>(k->Aktier().GetItem(i));
+        for (TPersonNavn p : {pPerson1, pPerson2}) {
+            const double antal = a.SumAntal(p);
+            if (antal <= 0)
+                continue;
+            auto m = a.CreateBevaegelse();
+            auto* b = static_cast<TBevagelseAktie*>(m.get());
+            b->Dato = EncodeDate(2016, 5, 2 + i);
+            b->Antal = -antal / 3;
+            b->AntalKorr = b->Antal;
+            b->StykStr = 100;
+            b->NomBelob = b->Antal * 100;
+            b->Kurs = 300 + 25 * i;
+            b->Person = p;
+            b->PostType = ptSalg;
+            a.AddBevaegelse(std::move(m));
+        }
+    }
+    k->OpdaterAarligOplAktier();
+    for (std::int32_t i = 0; i < k->Aktier().Count(); ++i) {
+        auto& a = *static_cast<TAktie*>(k->Aktier().GetItem(i));
+        for (std::int32_t r = 0; r < a.CountAarligOpl(); ++r)
+            a.GetAarligOpl(r)->SetKurs(150 + 10 * i);
+    }
+    return k;
+}
+
+} // namespace
+
+class GainsEndToEndTest : public QObject {
+    Q_OBJECT
+
+private:
+    test::QtSettingsEnv env;
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    KalkyleLibrary lib;
+    TXMLLog log;
+
+private slots:
+    void theShareGainsInTheDialogAreTheModelsFigures() {
+        TCallDll bridge(lib, log);
+        auto k = DemoPar();
+        bridge.SetKunde(k.get());
+        // The library calculates the selected person's gains.
+        for (std::uint8_t person : {0, 1}) {
+            k->PersonValgt = person;
+            bridge.BeregnAvanceAktie(false);
+            // The model's sale lines of the person, in share order.
+            std::vector<std::vector<std::string>> expected;
+            for (std::int32_t i = 0; i < k->Aktier().Count(); ++i) {
+                auto& a = *static_cast<TAktie*>(k->Aktier().GetItem(i));
+                const TNySalgPerson& s = *a.GetNySalgPerson(person);
+                for (std::int32_t j = 0; j < s.CountAvanceObj(); ++j) {
+                    const TAvanceObj& l = s.GetAvanceObj(j);
+                    if (l.Beskatning == 20)
+                        expected.push_back({a.Fondskode, FormatReal(0, 0, true, l.SalgsSum),
+                                            FormatReal(0, 0, true, l.Avance)});
+                }
+            }
+            QVERIFY(!expected.empty());
+            std::vector<std::vector<std::string>> shown;
+            ScopedDialogRunner runner([&](QDialog& d) {
+                auto& dlg = dynamic_cast<TfResult&>(d);
+                dlg.show();
+                TTableManager& m = dlg.ResultPanel()->Manager();
+                for (int r = 1; r < m.LineCount(); ++r)
+                    shown.push_back({m.GetCellText(m.GetCell(r, 0)), m.GetCellText(m.GetCell(r, 2)),
+                                     m.GetCellText(m.GetCell(r, 6))});
+                dlg.btnOK->click();
+                return dlg.result();
+            });
+            QCOMPARE(RunResult(nullptr, k->Aktier(), 1, TfResult::AktieAvance,
+                               "Avanceoversigt for aktier i året 2016", 2016),
+                     int(mrOk));
+            QCOMPARE(shown, expected);
+        }
+        bridge.SetKunde(nullptr);
+    }
+
+    void aSimulationOfOneShareShowsTheLibrarysRows() {
+        TCallDll bridge(lib, log);
+        auto k = DemoPar();
+        k->PersonValgt = 0;
+        bridge.SetKunde(k.get());
+        const FixedClock clock(EncodeDate(2016, 6, 1));
+        const ScopedClock scopedClock(clock);
+        SimulationDialog sim(nullptr, k->Aktier(), 0, "Simulation efter avance");
+        DialogAnswer chosen;
+        {
+            ScopedDialogRunner runner([&](QDialog& d) {
+                auto& dlg = dynamic_cast<TfSimula&>(d);
+                dlg.show();
+                dlg.pbKursSalg->SetValue(250);
+                dlg.deSimDato->SetDate(EncodeDate(2016, 10, 3));
+                dlg.pbNominelInterval->SetValue(500);
+                dlg.btnOK->click();
+                return dlg.result();
+            });
+            chosen = sim.Show();
+        }
+        QCOMPARE(chosen.ModalResult, int(mrOk));
+        const std::int32_t index = TKunde::IndexOfFondskode(k->Aktier(), chosen.Isin);
+        QVERIFY(index >= 0);
+        bridge.BeregnSimAvance(index);
+        const TSimAvance& result = k->SimAvance();
+        QVERIFY(result.CountSingSimAvance() > 0);
+        int lines = 0;
+        std::string firstGain;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            auto& dlg = dynamic_cast<TfResult&>(d);
+            dlg.show();
+            TTableManager& m = dlg.ResultPanel()->Manager();
+            lines = m.LineCount() - 1;
+            firstGain = m.GetCellText(m.GetCell(1, 2));
+            dlg.btnOK->click();
+            return dlg.result();
+        });
+        bool genberegn = true;
+        RunResult(nullptr, k->SimAvance(), 1, TfResult::Simulation, "Avancesimulation - " + chosen.Text, 2016,
+                  &genberegn);
+        QVERIFY(!genberegn);
+        QCOMPARE(lines, int(result.CountSingSimAvance()));
+        QCOMPARE(firstGain, FormatReal(0, 0, true, result.GetSingSimAvance(0).Avance));
+        bridge.SetKunde(nullptr);
+    }
+};
+
+QTEST_MAIN(GainsEndToEndTest)
+#include "test_gains_end_to_end.moc"

@@ -1,0 +1,367 @@
+// "Valg af udskrifter" offscreen on the fixture customers: the boxes mirror
+// the rules, print, preview and export go through the report table, the
+// report list opens for two choices, and the settings are kept on closing.
+#include "../../foundation_qt/qt_test_env.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/print/engine.h"
+#include "kursvang/print/printer.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/print/recording_canvas.h"
+#include "kursvang/reports/qt/export_commands.h"
+#include "kursvang/reports/report_frame.h"
+#include "kursvang/test_support/files.h"
+#include "kursvang/tools/report_fixture.h"
+#include "kursvang/ui/report_choice/print_valg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <array>
+#include <cstdio>
+
+using namespace kursvang;
+using namespace kursvang::reports;
+using tools::MakeReportFixture;
+using tools::ReportFixtureKind;
+
+namespace {
+
+std::string PdfText(const std::string& pdf) {
+    std::string out;
+    FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return out;
+    std::array<char, 4096> buffer{};
+    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
+        out.append(buffer.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+/// A report of one line per share: its title and the share names.
+void TestBuilder(const BuildArgs& a, std::vector<std::string>& calls) {
+    calls.push_back((a.excel ? "export " : "build ") + std::to_string(a.nr));
+    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti);
+    frame.DefineStandardLayouts({{"ISIN-kode", 3.0, 0, false, false}, {"Navn", 5.0, 0, true, false}});
+    frame.AddTitleRows(GetReportTitle(a.nr) + " person " + std::to_string(a.person + 1));
+    frame.AddColumnHeadings();
+    for (int i = 0; i < a.kunde.CountAktier(true); ++i)
+        frame.AddSecurityRow(
+            {ReportCell::Text(a.kunde.GetAktie(i)->Fondskode), ReportCell::Text(a.kunde.GetAktie(i)->Navn)});
+    frame.AddReportFooter();
+}
+
+class ScriptedViewer final : public print::TViewPrint0 {
+public:
+    int Execute(print::TProgPrint& p) override {
+        p.LayoutForPreview();
+        ++shown;
+        return answer;
+    }
+    print::Canvas* PreviewCanvas() override { return &canvas; }
+    print::DevRect PreviewRect() override { return {0, 0, 3267, 3267}; }
+    print::RecordingCanvas canvas;
+    int shown = 0;
+    int answer = 1;
+};
+
+class SaveUi final : public SpreadsheetUi {
+public:
+    explicit SaveUi(std::string file)
+        : file_(std::move(file)) {}
+    int asked = 0;
+    std::optional<std::string> AskSaveFileName(const std::string&) override {
+        ++asked;
+        return file_;
+    }
+    void ShowInfo(const std::string& m) override { infos.push_back(m); }
+    std::vector<std::string> infos;
+
+private:
+    std::string file_;
+};
+
+} // namespace
+
+class PrintValgTest : public QObject {
+    Q_OBJECT
+    test::QtSettingsEnv env;
+    ScriptedUserInterface ui;
+    std::unique_ptr<ScopedUserInterface> scoped;
+    std::unique_ptr<test_support::TempDir> dir;
+    std::unique_ptr<print::TQwPrinter> printer;
+    std::unique_ptr<print::ScopedEngineContext> engine;
+    ScriptedViewer viewer;
+    std::vector<std::string> calls;
+    int created = 0;
+    int printed() const { return created - viewer.shown; }
+
+    std::string pdf() const { return dir->File("udskrift.pdf"); }
+
+    std::unique_ptr<TfPrint> open(TKunde& kunde, std::uint8_t person = 0) {
+        auto dlg = std::make_unique<TfPrint>(kunde, "/data/2016/20002.6D1", nullptr,
+                                             PrintValgTargets{printer.get(), &viewer});
+        dlg->Person = person;
+        auto body = dlg->ProgPrint().OnCreatePrint;
+        // The scripted viewer lays out once per preview; every other run is a print.
+        dlg->ProgPrint().OnCreatePrint = [this, body](print::TProgPrint& p) {
+            ++created;
+            body(p);
+        };
+        dlg->show();
+        return dlg;
+    }
+    static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+private slots:
+    void initTestCase() {
+        for (int nr : {1, 2, 17})
+            ReportBuilderTable::Instance().Register(nr,
+                                                    [this](const BuildArgs& a) { TestBuilder(a, calls); });
+    }
+    void init() {
+        ui.shown.clear();
+        scoped = std::make_unique<ScopedUserInterface>(ui);
+        dir = std::make_unique<test_support::TempDir>("kv-printvalg");
+        printer = std::make_unique<print::TQwPrinter>(std::make_unique<print::PdfFilePrinterBackend>(pdf()));
+        engine = std::make_unique<print::ScopedEngineContext>();
+        viewer.shown = 0;
+        viewer.answer = 1;
+        calls.clear();
+        created = 0;
+        DeleteRegDBKey(0, GetRegDBPath("Printvalg"));
+        DeleteRegDBKey(0, GetRegDBPath("Print"));
+        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "HuskValgteUdskrifter", false);
+    }
+    void cleanup() {
+        engine.reset();
+        printer.reset();
+        dir.reset();
+        scoped.reset();
+    }
+
+    void boxesMirrorTheRulesAndReportsWithoutBuildersStayDisabled() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde);
+        QCOMPARE(dlg->windowTitle(), QString("Valg af udskrifter"));
+        QCOMPARE(dlg->labUndergrupper->text(), QString("Der er valgt undergrupper."));
+        QVERIFY(dlg->rbPerson1->isChecked());
+        QVERIFY(dlg->rbPerson2->isVisible());
+        QVERIFY(dlg->ExcelEksportBtn->isEnabled());
+        QVERIFY(!dlg->NettokurstabskontoChk->isVisible());
+        QCheckBox* status = dlg->AktiePage.boxes[int(ChoiceBox::Status)];
+        QLineEdit* pr = dlg->AktiePage.years[int(ChoiceYear::StatusPr)];
+        QVERIFY(status->isEnabled());
+        QVERIFY(!pr->isEnabled());
+        click(status);
+        QVERIFY(pr->isEnabled());
+        QCOMPARE(pr->text(), QString("2016"));
+        click(status);
+        QCOMPARE(pr->text(), QString(""));
+        // No builder registered for the share movement overview in this test.
+        if (!ReportBuilderTable::Instance().HasBuilder(3))
+            QVERIFY(!dlg->AktiePage.boxes[int(ChoiceBox::BevaegNom)]->isEnabled());
+    }
+
+    void aCompanyHasNoPersonChoiceAndNoSubgroups() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Company);
+        auto dlg = open(*kunde);
+        QVERIFY(!dlg->rbPerson1->isVisible());
+        QVERIFY(!dlg->rbPerson2->isVisible());
+        QCOMPARE(dlg->labUndergrupper->text(), QString("Der er ingen undergrupper valgt."));
+        click(dlg->Button1);
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QVERIFY(ui.shown[0].text.find("Der er ingen undergrupper oprettet") == 0);
+    }
+
+    void nothingChosenIsRefused() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde);
+        click(dlg->PrintBtn);
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QCOMPARE(ui.shown[0].text, std::string("Ingen udskrifter valgt."));
+        QCOMPARE(ui.shown[0].type, MsgDlgType::Information);
+        QVERIFY(dlg->isVisible());
+        QVERIFY(calls.empty());
+    }
+
+    void oneChoicePreviewsAndPrintsWhenTheViewerSaysSo() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde, 1);
+        QVERIFY(dlg->rbPerson2->isChecked());
+        click(dlg->AktiePage.boxes[int(ChoiceBox::StamOpl)]);
+        bool listShown = false;
+        dlg->ShowList = [&](TfShowPrint&) { listShown = true; };
+        click(dlg->ViewBtn);
+        QCOMPARE(viewer.shown, 1);
+        QCOMPARE(printed(), 0);
+        viewer.answer = 2;
+        click(dlg->ViewBtn);
+        QCOMPARE(viewer.shown, 2);
+        QCOMPARE(printed(), 1);
+        QVERIFY(!listShown);
+        QVERIFY(dlg->isVisible());
+        QCOMPARE(calls, (std::vector<std::string>{"build 1", "build 1"}));
+        const std::string text = PdfText(pdf());
+        QVERIFY2(text.find("Aktier: Stamoplysninger person 2") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("Nordlys Invest") != std::string::npos, text.c_str());
+        QVERIFY2(text.find("(20002.6D1)") != std::string::npos, text.c_str());
+    }
+
+    void twoChoicesOpenTheListWhichStaysAfterAnUnprintedPreview() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::StamOpl)]);
+        click(dlg->ObligationPage.boxes[int(ChoiceBox::StamOpl)]);
+        bool stillOpen = false;
+        dlg->ShowList = [&](TfShowPrint& list) {
+            list.show();
+            QCOMPARE(list.PrintListBox->count(), 2);
+            list.PrintListBox->setCurrentRow(1);
+            click(list.ShowBtn);
+            stillOpen = list.isVisible();
+            list.close();
+        };
+        click(dlg->ViewBtn);
+        QVERIFY(stillOpen);
+        QCOMPARE(viewer.shown, 1);
+        QCOMPARE(printed(), 0);
+        QCOMPARE(calls, (std::vector<std::string>{"build 17"}));
+    }
+
+    void printRunsEveryChoiceAndCloses() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::StamOpl)]);
+        click(dlg->ObligationPage.boxes[int(ChoiceBox::StamOpl)]);
+        click(dlg->PrintBtn);
+        QCOMPARE(printed(), 2);
+        QCOMPARE(calls, (std::vector<std::string>{"build 1", "build 17"}));
+        QVERIFY(!dlg->isVisible());
+        QCOMPARE(dlg->result(), int(mrOk));
+    }
+
+    void aMissingYearIsRefused() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::Status)]);
+        QLineEdit* pr = dlg->AktiePage.years[int(ChoiceYear::StatusPr)];
+        pr->selectAll();
+        QTest::keyClicks(pr, "15");
+        click(dlg->PrintBtn);
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QCOMPARE(ui.shown[0].text, std::string("Årstal mangler drdeh."));
+        QCOMPARE(ui.shown[0].type, MsgDlgType::Error);
+        QVERIFY(dlg->isVisible());
+    }
+
+    void exportAsksOnceForOneChoiceAndOncePerReportFromTheList() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        SaveUi save(dir->File("rapport.xlsx"));
+        ScopedSpreadsheetUi scopedSheet(save);
+        auto dlg = open(*kunde);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::StamOpl)]);
+        click(dlg->ExcelEksportBtn);
+        QCOMPARE(save.asked, 1);
+        QVERIFY(std::filesystem::exists(dir->File("rapport.xlsx")));
+        QCOMPARE(calls, (std::vector<std::string>{"export 1"}));
+
+        click(dlg->ObligationPage.boxes[int(ChoiceBox::StamOpl)]);
+        dlg->ShowList = [&](TfShowPrint& list) {
+            list.show();
+            QVERIFY(list.TilRegneark);
+            click(list.ShowBtn);
+            list.PrintListBox->setCurrentRow(1);
+            click(list.ShowBtn);
+            list.close();
+        };
+        click(dlg->ExcelEksportBtn);
+        QCOMPARE(save.asked, 3);
+        QCOMPARE(calls, (std::vector<std::string>{"export 1", "export 1", "export 17"}));
+    }
+
+    void fontAndLayoutSettingsAreKept() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        {
+            auto dlg = open(*kunde);
+            dlg->FontDialog = [](const QFont& current, QWidget*) -> std::optional<QFont> {
+                QFont f(current);
+                f.setFamily("Courier New");
+                f.setPointSize(12);
+                f.setBold(true);
+                f.setUnderline(true);
+                return f;
+            };
+            click(dlg->bSkrifttype);
+            QCOMPARE(GetPrintFont().Name, std::string("Courier New"));
+            dlg->cbDec->setCurrentIndex(3);
+            emit dlg->cbDec->activated(3);
+            QCOMPARE(ReadAppInt(0, "Print", "AntalDecimaler", -1), 3);
+            click(dlg->UndertrykZeroChk);
+            dlg->close();
+        }
+        PrintFontSetting stored = ReadPrintFontSetting();
+        QCOMPARE(stored.font.Name, std::string("Courier New"));
+        QCOMPARE(stored.font.Size, 12);
+        QVERIFY(ReadAppBool(0, "PrintFont", "StyleBold", false));
+        QVERIFY(ReadAppBool(0, "PrintFont", "StyleStrikeout", false)); // holds the underline flag
+        QVERIFY(!ReadAppBool(0, "PrintFont", "StyleUnderline", true));
+
+        // A cancelled font dialog stores the font unchanged; unchecking bold is stored.
+        auto dlg = open(*kunde);
+        QVERIFY(dlg->cbDec->currentIndex() == 3);
+        dlg->FontDialog = [](const QFont&, QWidget*) { return std::optional<QFont>(); };
+        click(dlg->bSkrifttype);
+        QVERIFY(ReadAppBool(0, "PrintFont", "StyleBold", false));
+        dlg->FontDialog = [](const QFont& current, QWidget*) -> std::optional<QFont> {
+            QFont f(current);
+            f.setBold(false);
+            return f;
+        };
+        click(dlg->bSkrifttype);
+        QVERIFY(!ReadAppBool(0, "PrintFont", "StyleBold", true));
+    }
+
+    void rememberedChoicesComeBackAndForeignValuesGo() {
+        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "HuskValgteUdskrifter", true);
+        WriteBoolToRegDB(0, GetRegDBPath("Printvalg"), "AN_StamOplChk", true);
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        {
+            auto dlg = open(*kunde);
+            click(dlg->AktiePage.boxes[int(ChoiceBox::Status)]);
+            QLineEdit* pr = dlg->AktiePage.years[int(ChoiceYear::StatusPr)];
+            pr->selectAll();
+            QTest::keyClicks(pr, "2015");
+            click(dlg->LukBtn);
+        }
+        QCOMPARE(ReadAppInt(0, "Printvalg", "A_StatusPr", 0), 2015);
+        QVERIFY(!ReadAppBool(0, "Printvalg", "AN_StamOplChk", false));
+        auto dlg = open(*kunde);
+        QVERIFY(dlg->AktiePage.boxes[int(ChoiceBox::Status)]->isChecked());
+        QCOMPARE(dlg->AktiePage.years[int(ChoiceYear::StatusPr)]->text(), QString("2015"));
+        QVERIFY(dlg->AktiePage.years[int(ChoiceYear::StatusPr)]->isEnabled());
+    }
+
+    void aFailingBuilderKeepsTheWindowOpen() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        ReportBuilderTable::Instance().Register(
+            2, [](const BuildArgs&) { throw std::runtime_error("Beregningen fejlede."); });
+        auto dlg = open(*kunde);
+        click(dlg->AktiePage.boxes[int(ChoiceBox::Status)]);
+        click(dlg->PrintBtn);
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QCOMPARE(ui.shown[0].text, std::string("Beregningen fejlede."));
+        QVERIFY(dlg->isVisible());
+        ReportBuilderTable::Instance().Register(2, [this](const BuildArgs& a) { TestBuilder(a, calls); });
+    }
+};
+
+QTEST_MAIN(PrintValgTest)
+#include "test_print_valg.moc"

@@ -1,0 +1,3 @@
+# The report choice window "Valg af udskrifter".
+kursvang_add_test(NAME test_ui_print_valg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_print_valg.cpp
+    LIBS ui report_fixture LABEL reports QT)

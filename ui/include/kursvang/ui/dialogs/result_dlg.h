@@ -1,0 +1,86 @@
+#pragma once
+// The dialog that shows a calculated result in an embedded panel: the gains
+// on the shares, on the bonds, a gain simulation (the results panel), or the
+// entry values that the limit control needs before shares can be
+// calculated (the yearly-information panel's entry-value layout). The
+// dialog computes nothing.
+
+#include "kursvang/ui/dialogs/frr_dlg.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace kursvang {
+
+class TAktieGranserAll;
+class TfTabRes;
+
+// What the dialog needs of the panel that edits the entry values.
+struct IndgangsvaerdiPanel {
+    // Makes the panel for the income year, ready for Edit and activation.
+    // Default: the yearly-information panel in its entry-value layout.
+    std::function<std::unique_ptr<TfTreePnl>(int indkomstAar)> Lav;
+    // The part of the panel the dialog docks. Default: the yearly-information panel's pPanel.
+    std::function<QWidget*(TfTreePnl&)> Flade;
+    // Copies the values typed in the panel into the limits (after CommitPanel).
+    // Without it the dialog refuses to show the entry values: nothing typed
+    // could be stored.
+    std::function<void(TfTreePnl&, TAktieGranserAll&)> Gem;
+};
+
+// The entry-value panel every result dialog made afterwards uses; empty
+// entries keep their defaults.
+void SetIndgangsvaerdiPanel(IndgangsvaerdiPanel panel);
+const IndgangsvaerdiPanel& CurrentIndgangsvaerdiPanel();
+
+class TfResult : public TfFrrDlg {
+    Q_OBJECT
+public:
+    enum : std::uint8_t { AktieAvance = 0, ObligationAvance = 1, Simulation = 2, Indgangsvaerdier = 3 };
+
+    explicit TfResult(QWidget* parent = nullptr);
+    ~TfResult() override;
+
+    // Called after Edit with the business object (the customer's share list,
+    // bond list, simulation result or one person's limits) and before the
+    // caption is set and the dialog shown. False when the embedded panel
+    // could not be built: the failure has been shown and the dialog must not
+    // be shown.
+    bool Setup(std::uint8_t kind);
+
+    std::uint8_t Kind() const { return kind_; }
+    // The income year handed to the entry-value panel.
+    int IndkomstAar = 2016;
+    // Set by "&Genberegn": the opener shows the simulation dialog again.
+    bool Genberegn = false;
+
+    TfTabRes* ResultPanel() const { return tabRes_.get(); }
+    TfTreePnl* IndgangsPanel() const { return indgang_.get(); }
+
+protected:
+    bool OkAllowed() override;
+    void CancelClicked() override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void dock(QWidget* flade);
+    // Gives the docked part back to its panel and frees the panel.
+    void givePanelsBack();
+
+    std::uint8_t kind_ = AktieAvance;
+    std::unique_ptr<TfTabRes> tabRes_;
+    std::unique_ptr<TfTreePnl> indgang_;
+    QWidget* docked_ = nullptr;
+    QWidget* dockedHome_ = nullptr;
+    IndgangsvaerdiPanel indgangsPanel_;
+};
+
+// Opens the result dialog for a main-window command: Edit with the object
+// and mode, Setup with the kind, the caption, modal show. A panel that fails
+// to build is reported and the dialog is not shown (the answer is Cancel).
+// `genberegn` receives the simulation's request to recalculate.
+int RunResult(QWidget* owner, TBusinessObj& object, std::uint8_t mode, std::uint8_t kind,
+              const std::string& caption, int indkomstAar, bool* genberegn = nullptr);
+
+} // namespace kursvang
