@@ -416,13 +416,14 @@ private slots:
 
     void panelsWithoutEditActionsLeaveTheEditItemsOff() {
         TfTreeMain& w = open();
-        // The bond node's stand-in panel offers no edit actions; the share panel does.
+        // The bond and share panels offer the edit actions; the yearly-information panel does not.
         SelectTreeNode(w.NodeOblKS, w.TreeView, 1);
-        QVERIFY(!w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
+        QVERIFY(w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionPlus"))->isEnabled());
         SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
+        QVERIFY(!w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
         SelectTreeNode(w.NodeKunde, w.TreeView, 1);
         QVERIFY(!w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
