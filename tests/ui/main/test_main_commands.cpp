@@ -981,7 +981,7 @@ private slots:
         QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::About});
     }
 
-    void commandsWithoutTheirDialogStayDisabled() {
+    void everyCommandComesWithItsDialog() {
         SetProgramArguments({});
         ResetSwitchCaches();
         RTParams = RTParamRec{};
@@ -993,8 +993,9 @@ private slots:
         window = std::make_unique<TfTreeMain>(*setup, s);
         window->OpenKundeFil(world->data() + "/10002.6D1");
         QVERIFY(window->WorkingKunde());
+        // The report choice, the gains results and the simulation come with the window.
         for (const char* name : {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering"})
-            QVERIFY2(!window->Action(QString::fromLatin1(name))->isEnabled(), name);
+            QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(window->Action(QStringLiteral("ActionSave"))->isEnabled());
         QVERIFY(window->Action(QStringLiteral("mmiHelpFAQ"))->isEnabled());
         // The system windows, the header and footer definitions, valuation, subgroups, the share-type help
