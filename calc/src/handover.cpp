@@ -442,9 +442,7 @@ void buildBondAnnualRows(TObligationAll& state, TObligationRec& row) {
             row.Aarl.push_back(a);
         }
     }
-    midtQuicksort(row.Aarl, [](const TAarligOplObl& x, const TAarligOplObl& y) {
-        return DagNummer(x.Dato) < DagNummer(y.Dato);
-    });
+    midtQuicksortEfterNoegle(row.Aarl, [](const TAarligOplObl& x) { return DagNummer(x.Dato); });
 }
 
 void handOverBondStatement(int row, const TDekAarligOplOblRec& rec) {
