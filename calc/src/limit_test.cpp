@@ -110,6 +110,34 @@ double valueAtDate(const char* date, int group, std::vector<double>* pct) {
     return sum;
 }
 
+LimitValue limitValueAt(const Dato& date, int group) {
+    auto& table = shares().Graenser[group];
+    LimitValue out;
+    out.day = dayNo(date);
+    out.incomeYear = incomeYear(date.c_str());
+    out.rows = table.size();
+    double sum = 0;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        for (const auto& v : table[r].Vaerdier) {
+            if (dayNo(v.GraenseDato) != out.day)
+                continue;
+            sum += v.GraenseNom * v.GraenseKurs;
+            out.pct.emplace_back(r, v.GraenseStkStr != 0 ? v.GraenseKurs / v.GraenseStkStr * 100 : 0.0);
+            break;
+        }
+    }
+    out.value = sum;
+    return out;
+}
+
+double LimitValue::apply(std::vector<double>& pctOut) const {
+    if (pctOut.size() < rows)
+        pctOut.resize(rows, 0.0);
+    for (const auto& [r, v] : pct)
+        pctOut[r] = v;
+    return value;
+}
+
 int test2005(int person, int civilstand) {
     const int group = civilstand != 0 ? person : 0;
     return exceedsLimit(2005, valueAtDate(d31122005().c_str(), group, nullptr), civilstand, 1);
