@@ -43,6 +43,8 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
     int firstYear = 0;
     const int d1993 = fixedDay<19, 5, 1993>();
     const int d2005 = fixedDay<31, 12, 2005>();
+    // Each movement's date is read once for its income year and its day number.
+    const PeriodeTal& periode = periodeTal();
     for (int s = 0; s < st.Antal; ++s) {
         const auto& a = st.Rows[s];
         if (a.BorsNot != 1)
@@ -52,10 +54,12 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
             const auto& m = a.Bev[i];
             if (civilstand == 2 && m.Person != person)
                 continue;
-            const int y = incomeYear(m.Dato);
+            const DateParts dp = LaesDato(m.Dato);
+            const int y = dp.y - (DagNummer(dp.d, dp.m, 2016) < periode.startDagMaaned ? periode.e.y : periode.s.y) +
+                          2016;
             if (firstYear == 0 || y < firstYear)
                 firstYear = y;
-            const int d = dayNo(m.Dato);
+            const int d = m.Dato[0] == '\0' ? 0 : DagNummer(dp.d, dp.m, dp.y);
             if (d < d2005 && m.AktType != 1 && m.AktType != 2)
                 dates.push_back(d < d1993 ? d19051993() : Dato(m.Dato));
         }
