@@ -65,13 +65,31 @@ void midtQuicksortEfterNoegle(std::vector<T>& v, KeyOf keyOf) {
         return;
     thread_local std::vector<std::pair<Key, size_t>> keys;
     thread_local std::vector<T> sorted;
+    // The order depends on the keys alone: lists with the same keys as the last
+    // one sorted here (the yearly rows of one bond after another) take its order.
+    thread_local std::vector<Key> lastKeys;
+    thread_local std::vector<size_t> lastOrder;
     keys.clear();
     keys.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         keys.emplace_back(keyOf(v[i]), i);
-    midtQuicksort(keys, [](const std::pair<Key, size_t>& a, const std::pair<Key, size_t>& b) {
-        return a.first < b.first;
-    });
+    bool same = lastKeys.size() == keys.size();
+    for (size_t i = 0; i < keys.size() && same; ++i)
+        same = lastKeys[i] == keys[i].first;
+    if (same) {
+        for (size_t k = 0; k < keys.size(); ++k)
+            keys[k].second = lastOrder[k];
+    } else {
+        lastKeys.clear();
+        for (const auto& k : keys)
+            lastKeys.push_back(k.first);
+        midtQuicksort(keys, [](const std::pair<Key, size_t>& a, const std::pair<Key, size_t>& b) {
+            return a.first < b.first;
+        });
+        lastOrder.clear();
+        for (const auto& k : keys)
+            lastOrder.push_back(k.second);
+    }
     sorted.clear();
     sorted.reserve(v.size());
     for (const auto& k : keys)
