@@ -239,7 +239,8 @@ void BeregnAarligeObligationer(TObligationAll& state) {
     for (int b = 0; b < state.Antal; ++b) {
         TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
         const std::size_t n = bond.Bev.size();
-        midtQuicksortOrden(n, [&](std::size_t i) { return DagNummer(bond.Bev[i].ValoerDato); }, valoerOrden);
+        midtQuicksortOrden(
+            n, [&](std::size_t i) { return DagNummer(bond.Bev[i].ValoerDato); }, valoerOrden);
         const auto bt = valoerTal(bond, &valoerOrden);
         const auto days = statementDays(bond);
         for (int p = 0; p < 2; ++p)

@@ -55,7 +55,8 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
             if (civilstand == 2 && m.Person != person)
                 continue;
             const DateParts dp = LaesDato(m.Dato);
-            const int y = dp.y - (DagNummer(dp.d, dp.m, 2016) < periode.startDagMaaned ? periode.e.y : periode.s.y) +
+            const int y = dp.y -
+                          (DagNummer(dp.d, dp.m, 2016) < periode.startDagMaaned ? periode.e.y : periode.s.y) +
                           2016;
             if (firstYear == 0 || y < firstYear)
                 firstYear = y;

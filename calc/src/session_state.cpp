@@ -89,7 +89,8 @@ int StartAarDagNr(int Y) {
 
 bool IIndkomstAar(int dagNr, int Y) {
     const PeriodeTal& p = periodeTal();
-    return DagNummer(p.e.d, p.e.m, Y - 1 + p.e.y - 2016) < dagNr && dagNr < DagNummer(p.s.d, p.s.m, Y + 1 + p.s.y - 2016);
+    return DagNummer(p.e.d, p.e.m, Y - 1 + p.e.y - 2016) < dagNr &&
+           dagNr < DagNummer(p.s.d, p.s.m, Y + 1 + p.s.y - 2016);
 }
 
 bool BevagelseFoer(const TBevagelseRec& a, const TBevagelseRec& b) {

@@ -147,7 +147,7 @@ struct LimitValue {
     int day = 0;
     int incomeYear = 0;
     double value = 0;
-    std::size_t rows = 0;                              // rows of the limit group
+    std::size_t rows = 0;                            // rows of the limit group
     std::vector<std::pair<std::size_t, double>> pct; // percent prices written, per row
     // As valueAtDate with a percent list: writes the prices and gives the value.
     double apply(std::vector<double>& pctOut) const;

@@ -186,14 +186,15 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     }
     const bool second =
         saleDay >= d2006 && !faktisk &&
-        exceedsLimit(2005, kendt ? info.limit2005.value : valueAtDate(d31122005().c_str(), group, nullptr), c.civ,
-                     spouse);
+        exceedsLimit(2005, kendt ? info.limit2005.value : valueAtDate(d31122005().c_str(), group, nullptr),
+                     c.civ, spouse);
     bool first1 = true, first2 = true;
     for (std::size_t k = start; k < dates.size(); ++k) {
         const Dato& d = dates[k];
         if ((kendt ? info.limitValues[k].day : dayNo(d)) > saleDay)
             break;
-        const double v = kendt ? info.limitValues[k].apply(info.scratch) : valueAtDate(d.c_str(), group, &info.scratch);
+        const double v =
+            kendt ? info.limitValues[k].apply(info.scratch) : valueAtDate(d.c_str(), group, &info.scratch);
         if (!exceedsLimit(kendt ? info.limitValues[k].incomeYear : incomeYear(d.c_str()), v, c.civ, spouse))
             continue;
         for (bool* first : {&first1, second ? &first2 : nullptr}) {
