@@ -89,6 +89,15 @@ inline void WriteBlocks(int fd, const void* data, std::size_t size) {
     }
 }
 
+/// Writes the bytes in blocks over `path`, without a sync: the floor of a
+/// work that writes its file in place and leaves it to the system.
+inline void WriteFilePlain(const std::string& path, const void* data, std::size_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    Check(fd >= 0, "open");
+    WriteBlocks(fd, data, size);
+    Check(::close(fd) == 0, "close");
+}
+
 /// A new file beside `path` that replaces it durably when committed: the same
 /// steps as the program's atomic save (write, sync the file, rename, sync the folder).
 class DurableFile {

@@ -1,14 +1,16 @@
 // The table manager on the large customer (500 shares x 200 movements shared
 // by two persons: about 50,500 lines for one person), shown in an offscreen
 // view with real font metrics. Every step is timed beside a floor that does
-// the same essential work on the same data, three times each; the output's
-// "ratio" is the median step over the median floor (goal: 3 or less).
+// the same essential work on the same data, in turn, for at least two seconds
+// of steps; the output's "ratio" is the median step over the median floor
+// (goal: 3 or less). The floors' buffers are kept across iterations.
 //
 // Steps and their floors:
 // - Build: filter and date-sort one person's movements and bind the lines.
 //   Floor: filter, sort and format every cell text.
-// - Layout: column widths and every row height. Floor: measure the same
-//   texts in the same widths with the same font metrics.
+// - Layout: column widths and every row height. Floor: the row heights from
+//   the same texts in the same widths with the same font metrics, each
+//   distinct text measured once and its height kept, as the table keeps it.
 // - CollapseAll, and UnfoldEveryTenth share. Floor: hide (show) the same rows
 //   in a bare QTableView of the same size, updates suspended once.
 // - RebuildOtherPerson: build and lay out for the other person. Floor: the
@@ -36,6 +38,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <unordered_map>
 
 using namespace kursvang;
 
@@ -121,9 +124,10 @@ struct Table {
     }
 };
 
-// The floor's cell texts: the same values formatted with the same routines.
-std::vector<std::string> FloorTexts(const std::vector<TDemoSecurityRow>& rows) {
-    std::vector<std::string> texts;
+// The floor's cell texts: the same values formatted with the same routines,
+// into a buffer kept from the last time.
+void FloorTexts(const std::vector<TDemoSecurityRow>& rows, std::vector<std::string>& texts) {
+    texts.clear();
     for (const auto& s : rows) {
         texts.push_back(s.Fondskode);
         texts.push_back(s.Navn);
@@ -137,7 +141,6 @@ std::vector<std::string> FloorTexts(const std::vector<TDemoSecurityRow>& rows) {
             texts.push_back(FormatCellNumber(m.Procent, 2, true));
         }
     }
-    return texts;
 }
 
 // A bare model of the same size for the folding floors.
@@ -184,28 +187,89 @@ void StepBesideFloor(benchmark::State& state, int lines, const std::function<voi
     state.counters["ratio"] = Median(steps) / std::max(Median(floors), 1e-6);
 }
 
-// Cell texts and the widths they are measured in, as the layout sees them.
-struct MeasureFloor {
-    std::vector<std::pair<QString, int>> cells;
-    QFontMetrics metrics;
-    explicit MeasureFloor(const Table& t)
-        : metrics(TableFont(t.tm.FindCellDef("CELL_N").Font)) {
+// The layout's floor: the row heights from the same strings in the same
+// widths, fonts and flags, each distinct string of a width measured once and
+// its height kept (as the table's measurer keeps it) in a map reused across
+// iterations.
+class MeasureFloor {
+public:
+    explicit MeasureFloor(const Table& t) {
+        namespace tg = table_geometry;
         const std::vector<int> widths = t.tm.ComputeColumnWidths(t.view.ClientWidth());
-        for (int r = 0; r < t.tm.LineCount(); ++r)
-            for (std::size_t c = 0; c < t.tm.Line(r).Cells.size(); ++c)
-                cells.emplace_back(QString::fromStdString(t.tm.GetCellText(t.tm.Line(r).Cells[c])),
-                                   widths[c] - 5);
+        for (int r = 0; r < t.tm.LineCount(); ++r) {
+            const TLine& line = t.tm.Line(r);
+            const bool parent = t.tm.IsParentLine(r);
+            rows_.push_back({line.LineDef->Height, cells_.size()});
+            for (std::size_t c = 0; c < line.Cells.size(); ++c) {
+                const TCellDef& def = *line.Cells[c].Def;
+                if (def.WordWrap != 1)
+                    continue;
+                int indent = def.LeftMargin + def.RightMargin;
+                if (c == 0 && parent)
+                    indent += tg::kIndentPerLevel * line.Level + tg::kExpandButton;
+                const int width = std::max((c < widths.size() ? widths[c] : 0) - indent - 1, 1);
+                const int flags = (def.Alignment == caRight    ? Qt::AlignRight
+                                   : def.Alignment == caCenter ? Qt::AlignHCenter
+                                                               : Qt::AlignLeft) |
+                                  Qt::TextExpandTabs | Qt::TextWordWrap;
+                cells_.push_back(
+                    {t.tm.GetCellText(line.Cells[c]), groupOf(TableFont(def.Font), width, flags)});
+            }
+        }
+        rows_.push_back({0, cells_.size()});
     }
-    void Run() const {
+    void Run() {
         long total = 0;
-        for (const auto& [text, width] : cells)
-            total += text.isEmpty() ? metrics.height()
-                                    : metrics
-                                          .boundingRect(QRect(0, 0, width, 1 << 20),
-                                                        Qt::TextWordWrap | Qt::TextExpandTabs, text)
-                                          .height();
+        for (std::size_t r = 0; r + 1 < rows_.size(); ++r) {
+            int height = rows_[r].base;
+            for (std::size_t c = rows_[r].first; c < rows_[r + 1].first; ++c) {
+                Group& g = groups_[cells_[c].group];
+                const std::string& text = cells_[c].text;
+                int h = g.metrics.height();
+                if (!text.empty()) {
+                    auto it = g.heights.find(text);
+                    if (it == g.heights.end())
+                        it = g.heights
+                                 .emplace(text, g.metrics
+                                                    .boundingRect(QRect(0, 0, g.width, 1 << 20), g.flags,
+                                                                  QString::fromStdString(text))
+                                                    .height())
+                                 .first;
+                    h = it->second;
+                }
+                height = std::max(height, h + 5);
+            }
+            total += height;
+        }
         benchmark::DoNotOptimize(total);
     }
+
+private:
+    struct Group {
+        QFont font;
+        QFontMetrics metrics;
+        int width;
+        int flags;
+        std::unordered_map<std::string, int> heights;
+    };
+    struct Cell {
+        std::string text;
+        std::size_t group;
+    };
+    struct Row {
+        int base;
+        std::size_t first;
+    };
+    std::size_t groupOf(const QFont& font, int width, int flags) {
+        for (std::size_t g = 0; g < groups_.size(); ++g)
+            if (groups_[g].width == width && groups_[g].flags == flags && groups_[g].font == font)
+                return g;
+        groups_.push_back({font, QFontMetrics(font), width, flags, {}});
+        return groups_.size() - 1;
+    }
+    std::vector<Group> groups_;
+    std::vector<Cell> cells_;
+    std::vector<Row> rows_;
 };
 
 // Hiding and showing the same rows in a bare view.
@@ -251,19 +315,19 @@ void BM_Build(benchmark::State& state) {
     std::vector<std::string> texts;
     StepBesideFloor(
         state, 0, [] {}, [&] { t.Build(pPerson1); }, [] {},
-        [&] { texts = FloorTexts(RowsFor(*t.world.customer, pPerson1)); });
+        [&] { FloorTexts(RowsFor(*t.world.customer, pPerson1), texts); });
     state.counters["lines"] = t.tm.LineCount();
 }
-BENCHMARK(BM_Build)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
 
 void BM_Layout(benchmark::State& state) {
     Table t;
     t.Build(pPerson1);
-    const MeasureFloor floor(t);
+    MeasureFloor floor(t);
     StepBesideFloor(
         state, t.tm.LineCount(), [] {}, [&] { t.tm.AdjustLayout(); }, [] {}, [&] { floor.Run(); });
 }
-BENCHMARK(BM_Layout)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
 
 void BM_CollapseAll(benchmark::State& state) {
     Table t;
@@ -279,7 +343,7 @@ void BM_CollapseAll(benchmark::State& state) {
         },
         [&] { t.tm.CollapseAll(); }, [&] { floor.Set(false, false); }, [&] { floor.Set(true, false); });
 }
-BENCHMARK(BM_CollapseAll)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollapseAll)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
 
 void BM_UnfoldEveryTenth(benchmark::State& state) {
     Table t;
@@ -290,13 +354,13 @@ void BM_UnfoldEveryTenth(benchmark::State& state) {
         state, t.tm.LineCount(), [&] { t.tm.CollapseAll(); }, [&] { t.UnfoldEveryTenth(); },
         [&] { floor.Set(true, false); }, [&] { floor.Set(false, true); });
 }
-BENCHMARK(BM_UnfoldEveryTenth)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnfoldEveryTenth)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
 
 void BM_RebuildOtherPerson(benchmark::State& state) {
     Table t;
     t.Build(pPerson2);
     t.tm.AdjustLayout();
-    const MeasureFloor measure(t); // the other person's texts
+    MeasureFloor measure(t); // the other person's texts
     t.Build(pPerson1);
     t.tm.AdjustLayout();
     std::vector<std::string> texts;
@@ -312,10 +376,10 @@ void BM_RebuildOtherPerson(benchmark::State& state) {
         },
         [] {},
         [&] {
-            texts = FloorTexts(RowsFor(*t.world.customer, pPerson2));
+            FloorTexts(RowsFor(*t.world.customer, pPerson2), texts);
             measure.Run();
         });
 }
-BENCHMARK(BM_RebuildOtherPerson)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildOtherPerson)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
 
 } // namespace

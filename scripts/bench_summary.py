@@ -2,7 +2,8 @@
 floor per repetition (wall time, the pair of the same repetition), the median
 and range of those ratios, the median ratio of the processor times (steadier
 on a busy machine, blind to waits on the disk), the goal and whether the median
-wall-time ratio meets it."""
+wall-time ratio meets it. A goal of "-" marks a benchmark measured without a
+goal: its ratio is only stated."""
 import json
 import statistics
 import sys
@@ -40,7 +41,8 @@ def main(plan_file):
     failed = False
     for line in open(plan_file, encoding="utf-8"):
         name, work, floor, goal, result = line.rstrip("\n").split("|")
-        goal = float(goal)
+        goal = None if goal == "-" else float(goal)
+        goal_text = "-" if goal is None else f"<= {goal:g}x"
         try:
             runs = json.load(open(result, encoding="utf-8"))["benchmarks"]
             if floor == "ratio":
@@ -49,12 +51,12 @@ def main(plan_file):
                 wall = ratios(runs, work, floor, "real_time")
                 cpu = ratios(runs, work, floor, "cpu_time")
         except (OSError, ValueError, KeyError) as e:
-            rows.append((name, "-", "-", "-", f"<= {goal:g}x", f"failed ({e})"))
+            rows.append((name, "-", "-", "-", goal_text, f"failed ({e})"))
             failed = True
             continue
         med = statistics.median(wall)
         rows.append((name, f"{med:.2f}x", f"{wall[0]:.2f}-{wall[-1]:.2f}", f"{statistics.median(cpu):.2f}x" if cpu else "-",
-                     f"<= {goal:g}x", "met" if med <= goal else f"missed by {med / goal:.2f}x"))
+                     goal_text, "no goal" if goal is None else "met" if med <= goal else f"missed by {med / goal:.2f}x"))
     head = ("benchmark", "ratio", "range", "cpu ratio", "goal", "")
     widths = [max(len(r[i]) for r in rows + [head]) for i in range(6)]
     for r in [head] + rows:
