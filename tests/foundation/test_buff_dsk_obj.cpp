@@ -214,7 +214,9 @@ TEST(CopyAndCut, AnInterruptedCopyLeavesTheOldTargetWhole) {
     int killed = 0;
     for (int round = 0; round < rounds; ++round) {
         WriteAll(dest, old);
-        const long delay = std::uniform_int_distribution<long>(0, span)(random);
+        // Every other round kills early: a slow first probe on a busy disk must not stretch every
+        // delay past the whole copy.
+        const long delay = std::uniform_int_distribution<long>(0, round % 2 == 0 ? span / 10 : span)(random);
         killed += test_support::KillAfter(delay, [&] { CopyFileKeepDate(source, dest, false); }) ? 1 : 0;
         const Bytes now = ReadAll(dest);
         ASSERT_TRUE(now == old || now == data) << "round " << round << ": " << now.size() << " bytes";
