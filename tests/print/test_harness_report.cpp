@@ -4,6 +4,7 @@
 #include "kursvang/print/harness_report.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/test_support/processes.h"
 #include "print_test_support.h"
 
 #include <QGuiApplication>
@@ -45,21 +46,6 @@ TEST_F(HarnessReportTest, ANameHoldingItsOwnCodePrintsOnce) {
     EXPECT_EQ(std::count(texts.begin(), texts.end(), "%Navn%"), 1);
 }
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return out;
-    }
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) {
-        out.append(buf.data(), n);
-    }
-    pclose(pipe);
-    return out;
-}
-
 TEST(HarnessReportPdf, ThreePagesInAPdf) {
     static int argc = 1;
     static char name[] = "test_print_harness";
@@ -78,7 +64,8 @@ TEST(HarnessReportPdf, ThreePagesInAPdf) {
         HarnessReport report(print, dir.Path().string(), "Søren Ærø", 3);
         print.Print();
     }
-    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    const std::string text =
+        kursvang::test_support::CommandOutput("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     std::size_t p1 = text.find("Side 1 / 3");
     std::size_t p2 = text.find("Side 2 / 3");
     std::size_t p3 = text.find("Side 3 / 3");

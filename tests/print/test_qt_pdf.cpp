@@ -3,6 +3,7 @@
 #include "kursvang/print/printer_text_file.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/sample_documents.h"
+#include "kursvang/test_support/processes.h"
 #include "print_test_support.h"
 
 #include <QColor>
@@ -18,22 +19,8 @@
 namespace kursvang::print::testing {
 namespace {
 
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe) {
-        return out;
-    }
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) {
-        out.append(buf.data(), n);
-    }
-    return out;
-}
-
 int PdfPages(const std::string& file) {
-    std::string info = RunCommand("pdfinfo '" + file + "' 2>/dev/null");
+    std::string info = kursvang::test_support::CommandOutput("pdfinfo '" + file + "' 2>/dev/null");
     auto p = info.find("Pages:");
     return p == std::string::npos ? -1 : std::stoi(info.substr(p + 6));
 }
@@ -71,7 +58,7 @@ TEST_F(QtPdfTest, SampleReportReadsBackWithPagesHeadingsAndAlignedNumbers) {
     print.Print();
     int pages = PdfPages(pdf_);
     EXPECT_GE(pages, 3);
-    std::string text = RunCommand("pdftotext -layout '" + pdf_ + "' -");
+    std::string text = kursvang::test_support::CommandOutput("pdftotext -layout '" + pdf_ + "' -");
     // The heading repeats on every page, and the page codes count the pages.
     std::size_t headings = 0;
     for (std::size_t p = text.find("Kursværdi"); p != std::string::npos; p = text.find("Kursværdi", p + 1)) {
@@ -96,7 +83,7 @@ TEST_F(QtPdfTest, TextFilePrinterWritesItsLines) {
     }
     f.Close();
     EXPECT_GE(PdfPages(pdf_), 2);
-    std::string text = RunCommand("pdftotext '" + pdf_ + "' -");
+    std::string text = kursvang::test_support::CommandOutput("pdftotext '" + pdf_ + "' -");
     EXPECT_NE(text.find("Kunde 150"), std::string::npos);
 }
 

@@ -14,6 +14,7 @@
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
 #include "model2_fixtures.h"
 #include "xlsx_reader.h"
@@ -31,17 +32,7 @@ namespace {
 using namespace kursvang::testing;
 using tools::ReportFixtureKind;
 
-std::string PdfText(const std::string& pdf) {
-    std::string out;
-    FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
-}
+using kursvang::test_support::PdfText;
 
 /// The real library behind the bridge, bound to the customer of the test.
 class FixtureReports : public ::testing::Test {

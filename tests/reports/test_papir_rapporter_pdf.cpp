@@ -10,6 +10,7 @@
 #include "kursvang/print/table_print.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_print.h"
+#include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
 #include "papir_rapport_world.h"
 
@@ -26,17 +27,7 @@ namespace {
 using testing::D;
 using testing::RapportVerden;
 
-std::string PdfText(const std::string& pdf) {
-    std::string out;
-    FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
-}
+using kursvang::test_support::PdfText;
 
 void EnsureGuiApplication() {
     static int argc = 1;

@@ -15,6 +15,7 @@
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/test_support/processes.h"
 
 #include <QGuiApplication>
 #include <array>
@@ -24,17 +25,7 @@
 namespace kursvang::reports {
 namespace {
 
-std::string PdfText(const std::string& pdf) {
-    std::string out;
-    FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
-}
+using kursvang::test_support::PdfText;
 
 TEST(ReportPdf, TestReportOnACustomer) {
     static int argc = 1;

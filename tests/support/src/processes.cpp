@@ -1,11 +1,14 @@
 #include "kursvang/test_support/processes.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <sched.h>
 #include <sys/mman.h>
@@ -101,6 +104,21 @@ int RunUnprivileged(const std::function<int()>& body) {
         ::_exit(body());
     }
     return pid > 0 ? ExitCode(pid) : 255;
+}
+
+std::string CommandOutput(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    if (!pipe)
+        return out;
+    std::array<char, 4096> buffer{};
+    while (const std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe.get()))
+        out.append(buffer.data(), n);
+    return out;
+}
+
+std::string PdfText(const std::string& pdf, bool layout) {
+    return CommandOutput(std::string("pdftotext ") + (layout ? "-layout '" : "'") + pdf + "' - 2>/dev/null");
 }
 
 } // namespace kursvang::test_support

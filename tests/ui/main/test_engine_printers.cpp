@@ -2,6 +2,7 @@
 // on the print engine, printed to a PDF file and read back.
 #include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
+#include "kursvang/test_support/processes.h"
 #include "kursvang/ui/main/engine_printers.h"
 
 #include <QApplication>
@@ -15,18 +16,6 @@
 
 namespace kursvang {
 namespace {
-
-std::string RunCommand(const std::string& command) {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buf{};
-    std::size_t n = 0;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0)
-        out.append(buf.data(), n);
-    return out;
-}
 
 class EnginePrintersTest : public ::testing::Test {
 protected:
@@ -48,8 +37,10 @@ protected:
         print::QwPrinter().SetBackend(std::make_unique<print::PdfFilePrinterBackend>(std::string()));
         std::filesystem::remove_all(dir_);
     }
-    std::string Text() const { return RunCommand("pdftotext '" + pdf_ + "' -"); }
-    std::string Fonts() const { return RunCommand("pdffonts '" + pdf_ + "' 2>/dev/null"); }
+    std::string Text() const { return kursvang::test_support::CommandOutput("pdftotext '" + pdf_ + "' -"); }
+    std::string Fonts() const {
+        return kursvang::test_support::CommandOutput("pdffonts '" + pdf_ + "' 2>/dev/null");
+    }
 
     std::filesystem::path dir_;
     std::string pdf_;

@@ -12,6 +12,7 @@
 #include "kursvang/reports/qt/export_commands.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
 #include "kursvang/ui/report_choice/print_valg.h"
 
@@ -33,17 +34,7 @@ using tools::ReportFixtureKind;
 
 namespace {
 
-std::string PdfText(const std::string& pdf) {
-    std::string out;
-    FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r");
-    if (!pipe)
-        return out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    pclose(pipe);
-    return out;
-}
+using kursvang::test_support::PdfText;
 
 /// A report of one line per share: its title and the share names.
 void TestBuilder(const BuildArgs& a, std::vector<std::string>& calls) {

@@ -26,4 +26,11 @@ bool KillAfter(long delayMicros, const std::function<void()>& body);
 /// when the tests run as root) and answers its exit code.
 int RunUnprivileged(const std::function<int()>& body);
 
+/// The standard output of a shell command; empty when it cannot be started.
+std::string CommandOutput(const std::string& command);
+
+/// The text of a PDF file as pdftotext reads it (with its layout unless
+/// `layout` is false); empty when the file cannot be read.
+std::string PdfText(const std::string& pdf, bool layout = true);
+
 } // namespace kursvang::test_support
