@@ -190,11 +190,4 @@ void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std:
         (*build)(BuildArgs{builder, person, nr, excel, liste.FindNr(nr), kunde, kundeFilSti});
 }
 
-void ApplyNoterPrincipper(const TPrValgListObj& liste) {
-    if (const TPrValgObj* v = liste.FindNr(13))
-        NoterPrincipper().Aktier = v->Princip;
-    if (const TPrValgObj* v = liste.FindNr(28))
-        NoterPrincipper().Obligationer = v->Princip;
-}
-
 } // namespace kursvang::reports

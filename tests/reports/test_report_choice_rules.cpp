@@ -173,15 +173,9 @@ TEST(ReportChoiceRules, TheNotesRunWithThePrincipleOfTheirList) {
     TPrValgListObj liste;
     CollectChoices(r.rules.State(), *r.kunde, liste);
     ASSERT_EQ(liste.Numbers(), (std::vector<int>{13, 28}));
-    NoterPrincipper() = {0, 0};
-    ApplyNoterPrincipper(liste);
-    EXPECT_EQ(NoterPrincipper().Aktier, 3);
-    EXPECT_EQ(NoterPrincipper().Obligationer, 1);
-    // A list without the notes leaves the principles as they were.
-    TPrValgListObj uden;
-    uden.Add().Nr = 1;
-    ApplyNoterPrincipper(uden);
-    EXPECT_EQ(NoterPrincipper().Aktier, 3);
+    // The builders read the principle from their own choice.
+    EXPECT_EQ(liste.FindNr(13)->Princip, 3);
+    EXPECT_EQ(liste.FindNr(28)->Princip, 1);
 }
 
 TEST(ReportStamdataSource, TheOpenCustomersPersonsReachTheStandardCodes) {

@@ -542,8 +542,6 @@ bool TfPrint::PrintValider() {
     const reports::ChoiceCheck check = reports::PrintValider(Rules.State(), kunde_, ValgListe);
     if (!check.ok)
         ShowMessage(check.message, check.information ? MsgDlgType::Information : MsgDlgType::Error);
-    else
-        reports::ApplyNoterPrincipper(ValgListe);
     return check.ok;
 }
 

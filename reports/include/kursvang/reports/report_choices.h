@@ -113,8 +113,4 @@ void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std:
                  std::uint8_t person, const TPrValgListObj& liste, const TKunde& kunde,
                  const std::string& kundeFilSti);
 
-/// The notes' builders take the principles chosen for 13 and 28 in `liste`
-/// (the others keep theirs); the report choice calls it once its list is made.
-void ApplyNoterPrincipper(const TPrValgListObj& liste);
-
 } // namespace kursvang::reports
