@@ -46,11 +46,13 @@ struct ValoerTabel {
     std::array<std::vector<EgenBevaegelse>, 2> perPerson;
 };
 
-ValoerTabel valoerTal(const TObligationRec& bond) {
+// The table of the movements taken in the given order (all of them, each once);
+// without an order, in the bond's own order.
+ValoerTabel valoerTal(const TObligationRec& bond, const std::vector<std::size_t>* orden = nullptr) {
     ValoerTabel out;
     out.tal.reserve(bond.Bev.size());
-    for (std::size_t i = 0; i < bond.Bev.size(); ++i) {
-        const auto& mv = bond.Bev[i];
+    for (std::size_t k = 0; k < bond.Bev.size(); ++k) {
+        const auto& mv = bond.Bev[orden ? (*orden)[k] : k];
         out.tal.push_back(ValoerTal{DagNummer(mv.ValoerDato), IndkomstAarAfDato(mv.ValoerDato)});
         if (mv.Person == 0 || mv.Person == 1)
             out.perPerson[static_cast<std::size_t>(mv.Person)].push_back(
@@ -226,15 +228,41 @@ void BeregnAarligeObligationer(TObligationAll& state) {
     const int first = state.ForsteAarAlle == 0 ? 2016 : state.ForsteAarAlle;
     // Each statement's interest depends on its own bond, person and year only, so
     // the bonds are taken one at a time with their dates read once.
+    //
+    // The movements are read in value-date order and then left in trade-date
+    // order, as sorting them by value date and then by trade date would leave
+    // them; both orders are worked out on the keys and the movements are moved
+    // once (not at all when they already stand in that order). The interest walk
+    // of a person (the only one used here) reads the table, never the movements.
+    std::vector<std::size_t> valoerOrden, datoOrden;
+    std::vector<TBevagelseOblRec> flyttet;
     for (int b = 0; b < state.Antal; ++b) {
         TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
-        SorterEfterValoer(bond);
-        const auto bt = valoerTal(bond);
+        const std::size_t n = bond.Bev.size();
+        midtQuicksortOrden(
+            n, [&](std::size_t i) { return DagNummer(bond.Bev[i].ValoerDato); }, valoerOrden);
+        const auto bt = valoerTal(bond, &valoerOrden);
         const auto days = statementDays(bond);
         for (int p = 0; p < 2; ++p)
             for (int Y = first; Y <= 2016; ++Y)
                 renteForObligation(bond, bt, days, Y, p);
-        SorterEfterDato(bond);
+        midtQuicksortOrden(
+            n,
+            [&](std::size_t k) {
+                const auto& m = bond.Bev[valoerOrden[k]];
+                return std::pair<int, int32_t>(DagNummer(m.Dato), m.Kl);
+            },
+            datoOrden);
+        bool samme = true;
+        for (std::size_t k = 0; k < n && samme; ++k)
+            samme = valoerOrden[datoOrden[k]] == k;
+        if (samme)
+            continue;
+        flyttet.clear();
+        flyttet.reserve(n);
+        for (std::size_t k = 0; k < n; ++k)
+            flyttet.push_back(std::move(bond.Bev[valoerOrden[datoOrden[k]]]));
+        bond.Bev.swap(flyttet);
     }
 }
 

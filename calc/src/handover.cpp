@@ -86,12 +86,13 @@ void setPrinciple(TBeregningsprincip& bp, int bp1, int bp2, int aar1, int aar2, 
 template <class Bevaegelse>
 void foersteIndkomstAar(const std::vector<Bevaegelse>& bev, size_t n, bool (&has)[2], int (&first)[2]) {
     n = std::min(n, bev.size());
+    const PeriodeTal& periode = periodeTal();
     for (size_t i = 0; i < n; ++i) {
         const TBevagelseRec& m = bev[i];
         if (m.Person != 0 && m.Person != 1)
             continue;
         has[m.Person] = true;
-        first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(m.Dato));
+        first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(periode, m.Dato));
     }
 }
 
@@ -442,9 +443,7 @@ void buildBondAnnualRows(TObligationAll& state, TObligationRec& row) {
             row.Aarl.push_back(a);
         }
     }
-    midtQuicksort(row.Aarl, [](const TAarligOplObl& x, const TAarligOplObl& y) {
-        return DagNummer(x.Dato) < DagNummer(y.Dato);
-    });
+    midtQuicksortEfterNoegle(row.Aarl, [](const TAarligOplObl& x) { return DagNummer(x.Dato); });
 }
 
 void handOverBondStatement(int row, const TDekAarligOplOblRec& rec) {

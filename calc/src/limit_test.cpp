@@ -43,6 +43,8 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
     int firstYear = 0;
     const int d1993 = fixedDay<19, 5, 1993>();
     const int d2005 = fixedDay<31, 12, 2005>();
+    // Each movement's date is read once for its income year and its day number.
+    const PeriodeTal& periode = periodeTal();
     for (int s = 0; s < st.Antal; ++s) {
         const auto& a = st.Rows[s];
         if (a.BorsNot != 1)
@@ -52,10 +54,13 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
             const auto& m = a.Bev[i];
             if (civilstand == 2 && m.Person != person)
                 continue;
-            const int y = incomeYear(m.Dato);
+            const DateParts dp = LaesDato(m.Dato);
+            const int y = dp.y -
+                          (DagNummer(dp.d, dp.m, 2016) < periode.startDagMaaned ? periode.e.y : periode.s.y) +
+                          2016;
             if (firstYear == 0 || y < firstYear)
                 firstYear = y;
-            const int d = dayNo(m.Dato);
+            const int d = m.Dato[0] == '\0' ? 0 : DagNummer(dp.d, dp.m, dp.y);
             if (d < d2005 && m.AktType != 1 && m.AktType != 2)
                 dates.push_back(d < d1993 ? d19051993() : Dato(m.Dato));
         }
@@ -108,6 +113,34 @@ double valueAtDate(const char* date, int group, std::vector<double>* pct) {
         }
     }
     return sum;
+}
+
+LimitValue limitValueAt(const Dato& date, int group) {
+    auto& table = shares().Graenser[group];
+    LimitValue out;
+    out.day = dayNo(date);
+    out.incomeYear = incomeYear(date.c_str());
+    out.rows = table.size();
+    double sum = 0;
+    for (std::size_t r = 0; r < table.size(); ++r) {
+        for (const auto& v : table[r].Vaerdier) {
+            if (dayNo(v.GraenseDato) != out.day)
+                continue;
+            sum += v.GraenseNom * v.GraenseKurs;
+            out.pct.emplace_back(r, v.GraenseStkStr != 0 ? v.GraenseKurs / v.GraenseStkStr * 100 : 0.0);
+            break;
+        }
+    }
+    out.value = sum;
+    return out;
+}
+
+double LimitValue::apply(std::vector<double>& pctOut) const {
+    if (pctOut.size() < rows)
+        pctOut.resize(rows, 0.0);
+    for (const auto& [r, v] : pct)
+        pctOut[r] = v;
+    return value;
 }
 
 int test2005(int person, int civilstand) {

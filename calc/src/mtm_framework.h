@@ -17,6 +17,10 @@ namespace kalkyle {
 // collected, real movements in table order first and valuation points after them.
 template <class Movement>
 void SorterBevaegelsesliste(std::vector<Movement>& list) {
+    // A stable sort leaves a list already in order as it is.
+    if (std::is_sorted(list.begin(), list.end(),
+                       [](const Movement& a, const Movement& b) { return BevagelseFoer(a, b); }))
+        return;
     std::stable_sort(list.begin(), list.end(),
                      [](const Movement& a, const Movement& b) { return BevagelseFoer(a, b); });
 }
@@ -26,6 +30,12 @@ void SorterBevaegelsesliste(std::vector<Movement>& list) {
 template <class Movement>
 void SorterBevaegelsesliste(std::vector<Movement>& list, std::vector<Movement>& buffer) {
     const size_t n = list.size();
+    // A list already in order stays as it is, as the merge would leave it.
+    bool ordnet = true;
+    for (size_t i = 1; i < n && ordnet; ++i)
+        ordnet = !BevagelseFoer(list[i], list[i - 1]);
+    if (ordnet)
+        return;
     buffer.resize(n);
     for (size_t width = 1; width < n; width *= 2) {
         for (size_t lo = 0; lo < n; lo += 2 * width) {

@@ -35,9 +35,19 @@ void midtQuicksort(std::vector<T>& v, int lo, int hi, Before before) {
     }
 }
 
+// Elements already in strictly ascending order are left as they are: with no two
+// equal, every sort ends in that one order, so the steps need not be taken.
+template <class T, class Before>
+bool strengtStigende(const std::vector<T>& v, Before before) {
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!before(v[i - 1], v[i]))
+            return false;
+    return true;
+}
+
 template <class T, class Before>
 void midtQuicksort(std::vector<T>& v, Before before) {
-    if (!v.empty())
+    if (!v.empty() && !strengtStigende(v, before))
         midtQuicksort(v, 0, static_cast<int>(v.size()) - 1, before);
 }
 
@@ -55,19 +65,56 @@ void midtQuicksortEfterNoegle(std::vector<T>& v, KeyOf keyOf) {
         return;
     thread_local std::vector<std::pair<Key, size_t>> keys;
     thread_local std::vector<T> sorted;
+    // The order depends on the keys alone: lists with the same keys as the last
+    // one sorted here (the yearly rows of one bond after another) take its order.
+    thread_local std::vector<Key> lastKeys;
+    thread_local std::vector<size_t> lastOrder;
     keys.clear();
     keys.reserve(v.size());
     for (size_t i = 0; i < v.size(); ++i)
         keys.emplace_back(keyOf(v[i]), i);
-    midtQuicksort(keys, [](const std::pair<Key, size_t>& a, const std::pair<Key, size_t>& b) {
-        return a.first < b.first;
-    });
+    bool same = lastKeys.size() == keys.size();
+    for (size_t i = 0; i < keys.size() && same; ++i)
+        same = lastKeys[i] == keys[i].first;
+    if (same) {
+        for (size_t k = 0; k < keys.size(); ++k)
+            keys[k].second = lastOrder[k];
+    } else {
+        lastKeys.clear();
+        for (const auto& k : keys)
+            lastKeys.push_back(k.first);
+        midtQuicksort(keys, [](const std::pair<Key, size_t>& a, const std::pair<Key, size_t>& b) {
+            return a.first < b.first;
+        });
+        lastOrder.clear();
+        for (const auto& k : keys)
+            lastOrder.push_back(k.second);
+    }
     sorted.clear();
     sorted.reserve(v.size());
     for (const auto& k : keys)
         sorted.push_back(std::move(v[k.second]));
     v.swap(sorted);
     sorted.clear();
+}
+
+// The order in which the sort above would leave n elements whose keys are
+// keyOf(0) .. keyOf(n - 1): element order[k] comes k-th. Lets a caller read a
+// list in sorted order, or sort it twice with one move, without moving it.
+template <class KeyOf>
+void midtQuicksortOrden(size_t n, KeyOf keyOf, std::vector<size_t>& order) {
+    using Key = decltype(keyOf(size_t{0}));
+    thread_local std::vector<std::pair<Key, size_t>> keys;
+    keys.clear();
+    keys.reserve(n);
+    for (size_t i = 0; i < n; ++i)
+        keys.emplace_back(keyOf(i), i);
+    midtQuicksort(keys, [](const std::pair<Key, size_t>& a, const std::pair<Key, size_t>& b) {
+        return a.first < b.first;
+    });
+    order.resize(n);
+    for (size_t k = 0; k < n; ++k)
+        order[k] = keys[k].second;
 }
 
 } // namespace kalkyle

@@ -88,7 +88,9 @@ int StartAarDagNr(int Y) {
 }
 
 bool IIndkomstAar(int dagNr, int Y) {
-    return SlutAarDagNr(Y - 1) < dagNr && dagNr < StartAarDagNr(Y + 1);
+    const PeriodeTal& p = periodeTal();
+    return DagNummer(p.e.d, p.e.m, Y - 1 + p.e.y - 2016) < dagNr &&
+           dagNr < DagNummer(p.s.d, p.s.m, Y + 1 + p.s.y - 2016);
 }
 
 bool BevagelseFoer(const TBevagelseRec& a, const TBevagelseRec& b) {

@@ -141,6 +141,18 @@ double limitAmount(int year, bool joint);
 int exceedsLimit(int year, double value, int civilstand, int spouse);
 std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, const Dato& to);
 double valueAtDate(const char* date, int group, std::vector<double>* pct);
+// A limit date with what valueAtDate gives there, worked out once: the limit
+// table does not change while the gains are computed.
+struct LimitValue {
+    int day = 0;
+    int incomeYear = 0;
+    double value = 0;
+    std::size_t rows = 0;                            // rows of the limit group
+    std::vector<std::pair<std::size_t, double>> pct; // percent prices written, per row
+    // As valueAtDate with a percent list: writes the prices and gives the value.
+    double apply(std::vector<double>& pctOut) const;
+};
+LimitValue limitValueAt(const Dato& date, int group);
 int test2005(int person, int civilstand);
 int limitsControl(int civilstand);
 

@@ -15,6 +15,8 @@ struct ShareInfo {
     int saleDates = 0;   // sale-date entries filled for the current share
     Dato entryDate = d19051993();
     std::vector<Dato> limitDates;
+    std::vector<LimitValue> limitValues;      // of limitDates, in their order
+    LimitValue limit2005;                     // of 31-12-2005
     double rightsAcq = 0;                     // acquisition sum of the rights consumed by the current sale
     bool applied1993 = false;                 // the 1993 price was applied to the current share
     std::vector<double> entryPrices, scratch; // percent prices per limit row of the group

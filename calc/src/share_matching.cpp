@@ -176,19 +176,26 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     static const int d1993 = fixedDay<19, 5, 1993>();
     static const int d2006 = fixedDay<1, 1, 2006>();
     const int saleDay = dayNo(saleDate);
-    if (dayNo(dates[0]) == d1993) {
-        e1993 = exceedsLimit(1993, valueAtDate(dates[0].c_str(), group, nullptr), c.civ, spouse) != 0;
+    // The values of the limit dates, worked out once per person where they were
+    // listed (the group is the one they were worked out for).
+    const bool kendt = info.limitValues.size() == dates.size();
+    if ((kendt ? info.limitValues[0].day : dayNo(dates[0])) == d1993) {
+        const double v0 = kendt ? info.limitValues[0].value : valueAtDate(dates[0].c_str(), group, nullptr);
+        e1993 = exceedsLimit(1993, v0, c.civ, spouse) != 0;
         start = 1;
     }
-    const bool second = saleDay >= d2006 && !faktisk &&
-                        exceedsLimit(2005, valueAtDate(d31122005().c_str(), group, nullptr), c.civ, spouse);
+    const bool second =
+        saleDay >= d2006 && !faktisk &&
+        exceedsLimit(2005, kendt ? info.limit2005.value : valueAtDate(d31122005().c_str(), group, nullptr),
+                     c.civ, spouse);
     bool first1 = true, first2 = true;
     for (std::size_t k = start; k < dates.size(); ++k) {
         const Dato& d = dates[k];
-        if (dayNo(d) > saleDay)
+        if ((kendt ? info.limitValues[k].day : dayNo(d)) > saleDay)
             break;
-        const double v = valueAtDate(d.c_str(), group, &info.scratch);
-        if (!exceedsLimit(incomeYear(d.c_str()), v, c.civ, spouse))
+        const double v =
+            kendt ? info.limitValues[k].apply(info.scratch) : valueAtDate(d.c_str(), group, &info.scratch);
+        if (!exceedsLimit(kendt ? info.limitValues[k].incomeYear : incomeYear(d.c_str()), v, c.civ, spouse))
             continue;
         for (bool* first : {&first1, second ? &first2 : nullptr}) {
             if (!first)
@@ -219,11 +226,17 @@ int threeYearTest(const SaleContext& c, int group, int spouse) {
         lo = endOfYear(y - 3);
         hi = startOfYear(y + 1);
     }
-    for (const auto& d : c.info.limitDates) {
-        if (!(dayNo(lo) < dayNo(d) && dayNo(d) < dayNo(hi)))
+    const auto& dates = c.info.limitDates;
+    const bool kendt = c.info.limitValues.size() == dates.size();
+    const int dLo = dayNo(lo), dHi = dayNo(hi);
+    for (std::size_t k = 0; k < dates.size(); ++k) {
+        const Dato& d = dates[k];
+        const int n = kendt ? c.info.limitValues[k].day : dayNo(d);
+        if (!(dLo < n && n < dHi))
             continue;
-        const double v = truncWhole(valueAtDate(d.c_str(), group, nullptr));
-        if (exceedsLimit(incomeYear(d.c_str()), v, c.civ, spouse))
+        const double v =
+            truncWhole(kendt ? c.info.limitValues[k].value : valueAtDate(d.c_str(), group, nullptr));
+        if (exceedsLimit(kendt ? c.info.limitValues[k].incomeYear : incomeYear(d.c_str()), v, c.civ, spouse))
             return 1;
     }
     return 0;
@@ -545,6 +558,11 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 const Dato startNext = startOfYear(2017);
                 const Dato to = dayNo(startNext) < fixedDay<31, 12, 2005>() ? startNext : d31122005();
                 info.limitDates = buildLimitDates(limitGroup, civ, d19051993(), to);
+                info.limitValues.clear();
+                info.limitValues.reserve(info.limitDates.size());
+                for (const Dato& d : info.limitDates)
+                    info.limitValues.push_back(limitValueAt(d, limitGroup));
+                info.limit2005 = limitValueAt(d31122005(), limitGroup);
             }
             findEntryDate(c, limitGroup, spouse, faktisk);
             exceeded3 = threeYearTest(c, limitGroup, spouse);

@@ -3,12 +3,14 @@
 // line, the gains by income type and the remarks. Every worksheet row is text.
 
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/call_dll.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_run.h"
 
 #include <cstdio>
+#include <exception>
 
 namespace kursvang::reports {
 
@@ -30,6 +32,21 @@ void RunObligationBeregning(TKunde& kunde, double fraDato, double tilDato, std::
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
     kunde.Beregn(kind);
+}
+
+/// The bond gains with the tax-return fields, as the customer's calculation of kind 11 leaves them.
+/// That calculation runs the same whole-customer operation once per bond, each run replacing the
+/// previous one's results; one run gives the same lines, fields and sums.
+void RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double tilDato) {
+    kunde.AvanceFraDato = fraDato;
+    kunde.AvanceTilDato = tilDato;
+    if (kunde.CountObligationer(2, true) == 0)
+        return;
+    try {
+        CallDll().BeregnAvanceObligation(true, true);
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
+    }
 }
 
 } // namespace
@@ -166,7 +183,7 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
                               "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
 
     BeregningsScope scope(kunde, k.person);
-    RunObligationBeregning(kunde, fraDato, tilDato, 11);
+    RunObligationsAvanceMedSkatFelter(kunde, fraDato, tilDato);
 
     const int dec = ReportSettings().AntalDecimaler;
     bool foersteRaekke = false;

@@ -322,6 +322,19 @@ TEST_F(GainsNotes, DetailedBondGainsOfACompanyAndOfPerson2) {
     EXPECT_EQ(RowsOf(builder, "AvanceKommLinie2").size(), 3u);
 }
 
+TEST_F(GainsNotes, DetailedBondGainsRunTheBondGainsOnceForAllBonds) {
+    obligation(kO1, "Stat 2020");
+    obligation(kO2, "Real 2030");
+    w.fake.AddSalgsLinie(1, 0, kO2, SalgsLinie(20, 1000, 1010, 1000, 10));
+    BuildAvanceberegningDetaljeretObligationer(ctx(), D(2016, 1, 1), D(2016, 12, 31));
+    std::size_t runs = 0;
+    for (const std::string& call : w.fake.calls)
+        runs += call.rfind("BeregnAvanceObligation(", 0) == 0;
+    EXPECT_EQ(runs, 1u);
+    EXPECT_EQ(texts("PapirHeader"), std::vector<std::string>{std::string(kO2) + " :  Real 2030"});
+    EXPECT_EQ(kunde->AvanceTilDato, D(2016, 12, 31));
+}
+
 TEST(GainsPeriodText, AccountingPeriodMovedToTheIncomeYears) {
     World w;
     auto kunde = nyKunde();

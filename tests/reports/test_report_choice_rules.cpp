@@ -173,7 +173,7 @@ TEST(ReportChoiceRules, TheNotesRunWithThePrincipleOfTheirList) {
     TPrValgListObj liste;
     CollectChoices(r.rules.State(), *r.kunde, liste);
     ASSERT_EQ(liste.Numbers(), (std::vector<int>{13, 28}));
-    // The builders read the principle from their own choice.
+    // Each notes choice carries its list's principle (item index + 1) to its builder.
     EXPECT_EQ(liste.FindNr(13)->Princip, 3);
     EXPECT_EQ(liste.FindNr(28)->Princip, 1);
 }

@@ -127,8 +127,9 @@ std::unique_ptr<TKunde> MakeLargeKunde(int shares, int movements) {
 
 void AddLargeBonds(TKunde& kunde, int bonds, int movements) {
     for (int n = 0; n < bonds; ++n) {
+        // "DK9" and nine digits; the modulo tells the compiler the number fits.
         char isin[13];
-        std::snprintf(isin, sizeof isin, "DK9%09d", n);
+        std::snprintf(isin, sizeof isin, "DK9%09d", n % 1000000000);
         auto o = kunde.CreateObligation();
         o->Fondskode = isin;
         o->Navn = "Obligation " + std::to_string(n);

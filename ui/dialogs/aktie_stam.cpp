@@ -12,6 +12,7 @@
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/ui/dialogs/ak_dialogs.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/papir_stam_fields.h"
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "kursvang/ui/dialogs/tab_status_skift.h"
 #include "kursvang/ui/tables/security_combos.h"
@@ -278,11 +279,9 @@ TfAktie::TfAktie(QWidget* parent)
         if (next != btnCancel && next != btnHelp)
             isinExit(true);
     });
-    Fields->Track(deFra, [this](QWidget*) {
-        const double fra = deFra->Date();
-        if (fra > 0)
-            deTil->setText(QString::fromStdString(TilDatoText(fra)));
-    });
+    fraField_ = new TPgf19FraField(this, deFra, deTil, Fields,
+                                   [this] { return static_cast<TVaerdiPapir*>(share()); });
+    BindValutaCombo(cbValuta, Fields);
     connect(bKurser, &QPushButton::clicked, this, [this] {
         try {
             kurserClicked();
@@ -499,6 +498,7 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
     // The panel shows the share's dates from the start.
     deFra->setEnabled(false);
     opdaterPrincipper(false);
+    fraField_->Loaded();
     modified_ = wasModified;
     colours();
     loaded_ = snapshot();

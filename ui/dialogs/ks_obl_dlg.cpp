@@ -430,6 +430,9 @@ bool TfKSObl::EditBevaegelse(TBevagelseObligation*& bev, TBusinessObjList& oblig
         return ny.get();
     };
     dlg.Model.EditMode = bev != nullptr;
+    // A new movement starts with the person the main window has chosen.
+    if (const TKunde* kunde = FindKunde(&owner))
+        dlg.StartPerson = kunde->PersonValgt == 1 ? 1 : 0;
     if (!bev)
         bev = nyBev(owner);
     dlg.Edit(bev, 1, 0);

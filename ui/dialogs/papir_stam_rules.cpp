@@ -1,6 +1,11 @@
 #include "kursvang/ui/dialogs/papir_stam_rules.h"
 
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser.h"
+
+#include <cctype>
 
 namespace kursvang {
 
@@ -162,6 +167,49 @@ void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, b
         SetSkiftControls(k.SkiftP2.Checked, k.SkiftLabelP2, k.AarP2);
     if (changed && !(k == before))
         modified = true;
+}
+
+} // namespace kursvang
+
+namespace kursvang {
+
+TPgf19FraExitResult Pgf19FraExit(const TPgf19FraExit& in,
+                                 const std::function<int(const std::string&)>& notice) {
+    TPgf19FraExitResult out;
+    out.FraText = in.FraText;
+    const double fra = StrToDateDef(in.FraText, 0);
+    out.TilText = fra > 0 ? TilDatoText(fra) : std::string();
+    if (fra <= 0 || in.FraText == in.EntryText ||
+        FormatDateTimeStr("ddmm", fra) == FormatDateTimeStr("ddmm", in.StoredFraDato))
+        return out;
+    if (FormatDateTimeStr("ddmm", fra) == FormatDateTimeStr("ddmm", in.StartDato) &&
+        notice(kPgf19SammenfaldTekst) != mrOk) {
+        // Not confirmed: the date the field had before stays.
+        out.FraText = in.EntryText;
+        const double old = StrToDateDef(in.EntryText, 0);
+        out.TilText = old > 0 ? TilDatoText(old) : std::string();
+        return out;
+    }
+    out.SetTilDato = true;
+    out.TilDato = IncOneYear(fra) - 1;
+    if (in.PriceDatabase && !TAutoKurser::IsUltimoDato(fra))
+        notice(kUltimoKursTekst);
+    return out;
+}
+
+std::string ValutaExitTekst(const std::string& text, const std::string& chosenText,
+                            const std::string& chosenCode) {
+    if (!chosenText.empty() && text == chosenText && !chosenCode.empty() && text != chosenCode)
+        return chosenCode;
+    return text;
+}
+
+std::string ValutaTastetTekst(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            out += c;
+    return UpperStr(out);
 }
 
 } // namespace kursvang

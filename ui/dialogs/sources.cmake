@@ -76,3 +76,13 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/sim_afs.h
     include/kursvang/ui/dialogs/aktie_split_dlg.h
 )
+# The bond master-data dialog with its rules, and the fields it shares with
+# the share master-data dialog.
+list(APPEND ui_sources
+    dialogs/obligat_stam_rules.cpp
+    dialogs/papir_stam_fields.cpp
+    dialogs/obligat_stam.cpp
+    include/kursvang/ui/dialogs/obligat_stam_rules.h
+    include/kursvang/ui/dialogs/papir_stam_fields.h
+    include/kursvang/ui/dialogs/obligat_stam.h
+)

@@ -15,12 +15,14 @@
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/services/crash/guarded_application.h"
+#include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/program_model_context.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/tab_eao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -143,6 +145,11 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     print::InstallQtPrinters();
     InstallEngineTextPrinters();
     print::InstallHeaderFooterDialog();
+    // The entry-value view of the gains result stores through the yearly-information panel.
+    RegistrerIndgangsvaerdiPanel();
+    // A customer file with a missing share split asks what to do; the converter never asks.
+    if (!options.converter)
+        InstallerAktieSplitSpoergsmaal();
     SetUserInterface(headless ? static_cast<UserInterface*>(&quietUi) : &qtUi);
 
     SetAppIniName(GetLegacyIniName());

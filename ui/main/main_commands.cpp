@@ -24,6 +24,7 @@
 #include "kursvang/platform/atomic_file.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/reports/qt/export_commands.h"
+#include "kursvang/reports/report_stamdata_source.h"
 #include "kursvang/services/crash/crash_browser.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/system/about_info.h"
@@ -34,12 +35,15 @@
 #include "kursvang/ui/diagnostics/dll_forms.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/dialogs/ind_vrdi.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
+#include "kursvang/ui/dialogs/result_registration.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 #include "kursvang/ui/prices/vis_kursdata.h"
+#include "kursvang/ui/report_choice/print_valg.h"
 #include "kursvang/ui/start/data_plac.h"
 #include "kursvang/ui/start/overfoer_dialogs.h"
 
@@ -326,6 +330,15 @@ void TfTreeMain::registerProgramDialogs() {
                 };
             return done(services::ShowSystemSetup(owner, std::move(seams)));
         });
+    // The gains result, the simulation and the entry-value explanation; a test's own stand-ins win.
+    if (!dialogs.Has(dlg::Result) && !dialogs.Has(dlg::Simulation) && !dialogs.Has(dlg::IndVrdi))
+        RegisterResultDialogs(dialogs, [this] { EkstraKurser(); });
+    // The report choice with every report of the program.
+    if (!dialogs.Has(dlg::Print))
+        RegisterPrintValgDialog(dialogs);
+    SetIndgangsvaerdierRunner([this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
+    // The standard print codes print the persons of the customer this window has open.
+    reports::InstallKundeStamdataSource([this]() -> const TKunde* { return WorkingKunde(); });
 }
 
 void TfTreeMain::buildCommands() {

@@ -14,6 +14,7 @@
 #include "kursvang/ui/panels/aarlig_opl_dock.h"
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
+#include "kursvang/ui/panels/tab_ob_ks.h"
 #include "kursvang/ui/start/overfoer_dialogs.h"
 
 #include <QCoreApplication>
@@ -54,11 +55,6 @@ bool TStandInPanel::CommitPanel(bool, bool) {
 }
 
 void MainWindowServices::FillDefaults() {
-    auto standIn = [](const char* title) {
-        return [title](QWidget* owner) -> TfTreePnl* {
-            return new TStandInPanel(QString::fromUtf8(title), owner);
-        };
-    };
     if (!makeKundePanel)
         makeKundePanel = [](QWidget* owner) { return MakeKundePanel(owner); };
     if (!makeAktieTabel)
@@ -66,7 +62,7 @@ void MainWindowServices::FillDefaults() {
     if (!makeAarligOpl)
         makeAarligOpl = [](QWidget* owner) { return MakeAarligOplPanel(owner); };
     if (!makeOblTabel)
-        makeOblTabel = standIn("Obligationer - køb og salg");
+        makeOblTabel = [](QWidget* owner) -> TfTreePnl* { return new TfTabObKS(owner); };
     if (!runUpdateCheck)
         runUpdateCheck = [](bool forced, QWidget* owner) { RunUpdateCheck(owner, forced); };
     if (!getFaqLink)

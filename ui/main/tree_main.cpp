@@ -20,10 +20,12 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/reports/report_stamdata_source.h"
 #include "kursvang/services/crash/crash_browser.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
+#include "kursvang/ui/report_choice/print_valg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -109,6 +111,8 @@ TfTreeMain::~TfTreeMain() {
         SetCalcBridge(nullptr);
     setup_.SetHost(nullptr);
     SetGemKundeFil({});
+    SetIndgangsvaerdierRunner({});
+    reports::InstallKundeStamdataSource({});
     crash::SetExceptionHandler({});
     if (MainWindow() == this)
         SetMainWindow(nullptr);

@@ -62,3 +62,10 @@ list(APPEND ui_sources
     include/kursvang/ui/panels/resultat_tabel.h
     include/kursvang/ui/panels/tab_res.h
 )
+# The bond purchases and sales table.
+list(APPEND ui_sources
+    panels/obl_lines.cpp
+    panels/tab_ob_ks.cpp
+    include/kursvang/ui/panels/obl_lines.h
+    include/kursvang/ui/panels/tab_ob_ks.h
+)

@@ -416,13 +416,14 @@ private slots:
 
     void panelsWithoutEditActionsLeaveTheEditItemsOff() {
         TfTreeMain& w = open();
-        // The bond node's stand-in panel offers no edit actions; the share panel does.
+        // The bond and share panels offer the edit actions; the yearly-information panel does not.
         SelectTreeNode(w.NodeOblKS, w.TreeView, 1);
-        QVERIFY(!w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
+        QVERIFY(w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionPlus"))->isEnabled());
         SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
+        QVERIFY(!w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
         SelectTreeNode(w.NodeKunde, w.TreeView, 1);
         QVERIFY(!w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
@@ -980,7 +981,7 @@ private slots:
         QCOMPARE(dialogs.Names(), std::vector<std::string>{dlg::About});
     }
 
-    void commandsWithoutTheirDialogStayDisabled() {
+    void everyCommandComesWithItsDialog() {
         SetProgramArguments({});
         ResetSwitchCaches();
         RTParams = RTParamRec{};
@@ -992,8 +993,9 @@ private slots:
         window = std::make_unique<TfTreeMain>(*setup, s);
         window->OpenKundeFil(world->data() + "/10002.6D1");
         QVERIFY(window->WorkingKunde());
+        // The report choice, the gains results and the simulation come with the window.
         for (const char* name : {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering"})
-            QVERIFY2(!window->Action(QString::fromLatin1(name))->isEnabled(), name);
+            QVERIFY2(window->Action(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(window->Action(QStringLiteral("ActionSave"))->isEnabled());
         QVERIFY(window->Action(QStringLiteral("mmiHelpFAQ"))->isEnabled());
         // The system windows, the header and footer definitions, valuation, subgroups, the share-type help

@@ -82,3 +82,14 @@ kursvang_add_test(NAME test_ui_akt_omb
 kursvang_add_test(NAME test_ui_aktie_split
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aktie_split.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
     LIBS ui LABEL ui QT)
+# The bond panel and the bond master-data dialog: the rules without a window,
+# the windows offscreen.
+kursvang_add_test(NAME test_ui_bond_rules
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bond_rules.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
+    LIBS ui LABEL ui)
+kursvang_add_test(NAME test_ui_bond_panel
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bond_panel.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
+    LIBS ui LABEL ui QT)
+kursvang_add_test(NAME test_ui_obligat_stam
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_obligat_stam.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
+    LIBS ui LABEL ui QT)

@@ -22,6 +22,7 @@ namespace kursvang {
 class TAktie;
 class TBusinessObjList;
 class TDateEd;
+class TPgf19FraField;
 
 // Rewrites the share's status-change types from the last backwards,
 // alternating, so that the last one has `type` (0 or 1).
@@ -108,6 +109,7 @@ private:
     QLabel* labFra_;
     QLabel* labTil_;
     QLabel* labKurser_;
+    TPgf19FraField* fraField_ = nullptr;
 };
 
 } // namespace kursvang

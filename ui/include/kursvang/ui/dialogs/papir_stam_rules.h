@@ -6,6 +6,7 @@
 // write the result back.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace kursvang {
@@ -67,5 +68,50 @@ struct TAktieStamFakta {
 // Runs the rules; with `changed` (a click, not the loading) every person gets
 // a valid principle and a difference from before sets `modified`.
 void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, bool changed, bool& modified);
+
+} // namespace kursvang
+
+namespace kursvang {
+
+// Leaving the §19 from-date of a share or a bond. The to-date becomes the
+// from-date plus one year less a day (empty while the from-date is empty or
+// no date). A from-date whose day and month changed from the security's
+// stored one gets two notices: on the customer's start day and month the
+// income years coincide (closing that notice other than by OK puts the
+// entry text back and ends the exit), and with the price database loaded a
+// date that is no month's last day is told that only month-end prices are
+// fetched automatically.
+struct TPgf19FraExit {
+    std::string EntryText;    // the from-date's text when the field was entered
+    std::string FraText;      // its text now
+    double StoredFraDato = 0; // the security's `FraDato`
+    double StartDato = 0;     // the customer's start date
+    bool PriceDatabase = false;
+};
+
+struct TPgf19FraExitResult {
+    std::string FraText;     // what the from-date shows afterwards
+    std::string TilText;     // what the to-date shows afterwards
+    bool SetTilDato = false; // the security's `TilDato` takes the to-date
+    double TilDato = 0;
+};
+
+inline constexpr const char* kPgf19SammenfaldTekst =
+    "§19-selskabets/-foreningens indkomstår er sammenfaldende med skatteyderens indkomstår,\r\n"
+    "hvorfor ultimokurser tages fra de årlige oplysninger og dermed ikke skal angives her.";
+inline constexpr const char* kUltimoKursTekst = "Automatisk kursopdatering anvender kun månedens ultimokurs.";
+
+// `notice` shows a confirmation with an OK button and answers its modal result.
+TPgf19FraExitResult Pgf19FraExit(const TPgf19FraExit& in,
+                                 const std::function<int(const std::string&)>& notice);
+
+// Leaving the currency combo: the text of a chosen entry ("EUR    (Euro)")
+// becomes the entry's code; a typed text stays. `chosenText` is the text of
+// the item the combo's text names (empty when it names none).
+std::string ValutaExitTekst(const std::string& text, const std::string& chosenText,
+                            const std::string& chosenCode);
+
+// A typed currency text: upper-cased, digits refused.
+std::string ValutaTastetTekst(const std::string& text);
 
 } // namespace kursvang

@@ -1,0 +1,64 @@
+#pragma once
+// The bond purchases and sales panel: the customer's bonds with the selected
+// person's movements and running nominal sums, and the actions that create,
+// edit and delete bonds and bond movements.
+
+#include "kursvang/ui/panels/obl_lines.h"
+#include "kursvang/ui/panels/tab_papir_ks.h"
+
+#include <functional>
+#include <string>
+
+namespace kursvang {
+
+class TObligation;
+class TBevagelseObligation;
+
+class TfTabObKS : public TfTabPapirKS {
+    Q_OBJECT
+public:
+    explicit TfTabObKS(QWidget* parent = nullptr);
+
+    void ActivatePanel() override;
+    // Each action ends with its message when something fails in it, and the
+    // table shows the model again (the main window's menu reaches them directly).
+    void InsertMovement() override;
+    void EditSelected() override;
+    void DeleteSelected() override;
+    void DeleteAllOthers() override;
+    void NewPaper() override;
+
+    // The dialogs the panel opens (the program's by default; tests script them).
+    // The movement dialog: see TfKSObl::EditBevaegelse.
+    std::function<bool(QWidget*, TBevagelseObligation*&, TBusinessObjList&, TObligation&)> EditBevaegelse;
+    // The bond master-data dialog: answers OK (true) or not; `handBack` gets
+    // the ISIN code of an existing bond the user chose to edit instead.
+    std::function<bool(QWidget*, TObligation&, std::string& handBack)> EditObligation;
+    // The main window's person switch and tree counts (found in the main window by default).
+    std::function<void(TPersonNavn)> SwitchPerson;
+    std::function<void()> RefreshTreeCounts;
+
+    // The selected bond: of the active line, or the owner of its movement.
+    TObligation* SelectedBond() const;
+    TBevagelseObligation* SelectedMovement() const;
+    const std::vector<TOblLine>& Lines() const { return lines_; }
+
+protected:
+    void ActiveCellMoving(int row, int col) override;
+    TVaerdiPapir* SecurityOfLine(int row) const override;
+
+private:
+    void insertMovement();
+    void editSelected();
+    void deleteSelected();
+    void deleteAllOthers();
+    void newPaper();
+    TBusinessObjList* list() const;
+    void build();
+    void afterMovement();
+    void afterMasterData(TObligation& bond);
+    void openExistingBond(std::string code);
+    std::vector<TOblLine> lines_;
+};
+
+} // namespace kursvang
