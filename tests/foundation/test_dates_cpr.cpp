@@ -90,8 +90,9 @@ TEST(Dates, RecordFieldsTimesAndDayNumbers) {
     DateToRecDate(D(2016, 3, 5), f);
     EXPECT_EQ(std::string(f.data()), "05032016");
     EXPECT_EQ(RecDateToDate(f), D(2016, 3, 5));
-    for (const auto& [date, text] : {std::pair{D(1901, 2, 3), "03021901"}, std::pair{D(2016, 12, 31), "31122016"},
-                                     std::pair{D(9999, 12, 31), "31129999"}}) {
+    for (const auto& [date, text] :
+         {std::pair{D(1901, 2, 3), "03021901"}, std::pair{D(2016, 12, 31), "31122016"},
+          std::pair{D(9999, 12, 31), "31129999"}}) {
         DateToRecDate(date, f);
         EXPECT_EQ(std::string(f.data()), text);
         EXPECT_EQ(RecDateToDate(f), date);

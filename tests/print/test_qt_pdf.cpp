@@ -139,8 +139,11 @@ TEST_F(QtPdfTest, KeptTextWidthsEqualFreshMeasuresInEveryFont) {
         int size;
         bool bold;
     };
-    const Font fonts[] = {{"Tahoma", 10, false}, {"Tahoma", 10, true}, {"Tahoma", 14, false},
-                          {"Times New Roman", 10, false}, {"Tahoma", 10, false}};
+    const Font fonts[] = {{"Tahoma", 10, false},
+                          {"Tahoma", 10, true},
+                          {"Tahoma", 14, false},
+                          {"Times New Roman", 10, false},
+                          {"Tahoma", 10, false}};
     const std::string texts[] = {"WWWW", "1.234.567,89", "Kursværdi", "I alt", "WWWW"};
     std::vector<double> widths;
     int checked = 0;
@@ -154,7 +157,8 @@ TEST_F(QtPdfTest, KeptTextWidthsEqualFreshMeasuresInEveryFont) {
                 for (const std::string& t : texts) {
                     const double kept = doc.TextWidth(t);
                     TTransObj& trans = *doc.Trans();
-                    EXPECT_EQ(kept, trans.PrnDevToLenX(trans.ShadowDC().TextWidth(t))) << f.name << f.size << t;
+                    EXPECT_EQ(kept, trans.PrnDevToLenX(trans.ShadowDC().TextWidth(t)))
+                        << f.name << f.size << t;
                     if (round == 0 && t == "Kursværdi")
                         widths.push_back(kept);
                     ++checked;

@@ -384,8 +384,8 @@ private slots:
         RegisterGevinstOgNoteRapporter();
         auto dlg = open(*kunde);
         click(dlg->ObligationPage.boxes[int(ChoiceBox::Avance)]);
-        for (QAbstractButton* b : {static_cast<QAbstractButton*>(dlg->ViewBtn),
-                                   static_cast<QAbstractButton*>(dlg->PrintBtn)}) {
+        for (QAbstractButton* b :
+             {static_cast<QAbstractButton*>(dlg->ViewBtn), static_cast<QAbstractButton*>(dlg->PrintBtn)}) {
             ui.shown.clear();
             click(b);
             QCOMPARE(ui.shown.size(), std::size_t(1));
