@@ -4,7 +4,7 @@
 // plus a reference report over every security that the frame alone builds.
 // The floor makes the calculation-library calls the work made (recorded from
 // one run of it) and measures the laid-out strings once each with the same
-// font metrics. Read BM_Reports / BM_ReportsFloor (goal: within 2x).
+// font metrics, the font chosen once. Read BM_Reports / BM_ReportsFloor (goal: within 2x).
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -215,13 +215,14 @@ void BM_ReportsFloor(benchmark::State& state) {
     print::FontSpec font;
     font.Name = "Tahoma";
     font.Height = trans.PointsToHeight(10);
-    trans.ShadowDC().SetFont(font);
+    // The plain way: the font chosen on the printer once, every string measured in it.
+    trans.MetricsCanvas().SetFont(font);
     for (auto _ : state) {
         for (const auto& call : recorder.Calls)
             call(lib);
         long total = 0;
         for (const auto& t : strings)
-            total += trans.ShadowDC().TextWidth(t);
+            total += trans.ShadowDC().TextWidthDC(t);
         benchmark::DoNotOptimize(total);
     }
     state.counters["kald"] = static_cast<double>(recorder.Calls.size());

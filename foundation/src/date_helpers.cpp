@@ -58,9 +58,21 @@ std::string twoDigitText(int v) {
 }
 
 std::string dmyDigits(int y, int m, int d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d%02d%04d", d, m, y);
-    return buf;
+    // "%02d%02d%04d", written by hand for the usual ranges: the calculation
+    // records take a date each, movement after movement.
+    if (d < 0 || d > 99 || m < 0 || m > 99 || y < 0 || y > 9999) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%02d%02d%04d", d, m, y);
+        return buf;
+    }
+    std::string out(8, '0');
+    out[0] = static_cast<char>('0' + d / 10);
+    out[1] = static_cast<char>('0' + d % 10);
+    out[2] = static_cast<char>('0' + m / 10);
+    out[3] = static_cast<char>('0' + m % 10);
+    for (int i = 7; i >= 4; --i, y /= 10)
+        out[static_cast<std::size_t>(i)] = static_cast<char>('0' + y % 10);
+    return out;
 }
 
 // Day and month into another year; 29 February becomes 28 February there when needed.

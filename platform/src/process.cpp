@@ -116,9 +116,13 @@ fs::path executableFolder() {
 }
 
 std::string executableName() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("kursvang") : self.filename().string();
+    // The process's own file does not change while it runs; settings look it up on every read.
+    static const std::string name = [] {
+        std::error_code ec;
+        fs::path self = fs::read_symlink("/proc/self/exe", ec);
+        return ec ? std::string("kursvang") : self.filename().string();
+    }();
+    return name;
 }
 
 } // namespace kursvang::platform

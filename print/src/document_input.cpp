@@ -56,6 +56,8 @@ void TDocuObj::Init(bool resetPrintOptions) {
     ExtLead = 0.8;
     CurrentCell = -1;
     trans_ = nullptr;
+    widths_.Clear();
+    metrics_.Clear();
     Tab = nullptr;
     Table = std::make_shared<TTableObj>();
     MeasureTable.reset();
@@ -122,6 +124,9 @@ void TDocuObj::BeginDocument(TTransObj* trans) {
     }
     ODoubleCellLines = ONrOfLineTo = 0;
     SetRecording(true);
+    // A new transform may measure on another printer (or a new one at the old address).
+    widths_.Clear();
+    metrics_.Clear();
     trans_ = trans;
     if (trans_ && !trans_->IsPrinting()) {
         trans_->ApplyMapping();
@@ -434,7 +439,7 @@ double TDocuObj::TextWidth(const std::string& text) {
     TShadowDC& shadow = trans_->ShadowDC();
     shadow.SetFont(FontAt(0));
     shadow.SetFontPoints(Settings.FontSize);
-    return trans_->PrnDevToLenX(shadow.TextWidth(text));
+    return trans_->PrnDevToLenX(widths_.Get(shadow.Font(), text, [&] { return shadow.TextWidth(text); }));
 }
 
 double TDocuObj::PaperWidth() const {

@@ -26,7 +26,7 @@ void TDocuObj::UpdateLineMetrics() {
     TShadowDC& shadow = trans_->ShadowDC();
     shadow.SetFont(FontAt(0));
     shadow.SetFontPoints(Settings.FontSize);
-    TextMetrics m = shadow.GetTextMetrics();
+    const TextMetrics m = metrics_.Get(shadow.Font(), {}, [&] { return shadow.GetTextMetrics(); });
     double asc = trans_->PrnDevToLenY(m.Ascent);
     double desc = trans_->PrnDevToLenY(m.Descent);
     if (LineState == 1) {

@@ -3,6 +3,7 @@
 #include "kursvang/foundation/user_interface.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace kursvang::print {
@@ -36,9 +37,13 @@ ScopedEngineContext::~ScopedEngineContext() {
 }
 
 std::string NewObjectIdentity() {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, ":%08X", static_cast<unsigned>(++Engine().nextObjectId));
-    return buf;
+    // ":%08X", written by hand: every code object of a layout takes one.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    auto id = static_cast<std::uint32_t>(++Engine().nextObjectId);
+    std::string out(9, ':');
+    for (int i = 8; i >= 1; --i, id >>= 4)
+        out[static_cast<std::size_t>(i)] = kHex[id & 0xF];
+    return out;
 }
 
 bool IsZero(double x) {

@@ -3,6 +3,8 @@
 #include "kursvang/foundation/exception.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 using namespace kursvang;
 
@@ -88,6 +90,13 @@ TEST(Dates, RecordFieldsTimesAndDayNumbers) {
     DateToRecDate(D(2016, 3, 5), f);
     EXPECT_EQ(std::string(f.data()), "05032016");
     EXPECT_EQ(RecDateToDate(f), D(2016, 3, 5));
+    for (const auto& [date, text] :
+         {std::pair{D(1901, 2, 3), "03021901"}, std::pair{D(2016, 12, 31), "31122016"},
+          std::pair{D(9999, 12, 31), "31129999"}}) {
+        DateToRecDate(date, f);
+        EXPECT_EQ(std::string(f.data()), text);
+        EXPECT_EQ(RecDateToDate(f), date);
+    }
     RecDate bad{'3', '2', '0', '1', '2', '0', '1', '6', 0};
     EXPECT_THROW(RecDateToDate(bad), Exception);
     EXPECT_EQ(TimeToRecTime(D(2016, 3, 5) + (14 * 60 + 5) / 1440.0), 1405);

@@ -1,3 +1,4 @@
+#include "kursvang/foundation/kept_measures.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/test_support/case_names.h"
 #include "kursvang/test_support/files.h"
@@ -5,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 #include <unistd.h>
+#include <utility>
 
 using namespace kursvang;
 
@@ -104,4 +107,36 @@ TEST(TextUtils, FileFoundAndErase) {
     EXPECT_TRUE(EraseFileOk(file));
     EXPECT_FALSE(EraseFileOk(file));
     EXPECT_FALSE(FileFound(file));
+}
+
+// Each context keeps its own answers; each question is measured once, until a
+// context holds its maximum and starts afresh.
+TEST(KeptMeasures, MeasuresEachTextOncePerContext) {
+    KeptMeasures<std::pair<int, int>> kept;
+    int measured = 0;
+    auto ask = [&](std::pair<int, int> context, const std::string& text) {
+        return kept.Get(context, text, [&] {
+            ++measured;
+            return context.first * 1000 + static_cast<int>(text.size());
+        });
+    };
+    EXPECT_EQ(ask({1, 0}, "abc"), 1003);
+    EXPECT_EQ(ask({2, 0}, "abc"), 2003);
+    EXPECT_EQ(ask({1, 0}, "abc"), 1003);
+    EXPECT_EQ(ask({2, 0}, "abcd"), 2004);
+    EXPECT_EQ(ask({1, 1}, "abc"), 1003);
+    EXPECT_EQ(measured, 4);
+    for (std::size_t i = 1; i < KeptMeasures<std::pair<int, int>>::kMaxPerContext; ++i)
+        ask({1, 0}, std::to_string(i));
+    const int full = measured;
+    ask({1, 0}, "abc"); // still kept
+    EXPECT_EQ(measured, full);
+    ask({1, 0}, "new"); // the full context starts afresh
+    ask({1, 0}, "abc");
+    EXPECT_EQ(measured, full + 2);
+    ask({2, 0}, "abc"); // other contexts keep theirs
+    EXPECT_EQ(measured, full + 2);
+    kept.Clear();
+    ask({2, 0}, "abc");
+    EXPECT_EQ(measured, full + 3);
 }

@@ -1,4 +1,5 @@
 // Codes, lines, pages and tab stops.
+#include "kursvang/print/engine.h"
 #include "kursvang/print/lines.h"
 #include "kursvang/print/record_writer.h"
 #include "kursvang/print/settings.h"
@@ -9,6 +10,16 @@
 
 namespace kursvang::print::testing {
 namespace {
+
+TEST(Codes, ObjectIdentitiesCountInEightUpperHexDigits) {
+    ScopedEngineContext context;
+    Engine().nextObjectId = 0x2A;
+    EXPECT_EQ(NewObjectIdentity(), ":0000002B");
+    Engine().nextObjectId = 0xFFFFFFFE;
+    EXPECT_EQ(NewObjectIdentity(), ":FFFFFFFF");
+    EXPECT_EQ(NewObjectIdentity(), ":00000000");
+    EXPECT_EQ(TCodeBaseObj().Identity(), ":00000001");
+}
 
 TEST(Codes, WrappedTextParts) {
     struct Case {

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace kursvang::print::testing {
 namespace {
@@ -113,6 +114,53 @@ TEST_F(QtPdfTest, VirtualPrinterIsAFullA4Page) {
         EXPECT_EQ(preview.PageRectAt(0).Left, 583);
         EXPECT_EQ(preview.PageRectAt(0).Top, 148);
     }
+}
+
+// The document keeps the widths it has measured per font: a kept width is the
+// width measured afresh, in each font, also after the font changed back and forth.
+TEST_F(QtPdfTest, KeptTextWidthsEqualFreshMeasuresInEveryFont) {
+    TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(pdf_));
+    TProgPrint print(&printer);
+    struct Font {
+        const char* name;
+        int size;
+        bool bold;
+    };
+    const Font fonts[] = {{"Tahoma", 10, false},
+                          {"Tahoma", 10, true},
+                          {"Tahoma", 14, false},
+                          {"Times New Roman", 10, false},
+                          {"Tahoma", 10, false}};
+    const std::string texts[] = {"WWWW", "1.234.567,89", "Kursværdi", "I alt", "WWWW"};
+    std::vector<double> widths;
+    int checked = 0;
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        TDocuObj& doc = p.Document();
+        for (int round = 0; round < 2; ++round)
+            for (const Font& f : fonts) {
+                p.SetFontName(f.name);
+                p.SetFontSize(f.size);
+                p.SetFontBold(f.bold);
+                for (const std::string& t : texts) {
+                    const double kept = doc.TextWidth(t);
+                    TTransObj& trans = *doc.Trans();
+                    EXPECT_EQ(kept, trans.PrnDevToLenX(trans.ShadowDC().TextWidth(t)))
+                        << f.name << f.size << t;
+                    if (round == 0 && t == "Kursværdi")
+                        widths.push_back(kept);
+                    ++checked;
+                }
+            }
+        p.Write("slut");
+    };
+    print.Print();
+    EXPECT_EQ(checked, 50);
+    // Bold, a larger size and another face measure differently; the first font again as at first.
+    ASSERT_EQ(widths.size(), 5u);
+    EXPECT_LT(widths[0], widths[1]);
+    EXPECT_LT(widths[0], widths[2]);
+    EXPECT_NE(widths[0], widths[3]);
+    EXPECT_EQ(widths[0], widths[4]);
 }
 
 TEST_F(QtPdfTest, FontsAndColoursMapAsPinned) {

@@ -66,15 +66,10 @@ int TQtTextMeasurer::TextHeight(const std::string& text, const TCellFont& font, 
     if (text.empty())
         return f.metrics.height();
     width = std::max(width, 1);
-    auto& kept = f.heights[{width, flags}];
-    if (const auto it = kept.find(text); it != kept.end())
-        return it->second;
-    const int height =
-        f.metrics.boundingRect(QRect(0, 0, width, INT_MAX / 4), flags, QString::fromStdString(text)).height();
-    if (kept.size() >= kMaxKeptHeights)
-        kept.clear();
-    kept.emplace(text, height);
-    return height;
+    return f.heights.Get({width, flags}, text, [&] {
+        return f.metrics.boundingRect(QRect(0, 0, width, INT_MAX / 4), flags, QString::fromStdString(text))
+            .height();
+    });
 }
 
 TTableModel::TTableModel(TTableManager& manager, QObject* parent)

@@ -9,6 +9,7 @@
 #include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/recording_canvas.h"
+#include "kursvang/reports/gains_notes_reports.h"
 #include "kursvang/reports/qt/export_commands.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
@@ -364,6 +365,29 @@ private slots:
         QCOMPARE(ui.shown[0].text, std::string("Beregningen fejlede."));
         QVERIFY(dlg->isVisible());
         ReportBuilderTable::Instance().Register(2, [this](const BuildArgs& a) { TestBuilder(a, calls); });
+    }
+
+    // The bond gains report names the customer's accounting principle; one outside the known
+    // ones ends the report with the conversion error, shown once, and the window stays usable.
+    void anUnknownPrincipleEndsTheBondGainsReportAndTheWindowStays() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        kunde->RgnSkPrincip = 9;
+        RegisterGevinstOgNoteRapporter();
+        auto dlg = open(*kunde);
+        click(dlg->ObligationPage.boxes[int(ChoiceBox::Avance)]);
+        for (QAbstractButton* b :
+             {static_cast<QAbstractButton*>(dlg->ViewBtn), static_cast<QAbstractButton*>(dlg->PrintBtn)}) {
+            ui.shown.clear();
+            click(b);
+            QCOMPARE(ui.shown.size(), std::size_t(1));
+            QCOMPARE(ui.shown[0].type, MsgDlgType::Error);
+            QCOMPARE(ui.shown[0].text,
+                     std::string("KundeRegnskabPrincipToStr fejl: '9' har ingen streng-repræsentation."));
+            QVERIFY(dlg->isVisible());
+            QVERIFY(dlg->PrintBtn->isEnabled());
+        }
+        QCOMPARE(viewer.shown, 0);
+        QVERIFY(!std::filesystem::exists(pdf()));
     }
 };
 

@@ -3,6 +3,7 @@
 // tables, settings), laid out into pages while it is written, and drawn on
 // the printer or the preview afterwards.
 
+#include "kursvang/foundation/kept_measures.h"
 #include "kursvang/print/lines.h"
 #include "kursvang/print/settings.h"
 #include "kursvang/print/table.h"
@@ -213,6 +214,11 @@ private:
     void DrawRowFrame(TLineObj& line, int from, double top);
 
     TTransObj* trans_ = nullptr;
+    /// Widths measured on `trans_`'s printer, in its pixels, per shadow font:
+    /// a report measures the same cell texts on page after page.
+    KeptMeasures<FontSpec> widths_;
+    /// The shadow fonts' metrics on that printer (kept under the empty text).
+    KeptMeasures<FontSpec, TextMetrics> metrics_;
     TQwPrinter* printer_ = nullptr;
     bool recording_ = false;
     bool tableMode_ = false;

@@ -6,6 +6,7 @@
 // shown by the horizontal header (headerData), so remembered positions keep
 // counting the header as row 0.
 
+#include "kursvang/foundation/kept_measures.h"
 #include "kursvang/ui/tables/table_manager.h"
 
 #include <QAbstractTableModel>
@@ -38,14 +39,14 @@ public:
                    bool wordWrap) override;
 
     /// Heights kept per width and flags before that table starts afresh.
-    static constexpr std::size_t kMaxKeptHeights = 1 << 16;
+    static constexpr std::size_t kMaxKeptHeights = KeptMeasures<std::pair<int, int>>::kMaxPerContext;
 
 private:
     struct Font {
         explicit Font(const QFontMetrics& m)
             : metrics(m) {}
         QFontMetrics metrics;
-        std::map<std::pair<int, int>, std::unordered_map<std::string, int>> heights;
+        KeptMeasures<std::pair<int, int>> heights; ///< per width and flags
     };
     Font& fontOf(const TCellFont& font);
 
