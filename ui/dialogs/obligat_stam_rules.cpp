@@ -136,14 +136,8 @@ void OpdaterObligationPrincipper(TObligationStamKontroller& k, const TObligation
         off(k.AarP2);
     }
 
-    bool panelModified = false;
-    SetPgf19Controls(k.Pgf19.Enabled, k.Pgf19.Checked, k.Noteret.Checked, f.FraDato, k.Pgf19Panel,
-                     panelModified);
-    if (panelModified)
+    if (SetPgf19OgSkiftControls(k, f.FraDato, twoPersons))
         modified = true;
-    SetSkiftControls(k.SkiftP1.Checked, k.SkiftLabelP1, k.AarP1);
-    if (twoPersons)
-        SetSkiftControls(k.SkiftP2.Checked, k.SkiftLabelP2, k.AarP2);
     k.TidligereRealVistP1 = f.TidligereRealisationP1 && k.LagerP1.Enabled;
     k.TidligereRealVistP2 = f.TidligereRealisationP2 && k.LagerP2.Enabled;
     if (changed && !sameButtons(k, before))

@@ -157,14 +157,8 @@ void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, b
         off(k.SkiftP2);
     }
 
-    bool panelModified = false;
-    SetPgf19Controls(k.Pgf19.Enabled, k.Pgf19.Checked, k.Noteret.Checked, f.FraDato, k.Pgf19Panel,
-                     panelModified);
-    if (panelModified)
+    if (SetPgf19OgSkiftControls(k, f.FraDato, twoPersons))
         modified = true;
-    SetSkiftControls(k.SkiftP1.Checked, k.SkiftLabelP1, k.AarP1);
-    if (twoPersons)
-        SetSkiftControls(k.SkiftP2.Checked, k.SkiftLabelP2, k.AarP2);
     if (changed && !(k == before))
         modified = true;
 }
