@@ -23,6 +23,14 @@ struct TTextCtl {
     bool operator==(const TTextCtl&) const = default;
 };
 
+// A control switched off: disabled and cleared.
+void ClearControl(TCtl& c);
+void ClearControl(TTextCtl& c);
+// A valid choice between the two buttons of a person: the only enabled one
+// becomes the choice; with `preferReal`, realisation is chosen when both are
+// enabled and neither is.
+void ValidChoice(TCtl& lager, TCtl& real, bool preferReal = false);
+
 // Taxed as persons (1) and married (0) or cohabiting (2).
 bool HasTwoPersons(std::uint8_t beskatning, std::uint8_t civilTilstand);
 
