@@ -33,19 +33,6 @@ namespace kursvang {
 
 namespace {
 
-QCheckBox* box(const QString& caption, const char* name) {
-    auto* b = new QCheckBox(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QRadioButton* radio(const QString& caption, const char* name, QWidget* parent) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    r->setAutoExclusive(false); // the rules clear both of a pair at times
-    return r;
-}
-
 TCtl ctl(const QAbstractButton* b) {
     return {b->isEnabled(), b->isChecked()};
 }
@@ -63,15 +50,6 @@ void put(QWidget* w, const TCtl& c) {
 void put(QLineEdit* e, const TTextCtl& c) {
     e->setEnabled(c.Enabled);
     e->setText(QString::fromStdString(c.Text));
-}
-
-// Light red, shown while a combo's entry names another share than the edited one.
-const QColor kLightRed(255, 128, 128);
-
-void tint(QComboBox* combo, bool red) {
-    QPalette p = combo->palette();
-    p.setColor(QPalette::Base, red ? kLightRed : QApplication::palette().color(QPalette::Base));
-    combo->setPalette(p);
 }
 
 } // namespace
@@ -114,13 +92,13 @@ TfAktie::TfAktie(QWidget* parent)
         cbAktietype->addItem(QString::fromStdString(t));
     bStatusskifte = new QPushButton(QStringLiteral("&Aktietype skifte"));
     bStatusskifte->setObjectName(QStringLiteral("bStatusskifte"));
-    cbNoteret = box(QStringLiteral("Noteret"), "cbNoteret");
+    cbNoteret = StamBox(QStringLiteral("Noteret"), "cbNoteret");
     labNoteretStatus = new QLabel;
-    cbInvBevis = box(QStringLiteral("Investeringsbevis"), "cbInvBevis");
+    cbInvBevis = StamBox(QStringLiteral("Investeringsbevis"), "cbInvBevis");
     labIndb = new QLabel(QStringLiteral("Indberettet til SKAT"));
-    cbIndbTilSkatP1 = box(QStringLiteral("for person 1"), "cbIndbTilSkatP1");
-    cbIndbTilSkatP2 = box(QStringLiteral("for person 2"), "cbIndbTilSkatP2");
-    cbPgf19 = box(QStringLiteral("§19-aktie (investeringsselskab)"), "cbPgf19");
+    cbIndbTilSkatP1 = StamBox(QStringLiteral("for person 1"), "cbIndbTilSkatP1");
+    cbIndbTilSkatP2 = StamBox(QStringLiteral("for person 2"), "cbIndbTilSkatP2");
+    cbPgf19 = StamBox(QStringLiteral("§19-aktie (investeringsselskab)"), "cbPgf19");
     labPgf19Heading_ = new QLabel(QStringLiteral("Angiv §19-selskabets/-foreningens indkomstår"));
     labFra_ = new QLabel(QStringLiteral("Fra"));
     labTil_ = new QLabel(QStringLiteral("Til"));
@@ -138,16 +116,16 @@ TfAktie::TfAktie(QWidget* parent)
     bKurser = new QPushButton(QStringLiteral("Kurser"));
     bKurser->setObjectName(QStringLiteral("bKurser"));
     labNaering = new QLabel(QStringLiteral("Næringsaktie"));
-    cbNaeringsaktieP1 = box(QStringLiteral("for person 1"), "cbNaeringsaktieP1");
-    cbNaeringsaktieP2 = box(QStringLiteral("for person 2"), "cbNaeringsaktieP2");
+    cbNaeringsaktieP1 = StamBox(QStringLiteral("for person 1"), "cbNaeringsaktieP1");
+    cbNaeringsaktieP2 = StamBox(QStringLiteral("for person 2"), "cbNaeringsaktieP2");
     p1Group_ = new QWidget;
     p2Group_ = new QWidget;
-    rbP1Lagerprincip = radio(QStringLiteral("Lagerprincip"), "rbP1Lagerprincip", p1Group_);
+    rbP1Lagerprincip = StamRadio(QStringLiteral("Lagerprincip"), "rbP1Lagerprincip", p1Group_);
     rbP1Realisationsprincip =
-        radio(QStringLiteral("Realisationsprincip"), "rbP1Realisationsprincip", p1Group_);
-    rbP2Lagerprincip = radio(QStringLiteral("Lagerprincip"), "rbP2Lagerprincip", p2Group_);
+        StamRadio(QStringLiteral("Realisationsprincip"), "rbP1Realisationsprincip", p1Group_);
+    rbP2Lagerprincip = StamRadio(QStringLiteral("Lagerprincip"), "rbP2Lagerprincip", p2Group_);
     rbP2Realisationsprincip =
-        radio(QStringLiteral("Realisationsprincip"), "rbP2Realisationsprincip", p2Group_);
+        StamRadio(QStringLiteral("Realisationsprincip"), "rbP2Realisationsprincip", p2Group_);
     for (QWidget* g : {p1Group_, p2Group_}) {
         auto* l = new QVBoxLayout(g);
         l->setContentsMargins(0, 0, 0, 0);
@@ -155,8 +133,8 @@ TfAktie::TfAktie(QWidget* parent)
             if (auto* r = qobject_cast<QRadioButton*>(c))
                 l->addWidget(r);
     }
-    cbBerprincipSkiftP1 = box(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP1");
-    cbBerprincipSkiftP2 = box(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP2");
+    cbBerprincipSkiftP1 = StamBox(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP1");
+    cbBerprincipSkiftP2 = StamBox(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP2");
     labSkiftP1_ = new QLabel(QStringLiteral("Angiv første indkomstår for anvendelse af lagerprincip"));
     labSkiftP2_ = new QLabel(QStringLiteral("Angiv første indkomstår for anvendelse af lagerprincip"));
     labSkiftP1_->setWordWrap(true);
@@ -169,9 +147,9 @@ TfAktie::TfAktie(QWidget* parent)
         e->setInputMask(QStringLiteral("0000"));
         e->setMaximumWidth(60);
     }
-    cbHovedaktionaer = box(QStringLiteral("Hovedaktionær"), "cbHovedaktionaer");
+    cbHovedaktionaer = StamBox(QStringLiteral("Hovedaktionær"), "cbHovedaktionaer");
     cbHovedaktionaer->setEnabled(false);
-    cbDanskDepot = box(QStringLiteral("Placeret i dansk depot "), "cbDanskDepot");
+    cbDanskDepot = StamBox(QStringLiteral("Placeret i dansk depot "), "cbDanskDepot");
     cbValuta = new QComboBox;
     cbValuta->setObjectName(QStringLiteral("cbValuta"));
     cbValuta->setEditable(true);
@@ -408,8 +386,8 @@ void TfAktie::colours() {
         return;
     const TPosPapir code = EntryOfItem(*cbIsinkode, cbIsinkode->currentIndex());
     const TPosPapir name = EntryOfItem(*cbNavn, cbNavn->currentIndex());
-    tint(cbNavn, cbIsinkode->currentIndex() >= 0 && code.Code != a->Fondskode);
-    tint(cbIsinkode, cbNavn->currentIndex() >= 0 && name.Navn != a->Navn);
+    TintAndenPapir(cbNavn, cbIsinkode->currentIndex() >= 0 && code.Code != a->Fondskode);
+    TintAndenPapir(cbIsinkode, cbNavn->currentIndex() >= 0 && name.Navn != a->Navn);
 }
 
 void TfAktie::ObjToForm(TBusinessObj* obj) {
@@ -557,8 +535,8 @@ void TfAktie::fillFromRecord(std::int32_t recNo) {
         SetCBCheckedWithoutEvent(cbPgf19, false);
     }
     SelectComboText(QString::fromStdString(r.ValutaKode), cbValuta);
-    tint(cbIsinkode, false);
-    tint(cbNavn, false);
+    TintAndenPapir(cbIsinkode, false);
+    TintAndenPapir(cbNavn, false);
     visNoteringsStatus();
     opdaterPrincipper(true);
 }
@@ -567,21 +545,9 @@ void TfAktie::isinExit(bool byName) {
     TAktie* a = share();
     if (!a || !List)
         return;
-    std::string code;
-    if (byName) {
-        std::string name;
-        GetPapirNavn(cbNavn, name);
-        const TPosPapir e = EntryOfItem(*cbNavn, cbNavn->currentIndex());
-        if (cbNavn->currentIndex() >= 0 && cbNavn->currentText() == cbNavn->itemText(cbNavn->currentIndex()))
-            code = e.Code;
-        else if (!TKunde::FindPapirFondskode(*List, TrimBoth(name), code))
-            code.clear();
-        if (code.empty())
-            return; // a new name for this share
-    } else {
-        GetPapirIsin(cbIsinkode, code);
-        code = TrimBoth(code);
-    }
+    const std::string code = PapirKodeVedExit(cbIsinkode, cbNavn, *List, byName);
+    if (byName && code.empty())
+        return; // a new name for this share
     if (code == a->Fondskode || code.empty())
         return;
     // Another share of the customer: offer to edit that one instead.
@@ -589,20 +555,7 @@ void TfAktie::isinExit(bool byName) {
         auto* other = List->ItemAs<TAktie>(i);
         if (!other || other->Fondskode != code)
             continue;
-        const std::string question =
-            NewShare
-                ? "Du prøver at oprette et papir hvis isinkode/navn (" + other->Fondskode + "/" +
-                      other->Navn +
-                      ") eksisterer\r\ni forvejen (i kundefilen), ønsker du at redigere dette papir?"
-                : "Du prøver at redigerer et papirs isinkode/navn til et der eksisterer i forvejen (i "
-                  "kundefilen), hvilket ikke er muligt.\r\nØnsker du at redigere det oprindelige papir (" +
-                      other->Fondskode + "/" + other->Navn +
-                      ")?\r\n(Hvis du ønsker at flytte samtlige bevægelser til et andet eksisterende papir "
-                      "må "
-                      "dette gøres enkeltvis pr. bevægelse)";
-        Existing = CenteredMessage(this, question, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes
-                       ? other->Fondskode
-                       : std::string();
+        Existing = TilbydAndetPapir(this, NewShare, *other);
         CheckOnClose = false;
         done(mrCancel);
         return;
@@ -670,26 +623,8 @@ void SetSidsteStatusSkift(TAktie& share, int type) {
 }
 
 void TfAktie::kurserClicked() {
-    TAktie* a = share();
-    TKunde* kunde = GetKunde();
-    if (!a || !kunde)
-        return;
-    const double til = deTil->IsEmpty() ? 0 : StrToDateDef(deTil->text().toStdString(), 0);
-    if (FormatDateTimeStr("ddmmyyyy", til) == FormatDateTimeStr("ddmmyyyy", kunde->SlutDato)) {
-        CenteredMessage(
-            this,
-            "§19-selskabets/-foreningens indkomstår er sammenfaldende med skatteyderens indkomstår,\r\n"
-            "hvorfor ultimokurser tages fra de årlige oplysninger og dermed ikke skal angives her.",
-            MsgDlgType::Information, mbOK);
-        return;
-    }
-    // Prices of another day and month belong to an earlier income year: they go.
-    if (a->CountModificeredeKurser() > 0 &&
-        FormatDateTimeStr("ddmm", a->GetModificeretKurs(0)->Dato) != FormatDateTimeStr("ddmm", til))
-        a->ClearModificeredeKurser();
-    a->TilDato = til;
-    a->CreateModificeredeKurser();
-    if (RunTabModiLager(this, a->ModificeredeKurser()) == mrOk)
+    TVaerdiPapir* p = share();
+    if (p && RunPgf19Kurser(this, *p, deTil))
         modified_ = true;
 }
 
@@ -725,12 +660,7 @@ void TfAktie::FormToObj(TBusinessObj* obj) {
     // The limit data follow a new code once the dialog is accepted (EditAktie).
     IsinChanged = code != a->Fondskode;
     a->Fondskode = code;
-    std::string name;
-    if (cbNavn->currentIndex() >= 0 && cbNavn->currentText() == cbNavn->itemText(cbNavn->currentIndex()))
-        name = EntryOfItem(*cbNavn, cbNavn->currentIndex()).Navn;
-    else
-        name = cbNavn->currentText().toStdString();
-    a->Navn = TrimBoth(name);
+    a->Navn = TrimBoth(PapirNavnOf(cbNavn));
     a->Noteret = cbNoteret->isChecked();
     if (a->Noteret) {
         a->OvergangDato = 0;
@@ -752,21 +682,9 @@ void TfAktie::FormToObj(TBusinessObj* obj) {
     a->VaerdipapirType = 1;
     const int sub = cbUndergruppe->currentIndex();
     a->Undergruppe = sub <= 0 || !kunde ? 0 : kunde->GetUndergruppe(sub - 1)->Nummer;
-    std::string valuta = cbValuta->currentText().trimmed().left(3).toUpper().toStdString();
-    const TPosPapir v = EntryOfItem(*cbValuta, cbValuta->currentIndex());
-    if (cbValuta->currentIndex() >= 0 &&
-        cbValuta->currentText() == cbValuta->itemText(cbValuta->currentIndex()))
-        valuta = v.Code;
-    a->Valuta().SetValutaKode(valuta);
-    // A person whose two buttons are both unchecked keeps the principle the share had.
-    if (rbP1Realisationsprincip->isChecked())
-        a->BeregningsPrincipP1 = 0;
-    else if (rbP1Lagerprincip->isChecked())
-        a->BeregningsPrincipP1 = 1;
-    if (rbP2Realisationsprincip->isChecked())
-        a->BeregningsPrincipP2 = 0;
-    else if (rbP2Lagerprincip->isChecked())
-        a->BeregningsPrincipP2 = 1;
+    a->Valuta().SetValutaKode(ValutaKodeOf(cbValuta));
+    ReadBeregningsPrincip(rbP1Realisationsprincip, rbP1Lagerprincip, a->BeregningsPrincipP1);
+    ReadBeregningsPrincip(rbP2Realisationsprincip, rbP2Lagerprincip, a->BeregningsPrincipP2);
     a->FraDato = deFra->IsEmpty() ? 0 : deFra->Date();
     a->TilDato = deTil->IsEmpty() ? 0 : deTil->Date();
     if (!selskab) {

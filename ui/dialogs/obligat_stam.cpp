@@ -30,19 +30,6 @@ namespace kursvang {
 
 namespace {
 
-QCheckBox* box(const QString& caption, const char* name) {
-    auto* b = new QCheckBox(caption);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QRadioButton* radio(const QString& caption, const char* name, QWidget* parent) {
-    auto* r = new QRadioButton(caption, parent);
-    r->setObjectName(QString::fromLatin1(name));
-    r->setAutoExclusive(false); // the rules decide both buttons of a pair
-    return r;
-}
-
 QWidget* row(std::initializer_list<QWidget*> widgets) {
     auto* w = new QWidget;
     auto* l = new QHBoxLayout(w);
@@ -76,15 +63,6 @@ void put(QLineEdit* e, const TTextCtl& c) {
 std::string terminText(const QLineEdit* e) {
     const std::string t = e->text().toStdString();
     return t == "-" ? std::string() : t;
-}
-
-// Light red, shown while a combo's entry names another bond than the edited one.
-const QColor kLightRed(255, 128, 128);
-
-void tint(QComboBox* combo, bool red) {
-    QPalette p = combo->palette();
-    p.setColor(QPalette::Base, red ? kLightRed : QApplication::palette().color(QPalette::Base));
-    combo->setPalette(p);
 }
 
 QString q(const std::string& s) {
@@ -123,8 +101,8 @@ TfObligat::TfObligat(QWidget* parent)
         cbIsinkode->lineEdit()->setText(q(UpperStr(t.toStdString())));
         cbIsinkode->lineEdit()->setCursorPosition(pos);
     });
-    cbNoteret = box(QStringLiteral("Noteret"), "cbNoteret");
-    cbInvBevis = box(QStringLiteral("Investeringsbevis"), "cbInvBevis");
+    cbNoteret = StamBox(QStringLiteral("Noteret"), "cbNoteret");
+    cbInvBevis = StamBox(QStringLiteral("Investeringsbevis"), "cbInvBevis");
     labRente_ = new QLabel(QStringLiteral("Rentesats"));
     pbRentesats = new TPBNumEdit;
     pbRentesats->setObjectName(QStringLiteral("pbRentesats"));
@@ -142,15 +120,15 @@ TfObligat::TfObligat(QWidget* parent)
     pbTerminsdato->setObjectName(QStringLiteral("pbTerminsdato"));
     pbTerminsdato->setInputMask(QStringLiteral("00-00"));
     pbTerminsdato->setMaximumWidth(60);
-    cbOpfMinRente = box(QStringLiteral("Opfyldte mindsterenten"), "cbOpfMinRente");
+    cbOpfMinRente = StamBox(QStringLiteral("Opfyldte mindsterenten"), "cbOpfMinRente");
     labOpfMinRente_ =
         new QLabel(QStringLiteral("(ved fordringens stiftelse, kun relevant for køb før 27. januar 2010)"));
     labIndb_ = new QLabel(QStringLiteral("Indberettet til SKAT"));
-    cbIndbTilSkatP1 = box(QStringLiteral("for person 1"), "cbIndbTilSkatP1");
-    cbIndbTilSkatP2 = box(QStringLiteral("for person 2"), "cbIndbTilSkatP2");
-    cbErhvFLaan = box(QStringLiteral("Lånte midler"), "cbErhvFLaan");
+    cbIndbTilSkatP1 = StamBox(QStringLiteral("for person 1"), "cbIndbTilSkatP1");
+    cbIndbTilSkatP2 = StamBox(QStringLiteral("for person 2"), "cbIndbTilSkatP2");
+    cbErhvFLaan = StamBox(QStringLiteral("Lånte midler"), "cbErhvFLaan");
     labLaan_ = new QLabel(QStringLiteral("(erhvervet for)"));
-    cbPgf19 = box(QStringLiteral("§19-investeringsbevis"), "cbPgf19");
+    cbPgf19 = StamBox(QStringLiteral("§19-investeringsbevis"), "cbPgf19");
     labPgf19Heading_ = new QLabel(QStringLiteral("Angiv §19-selskabets/-foreningens indkomstår"));
     labFra_ = new QLabel(QStringLiteral("Fra"));
     labTil_ = new QLabel(QStringLiteral("Til"));
@@ -168,18 +146,18 @@ TfObligat::TfObligat(QWidget* parent)
     bKurser = new QPushButton(QStringLiteral("Kurser"));
     bKurser->setObjectName(QStringLiteral("bKurser"));
     labNaering_ = new QLabel(QStringLiteral("Vederlagsnæring\n(erhvervet ved)"));
-    cbNaeringP1 = box(QStringLiteral("for person 1"), "cbNaeringP1");
-    cbNaeringP2 = box(QStringLiteral("for person 2"), "cbNaeringP2");
+    cbNaeringP1 = StamBox(QStringLiteral("for person 1"), "cbNaeringP1");
+    cbNaeringP2 = StamBox(QStringLiteral("for person 2"), "cbNaeringP2");
     p1Group_ = new QWidget;
     p2Group_ = new QWidget;
-    rbP1Lagerprincip = radio(QStringLiteral("Lagerprincip"), "rbP1Lagerprincip", p1Group_);
+    rbP1Lagerprincip = StamRadio(QStringLiteral("Lagerprincip"), "rbP1Lagerprincip", p1Group_);
     labTidlRealP1 = new QLabel(QStringLiteral("(tidligere realisation!)"), p1Group_);
     rbP1Realisationsprincip =
-        radio(QStringLiteral("Realisationsprincip"), "rbP1Realisationsprincip", p1Group_);
-    rbP2Lagerprincip = radio(QStringLiteral("Lagerprincip"), "rbP2Lagerprincip", p2Group_);
+        StamRadio(QStringLiteral("Realisationsprincip"), "rbP1Realisationsprincip", p1Group_);
+    rbP2Lagerprincip = StamRadio(QStringLiteral("Lagerprincip"), "rbP2Lagerprincip", p2Group_);
     labTidlRealP2 = new QLabel(QStringLiteral("(tidligere realisation!)"), p2Group_);
     rbP2Realisationsprincip =
-        radio(QStringLiteral("Realisationsprincip"), "rbP2Realisationsprincip", p2Group_);
+        StamRadio(QStringLiteral("Realisationsprincip"), "rbP2Realisationsprincip", p2Group_);
     for (auto [g, lager, tidl, real] :
          {std::tuple{p1Group_, rbP1Lagerprincip, labTidlRealP1, rbP1Realisationsprincip},
           std::tuple{p2Group_, rbP2Lagerprincip, labTidlRealP2, rbP2Realisationsprincip}}) {
@@ -188,8 +166,8 @@ TfObligat::TfObligat(QWidget* parent)
         l->addWidget(row({lager, tidl}));
         l->addWidget(real);
     }
-    cbBerprincipSkiftP1 = box(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP1");
-    cbBerprincipSkiftP2 = box(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP2");
+    cbBerprincipSkiftP1 = StamBox(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP1");
+    cbBerprincipSkiftP2 = StamBox(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP2");
     labSkiftP1_ = new QLabel(QStringLiteral("Angiv første indkomstår for anvendelse af lagerprincip"));
     labSkiftP2_ = new QLabel(QStringLiteral("Angiv første indkomstår for anvendelse af lagerprincip"));
     labSkiftP1_->setWordWrap(true);
@@ -202,8 +180,8 @@ TfObligat::TfObligat(QWidget* parent)
         e->setInputMask(QStringLiteral("0000"));
         e->setMaximumWidth(60);
     }
-    cbVPRegistret = box(QStringLiteral("Værdipapircentralen"), "cbVPRegistret");
-    cbPlaceriDepot = box(QStringLiteral("Dansk depot"), "cbPlaceriDepot");
+    cbVPRegistret = StamBox(QStringLiteral("Værdipapircentralen"), "cbVPRegistret");
+    cbPlaceriDepot = StamBox(QStringLiteral("Dansk depot"), "cbPlaceriDepot");
     cbUndergruppe = new QComboBox;
     cbUndergruppe->setObjectName(QStringLiteral("cbUndergruppe"));
     cbValuta = new QComboBox;
@@ -446,8 +424,8 @@ void TfObligat::colours() {
         return;
     const TPosPapir code = EntryOfItem(*cbIsinkode, cbIsinkode->currentIndex());
     const TPosPapir name = EntryOfItem(*cbNavn, cbNavn->currentIndex());
-    tint(cbNavn, cbIsinkode->currentIndex() >= 0 && code.Code != o->Fondskode);
-    tint(cbIsinkode, cbNavn->currentIndex() >= 0 && name.Navn != o->Navn);
+    TintAndenPapir(cbNavn, cbIsinkode->currentIndex() >= 0 && code.Code != o->Fondskode);
+    TintAndenPapir(cbIsinkode, cbNavn->currentIndex() >= 0 && name.Navn != o->Navn);
 }
 
 void TfObligat::ObjToForm(TBusinessObj* obj) {
@@ -614,8 +592,8 @@ void TfObligat::visKursdata(std::int32_t recNo) {
     pbTerminsdato->setEnabled(true);
     pbTerminsdato->setText(q(r.Termin).replace(QLatin1Char('/'), QLatin1Char('-')));
     SelectComboText(q(r.ValutaKode), cbValuta);
-    tint(cbIsinkode, false);
-    tint(cbNavn, false);
+    TintAndenPapir(cbIsinkode, false);
+    TintAndenPapir(cbNavn, false);
     opdaterPrincipper(true);
 }
 
@@ -623,21 +601,9 @@ void TfObligat::isinExit(bool byName) {
     TObligation* o = bond();
     if (!o || !List)
         return;
-    std::string code;
-    if (byName) {
-        std::string name;
-        GetPapirNavn(cbNavn, name);
-        const TPosPapir e = EntryOfItem(*cbNavn, cbNavn->currentIndex());
-        if (cbNavn->currentIndex() >= 0 && cbNavn->currentText() == cbNavn->itemText(cbNavn->currentIndex()))
-            code = e.Code;
-        else if (!TKunde::FindPapirFondskode(*List, TrimBoth(name), code))
-            code.clear();
-        if (code.empty())
-            return; // a new name for this bond
-    } else {
-        GetPapirIsin(cbIsinkode, code);
-        code = TrimBoth(code);
-    }
+    const std::string code = PapirKodeVedExit(cbIsinkode, cbNavn, *List, byName);
+    if (byName && code.empty())
+        return; // a new name for this bond
     if (code == o->Fondskode || code.empty()) {
         // The combo shows the bond's own entry again.
         if (!byName && cbIsinkode->currentText() != q(o->Fondskode))
@@ -649,19 +615,7 @@ void TfObligat::isinExit(bool byName) {
         auto* other = List->ItemAs<TObligation>(i);
         if (!other || other == o || other->Fondskode != code)
             continue;
-        const std::string question =
-            IsNew ? "Du prøver at oprette et papir hvis isinkode/navn (" + other->Fondskode + "/" +
-                        other->Navn +
-                        ") eksisterer\r\ni forvejen (i kundefilen), ønsker du at redigere dette papir?"
-                  : "Du prøver at redigerer et papirs isinkode/navn til et der eksisterer i forvejen (i "
-                    "kundefilen), hvilket ikke er muligt.\r\nØnsker du at redigere det oprindelige papir (" +
-                        other->Fondskode + "/" + other->Navn +
-                        ")?\r\n(Hvis du ønsker at flytte samtlige bevægelser til et andet eksisterende papir "
-                        "må "
-                        "dette gøres enkeltvis pr. bevægelse)";
-        ExistingIsin = CenteredMessage(this, question, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes
-                           ? other->Fondskode
-                           : std::string();
+        ExistingIsin = TilbydAndetPapir(this, IsNew, *other);
         CheckOnClose = false;
         done(mrCancel);
         return;
@@ -673,22 +627,8 @@ void TfObligat::isinExit(bool byName) {
 }
 
 void TfObligat::kurserClicked() {
-    TObligation* o = bond();
-    TKunde* kunde = GetKunde();
-    if (!o || !kunde)
-        return;
-    const double til = deTil->IsEmpty() ? 0 : StrToDateDef(deTil->text().toStdString(), 0);
-    if (FormatDateTimeStr("ddmmyyyy", til) == FormatDateTimeStr("ddmmyyyy", kunde->SlutDato)) {
-        CenteredMessage(this, kPgf19SammenfaldTekst, MsgDlgType::Information, mbOK);
-        return;
-    }
-    // Prices of another day and month belong to another income year: they go.
-    if (o->CountModificeredeKurser() > 0 &&
-        FormatDateTimeStr("ddmm", o->GetModificeretKurs(0)->Dato) != FormatDateTimeStr("ddmm", til))
-        o->ClearModificeredeKurser();
-    o->TilDato = til;
-    o->CreateModificeredeKurser();
-    if (RunTabModiLager(this, o->ModificeredeKurser()) == mrOk)
+    TVaerdiPapir* p = bond();
+    if (p && RunPgf19Kurser(this, *p, deTil))
         modified_ = true;
 }
 
@@ -723,12 +663,7 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
     }
     IsinChanged = code != o->Fondskode;
     o->Fondskode = code;
-    std::string name;
-    if (cbNavn->currentIndex() >= 0 && cbNavn->currentText() == cbNavn->itemText(cbNavn->currentIndex()))
-        name = EntryOfItem(*cbNavn, cbNavn->currentIndex()).Navn;
-    else
-        name = cbNavn->currentText().toStdString();
-    o->Navn = TrimBoth(name);
+    o->Navn = TrimBoth(PapirNavnOf(cbNavn));
     o->Noteret = cbNoteret->isChecked();
     o->InvBevis = cbInvBevis->isChecked();
     // A certificate keeps the stored terms; a bond takes the fields'.
@@ -757,20 +692,9 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
     o->NaeringP2 = cbNaeringP2->isChecked();
     o->BorsNot = cbPlaceriDepot->isChecked();
     o->VPRegistreret = cbVPRegistret->isChecked();
-    std::string valuta = cbValuta->currentText().trimmed().left(3).toUpper().toStdString();
-    if (cbValuta->currentIndex() >= 0 &&
-        cbValuta->currentText() == cbValuta->itemText(cbValuta->currentIndex()))
-        valuta = EntryOfItem(*cbValuta, cbValuta->currentIndex()).Code;
-    o->Valuta().SetValutaKode(valuta);
-    // A person whose two buttons are both unchecked keeps the principle the bond had.
-    if (rbP1Realisationsprincip->isChecked())
-        o->BeregningsPrincipP1 = 0;
-    else if (rbP1Lagerprincip->isChecked())
-        o->BeregningsPrincipP1 = 1;
-    if (rbP2Realisationsprincip->isChecked())
-        o->BeregningsPrincipP2 = 0;
-    else if (rbP2Lagerprincip->isChecked())
-        o->BeregningsPrincipP2 = 1;
+    o->Valuta().SetValutaKode(ValutaKodeOf(cbValuta));
+    ReadBeregningsPrincip(rbP1Realisationsprincip, rbP1Lagerprincip, o->BeregningsPrincipP1);
+    ReadBeregningsPrincip(rbP2Realisationsprincip, rbP2Lagerprincip, o->BeregningsPrincipP2);
     o->IndkomstAarP1 = pbBerprincipSkiftP1->text().trimmed().toInt();
     o->IndkomstAarP2 = pbBerprincipSkiftP2->text().trimmed().toInt();
     o->FraDato = deFra->IsEmpty() ? 0 : StrToDateDef(deFra->text().toStdString(), 0);

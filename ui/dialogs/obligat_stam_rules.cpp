@@ -6,24 +6,6 @@ namespace kursvang {
 
 namespace {
 
-void off(TCtl& c) {
-    c.Enabled = false;
-    c.Checked = false;
-}
-
-void off(TTextCtl& c) {
-    c.Enabled = false;
-    c.Text.clear();
-}
-
-// Exactly one button of a person enabled: that one becomes the choice.
-void validChoice(TCtl& lager, TCtl& real) {
-    if (lager.Enabled && !real.Enabled)
-        lager.Checked = true, real.Checked = false;
-    else if (real.Enabled && !lager.Enabled)
-        real.Checked = true, lager.Checked = false;
-}
-
 bool sameButtons(const TObligationStamKontroller& a, const TObligationStamKontroller& b) {
     return a.LagerP1.Checked == b.LagerP1.Checked && a.RealP1.Checked == b.RealP1.Checked &&
            a.LagerP2.Checked == b.LagerP2.Checked && a.RealP2.Checked == b.RealP2.Checked;
@@ -46,8 +28,8 @@ void OpdaterObligationPrincipper(TObligationStamKontroller& k, const TObligation
         for (TCtl* c : {&k.RenteLabel, &k.TilskrivLabel, &k.TerminLabel})
             c->Enabled = false;
         k.Rente = {false, 0};
-        off(k.Tilskriv);
-        off(k.Termin);
+        ClearControl(k.Tilskriv);
+        ClearControl(k.Termin);
     } else {
         for (TCtl* c : {&k.RenteLabel, &k.TilskrivLabel, &k.TerminLabel})
             c->Enabled = true;
@@ -63,11 +45,11 @@ void OpdaterObligationPrincipper(TObligationStamKontroller& k, const TObligation
     if (k.InvBevis.Checked && !k.NaeringP1.Checked && !k.NaeringP2.Checked)
         k.Pgf19.Enabled = true;
     else
-        off(k.Pgf19);
+        ClearControl(k.Pgf19);
     if (k.Pgf19.Checked) {
-        off(k.NaeringLabel);
-        off(k.NaeringP1);
-        off(k.NaeringP2);
+        ClearControl(k.NaeringLabel);
+        ClearControl(k.NaeringP1);
+        ClearControl(k.NaeringP2);
     } else {
         k.NaeringLabel.Enabled = k.NaeringP1.Enabled = true;
         k.NaeringP2.Enabled = !f.Selskab;
@@ -78,18 +60,18 @@ void OpdaterObligationPrincipper(TObligationStamKontroller& k, const TObligation
 
     if (!f.Selskab) {
         if (k.InvBevis.Checked) {
-            off(k.OpfMinRente);
-            off(k.OpfMinRenteLabel);
+            ClearControl(k.OpfMinRente);
+            ClearControl(k.OpfMinRenteLabel);
         } else {
             k.OpfMinRente.Enabled = k.OpfMinRenteLabel.Enabled = true;
         }
         SetIndbTilSkatControls(twoPersons, k.Noteret.Checked, k.IndbP2, k.IndbP1, k.IndbLabel);
         if (!twoPersons) {
-            off(k.NaeringP2);
-            off(k.Person2Label);
-            off(k.SkiftP2);
-            off(k.SkiftLabelP2);
-            off(k.AarP2);
+            ClearControl(k.NaeringP2);
+            ClearControl(k.Person2Label);
+            ClearControl(k.SkiftP2);
+            ClearControl(k.SkiftLabelP2);
+            ClearControl(k.AarP2);
         } else {
             k.Person2Label.Enabled = true;
         }
@@ -102,9 +84,9 @@ void OpdaterObligationPrincipper(TObligationStamKontroller& k, const TObligation
             k.RealP2.Enabled = !k.Pgf19.Checked;
         }
         if (changed) {
-            validChoice(k.LagerP1, k.RealP1);
+            ValidChoice(k.LagerP1, k.RealP1);
             if (twoPersons)
-                validChoice(k.LagerP2, k.RealP2);
+                ValidChoice(k.LagerP2, k.RealP2);
         }
         // The switch to mark-to-market: a certificate, or a listed bond on
         // realisation that is no business holding and no §19 certificate.
@@ -113,7 +95,7 @@ void OpdaterObligationPrincipper(TObligationStamKontroller& k, const TObligation
                             (k.Noteret.Checked && !naering.Checked && !k.Pgf19.Checked && real.Checked)))
                 box.Enabled = true;
             else
-                off(box);
+                ClearControl(box);
         };
         skift(k.SkiftP1, k.NaeringP1, k.RealP1, true);
         skift(k.SkiftP2, k.NaeringP2, k.RealP2, twoPersons);
@@ -122,28 +104,22 @@ void OpdaterObligationPrincipper(TObligationStamKontroller& k, const TObligation
         k.RealP1.Enabled = k.NaeringP1.Checked;
         k.LagerP1.Enabled = !k.NaeringP1.Checked;
         if (changed)
-            validChoice(k.LagerP1, k.RealP1);
+            ValidChoice(k.LagerP1, k.RealP1);
         if (k.RealP1.Checked)
             k.SkiftP1.Enabled = true;
         else
-            off(k.SkiftP1);
+            ClearControl(k.SkiftP1);
         // A company has no second person.
         k.LagerP2.Enabled = k.RealP2.Enabled = false;
-        off(k.Person2Label);
-        off(k.NaeringP2);
-        off(k.SkiftP2);
-        off(k.SkiftLabelP2);
-        off(k.AarP2);
+        ClearControl(k.Person2Label);
+        ClearControl(k.NaeringP2);
+        ClearControl(k.SkiftP2);
+        ClearControl(k.SkiftLabelP2);
+        ClearControl(k.AarP2);
     }
 
-    bool panelModified = false;
-    SetPgf19Controls(k.Pgf19.Enabled, k.Pgf19.Checked, k.Noteret.Checked, f.FraDato, k.Pgf19Panel,
-                     panelModified);
-    if (panelModified)
+    if (SetPgf19OgSkiftControls(k, f.FraDato, twoPersons))
         modified = true;
-    SetSkiftControls(k.SkiftP1.Checked, k.SkiftLabelP1, k.AarP1);
-    if (twoPersons)
-        SetSkiftControls(k.SkiftP2.Checked, k.SkiftLabelP2, k.AarP2);
     k.TidligereRealVistP1 = f.TidligereRealisationP1 && k.LagerP1.Enabled;
     k.TidligereRealVistP2 = f.TidligereRealisationP2 && k.LagerP2.Enabled;
     if (changed && !sameButtons(k, before))

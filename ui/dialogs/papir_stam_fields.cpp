@@ -1,5 +1,7 @@
 #include "kursvang/ui/dialogs/papir_stam_fields.h"
 
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
@@ -7,11 +9,15 @@
 #include "kursvang/ui/dialogs/field_tracker.h"
 #include "kursvang/ui/dialogs/frr_dlg.h"
 #include "kursvang/ui/dialogs/papir_stam_rules.h"
+#include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "kursvang/ui/tables/security_combos.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 
 namespace kursvang {
 
@@ -21,7 +27,100 @@ QString textOf(const TDateEd* e) {
     return e->IsEmpty() ? QString() : e->text();
 }
 
+// Light red, shown while a combo's entry names another security than the edited one.
+const QColor kLightRed(255, 128, 128);
+
+bool choseEntry(const QComboBox* combo) {
+    return combo->currentIndex() >= 0 && combo->currentText() == combo->itemText(combo->currentIndex());
+}
+
 } // namespace
+
+QCheckBox* StamBox(const QString& caption, const char* name) {
+    auto* b = new QCheckBox(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QRadioButton* StamRadio(const QString& caption, const char* name, QWidget* parent) {
+    auto* r = new QRadioButton(caption, parent);
+    r->setObjectName(QString::fromLatin1(name));
+    r->setAutoExclusive(false);
+    return r;
+}
+
+void TintAndenPapir(QComboBox* combo, bool red) {
+    QPalette p = combo->palette();
+    p.setColor(QPalette::Base, red ? kLightRed : QApplication::palette().color(QPalette::Base));
+    combo->setPalette(p);
+}
+
+std::string PapirNavnOf(const QComboBox* navn) {
+    if (choseEntry(navn))
+        return EntryOfItem(*navn, navn->currentIndex()).Navn;
+    return navn->currentText().toStdString();
+}
+
+std::string ValutaKodeOf(const QComboBox* valuta) {
+    if (choseEntry(valuta))
+        return EntryOfItem(*valuta, valuta->currentIndex()).Code;
+    return valuta->currentText().trimmed().left(3).toUpper().toStdString();
+}
+
+void ReadBeregningsPrincip(const QRadioButton* realisation, const QRadioButton* lager,
+                           std::uint8_t& principle) {
+    if (realisation->isChecked())
+        principle = 0;
+    else if (lager->isChecked())
+        principle = 1;
+}
+
+std::string PapirKodeVedExit(const QComboBox* isin, const QComboBox* navn, const TBusinessObjList& list,
+                             bool byName) {
+    std::string code;
+    if (byName) {
+        if (choseEntry(navn))
+            return EntryOfItem(*navn, navn->currentIndex()).Code;
+        std::string name;
+        TfFrrDlg::GetPapirNavn(navn, name);
+        if (!TKunde::FindPapirFondskode(list, TrimBoth(name), code))
+            code.clear();
+        return code;
+    }
+    TfFrrDlg::GetPapirIsin(isin, code);
+    return TrimBoth(code);
+}
+
+std::string TilbydAndetPapir(QWidget* owner, bool isNew, const TVaerdiPapir& other) {
+    const std::string question =
+        isNew ? "Du prøver at oprette et papir hvis isinkode/navn (" + other.Fondskode + "/" + other.Navn +
+                    ") eksisterer\r\ni forvejen (i kundefilen), ønsker du at redigere dette papir?"
+              : "Du prøver at redigerer et papirs isinkode/navn til et der eksisterer i forvejen (i "
+                "kundefilen), hvilket ikke er muligt.\r\nØnsker du at redigere det oprindelige papir (" +
+                    other.Fondskode + "/" + other.Navn +
+                    ")?\r\n(Hvis du ønsker at flytte samtlige bevægelser til et andet eksisterende papir "
+                    "må dette gøres enkeltvis pr. bevægelse)";
+    return CenteredMessage(owner, question, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes ? other.Fondskode
+                                                                                             : std::string();
+}
+
+bool RunPgf19Kurser(QWidget* owner, TVaerdiPapir& security, const TDateEd* til) {
+    const TKunde* kunde = security.Kunde();
+    if (!kunde)
+        return false;
+    const double tilDato = til->IsEmpty() ? 0 : StrToDateDef(til->text().toStdString(), 0);
+    if (FormatDateTimeStr("ddmmyyyy", tilDato) == FormatDateTimeStr("ddmmyyyy", kunde->SlutDato)) {
+        CenteredMessage(owner, kPgf19SammenfaldTekst, MsgDlgType::Information, mbOK);
+        return false;
+    }
+    // Prices of another day and month belong to another income year: they go.
+    if (security.CountModificeredeKurser() > 0 &&
+        FormatDateTimeStr("ddmm", security.GetModificeretKurs(0)->Dato) != FormatDateTimeStr("ddmm", tilDato))
+        security.ClearModificeredeKurser();
+    security.TilDato = tilDato;
+    security.CreateModificeredeKurser();
+    return RunTabModiLager(owner, security.ModificeredeKurser()) == mrOk;
+}
 
 void BindValutaCombo(QComboBox* combo, TFieldTracker* fields, std::function<void()> afterExit) {
     QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString& t) {

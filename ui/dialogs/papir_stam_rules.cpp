@@ -11,16 +11,6 @@ namespace kursvang {
 
 namespace {
 
-void off(TCtl& c) {
-    c.Enabled = false;
-    c.Checked = false;
-}
-
-void off(TTextCtl& c) {
-    c.Enabled = false;
-    c.Text.clear();
-}
-
 // A radio button keeps its choice while enabled; a disabled one is cleared.
 void radio(TCtl& c, bool enabled) {
     c.Enabled = enabled;
@@ -28,8 +18,19 @@ void radio(TCtl& c, bool enabled) {
         c.Checked = false;
 }
 
-// A valid choice between the two buttons of a person.
-void validChoice(TCtl& lager, TCtl& real, bool preferReal) {
+} // namespace
+
+void ClearControl(TCtl& c) {
+    c.Enabled = false;
+    c.Checked = false;
+}
+
+void ClearControl(TTextCtl& c) {
+    c.Enabled = false;
+    c.Text.clear();
+}
+
+void ValidChoice(TCtl& lager, TCtl& real, bool preferReal) {
     if (lager.Enabled && !real.Enabled)
         lager.Checked = true, real.Checked = false;
     else if (real.Enabled && !lager.Enabled)
@@ -38,17 +39,15 @@ void validChoice(TCtl& lager, TCtl& real, bool preferReal) {
         real.Checked = true;
 }
 
-} // namespace
-
 bool HasTwoPersons(std::uint8_t beskatning, std::uint8_t civilTilstand) {
     return beskatning == 1 && (civilTilstand == 0 || civilTilstand == 2);
 }
 
 void SetIndbTilSkatControls(bool twoPersons, bool listed, TCtl& p2, TCtl& p1, TCtl& label) {
     if (!listed) {
-        off(label);
-        off(p1);
-        off(p2);
+        ClearControl(label);
+        ClearControl(p1);
+        ClearControl(p2);
         return;
     }
     label.Enabled = true;
@@ -56,7 +55,7 @@ void SetIndbTilSkatControls(bool twoPersons, bool listed, TCtl& p2, TCtl& p1, TC
     if (twoPersons)
         p2.Enabled = true;
     else
-        off(p2);
+        ClearControl(p2);
 }
 
 std::string TilDatoText(double fraDato) {
@@ -70,11 +69,11 @@ void SetPgf19Controls(bool boxEnabled, bool boxChecked, bool listed, double fraD
         if (on)
             c->Enabled = true;
         else
-            off(*c);
+            ClearControl(*c);
     }
     if (!on) {
-        off(panel.Fra);
-        off(panel.Til);
+        ClearControl(panel.Fra);
+        ClearControl(panel.Til);
         if (fraDato > 0)
             modified = true;
         return;
@@ -93,8 +92,8 @@ void SetSkiftControls(bool checked, TCtl& label, TTextCtl& year) {
         label.Enabled = true;
         year.Enabled = true;
     } else {
-        off(label);
-        off(year);
+        ClearControl(label);
+        ClearControl(year);
     }
 }
 
@@ -104,13 +103,13 @@ void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, b
 
     // §19 and business shares exclude each other.
     if (k.NaeringP1.Checked || k.NaeringP2.Checked)
-        off(k.Pgf19);
+        ClearControl(k.Pgf19);
     else
         k.Pgf19.Enabled = true;
     if (k.Pgf19.Checked) {
-        off(k.NaeringLabel);
-        off(k.NaeringP1);
-        off(k.NaeringP2);
+        ClearControl(k.NaeringLabel);
+        ClearControl(k.NaeringP1);
+        ClearControl(k.NaeringP2);
     } else {
         k.NaeringLabel.Enabled = k.NaeringP1.Enabled = true;
         k.NaeringP2.Enabled = !f.Selskab;
@@ -119,10 +118,10 @@ void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, b
     if (!f.Selskab) {
         SetIndbTilSkatControls(twoPersons, k.Noteret.Checked, k.IndbP2, k.IndbP1, k.IndbLabel);
         if (!twoPersons) {
-            off(k.NaeringP2);
-            off(k.SkiftP2);
-            off(k.SkiftLabelP2);
-            off(k.AarP2);
+            ClearControl(k.NaeringP2);
+            ClearControl(k.SkiftP2);
+            ClearControl(k.SkiftLabelP2);
+            ClearControl(k.AarP2);
         }
         // A §19 share is on the mark-to-market principle, any other on realisation.
         radio(k.LagerP1, k.Pgf19.Checked);
@@ -134,12 +133,12 @@ void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, b
             if (allowed && naering.Checked && real.Checked)
                 box.Enabled = true;
             else
-                off(box);
+                ClearControl(box);
         };
         if (changed) {
-            validChoice(k.LagerP1, k.RealP1, true);
+            ValidChoice(k.LagerP1, k.RealP1, true);
             if (twoPersons)
-                validChoice(k.LagerP2, k.RealP2, true);
+                ValidChoice(k.LagerP2, k.RealP2, true);
         }
         skift(k.SkiftP1, k.NaeringP1, k.RealP1, true);
         skift(k.SkiftP2, k.NaeringP2, k.RealP2, twoPersons);
@@ -150,21 +149,15 @@ void OpdaterAktiePrincipper(TAktieStamKontroller& k, const TAktieStamFakta& f, b
               !k.Noteret.Checked && !k.InvBevis.Checked && !k.Pgf19.Checked && !k.NaeringP1.Checked);
         k.LagerP1.Enabled = true;
         if (changed)
-            validChoice(k.LagerP1, k.RealP1, true);
-        off(k.LagerP2);
-        off(k.RealP2);
-        off(k.SkiftP1);
-        off(k.SkiftP2);
+            ValidChoice(k.LagerP1, k.RealP1, true);
+        ClearControl(k.LagerP2);
+        ClearControl(k.RealP2);
+        ClearControl(k.SkiftP1);
+        ClearControl(k.SkiftP2);
     }
 
-    bool panelModified = false;
-    SetPgf19Controls(k.Pgf19.Enabled, k.Pgf19.Checked, k.Noteret.Checked, f.FraDato, k.Pgf19Panel,
-                     panelModified);
-    if (panelModified)
+    if (SetPgf19OgSkiftControls(k, f.FraDato, twoPersons))
         modified = true;
-    SetSkiftControls(k.SkiftP1.Checked, k.SkiftLabelP1, k.AarP1);
-    if (twoPersons)
-        SetSkiftControls(k.SkiftP2.Checked, k.SkiftLabelP2, k.AarP2);
     if (changed && !(k == before))
         modified = true;
 }

@@ -24,13 +24,6 @@ namespace kursvang {
 
 namespace {
 
-TfTreeMain* mainWindowOf(QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (auto* main = qobject_cast<TfTreeMain*>(w))
-            return main;
-    return nullptr;
-}
-
 std::unique_ptr<TAktie> completeCopy(const TAktie& share) {
     auto copy = std::unique_ptr<TAktie>(static_cast<TAktie*>(share.NewCopy(share.Owner()).release()));
     copy->Assign(share, 1, 0, 0);
@@ -71,24 +64,11 @@ TfTabAkKs::TfTabAkKs(QWidget* parent)
     EditAktie = [this](QWidget* owner, TAktie& share, std::string& handBack) {
         return TfAktie::EditAktie(owner, share, *list(), handBack);
     };
-    SwitchPerson = [this](TPersonNavn person) {
-        if (TfTreeMain* main = mainWindowOf(this))
-            main->SelectPerson(person == pPerson2);
-        Person = person;
-    };
-    RefreshTreeCounts = [this] {
-        if (TfTreeMain* main = mainWindowOf(this))
-            main->UpdateNodeCaptions();
-    };
 
     const double scale = logicalDpiX() / 96.0;
     auto s = [scale](int px) { return static_cast<int>(px * scale); };
     CreateTable(kAktieTableColumns, {s(100), s(100), s(75), s(75), s(75), s(75), s(75), s(75), s(75)}, s(75),
                 1);
-}
-
-TBusinessObjList* TfTabAkKs::list() const {
-    return dynamic_cast<TBusinessObjList*>(BusinessObj);
 }
 
 TVaerdiPapir* TfTabAkKs::SecurityOfLine(int row) const {
@@ -117,7 +97,7 @@ TBevagelseAktie* TfTabAkKs::SelectedMovement() const {
 
 void TfTabAkKs::ActivatePanel() {
     // The main window shows the panel for its open customer and selected person.
-    if (TfTreeMain* main = mainWindowOf(this)) {
+    if (TfTreeMain* main = MainWindow()) {
         TKunde* k = main->WorkingKunde();
         BusinessObj = k ? &k->Aktier() : nullptr;
         if (k)
@@ -418,18 +398,8 @@ void TfTabAkKs::DeleteSelected() {
             return;
         }
         // Tried on a copy first: the selected movement, found by its place.
-        const std::int32_t index = share->Bevaegelser().IndexOf(movement);
-        const std::unique_ptr<TAktie> copy = completeCopy(*share);
-        copy->DeleteBevaegelse(copy->GetBevaegelse(index));
         std::string message;
-        std::int32_t code = -1;
-        bool valid = true;
-        for (std::int32_t level : {0, 1}) {
-            valid = copy->Validate(nullptr, level, 1, 0, message, code);
-            if (!valid)
-                break;
-        }
-        if (valid) {
+        if (CanDeleteBevaegelse(*share, share->Bevaegelser().IndexOf(movement), message)) {
             share->DeleteBevaegelse(movement);
             share->SletAarligOplUdenBevaegelser();
             share->CreateAutoSkiftBevaegelser();
@@ -442,20 +412,12 @@ void TfTabAkKs::DeleteSelected() {
             if (RefreshTreeCounts)
                 RefreshTreeCounts();
         } else {
-            ShowMessage("Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\r\n\r\n" +
-                            message,
-                        MsgDlgType::Error, mbOK);
+            ShowSletningFejl(message);
         }
         Rebuild = true;
         ActivatePanel();
     } else if (TAktie* share = line->DataAs<TAktie>()) {
-        const TPersonNavn other = Person == pPerson1 ? pPerson2 : pPerson1;
-        std::string question =
-            "Ønsker du at slette den valgte aktie og alle dens evt. bevægelser for alle personer?";
-        if (share->CountBevaegelserPerson(other) > 0)
-            question += " (Person " + std::to_string(other == pPerson1 ? 1 : 2) +
-                        " har også bevægelser hertil, de vil også blive slettet!).";
-        if (ShowMessage(question, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
+        if (ConfirmDeletePapir(*share, "aktie")) {
             k->DeleteAktie(share);
             Rebuild = true;
             if (RefreshTreeCounts)

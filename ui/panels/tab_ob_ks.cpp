@@ -21,19 +21,6 @@ namespace {
 // The customer's remembered position of the bond table.
 constexpr int kHuskOblTabel = 2;
 
-TfTreeMain* mainWindowOf(QWidget* w) {
-    for (; w; w = w->parentWidget())
-        if (auto* main = qobject_cast<TfTreeMain*>(w))
-            return main;
-    return nullptr;
-}
-
-std::unique_ptr<TObligation> completeCopy(const TObligation& bond) {
-    auto copy = std::unique_ptr<TObligation>(static_cast<TObligation*>(bond.NewCopy(bond.Owner()).release()));
-    copy->Assign(bond, 1, 0, 0);
-    return copy;
-}
-
 // The active-cell handler stays off while a dialog runs, whatever happens in it.
 class CellMovingOff {
 public:
@@ -60,22 +47,9 @@ TfTabObKS::TfTabObKS(QWidget* parent)
     EditObligation = [this](QWidget* owner, TObligation& bond, std::string& handBack) {
         return TfObligat::EditObligation(owner, bond, *list(), handBack);
     };
-    SwitchPerson = [this](TPersonNavn person) {
-        if (TfTreeMain* main = mainWindowOf(this))
-            main->SelectPerson(person == pPerson2);
-        Person = person;
-    };
-    RefreshTreeCounts = [this] {
-        if (TfTreeMain* main = mainWindowOf(this))
-            main->UpdateNodeCaptions();
-    };
     const double scale = logicalDpiX() / 96.0;
     auto s = [scale](int px) { return static_cast<int>(px * scale); };
     CreateTable(kOblTableColumns, {s(100), s(100), s(75), s(75), s(75), s(75), s(75)}, s(75), 1);
-}
-
-TBusinessObjList* TfTabObKS::list() const {
-    return dynamic_cast<TBusinessObjList*>(BusinessObj);
 }
 
 TVaerdiPapir* TfTabObKS::SecurityOfLine(int row) const {
@@ -102,7 +76,7 @@ TBevagelseObligation* TfTabObKS::SelectedMovement() const {
 
 void TfTabObKS::ActivatePanel() {
     // The main window shows the panel for its open customer and selected person.
-    if (TfTreeMain* main = mainWindowOf(this)) {
+    if (TfTreeMain* main = MainWindow()) {
         TKunde* k = main->WorkingKunde();
         BusinessObj = k ? &k->Obligationer() : nullptr;
         if (k)
@@ -307,18 +281,8 @@ void TfTabObKS::deleteSelected() {
             return;
         }
         // Tried on a copy first: the selected movement, found by its place.
-        const std::int32_t index = bond->Bevaegelser().IndexOf(movement);
-        const std::unique_ptr<TObligation> copy = completeCopy(*bond);
-        copy->DeleteBevaegelse(copy->GetBevaegelse(index));
         std::string message;
-        std::int32_t code = -1;
-        bool valid = true;
-        for (std::int32_t level : {0, 1}) {
-            valid = copy->Validate(nullptr, level, 1, 0, message, code);
-            if (!valid)
-                break;
-        }
-        if (valid) {
+        if (CanDeleteBevaegelse(*bond, bond->Bevaegelser().IndexOf(movement), message)) {
             bond->DeleteBevaegelse(movement);
             bond->SletAarligOplUdenBevaegelser();
             bond->BeregnAarlige = true;
@@ -331,20 +295,12 @@ void TfTabObKS::deleteSelected() {
             if (RefreshTreeCounts)
                 RefreshTreeCounts();
         } else {
-            ShowMessage("Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\r\n\r\n" +
-                            message,
-                        MsgDlgType::Error, mbOK);
+            ShowSletningFejl(message);
         }
         Rebuild = true;
         ActivatePanel();
     } else if (TObligation* bond = line->DataAs<TObligation>()) {
-        const TPersonNavn other = Person == pPerson1 ? pPerson2 : pPerson1;
-        std::string question =
-            "Ønsker du at slette den valgte obligation og alle dens evt. bevægelser for alle personer?";
-        if (bond->CountBevaegelserPerson(other) > 0)
-            question += " (Person " + std::to_string(other == pPerson1 ? 1 : 2) +
-                        " har også bevægelser hertil, de vil også blive slettet!).";
-        if (ShowMessage(question, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
+        if (ConfirmDeletePapir(*bond, "obligation")) {
             k->DeleteObligation(bond);
             Rebuild = true;
             if (RefreshTreeCounts)

@@ -89,6 +89,15 @@ TfTabPapirKS::TfTabPapirKS(QWidget* parent)
     connect(miUdfold, &QAction::triggered, this, [this] { Guard([this] { UnfoldAll(); }); });
     connect(miSammenfold, &QAction::triggered, this, [this] { Guard([this] { FoldAll(); }); });
 
+    SwitchPerson = [this](TPersonNavn person) {
+        if (TfTreeMain* main = MainWindow())
+            main->SelectPerson(person == pPerson2);
+        Person = person;
+    };
+    RefreshTreeCounts = [this] {
+        if (TfTreeMain* main = MainWindow())
+            main->UpdateNodeCaptions();
+    };
     SetMovementItems = [this](bool enable) {
         for (QWidget* w = parentWidget(); w; w = w->parentWidget())
             if (auto* main = qobject_cast<TfTreeMain*>(w)) {
@@ -274,6 +283,17 @@ bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
     return ok;
 }
 
+TfTreeMain* TfTabPapirKS::MainWindow() const {
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* main = qobject_cast<TfTreeMain*>(w))
+            return main;
+    return nullptr;
+}
+
+TBusinessObjList* TfTabPapirKS::list() const {
+    return dynamic_cast<TBusinessObjList*>(BusinessObj);
+}
+
 void TfTabPapirKS::Guard(const std::function<void()>& action) {
     try {
         action();
@@ -286,6 +306,34 @@ void TfTabPapirKS::Guard(const std::function<void()>& action) {
             ShowMessage(crash::ExceptionMessage(std::current_exception()), MsgDlgType::Error, mbOK);
         }
     }
+}
+
+bool TfTabPapirKS::CanDeleteBevaegelse(const TVaerdiPapir& security, std::int32_t index,
+                                       std::string& message) {
+    auto copy = std::unique_ptr<TVaerdiPapir>(
+        static_cast<TVaerdiPapir*>(security.NewCopy(security.Owner()).release()));
+    copy->Assign(security, 1, 0, 0);
+    copy->DeleteBevaegelse(copy->GetBevaegelse(index));
+    std::int32_t code = -1;
+    for (std::int32_t level : {0, 1})
+        if (!copy->Validate(nullptr, level, 1, 0, message, code))
+            return false;
+    return true;
+}
+
+void TfTabPapirKS::ShowSletningFejl(const std::string& message) {
+    ShowMessage("Den ønskede sletning er ikke mulig idet nedenstående fejl så vil opstå.\r\n\r\n" + message,
+                MsgDlgType::Error, mbOK);
+}
+
+bool TfTabPapirKS::ConfirmDeletePapir(const TVaerdiPapir& security, const std::string& what) const {
+    const TPersonNavn other = Person == pPerson1 ? pPerson2 : pPerson1;
+    std::string question =
+        "Ønsker du at slette den valgte " + what + " og alle dens evt. bevægelser for alle personer?";
+    if (security.CountBevaegelserPerson(other) > 0)
+        question += " (Person " + std::to_string(other == pPerson1 ? 1 : 2) +
+                    " har også bevægelser hertil, de vil også blive slettet!).";
+    return ShowMessage(question, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
 }
 
 void TfTabPapirKS::RebuildAfterFailure() {

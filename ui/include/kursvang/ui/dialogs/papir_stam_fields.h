@@ -6,17 +6,53 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
+#include <string>
 
+class QCheckBox;
 class QComboBox;
+class QRadioButton;
 class QWidget;
 
 namespace kursvang {
 
+class TBusinessObjList;
 class TDateEd;
 class TFieldTracker;
 class TKunde;
 class TVaerdiPapir;
+
+// A named check box of the dialogs.
+QCheckBox* StamBox(const QString& caption, const char* name);
+// A named radio button whose pair the rules set (not auto-exclusive: both may be clear).
+QRadioButton* StamRadio(const QString& caption, const char* name, QWidget* parent);
+// Tints a code or name combo light red while its entry names another security than the edited one.
+void TintAndenPapir(QComboBox* combo, bool red);
+
+// The name in the name combo: the chosen entry's name, or the typed text.
+std::string PapirNavnOf(const QComboBox* navn);
+// The currency code in the currency combo: the chosen entry's code, or the
+// first three typed letters upper-cased.
+std::string ValutaKodeOf(const QComboBox* valuta);
+// The taxation principle of one person from the pair of buttons; both clear
+// keeps `principle` as it was.
+void ReadBeregningsPrincip(const QRadioButton* realisation, const QRadioButton* lager,
+                           std::uint8_t& principle);
+
+// The code the code or name combo names on leaving it: by name, the chosen
+// entry's code or else that of the customer's security of the typed name
+// (empty: a new name); by code, the typed code.
+std::string PapirKodeVedExit(const QComboBox* isin, const QComboBox* navn, const TBusinessObjList& list,
+                             bool byName);
+// Offers to edit `other`, a security the customer already has, instead of the
+// one being created (`isNew`) or given its code; its code when accepted, else empty.
+std::string TilbydAndetPapir(QWidget* owner, bool isNew, const TVaerdiPapir& other);
+
+// The year-end prices of the §19 income year ending at `til`: refused with a
+// notice when it ends with the customer's own income year; otherwise prices of
+// another day and month go and the price table opens. True when it was accepted.
+bool RunPgf19Kurser(QWidget* owner, TVaerdiPapir& security, const TDateEd* til);
 
 // Binds the currency combo's typing and exit rules; `afterExit` runs after the exit.
 void BindValutaCombo(QComboBox* combo, TFieldTracker* fields, std::function<void()> afterExit = {});

@@ -23,6 +23,14 @@ struct TTextCtl {
     bool operator==(const TTextCtl&) const = default;
 };
 
+// A control switched off: disabled and cleared.
+void ClearControl(TCtl& c);
+void ClearControl(TTextCtl& c);
+// A valid choice between the two buttons of a person: the only enabled one
+// becomes the choice; with `preferReal`, realisation is chosen when both are
+// enabled and neither is.
+void ValidChoice(TCtl& lager, TCtl& real, bool preferReal = false);
+
 // Taxed as persons (1) and married (0) or cohabiting (2).
 bool HasTwoPersons(std::uint8_t beskatning, std::uint8_t civilTilstand);
 
@@ -45,6 +53,20 @@ void SetPgf19Controls(bool boxEnabled, bool boxChecked, bool listed, double fraD
 
 // A switch year's label and edit follow the switch box.
 void SetSkiftControls(bool checked, TCtl& label, TTextCtl& year);
+
+// The §19 panel and the switch-year fields of the persons, the last step of
+// both dialogs' rules (`Kontroller`: the share's or the bond's controls).
+// True when the §19 panel emptied stored dates.
+template <class Kontroller>
+bool SetPgf19OgSkiftControls(Kontroller& k, double fraDato, bool twoPersons) {
+    bool panelModified = false;
+    SetPgf19Controls(k.Pgf19.Enabled, k.Pgf19.Checked, k.Noteret.Checked, fraDato, k.Pgf19Panel,
+                     panelModified);
+    SetSkiftControls(k.SkiftP1.Checked, k.SkiftLabelP1, k.AarP1);
+    if (twoPersons)
+        SetSkiftControls(k.SkiftP2.Checked, k.SkiftLabelP2, k.AarP2);
+    return panelModified;
+}
 
 // "dd-mm-yyyy" of the day before the same date one year later.
 std::string TilDatoText(double fraDato);

@@ -33,9 +33,6 @@ public:
     // the ISIN code of an existing share the user typed. Empty: no master data
     // dialog yet, "&Nyt papir" and editing a share line do nothing.
     std::function<bool(QWidget*, TAktie&, std::string& handBack)> EditAktie;
-    // The main window's person switch and tree counts (found in the main window by default).
-    std::function<void(TPersonNavn)> SwitchPerson;
-    std::function<void()> RefreshTreeCounts;
     // The exchange dialog and the partial-split dialog (the program's by
     // default); both answer OK (true) or not.
     std::function<bool(QWidget*, TAktie&)> EditOmbytning;
@@ -60,7 +57,6 @@ protected:
     TVaerdiPapir* SecurityOfLine(int row) const override;
 
 private:
-    TBusinessObjList* list() const;
     void build();
     void afterMovement(TBevagelseAktie* movement);
     void splitCheck(TBevagelseAktie* movement);

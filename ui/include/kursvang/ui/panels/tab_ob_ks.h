@@ -34,9 +34,6 @@ public:
     // The bond master-data dialog: answers OK (true) or not; `handBack` gets
     // the ISIN code of an existing bond the user chose to edit instead.
     std::function<bool(QWidget*, TObligation&, std::string& handBack)> EditObligation;
-    // The main window's person switch and tree counts (found in the main window by default).
-    std::function<void(TPersonNavn)> SwitchPerson;
-    std::function<void()> RefreshTreeCounts;
 
     // The selected bond: of the active line, or the owner of its movement.
     TObligation* SelectedBond() const;
@@ -53,7 +50,6 @@ private:
     void deleteSelected();
     void deleteAllOthers();
     void newPaper();
-    TBusinessObjList* list() const;
     void build();
     void afterMovement();
     void afterMasterData(TObligation& bond);

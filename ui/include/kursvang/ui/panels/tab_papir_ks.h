@@ -9,8 +9,10 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/ui/main/main_command_seams.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -19,6 +21,8 @@ class QPushButton;
 
 namespace kursvang {
 
+class TBusinessObjList;
+class TfTreeMain;
 class TKunde;
 class TOvcTableEx;
 class TTableManager;
@@ -45,6 +49,9 @@ public:
     // The main window's movement items ("Ny &bevægelse", "&Rediger", "&Slet");
     // by default the actions of the main window that holds the panel.
     std::function<void(bool enable)> SetMovementItems;
+    // The main window's person switch and tree counts (found in the main window by default).
+    std::function<void(TPersonNavn)> SwitchPerson;
+    std::function<void()> RefreshTreeCounts;
 
     TPersonNavn Person = pPerson1;
     bool Corrections = false;
@@ -74,6 +81,10 @@ public:
     void FoldAll();
 
 protected:
+    // The main window that holds the panel, if any.
+    TfTreeMain* MainWindow() const;
+    // The listed securities: the panel's business object.
+    TBusinessObjList* list() const;
     void CreateTable(int colCount, const std::vector<int>& widths, int minWidth, int stretchCol);
     // The active cell moved onto `row`.
     virtual void ActiveCellMoving(int row, int col);
@@ -84,6 +95,14 @@ protected:
     // Runs an action; an exception shows its message and rebuilds the table.
     void Guard(const std::function<void()>& action);
     virtual void RebuildAfterFailure();
+    // Whether the movement at `index` of `security` may go: tried on a complete
+    // copy, what is left must validate at both levels; `message` gets the fault.
+    static bool CanDeleteBevaegelse(const TVaerdiPapir& security, std::int32_t index, std::string& message);
+    // Tells that the deletion is refused for the fault `message`.
+    static void ShowSletningFejl(const std::string& message);
+    // Asks whether the security (`what`: its kind, such as "aktie") goes with
+    // all its movements for both persons, naming the other person's movements.
+    bool ConfirmDeletePapir(const TVaerdiPapir& security, const std::string& what) const;
     int HelpContextOfTree = 1014;
 
 private:
