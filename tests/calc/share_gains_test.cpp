@@ -391,13 +391,15 @@ TEST_F(ShareGains, PrincipalShareholdersReductionReachesTheParcelsUpToTheLastPri
     shareGainsSession(c, 1, 0);
     const auto lines = salesLines(0, s.isin);
     ASSERT_EQ(lines.size(), 4u);
+    // The records are packed: their amounts are copied out before the checks bind to them.
+    const double nedslag[4] = {lines[0].Nedslag, lines[1].Nedslag, lines[2].Nedslag, lines[3].Nedslag};
     EXPECT_EQ(date(lines[1].BevDato), "01021985");
-    EXPECT_GT(lines[1].Nedslag, 0);
+    EXPECT_GT(nedslag[1], 0);
     EXPECT_EQ(date(lines[2].BevDato), "01021990");
-    EXPECT_GT(lines[2].Nedslag, 0);
+    EXPECT_GT(nedslag[2], 0);
     EXPECT_EQ(date(lines[3].BevDato), "01021992");
-    EXPECT_EQ(lines[3].Nedslag, 0);
-    EXPECT_DOUBLE_EQ(lines[0].Nedslag, std::trunc(lines[1].Nedslag) + std::trunc(lines[2].Nedslag));
+    EXPECT_EQ(nedslag[3], 0);
+    EXPECT_DOUBLE_EQ(nedslag[0], std::trunc(nedslag[1]) + std::trunc(nedslag[2]));
 }
 
 // ---------------------------------------------------------------- companies
