@@ -5,31 +5,16 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
-#include "report_run.h"
-
-#include <cstdio>
+#include "report_avance_common.h"
 
 namespace kursvang::reports {
 
 namespace {
 
-constexpr int kAfsluttendeLinie = 20;
-constexpr int kProgramAarRapport = 2016;
-
-std::string FillYears(const char* format, const std::string& a, const std::string& b = {}) {
-    std::string out = format;
-    for (const std::string* arg : {&a, &b}) {
-        if (auto at = out.find("%s"); at != std::string::npos)
-            out.replace(at, 2, *arg);
-    }
-    return out;
-}
-
 /// Runs the customer's gains calculation of the report period; its errors are
 /// shown inside it.
 void RunKundeBeregning(TKunde& kunde, double fraDato, double tilDato, std::int32_t kind) {
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
+    SetAvancePeriode(kunde, fraDato, tilDato);
     kunde.CheckGranserEnGang();
     kunde.Beregn(kind);
 }
@@ -39,20 +24,12 @@ void RunKundeBeregning(TKunde& kunde, double fraDato, double tilDato, std::int32
 void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double tilDato) {
     ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti);
     frame.RoundExcelAmounts = false;
-    frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
-                                 {"Navn", 5.0, 0, true, false},
-                                 {"Salgs-/_ultimosum", 2.25, 2, false, true},
-                                 {"Anskaffelses-/_primosum", 3.25, 2, false, true},
-                                 {"Skattefrit_udbytte", 2.25, 2, false, true},
-                                 {"Nedslag", 2.25, 2, false, true},
-                                 {"Avance", 2.25, 2, false, true}});
-
-    const std::string fra = AarTekst(fraDato), til = AarTekst(tilDato);
-    std::string title = fra != til ? FillYears("Avanceoversigt for aktier for perioden %s til %s", fra, til)
-                                   : FillYears("Avanceoversigt for aktier for året %s", fra);
-    title += " for " + PersonNavn(k.kunde, k.person);
-    frame.AddTitleRows(title);
-    frame.AddColumnHeadings();
+    AabnAvanceoversigt(frame, k, "aktier", fraDato, tilDato,
+                       {{"Salgs-/_ultimosum", 2.25, 2, false, true},
+                        {"Anskaffelses-/_primosum", 3.25, 2, false, true},
+                        {"Skattefrit_udbytte", 2.25, 2, false, true},
+                        {"Nedslag", 2.25, 2, false, true},
+                        {"Avance", 2.25, 2, false, true}});
 
     BeregningsScope scope(k.kunde, k.person);
     RunKundeBeregning(k.kunde, fraDato, tilDato, 1);
@@ -61,60 +38,31 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
         const TAktie* aktie = k.kunde.GetAktie(i);
         if (!aktie || !aktie->IsUndergruppeValgt())
             continue;
-        const TNySalgPerson* salg = aktie->GetNySalgPerson(k.person);
-        if (!salg)
-            continue;
-        for (std::int32_t l = 0; l < salg->CountAvanceObj(); ++l) {
-            const TAvanceObj& line = salg->GetAvanceObj(l);
-            if (line.Beskatning != kAfsluttendeLinie)
-                continue;
+        ForHverAfsluttendeLinie(aktie->GetNySalgPerson(k.person), [&](const TAvanceObj& line) {
             // The calculation keeps these three with the sign opposite to the sales sum.
             frame.AddSecurityRow({ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
                                   ReportCell::Amount(line.SalgsSum), ReportCell::Amount(-line.AnskfSum),
                                   ReportCell::Amount(-line.SkattefriUdbytte),
                                   ReportCell::Amount(-line.Nedslag), ReportCell::Amount(line.Avance)});
-        }
+        });
     }
     frame.AddTotalsRow();
     frame.AddReportFooter();
-}
-
-std::string GetIndkomstAarPeriodeTekst(const TKunde& kunde, const std::string& fraAar,
-                                       const std::string& tilAar) {
-    if (!kunde.IsIkkeAar2016())
-        return {};
-    const int fra = std::atoi(fraAar.c_str());
-    const int til = std::atoi(tilAar.c_str());
-    return " (" + DateToDanishText(MoveDateToYear(fra, kunde.GetStartDato())) + " - " +
-           DateToDanishText(MoveDateToYear(til, kunde.GetSlutDato())) + ")";
 }
 
 void AddAvanceKommentarerAktier(print::THiPrintNT& builder, int beskatning, const print::PrintFont& font,
                                 int& rowCounter, TMSExcel* excel) {
     print::PrintFont bold = font;
     bold.Style = print::fsBold;
-    builder.DefineSection("AvanceKommLinie1", 1, 0.6, {30.0}, {0}, {bold}, {true}, {0}, {0}, {0}, {0});
-    builder.DefineSection("AvanceKommLinie2", 2, 0.6, {1.0, 29.0}, {0, 0}, {font}, {true, true}, {0, 0},
-                          {0, 0}, {0, 0}, {0, 0});
-    WrapWhiteLayout(builder, "AvanceKommLinie2", 0);
+    AvanceKommentarer remarks(builder, bold, font, rowCounter, excel);
     if (beskatning != 1)
         return;
-    auto row = [&](const std::string& layout, const std::vector<std::string>& texts) {
-        if (excel) {
-            WriteTextRow(rowCounter++, *excel, texts);
-            return;
-        }
-        builder.AddSection(print::skBody, layout, texts);
-    };
-    builder.AddBlankSection(print::skBody, 0.25);
-    row("AvanceKommLinie1", {"Bemærkninger til opgørelsen:"});
-    row("AvanceKommLinie2", {"-", "Feltnumrene ovenfor henviser til felterne i selvangivelsen/selvangivelsen "
-                                  "for udenlandsk indkomst."});
-    row("AvanceKommLinie2",
-        {"-",
-         "Opgørelsen viser udelukkende beregnede kursgevinster/-tab. Udbytter og udlodninger er således ikke "
-         "medtaget. Hvis Dazeviruri benyttes sammen med Brimmel Skat vil overførslen til Brimmel Skat "
-         "medregne udbytter/udlodninger."});
+    remarks.Overskrift();
+    remarks.Punkt("Feltnumrene ovenfor henviser til felterne i selvangivelsen/selvangivelsen "
+                  "for udenlandsk indkomst.");
+    remarks.Punkt("Opgørelsen viser udelukkende beregnede kursgevinster/-tab. Udbytter og udlodninger er "
+                  "således ikke medtaget. Hvis Dazeviruri benyttes sammen med Brimmel Skat vil overførslen "
+                  "til Brimmel Skat medregne udbytter/udlodninger.");
     const std::string del1 =
         "Sondringen mellem danske og udenlandske aktier/investeringsbeviser, og dermed om det "
         "er dansk eller udenlandsk indkomst, foretages på baggrund af ISIN-koden. ";
@@ -126,24 +74,17 @@ void AddAvanceKommentarerAktier(print::THiPrintNT& builder, int beskatning, cons
         "om det er dansk eller udenlandsk indkomst. Fordelingen af gevinst/tab på "
         "selvangivelsen mellem dansk og udenlandsk indkomst har dog ingen betydning for den "
         "endelige skatteberegning.";
+    // A worksheet cell would hold the long remark on one line; it gets a row per part.
     if (excel) {
-        row("AvanceKommLinie2", {"-", del1});
-        row("AvanceKommLinie2", {"", del2});
-        row("AvanceKommLinie2", {"", del3});
+        remarks.Punkt(del1);
+        remarks.Fortsat(del2);
+        remarks.Fortsat(del3);
     } else {
-        row("AvanceKommLinie2", {"-", del1 + del2 + del3});
+        remarks.Punkt(del1 + del2 + del3);
     }
 }
 
 namespace {
-
-const char* const kIndkomstOverskrift = "Indkomsttype (selvangivelsesfelter for indkomståret %d)";
-
-std::string IndkomstOverskrift() {
-    char text[96];
-    std::snprintf(text, sizeof text, kIndkomstOverskrift, kProgramAarRapport);
-    return text;
-}
 
 void DefineDetaljeretAktieLayouts(print::THiPrintNT& b) {
     const TReportSettings& s = ReportSettings();
@@ -171,6 +112,41 @@ void DefineDetaljeretAktieLayouts(print::THiPrintNT& b) {
     WrapWhiteLayout(b, "BodySum", 0.1);
 }
 
+std::string SalgSkatTekst(int beskatning) {
+    return SalgSkatToStr(static_cast<TSalgSkat>(beskatning));
+}
+
+/// One gain line's rows: a company's tax-free dividend gets a row of its own
+/// under the shaded line; the worksheet has every figure as a number.
+void DetaljeRaekker(RapportRaekker& r, const DetaljeLinie& shown, bool selskab, int dec) {
+    const TAvanceObj& line = shown.line;
+    if (!r.Printing()) {
+        r.VariantRow({ExcelValue::OfText(shown.label), ExcelValue::OfText(shown.dato),
+                      ExcelValue::OfNumber(line.NomSalg), ExcelValue::OfText(DatoMedPunktum(line.KursDato)),
+                      ExcelValue::OfNumber(line.Kurs), ExcelValue::OfNumber(line.SalgsSum),
+                      ExcelValue::OfNumber(line.AnskfSum), ExcelValue::OfNumber(line.SkattefriUdbytte),
+                      ExcelValue::OfNumber(line.Nedslag), ExcelValue::OfNumber(line.Avance)});
+        return;
+    }
+    const std::string nom = FormatAmountSuppressZero(dec, line.NomSalg);
+    const std::string kurs = FormatAmountSuppressZero(dec, line.Kurs);
+    const std::string salgsSum = FormatAmountSuppressZero(dec, line.SalgsSum);
+    const std::string anskf = FormatAmountSuppressZero(dec, line.AnskfSum);
+    const std::string udbytte = FormatAmountSuppressZero(dec, line.SkattefriUdbytte);
+    const std::string nedslag = FormatAmountSuppressZero(dec, line.Nedslag);
+    const std::string avance = FormatAmountSuppressZero(dec, line.Avance);
+    const std::string kursDato = DatoMedPunktum(line.KursDato);
+    if (!shown.raster) {
+        r.Row("Body", {shown.label, shown.dato, nom, kursDato, kurs, salgsSum, anskf,
+                       selskab ? std::string() : nedslag, avance});
+    } else if (selskab && !udbytte.empty()) {
+        r.Row("BodyRaster", {shown.label, shown.dato, nom, kursDato, kurs, salgsSum, anskf, udbytte, avance});
+        r.Row("Body", {"Skattefrit udbytte", "", "", "", "", "", "", udbytte, udbytte});
+    } else {
+        r.Row("BodyRaster", {shown.label, shown.dato, nom, kursDato, kurs, salgsSum, anskf, nedslag, avance});
+    }
+}
+
 /// One income-type row: its label and amount, and whether the print shows it.
 struct IndkomstRaekke {
     bool vises;
@@ -188,89 +164,37 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
     const int tilAar = YearOfDate(tilDato);
     DefineDetaljeretAktieLayouts(b);
 
-    const std::string fra = AarTekst(fraDato), til = AarTekst(tilDato);
-    std::string title =
-        fra != til ? FillYears("Detaljeret avanceberegning for aktier for indkomstår %s til %s", fra, til)
-                   : FillYears("Detaljeret avanceberegning for aktier for indkomståret %s", fra);
-    title += " " + GetIndkomstAarPeriodeTekst(kunde, fra, til) + " for " + PersonNavn(kunde, k.person);
-    r.Title(title);
-    r.Blank(0.25);
-
     // The worksheet heads both the tax-free dividend and the reduction, as every line row holds both.
     if (r.Printing())
-        r.Headings("BodyHeader", {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
-                                  "Salgs-/_ultimosum", "Anskaffelses-/_primosum",
-                                  selskab ? "Skattefrit_udbytte" : "Nedslag", "Avance"});
+        AabnDetaljeretAvance(r, "aktier", fraDato, tilDato,
+                             {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
+                              "Salgs-/_ultimosum", "Anskaffelses-/_primosum",
+                              selskab ? "Skattefrit_udbytte" : "Nedslag", "Avance"});
     else
-        r.Headings("BodyHeader", {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
-                                  "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Skattefrit_udbytte",
-                                  "Nedslag", "Avance"});
+        AabnDetaljeretAvance(r, "aktier", fraDato, tilDato,
+                             {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
+                              "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Skattefrit_udbytte", "Nedslag",
+                              "Avance"});
 
     BeregningsScope scope(kunde, k.person);
     RunKundeBeregning(kunde, fraDato, tilDato, 10);
 
     const int dec = ReportSettings().AntalDecimaler;
-    bool foersteRaekke = false;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!aktie || !aktie->IsUndergruppeValgt())
             continue;
+        // A share's rows stay on one page.
         BlockProtect block(b);
-        const TNySalgPerson* salg = aktie->GetNySalgPerson(k.person);
-        bool overskrift = false;
-        for (std::int32_t l = 0; salg && l < salg->CountAvanceObj(); ++l) {
-            const TAvanceObj& line = salg->GetAvanceObj(l);
-            if (!overskrift) {
-                r.Row("PapirHeader", {aktie->Fondskode + " :  " + aktie->GetNavn()});
-                overskrift = true;
-                foersteRaekke = true;
-            }
-            std::string label, dato;
-            if (line.Beskatning == kAfsluttendeLinie) {
-                foersteRaekke = true;
-                label = "Salgs-/ultimodato: " + DatoMedPunktum(line.BevDato);
-            } else {
-                label = SalgSkatToStr(static_cast<TSalgSkat>(line.Beskatning));
-                dato = DatoMedPunktum(line.BevDato);
-            }
-            const std::string nom = FormatAmountSuppressZero(dec, line.NomSalg);
-            const std::string kurs = FormatAmountSuppressZero(dec, line.Kurs);
-            const std::string salgsSum = FormatAmountSuppressZero(dec, line.SalgsSum);
-            const std::string anskf = FormatAmountSuppressZero(dec, line.AnskfSum);
-            const std::string udbytte = FormatAmountSuppressZero(dec, line.SkattefriUdbytte);
-            const std::string nedslag = FormatAmountSuppressZero(dec, line.Nedslag);
-            const std::string avance = FormatAmountSuppressZero(dec, line.Avance);
-            const std::string kursDato = DatoMedPunktum(line.KursDato);
-            if (line.NomSalg == 0)
-                continue;
-            if (!r.Printing()) {
-                r.VariantRow({ExcelValue::OfText(label), ExcelValue::OfText(dato),
-                              ExcelValue::OfNumber(line.NomSalg), ExcelValue::OfText(kursDato),
-                              ExcelValue::OfNumber(line.Kurs), ExcelValue::OfNumber(line.SalgsSum),
-                              ExcelValue::OfNumber(line.AnskfSum),
-                              ExcelValue::OfNumber(line.SkattefriUdbytte), ExcelValue::OfNumber(line.Nedslag),
-                              ExcelValue::OfNumber(line.Avance)});
-            } else if (foersteRaekke) {
-                if (selskab && !udbytte.empty()) {
-                    r.Row("BodyRaster", {label, dato, nom, kursDato, kurs, salgsSum, anskf, udbytte, avance});
-                    r.Row("Body", {"Skattefrit udbytte", "", "", "", "", "", "", udbytte, udbytte});
-                } else {
-                    r.Row("BodyRaster", {label, dato, nom, kursDato, kurs, salgsSum, anskf, nedslag, avance});
-                }
-            } else {
-                r.Row("Body", {label, dato, nom, kursDato, kurs, salgsSum, anskf,
-                               selskab ? std::string() : nedslag, avance});
-            }
-            foersteRaekke = false;
-        }
+        ForHverDetaljeLinie(r, *aktie, aktie->GetNySalgPerson(k.person), &SalgSkatTekst,
+                            [&](const DetaljeLinie& shown) { DetaljeRaekker(r, shown, selskab, dec); });
     }
 
     if (tilAar == kProgramAarRapport) {
         {
             BlockProtect block(b);
             r.Blank(0.5);
-            const int p = k.person;
-            auto felt = [p](const TPersonDouble& v) { return p == 0 ? v.P1 : v.P2; };
+            auto felt = [&k](const TPersonDouble& v) { return PersonFelt(v, k.person); };
             const TDekAktieAvanceUdskrift& f = kunde.AktieSkatFelter;
             const TDekSalgsLinieSummer& sum = kunde.SalgsLinieSummer;
             const IndkomstRaekke raekker[] = {

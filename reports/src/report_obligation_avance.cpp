@@ -7,30 +7,16 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
-#include "report_run.h"
+#include "report_avance_common.h"
 
-#include <cstdio>
 #include <exception>
 
 namespace kursvang::reports {
 
 namespace {
 
-constexpr int kAfsluttendeLinie = 20;
-constexpr int kProgramAarRapport = 2016;
-
-std::string FillYears(const char* format, const std::string& a, const std::string& b = {}) {
-    std::string out = format;
-    for (const std::string* arg : {&a, &b}) {
-        if (auto at = out.find("%s"); at != std::string::npos)
-            out.replace(at, 2, *arg);
-    }
-    return out;
-}
-
 void RunObligationBeregning(TKunde& kunde, double fraDato, double tilDato, std::int32_t kind) {
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
+    SetAvancePeriode(kunde, fraDato, tilDato);
     kunde.Beregn(kind);
 }
 
@@ -38,8 +24,7 @@ void RunObligationBeregning(TKunde& kunde, double fraDato, double tilDato, std::
 /// That calculation runs the same whole-customer operation once per bond, each run replacing the
 /// previous one's results; one run gives the same lines, fields and sums.
 void RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double tilDato) {
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
+    SetAvancePeriode(kunde, fraDato, tilDato);
     if (kunde.CountObligationer(2, true) == 0)
         return;
     try {
@@ -53,49 +38,33 @@ void RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double til
 
 void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, double tilDato) {
     ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti);
-    frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
-                                 {"Navn", 5.0, 0, true, false},
-                                 {"Salgs-/_ultimosum", 3.25, 2, false, true},
-                                 {"Anskaffelses-/_primosum", 3.25, 2, false, true},
-                                 {"Avance", 3.25, 2, false, true}});
-    const bool printing = frame.Printing();
-    const std::string fra = AarTekst(fraDato), til = AarTekst(tilDato);
-    std::string title = fra != til
-                            ? FillYears("Avanceoversigt for obligationer for perioden %s til %s", fra, til)
-                            : FillYears("Avanceoversigt for obligationer for året %s", fra);
-    title += " for " + PersonNavn(k.kunde, k.person);
-    frame.AddReportRow(print::skBody, "EnkeltLinie", {BoldIf(title, printing)});
-    frame.AddBlank(0.2);
     // A principle outside 1..4 raises the conversion error, which ends the report.
     const std::string princip =
         KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(k.kunde.RgnSkPrincip));
-    frame.AddReportRow(print::skBody, "EnkeltLinie",
-                       {BoldIf("Oversigten er baseret på: " + princip, printing)});
-    if (std::string sub = GetUndergruppeTekst(k.kunde); !sub.empty())
-        frame.AddReportRow(print::skBody, "EnkeltLinie", {sub});
-    frame.AddBlank(0.25);
-    frame.AddColumnHeadings();
+    AabnAvanceoversigt(frame, k, "obligationer", fraDato, tilDato,
+                       {{"Salgs-/_ultimosum", 3.25, 2, false, true},
+                        {"Anskaffelses-/_primosum", 3.25, 2, false, true},
+                        {"Avance", 3.25, 2, false, true}},
+                       "Oversigten er baseret på: " + princip);
 
     BeregningsScope scope(k.kunde, k.person);
     RunObligationBeregning(k.kunde, fraDato, tilDato, 2);
 
+    // Every cell is text, so the frame's number rows and totals do not serve here.
+    const bool printing = frame.Printing();
     const int dec = ReportSettings().AntalDecimaler;
     double sumSalg = 0, sumAnskf = 0, sumAvance = 0;
     for (std::int32_t i = 0; i < k.kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = k.kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
-        const TNySalgPerson* salg = obl->GetNySalgPerson(k.person);
-        for (std::int32_t l = 0; salg && l < salg->CountAvanceObj(); ++l) {
-            const TAvanceObj& line = salg->GetAvanceObj(l);
-            if (line.Beskatning != kAfsluttendeLinie)
-                continue;
+        ForHverAfsluttendeLinie(obl->GetNySalgPerson(k.person), [&](const TAvanceObj& line) {
             frame.AddReportRow(print::skBody, "Body",
                                {obl->Fondskode, obl->GetNavn(),
                                 AddAndFormatAmountSuppressZero(dec, sumSalg, line.SalgsSum),
                                 AddAndFormatAmountSuppressZero(dec, sumAnskf, line.AnskfSum),
                                 AddAndFormatAmountSuppressZero(dec, sumAvance, line.Avance)});
-        }
+        });
     }
     frame.AddBlank(0.5);
     frame.AddReportRow(print::skBody, "BodySum",
@@ -108,30 +77,16 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
 
 void AddAvanceKommentarerObligationer(print::THiPrintNT& builder, int beskatning,
                                       const print::PrintFont& font, int& rowCounter, TMSExcel* excel) {
-    builder.DefineSection("AvanceKommLinie1", 1, 0.6, {30.0}, {0}, {font}, {true}, {0}, {0}, {0}, {0});
-    builder.DefineSection("AvanceKommLinie2", 2, 0.6, {1.0, 29.0}, {0, 0}, {font}, {true, true}, {0, 0},
-                          {0, 0}, {0, 0}, {0, 0});
-    WrapWhiteLayout(builder, "AvanceKommLinie2", 0);
+    AvanceKommentarer remarks(builder, font, font, rowCounter, excel);
     if (beskatning != 1)
         return;
-    auto row = [&](const std::string& layout, const std::vector<std::string>& texts) {
-        if (excel) {
-            WriteTextRow(rowCounter++, *excel, texts);
-            return;
-        }
-        builder.AddSection(print::skBody, layout, texts);
-    };
-    builder.AddBlankSection(print::skBody, 0.25);
-    row("AvanceKommLinie1", {"Bemærkninger til opgørelsen:"});
-    row("AvanceKommLinie2", {"-", "Feltnumrene ovenfor henviser til felterne i selvangivelsen"});
-    row("AvanceKommLinie2",
-        {"-", "Opgørelsen viser udelukkende beregnede kursgevinster/-tab for danske obligationer og "
-              "obligationsbaserede investeringsinstitut(ter) med minimumsbeskatning (udenlandske "
-              "obligationer/investeringsbeviser håndteres ikke skattemæssigt af Dazeviruri)."});
-    row("AvanceKommLinie2",
-        {"-",
-         "Udlodninger og renter er ikke medtaget i opgørelsen. Hvis Dazeviruri benyttes sammen med Brimmel "
-         "Skat vil overførslen til Brimmel Skat tage højde for udlodninger/renter."});
+    remarks.Overskrift();
+    remarks.Punkt("Feltnumrene ovenfor henviser til felterne i selvangivelsen");
+    remarks.Punkt("Opgørelsen viser udelukkende beregnede kursgevinster/-tab for danske obligationer og "
+                  "obligationsbaserede investeringsinstitut(ter) med minimumsbeskatning (udenlandske "
+                  "obligationer/investeringsbeviser håndteres ikke skattemæssigt af Dazeviruri).");
+    remarks.Punkt("Udlodninger og renter er ikke medtaget i opgørelsen. Hvis Dazeviruri benyttes sammen med "
+                  "Brimmel Skat vil overførslen til Brimmel Skat tage højde for udlodninger/renter.");
 }
 
 namespace {
@@ -161,6 +116,10 @@ void DefineDetaljeretObligationLayouts(print::THiPrintNT& b) {
     WrapWhiteLayout(b, "BodySum", 0.1);
 }
 
+std::string SalgSkatOblTekst(int beskatning) {
+    return SalgSkatOblToStr(static_cast<TSalgSkatObl>(beskatning));
+}
+
 } // namespace
 
 void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double fraDato, double tilDato) {
@@ -170,64 +129,36 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
     const bool selskab = kunde.Beskatning == 2;
     const int tilAar = YearOfDate(tilDato);
     DefineDetaljeretObligationLayouts(b);
-
-    const std::string fra = AarTekst(fraDato), til = AarTekst(tilDato);
-    std::string title =
-        fra != til
-            ? FillYears("Detaljeret avanceberegning for obligationer for indkomstår %s til %s", fra, til)
-            : FillYears("Detaljeret avanceberegning for obligationer for indkomståret %s", fra);
-    title += " " + GetIndkomstAarPeriodeTekst(kunde, fra, til) + " for " + PersonNavn(kunde, k.person);
-    r.Title(title);
-    r.Blank(0.25);
-    r.Headings("BodyHeader", {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
-                              "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
+    AabnDetaljeretAvance(r, "obligationer", fraDato, tilDato,
+                         {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
+                          "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
 
     BeregningsScope scope(kunde, k.person);
     RunObligationsAvanceMedSkatFelter(kunde, fraDato, tilDato);
 
     const int dec = ReportSettings().AntalDecimaler;
-    bool foersteRaekke = false;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
-        const TNySalgPerson* salg = obl->GetNySalgPerson(k.person);
-        bool overskrift = false;
-        for (std::int32_t l = 0; salg && l < salg->CountAvanceObj(); ++l) {
-            const TAvanceObj& line = salg->GetAvanceObj(l);
-            if (!overskrift) {
-                r.Row("PapirHeader", {obl->Fondskode + " :  " + obl->GetNavn()});
-                overskrift = true;
-                foersteRaekke = true;
-            }
-            std::string label, dato;
-            if (line.Beskatning == kAfsluttendeLinie) {
-                foersteRaekke = true;
-                label = "Salgs-/ultimodato: " + DatoMedPunktum(line.BevDato);
-            } else {
-                label = SalgSkatOblToStr(static_cast<TSalgSkatObl>(line.Beskatning));
-                dato = DatoMedPunktum(line.BevDato);
-            }
-            if (line.NomSalg == 0)
-                continue;
-            r.Row(foersteRaekke ? "BodyRaster" : "Body",
-                  {label, dato, FormatAmountSuppressZero(dec, line.NomSalg), DatoMedPunktum(line.KursDato),
-                   FormatAmountSuppressZero(dec, line.Kurs), FormatAmountSuppressZero(dec, line.SalgsSum),
-                   FormatAmountSuppressZero(dec, line.AnskfSum), FormatAmountSuppressZero(dec, line.Avance)});
-            foersteRaekke = false;
-        }
+        ForHverDetaljeLinie(
+            r, *obl, obl->GetNySalgPerson(k.person), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
+                const TAvanceObj& line = shown.line;
+                r.Row(shown.raster ? "BodyRaster" : "Body",
+                      {shown.label, shown.dato, FormatAmountSuppressZero(dec, line.NomSalg),
+                       DatoMedPunktum(line.KursDato), FormatAmountSuppressZero(dec, line.Kurs),
+                       FormatAmountSuppressZero(dec, line.SalgsSum),
+                       FormatAmountSuppressZero(dec, line.AnskfSum),
+                       FormatAmountSuppressZero(dec, line.Avance)});
+            });
     }
 
     if (tilAar == kProgramAarRapport) {
         {
             BlockProtect block(b);
             r.Blank(0.5);
-            char heading[96];
-            std::snprintf(heading, sizeof heading, "Indkomsttype (selvangivelsesfelter for indkomståret %d)",
-                          kProgramAarRapport);
-            r.Row("BodyHeaderTotal", {heading, "Beløb"});
-            const int p = k.person;
-            auto felt = [p](const TPersonDouble& v) { return p == 0 ? v.P1 : v.P2; };
+            r.Row("BodyHeaderTotal", {IndkomstOverskrift(), "Beløb"});
+            auto felt = [&k](const TPersonDouble& v) { return PersonFelt(v, k.person); };
             const TDekObligationAvanceUdskrift& f = kunde.ObligationSkatFelter;
             const TDekSalgsLinieSummer& sum = kunde.SalgsLinieSummer;
             double ignoreret = 0;
