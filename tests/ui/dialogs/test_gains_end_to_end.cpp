@@ -8,13 +8,12 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
-#include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
-#include "kursvang/tools/demo_data.h"
+#include "kursvang/tools/demo_gains.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/dialogs/simula.h"
@@ -24,43 +23,6 @@
 #include <QtTest>
 
 using namespace kursvang;
-
-namespace {
-
-// The demo couple, each selling a third of every holding in the income
-// year, with a year-end price in every yearly record.
-std::unique_ptr<TKunde> DemoPar() {
-    RegisterKundeClasses();
-    auto k = tools::MakeDemoKunde(tools::DemoKind::Couple, {"DK0010244508", "DK0060534915", "SE0000108656"});
-    for (std::int32_t i = 0; i < k->Aktier().Count(); ++i) {
-        auto& a = *static_cast<TAktie*>(k->Aktier().GetItem(i));
-        for (TPersonNavn p : {pPerson1, pPerson2}) {
-            const double antal = a.SumAntal(p);
-            if (antal <= 0)
-                continue;
-            auto m = a.CreateBevaegelse();
-            auto* b = static_cast<TBevagelseAktie*>(m.get());
-            b->Dato = EncodeDate(2016, 5, 2 + i);
-            b->Antal = -antal / 3;
-            b->AntalKorr = b->Antal;
-            b->StykStr = 100;
-            b->NomBelob = b->Antal * 100;
-            b->Kurs = 300 + 25 * i;
-            b->Person = p;
-            b->PostType = ptSalg;
-            a.AddBevaegelse(std::move(m));
-        }
-    }
-    k->OpdaterAarligOplAktier();
-    for (std::int32_t i = 0; i < k->Aktier().Count(); ++i) {
-        auto& a = *static_cast<TAktie*>(k->Aktier().GetItem(i));
-        for (std::int32_t r = 0; r < a.CountAarligOpl(); ++r)
-            a.GetAarligOpl(r)->SetKurs(150 + 10 * i);
-    }
-    return k;
-}
-
-} // namespace
 
 class GainsEndToEndTest : public QObject {
     Q_OBJECT
@@ -77,7 +39,7 @@ private:
 private slots:
     void theShareGainsInTheDialogAreTheModelsFigures() {
         TCallDll bridge(lib, log);
-        auto k = DemoPar();
+        auto k = tools::MakeDemoCoupleWithSales2016();
         bridge.SetKunde(k.get());
         // The library calculates the selected person's gains.
         for (std::uint8_t person : {0, 1}) {
@@ -117,7 +79,7 @@ private slots:
 
     void aSimulationOfOneShareShowsTheLibrarysRows() {
         TCallDll bridge(lib, log);
-        auto k = DemoPar();
+        auto k = tools::MakeDemoCoupleWithSales2016();
         k->PersonValgt = 0;
         bridge.SetKunde(k.get());
         const FixedClock clock(EncodeDate(2016, 6, 1));
