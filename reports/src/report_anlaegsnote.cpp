@@ -2,12 +2,9 @@
 // acquisition sums and values over and under three years, then write-ups,
 // write-downs and book value, each with its totals.
 
-#include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
-#include "report_run.h"
-
-#include <exception>
+#include "report_note_papirer.h"
 
 namespace kursvang::reports {
 
@@ -60,8 +57,7 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     RapportRaekker r(k);
     print::THiPrintNT& b = k.builder;
     DefineAnlaegsnoteLayouts(b);
-    r.Title("Anlægskartotek for finansielle anlægsaktiver (" + PapirArtTekst(reportNo) + ") for " +
-            PersonNavn(k.kunde, k.person) + " pr. " + DatoMedPunktum(k.kunde.GetSlutDato()));
+    r.Title(NoteTitel("Anlægskartotek", k, reportNo));
     r.Blank(0.2);
     r.Headings("BodyHeader", {"Anlægs-_nummer", "Navn", "Anskf._primo", "Anskf._tilgang", "Anskf._afgang",
                               "Anskf._ultimo", "Værdi_under 3 år", "Værdi_over 3 år"});
@@ -72,35 +68,16 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     // whose calculation failed or never ran is in neither table.
     std::vector<NotePapir> beregnede;
     std::vector<double> sums1(6, 0.0);
-    auto loop = [&](auto count, auto get, auto beregn) {
-        try {
-            for (std::int32_t i = 0; i < count; ++i) {
-                auto* papir = (k.kunde.*get)(i);
-                if (!papir || !ReportFrame::HasRow(*papir, k.person))
-                    continue;
-                TDekRegnskabNoteVPOutput n{};
-                beregn(*papir, n);
-                beregnede.push_back({papir, n});
-                r.Row("Body1", {papir->Fondskode, papir->GetNavn(),
-                                AddAndFormatAmountSuppressZero(dec, sums1[0], n.AnsPrimo),
-                                AddAndFormatAmountSuppressZero(dec, sums1[1], n.AnsTilgang),
-                                AddAndFormatAmountSuppressZero(dec, sums1[2], n.AnsAfgang),
-                                AddAndFormatAmountSuppressZero(dec, sums1[3], n.AnsUltimo),
-                                AddAndFormatAmountSuppressZero(dec, sums1[4], n.VaerdiUnder3Aar),
-                                AddAndFormatAmountSuppressZero(dec, sums1[5], n.VaerdiOver3Aar)});
-            }
-        } catch (const std::exception& e) {
-            ShowBeregningFejl(e);
-        }
-    };
-    if (MedAktier(reportNo))
-        loop(k.kunde.CountAktier(true), &TKunde::GetAktie,
-             [](TAktie& a, TDekRegnskabNoteVPOutput& out) { CallDll().BeregnNoteRegnskabAktie(a, out); });
-    if (MedObligationer(reportNo))
-        loop(k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
-             [](TObligation& o, TDekRegnskabNoteVPOutput& out) {
-                 CallDll().BeregnNoteRegnskabObligation(o, out);
-             });
+    ForHverNotePapir(k, reportNo, [&](const TVaerdiPapir& papir, const TDekRegnskabNoteVPOutput& n) {
+        beregnede.push_back({&papir, n});
+        r.Row("Body1",
+              {papir.Fondskode, papir.GetNavn(), AddAndFormatAmountSuppressZero(dec, sums1[0], n.AnsPrimo),
+               AddAndFormatAmountSuppressZero(dec, sums1[1], n.AnsTilgang),
+               AddAndFormatAmountSuppressZero(dec, sums1[2], n.AnsAfgang),
+               AddAndFormatAmountSuppressZero(dec, sums1[3], n.AnsUltimo),
+               AddAndFormatAmountSuppressZero(dec, sums1[4], n.VaerdiUnder3Aar),
+               AddAndFormatAmountSuppressZero(dec, sums1[5], n.VaerdiOver3Aar)});
+    });
 
     r.Blank(0.5);
     r.Row("BodySum1", SumRow(sums1, r.Printing()));

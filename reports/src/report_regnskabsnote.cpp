@@ -2,12 +2,9 @@
 // note figures of every share, bond or both, summed into one statement of
 // acquisition sums, write-ups, write-downs and book values.
 
-#include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
-#include "report_run.h"
-
-#include <exception>
+#include "report_note_papirer.h"
 
 namespace kursvang::reports {
 
@@ -49,35 +46,14 @@ void AddNote(TDekRegnskabNoteVPOutput& s, const TDekRegnskabNoteVPOutput& r) {
 void BuildRegnskabsnote(const RapportKontekst& k, int reportNo) {
     RapportRaekker r(k);
     DefineRegnskabsnoteLayouts(k.builder);
-    r.Title("Regnskabsnote for finansielle anlægsaktiver (" + PapirArtTekst(reportNo) + ") for " +
-            PersonNavn(k.kunde, k.person) + " pr. " + DatoMedPunktum(k.kunde.GetSlutDato()));
+    r.Title(NoteTitel("Regnskabsnote", k, reportNo));
     r.Blank(0.2);
     r.Headings("BodyHeader", {"Tekst", "Beløb"});
 
     BeregningsScope scope(k.kunde, k.person);
     TDekRegnskabNoteVPOutput s{};
-    auto loop = [&](auto count, auto get, auto beregn) {
-        try {
-            for (std::int32_t i = 0; i < count; ++i) {
-                auto* papir = (k.kunde.*get)(i);
-                if (!papir || !ReportFrame::HasRow(*papir, k.person))
-                    continue;
-                TDekRegnskabNoteVPOutput result{};
-                beregn(*papir, result);
-                AddNote(s, result);
-            }
-        } catch (const std::exception& e) {
-            ShowBeregningFejl(e);
-        }
-    };
-    if (MedAktier(reportNo))
-        loop(k.kunde.CountAktier(true), &TKunde::GetAktie,
-             [](TAktie& a, TDekRegnskabNoteVPOutput& out) { CallDll().BeregnNoteRegnskabAktie(a, out); });
-    if (MedObligationer(reportNo))
-        loop(k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
-             [](TObligation& o, TDekRegnskabNoteVPOutput& out) {
-                 CallDll().BeregnNoteRegnskabObligation(o, out);
-             });
+    ForHverNotePapir(k, reportNo,
+                     [&s](const TVaerdiPapir&, const TDekRegnskabNoteVPOutput& note) { AddNote(s, note); });
 
     const int dec = ReportSettings().AntalDecimaler;
     struct Linie {
