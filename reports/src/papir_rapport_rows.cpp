@@ -1,22 +1,9 @@
 #include "papir_rapport_rows.h"
 
-#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/vaerdi_papir.h"
 
 namespace kursvang::reports::papir {
-
-std::string PersonNavn(const TKunde& kunde, std::uint8_t person) {
-    return person == 0 ? kunde.Person1().Navn : kunde.Person2().Navn;
-}
-
-std::string DatoTekst(double dato) {
-    return FormatDateTimeStr("dd.mm.yyyy", DateOf(dato));
-}
-
-std::string AarTekst(double dato) {
-    return FormatDateTimeStr("yyyy", DateOf(dato));
-}
 
 std::vector<ReportColumn> BeloebsKolonner(const std::vector<std::string>& headings) {
     std::vector<ReportColumn> kolonner;
@@ -31,12 +18,31 @@ std::vector<ReportColumn> BeloebsKolonner(const std::vector<std::string>& headin
     return kolonner;
 }
 
+std::vector<ReportColumn> BevaegelsesKolonner(bool medRegulering) {
+    return medRegulering
+               ? BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"})
+               : BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"});
+}
+
 bool HarRaekke(const TVaerdiPapir& papir, std::uint8_t person) {
     return ReportFrame::HasRow(papir, person);
 }
 
 OversigtsTal Oversigt(const std::array<double, 14>& t) {
     return {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13]};
+}
+
+std::vector<ReportCell> BevaegelsesCeller(const TVaerdiPapir& papir,
+                                          const std::array<double, 14>& oversigtTal, bool kurs) {
+    const OversigtsTal t = Oversigt(oversigtTal);
+    std::vector<ReportCell> celler{ReportCell::Text(papir.Fondskode), ReportCell::Text(papir.GetNavn())};
+    if (kurs)
+        for (double v : {t.KursPrimo, t.KursTilgang, t.KursAfgang, t.KursReg, t.KursUltimo})
+            celler.push_back(ReportCell::Amount(v));
+    else
+        for (double v : {t.NomPrimo, t.NomTilgang, t.NomAfgang, t.NomUltimo})
+            celler.push_back(ReportCell::Amount(v));
+    return celler;
 }
 
 TekstRaekker::TekstRaekker(ReportFrame& frame, const std::vector<ReportColumn>& kolonner)

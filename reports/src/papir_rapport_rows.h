@@ -1,11 +1,12 @@
 #pragma once
 // What the share and bond reports of master data, status, movements and
-// notes share beyond the report frame: the person's name, the date texts of
-// their titles, the columns of an amount table and the rows of the reports
-// whose worksheet rows are text rows.
+// notes share beyond the report frame and the texts of report_run.h (person
+// name, dates): the columns of an amount table and of a movement overview,
+// and the rows of the reports whose worksheet rows are text rows.
 
 #include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_frame.h"
+#include "report_run.h"
 
 #include <array>
 #include <cstdint>
@@ -18,16 +19,13 @@ class TVaerdiPapir;
 
 namespace kursvang::reports::papir {
 
-/// The name of person 1 (0) or person 2 (1).
-std::string PersonNavn(const TKunde& kunde, std::uint8_t person);
-/// "dd.mm.yyyy" of the date's day.
-std::string DatoTekst(double dato);
-/// The four-digit year of the date.
-std::string AarTekst(double dato);
-
 /// ISIN code and name (the name column widening) and one right-justified,
 /// summed amount column per further heading.
 std::vector<ReportColumn> BeloebsKolonner(const std::vector<std::string>& headings);
+
+/// The columns of a movement overview or note: ISIN code, name, primo,
+/// additions, disposals, the regulation when `medRegulering`, and ultimo.
+std::vector<ReportColumn> BevaegelsesKolonner(bool medRegulering);
 
 /// The security has a row in the reports that list the chosen person's securities.
 bool HarRaekke(const TVaerdiPapir& papir, std::uint8_t person);
@@ -42,6 +40,11 @@ struct OversigtsTal {
 /// From the array the securities keep (the eighth and ninth, and the last
 /// two, already in the order regulation, closing).
 OversigtsTal Oversigt(const std::array<double, 14>& tal);
+
+/// A security's row of a movement overview: ISIN code, name and its
+/// figures by market value (with the regulation) or by nominal value.
+std::vector<ReportCell> BevaegelsesCeller(const TVaerdiPapir& papir,
+                                          const std::array<double, 14>& oversigtTal, bool kurs);
 
 /// Rows of a report whose worksheet rows are text rows: the cell texts as
 /// printed, without the bold codes.

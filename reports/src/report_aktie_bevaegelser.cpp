@@ -13,9 +13,7 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
     TKunde& kunde = maal.kunde;
     const bool kurs = nr == 4;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
-    frame.DefineStandardLayouts(
-        kurs ? BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"})
-             : BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"}));
+    frame.DefineStandardLayouts(BevaegelsesKolonner(kurs));
     AddTitel(frame, "Bevægelsesoversigt for aktier for perioden  primo " + AarTekst(fraDato) + " -  ultimo " +
                         AarTekst(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddBlank(0.2);
@@ -31,16 +29,7 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
         const TAktie* aktie = kunde.GetAktie(i);
         if (!HarRaekke(*aktie, person))
             continue;
-        const OversigtsTal t = Oversigt(aktie->OversigtTal);
-        std::vector<ReportCell> celler{ReportCell::Text(aktie->Fondskode),
-                                       ReportCell::Text(aktie->GetNavn())};
-        if (kurs)
-            for (double v : {t.KursPrimo, t.KursTilgang, t.KursAfgang, t.KursReg, t.KursUltimo})
-                celler.push_back(ReportCell::Amount(v));
-        else
-            for (double v : {t.NomPrimo, t.NomTilgang, t.NomAfgang, t.NomUltimo})
-                celler.push_back(ReportCell::Amount(v));
-        frame.AddSecurityRow(celler);
+        frame.AddSecurityRow(BevaegelsesCeller(*aktie, aktie->OversigtTal, kurs));
     }
     frame.AddTotalsRow();
     frame.AddReportFooter();

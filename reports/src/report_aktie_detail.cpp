@@ -19,8 +19,8 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
         {"Valuta_kode", 2.25, 2, false, false}, {"Valuta_kurs", 2.25, 2, false, false},
         {"Kurs", 2.25, 2, false, false},        {"Omkostning", 2.25, 2, false, false}};
     frame.DefineStandardLayouts(kolonner);
-    frame.AddTitleRows("Detailoversigt for aktier for perioden " + DatoTekst(fraDato) + "  -  " +
-                       DatoTekst(tilDato) + " for " + PersonNavn(kunde, person));
+    frame.AddTitleRows("Detailoversigt for aktier for perioden " + DatoMedPunktum(fraDato) + "  -  " +
+                       DatoMedPunktum(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
     kunde.AvanceFraDato = fraDato;
@@ -47,7 +47,7 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
             const double valutaKurs = bev->Valuta().GetValutaKurs();
             if (frame.Printing()) {
                 frame.AddReportRow(print::skBody, "Body",
-                                   {isin, bilag, navn, DatoTekst(bev->Dato),
+                                   {isin, bilag, navn, DatoMedPunktum(bev->Dato),
                                     FormatAmountSuppressZero(0, bev->Antal),
                                     FormatAmountSuppressZero(0, bev->StykStr), bev->Valuta().GetValutaKode(),
                                     FormatAmountSuppressZero(decimaler, valutaKurs),
@@ -59,7 +59,7 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
             // included, so that a fractional holding is not lost in the export.
             WriteVariantRow(raekke++, *frame.Excel(),
                             {ExcelValue::OfText(isin), ExcelValue::OfText(bilag), ExcelValue::OfText(navn),
-                             ExcelValue::OfText(DatoTekst(bev->Dato)), ExcelValue::OfNumber(bev->Antal),
+                             ExcelValue::OfText(DatoMedPunktum(bev->Dato)), ExcelValue::OfNumber(bev->Antal),
                              ExcelValue::OfNumber(bev->StykStr),
                              ExcelValue::OfText(bev->Valuta().GetValutaKode()),
                              ExcelValue::OfNumber(RoundHalfEven(decimaler, valutaKurs)),

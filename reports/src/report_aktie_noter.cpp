@@ -40,10 +40,7 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
     const bool kursVaerdi = kunde.RgnSkPrincip == rpKursvardi;
 
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
-    frame.DefineStandardLayouts(
-        kursVaerdi
-            ? BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"})
-            : BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"}));
+    frame.DefineStandardLayouts(BevaegelsesKolonner(kursVaerdi));
     if (!kursVaerdi)
         BoksOmTotaler(maal.builder);
     AddTitel(frame, "Noter for aktier for indkomståret 2016 for " + PersonNavn(kunde, person));

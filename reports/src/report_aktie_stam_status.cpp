@@ -39,7 +39,7 @@ void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
     frame.DefineStandardLayouts(BeloebsKolonner(
         {"ISIN-kode", "Navn", "Antal styk", "Beholdning_kursværdi", "Anskaffelses-_sum", "Årets_udbytte, AI",
          "Årets_udbytte, KI", "Årets udbytte,_ej skat", "Årets_udbytteskat"}));
-    frame.AddTitleRows("Statusoversigt for aktier pr. " + DatoTekst(statusDato) + " for " +
+    frame.AddTitleRows("Statusoversigt for aktier pr. " + DatoMedPunktum(statusDato) + " for " +
                            PersonNavn(kunde, person),
                        {"Gennemsnitsmetoden er anvendt"});
     frame.AddColumnHeadings();

@@ -23,8 +23,8 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
                                  {"Valuta_kurs", 1.75, 2, false, false},
                                  {"Kurs", 1.75, 2, false, false},
                                  {"Omkostning", 2.0, 2, false, false}});
-    frame.AddTitleRows("Detailoversigt for obligationer for perioden " + DatoTekst(fraDato) + "  -  " +
-                       DatoTekst(tilDato) + " for " + PersonNavn(kunde, person));
+    frame.AddTitleRows("Detailoversigt for obligationer for perioden " + DatoMedPunktum(fraDato) + "  -  " +
+                       DatoMedPunktum(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
     kunde.AvanceFraDato = fraDato;
@@ -44,7 +44,7 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
                 continue;
             frame.AddReportRow(print::skBody, "Body",
                                {foerste ? obl->Fondskode : " ", ZeroTextToEmpty(bev->BilagNr),
-                                foerste ? obl->GetNavn() : " ", DatoTekst(bev->Dato),
+                                foerste ? obl->GetNavn() : " ", DatoMedPunktum(bev->Dato),
                                 FormatAmountSuppressZero(decimaler, bev->NomBelob),
                                 bev->Valuta().GetValutaKode(),
                                 FormatAmountSuppressZero(decimaler, bev->Valuta().GetValutaKurs()),
@@ -61,9 +61,7 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
     TKunde& kunde = maal.kunde;
     const bool kurs = nr == 21;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
-    const std::vector<ReportColumn> kolonner =
-        kurs ? BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"})
-             : BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Ultimo"});
+    const std::vector<ReportColumn> kolonner = BevaegelsesKolonner(kurs);
     frame.DefineStandardLayouts(kolonner);
     AddTitel(frame, "Bevægelsesoversigt for obligationer for perioden primo " + AarTekst(fraDato) +
                         " - ultimo " + AarTekst(tilDato) + " for " + PersonNavn(kunde, person));
@@ -81,15 +79,7 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
-        const OversigtsTal t = Oversigt(obl->OversigtTal);
-        std::vector<ReportCell> celler{ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn())};
-        if (kurs)
-            for (double v : {t.KursPrimo, t.KursTilgang, t.KursAfgang, t.KursReg, t.KursUltimo})
-                celler.push_back(ReportCell::Amount(v));
-        else
-            for (double v : {t.NomPrimo, t.NomTilgang, t.NomAfgang, t.NomUltimo})
-                celler.push_back(ReportCell::Amount(v));
-        raekker.AddRaekke(celler);
+        raekker.AddRaekke(BevaegelsesCeller(*obl, obl->OversigtTal, kurs));
     }
     raekker.AddTotaler();
     frame.AddReportFooter();

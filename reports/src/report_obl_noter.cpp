@@ -16,8 +16,7 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
         kunde.RgnSkPrincip = static_cast<std::uint8_t>(princip);
 
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
-    const std::vector<ReportColumn> kolonner =
-        BeloebsKolonner({"ISIN-kode", "Navn", "Primo", "Tilgang", "Afgang", "Regulering", "Ultimo"});
+    const std::vector<ReportColumn> kolonner = BevaegelsesKolonner(true);
     frame.DefineStandardLayouts(kolonner);
     maal.builder.SetSectionCellAttributes("EnkeltLinie", {true}, {true}, {GreyColor(255)}, {0.1}, {0.1});
     frame.AddTitleRows("Noter for obligationer for indkomståret 2016 for " + PersonNavn(kunde, person) +

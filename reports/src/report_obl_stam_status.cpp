@@ -40,7 +40,7 @@ void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
                          "Anskaffelses-_sum", "Årets_renter", "Årets_udbytte, KI", "Årets udlodning,_AI",
                          "Årets udlodning,_ej skat", "Årets_udbytteskat"});
     frame.DefineStandardLayouts(kolonner);
-    frame.AddTitleRows("Statusoversigt for obligationer pr. " + DatoTekst(statusDato) + " for " +
+    frame.AddTitleRows("Statusoversigt for obligationer pr. " + DatoMedPunktum(statusDato) + " for " +
                        PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
