@@ -10,6 +10,7 @@
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/user_interface.h"
+#include "settings_root.h"
 
 #include <cstdlib>
 #include <deque>
@@ -94,22 +95,11 @@ inline void MakeKundeFil(const std::string& path, const std::string& navn, std::
 class KundelisteFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kv-kundeliste-XXXXXX";
-        root_ = ::mkdtemp(tmpl);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root_ / "windows").c_str(), 1);
-        fs::create_directories(root_ / "windows");
         fs::create_directories(root_ / "lokal/2016");
         fs::create_directories(root_ / "arkiv/2016");
         SetNoLocking(false);
         MarkMainThread();
         setup_.initialer = "aaa";
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     KundelisteFolders Folders() const {
         KundelisteFolders f;
@@ -148,7 +138,8 @@ protected:
         ASSERT_TRUE(io.SaveEntry(listFile, !fs::exists(listFile), e));
     }
 
-    fs::path root_;
+    testing_support::SettingsRoot settings_{"kv-kundeliste"};
+    const fs::path root_ = settings_.Path();
     ScriptedUserInterface ui_;
     ScopedUserInterface uiScope_{ui_};
     RecordingSetupServices setup_;

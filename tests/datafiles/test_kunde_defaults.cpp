@@ -8,6 +8,7 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/sys_regi.h"
+#include "settings_root.h"
 
 #include <bit>
 #include <cstdlib>
@@ -25,19 +26,8 @@ using namespace stamdata;
 class DefaultsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kv-defaults-XXXXXX";
-        root_ = ::mkdtemp(tmpl);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root_ / "windows").c_str(), 1);
-        fs::create_directories(root_ / "windows");
         SetBrugerInitialer("ABC");
         record_.fill(0xEE); // every byte the defaults do not name must be cleared
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root_, ec);
     }
     double DoubleAt(std::size_t offset) const {
         std::uint64_t bits = 0;
@@ -47,7 +37,8 @@ protected:
         return std::bit_cast<double>(bits);
     }
 
-    fs::path root_;
+    testing_support::SettingsRoot settings_{"kv-defaults"};
+    const fs::path root_ = settings_.Path();
     FixedClock clock_{EncodeDate(2016, 3, 15) + 0.5};
     ScopedClock clockScope_{clock_};
     StamdataBytes record_{};

@@ -14,6 +14,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/test_support/case_names.h"
+#include "settings_root.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,13 +54,6 @@ protected:
         ClearAnlaegClasses();
     }
     void SetUp() override {
-        char tmpl[] = "/tmp/kv-kundedata-XXXXXX";
-        root_ = ::mkdtemp(tmpl);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root_ / "windows").c_str(), 1);
-        fs::create_directories(root_ / "windows");
         file_ = (root_ / "12345.6D1").string();
         SetKundeFilModel(&model_);
         MarkMainThread();
@@ -68,11 +62,7 @@ protected:
         CurrentKundeFilContext().kundeInitialer = "OPR";
         CurrentKundeFilContext().kundeOprettet = 40000;
     }
-    void TearDown() override {
-        SetKundeFilModel(nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { SetKundeFilModel(nullptr); }
     std::vector<std::string> SectionNames() const {
         std::vector<std::string> names;
         for (const auto& s : ReadKundeFilLayout(file_).sections) {
@@ -81,7 +71,8 @@ protected:
         return names;
     }
 
-    fs::path root_;
+    testing_support::SettingsRoot settings_{"kv-kundedata"};
+    const fs::path root_ = settings_.Path();
     std::string file_;
     StandInModel model_;
     ScriptedUserInterface ui_;

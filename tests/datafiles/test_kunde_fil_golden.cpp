@@ -19,6 +19,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
+#include "settings_root.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -116,13 +117,6 @@ protected:
     }
     static void TearDownTestSuite() { FreePrvdLoadList(); }
     void SetUp() override {
-        char tmpl[] = "/tmp/kv-golden-XXXXXX";
-        root_ = ::mkdtemp(tmpl);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root_ / "windows").c_str(), 1);
-        fs::create_directories(root_ / "windows");
         fs::create_directories(root_ / "home/.config");
         SetKundeFilModel(&model_);
         MarkMainThread();
@@ -131,11 +125,7 @@ protected:
         CurrentKundeFilContext().kundeInitialer = "ABC";
         CurrentKundeFilContext().kundeOprettet = 42400;
     }
-    void TearDown() override {
-        SetKundeFilModel(nullptr);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { SetKundeFilModel(nullptr); }
 
     static std::unique_ptr<TKunde> MarriedCouple() {
         auto k = MakeBusinessObj<TKunde>(nullptr);
@@ -183,7 +173,8 @@ protected:
         return k;
     }
 
-    fs::path root_;
+    testing_support::SettingsRoot settings_{"kv-golden"};
+    const fs::path root_ = settings_.Path();
     FixedTransferModel model_;
     ScriptedUserInterface ui_;
     ScopedUserInterface uiScope_{ui_};

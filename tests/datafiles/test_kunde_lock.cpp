@@ -8,6 +8,7 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/test_support/case_names.h"
+#include "settings_root.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,25 +29,15 @@ namespace fs = std::filesystem;
 class LockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kv-locks-XXXXXX";
-        root_ = ::mkdtemp(tmpl);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "home/.config").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root_ / "machine").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root_ / "windows").c_str(), 1);
-        fs::create_directories(root_ / "windows");
         fs::create_directories(root_ / "data");
         SetNoLocking(false);
         MarkMainThread();
     }
-    void TearDown() override {
-        SetNoLocking(false);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { SetNoLocking(false); }
     std::string Lck(const std::string& nr) const { return (root_ / "data" / (nr + ".LCK")).string(); }
 
-    fs::path root_;
+    testing_support::SettingsRoot settings_{"kv-locks"};
+    const fs::path root_ = settings_.Path();
     ScriptedUserInterface ui_;
     ScopedUserInterface scope_{ui_};
 };
