@@ -6,22 +6,9 @@
 #include "kursvang/model/vaerdi_papir.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace kursvang::reports {
-
-namespace {
-
-/// The format with its "%s" marks replaced by the years in turn.
-std::string FillYears(const char* format, const std::string& a, const std::string& b = {}) {
-    std::string out = format;
-    for (const std::string* arg : {&a, &b}) {
-        if (auto at = out.find("%s"); at != std::string::npos)
-            out.replace(at, 2, *arg);
-    }
-    return out;
-}
-
-} // namespace
 
 void SetAvancePeriode(TKunde& kunde, double fraDato, double tilDato) {
     kunde.AvanceFraDato = fraDato;
@@ -37,9 +24,9 @@ void AabnAvanceoversigt(ReportFrame& frame, const RapportKontekst& k, const std:
 
     const std::string fra = AarTekst(fraDato), til = AarTekst(tilDato);
     const std::string art = "Avanceoversigt for " + papirer;
-    std::string title = fra != til ? FillYears((art + " for perioden %s til %s").c_str(), fra, til)
-                                   : FillYears((art + " for året %s").c_str(), fra);
-    title += " for " + PersonNavn(k.kunde, k.person);
+    const std::string title =
+        (fra != til ? art + " for perioden " + fra + " til " + til : art + " for året " + fra) + " for " +
+        PersonNavn(k.kunde, k.person);
     const bool printing = frame.Printing();
     frame.AddReportRow(print::skBody, "EnkeltLinie", {BoldIf(title, printing)});
     // The basis stands apart from the title, and before the subgroup line.
@@ -57,9 +44,8 @@ void AabnDetaljeretAvance(RapportRaekker& r, const std::string& papirer, double 
                           const std::vector<std::string>& headings) {
     const std::string fra = AarTekst(fraDato), til = AarTekst(tilDato);
     const std::string art = "Detaljeret avanceberegning for " + papirer;
-    std::string title = fra != til ? FillYears((art + " for indkomstår %s til %s").c_str(), fra, til)
-                                   : FillYears((art + " for indkomståret %s").c_str(), fra);
-    title +=
+    const std::string title =
+        (fra != til ? art + " for indkomstår " + fra + " til " + til : art + " for indkomståret " + fra) +
         " " + GetIndkomstAarPeriodeTekst(r.Kunde(), fra, til) + " for " + PersonNavn(r.Kunde(), r.Person());
     r.Title(title);
     r.Blank(0.25);
