@@ -14,9 +14,11 @@
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/section_report.h"
 #include "kursvang/reports/papir_rapporter.h"
+#include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/worksheet.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/tools/report_fixture.h"
 
 #include <cmath>
 #include <cstdio>
@@ -30,6 +32,20 @@ using Raekke = std::vector<std::string>;
 
 inline double D(int y, int m, int d) {
     return EncodeDate(y, m, d);
+}
+
+/// The choice of report `nr` over the fixture's periods: a status at the end
+/// of 2016, the movement details of 2016, everything else over 2015 and 2016.
+inline TPrValgListObj FixtureValg(int nr, int princip = 1) {
+    TPrValgListObj liste;
+    TPrValgObj& valg = liste.Add();
+    valg.Nr = static_cast<std::uint8_t>(nr);
+    valg.FraDato = nr == 2 || nr == 18   ? D(2016, 12, 31)
+                   : nr == 7 || nr == 19 ? D(2016, 1, 1)
+                                         : D(2015, 1, 1);
+    valg.TilDato = D(2016, 12, 31);
+    valg.Princip = princip;
+    return liste;
 }
 
 struct RapportVerden {
@@ -47,6 +63,16 @@ struct RapportVerden {
     ~RapportVerden() {
         bridge.SetKunde(nullptr);
         SetCalcBridge(nullptr);
+    }
+
+    /// The report fixture's married couple in place of the world's customer,
+    /// every security printed unless the couple's subgroup choice is kept.
+    void BrugFixturePar(bool medUndergruppeValg = false) {
+        kunde = tools::MakeReportFixtureCouple();
+        bridge.SetKunde(kunde.get());
+        if (!medUndergruppeValg)
+            for (std::int32_t i = 0; i < kunde->CountUndergrupper(); ++i)
+                kunde->GetUndergruppe(i)->Udskriv = false;
     }
 
     RapportMaal Maal(TMSExcel* excel = nullptr) { return {builder, excel, *kunde, "/data/2016/1001.6D1"}; }

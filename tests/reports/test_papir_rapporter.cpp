@@ -21,25 +21,14 @@ namespace rf = tools::report_fixture;
 /// The fixture's married couple, with or without its subgroup choice.
 struct ParVerden : RapportVerden {
     explicit ParVerden(bool medUndergruppeValg = false) {
-        kunde = tools::MakeReportFixtureCouple();
-        bridge.SetKunde(kunde.get());
-        if (!medUndergruppeValg)
-            for (std::int32_t i = 0; i < kunde->CountUndergrupper(); ++i)
-                kunde->GetUndergruppe(i)->Udskriv = false;
+        BrugFixturePar(medUndergruppeValg);
         RegisterPapirRapporter();
     }
     /// Runs report `nr` through the report choice's table as the dialog does.
     void Byg(int nr, std::uint8_t person, TMSExcel* excel = nullptr, int princip = 1) {
         kunde->PersonValgt = person;
-        TPrValgListObj liste;
-        TPrValgObj& valg = liste.Add();
-        valg.Nr = static_cast<std::uint8_t>(nr);
-        valg.FraDato = nr == 2 || nr == 18   ? D(2016, 12, 31)
-                       : nr == 7 || nr == 19 ? D(2016, 1, 1)
-                                             : D(2015, 1, 1);
-        valg.TilDato = D(2016, 12, 31);
-        valg.Princip = princip;
-        BuildReport(nr, excel, builder, "", person, liste, *kunde, "/data/2016/20002.6D1");
+        BuildReport(nr, excel, builder, "", person, testing::FixtureValg(nr, princip), *kunde,
+                    "/data/2016/20002.6D1");
     }
     std::vector<std::string> Isin(const std::string& layout = "Body") const {
         std::vector<std::string> isin;

@@ -24,7 +24,6 @@
 namespace kursvang::reports {
 namespace {
 
-using testing::D;
 using testing::RapportVerden;
 
 using kursvang::test_support::PdfText;
@@ -42,19 +41,10 @@ std::string RenderText(int nr, std::uint8_t person) {
     EnsureGuiApplication();
     print::ScopedEngineContext context;
     RapportVerden w;
-    w.kunde = tools::MakeReportFixtureCouple();
-    for (std::int32_t i = 0; i < w.kunde->CountUndergrupper(); ++i)
-        w.kunde->GetUndergruppe(i)->Udskriv = false;
-    w.bridge.SetKunde(w.kunde.get());
+    w.BrugFixturePar();
     w.kunde->PersonValgt = person;
     RegisterPapirRapporter();
-    TPrValgListObj liste;
-    TPrValgObj& valg = liste.Add();
-    valg.Nr = static_cast<std::uint8_t>(nr);
-    valg.FraDato = nr == 2 || nr == 18   ? D(2016, 12, 31)
-                   : nr == 7 || nr == 19 ? D(2016, 1, 1)
-                                         : D(2015, 1, 1);
-    valg.TilDato = D(2016, 12, 31);
+    const TPrValgListObj liste = testing::FixtureValg(nr);
 
     test_support::TempDir dir("kv-papir-pdf");
     const std::string pdf = dir.File("rapport.pdf");
