@@ -1,6 +1,7 @@
 // The system windows headless: system information, about box, registry
 // viewer, portal search and system settings.
 
+#include "../on_next_modal.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/sys_regi.h"
@@ -40,19 +41,7 @@ using platform::RegValue;
 
 namespace {
 
-// Runs `act` on the next modal window as soon as it shows.
-void OnNextModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
+using test::OnNextModal;
 
 constexpr const char* kOwn = "Software\\Ostrim Zendrup\\Kursvang 2016";
 

@@ -1,5 +1,6 @@
 // The windows of the update check and the glue the main window calls, headless.
 
+#include "../on_next_modal.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/system_info.h"
@@ -28,19 +29,7 @@ using namespace kursvang;
 
 namespace {
 
-// Runs `act` on the next modal window as soon as it shows.
-void OnNextModal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
-}
+using test::OnNextModal;
 
 QString LabelTexts(QWidget* window) {
     QStringList texts;
