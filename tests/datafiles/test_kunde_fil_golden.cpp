@@ -103,6 +103,42 @@ public:
     }
 };
 
+// Person 1's purchase of 10 shares at 350 on 1 March 2016, which both the
+// married couple and the layouts' customer have on their Novo Nordisk B.
+void AddNovoKoeb(TAktie& aktie) {
+    auto m = aktie.CreateBevaegelse();
+    auto* b = static_cast<TBevagelseAktie*>(m.get());
+    b->Dato = EncodeDate(2016, 3, 1);
+    b->Antal = 10;
+    b->AntalKorr = 10;
+    b->StykStr = 100;
+    b->NomBelob = 1000;
+    b->Kurs = 350;
+    b->Person = pPerson1;
+    b->PostType = ptKob;
+    aktie.AddBevaegelse(std::move(m));
+}
+
+// The 4% Realkredit 2030 with person 2's purchase of 50.000 at 101,5 on 2 May
+// 2016, which both customers hold.
+void AddRealkreditMedKoeb(TKunde& k) {
+    auto o = k.CreateObligation();
+    o->Fondskode = "DK0009000001";
+    o->Navn = "4% Realkredit 2030";
+    o->RenteSats = 4;
+    o->Termin = EncodeDate(1900, 1, 1);
+    TObligation* obl = k.AddObligation(std::move(o));
+    auto om = obl->CreateBevaegelse();
+    auto* ob = static_cast<TBevagelseObligation*>(om.get());
+    ob->Dato = EncodeDate(2016, 5, 2);
+    ob->ValoerDato = EncodeDate(2016, 5, 4);
+    ob->NomBelob = 50000;
+    ob->Kurs = 101.5;
+    ob->Person = pPerson2;
+    ob->PostType = ptKob;
+    obl->AddBevaegelse(std::move(om));
+}
+
 class KundeFilGoldenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -144,32 +180,8 @@ protected:
         a->Fondskode = "DK0060534915";
         a->Navn = "Novo Nordisk B";
         TAktie* aktie = k->AddAktie(std::move(a));
-        auto m = aktie->CreateBevaegelse();
-        auto* b = static_cast<TBevagelseAktie*>(m.get());
-        b->Dato = EncodeDate(2016, 3, 1);
-        b->Antal = 10;
-        b->AntalKorr = 10;
-        b->StykStr = 100;
-        b->NomBelob = 1000;
-        b->Kurs = 350;
-        b->Person = pPerson1;
-        b->PostType = ptKob;
-        aktie->AddBevaegelse(std::move(m));
-        auto o = k->CreateObligation();
-        o->Fondskode = "DK0009000001";
-        o->Navn = "4% Realkredit 2030";
-        o->RenteSats = 4;
-        o->Termin = EncodeDate(1900, 1, 1);
-        TObligation* obl = k->AddObligation(std::move(o));
-        auto om = obl->CreateBevaegelse();
-        auto* ob = static_cast<TBevagelseObligation*>(om.get());
-        ob->Dato = EncodeDate(2016, 5, 2);
-        ob->ValoerDato = EncodeDate(2016, 5, 4);
-        ob->NomBelob = 50000;
-        ob->Kurs = 101.5;
-        ob->Person = pPerson2;
-        ob->PostType = ptKob;
-        obl->AddBevaegelse(std::move(om));
+        AddNovoKoeb(*aktie);
+        AddRealkreditMedKoeb(*k);
         return k;
     }
 
@@ -327,34 +339,10 @@ TEST_F(KundeFilGoldenTest, WrittenFileEqualsTheLayoutsByteForByte) {
                 a->Fondskode = isin;
                 TAktie* aktie = kunde->AddAktie(std::move(a));
                 if (aktie->Fondskode == "DK0060534915") {
-                    auto m = aktie->CreateBevaegelse();
-                    auto* b = static_cast<TBevagelseAktie*>(m.get());
-                    b->Dato = EncodeDate(2016, 3, 1);
-                    b->Antal = 10;
-                    b->AntalKorr = 10;
-                    b->StykStr = 100;
-                    b->NomBelob = 1000;
-                    b->Kurs = 350;
-                    b->Person = pPerson1;
-                    b->PostType = ptKob;
-                    aktie->AddBevaegelse(std::move(m));
+                    AddNovoKoeb(*aktie);
                 }
             }
-            auto o = kunde->CreateObligation();
-            o->Fondskode = "DK0009000001";
-            o->Navn = "4% Realkredit 2030";
-            o->RenteSats = 4;
-            o->Termin = EncodeDate(1900, 1, 1);
-            TObligation* obl = kunde->AddObligation(std::move(o));
-            auto om = obl->CreateBevaegelse();
-            auto* ob = static_cast<TBevagelseObligation*>(om.get());
-            ob->Dato = EncodeDate(2016, 5, 2);
-            ob->ValoerDato = EncodeDate(2016, 5, 4);
-            ob->NomBelob = 50000;
-            ob->Kurs = 101.5;
-            ob->Person = pPerson2;
-            ob->PostType = ptKob;
-            obl->AddBevaegelse(std::move(om));
+            AddRealkreditMedKoeb(*kunde);
         }
         const std::string file = (root_ / fixture).string();
         const WriteAnlaegDataResult r = WriteAnlaegData(file, *kunde, false, stamdata.get());
