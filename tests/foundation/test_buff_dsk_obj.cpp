@@ -215,8 +215,11 @@ TEST(CopyAndCut, AnInterruptedCopyLeavesTheOldTargetWhole) {
     for (int round = 0; round < rounds; ++round) {
         WriteAll(dest, old);
         // Every other round kills early: a slow first probe on a busy disk must not stretch every
-        // delay past the whole copy.
-        const long delay = std::uniform_int_distribution<long>(0, round % 2 == 0 ? span / 10 : span)(random);
+        // delay past the whole copy. The first round kills at once, so a machine too loaded to
+        // interrupt any timed round still checks one interrupted copy.
+        const long delay =
+            round == 0 ? 0
+                       : std::uniform_int_distribution<long>(0, round % 2 == 0 ? span / 10 : span)(random);
         killed += test_support::KillAfter(delay, [&] { CopyFileKeepDate(source, dest, false); }) ? 1 : 0;
         const Bytes now = ReadAll(dest);
         ASSERT_TRUE(now == old || now == data) << "round " << round << ": " << now.size() << " bytes";
