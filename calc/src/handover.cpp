@@ -402,6 +402,8 @@ void handOverBondMovement(int i, int row, const TDekBevagelseOblRec& rec) {
     m.TransOmk = rec.TransOmk;
     m.HandelsRt = rec.HandelsRt;
     copyDate(m.ValoerDato, rec.ValoerDato);
+    m.DatoNr = DagNummer(m.Dato);
+    m.ValoerNr = DagNummer(m.ValoerDato);
     m.KursOmk = rec.NomBelob == 0
                     ? 0
                     : (rec.NomBelob * rec.Kurs / 100 * rec.Indeks / 100 * rec.ValKurs / 100 + rec.TransOmk) /
