@@ -43,6 +43,38 @@ struct ValoerTabel {
     // Where each person's movements with a value date (day 1 or later) begin; in
     // an ascending table the ones before it earn nothing.
     std::array<std::size_t, 2> foersteMedDato{};
+
+    // The rounded coupons of a person's movements at one period fraction, from
+    // the first with a value date on. Each coupon is rounded on its own, and the
+    // same fractions come back year after year, so the walk of a later year
+    // finds its rounded coupons here and only sums them (afresh, in order).
+    struct Kuponer {
+        double fraction = 0;
+        std::vector<double> afrundet;
+    };
+    std::array<std::vector<Kuponer>, 2> kuponer; // kept with their lists between bonds
+    std::array<std::size_t, 2> antalKuponer{};   // the ones in use for this bond
+
+    // The rounded coupons of the person at the fraction, at least `antal` of them.
+    const std::vector<double>& afrundedeKuponer(int person, double fraction, std::size_t antal) {
+        const std::size_t p = static_cast<std::size_t>(person);
+        std::vector<Kuponer>& liste = kuponer[p];
+        std::size_t k = 0;
+        while (k < antalKuponer[p] && liste[k].fraction != fraction)
+            ++k;
+        if (k == antalKuponer[p]) {
+            if (k == liste.size())
+                liste.emplace_back();
+            liste[k].fraction = fraction;
+            liste[k].afrundet.clear();
+            ++antalKuponer[p];
+        }
+        std::vector<double>& afrundet = liste[k].afrundet;
+        const EgenBevaegelse* b = perPerson[p].data() + foersteMedDato[p];
+        while (afrundet.size() < antal)
+            afrundet.push_back(Afrund2(b[afrundet.size()].kupon * fraction));
+        return afrundet;
+    }
 };
 
 // The table of the movements taken in the given order (all of them, each once);
@@ -71,7 +103,30 @@ void valoerTal(const TObligationRec& bond, ValoerTabel& out,
         while (out.stigende && i < egne.size() && egne[i].dagNr < 1)
             ++i;
         out.foersteMedDato[p] = i;
+        out.antalKuponer[p] = 0;
     }
+}
+
+// The order in which midtQuicksortOrden leaves n movements with keys keyOf(0)
+// .. keyOf(n - 1), found with the library sort when no two keys are equal: then
+// every sort ends in that one order, and only among equal keys do the
+// quicksort's own steps decide it, so only then are they taken.
+template <class KeyOf>
+void sorteringsOrden(std::size_t n, KeyOf keyOf, std::vector<std::size_t>& order) {
+    using Key = decltype(keyOf(std::size_t{0}));
+    thread_local std::vector<std::pair<Key, std::size_t>> keys;
+    keys.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        keys.emplace_back(keyOf(i), i);
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t k = 1; k < n; ++k)
+        if (keys[k - 1].first == keys[k].first) {
+            midtQuicksortOrden(n, keyOf, order);
+            return;
+        }
+    order.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = keys[k].second;
 }
 
 // The session's period end in 2016 as day, month and year, read once per computation.
@@ -79,7 +134,7 @@ DateParts slut2016() {
     return LaesDato(SlutAar(2016).c_str());
 }
 
-double kuponer(const TObligationRec& bond, const ValoerTabel& vt, const DateParts& slut, int Y, int person) {
+double kuponer(const TObligationRec& bond, ValoerTabel& vt, const DateParts& slut, int Y, int person) {
     const DateParts term = LaesDato(bond.Termin);
     const int s = bond.Tilskriv == 2 ? 6 : (bond.Tilskriv == 3 ? 3 : 0);
     const int E = slut.m, e = slut.d;
@@ -141,8 +196,9 @@ double kuponer(const TObligationRec& bond, const ValoerTabel& vt, const DatePart
             const EgenBevaegelse* b = egne->data();
             while (slutRun < egne->size() && b[slutRun].dagNr < nG)
                 ++slutRun;
-            for (std::size_t i = foerste; i < slutRun; ++i)
-                sum += Afrund2(b[i].kupon * fraction);
+            const std::vector<double>& afrundet = vt.afrundedeKuponer(person, fraction, slutRun - foerste);
+            for (std::size_t i = 0; i < slutRun - foerste; ++i)
+                sum += afrundet[i];
         } else if (egenListe) {
             for (const EgenBevaegelse& e : *egne) {
                 const int nV = e.dagNr;
@@ -171,7 +227,7 @@ double kuponer(const TObligationRec& bond, const ValoerTabel& vt, const DatePart
 
 // The interest of the person's statement of income year Y in one bond.
 // statementDays holds the day number of every statement's date.
-void renteForObligation(TObligationRec& bond, const ValoerTabel& vt, const DateParts& slut,
+void renteForObligation(TObligationRec& bond, ValoerTabel& vt, const DateParts& slut,
                         const std::vector<int>& statementDays, int Y, int person) {
     const int row = FindAarligRaekke(bond, person, Y);
     if (row < 0)
@@ -262,14 +318,14 @@ void BeregnAarligeObligationer(TObligationAll& state) {
     for (int b = 0; b < state.Antal; ++b) {
         TObligationRec& bond = state.Rows[static_cast<size_t>(b)];
         const std::size_t n = bond.Bev.size();
-        midtQuicksortOrden(
+        sorteringsOrden(
             n, [&](std::size_t i) { return bond.Bev[i].ValoerNr; }, valoerOrden);
         valoerTal(bond, bt, &valoerOrden);
         statementDays(bond, days);
         for (int p = 0; p < 2; ++p)
             for (int Y = first; Y <= 2016; ++Y)
                 renteForObligation(bond, bt, slut, days, Y, p);
-        midtQuicksortOrden(
+        sorteringsOrden(
             n,
             [&](std::size_t k) {
                 const auto& m = bond.Bev[valoerOrden[k]];
