@@ -116,9 +116,15 @@ void sorteringsOrden(std::size_t n, KeyOf keyOf, std::vector<std::size_t>& order
     using Key = decltype(keyOf(std::size_t{0}));
     thread_local std::vector<std::pair<Key, std::size_t>> keys;
     keys.clear();
-    for (std::size_t i = 0; i < n; ++i)
+    bool stigende = true;
+    for (std::size_t i = 0; i < n; ++i) {
         keys.emplace_back(keyOf(i), i);
-    std::sort(keys.begin(), keys.end());
+        stigende = stigende && (i == 0 || keys[i - 1].first < keys[i].first);
+    }
+    // Keys already strictly ascending (as the trade dates most often are once the
+    // movements stand in value-date order) need no sort.
+    if (!stigende)
+        std::sort(keys.begin(), keys.end());
     for (std::size_t k = 1; k < n; ++k)
         if (keys[k - 1].first == keys[k].first) {
             midtQuicksortOrden(n, keyOf, order);
