@@ -19,8 +19,8 @@ const int k17061992 = DagNummer(17, 6, 1992);
 const int k27012010 = DagNummer(27, 1, 2010);
 const int k01012011 = DagNummer(1, 1, 2011);
 
-bool foer(const char* a, int b) {
-    return DagNummer(a) < b;
+bool foer(int a, int b) {
+    return a < b;
 }
 bool efter(const char* a, int b) {
     return DagNummer(a) > b;
@@ -29,16 +29,16 @@ bool efter(const char* a, int b) {
 // The acquisition price of movement k under the old-bond price floors.
 double Anskaffelseskurs(TObligationRec& bond, const TBevagelseOblRec& k, int person, int beskatning) {
     double kurs = k.KursOmk;
-    if (beskatning == 1 && bond.K311297 > kurs && foer(k.Dato, k01011998))
+    if (beskatning == 1 && bond.K311297 > kurs && foer(k.DatoNr, k01011998))
         kurs = bond.K311297;
-    if (beskatning == 2 && bond.K311290 > kurs && foer(k.Dato, k28121990))
+    if (beskatning == 2 && bond.K311290 > kurs && foer(k.DatoNr, k28121990))
         kurs = bond.K311290;
     int16_t& benyt = bond.BenytKurs[person & 1];
-    if (bond.LaanMidler == 1 && benyt == 0 && bond.K160692 > kurs && foer(k.Dato, k17061992)) {
+    if (bond.LaanMidler == 1 && benyt == 0 && bond.K160692 > kurs && foer(k.DatoNr, k17061992)) {
         kurs = bond.K160692;
         benyt = 1;
     }
-    if (benyt == 1 && bond.LaanMidler == 1 && foer(k.Dato, k17061992))
+    if (benyt == 1 && bond.LaanMidler == 1 && foer(k.DatoNr, k17061992))
         kurs = bond.K160692;
     return kurs;
 }
@@ -87,6 +87,8 @@ void Realisation(TObligationAll& state, TObligationRec& bond, int person) {
     rec.Flag = bond.Person[person & 1].IndbTilSkat;
     rec.State = 0;
     bool firstSale = true;
+    // Every movement before this one is a sale, another person's or used up.
+    size_t foersteAabne = 0;
     std::vector<TSalgLinie> parcels;
     size_t sales = 0;
     for (const auto& m : bond.Bev)
@@ -111,9 +113,13 @@ void Realisation(TObligationAll& state, TObligationRec& bond, int person) {
 
         // First in, first out over the person's earlier parcels; parcels already
         // used up are passed over, and a remainder no parcel covers makes no line.
+        // Nothing before the first open parcel can open again, so the walk starts there.
         parcels.clear();
         double c = -sale.RestNom;
-        for (size_t k = 0; k < j && c > 0; ++k) {
+        while (foersteAabne < j &&
+               !(bond.Bev[foersteAabne].Person == person && bond.Bev[foersteAabne].RestNom > 0))
+            ++foersteAabne;
+        for (size_t k = foersteAabne; k < j && c > 0; ++k) {
             TBevagelseOblRec& p = bond.Bev[k];
             if (p.Person != person || p.RestNom <= 0)
                 continue;
@@ -136,19 +142,20 @@ void Realisation(TObligationAll& state, TObligationRec& bond, int person) {
         sum.Avance = sum.SalgsSum - sum.AnskfSum;
 
         if (company) {
-            const int klasse = Skattetype(bond, sum.Avance, 2, sum.BevDato, person);
+            const int klasse = SkattetypeDagNr(bond, sum.Avance, 2, sale.DatoNr, person);
             sum.Beskatning = klasse;
             for (TSalgLinie& l : parcels)
                 l.Beskatning = klasse;
-            BogfoerSkat(bond, klasse, sum.Avance, 0, sum.KursDato, person);
+            BogfoerSkatDagNr(bond, klasse, sum.Avance, 0, sale.DatoNr, person);
         } else {
             for (TSalgLinie& l : parcels) {
-                l.Beskatning = Skattetype(bond, l.Avance, 1, l.BevDato, person);
+                const int koebt = DagNummer(l.BevDato);
+                l.Beskatning = SkattetypeDagNr(bond, l.Avance, 1, koebt, person);
                 // A parcel bought before 2011 books its whole gain as a second amount.
-                if (foer(l.BevDato, k01012011))
-                    BogfoerSkat(bond, l.Beskatning, 0, l.Avance, sum.KursDato, person);
+                if (foer(koebt, k01012011))
+                    BogfoerSkatDagNr(bond, l.Beskatning, 0, l.Avance, sale.DatoNr, person);
                 else
-                    BogfoerSkat(bond, l.Beskatning, l.Avance, 0, sum.KursDato, person);
+                    BogfoerSkatDagNr(bond, l.Beskatning, l.Avance, 0, sale.DatoNr, person);
             }
         }
         sum.Beskatning = kSumLinie;
@@ -175,6 +182,13 @@ bool HarBevaegelseIEnObligation(const TObligationAll& state, int person) {
 } // namespace
 
 int Skattetype(const TObligationRec& bond, double gain, int beskatning, const char* acquired, int person) {
+    // The date is read only where the class depends on it.
+    if (beskatning != 1)
+        return kSelskabsindkomst;
+    return SkattetypeDagNr(bond, gain, beskatning, DagNummer(acquired), person);
+}
+
+int SkattetypeDagNr(const TObligationRec& bond, double gain, int beskatning, int acquired, int person) {
     if (beskatning != 1)
         return kSelskabsindkomst;
     const bool naering = bond.VedlNaering[person & 1] != 0;
@@ -189,14 +203,20 @@ int Skattetype(const TObligationRec& bond, double gain, int beskatning, const ch
 }
 
 void BogfoerSkat(TObligationRec& bond, int klasse, double gain, double second, const char* dato, int person) {
+    BogfoerSkatDagNr(bond, klasse, gain, second, DagNummer(dato), person);
+}
+
+void BogfoerSkatDagNr(TObligationRec& bond, int klasse, double gain, double second, int n, int person) {
     if (bond.InvBevis != 0) {
         gain += second;
         second = 0;
     }
-    const int n = DagNummer(dato);
+    const PeriodeTal& p = periodeTal();
     for (int block = 0; block < 2; ++block) {
         const int Y = bond.IndkAar - 1 + block;
-        if (!IIndkomstAar(n, Y))
+        // Within income year Y: after the end of Y - 1 and before the start of Y + 1.
+        if (!(DagNummer(p.e.d, p.e.m, Y - 1 + p.e.y - 2016) < n &&
+              n < DagNummer(p.s.d, p.s.m, Y + 1 + p.s.y - 2016)))
             continue;
         const int gainLine = block * 2, lossLine = block * 2 + 1;
         if (klasse == kKapitalindkomst) {

@@ -25,11 +25,15 @@ void BeregnAvanceObligation(TObligationAll& state, int fraAar, int tilAar);
 
 // Tax class of one gain (beskatning 1 person, 2 company).
 int Skattetype(const TObligationRec& bond, double gain, int beskatning, const char* acquired, int person);
+// The same with the acquisition date as a day number.
+int SkattetypeDagNr(const TObligationRec& bond, double gain, int beskatning, int acquired, int person);
 
 // Books one amount into the person's tax lines of the bond row: class 0 into KI,
 // class 2 into PI, of the gain or loss line of income year IndkAar - 1 or IndkAar
 // in which the date lies; the second amount always into KI of the gain line.
 void BogfoerSkat(TObligationRec& bond, int klasse, double gain, double second, const char* dato, int person);
+// The same with the date as a day number.
+void BogfoerSkatDagNr(TObligationRec& bond, int klasse, double gain, double second, int dagNr, int person);
 
 // The small-amount rule over the person's bond sales lines: unreported losses
 // become class 5, and when the class-0 lines sum to between -2000 and 2000 they

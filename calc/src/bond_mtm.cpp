@@ -44,7 +44,7 @@ bool TLagerprincipOblAbs::IPeriode(const TBevagelseOblRec& m, int fraAar, int ti
 
 TBevagelseOblRec TLagerprincipOblAbs::Vaerdipunkt(const Dato& dato, double kurs) const {
     TBevagelseOblRec p;
-    dato.copyTo(p.Dato);
+    p.SetDato(dato.c_str());
     p.Kurs = kurs;
     p.KursOmk = kurs;
     return p;
@@ -104,7 +104,7 @@ void TLagerprincipOblAbs::SalgsTrin(TBevagelseOblRec& m, std::vector<TBevagelseO
         if (point) {
             // The parcel is carried on at the valuation price.
             parcel.KursOmk = m.KursOmk;
-            std::memcpy(parcel.Dato, m.Dato, 9);
+            parcel.SetDato(m.Dato);
         } else {
             const double a = std::fabs(q);
             m.RestNom += a;
@@ -169,8 +169,9 @@ void TLagerprincipObligation::IndsamlBevaegelser(const TObligationRec& bond, int
 }
 
 void TLagerprincipObligation::BogfoerAvance(TObligationRec& bond, int person, const TSalgLinie& line,
-                                            const TBevagelseOblRec&) {
-    BogfoerSkat(bond, line.Beskatning, line.Avance, 0, line.KursDato, person);
+                                            const TBevagelseOblRec& m) {
+    // The line's KursDato is the movement's date, whose day number is kept.
+    BogfoerSkatDagNr(bond, line.Beskatning, line.Avance, 0, m.DatoNr, person);
 }
 
 void TLagerprincipObligationModificeret::IndsamlBevaegelser(const TObligationRec& bond, int count) {

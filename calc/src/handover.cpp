@@ -392,7 +392,12 @@ void handOverBondMovement(int i, int row, const TDekBevagelseOblRec& rec) {
     copyDate(m.Dato, rec.Dato);
     copyDate(m.EjerDato, rec.Dato);
     m.Kl = rec.Kl;
-    kopierTekst(m.Valuta, rec.Valuta);
+    // The currency code as kopierTekst copies it, without the library calls that
+    // cost more than the rest of a hand-in.
+    for (size_t k = 0, slut = 0; k < sizeof m.Valuta; ++k) {
+        slut = slut || k + 1 == sizeof m.Valuta || rec.Valuta[k] == '\0';
+        m.Valuta[k] = slut ? '\0' : rec.Valuta[k];
+    }
     m.ValKurs = rec.ValKurs;
     m.Kurs = rec.Kurs;
     m.NomBelob = rec.NomBelob;
@@ -402,6 +407,9 @@ void handOverBondMovement(int i, int row, const TDekBevagelseOblRec& rec) {
     m.TransOmk = rec.TransOmk;
     m.HandelsRt = rec.HandelsRt;
     copyDate(m.ValoerDato, rec.ValoerDato);
+    m.DatoNr = DagNummer(m.Dato);
+    // The value date is most often the trade date.
+    m.ValoerNr = std::memcmp(m.ValoerDato, m.Dato, 9) == 0 ? m.DatoNr : DagNummer(m.ValoerDato);
     m.KursOmk = rec.NomBelob == 0
                     ? 0
                     : (rec.NomBelob * rec.Kurs / 100 * rec.Indeks / 100 * rec.ValKurs / 100 + rec.TransOmk) /
@@ -427,18 +435,20 @@ void buildBondAnnualRows(TObligationAll& state, TObligationRec& row) {
     const int room = 2 * row.IndkAar - first[0] - first[1] + 2;
     if (room > 0)
         row.Aarl.reserve(static_cast<size_t>(room));
-    const TGenerelAll* g = generalState();
+    // Every row is the same but for its person, year and date: the period's end
+    // moved to the year (as FlytTilAar moves it), read once.
+    const DateParts slut = LaesDato(generalState()->SlutDato.c_str());
+    TAarligOplObl a;
+    a.Kurs = 100;
+    a.ValKursUdb = 100;
+    a.Indeks = 100;
+    kopierTekst(a.Valuta, row.Bev.empty() ? "" : row.Bev[0].Valuta);
     for (int p = 0; p < 2; ++p) {
         if (!has[p])
             continue;
+        a.Person = p;
         for (int y = first[p]; y <= row.IndkAar; ++y) {
-            TAarligOplObl a;
-            FlytTilAar(y, g->SlutDato.c_str()).copyTo(a.Dato);
-            a.Kurs = 100;
-            a.ValKursUdb = 100;
-            a.Indeks = 100;
-            a.Person = p;
-            kopierTekst(a.Valuta, row.Bev.empty() ? "" : row.Bev[0].Valuta);
+            LavDato(slut.d, slut.m, y + slut.y - 2016).copyTo(a.Dato);
             a.Aar = y;
             row.Aarl.push_back(a);
         }

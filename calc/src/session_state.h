@@ -103,7 +103,27 @@ struct TBevagelseOblRec : TBevagelseRec {
     double TransOmk = 0;  // costs in DKK
     double HandelsRt = 0; // accrued interest of the trade in DKK (negative when paid)
     char ValoerDato[9]{}; // value date
+    // Day numbers of Dato and ValoerDato, set wherever the texts are: the bond
+    // computations compare and count these dates in nearly every loop, and
+    // reading the texts there again and again cost more than the loops' own work.
+    int32_t DatoNr = 0;
+    int32_t ValoerNr = 0;
+
+    // Sets Dato and its day number together.
+    void SetDato(const char* dato) {
+        std::memcpy(Dato, dato, 9);
+        DatoNr = DagNummer(Dato);
+    }
 };
+
+// The movement order of BevagelseFoer for bond movements, on their kept day numbers.
+inline bool BevagelseFoer(const TBevagelseOblRec& a, const TBevagelseOblRec& b) {
+    if (a.DatoNr != b.DatoNr)
+        return a.DatoNr < b.DatoNr;
+    if (a.Kl != b.Kl)
+        return a.Kl < b.Kl;
+    return a.NomVaerdi < b.NomVaerdi;
+}
 
 // A share's annual statement (layout of TDekAarligOplAktieRec, unpacked).
 struct TAarligOplAktie {
