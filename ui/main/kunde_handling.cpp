@@ -45,8 +45,13 @@ void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
         kunde_->Assign(*loaded, 1, 0, 0);
         loaded.reset();
     }
-    reference_ = MakeBusinessObj<TKunde>(nullptr);
-    reference_->Assign(*kunde_, 1, 0, 0);
+    // The copy that tells whether the customer was changed. The quiet converter
+    // opens, exports and closes without ever asking (it never saves), so it
+    // spares the copy of a customer that may hold 100,000 movements.
+    if (!setup_.Quiet()) {
+        reference_ = MakeBusinessObj<TKunde>(nullptr);
+        reference_->Assign(*kunde_, 1, 0, 0);
+    }
     setup_.SetCurrentKunde(kunde_.get());
     if (callDll_)
         callDll_->SetKunde(kunde_.get());

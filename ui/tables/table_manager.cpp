@@ -21,6 +21,42 @@ std::string Quoted(const char* head, const std::string& name) {
     return std::string(head) + " \"" + name + "\"";
 }
 
+// The text of a bound cell's value in its definition's format.
+std::string FormatCellValue(TCellValue& v, const TCellDef& def) {
+    switch (def.DataType) {
+    case dtString:
+        if (auto* s = std::get_if<std::string>(&v))
+            return std::move(*s);
+        break;
+    case dtLongInt:
+        if (const auto* i = std::get_if<std::int32_t>(&v))
+            return FormatCellNumber(*i, 0, def.ThousandSeparator);
+        break;
+    case dtDouble:
+        if (const auto* d = std::get_if<double>(&v))
+            return FormatCellNumber(*d, def.Decimals, def.ThousandSeparator);
+        if (const auto* i = std::get_if<std::int32_t>(&v))
+            return FormatCellNumber(*i, def.Decimals, def.ThousandSeparator);
+        break;
+    case dtBoolean:
+        if (const auto* b = std::get_if<bool>(&v))
+            return *b ? "True" : "False";
+        break;
+    case dtDate:
+        if (const auto* d = std::get_if<double>(&v)) {
+            if (*d <= 0)
+                return std::string("  ") + kDateSeparator + "  " + kDateSeparator;
+            return FormatDateTimeStr(def.PictureMask().empty() ? "dd/mm/yyyy" : def.PictureMask(), *d);
+        }
+        break;
+    case dtTime:
+        if (const auto* d = std::get_if<double>(&v))
+            return FormatDateTimeStr(def.PictureMask().empty() ? "hh:nn" : def.PictureMask(), *d);
+        break;
+    }
+    return {};
+}
+
 } // namespace
 
 // ---- TCellBinding ----------------------------------------------------------------------
@@ -261,6 +297,7 @@ TLine& TTableManager::AddLine(const std::string& lineDefName, const std::vector<
 
 void TTableManager::ClearLines() {
     lines_.clear();
+    keptTexts_.clear();
     helpRow_ = -1;
     linesChanged();
 }
@@ -395,7 +432,7 @@ int TTableManager::ComputeRowHeight(int row, const std::vector<int>& colWidths,
         if (c == 0 && parent)
             indent += tg::kIndentPerLevel * line.Level + tg::kExpandButton;
         const int width = (c < colWidths.size() ? colWidths[c] : 0) - indent - 1;
-        const std::string text = GetCellText(cell);
+        const std::string& text = cellText(cell);
         const int h = measurer.TextHeight(text, def.Font, std::max(width, 1), def.Alignment, true) + 4 + 1;
         height = std::max(height, h);
     }
@@ -411,6 +448,8 @@ void TTableManager::AdjustLayout() {
     const std::vector<int> widths = ComputeColumnWidths(client);
     for (std::size_t c = 0; c < colProps_.size(); ++c)
         colProps_[c].ActualWidth = widths[c];
+    // The first layout keeps a text for nearly every cell: room for them at once.
+    keptTexts_.reserve(lines_.size() * colProps_.size());
     for (int r = 0; r < LineCount(); ++r)
         Line(r).Height = measurer_ ? ComputeRowHeight(r, widths, *measurer_) : Line(r).LineDef->Height;
     table_->LayoutChanged();
@@ -420,52 +459,37 @@ void TTableManager::AdjustLayout() {
 }
 
 std::string TTableManager::GetCellText(const TCell& cell) const {
+    return cellText(cell);
+}
+
+const std::string& TTableManager::cellText(const TCell& cell) const {
+    static const std::string kEmpty;
     const TCellDef& def = *cell.Def;
     if (def.CellType() == csStatic)
-        return cell.HasText ? cell.Text : std::string();
+        return cell.HasText ? cell.Text : kEmpty;
     if (!cell.Data.HasData())
-        return {};
+        return kEmpty;
     if (def.CellType() == csPicture && cell.ShowDefaultText)
         return def.DefaultText;
-    const TCellValue v = cell.Data.Get();
-    switch (def.DataType) {
-    case dtString:
-        if (const auto* s = std::get_if<std::string>(&v))
-            return *s;
-        break;
-    case dtLongInt:
-        if (const auto* i = std::get_if<std::int32_t>(&v))
-            return FormatCellNumber(*i, 0, def.ThousandSeparator);
-        break;
-    case dtDouble:
-        if (const auto* d = std::get_if<double>(&v))
-            return FormatCellNumber(*d, def.Decimals, def.ThousandSeparator);
-        if (const auto* i = std::get_if<std::int32_t>(&v))
-            return FormatCellNumber(*i, def.Decimals, def.ThousandSeparator);
-        break;
-    case dtBoolean:
-        if (const auto* b = std::get_if<bool>(&v))
-            return *b ? "True" : "False";
-        break;
-    case dtDate:
-        if (const auto* d = std::get_if<double>(&v)) {
-            if (*d <= 0)
-                return std::string("  ") + kDateSeparator + "  " + kDateSeparator;
-            return FormatDateTimeStr(def.PictureMask().empty() ? "dd/mm/yyyy" : def.PictureMask(), *d);
-        }
-        break;
-    case dtTime:
-        if (const auto* d = std::get_if<double>(&v))
-            return FormatDateTimeStr(def.PictureMask().empty() ? "hh:nn" : def.PictureMask(), *d);
-        break;
+    TCellValue v = cell.Data.Get();
+    const bool timed = def.DataType == dtDate || def.DataType == dtTime;
+    const TCellTextFormat format{def.DataType, def.Decimals, def.ThousandSeparator,
+                                 timed ? std::string_view(def.PictureMask()) : std::string_view()};
+    if (cell.keptText_ >= keptTexts_.size()) {
+        cell.keptText_ = static_cast<std::uint32_t>(keptTexts_.size());
+        keptTexts_.emplace_back();
     }
-    return {};
+    TKeptCellText& kept = keptTexts_[cell.keptText_];
+    if (const std::string* text = kept.Find(v, format))
+        return *text;
+    std::string text = FormatCellValue(v, def);
+    return kept.Keep(v, format, std::move(text));
 }
 
 std::string TTableManager::GetCellEditText(const TCell& cell) const {
     if (!cell.Data.HasData() || cell.Def->CellType() == csStatic)
         return GetCellText(cell);
-    const TCellValue v = cell.Data.Get();
+    TCellValue v = cell.Data.Get();
     if (cell.Def->DataType == dtDate)
         if (const auto* d = std::get_if<double>(&v); d && *d <= 0)
             return {};
@@ -477,9 +501,8 @@ std::string TTableManager::GetCellEditText(const TCell& cell) const {
         if (const auto* i = std::get_if<std::int32_t>(&v))
             return FormatCellNumber(*i, dec, false);
     }
-    TCell plain = cell;
-    plain.ShowDefaultText = false;
-    return GetCellText(plain);
+    // As shown, but never the default text.
+    return FormatCellValue(v, *cell.Def);
 }
 
 // ---- redrawing, scrolling, active cell ----------------------------------------------------

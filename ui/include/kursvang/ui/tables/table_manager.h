@@ -19,6 +19,7 @@
 // change: SetAllowRedraw(false), ClearLines, AddLine..., fold, AdjustLayout,
 // SetAllowRedraw(true).
 
+#include "kursvang/ui/tables/kept_cell_text.h"
 #include "kursvang/ui/tables/table_types.h"
 
 #include <cstdint>
@@ -143,6 +144,13 @@ public:
     bool HasData() const { return Def->CellType() == csStatic ? HasText : Data.HasData(); }
     /// Rebinds the cell to another definition, keeping data and state.
     void SetDef(TCellDef& def);
+
+private:
+    friend class TTableManager;
+    /// Where the manager keeps the text last formatted for the cell (an index
+    /// in its store, so that a cell stays small and folding stays fast).
+    mutable std::uint32_t keptText_ = kNoKeptText;
+    static constexpr std::uint32_t kNoKeptText = 0xFFFFFFFF;
 };
 
 /// A run-time line of the table.
@@ -433,6 +441,9 @@ public:
 private:
     friend class TCell;
     void requireTable() const;
+    /// GetCellText without a copy; valid until the next text is asked for (of
+    /// any cell: the store of kept texts may grow).
+    const std::string& cellText(const TCell& cell) const;
     void linesChanged();
     void foldDone(int firstRow, int endRow);
     std::uint16_t reportInvalid(TCell& cell, std::uint16_t code, const std::string& message);
@@ -447,6 +458,7 @@ private:
     std::vector<std::unique_ptr<TLineDef>> lineDefs_;
     std::vector<std::unique_ptr<TLineDef>> retiredLineDefs_;
     std::vector<std::unique_ptr<TLine>> lines_;
+    mutable std::vector<TKeptCellText> keptTexts_; // the cells' formatted texts, emptied with the lines
     int layoutWidth_ = -1;
     bool linesDirty_ = false; // lines changed while redrawing was off
     bool foldDirty_ = false;  // rows shown or hidden while redrawing was off
