@@ -97,6 +97,28 @@ double holdingInList(const std::vector<TBevagelseAktieRec>& w, int n, int p, con
 
 namespace {
 
+// The rows of the working list that the walks of a sale can still meet, in list
+// order. While the sales are matched a parcel's RestNom only falls and a row
+// with nothing left never rejoins the pool, so a row that leaves these lists
+// never comes back: walking them instead of the whole list visits the rows that
+// count in the same order and adds the same amounts. The walks drop the rows
+// they find emptied as they pass.
+struct LiveRows {
+    std::vector<int> open;   // RestNom > 0: holdings, matching and entry prices
+    std::vector<int> pooled; // RestNom > 0 or in the average pool: the average price
+
+    void build(const std::vector<TBevagelseAktieRec>& w, int n) {
+        open.clear();
+        pooled.clear();
+        for (int j = 0; j < n; ++j) {
+            if (w[j].RestNom > 0)
+                open.push_back(j);
+            if (w[j].RestNom > 0 || w[j].GnsPulje != 0)
+                pooled.push_back(j);
+        }
+    }
+};
+
 struct SaleContext {
     TAktieRec& s;
     int sIdx;
@@ -109,6 +131,10 @@ struct SaleContext {
     ShareInfo& info;
     double kurs1993;
     double aabnKurs;
+    LiveRows& live;
+    // The first row of a principal shareholder's purchase before 19-05-1993;
+    // no sale before it needs the principal-shareholder walk.
+    int firstOldPrincipal;
     // The principal-shareholder test's walk over the parcels before the sale,
     // read once per sale: the walk reads no field that the sale's matching
     // changes (see principalTest).
@@ -131,7 +157,7 @@ bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
 bool principalTest(SaleContext& c, int i) {
     if (!c.principalRead) {
         int last = -1;
-        for (int k = 0; k < c.o; ++k) {
+        for (int k = c.firstOldPrincipal; k < c.o; ++k) {
             const auto& r = c.w[k];
             if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < fixedDay<19, 5, 1993>())
                 last = k;
@@ -302,8 +328,13 @@ double entryPrice(SaleContext& c, int j, int group) {
 double averagePrice(SaleContext& c, int faktisk) {
     const auto& sale = c.w[c.o];
     double N = 0, A = 0, B = 0;
-    for (int i = 0; i < c.o; ++i) {
+    auto& pooled = c.live.pooled;
+    std::size_t kept = 0, k = 0;
+    for (; k < pooled.size() && pooled[k] < c.o; ++k) {
+        const int i = pooled[k];
         auto& r = c.w[i];
+        if (r.RestNom > 0 || r.GnsPulje != 0)
+            pooled[kept++] = i;
         if (r.GnsPulje) {
             N += r.RestNom;
             A += r.RestNom * r.KursGns * 0.01;
@@ -318,15 +349,20 @@ double averagePrice(SaleContext& c, int faktisk) {
             B += r.NomVaerdi * r.Kurs * 0.01;
         }
     }
+    pooled.erase(pooled.begin() + static_cast<std::ptrdiff_t>(kept),
+                 pooled.begin() + static_cast<std::ptrdiff_t>(k));
     const double avg = N > 0 ? A / N * 100 : 0.0;
     const double pure = N > 0 ? B / N * 100 : 0.0;
     double price = avg;
     if (faktisk && (pure <= sale.Kurs || avg >= pure))
         price = pure;
     if (price > 0)
-        for (int i = 0; i < c.o; ++i)
+        for (const int i : c.live.open) {
+            if (i >= c.o)
+                break;
             if (c.w[i].RestNom > 0 && c.w[i].GnsPulje)
                 c.w[i].KursOmk = c.w[i].KursGns = price;
+        }
     return price;
 }
 
@@ -403,7 +439,9 @@ void matchKind(SaleContext& c, TSalgDato& entry, int exceeded3) {
     const int kind = sale.AktType == 1 ? 1 : (sale.AktType == 2 || sale.AktType == 6) ? 2 : 3;
     const bool person = c.beskatning == 1;
     double R = -sale.NomVaerdi;
-    for (int i = 0; i < c.o && R > 0; ++i) {
+    for (const int i : c.live.open) {
+        if (i >= c.o || R <= 0)
+            break;
         auto& h = c.w[i];
         if (parcelKind(h.AktType) != kind || h.Person != c.p || h.RestNom <= 0)
             continue;
@@ -516,6 +554,19 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     // give a parcel a price before the sale.
     const int d1993 = fixedDay<19, 5, 1993>();
     const bool anyOld = std::any_of(days.begin(), days.end(), [&](int d) { return d < d1993; });
+    // A person's dates stay as they are through the walk (only a company's sale
+    // moves them), so the first old principal purchase is found once.
+    int firstOldPrincipal = 0;
+    if (beskatning == 1) {
+        firstOldPrincipal = info.nWork;
+        for (int j = 0; j < info.nWork; ++j)
+            if (w[j].AktHoved == 1 && w[j].NomVaerdi > 0 && days[static_cast<std::size_t>(j)] < d1993) {
+                firstOldPrincipal = j;
+                break;
+            }
+    }
+    LiveRows live;
+    live.build(w, info.nWork);
 
     for (int o = 0; o < info.nWork; ++o) {
         auto& sale = w[o];
@@ -547,7 +598,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                       o,
                       info,
                       run.kurs1993[static_cast<std::size_t>(sIdx)],
-                      run.aabnKurs[static_cast<std::size_t>(sIdx)]};
+                      run.aabnKurs[static_cast<std::size_t>(sIdx)],
+                      live,
+                      firstOldPrincipal};
         int exceeded3 = 0;
         bool skipAverage = false;
         bool newcomer = false;
@@ -568,7 +621,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             exceeded3 = threeYearTest(c, limitGroup, spouse);
             ++run.salesCounter;
             const bool entrySet = dayNo(info.entryDate) != d1993;
-            for (int j = 0; j < o && (anyOld || (s.BorsNot == 1 && entrySet)); ++j) {
+            for (const int j : live.open) {
+                if (j >= o || !(anyOld || (s.BorsNot == 1 && entrySet)))
+                    break;
                 if (w[j].RestNom <= 0)
                     continue;
                 const double price = entryPrice(c, j, limitGroup);
@@ -612,8 +667,11 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         // Holdings by kind at the sale date over the working list.
         double bonus = 0, rights = 0, total = 0;
         const int saleDay = dayNo(sale.Dato);
-        for (int j = 0; j < info.nWork; ++j) {
+        std::size_t kept = 0;
+        for (const int j : live.open) {
             const auto& r = w[j];
+            if (r.RestNom > 0)
+                live.open[kept++] = j;
             if (r.Person == p && r.RestNom > 0 && days[static_cast<std::size_t>(j)] <= saleDay) {
                 total += r.RestNom;
                 if (r.AktType == 1)
@@ -622,6 +680,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                     rights += r.RestNom;
             }
         }
+        live.open.resize(kept);
         const double held = sale.AktType == 1                          ? bonus
                             : (sale.AktType == 2 || sale.AktType == 6) ? rights
                                                                        : total - bonus - rights;
