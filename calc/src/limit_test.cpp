@@ -4,6 +4,7 @@
 #include "share_common.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kalkyle {
 
@@ -21,10 +22,12 @@ double limitAmount(int year, bool joint) {
         {2001, 121400, 242800}, {2002, 125100, 250100}, {2003, 129500, 258900}, {2004, 133700, 267300},
         {2005, 136600, 273100}, {2006, 139700, 279400},
     };
-    for (const auto& r : table)
-        if (r.year == year)
-            return joint ? r.joint : r.single;
-    return 0;
+    // One row per year from 1993 on, so the year is the row.
+    const int i = year - table[0].year;
+    if (i < 0 || i >= static_cast<int>(std::size(table)))
+        return 0;
+    const Row& r = table[i];
+    return joint ? r.joint : r.single;
 }
 
 // A value exceeds the limit only when it is strictly greater than the amount.

@@ -23,6 +23,13 @@ inline int dayNo(const char* a) {
 inline int dayNo(const Dato& a) {
     return DagNummer(a.c_str());
 }
+// dayNo(mkDato(d, m, y)) without writing the text: the same number wherever the
+// text would read back as d, m and y (two digits each, a four-digit year).
+inline int dayOfParts(int d, int m, int y) {
+    if (d >= 0 && d <= 99 && m >= 0 && m <= 99 && y >= 1000 && y <= 9999)
+        return DagNummer(d, m, y);
+    return dayNo(mkDato(d, m, y));
+}
 inline int yearOf(const char* a) {
     return AarAfDato(a);
 }

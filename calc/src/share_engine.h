@@ -14,6 +14,7 @@ struct ShareInfo {
     int parcels = 0;     // parcels matched so far for the sale being built
     int saleDates = 0;   // sale-date entries filled for the current share
     Dato entryDate = d19051993();
+    int entryDay = fixedDay<19, 5, 1993>(); // day number of entryDate
     std::vector<Dato> limitDates;
     std::vector<LimitValue> limitValues;      // of limitDates, in their order
     LimitValue limit2005;                     // of 31-12-2005

@@ -193,6 +193,7 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     auto& info = c.info;
     const char* saleDate = c.w[c.o].Dato;
     info.entryDate = d19051993();
+    info.entryDay = fixedDay<19, 5, 1993>();
     Dato D = d19051993(), L = d19051993();
     const auto& dates = info.limitDates;
     if (dates.empty())
@@ -205,6 +206,8 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     // The values of the limit dates, worked out once per person where they were
     // listed (the group is the one they were worked out for).
     const bool kendt = info.limitValues.size() == dates.size();
+    auto dayOfDate = [&](std::size_t k) { return kendt ? info.limitValues[k].day : dayNo(dates[k]); };
+    int dayD = d1993;
     if ((kendt ? info.limitValues[0].day : dayNo(dates[0])) == d1993) {
         const double v0 = kendt ? info.limitValues[0].value : valueAtDate(dates[0].c_str(), group, nullptr);
         e1993 = exceedsLimit(1993, v0, c.civ, spouse) != 0;
@@ -228,33 +231,37 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
                 continue;
             if (*first || wholeYears(L.c_str(), d.c_str()) > 2) {
                 D = d;
+                dayD = dayOfDate(k);
                 info.entryPrices = info.scratch;
             }
             *first = false;
         }
         L = d;
     }
-    const Dato F = (e1993 && dates.size() > 1) ? dates[1] : d19051993();
-    if (dayNo(D) != dayNo(F) && dayNo(D) > d1993)
+    const int dayF = (e1993 && dates.size() > 1) ? dayOfDate(1) : d1993;
+    if (dayD != dayF && dayD > d1993) {
         info.entryDate = D;
+        info.entryDay = dayD;
+    }
 }
 
 int threeYearTest(const SaleContext& c, int group, int spouse) {
+    const auto& dates = c.info.limitDates;
+    if (dates.empty())
+        return 0;
     const char* sale = c.w[c.o].Dato;
-    Dato lo, hi;
+    int dLo = 0, dHi = 0;
     const auto& g = general();
     if (g.SlutDato.s[0] == '3' && g.SlutDato.s[1] == '1' && g.SlutDato.s[2] == '1' &&
         g.SlutDato.s[3] == '2') {
-        lo = mkDato(31, 12, yearOf(sale) - 3);
-        hi = mkDato(1, 1, yearOf(sale) + 1);
+        dLo = dayOfParts(31, 12, yearOf(sale) - 3);
+        dHi = dayOfParts(1, 1, yearOf(sale) + 1);
     } else {
         const int y = incomeYear(sale);
-        lo = endOfYear(y - 3);
-        hi = startOfYear(y + 1);
+        dLo = endDayOf(y - 3);
+        dHi = startDayOf(y + 1);
     }
-    const auto& dates = c.info.limitDates;
     const bool kendt = c.info.limitValues.size() == dates.size();
-    const int dLo = dayNo(lo), dHi = dayNo(hi);
     for (std::size_t k = 0; k < dates.size(); ++k) {
         const Dato& d = dates[k];
         const int n = kendt ? c.info.limitValues[k].day : dayNo(d);
@@ -274,9 +281,9 @@ double entryPrice(SaleContext& c, int j, int group) {
     const char* sale = c.w[c.o].Dato;
     const auto& info = c.info;
     const bool listed = c.s.BorsNot == 1;
-    const bool entrySet = dayNo(info.entryDate) != fixedDay<19, 5, 1993>();
+    const bool entrySet = info.entryDay != fixedDay<19, 5, 1993>();
     if (listed && entrySet && wholeYears(h.Dato, info.entryDate.c_str()) > 2 &&
-        dayNo(sale) >= dayNo(info.entryDate)) {
+        dayNo(sale) >= info.entryDay) {
         const int row = limitRowOf(c.s, group);
         const double price = (row >= 0 && row < static_cast<int>(info.entryPrices.size()))
                                  ? info.entryPrices[static_cast<std::size_t>(row)]
@@ -298,7 +305,7 @@ double entryPrice(SaleContext& c, int j, int group) {
                 const auto& r = c.w[i];
                 if (r.Person != c.p || !isOldNonPrincipal(r, sale) || principalTest(c, i))
                     continue;
-                if (listed && entrySet && dayNo(sale) >= dayNo(info.entryDate) &&
+                if (listed && entrySet && dayNo(sale) >= info.entryDay &&
                     wholeYears(r.Dato, info.entryDate.c_str()) > 2)
                     continue;
                 num += r.NomVaerdi * r.Kurs * 0.01 + r.AktOmk;
@@ -333,7 +340,11 @@ double averagePrice(SaleContext& c, int faktisk) {
     for (; k < pooled.size() && pooled[k] < c.o; ++k) {
         const int i = pooled[k];
         auto& r = c.w[i];
-        if (r.RestNom > 0 || r.GnsPulje != 0)
+        // A pooled parcel sold off adds 0 times its price to the sums, which
+        // changes none of them while the price is finite; a person's walk never
+        // moves a sold parcel's price afterwards (only a company's sale does).
+        const bool soldOff = r.RestNom == 0 && c.beskatning == 1 && std::isfinite(r.KursGns);
+        if (r.RestNom > 0 || (r.GnsPulje != 0 && !soldOff))
             pooled[kept++] = i;
         if (r.GnsPulje) {
             N += r.RestNom;
@@ -620,7 +631,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             findEntryDate(c, limitGroup, spouse, faktisk);
             exceeded3 = threeYearTest(c, limitGroup, spouse);
             ++run.salesCounter;
-            const bool entrySet = dayNo(info.entryDate) != d1993;
+            const bool entrySet = info.entryDay != d1993;
             for (const int j : live.open) {
                 if (j >= o || !(anyOld || (s.BorsNot == 1 && entrySet)))
                     break;
