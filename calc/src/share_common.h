@@ -66,6 +66,20 @@ public:
     // True when day number d lies in income year y: after the end of y - 1 and
     // before the start of y + 1.
     bool inIncomeYear(int d, int y) const { return end(y - 1) < d && d < start(y + 1); }
+    // Calls f(y) for each y from `from` to `to`, in that order, whose income year
+    // holds day number d; the table is read without a range check per year.
+    template <class F>
+    void forIncomeYears(int d, int from, int to, F f) const {
+        if (from - 1 - first_ < 0 || to + 1 - first_ >= 200) {
+            for (int y = from; y <= to; ++y)
+                if (inIncomeYear(d, y))
+                    f(y);
+            return;
+        }
+        for (int i = from - first_; i <= to - first_; ++i)
+            if (end_[i - 1] < d && d < start_[i + 1])
+                f(i + first_);
+    }
 
 private:
     const int* end_ = nullptr;
@@ -112,8 +126,8 @@ inline TGenerelAll& general() {
     return *generalState();
 }
 // Year table: row = income year - 2002.
-inline double& yearCell(int row, int p, int cell) {
-    return shares().AarTabel[static_cast<std::size_t>(row)][static_cast<std::size_t>((p & 1) * 20 + cell)];
+inline double& yearCell(TAarTabel& table, int row, int p, int cell) {
+    return table[static_cast<std::size_t>(row)][static_cast<std::size_t>((p & 1) * 20 + cell)];
 }
 
 // ---------------------------------------------------------------- share sums

@@ -680,10 +680,16 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         const int saleDay = dayNo(sale.Dato);
         std::size_t kept = 0;
         for (const int j : live.open) {
+            // A row dated after the sale is left unread: it is not held at the
+            // sale, and stays in the list whatever it holds.
+            if (days[static_cast<std::size_t>(j)] > saleDay) {
+                live.open[kept++] = j;
+                continue;
+            }
             const auto& r = w[j];
             if (r.RestNom > 0)
                 live.open[kept++] = j;
-            if (r.Person == p && r.RestNom > 0 && days[static_cast<std::size_t>(j)] <= saleDay) {
+            if (r.Person == p && r.RestNom > 0) {
                 total += r.RestNom;
                 if (r.AktType == 1)
                     bonus += r.RestNom;
