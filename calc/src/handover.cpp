@@ -211,6 +211,7 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
     m = TBevagelseAktieRec{};
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);
+    m.DagNr = DagNummer(m.Dato);
     copyDate(m.EjerDato, rec.AktDato);
     m.Kl = rec.Kl;
     kopierTekst(m.Valuta, rec.Valuta);

@@ -124,7 +124,7 @@ int buildWorkingList(TAktieRec& s, int p, ShareInfo& info) {
                 portion.KursGns = 0;
                 portion.AfgangSat = 0;
                 std::memset(portion.ArvDato, 0, sizeof portion.ArvDato);
-                if (dayNo(m.Dato) <= fixedDay<31, 12, 2005>()) {
+                if (m.DagNr <= fixedDay<31, 12, 2005>()) {
                     std::memcpy(portion.EjerDato, w[k].EjerDato, 9);
                 } else {
                     std::memcpy(portion.EjerDato, m.Dato, 9);
@@ -158,9 +158,9 @@ int buildWorkingList(TAktieRec& s, int p, ShareInfo& info) {
                 e = 0;
             }
             // A parcel inherited over an allotment after 2005 keeps the parent's date.
-            if (dayNo(r.Dato) > fixedDay<31, 12, 2005>() && !isEmptyDato(r.ArvDato) &&
+            if (r.DagNr > fixedDay<31, 12, 2005>() && !isEmptyDato(r.ArvDato) &&
                 dayNo(r.ArvDato) < dayNo(d2006)) {
-                std::memcpy(r.Dato, r.ArvDato, 9);
+                r.SaetDato(r.ArvDato);
                 std::memcpy(r.EjerDato, r.ArvDato, 9);
             }
         }
@@ -173,7 +173,7 @@ void holdingsByKind(const TAktieRec& s, int p, const char* date, ShareInfo& info
     double bonus = 0, rights = 0, total = 0;
     for (int i = 0; i < s.NBev; ++i) {
         const auto& m = s.Bev[i];
-        if (m.Person != p || m.RestNom <= 0 || dayNo(m.Dato) > d)
+        if (m.Person != p || m.RestNom <= 0 || m.DagNr > d)
             continue;
         total += m.RestNom;
         if (m.AktType == 1)
@@ -215,7 +215,7 @@ bool takesPart(const TAktieRec& s, int p) {
     bool inside = false;
     for (int i = 0; i < s.NBev; ++i) {
         const auto& m = s.Bev[i];
-        const int d = dayNo(m.Dato);
+        const int d = m.DagNr;
         inside = inside || (start < d && d < slut);
         if (m.Person != p)
             continue;
@@ -297,7 +297,7 @@ double percentPrice(const TAktieRec& s, double price, const char* date) {
     double unit = 0;
     const int d = dayNo(date);
     for (int i = 0; i < s.NBev; ++i)
-        if (dayNo(s.Bev[i].Dato) <= d)
+        if (s.Bev[i].DagNr <= d)
             unit = s.Bev[i].AktStkStr;
     if (unit == 0)
         unit = 100;

@@ -90,7 +90,7 @@ double holdingInList(const std::vector<TBevagelseAktieRec>& w, int n, int p, con
     const int d = dayNo(date);
     double h = 0;
     for (int i = 0; i < n; ++i)
-        if (w[i].Person == p && dayNo(w[i].Dato) <= d)
+        if (w[i].Person == p && w[i].DagNr <= d)
             h += w[i].NomVaerdi;
     return h;
 }
@@ -145,7 +145,7 @@ struct SaleContext {
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
     static const int d1993 = fixedDay<19, 5, 1993>();
-    return h.AktHoved == 2 && isShareType(h.AktType) && dayNo(h.Dato) < d1993 &&
+    return h.AktHoved == 2 && isShareType(h.AktType) && h.DagNr < d1993 &&
            wholeYears(h.EjerDato, saleDate) > 2;
 }
 
@@ -159,7 +159,7 @@ bool principalTest(SaleContext& c, int i) {
         int last = -1;
         for (int k = c.firstOldPrincipal; k < c.o; ++k) {
             const auto& r = c.w[k];
-            if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < fixedDay<19, 5, 1993>())
+            if (r.AktHoved == 1 && r.NomVaerdi > 0 && r.DagNr < fixedDay<19, 5, 1993>())
                 last = k;
         }
         double sum = 0;
@@ -386,10 +386,10 @@ void statusChangePrice(SaleContext& c) {
             continue;
         if (sk.SkiftType == 1)
             for (int j = 0; j < c.o; ++j)
-                if (dayNo(c.w[j].Dato) <= dayNo(sk.Dato)) {
+                if (c.w[j].DagNr <= dayNo(sk.Dato)) {
                     c.w[j].KursOmk = c.w[j].KursGns = sk.Kurs;
                     c.w[j].ValKurs = sk.Valutakurs;
-                    std::memcpy(c.w[j].Dato, sk.Dato, 9);
+                    c.w[j].SaetDato(sk.Dato);
                 }
         break;
     }
@@ -558,7 +558,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     std::vector<int> days(static_cast<std::size_t>(info.nWork));
     auto refreshDays = [&] {
         for (int j = 0; j < info.nWork; ++j)
-            days[static_cast<std::size_t>(j)] = dayNo(w[j].Dato);
+            days[static_cast<std::size_t>(j)] = w[j].DagNr;
     };
     refreshDays();
     // Only parcels bought before 19-05-1993, or a listed share's entry date, can
@@ -617,7 +617,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         bool newcomer = false;
         double cover = 0;
         if (beskatning == 1) {
-            const int spouse = dayNo(sale.Dato) < fixedDay<1, 3, 2000>() ? 0 : 1;
+            const int spouse = sale.DagNr < fixedDay<1, 3, 2000>() ? 0 : 1;
             if (run.salesCounter == 0) {
                 const Dato startNext = startOfYear(2017);
                 const Dato to = dayNo(startNext) < fixedDay<31, 12, 2005>() ? startNext : d31122005();
@@ -656,7 +656,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 for (int j = 0; j < o; ++j)
                     if (w[j].RestNom > 0) {
                         w[j].KursOmk = w[j].KursGns = p2015;
-                        end2015.copyTo(w[j].Dato);
+                        w[j].SaetDato(end2015.c_str());
                     }
                 skipAverage = true;
             }
@@ -677,7 +677,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
 
         // Holdings by kind at the sale date over the working list.
         double bonus = 0, rights = 0, total = 0;
-        const int saleDay = dayNo(sale.Dato);
+        const int saleDay = sale.DagNr;
         std::size_t kept = 0;
         for (const int j : live.open) {
             // A row dated after the sale is left unread: it is not held at the
