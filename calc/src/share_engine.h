@@ -26,12 +26,15 @@ struct ShareInfo {
     // The last sale-date entry written while no entry of the share had been kept
     // (its sale lay outside the year range); the sale simulation reads it.
     TSalgDato scratchEntry;
+    TSalgDato saleEntry; // the sale being matched
 };
 
 struct EngineRun {
     int civilstand = 0;
     int person = 0;
     int salesCounter = 0;
+    bool tablesReplaced = false;  // a share's movement table was replaced by the mark-to-market hand-off
+    bool limitsKnown = false;     // the limit dates of the person were taken over from person 0
     std::vector<double> kurs1993; // per share, percent of nominal
     std::vector<double> aabnKurs; // opening price per share, percent of nominal
     ShareInfo info;

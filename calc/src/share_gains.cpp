@@ -244,6 +244,7 @@ void handOff(int sIdx, int p, TSalgRec& rec) {
     s.NBev = static_cast<int>(table.size());
     table.emplace_back(); // the spare movement row
     s.Bev = std::move(table);
+    engineRun().tablesReplaced = true;
     markToMarketShare(sIdx, p, rec);
     engineRun().info.saleDates = static_cast<int>(rec.Datoer.size());
 }
@@ -323,11 +324,6 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
     workingList().clear();
     run.kurs1993.assign(static_cast<std::size_t>(st.Antal), 0.0);
     run.aabnKurs.assign(static_cast<std::size_t>(st.Antal), 0.0);
-    for (int s = 0; s < st.Antal; ++s) {
-        const auto& a = st.Rows[static_cast<std::size_t>(s)];
-        run.kurs1993[static_cast<std::size_t>(s)] = percentPrice(a, a.Extra.Kurs190593, d19051993().c_str());
-        run.aabnKurs[static_cast<std::size_t>(s)] = percentPrice(a, a.OvKurs, a.OvDato);
-    }
     bool person1 = false;
     for (int s = 0; s < st.Antal; ++s)
         person1 = person1 || hasMovementOf(st.Rows[static_cast<std::size_t>(s)], 1);
@@ -335,11 +331,27 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
         if (p == 1 && (personValgt == 0 || !person1))
             break;
         run.person = p;
+        ShareInfo before = std::move(run.info);
         run.info = ShareInfo{};
+        // Without separate limit groups the limit dates are the same for both
+        // persons, as long as no movement table has been replaced since.
+        run.limitsKnown = p == 1 && civilstand != 2 && run.salesCounter > 0 && !run.tablesReplaced;
+        if (run.limitsKnown) {
+            run.info.limitDates = std::move(before.limitDates);
+            run.info.limitValues = std::move(before.limitValues);
+            run.info.limit2005 = std::move(before.limit2005);
+        }
         run.salesCounter = 0;
         st.Salg[p].Rec.clear();
         for (int s = first; s < end && s < st.Antal; ++s) {
             auto& a = st.Rows[static_cast<std::size_t>(s)];
+            if (p == 0) {
+                // Read here, while the share's movements are at hand and before
+                // its own steps can replace them.
+                run.kurs1993[static_cast<std::size_t>(s)] =
+                    percentPrice(a, a.Extra.Kurs190593, d19051993().c_str());
+                run.aabnKurs[static_cast<std::size_t>(s)] = percentPrice(a, a.OvKurs, a.OvDato);
+            }
             for (int b = 0; b < 2; ++b) {
                 double* t = totalsOf(a, p, b);
                 std::fill(t, t + 6, 0.0);

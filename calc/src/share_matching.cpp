@@ -585,10 +585,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             continue;
         if (!(sale.NomVaerdi < 0 && sale.Person == p))
             continue;
-        if (rec.Datoer.size() <= static_cast<std::size_t>(info.saleDates))
-            rec.Datoer.resize(static_cast<std::size_t>(info.saleDates) + 1);
-        TSalgDato& entry = rec.Datoer[static_cast<std::size_t>(info.saleDates)];
-        entry.Linier.reserve(4);
+        // The lines are built in a reused entry and kept at their exact size.
+        TSalgDato& entry = info.saleEntry;
         entry.Linier.assign(1, newLine());
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
@@ -618,7 +616,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         double cover = 0;
         if (beskatning == 1) {
             const int spouse = sale.DagNr < fixedDay<1, 3, 2000>() ? 0 : 1;
-            if (run.salesCounter == 0) {
+            if (run.salesCounter == 0 && !run.limitsKnown) {
                 const Dato startNext = startOfYear(2017);
                 const Dato to = dayNo(startNext) < fixedDay<31, 12, 2005>() ? startNext : d31122005();
                 info.limitDates = buildLimitDates(limitGroup, civ, d19051993(), to);
@@ -731,13 +729,14 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         l0.Avance = l0.SalgsSum - l0.AnskfSum - l0.Nedslag + l0.SkattefriUdbytte;
         l0.Beskatning = 20;
         const int y = incomeYear(sale.Dato);
-        if (y >= st.FraAar && y <= st.TilAar)
+        if (y >= st.FraAar && y <= st.TilAar) {
+            rec.Datoer.emplace_back().Linier.assign(entry.Linier.begin(), entry.Linier.end());
             ++info.saleDates;
-        else if (info.saleDates == 0)
+        } else if (info.saleDates == 0) {
             info.scratchEntry = entry;
+        }
         info.rightsAcq = 0;
     }
-    rec.Datoer.resize(static_cast<std::size_t>(info.saleDates));
 }
 
 } // namespace kalkyle
