@@ -553,9 +553,17 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     rec.State = 0;
     rec.Flag = s.Beregningsprincip.IndbTilSkat(p) ? 0 : 1;
     rec.Datoer.clear();
+    rec.Datoer.reserve(static_cast<std::size_t>(
+        std::count_if(w.begin(), w.begin() + info.nWork,
+                      [&](const TBevagelseAktieRec& m) { return m.NomVaerdi < 0 && m.Person == p; })));
 
-    // Day numbers of the working rows, kept while the walk changes no date.
-    std::vector<int> days(static_cast<std::size_t>(info.nWork));
+    // The walk's own lists, reused from share to share: the engine matches one
+    // share at a time.
+    static std::vector<int> days;
+    static LiveRows live;
+    // Day numbers of the working rows in one short array, for the walks that
+    // pass many rows only to compare their dates.
+    days.resize(static_cast<std::size_t>(info.nWork));
     auto refreshDays = [&] {
         for (int j = 0; j < info.nWork; ++j)
             days[static_cast<std::size_t>(j)] = w[j].DagNr;
@@ -576,7 +584,6 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 break;
             }
     }
-    LiveRows live;
     live.build(w, info.nWork);
 
     for (int o = 0; o < info.nWork; ++o) {
