@@ -90,7 +90,7 @@ inline bool isDanish(const char* isin) {
     return !IkkeDansk(isin);
 }
 inline double round2(double x) {
-    return Afrund(x, 2);
+    return Afrund2(x);
 }
 inline double truncWhole(double x) {
     return HeltTal(x);

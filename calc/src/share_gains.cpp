@@ -187,46 +187,40 @@ void holdingsByKind(const TAktieRec& s, int p, const char* date, ShareInfo& info
     info.hold[3] = total;
 }
 
-// The three conditions under which a share is calculated for a person.
+// The three conditions under which a share is calculated for a person, read in
+// one pass over the movements.
 bool takesPart(const TAktieRec& s, int p) {
     auto& st = shares();
-    bool sold = false;
-    for (int i = 0; i < s.NBev; ++i)
-        if (s.Bev[i].Person == p && s.Bev[i].AntStyk < 0)
-            sold = true;
-    if (!s.Beregningsprincip.LagerIAar(p, st.TilAar) && !sold)
-        return false;
-    if (!hasMovementOf(s, p))
-        return false;
-    double running = 0;
-    for (int i = 0; i < s.NBev; ++i) {
-        if (s.Bev[i].Person != p)
-            continue;
-        running += s.Bev[i].AntalNy;
-        if (running < 0)
-            return false;
-    }
-    // Holding at the start of FraAar or at the end of TilAar, or a movement of
-    // either person strictly inside the session's period.
     const int from = startDayOf(st.FraAar), to = endDayOf(st.TilAar);
     const auto& g = general();
     const int start = dayNo(g.StartDato), slut = dayNo(g.SlutDato);
-    double atFrom = 0, atTo = 0;
-    bool inside = false;
+    bool sold = false, has = false, negative = false, inside = false;
+    double running = 0, atFrom = 0, atTo = 0;
     for (int i = 0; i < s.NBev; ++i) {
         const auto& m = s.Bev[i];
         const int d = m.DagNr;
         inside = inside || (start < d && d < slut);
         if (m.Person != p)
             continue;
+        has = true;
+        sold = sold || m.AntStyk < 0;
+        // The running holding in the newest unit size never goes below zero.
+        if (!negative) {
+            running += m.AntalNy;
+            negative = running < 0;
+        }
         if (d <= from)
             atFrom += m.AntStyk;
         if (d <= to)
             atTo += m.AntStyk;
     }
-    if (atFrom != 0 || atTo != 0 || inside)
-        return true;
-    return false;
+    if (!s.Beregningsprincip.LagerIAar(p, st.TilAar) && !sold)
+        return false;
+    if (!has || negative)
+        return false;
+    // Holding at the start of FraAar or at the end of TilAar, or a movement of
+    // either person strictly inside the session's period.
+    return atFrom != 0 || atTo != 0 || inside;
 }
 
 // Hands the share to the mark-to-market pass: its movement table becomes the
