@@ -151,6 +151,8 @@ void unpostGain(TAktieRec& r, int type, double amount, const char* date, int p);
 void postModified(TAktieRec& r, int type, double amount, const char* date, int p);
 
 // ---------------------------------------------------------------- share gains
+// Converts each share's movements to new unit values (once) as it first
+// reaches the share, then computes its gains.
 void runShareEngine(int first, int end, int civilstand, int personValgt);
 void runNewUnitValuesOnce();
 void runBondStatements();

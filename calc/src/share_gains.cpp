@@ -3,6 +3,7 @@
 // realisation (first in, first out within the kind of share) and, where the
 // person is under mark-to-market, to the mark-to-market pass, and leaves the
 // sales lines, the person totals and the year table in the session state.
+#include "new_unit_values.h"
 #include "share_engine.h"
 
 #include <algorithm>
@@ -340,8 +341,10 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
         for (int s = first; s < end && s < st.Antal; ++s) {
             auto& a = st.Rows[static_cast<std::size_t>(s)];
             if (p == 0) {
-                // Read here, while the share's movements are at hand and before
-                // its own steps can replace them.
+                // Converted and read here, while the share's movements are at hand
+                // and before its own steps can replace them. Nothing before this
+                // point reads what the conversion writes.
+                NyeStykvaerdierRaekke(a);
                 run.kurs1993[static_cast<std::size_t>(s)] =
                     percentPrice(a, a.Extra.Kurs190593, d19051993().c_str());
                 run.aabnKurs[static_cast<std::size_t>(s)] = percentPrice(a, a.OvKurs, a.OvDato);
