@@ -46,7 +46,7 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
     int firstYear = 0;
     const int d1993 = fixedDay<19, 5, 1993>();
     const int d2005 = fixedDay<31, 12, 2005>();
-    // Each movement's date is read once for its income year and its day number.
+    // Each movement's date is read once for its income year; its day number is kept.
     const PeriodeTal& periode = periodeTal();
     for (int s = 0; s < st.Antal; ++s) {
         const auto& a = st.Rows[s];
@@ -63,7 +63,7 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
                           2016;
             if (firstYear == 0 || y < firstYear)
                 firstYear = y;
-            const int d = m.Dato[0] == '\0' ? 0 : DagNummer(dp.d, dp.m, dp.y);
+            const int d = m.DagNr;
             if (d < d2005 && m.AktType != 1 && m.AktType != 2)
                 dates.push_back(d < d1993 ? d19051993() : Dato(m.Dato));
         }

@@ -254,8 +254,9 @@ int threeYearTest(const SaleContext& c, int group, int spouse) {
     const auto& g = general();
     if (g.SlutDato.s[0] == '3' && g.SlutDato.s[1] == '1' && g.SlutDato.s[2] == '1' &&
         g.SlutDato.s[3] == '2') {
-        dLo = dayOfParts(31, 12, yearOf(sale) - 3);
-        dHi = dayOfParts(1, 1, yearOf(sale) + 1);
+        const int y = yearOf(sale);
+        dLo = dayOfParts(31, 12, y - 3);
+        dHi = dayOfParts(1, 1, y + 1);
     } else {
         const int y = incomeYear(sale);
         dLo = endDayOf(y - 3);
