@@ -26,7 +26,8 @@ void shareGains(int32_t civilstand, int32_t personValgt, int32_t fraAar, int32_t
     auto& st = *shareState();
     st.FraAar = fraAar == 0 ? 2016 : fraAar;
     st.TilAar = tilAar == 0 ? 2016 : tilAar;
-    runNewUnitValuesOnce();
+    // The engine converts each share's movements (new unit values) when it
+    // first reaches the share: it reaches every share.
     runShareEngine(0, st.Antal, civilstand, personValgt);
 }
 

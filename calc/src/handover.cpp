@@ -211,6 +211,7 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
     m = TBevagelseAktieRec{};
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);
+    m.DagNr = DagNummer(m.Dato);
     copyDate(m.EjerDato, rec.AktDato);
     m.Kl = rec.Kl;
     kopierTekst(m.Valuta, rec.Valuta);
@@ -244,19 +245,42 @@ void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {
     if (room > 0)
         row.Aarl.reserve(static_cast<size_t>(room));
     const TGenerelAll* g = generalState();
+    auto addRow = [&](int p, int y) {
+        TAarligOplAktie a;
+        FlytTilAar(y, g->SlutDato.c_str()).copyTo(a.Dato);
+        a.Kurs = 100;
+        kopierTekst(a.Valuta, row.Bev[0].Valuta);
+        a.ValKursUdb = 100;
+        a.Ejer = p;
+        a.Aar = y;
+        row.Aarl.push_back(a);
+    };
+    // The rows are ordered by date, rows of equal date person 0's first. A
+    // year's date written with four digits lies later than the year before's,
+    // and only the two persons' rows of one year share a date, so walking the
+    // years and within each the persons gives that order without a sort.
+    const DateParts slut = LaesDato(g->SlutDato.c_str());
+    bool inYearOrder = slut.d >= 0 && slut.d <= 99 && slut.m >= 0 && slut.m <= 99;
+    int from = row.IndkAar + 1;
+    for (int p = 0; p < 2; ++p) {
+        if (!has[p] || state.ForsteIndkAar[p] > row.IndkAar)
+            continue;
+        from = std::min(from, state.ForsteIndkAar[p]);
+        inYearOrder = inYearOrder && state.ForsteIndkAar[p] + slut.y - 2016 >= 1000 &&
+                      row.IndkAar + slut.y - 2016 <= 9999;
+    }
+    if (inYearOrder) {
+        for (int y = from; y <= row.IndkAar; ++y)
+            for (int p = 0; p < 2; ++p)
+                if (has[p] && y >= state.ForsteIndkAar[p])
+                    addRow(p, y);
+        return;
+    }
     for (int p = 0; p < 2; ++p) {
         if (!has[p])
             continue;
-        for (int y = state.ForsteIndkAar[p]; y <= row.IndkAar; ++y) {
-            TAarligOplAktie a;
-            FlytTilAar(y, g->SlutDato.c_str()).copyTo(a.Dato);
-            a.Kurs = 100;
-            kopierTekst(a.Valuta, row.Bev[0].Valuta);
-            a.ValKursUdb = 100;
-            a.Ejer = p;
-            a.Aar = y;
-            row.Aarl.push_back(a);
-        }
+        for (int y = state.ForsteIndkAar[p]; y <= row.IndkAar; ++y)
+            addRow(p, y);
     }
     // Rows of equal date have no defined order here; a stable sort keeps person 0's first.
     std::stable_sort(row.Aarl.begin(), row.Aarl.end(),

@@ -4,6 +4,7 @@
 #include "share_common.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace kalkyle {
 
@@ -21,10 +22,12 @@ double limitAmount(int year, bool joint) {
         {2001, 121400, 242800}, {2002, 125100, 250100}, {2003, 129500, 258900}, {2004, 133700, 267300},
         {2005, 136600, 273100}, {2006, 139700, 279400},
     };
-    for (const auto& r : table)
-        if (r.year == year)
-            return joint ? r.joint : r.single;
-    return 0;
+    // One row per year from 1993 on, so the year is the row.
+    const int i = year - table[0].year;
+    if (i < 0 || i >= static_cast<int>(std::size(table)))
+        return 0;
+    const Row& r = table[i];
+    return joint ? r.joint : r.single;
 }
 
 // A value exceeds the limit only when it is strictly greater than the amount.
@@ -43,7 +46,7 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
     int firstYear = 0;
     const int d1993 = fixedDay<19, 5, 1993>();
     const int d2005 = fixedDay<31, 12, 2005>();
-    // Each movement's date is read once for its income year and its day number.
+    // Each movement's date is read once for its income year; its day number is kept.
     const PeriodeTal& periode = periodeTal();
     for (int s = 0; s < st.Antal; ++s) {
         const auto& a = st.Rows[s];
@@ -60,7 +63,7 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
                           2016;
             if (firstYear == 0 || y < firstYear)
                 firstYear = y;
-            const int d = m.Dato[0] == '\0' ? 0 : DagNummer(dp.d, dp.m, dp.y);
+            const int d = m.DagNr;
             if (d < d2005 && m.AktType != 1 && m.AktType != 2)
                 dates.push_back(d < d1993 ? d19051993() : Dato(m.Dato));
         }

@@ -44,7 +44,7 @@ struct Simulation {
         auto& m = s->Bev[static_cast<std::size_t>(savedN)];
         m = TBevagelseAktieRec{};
         m.Person = pv;
-        std::memcpy(m.Dato, s->Simulation.SimDato, 9);
+        m.SaetDato(s->Simulation.SimDato);
         m.Dato[8] = '\0';
         std::memcpy(m.EjerDato, m.Dato, 9);
         m.NomVaerdi = m.RestNom = -nominal;

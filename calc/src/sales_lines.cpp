@@ -41,6 +41,7 @@ struct Cursor {
     int salgType = -1;
     int person = -1;
     char isin[13]{};
+    char raw[12]{};           // the caller's first 12 bytes the code was cut from
     std::vector<size_t> recs; // the person's records with the ISIN, in table order
     int lineNr = -1;          // line at the position below; -1 before the first
     size_t r = 0, d = 0, l = 0;
@@ -102,9 +103,11 @@ bool sameKey(const char* key, const char* isin) {
     return key[12] == '\0';
 }
 
+// The caller passes the same code field line after line: the same 12 bytes
+// give the same key without cutting it again.
 bool sameSide(const Cursor& c, int salgType, int person, const char* isin) {
     return c.epoch == stateEpoch() && (c.salgType == 0) == (salgType == 0) && c.person == person &&
-           sameKey(c.isin, isin);
+           (std::memcmp(c.raw, isin, sizeof c.raw) == 0 || sameKey(c.isin, isin));
 }
 
 Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin) {
@@ -116,6 +119,7 @@ Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin
         g_cursor.salgType = salgType;
         g_cursor.person = person;
         std::memcpy(g_cursor.isin, key, 13);
+        std::memcpy(g_cursor.raw, isin, sizeof g_cursor.raw);
         g_cursor.recs = recordsOf((*s.salg)[static_cast<size_t>(person)].Rec, salgType, person, key);
     }
     return g_cursor;

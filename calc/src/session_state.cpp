@@ -107,7 +107,7 @@ double AktieBeholdning(const TAktieRec& row, const char* dato, int person) {
     const int n = DagNummer(dato);
     for (int i = 0; i < row.NBev && i < static_cast<int>(row.Bev.size()); ++i) {
         const auto& m = row.Bev[static_cast<size_t>(i)];
-        if (m.Person == person && DagNummer(m.Dato) <= n)
+        if (m.Person == person && m.DagNr <= n)
             sum += m.AntStyk;
     }
     return sum;

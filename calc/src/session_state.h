@@ -92,9 +92,18 @@ struct TBevagelseAktieRec : TBevagelseRec {
     double KursGns = 0;
     char ArvDato[9]{};
     int16_t AfgangSat = 0;
+    // Day number of Dato, kept with it: the share walks compare movement dates
+    // far more often than they change them. Dato is written through SaetDato.
+    int32_t DagNr = 0;
     double StatusSkiftKurs = 0;
     double StatusSkiftValKurs = 0;
     char StatusSkiftDato[9]{};
+
+    // Copies the 9 bytes of a date text into Dato and reads its day number.
+    void SaetDato(const char* dato) {
+        std::memcpy(Dato, dato, 9);
+        DagNr = DagNummer(Dato);
+    }
 };
 
 struct TBevagelseOblRec : TBevagelseRec {

@@ -23,6 +23,13 @@ inline int dayNo(const char* a) {
 inline int dayNo(const Dato& a) {
     return DagNummer(a.c_str());
 }
+// dayNo(mkDato(d, m, y)) without writing the text: the same number wherever the
+// text would read back as d, m and y (two digits each, a four-digit year).
+inline int dayOfParts(int d, int m, int y) {
+    if (d >= 0 && d <= 99 && m >= 0 && m <= 99 && y >= 1000 && y <= 9999)
+        return DagNummer(d, m, y);
+    return dayNo(mkDato(d, m, y));
+}
 inline int yearOf(const char* a) {
     return AarAfDato(a);
 }
@@ -59,6 +66,20 @@ public:
     // True when day number d lies in income year y: after the end of y - 1 and
     // before the start of y + 1.
     bool inIncomeYear(int d, int y) const { return end(y - 1) < d && d < start(y + 1); }
+    // Calls f(y) for each y from `from` to `to`, in that order, whose income year
+    // holds day number d; the table is read without a range check per year.
+    template <class F>
+    void forIncomeYears(int d, int from, int to, F f) const {
+        if (from - 1 - first_ < 0 || to + 1 - first_ >= 200) {
+            for (int y = from; y <= to; ++y)
+                if (inIncomeYear(d, y))
+                    f(y);
+            return;
+        }
+        for (int i = from - first_; i <= to - first_; ++i)
+            if (end_[i - 1] < d && d < start_[i + 1])
+                f(i + first_);
+    }
 
 private:
     const int* end_ = nullptr;
@@ -69,7 +90,7 @@ inline bool isDanish(const char* isin) {
     return !IkkeDansk(isin);
 }
 inline double round2(double x) {
-    return Afrund(x, 2);
+    return Afrund2(x);
 }
 inline double truncWhole(double x) {
     return HeltTal(x);
@@ -105,8 +126,8 @@ inline TGenerelAll& general() {
     return *generalState();
 }
 // Year table: row = income year - 2002.
-inline double& yearCell(int row, int p, int cell) {
-    return shares().AarTabel[static_cast<std::size_t>(row)][static_cast<std::size_t>((p & 1) * 20 + cell)];
+inline double& yearCell(TAarTabel& table, int row, int p, int cell) {
+    return table[static_cast<std::size_t>(row)][static_cast<std::size_t>((p & 1) * 20 + cell)];
 }
 
 // ---------------------------------------------------------------- share sums
@@ -130,6 +151,8 @@ void unpostGain(TAktieRec& r, int type, double amount, const char* date, int p);
 void postModified(TAktieRec& r, int type, double amount, const char* date, int p);
 
 // ---------------------------------------------------------------- share gains
+// Converts each share's movements to new unit values (once) as it first
+// reaches the share, then computes its gains.
 void runShareEngine(int first, int end, int civilstand, int personValgt);
 void runNewUnitValuesOnce();
 void runBondStatements();

@@ -14,6 +14,7 @@ struct ShareInfo {
     int parcels = 0;     // parcels matched so far for the sale being built
     int saleDates = 0;   // sale-date entries filled for the current share
     Dato entryDate = d19051993();
+    int entryDay = fixedDay<19, 5, 1993>(); // day number of entryDate
     std::vector<Dato> limitDates;
     std::vector<LimitValue> limitValues;      // of limitDates, in their order
     LimitValue limit2005;                     // of 31-12-2005
@@ -25,12 +26,15 @@ struct ShareInfo {
     // The last sale-date entry written while no entry of the share had been kept
     // (its sale lay outside the year range); the sale simulation reads it.
     TSalgDato scratchEntry;
+    TSalgDato saleEntry; // the sale being matched
 };
 
 struct EngineRun {
     int civilstand = 0;
     int person = 0;
     int salesCounter = 0;
+    bool tablesReplaced = false;  // a share's movement table was replaced by the mark-to-market hand-off
+    bool limitsKnown = false;     // the limit dates of the person were taken over from person 0
     std::vector<double> kurs1993; // per share, percent of nominal
     std::vector<double> aabnKurs; // opening price per share, percent of nominal
     ShareInfo info;

@@ -3,6 +3,7 @@
 // realisation (first in, first out within the kind of share) and, where the
 // person is under mark-to-market, to the mark-to-market pass, and leaves the
 // sales lines, the person totals and the year table in the session state.
+#include "new_unit_values.h"
 #include "share_engine.h"
 
 #include <algorithm>
@@ -124,7 +125,7 @@ int buildWorkingList(TAktieRec& s, int p, ShareInfo& info) {
                 portion.KursGns = 0;
                 portion.AfgangSat = 0;
                 std::memset(portion.ArvDato, 0, sizeof portion.ArvDato);
-                if (dayNo(m.Dato) <= fixedDay<31, 12, 2005>()) {
+                if (m.DagNr <= fixedDay<31, 12, 2005>()) {
                     std::memcpy(portion.EjerDato, w[k].EjerDato, 9);
                 } else {
                     std::memcpy(portion.EjerDato, m.Dato, 9);
@@ -158,9 +159,9 @@ int buildWorkingList(TAktieRec& s, int p, ShareInfo& info) {
                 e = 0;
             }
             // A parcel inherited over an allotment after 2005 keeps the parent's date.
-            if (dayNo(r.Dato) > fixedDay<31, 12, 2005>() && !isEmptyDato(r.ArvDato) &&
+            if (r.DagNr > fixedDay<31, 12, 2005>() && !isEmptyDato(r.ArvDato) &&
                 dayNo(r.ArvDato) < dayNo(d2006)) {
-                std::memcpy(r.Dato, r.ArvDato, 9);
+                r.SaetDato(r.ArvDato);
                 std::memcpy(r.EjerDato, r.ArvDato, 9);
             }
         }
@@ -173,7 +174,7 @@ void holdingsByKind(const TAktieRec& s, int p, const char* date, ShareInfo& info
     double bonus = 0, rights = 0, total = 0;
     for (int i = 0; i < s.NBev; ++i) {
         const auto& m = s.Bev[i];
-        if (m.Person != p || m.RestNom <= 0 || dayNo(m.Dato) > d)
+        if (m.Person != p || m.RestNom <= 0 || m.DagNr > d)
             continue;
         total += m.RestNom;
         if (m.AktType == 1)
@@ -187,46 +188,40 @@ void holdingsByKind(const TAktieRec& s, int p, const char* date, ShareInfo& info
     info.hold[3] = total;
 }
 
-// The three conditions under which a share is calculated for a person.
+// The three conditions under which a share is calculated for a person, read in
+// one pass over the movements.
 bool takesPart(const TAktieRec& s, int p) {
     auto& st = shares();
-    bool sold = false;
-    for (int i = 0; i < s.NBev; ++i)
-        if (s.Bev[i].Person == p && s.Bev[i].AntStyk < 0)
-            sold = true;
-    if (!s.Beregningsprincip.LagerIAar(p, st.TilAar) && !sold)
-        return false;
-    if (!hasMovementOf(s, p))
-        return false;
-    double running = 0;
-    for (int i = 0; i < s.NBev; ++i) {
-        if (s.Bev[i].Person != p)
-            continue;
-        running += s.Bev[i].AntalNy;
-        if (running < 0)
-            return false;
-    }
-    // Holding at the start of FraAar or at the end of TilAar, or a movement of
-    // either person strictly inside the session's period.
     const int from = startDayOf(st.FraAar), to = endDayOf(st.TilAar);
     const auto& g = general();
     const int start = dayNo(g.StartDato), slut = dayNo(g.SlutDato);
-    double atFrom = 0, atTo = 0;
-    bool inside = false;
+    bool sold = false, has = false, negative = false, inside = false;
+    double running = 0, atFrom = 0, atTo = 0;
     for (int i = 0; i < s.NBev; ++i) {
         const auto& m = s.Bev[i];
-        const int d = dayNo(m.Dato);
+        const int d = m.DagNr;
         inside = inside || (start < d && d < slut);
         if (m.Person != p)
             continue;
+        has = true;
+        sold = sold || m.AntStyk < 0;
+        // The running holding in the newest unit size never goes below zero.
+        if (!negative) {
+            running += m.AntalNy;
+            negative = running < 0;
+        }
         if (d <= from)
             atFrom += m.AntStyk;
         if (d <= to)
             atTo += m.AntStyk;
     }
-    if (atFrom != 0 || atTo != 0 || inside)
-        return true;
-    return false;
+    if (!s.Beregningsprincip.LagerIAar(p, st.TilAar) && !sold)
+        return false;
+    if (!has || negative)
+        return false;
+    // Holding at the start of FraAar or at the end of TilAar, or a movement of
+    // either person strictly inside the session's period.
+    return atFrom != 0 || atTo != 0 || inside;
 }
 
 // Hands the share to the mark-to-market pass: its movement table becomes the
@@ -244,6 +239,7 @@ void handOff(int sIdx, int p, TSalgRec& rec) {
     s.NBev = static_cast<int>(table.size());
     table.emplace_back(); // the spare movement row
     s.Bev = std::move(table);
+    engineRun().tablesReplaced = true;
     markToMarketShare(sIdx, p, rec);
     engineRun().info.saleDates = static_cast<int>(rec.Datoer.size());
 }
@@ -297,7 +293,7 @@ double percentPrice(const TAktieRec& s, double price, const char* date) {
     double unit = 0;
     const int d = dayNo(date);
     for (int i = 0; i < s.NBev; ++i)
-        if (dayNo(s.Bev[i].Dato) <= d)
+        if (s.Bev[i].DagNr <= d)
             unit = s.Bev[i].AktStkStr;
     if (unit == 0)
         unit = 100;
@@ -323,11 +319,6 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
     workingList().clear();
     run.kurs1993.assign(static_cast<std::size_t>(st.Antal), 0.0);
     run.aabnKurs.assign(static_cast<std::size_t>(st.Antal), 0.0);
-    for (int s = 0; s < st.Antal; ++s) {
-        const auto& a = st.Rows[static_cast<std::size_t>(s)];
-        run.kurs1993[static_cast<std::size_t>(s)] = percentPrice(a, a.Extra.Kurs190593, d19051993().c_str());
-        run.aabnKurs[static_cast<std::size_t>(s)] = percentPrice(a, a.OvKurs, a.OvDato);
-    }
     bool person1 = false;
     for (int s = 0; s < st.Antal; ++s)
         person1 = person1 || hasMovementOf(st.Rows[static_cast<std::size_t>(s)], 1);
@@ -335,11 +326,29 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
         if (p == 1 && (personValgt == 0 || !person1))
             break;
         run.person = p;
+        ShareInfo before = std::move(run.info);
         run.info = ShareInfo{};
+        // Without separate limit groups the limit dates are the same for both
+        // persons, as long as no movement table has been replaced since.
+        run.limitsKnown = p == 1 && civilstand != 2 && run.salesCounter > 0 && !run.tablesReplaced;
+        if (run.limitsKnown) {
+            run.info.limitDates = std::move(before.limitDates);
+            run.info.limitValues = std::move(before.limitValues);
+            run.info.limit2005 = std::move(before.limit2005);
+        }
         run.salesCounter = 0;
         st.Salg[p].Rec.clear();
         for (int s = first; s < end && s < st.Antal; ++s) {
             auto& a = st.Rows[static_cast<std::size_t>(s)];
+            if (p == 0) {
+                // Converted and read here, while the share's movements are at hand
+                // and before its own steps can replace them. Nothing before this
+                // point reads what the conversion writes.
+                NyeStykvaerdierRaekke(a);
+                run.kurs1993[static_cast<std::size_t>(s)] =
+                    percentPrice(a, a.Extra.Kurs190593, d19051993().c_str());
+                run.aabnKurs[static_cast<std::size_t>(s)] = percentPrice(a, a.OvKurs, a.OvDato);
+            }
             for (int b = 0; b < 2; ++b) {
                 double* t = totalsOf(a, p, b);
                 std::fill(t, t + 6, 0.0);

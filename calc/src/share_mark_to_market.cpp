@@ -104,7 +104,7 @@ protected:
 
     TBevagelseAktieRec valuationPoint(const Dato& date, double kurs, double kursDKK, double valKurs) {
         TBevagelseAktieRec v{};
-        date.copyTo(v.Dato);
+        v.SaetDato(date.c_str());
         v.Kurs = v.KursOmk = kursDKK;
         v.AktKursKopi = kurs;
         v.ValKurs = valKurs;
@@ -252,7 +252,7 @@ private:
             lines_.push_back(l);
             if (valuation) {
                 h.KursOmk = m.KursOmk;
-                std::memcpy(h.Dato, m.Dato, 9);
+                h.SaetDato(m.Dato);
             } else {
                 m.RestNom += std::fabs(q);
                 h.RestNom -= std::fabs(q);

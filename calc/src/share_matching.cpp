@@ -90,12 +90,34 @@ double holdingInList(const std::vector<TBevagelseAktieRec>& w, int n, int p, con
     const int d = dayNo(date);
     double h = 0;
     for (int i = 0; i < n; ++i)
-        if (w[i].Person == p && dayNo(w[i].Dato) <= d)
+        if (w[i].Person == p && w[i].DagNr <= d)
             h += w[i].NomVaerdi;
     return h;
 }
 
 namespace {
+
+// The rows of the working list that the walks of a sale can still meet, in list
+// order. While the sales are matched a parcel's RestNom only falls and a row
+// with nothing left never rejoins the pool, so a row that leaves these lists
+// never comes back: walking them instead of the whole list visits the rows that
+// count in the same order and adds the same amounts. The walks drop the rows
+// they find emptied as they pass.
+struct LiveRows {
+    std::vector<int> open;   // RestNom > 0: holdings, matching and entry prices
+    std::vector<int> pooled; // RestNom > 0 or in the average pool: the average price
+
+    void build(const std::vector<TBevagelseAktieRec>& w, int n) {
+        open.clear();
+        pooled.clear();
+        for (int j = 0; j < n; ++j) {
+            if (w[j].RestNom > 0)
+                open.push_back(j);
+            if (w[j].RestNom > 0 || w[j].GnsPulje != 0)
+                pooled.push_back(j);
+        }
+    }
+};
 
 struct SaleContext {
     TAktieRec& s;
@@ -109,6 +131,10 @@ struct SaleContext {
     ShareInfo& info;
     double kurs1993;
     double aabnKurs;
+    LiveRows& live;
+    // The first row of a principal shareholder's purchase before 19-05-1993;
+    // no sale before it needs the principal-shareholder walk.
+    int firstOldPrincipal;
     // The principal-shareholder test's walk over the parcels before the sale,
     // read once per sale: the walk reads no field that the sale's matching
     // changes (see principalTest).
@@ -119,7 +145,7 @@ struct SaleContext {
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
     static const int d1993 = fixedDay<19, 5, 1993>();
-    return h.AktHoved == 2 && isShareType(h.AktType) && dayNo(h.Dato) < d1993 &&
+    return h.AktHoved == 2 && isShareType(h.AktType) && h.DagNr < d1993 &&
            wholeYears(h.EjerDato, saleDate) > 2;
 }
 
@@ -131,9 +157,9 @@ bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
 bool principalTest(SaleContext& c, int i) {
     if (!c.principalRead) {
         int last = -1;
-        for (int k = 0; k < c.o; ++k) {
+        for (int k = c.firstOldPrincipal; k < c.o; ++k) {
             const auto& r = c.w[k];
-            if (r.AktHoved == 1 && r.NomVaerdi > 0 && dayNo(r.Dato) < fixedDay<19, 5, 1993>())
+            if (r.AktHoved == 1 && r.NomVaerdi > 0 && r.DagNr < fixedDay<19, 5, 1993>())
                 last = k;
         }
         double sum = 0;
@@ -167,6 +193,7 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     auto& info = c.info;
     const char* saleDate = c.w[c.o].Dato;
     info.entryDate = d19051993();
+    info.entryDay = fixedDay<19, 5, 1993>();
     Dato D = d19051993(), L = d19051993();
     const auto& dates = info.limitDates;
     if (dates.empty())
@@ -179,6 +206,8 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     // The values of the limit dates, worked out once per person where they were
     // listed (the group is the one they were worked out for).
     const bool kendt = info.limitValues.size() == dates.size();
+    auto dayOfDate = [&](std::size_t k) { return kendt ? info.limitValues[k].day : dayNo(dates[k]); };
+    int dayD = d1993;
     if ((kendt ? info.limitValues[0].day : dayNo(dates[0])) == d1993) {
         const double v0 = kendt ? info.limitValues[0].value : valueAtDate(dates[0].c_str(), group, nullptr);
         e1993 = exceedsLimit(1993, v0, c.civ, spouse) != 0;
@@ -202,33 +231,38 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
                 continue;
             if (*first || wholeYears(L.c_str(), d.c_str()) > 2) {
                 D = d;
+                dayD = dayOfDate(k);
                 info.entryPrices = info.scratch;
             }
             *first = false;
         }
         L = d;
     }
-    const Dato F = (e1993 && dates.size() > 1) ? dates[1] : d19051993();
-    if (dayNo(D) != dayNo(F) && dayNo(D) > d1993)
+    const int dayF = (e1993 && dates.size() > 1) ? dayOfDate(1) : d1993;
+    if (dayD != dayF && dayD > d1993) {
         info.entryDate = D;
+        info.entryDay = dayD;
+    }
 }
 
 int threeYearTest(const SaleContext& c, int group, int spouse) {
+    const auto& dates = c.info.limitDates;
+    if (dates.empty())
+        return 0;
     const char* sale = c.w[c.o].Dato;
-    Dato lo, hi;
+    int dLo = 0, dHi = 0;
     const auto& g = general();
     if (g.SlutDato.s[0] == '3' && g.SlutDato.s[1] == '1' && g.SlutDato.s[2] == '1' &&
         g.SlutDato.s[3] == '2') {
-        lo = mkDato(31, 12, yearOf(sale) - 3);
-        hi = mkDato(1, 1, yearOf(sale) + 1);
+        const int y = yearOf(sale);
+        dLo = dayOfParts(31, 12, y - 3);
+        dHi = dayOfParts(1, 1, y + 1);
     } else {
         const int y = incomeYear(sale);
-        lo = endOfYear(y - 3);
-        hi = startOfYear(y + 1);
+        dLo = endDayOf(y - 3);
+        dHi = startDayOf(y + 1);
     }
-    const auto& dates = c.info.limitDates;
     const bool kendt = c.info.limitValues.size() == dates.size();
-    const int dLo = dayNo(lo), dHi = dayNo(hi);
     for (std::size_t k = 0; k < dates.size(); ++k) {
         const Dato& d = dates[k];
         const int n = kendt ? c.info.limitValues[k].day : dayNo(d);
@@ -248,9 +282,9 @@ double entryPrice(SaleContext& c, int j, int group) {
     const char* sale = c.w[c.o].Dato;
     const auto& info = c.info;
     const bool listed = c.s.BorsNot == 1;
-    const bool entrySet = dayNo(info.entryDate) != fixedDay<19, 5, 1993>();
+    const bool entrySet = info.entryDay != fixedDay<19, 5, 1993>();
     if (listed && entrySet && wholeYears(h.Dato, info.entryDate.c_str()) > 2 &&
-        dayNo(sale) >= dayNo(info.entryDate)) {
+        dayNo(sale) >= info.entryDay) {
         const int row = limitRowOf(c.s, group);
         const double price = (row >= 0 && row < static_cast<int>(info.entryPrices.size()))
                                  ? info.entryPrices[static_cast<std::size_t>(row)]
@@ -272,7 +306,7 @@ double entryPrice(SaleContext& c, int j, int group) {
                 const auto& r = c.w[i];
                 if (r.Person != c.p || !isOldNonPrincipal(r, sale) || principalTest(c, i))
                     continue;
-                if (listed && entrySet && dayNo(sale) >= dayNo(info.entryDate) &&
+                if (listed && entrySet && dayNo(sale) >= info.entryDay &&
                     wholeYears(r.Dato, info.entryDate.c_str()) > 2)
                     continue;
                 num += r.NomVaerdi * r.Kurs * 0.01 + r.AktOmk;
@@ -302,8 +336,17 @@ double entryPrice(SaleContext& c, int j, int group) {
 double averagePrice(SaleContext& c, int faktisk) {
     const auto& sale = c.w[c.o];
     double N = 0, A = 0, B = 0;
-    for (int i = 0; i < c.o; ++i) {
+    auto& pooled = c.live.pooled;
+    std::size_t kept = 0, k = 0;
+    for (; k < pooled.size() && pooled[k] < c.o; ++k) {
+        const int i = pooled[k];
         auto& r = c.w[i];
+        // A pooled parcel sold off adds 0 times its price to the sums, which
+        // changes none of them while the price is finite; a person's walk never
+        // moves a sold parcel's price afterwards (only a company's sale does).
+        const bool soldOff = r.RestNom == 0 && c.beskatning == 1 && std::isfinite(r.KursGns);
+        if (r.RestNom > 0 || (r.GnsPulje != 0 && !soldOff))
+            pooled[kept++] = i;
         if (r.GnsPulje) {
             N += r.RestNom;
             A += r.RestNom * r.KursGns * 0.01;
@@ -318,15 +361,20 @@ double averagePrice(SaleContext& c, int faktisk) {
             B += r.NomVaerdi * r.Kurs * 0.01;
         }
     }
+    pooled.erase(pooled.begin() + static_cast<std::ptrdiff_t>(kept),
+                 pooled.begin() + static_cast<std::ptrdiff_t>(k));
     const double avg = N > 0 ? A / N * 100 : 0.0;
     const double pure = N > 0 ? B / N * 100 : 0.0;
     double price = avg;
     if (faktisk && (pure <= sale.Kurs || avg >= pure))
         price = pure;
     if (price > 0)
-        for (int i = 0; i < c.o; ++i)
+        for (const int i : c.live.open) {
+            if (i >= c.o)
+                break;
             if (c.w[i].RestNom > 0 && c.w[i].GnsPulje)
                 c.w[i].KursOmk = c.w[i].KursGns = price;
+        }
     return price;
 }
 
@@ -339,10 +387,10 @@ void statusChangePrice(SaleContext& c) {
             continue;
         if (sk.SkiftType == 1)
             for (int j = 0; j < c.o; ++j)
-                if (dayNo(c.w[j].Dato) <= dayNo(sk.Dato)) {
+                if (c.w[j].DagNr <= dayNo(sk.Dato)) {
                     c.w[j].KursOmk = c.w[j].KursGns = sk.Kurs;
                     c.w[j].ValKurs = sk.Valutakurs;
-                    std::memcpy(c.w[j].Dato, sk.Dato, 9);
+                    c.w[j].SaetDato(sk.Dato);
                 }
         break;
     }
@@ -403,7 +451,9 @@ void matchKind(SaleContext& c, TSalgDato& entry, int exceeded3) {
     const int kind = sale.AktType == 1 ? 1 : (sale.AktType == 2 || sale.AktType == 6) ? 2 : 3;
     const bool person = c.beskatning == 1;
     double R = -sale.NomVaerdi;
-    for (int i = 0; i < c.o && R > 0; ++i) {
+    for (const int i : c.live.open) {
+        if (i >= c.o || R <= 0)
+            break;
         auto& h = c.w[i];
         if (parcelKind(h.AktType) != kind || h.Person != c.p || h.RestNom <= 0)
             continue;
@@ -504,18 +554,38 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     rec.State = 0;
     rec.Flag = s.Beregningsprincip.IndbTilSkat(p) ? 0 : 1;
     rec.Datoer.clear();
+    rec.Datoer.reserve(static_cast<std::size_t>(
+        std::count_if(w.begin(), w.begin() + info.nWork,
+                      [&](const TBevagelseAktieRec& m) { return m.NomVaerdi < 0 && m.Person == p; })));
 
-    // Day numbers of the working rows, kept while the walk changes no date.
-    std::vector<int> days(static_cast<std::size_t>(info.nWork));
+    // The walk's own lists, reused from share to share: the engine matches one
+    // share at a time.
+    static std::vector<int> days;
+    static LiveRows live;
+    // Day numbers of the working rows in one short array, for the walks that
+    // pass many rows only to compare their dates.
+    days.resize(static_cast<std::size_t>(info.nWork));
     auto refreshDays = [&] {
         for (int j = 0; j < info.nWork; ++j)
-            days[static_cast<std::size_t>(j)] = dayNo(w[j].Dato);
+            days[static_cast<std::size_t>(j)] = w[j].DagNr;
     };
     refreshDays();
     // Only parcels bought before 19-05-1993, or a listed share's entry date, can
     // give a parcel a price before the sale.
     const int d1993 = fixedDay<19, 5, 1993>();
     const bool anyOld = std::any_of(days.begin(), days.end(), [&](int d) { return d < d1993; });
+    // A person's dates stay as they are through the walk (only a company's sale
+    // moves them), so the first old principal purchase is found once.
+    int firstOldPrincipal = 0;
+    if (beskatning == 1) {
+        firstOldPrincipal = info.nWork;
+        for (int j = 0; j < info.nWork; ++j)
+            if (w[j].AktHoved == 1 && w[j].NomVaerdi > 0 && days[static_cast<std::size_t>(j)] < d1993) {
+                firstOldPrincipal = j;
+                break;
+            }
+    }
+    live.build(w, info.nWork);
 
     for (int o = 0; o < info.nWork; ++o) {
         auto& sale = w[o];
@@ -523,10 +593,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             continue;
         if (!(sale.NomVaerdi < 0 && sale.Person == p))
             continue;
-        if (rec.Datoer.size() <= static_cast<std::size_t>(info.saleDates))
-            rec.Datoer.resize(static_cast<std::size_t>(info.saleDates) + 1);
-        TSalgDato& entry = rec.Datoer[static_cast<std::size_t>(info.saleDates)];
-        entry.Linier.reserve(4);
+        // The lines are built in a reused entry and kept at their exact size.
+        TSalgDato& entry = info.saleEntry;
         entry.Linier.assign(1, newLine());
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
@@ -547,14 +615,16 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                       o,
                       info,
                       run.kurs1993[static_cast<std::size_t>(sIdx)],
-                      run.aabnKurs[static_cast<std::size_t>(sIdx)]};
+                      run.aabnKurs[static_cast<std::size_t>(sIdx)],
+                      live,
+                      firstOldPrincipal};
         int exceeded3 = 0;
         bool skipAverage = false;
         bool newcomer = false;
         double cover = 0;
         if (beskatning == 1) {
-            const int spouse = dayNo(sale.Dato) < fixedDay<1, 3, 2000>() ? 0 : 1;
-            if (run.salesCounter == 0) {
+            const int spouse = sale.DagNr < fixedDay<1, 3, 2000>() ? 0 : 1;
+            if (run.salesCounter == 0 && !run.limitsKnown) {
                 const Dato startNext = startOfYear(2017);
                 const Dato to = dayNo(startNext) < fixedDay<31, 12, 2005>() ? startNext : d31122005();
                 info.limitDates = buildLimitDates(limitGroup, civ, d19051993(), to);
@@ -567,8 +637,10 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             findEntryDate(c, limitGroup, spouse, faktisk);
             exceeded3 = threeYearTest(c, limitGroup, spouse);
             ++run.salesCounter;
-            const bool entrySet = dayNo(info.entryDate) != d1993;
-            for (int j = 0; j < o && (anyOld || (s.BorsNot == 1 && entrySet)); ++j) {
+            const bool entrySet = info.entryDay != d1993;
+            for (const int j : live.open) {
+                if (j >= o || !(anyOld || (s.BorsNot == 1 && entrySet)))
+                    break;
                 if (w[j].RestNom <= 0)
                     continue;
                 const double price = entryPrice(c, j, limitGroup);
@@ -590,7 +662,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 for (int j = 0; j < o; ++j)
                     if (w[j].RestNom > 0) {
                         w[j].KursOmk = w[j].KursGns = p2015;
-                        end2015.copyTo(w[j].Dato);
+                        w[j].SaetDato(end2015.c_str());
                     }
                 skipAverage = true;
             }
@@ -611,10 +683,19 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
 
         // Holdings by kind at the sale date over the working list.
         double bonus = 0, rights = 0, total = 0;
-        const int saleDay = dayNo(sale.Dato);
-        for (int j = 0; j < info.nWork; ++j) {
+        const int saleDay = sale.DagNr;
+        std::size_t kept = 0;
+        for (const int j : live.open) {
+            // A row dated after the sale is left unread: it is not held at the
+            // sale, and stays in the list whatever it holds.
+            if (days[static_cast<std::size_t>(j)] > saleDay) {
+                live.open[kept++] = j;
+                continue;
+            }
             const auto& r = w[j];
-            if (r.Person == p && r.RestNom > 0 && days[static_cast<std::size_t>(j)] <= saleDay) {
+            if (r.RestNom > 0)
+                live.open[kept++] = j;
+            if (r.Person == p && r.RestNom > 0) {
                 total += r.RestNom;
                 if (r.AktType == 1)
                     bonus += r.RestNom;
@@ -622,6 +703,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                     rights += r.RestNom;
             }
         }
+        live.open.resize(kept);
         const double held = sale.AktType == 1                          ? bonus
                             : (sale.AktType == 2 || sale.AktType == 6) ? rights
                                                                        : total - bonus - rights;
@@ -655,13 +737,14 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         l0.Avance = l0.SalgsSum - l0.AnskfSum - l0.Nedslag + l0.SkattefriUdbytte;
         l0.Beskatning = 20;
         const int y = incomeYear(sale.Dato);
-        if (y >= st.FraAar && y <= st.TilAar)
+        if (y >= st.FraAar && y <= st.TilAar) {
+            rec.Datoer.emplace_back().Linier.assign(entry.Linier.begin(), entry.Linier.end());
             ++info.saleDates;
-        else if (info.saleDates == 0)
+        } else if (info.saleDates == 0) {
             info.scratchEntry = entry;
+        }
         info.rightsAcq = 0;
     }
-    rec.Datoer.resize(static_cast<std::size_t>(info.saleDates));
 }
 
 } // namespace kalkyle

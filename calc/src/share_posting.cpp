@@ -63,9 +63,8 @@ void postGain(TAktieRec& r, int type, double a, const char* date, int p) {
     const int cell = cellOf(r, type, a, d, false);
     if (cell < 0)
         return;
-    for (int y = 2002; y <= 2016; ++y)
-        if (yd.inIncomeYear(d, y))
-            yearCell(y - 2002, p, cell) += a;
+    auto& table = shares().AarTabel;
+    yd.forIncomeYears(d, 2002, 2016, [&](int y) { yearCell(table, y - 2002, p, cell) += a; });
 }
 
 // Takes an amount out of the places that posting it would have chosen; the
@@ -78,9 +77,8 @@ void unpostGain(TAktieRec& r, int type, double a, const char* date, int p) {
     const int cell = cellOf(r, type, a, d, true);
     if (cell < 0)
         return;
-    for (int y = 2002; y <= 2016; ++y)
-        if (yd.inIncomeYear(d, y))
-            yearCell(y - 2002, p, cell) -= a;
+    auto& table = shares().AarTabel;
+    yd.forIncomeYears(d, 2002, 2016, [&](int y) { yearCell(table, y - 2002, p, cell) -= a; });
 }
 
 void postModified(TAktieRec& r, int type, double a, const char* date, int p) {
@@ -90,9 +88,8 @@ void postModified(TAktieRec& r, int type, double a, const char* date, int p) {
     if (type == 4 || type == 11)
         return;
     const int cell = isDanish(r.AktFond) ? 6 : 7;
-    for (int y = 2002; y <= 2016; ++y)
-        if (yd.inIncomeYear(d, y))
-            yearCell(y - 2002, p, cell) += a;
+    auto& table = shares().AarTabel;
+    yd.forIncomeYears(d, 2002, 2016, [&](int y) { yearCell(table, y - 2002, p, cell) += a; });
 }
 
 } // namespace kalkyle

@@ -63,7 +63,7 @@ double sumAktieBev(const TAktieRec& s, int p, int n, const char* fra, const char
         const auto& m = s.Bev[i];
         if (m.Person != p)
             continue;
-        const int d = dayNo(m.Dato);
+        const int d = m.DagNr;
         if (!(lo < d && d < hi))
             continue;
         double v = 0;
@@ -99,7 +99,7 @@ double stykStrUltimo(const TAktieRec& s, int p, int y, int flag) {
     bool found = false;
     for (int i = 0; i < s.NBev && i < static_cast<int>(s.Bev.size()); ++i) {
         const auto& m = s.Bev[i];
-        if (m.Person == p && dayNo(m.Dato) <= e) {
+        if (m.Person == p && m.DagNr <= e) {
             size = m.AktStkStr;
             found = true;
         }
@@ -135,7 +135,7 @@ double anskafSumAktie(TAktieRec& s, const char* date, int y, int kind, int rule,
         const auto& m = s.Bev[i];
         if (m.Person != p)
             continue;
-        const int d = dayNo(m.Dato);
+        const int d = m.DagNr;
         const bool inside = d < limit || ((kind == 3 || kind == 4) && d == limit);
         if (!inside)
             continue;
@@ -181,7 +181,7 @@ double matchSales(TAktieRec& s, int p, int n, int startExcl, int endExcl, PriceO
     const int count = std::min<int>(n, static_cast<int>(s.Bev.size()));
     for (int i = 0; i < count; ++i) {
         auto& sale = s.Bev[i];
-        if (sale.Person != p || sale.NomVaerdi >= 0 || dayNo(sale.Dato) >= endExcl)
+        if (sale.Person != p || sale.NomVaerdi >= 0 || sale.DagNr >= endExcl)
             continue;
         double rest = -sale.NomVaerdi;
         double cost = 0;
@@ -194,7 +194,7 @@ double matchSales(TAktieRec& s, int p, int n, int startExcl, int endExcl, PriceO
             parcel.RestNom -= q;
             rest -= q;
         }
-        if (dayNo(sale.Dato) > startExcl)
+        if (sale.DagNr > startExcl)
             total += cost;
     }
     resetRestNom(s);
@@ -315,7 +315,7 @@ double holdingUnits(const TAktieRec& s, int p, const char* date) {
     const int d = dayNo(date);
     double h = 0;
     for (int i = 0; i < s.NBev && i < static_cast<int>(s.Bev.size()); ++i)
-        if (s.Bev[i].Person == p && dayNo(s.Bev[i].Dato) <= d)
+        if (s.Bev[i].Person == p && s.Bev[i].DagNr <= d)
             h += s.Bev[i].AntStyk;
     return h;
 }
