@@ -42,7 +42,7 @@ TfAktie::TfAktie(QWidget* parent)
     : TfPapirStam(parent, QStringLiteral("§19-aktie (investeringsselskab)"), kAktieDataFile) {
     setObjectName(QStringLiteral("fAktie"));
     HelpContext = 1418;
-    setMinimumSize(548, 600);
+    SetDesignSize(548, 600);
 
     cbAktietype = new QComboBox;
     cbAktietype->setObjectName(QStringLiteral("cbAktietype"));

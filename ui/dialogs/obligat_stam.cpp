@@ -53,7 +53,7 @@ TfObligat::TfObligat(QWidget* parent)
     : TfPapirStam(parent, QStringLiteral("§19-investeringsbevis"), kOblDataFile) {
     setObjectName(QStringLiteral("fObligat"));
     HelpContext = 1422;
-    setMinimumSize(550, 828);
+    SetDesignSize(550, 828);
 
     labRente_ = new QLabel(QStringLiteral("Rentesats"));
     pbRentesats = new TPBNumEdit;

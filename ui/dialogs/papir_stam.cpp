@@ -13,12 +13,14 @@
 #include "kursvang/ui/dialogs/papir_stam_rules.h"
 #include "kursvang/ui/tables/security_combos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -180,6 +182,17 @@ void TfPapirStam::put(QLineEdit* e, const TTextCtl& c) {
         e->setText(QString::fromStdString(c.Text));
 }
 
+TfPapirStam::~TfPapirStam() {
+    // The exit rules need the whole dialog: the focus that leaves as the
+    // window goes runs none of them.
+    disconnect(qApp, nullptr, Fields, nullptr);
+}
+
+void TfPapirStam::SetDesignSize(int width, int height) {
+    designSize_ = QSize(width, height);
+    setMinimumSize(designSize_);
+}
+
 TVaerdiPapir* TfPapirStam::security() const {
     return static_cast<TVaerdiPapir*>(BusinessObj);
 }
@@ -324,10 +337,38 @@ void TfPapirStam::FinishLoading(bool wasModified) {
     modified_ = wasModified;
     colours();
     loaded_ = snapshot();
+    fitToTexts();
     if (AutoKurser().Active())
         cbNavn->setFocus();
     else
         cbIsinkode->setFocus();
+}
+
+void TfPapirStam::fitToTexts() {
+    auto* form = qobject_cast<QFormLayout*>(pnlClient->layout());
+    if (!layout() || !form)
+        return;
+    // An explicit minimum keeps the layout from enforcing its own, and the
+    // form gives its labels their preferred width first: at the designed size
+    // a field may get less than it needs in our font. Laid out at that size,
+    // the dialog widens by the largest shortfall of a shown field.
+    const QSize before = size();
+    setMinimumSize(designSize_);
+    resize(designSize_);
+    layout()->activate();
+    int shortfall = 0;
+    for (int row = 0; row < form->rowCount(); ++row) {
+        const QLayoutItem* item = form->itemAt(row, QFormLayout::FieldRole);
+        if (QWidget* field = item ? item->widget() : nullptr; field && form->isRowVisible(row))
+            shortfall = std::max(shortfall, field->minimumSizeHint().width() - field->width());
+    }
+    const int width = designSize_.width() + shortfall;
+    // Wrapped labels grow downwards in their column.
+    const int height =
+        std::max(designSize_.height(), layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width)
+                                                                     : layout()->totalMinimumSize().height());
+    setMinimumSize(width, height);
+    resize(before.expandedTo(minimumSize()));
 }
 
 bool TfPapirStam::IsModified() {

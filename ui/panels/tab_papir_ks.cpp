@@ -8,6 +8,7 @@
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kolonne_bredder.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang {
 
@@ -150,7 +152,10 @@ void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int
     Table->SetTabMan(Manager.get());
     Manager->AutoIndentContent = true;
     Manager->SetColCount(colCount);
-    Manager->SetColWidths(widths);
+    designedWidths_.assign(static_cast<std::size_t>(colCount), widths.empty() ? 100 : widths.back());
+    std::copy_n(widths.begin(), std::min(widths.size(), designedWidths_.size()), designedWidths_.begin());
+    stretchCol_ = stretchCol;
+    Manager->SetColWidths(designedWidths_);
     for (int c = 0; c < colCount; ++c)
         if (c != stretchCol)
             Manager->SetColFixed(c);
@@ -274,6 +279,12 @@ void TfTabPapirKS::build() {
     Manager->SetAllowRedraw(false);
     Manager->ClearLines();
     FillLines(list());
+    // The designed widths, grown where the table's font would cut a text; the
+    // stretching column keeps its weight in the rest of the width.
+    std::vector<int> widths = KolonneBredderTilTekst(*Manager, designedWidths_);
+    widths.at(static_cast<std::size_t>(stretchCol_)) =
+        designedWidths_.at(static_cast<std::size_t>(stretchCol_));
+    Manager->SetColWidths(widths);
     Manager->CollapseAll();
     Manager->AdjustLayout();
     Manager->SetAllowRedraw(true);

@@ -32,6 +32,7 @@ class TVaerdiPapir;
 class TfPapirStam : public TfFrrDlg {
     Q_OBJECT
 public:
+    ~TfPapirStam() override;
     bool IsModified() override;
     void FocusField(std::int32_t code) override;
 
@@ -89,6 +90,9 @@ protected:
     void isinExit(bool byName);
 
     TVaerdiPapir* security() const;
+    // The dialog's designed size; it grows where the fonts need more room
+    // than the design gives (see FinishLoading).
+    void SetDesignSize(int width, int height);
 
     // The layout, row by row: the form on the client panel opened with the
     // code and name rows, the §19 rows, and the principles of both persons
@@ -109,7 +113,8 @@ protected:
     // switch can be shown).
     void LoadFaelles(const TVaerdiPapir& p, bool skiftMulig);
     // Ends loading: the rules run, the fields count as unchanged, the focus
-    // goes to the name with the price database, else to the code.
+    // goes to the name with the price database, else to the code, and the
+    // dialog is at least as large as its shown rows need.
     void FinishLoading(bool wasModified);
     // Reads code, name and listing into `p`; false when the code is another
     // security's of the customer (its exit then offers that one).
@@ -152,8 +157,10 @@ protected:
 private:
     void skiftClicked(QCheckBox* box, QLineEdit* year);
     void kurserClicked();
+    void fitToTexts();
     void visPrisRecord(std::int32_t recNo);
     const char* prisFil_;
+    QSize designSize_;
 };
 
 } // namespace kursvang

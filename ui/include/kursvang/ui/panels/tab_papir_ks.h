@@ -173,6 +173,8 @@ protected:
     int HelpContextOfTree = 1014;
 
 private:
+    std::vector<int> designedWidths_; // one per column
+    int stretchCol_ = 0;
     void build();
     void insertMovement();
     void editSelected();
