@@ -97,6 +97,16 @@ bool textFits(const QCheckBox* box) {
     return box->isVisible() && box->width() >= needed;
 }
 
+// Both persons' switch boxes of a master-data dialog showing `security`.
+void checkSwitchBoxes(TfPapirStam& dlg, TBusinessObjList& list, TVaerdiPapir& security) {
+    dlg.List = &list;
+    dlg.Edit(&security, 0, 0);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(textFits(dlg.cbBerprincipSkiftP1));
+    QVERIFY(textFits(dlg.cbBerprincipSkiftP2));
+}
+
 } // namespace
 
 class PapirTextsFitTest : public QObject {
@@ -133,20 +143,9 @@ private slots:
     void theSwitchBoxesOfBothMasterDataDialogsShowTheirText() {
         auto k = kundeMedPapirer();
         TfObligat bond;
-        bond.List = &k->Obligationer();
-        bond.Edit(k->GetObligation(0), 0, 0);
-        bond.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&bond));
-        QVERIFY(textFits(bond.cbBerprincipSkiftP1));
-        QVERIFY(textFits(bond.cbBerprincipSkiftP2));
-
+        checkSwitchBoxes(bond, k->Obligationer(), *k->GetObligation(0));
         TfAktie share;
-        share.List = &k->Aktier();
-        share.Edit(k->GetAktie(0), 0, 0);
-        share.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&share));
-        QVERIFY(textFits(share.cbBerprincipSkiftP1));
-        QVERIFY(textFits(share.cbBerprincipSkiftP2));
+        checkSwitchBoxes(share, k->Aktier(), *k->GetAktie(0));
     }
 };
 
