@@ -30,35 +30,6 @@ namespace kursvang {
 
 namespace {
 
-QWidget* row(std::initializer_list<QWidget*> widgets) {
-    auto* w = new QWidget;
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* c : widgets)
-        l->addWidget(c);
-    l->addStretch();
-    return w;
-}
-
-TCtl ctl(const QWidget* w) {
-    const auto* b = qobject_cast<const QAbstractButton*>(w);
-    return {w->isEnabled(), b && b->isChecked()};
-}
-
-void put(QWidget* w, const TCtl& c) {
-    w->setEnabled(c.Enabled);
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-        const QSignalBlocker block(b);
-        b->setChecked(c.Checked);
-    }
-}
-
-void put(QLineEdit* e, const TTextCtl& c) {
-    e->setEnabled(c.Enabled);
-    if (e->text() != QString::fromStdString(c.Text))
-        e->setText(QString::fromStdString(c.Text));
-}
-
 // The term-date field's text without the mask's separator when it is empty.
 std::string terminText(const QLineEdit* e) {
     const std::string t = e->text().toStdString();
@@ -79,30 +50,11 @@ std::function<void(TObligation&)>& TfObligat::RecomputeHandelsrenter() {
 }
 
 TfObligat::TfObligat(QWidget* parent)
-    : TfFrrDlg(parent) {
+    : TfPapirStam(parent, QStringLiteral("§19-investeringsbevis"), kOblDataFile) {
     setObjectName(QStringLiteral("fObligat"));
     HelpContext = 1422;
-    setMinimumSize(550, 828);
-    pnNy->hide();
+    SetDesignSize(550, 828);
 
-    cbIsinkode = new QComboBox;
-    cbIsinkode->setObjectName(QStringLiteral("cbIsinkode"));
-    cbNavn = new QComboBox;
-    cbNavn->setObjectName(QStringLiteral("cbNavn"));
-    for (QComboBox* c : {cbIsinkode, cbNavn}) {
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
-        c->setMinimumWidth(260);
-    }
-    cbIsinkode->lineEdit()->setMaxLength(12);
-    cbNavn->lineEdit()->setMaxLength(30);
-    connect(cbIsinkode->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = cbIsinkode->lineEdit()->cursorPosition();
-        cbIsinkode->lineEdit()->setText(q(UpperStr(t.toStdString())));
-        cbIsinkode->lineEdit()->setCursorPosition(pos);
-    });
-    cbNoteret = StamBox(QStringLiteral("Noteret"), "cbNoteret");
-    cbInvBevis = StamBox(QStringLiteral("Investeringsbevis"), "cbInvBevis");
     labRente_ = new QLabel(QStringLiteral("Rentesats"));
     pbRentesats = new TPBNumEdit;
     pbRentesats->setObjectName(QStringLiteral("pbRentesats"));
@@ -123,108 +75,35 @@ TfObligat::TfObligat(QWidget* parent)
     cbOpfMinRente = StamBox(QStringLiteral("Opfyldte mindsterenten"), "cbOpfMinRente");
     labOpfMinRente_ =
         new QLabel(QStringLiteral("(ved fordringens stiftelse, kun relevant for køb før 27. januar 2010)"));
-    labIndb_ = new QLabel(QStringLiteral("Indberettet til SKAT"));
-    cbIndbTilSkatP1 = StamBox(QStringLiteral("for person 1"), "cbIndbTilSkatP1");
-    cbIndbTilSkatP2 = StamBox(QStringLiteral("for person 2"), "cbIndbTilSkatP2");
     cbErhvFLaan = StamBox(QStringLiteral("Lånte midler"), "cbErhvFLaan");
     labLaan_ = new QLabel(QStringLiteral("(erhvervet for)"));
-    cbPgf19 = StamBox(QStringLiteral("§19-investeringsbevis"), "cbPgf19");
-    labPgf19Heading_ = new QLabel(QStringLiteral("Angiv §19-selskabets/-foreningens indkomstår"));
-    labFra_ = new QLabel(QStringLiteral("Fra"));
-    labTil_ = new QLabel(QStringLiteral("Til"));
-    deFra = new TDateEd;
-    deFra->setObjectName(QStringLiteral("deFra"));
-    deFra->AllowEmpty = true;
-    deTil = new TDateEd;
-    deTil->setObjectName(QStringLiteral("deTil"));
-    deTil->AllowEmpty = true;
-    deTil->setReadOnly(true);
-    labKurser_ = new QLabel(QStringLiteral(
-        "Hvis §19-selskabets/-foreningens indkomstår er forskelligt fra skatteydernes indkomstår, så angiv "
-        "§19-selskabets/foreningens ultimo kurser"));
-    labKurser_->setWordWrap(true);
-    bKurser = new QPushButton(QStringLiteral("Kurser"));
-    bKurser->setObjectName(QStringLiteral("bKurser"));
     labNaering_ = new QLabel(QStringLiteral("Vederlagsnæring\n(erhvervet ved)"));
     cbNaeringP1 = StamBox(QStringLiteral("for person 1"), "cbNaeringP1");
     cbNaeringP2 = StamBox(QStringLiteral("for person 2"), "cbNaeringP2");
-    p1Group_ = new QWidget;
-    p2Group_ = new QWidget;
-    rbP1Lagerprincip = StamRadio(QStringLiteral("Lagerprincip"), "rbP1Lagerprincip", p1Group_);
+    naeringLabel_ = labNaering_;
+    naeringP1_ = cbNaeringP1;
+    naeringP2_ = cbNaeringP2;
     labTidlRealP1 = new QLabel(QStringLiteral("(tidligere realisation!)"), p1Group_);
-    rbP1Realisationsprincip =
-        StamRadio(QStringLiteral("Realisationsprincip"), "rbP1Realisationsprincip", p1Group_);
-    rbP2Lagerprincip = StamRadio(QStringLiteral("Lagerprincip"), "rbP2Lagerprincip", p2Group_);
     labTidlRealP2 = new QLabel(QStringLiteral("(tidligere realisation!)"), p2Group_);
-    rbP2Realisationsprincip =
-        StamRadio(QStringLiteral("Realisationsprincip"), "rbP2Realisationsprincip", p2Group_);
-    for (auto [g, lager, tidl, real] :
-         {std::tuple{p1Group_, rbP1Lagerprincip, labTidlRealP1, rbP1Realisationsprincip},
-          std::tuple{p2Group_, rbP2Lagerprincip, labTidlRealP2, rbP2Realisationsprincip}}) {
-        auto* l = new QVBoxLayout(g);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(row({lager, tidl}));
-        l->addWidget(real);
-    }
-    cbBerprincipSkiftP1 = StamBox(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP1");
-    cbBerprincipSkiftP2 = StamBox(QStringLiteral("Skift til lagerprincip"), "cbBerprincipSkiftP2");
-    labSkiftP1_ = new QLabel(QStringLiteral("Angiv første indkomstår for anvendelse af lagerprincip"));
-    labSkiftP2_ = new QLabel(QStringLiteral("Angiv første indkomstår for anvendelse af lagerprincip"));
-    labSkiftP1_->setWordWrap(true);
-    labSkiftP2_->setWordWrap(true);
-    pbBerprincipSkiftP1 = new QLineEdit;
-    pbBerprincipSkiftP1->setObjectName(QStringLiteral("pbBerprincipSkiftP1"));
-    pbBerprincipSkiftP2 = new QLineEdit;
-    pbBerprincipSkiftP2->setObjectName(QStringLiteral("pbBerprincipSkiftP2"));
-    for (QLineEdit* e : {pbBerprincipSkiftP1, pbBerprincipSkiftP2}) {
-        e->setInputMask(QStringLiteral("0000"));
-        e->setMaximumWidth(60);
-    }
     cbVPRegistret = StamBox(QStringLiteral("Værdipapircentralen"), "cbVPRegistret");
     cbPlaceriDepot = StamBox(QStringLiteral("Dansk depot"), "cbPlaceriDepot");
-    cbUndergruppe = new QComboBox;
-    cbUndergruppe->setObjectName(QStringLiteral("cbUndergruppe"));
-    cbValuta = new QComboBox;
-    cbValuta->setObjectName(QStringLiteral("cbValuta"));
-    cbValuta->setEditable(true);
-    cbValuta->setInsertPolicy(QComboBox::NoInsert);
-    labPerson1 = new QLabel(QStringLiteral("Person 1"));
-    labPerson2 = new QLabel(QStringLiteral("Person 2"));
 
-    auto* form = new QFormLayout(pnlClient);
-    form->addRow(QStringLiteral("ISIN-kode"), cbIsinkode);
-    form->addRow(QStringLiteral("Navn"), cbNavn);
+    QFormLayout* form = StartForm();
     form->addRow(QString(), cbNoteret);
     form->addRow(QStringLiteral("(ren obligation)"), cbInvBevis);
     form->addRow(labRente_, pbRentesats);
     form->addRow(labTilskriv_, cbTilskrivning);
     form->addRow(labTermin_, pbTerminsdato);
-    opfRow_ = row({cbOpfMinRente});
+    opfRow_ = Row({cbOpfMinRente}, true);
     form->addRow(labOpfMinRente_, opfRow_);
     labOpfMinRente_->setWordWrap(true);
-    indbRow_ = row({cbIndbTilSkatP1, cbIndbTilSkatP2});
-    form->addRow(labIndb_, indbRow_);
-    laanRow_ = row({cbErhvFLaan});
+    indbRow_ = Row({cbIndbTilSkatP1, cbIndbTilSkatP2}, true);
+    form->addRow(labIndb, indbRow_);
+    laanRow_ = Row({cbErhvFLaan}, true);
     form->addRow(labLaan_, laanRow_);
-    form->addRow(QString(), cbPgf19);
-    form->addRow(labPgf19Heading_);
-    form->addRow(QString(), row({labFra_, deFra, labTil_, deTil}));
-    form->addRow(labKurser_, bKurser);
-    form->addRow(labNaering_, row({cbNaeringP1, cbNaeringP2}));
-    auto* principles = new QWidget;
-    auto* pg = new QGridLayout(principles);
-    pg->setContentsMargins(0, 0, 0, 0);
-    pg->addWidget(labPerson1, 0, 0);
-    pg->addWidget(labPerson2, 0, 1);
-    pg->addWidget(p1Group_, 1, 0);
-    pg->addWidget(p2Group_, 1, 1);
-    pg->addWidget(cbBerprincipSkiftP1, 2, 0);
-    pg->addWidget(cbBerprincipSkiftP2, 2, 1);
-    pg->addWidget(labSkiftP1_, 3, 0);
-    pg->addWidget(labSkiftP2_, 3, 1);
-    pg->addWidget(pbBerprincipSkiftP1, 4, 0);
-    pg->addWidget(pbBerprincipSkiftP2, 4, 1);
-    form->addRow(QStringLiteral("Beregningsprincip\n(skattemæssigt)"), principles);
+    AddPgf19Rows(form, true);
+    form->addRow(labNaering_, Row({cbNaeringP1, cbNaeringP2}, true));
+    AddPrincipRow(form, labTidlRealP1, labTidlRealP2);
     form->addRow(QStringLiteral("(registreret i)"), cbVPRegistret);
     form->addRow(QStringLiteral("(placeret i)"), cbPlaceriDepot);
     form->addRow(QStringLiteral("Undergruppe"), cbUndergruppe);
@@ -233,42 +112,6 @@ TfObligat::TfObligat(QWidget* parent)
     // The clicks that run the rules.
     for (QCheckBox* b : {cbNoteret, cbInvBevis, cbNaeringP1, cbNaeringP2, cbPgf19})
         connect(b, &QAbstractButton::clicked, this, [this] { opdaterPrincipper(true); });
-    auto pair = [this](QRadioButton* clicked, QRadioButton* other) {
-        connect(clicked, &QAbstractButton::clicked, this, [this, clicked, other] {
-            clicked->setChecked(true);
-            other->setChecked(false);
-            opdaterPrincipper(true);
-            modified_ = true;
-        });
-    };
-    pair(rbP1Lagerprincip, rbP1Realisationsprincip);
-    pair(rbP1Realisationsprincip, rbP1Lagerprincip);
-    pair(rbP2Lagerprincip, rbP2Realisationsprincip);
-    pair(rbP2Realisationsprincip, rbP2Lagerprincip);
-    connect(cbBerprincipSkiftP1, &QAbstractButton::clicked, this,
-            [this] { skiftClicked(cbBerprincipSkiftP1, pbBerprincipSkiftP1); });
-    connect(cbBerprincipSkiftP2, &QAbstractButton::clicked, this,
-            [this] { skiftClicked(cbBerprincipSkiftP2, pbBerprincipSkiftP2); });
-    Fields->Track(cbIsinkode, [this](QWidget* next) {
-        if (next != btnCancel && next != btnHelp)
-            isinExit(false);
-    });
-    Fields->Track(cbNavn, [this](QWidget* next) {
-        if (next != btnCancel && next != btnHelp)
-            isinExit(true);
-    });
-    BindValutaCombo(cbValuta, Fields);
-    fraField_ =
-        new TPgf19FraField(this, deFra, deTil, Fields, [this] { return static_cast<TVaerdiPapir*>(bond()); });
-    connect(bKurser, &QPushButton::clicked, this, [this] {
-        try {
-            kurserClicked();
-        } catch (...) {
-            HandleException();
-        }
-    });
-    connect(cbIsinkode, &QComboBox::currentIndexChanged, this, [this] { colours(); });
-    connect(cbNavn, &QComboBox::currentIndexChanged, this, [this] { colours(); });
 }
 
 TObligation* TfObligat::bond() const {
@@ -294,17 +137,9 @@ TObligationStamFakta TfObligat::fakta() const {
 
 TObligationStamKontroller TfObligat::readControls() const {
     TObligationStamKontroller k;
-    k.Noteret = ctl(cbNoteret);
-    k.InvBevis = ctl(cbInvBevis);
+    readFaelles(k);
     k.OpfMinRente = ctl(cbOpfMinRente);
     k.OpfMinRenteLabel = ctl(labOpfMinRente_);
-    k.IndbP1 = ctl(cbIndbTilSkatP1);
-    k.IndbP2 = ctl(cbIndbTilSkatP2);
-    k.IndbLabel = ctl(labIndb_);
-    k.Pgf19 = ctl(cbPgf19);
-    k.NaeringP1 = ctl(cbNaeringP1);
-    k.NaeringP2 = ctl(cbNaeringP2);
-    k.NaeringLabel = ctl(labNaering_);
     k.Person2Label = ctl(labPerson2);
     k.RenteLabel = ctl(labRente_);
     k.TilskrivLabel = ctl(labTilskriv_);
@@ -314,36 +149,13 @@ TObligationStamKontroller TfObligat::readControls() const {
                                                    ? cbTilskrivning->currentText().toStdString()
                                                    : std::string()};
     k.Termin = {pbTerminsdato->isEnabled(), terminText(pbTerminsdato)};
-    k.LagerP1 = ctl(rbP1Lagerprincip);
-    k.RealP1 = ctl(rbP1Realisationsprincip);
-    k.LagerP2 = ctl(rbP2Lagerprincip);
-    k.RealP2 = ctl(rbP2Realisationsprincip);
-    k.SkiftP1 = ctl(cbBerprincipSkiftP1);
-    k.SkiftP2 = ctl(cbBerprincipSkiftP2);
-    k.SkiftLabelP1 = ctl(labSkiftP1_);
-    k.SkiftLabelP2 = ctl(labSkiftP2_);
-    k.AarP1 = {pbBerprincipSkiftP1->isEnabled(), pbBerprincipSkiftP1->text().trimmed().toStdString()};
-    k.AarP2 = {pbBerprincipSkiftP2->isEnabled(), pbBerprincipSkiftP2->text().trimmed().toStdString()};
-    k.Pgf19Panel.Heading = ctl(labPgf19Heading_);
-    k.Pgf19Panel.FraLabel = ctl(labFra_);
-    k.Pgf19Panel.TilLabel = ctl(labTil_);
-    k.Pgf19Panel.Button = ctl(bKurser);
-    k.Pgf19Panel.Note = ctl(labKurser_);
-    k.Pgf19Panel.Fra = {deFra->isEnabled(), deFra->IsEmpty() ? std::string() : deFra->text().toStdString()};
-    k.Pgf19Panel.Til = {deTil->isEnabled(), deTil->IsEmpty() ? std::string() : deTil->text().toStdString()};
     return k;
 }
 
 void TfObligat::writeControls(const TObligationStamKontroller& k) {
+    writeFaelles(k);
     put(cbOpfMinRente, k.OpfMinRente);
     put(labOpfMinRente_, k.OpfMinRenteLabel);
-    put(cbIndbTilSkatP1, k.IndbP1);
-    put(cbIndbTilSkatP2, k.IndbP2);
-    put(labIndb_, k.IndbLabel);
-    put(cbPgf19, k.Pgf19);
-    put(cbNaeringP1, k.NaeringP1);
-    put(cbNaeringP2, k.NaeringP2);
-    put(labNaering_, k.NaeringLabel);
     put(labPerson2, k.Person2Label);
     put(labRente_, k.RenteLabel);
     put(labTilskriv_, k.TilskrivLabel);
@@ -355,28 +167,8 @@ void TfObligat::writeControls(const TObligationStamKontroller& k) {
     cbTilskrivning->setCurrentIndex(k.Tilskriv.Text.empty() ? -1
                                                             : cbTilskrivning->findText(q(k.Tilskriv.Text)));
     put(pbTerminsdato, k.Termin);
-    put(rbP1Lagerprincip, k.LagerP1);
-    put(rbP1Realisationsprincip, k.RealP1);
-    put(rbP2Lagerprincip, k.LagerP2);
-    put(rbP2Realisationsprincip, k.RealP2);
-    put(cbBerprincipSkiftP1, k.SkiftP1);
-    put(cbBerprincipSkiftP2, k.SkiftP2);
-    put(labSkiftP1_, k.SkiftLabelP1);
-    put(labSkiftP2_, k.SkiftLabelP2);
-    put(pbBerprincipSkiftP1, k.AarP1);
-    put(pbBerprincipSkiftP2, k.AarP2);
     labTidlRealP1->setVisible(k.TidligereRealVistP1);
     labTidlRealP2->setVisible(k.TidligereRealVistP2);
-    put(labPgf19Heading_, k.Pgf19Panel.Heading);
-    put(labFra_, k.Pgf19Panel.FraLabel);
-    put(labTil_, k.Pgf19Panel.TilLabel);
-    put(bKurser, k.Pgf19Panel.Button);
-    put(labKurser_, k.Pgf19Panel.Note);
-    deFra->setEnabled(k.Pgf19Panel.Fra.Enabled);
-    if (deFra->text() != q(k.Pgf19Panel.Fra.Text))
-        deFra->setText(q(k.Pgf19Panel.Fra.Text));
-    deTil->setEnabled(k.Pgf19Panel.Fra.Enabled); // shown, never typed in
-    deTil->setText(q(k.Pgf19Panel.Til.Text));
 }
 
 void TfObligat::opdaterPrincipper(bool changed) {
@@ -389,17 +181,8 @@ void TfObligat::opdaterPrincipper(bool changed) {
     }
 }
 
-void TfObligat::skiftClicked(QCheckBox* box, QLineEdit* year) {
-    try {
-        if (box->isEnabled() && box->isChecked()) {
-            CenteredMessage(this, PrincipSkiftTekst(cbInvBevis->isChecked()), MsgDlgType::Information, mbOK);
-            if (year->text().trimmed().isEmpty())
-                year->setText(QStringLiteral("2016"));
-        }
-        opdaterPrincipper(true);
-    } catch (...) {
-        HandleException();
-    }
+void TfObligat::skiftValgt() {
+    CenteredMessage(this, PrincipSkiftTekst(cbInvBevis->isChecked()), MsgDlgType::Information, mbOK);
 }
 
 void TfObligat::layoutFor(bool selskab, bool erhvFLaan) {
@@ -418,44 +201,18 @@ void TfObligat::layoutFor(bool selskab, bool erhvFLaan) {
         w->setVisible(!selskab);
 }
 
-void TfObligat::colours() {
-    const TObligation* o = bond();
-    if (!o)
-        return;
-    const TPosPapir code = EntryOfItem(*cbIsinkode, cbIsinkode->currentIndex());
-    const TPosPapir name = EntryOfItem(*cbNavn, cbNavn->currentIndex());
-    TintAndenPapir(cbNavn, cbIsinkode->currentIndex() >= 0 && code.Code != o->Fondskode);
-    TintAndenPapir(cbIsinkode, cbNavn->currentIndex() >= 0 && name.Navn != o->Navn);
-}
-
 void TfObligat::ObjToForm(TBusinessObj* obj) {
     auto* o = static_cast<TObligation*>(obj);
     TKunde* kunde = GetKunde();
     const bool wasModified = modified_;
     const bool selskab = kunde && kunde->GetBeskatning() == bSelskab;
 
-    // The price database's bonds, then the customer's bonds it lacks.
-    cbIsinkode->clear();
-    cbNavn->clear();
+    // The price database's bonds, then the customer's bonds it lacks (a bond
+    // without a code is not offered).
     const TAutoKurser& prices = AutoKurser();
-    for (const auto& e : prices.GetObligationKodeListe())
-        cbIsinkode->addItem(q(e.Text), QVariant::fromValue(e.Entry));
-    for (const auto& e : prices.GetObligationNavnListe())
-        cbNavn->addItem(q(e.Text), QVariant::fromValue(e.Entry));
-    std::vector<const TVaerdiPapir*> securities;
-    if (List)
-        for (std::int32_t i = 0; i < List->Count(); ++i)
-            if (auto* s = List->ItemAs<TObligation>(i)) {
-                securities.push_back(s);
-                if (s->Fondskode.empty() || prices.FindObligationIndex(s->Fondskode) >= 0)
-                    continue;
-                const TPosPapir entry{-1, s->Fondskode, s->Navn};
-                cbIsinkode->addItem(q(s->Fondskode + "    (" + s->Navn + ")"), QVariant::fromValue(entry));
-                cbNavn->addItem(q(s->Navn + "    (" + s->Fondskode + ")"), QVariant::fromValue(entry));
-            }
-    FillAutoKursCombo(*cbValuta, securities, prices);
-    SelectKodeInCombo(q(o->Fondskode), *cbIsinkode);
-    SelectNavnInCombo(q(o->Navn), *cbNavn);
+    LoadKodeNavnCombos(
+        *o, prices.GetObligationKodeListe(), prices.GetObligationNavnListe(),
+        [&prices](const std::string& code) { return code.empty() || prices.FindObligationIndex(code) >= 0; });
     cbNavn->setToolTip(o->OldName.empty() ? QString() : q("Tidligere navn: " + o->OldName));
 
     // The stored interest terms; the rules keep them while the fields stay enabled.
@@ -472,15 +229,6 @@ void TfObligat::ObjToForm(TBusinessObj* obj) {
         SetCBCheckedWithoutEvent(cbIndbTilSkatP2, o->IndbTilSkatP2);
     }
     SetCBCheckedWithoutEvent(cbNoteret, o->Noteret);
-    cbUndergruppe->clear();
-    if (kunde) {
-        std::vector<std::string> names;
-        kunde->GetUndergruppeNavne(names);
-        for (const auto& n : names)
-            cbUndergruppe->addItem(q(n));
-        const std::int32_t index = kunde->IndexOfUndergruppe(o->Undergruppe);
-        cbUndergruppe->setCurrentIndex(o->Undergruppe != 0 && index >= 0 ? index + 1 : 0);
-    }
     if (!selskab)
         SetCBCheckedWithoutEvent(cbOpfMinRente, o->OpfMinRente);
     SetCBCheckedWithoutEvent(cbErhvFLaan, o->ErhvFLaan);
@@ -493,28 +241,8 @@ void TfObligat::ObjToForm(TBusinessObj* obj) {
     SelectComboText(q(o->GetValutaKode()), cbValuta);
     if (cbValuta->currentIndex() < 0 || cbValuta->currentText() != q(o->GetValutaKode()))
         cbValuta->setEditText(q(o->GetValutaKode()));
-    SetRBCheckedWithoutEvent(rbP1Realisationsprincip, o->BeregningsPrincipP1 == 0);
-    SetRBCheckedWithoutEvent(rbP1Lagerprincip, o->BeregningsPrincipP1 == 1);
-    SetRBCheckedWithoutEvent(rbP2Realisationsprincip, o->BeregningsPrincipP2 == 0);
-    SetRBCheckedWithoutEvent(rbP2Lagerprincip, o->BeregningsPrincipP2 == 1);
-    for (auto [check, edit, principle, year] :
-         {std::tuple{cbBerprincipSkiftP1, pbBerprincipSkiftP1, o->BeregningsPrincipP1, o->IndkomstAarP1},
-          std::tuple{cbBerprincipSkiftP2, pbBerprincipSkiftP2, o->BeregningsPrincipP2, o->IndkomstAarP2}}) {
-        const bool on = principle == 0 && year >= 1;
-        SetCBCheckedWithoutEvent(check, on);
-        edit->setText(on ? QString::number(year) : QString());
-    }
-    // The panel shows the bond's dates from the start.
-    deFra->setEnabled(false);
-    opdaterPrincipper(false);
-    fraField_->Loaded();
-    modified_ = wasModified;
-    colours();
-    loaded_ = snapshot();
-    if (AutoKurser().Active())
-        cbNavn->setFocus();
-    else
-        cbIsinkode->setFocus();
+    LoadFaelles(*o, true);
+    FinishLoading(wasModified);
 }
 
 QString TfObligat::snapshot() const {
@@ -542,17 +270,6 @@ QString TfObligat::snapshot() const {
     return s.join('|');
 }
 
-bool TfObligat::IsModified() {
-    if (cancelNew_)
-        return false;
-    return modified_ || snapshot() != loaded_;
-}
-
-void TfObligat::CancelClicked() {
-    if (IsNew)
-        cancelNew_ = true;
-}
-
 bool TfObligat::CheckTerminsdato() {
     if (kursvang::CheckTerminsdato(pbTerminsdato->isEnabled(), terminText(pbTerminsdato)))
         return true;
@@ -566,22 +283,9 @@ bool TfObligat::OkAllowed() {
     return isVisible() && CheckTerminsdato();
 }
 
-void TfObligat::visKursdata(std::int32_t recNo) {
-    TPapirRecord r;
-    if (!AutoKurser().ReadPapirRecord(recNo, kOblDataFile, r))
-        return;
-    SelectKodeInCombo(q(r.Isin), *cbIsinkode);
-    SelectNavnInCombo(q(TrimBoth(r.Navn)), *cbNavn);
-    SetCBCheckedWithoutEvent(cbNoteret, r.Noteret == 1);
-    SetCBCheckedWithoutEvent(cbInvBevis, r.InvBevis == 1);
-    if (r.Pgf19 == 1) {
-        SetCBCheckedWithoutEvent(cbInvBevis, true);
-        SetCBCheckedWithoutEvent(cbNaeringP1, false);
-        SetCBCheckedWithoutEvent(cbNaeringP2, false);
-        SetCBCheckedWithoutEvent(cbPgf19, true);
-    } else {
-        SetCBCheckedWithoutEvent(cbPgf19, false);
-    }
+void TfObligat::visEgneFelter(const TPapirRecord& r) {
+    if (r.Pgf19 == 1)
+        SetCBCheckedWithoutEvent(cbInvBevis, true); // a §19 bond is a certificate
     // The record's terms, kept by the rules unless it is a certificate.
     pbRentesats->setEnabled(true);
     pbRentesats->SetValue(r.RenteSats);
@@ -591,59 +295,21 @@ void TfObligat::visKursdata(std::int32_t recNo) {
             cbTilskrivning->findText(q(TilskrivTypeToStr(static_cast<TTilskrivType>(r.TilskrivType)))));
     pbTerminsdato->setEnabled(true);
     pbTerminsdato->setText(q(r.Termin).replace(QLatin1Char('/'), QLatin1Char('-')));
-    SelectComboText(q(r.ValutaKode), cbValuta);
-    TintAndenPapir(cbIsinkode, false);
-    TintAndenPapir(cbNavn, false);
-    opdaterPrincipper(true);
 }
 
-void TfObligat::isinExit(bool byName) {
-    TObligation* o = bond();
-    if (!o || !List)
-        return;
-    const std::string code = PapirKodeVedExit(cbIsinkode, cbNavn, *List, byName);
-    if (byName && code.empty())
-        return; // a new name for this bond
-    if (code == o->Fondskode || code.empty()) {
-        // The combo shows the bond's own entry again.
-        if (!byName && cbIsinkode->currentText() != q(o->Fondskode))
-            SelectKodeInCombo(q(o->Fondskode), *cbIsinkode);
-        return;
-    }
-    // Another bond of the customer: offer to edit that one instead.
-    for (std::int32_t i = 0; i < List->Count(); ++i) {
-        auto* other = List->ItemAs<TObligation>(i);
-        if (!other || other == o || other->Fondskode != code)
-            continue;
-        ExistingIsin = TilbydAndetPapir(this, IsNew, *other);
-        CheckOnClose = false;
-        done(mrCancel);
-        return;
-    }
-    const TPosPapir e = byName ? EntryOfItem(*cbNavn, cbNavn->currentIndex())
-                               : EntryOfItem(*cbIsinkode, cbIsinkode->currentIndex());
-    if (e.RecNo >= 0 && e.Code == code)
-        visKursdata(e.RecNo);
-}
-
-void TfObligat::kurserClicked() {
-    TVaerdiPapir* p = bond();
-    if (p && RunPgf19Kurser(this, *p, deTil))
-        modified_ = true;
+void TfObligat::egenKodeValgt() {
+    // The combo shows the bond's own entry again.
+    if (const TObligation* o = bond(); o && cbIsinkode->currentText() != q(o->Fondskode))
+        SelectKodeInCombo(q(o->Fondskode), *cbIsinkode);
 }
 
 void TfObligat::FocusField(std::int32_t code) {
     switch (code) {
-    case 12803:
-        deFra->setFocus();
-        break;
-    case 12804:
-        cbIsinkode->setFocus();
-        break;
     case 13001:
         pbTerminsdato->setFocus();
         break;
     default:
+        TfPapirStam::FocusField(code);
         break;
     }
 }
@@ -651,20 +317,8 @@ void TfObligat::FocusField(std::int32_t code) {
 void TfObligat::FormToObj(TBusinessObj* obj) {
     auto* o = static_cast<TObligation*>(obj);
     TKunde* kunde = GetKunde();
-    std::string code;
-    GetPapirIsin(cbIsinkode, code);
-    code = TrimBoth(code);
-    if (code != o->Fondskode && List) {
-        const std::int32_t i = TKunde::IndexOfFondskode(*List, code);
-        if (i >= 0 && List->GetItem(i) != o) {
-            isinExit(false);
-            return;
-        }
-    }
-    IsinChanged = code != o->Fondskode;
-    o->Fondskode = code;
-    o->Navn = TrimBoth(PapirNavnOf(cbNavn));
-    o->Noteret = cbNoteret->isChecked();
+    if (!ReadKodeNavn(*o))
+        return;
     o->InvBevis = cbInvBevis->isChecked();
     // A certificate keeps the stored terms; a bond takes the fields'.
     if (!o->InvBevis) {
@@ -678,8 +332,6 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
     } else {
         RenteChanged = false;
     }
-    const int sub = cbUndergruppe->currentIndex();
-    o->Undergruppe = sub <= 0 || !kunde ? 0 : kunde->GetUndergruppe(sub - 1)->Nummer;
     o->VaerdipapirType = 2;
     const bool selskab = kunde && kunde->GetBeskatning() == bSelskab;
     if (!selskab) {
@@ -692,9 +344,7 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
     o->NaeringP2 = cbNaeringP2->isChecked();
     o->BorsNot = cbPlaceriDepot->isChecked();
     o->VPRegistreret = cbVPRegistret->isChecked();
-    o->Valuta().SetValutaKode(ValutaKodeOf(cbValuta));
-    ReadBeregningsPrincip(rbP1Realisationsprincip, rbP1Lagerprincip, o->BeregningsPrincipP1);
-    ReadBeregningsPrincip(rbP2Realisationsprincip, rbP2Lagerprincip, o->BeregningsPrincipP2);
+    ReadFaelles(*o);
     o->IndkomstAarP1 = pbBerprincipSkiftP1->text().trimmed().toInt();
     o->IndkomstAarP2 = pbBerprincipSkiftP2->text().trimmed().toInt();
     o->FraDato = deFra->IsEmpty() ? 0 : StrToDateDef(deFra->text().toStdString(), 0);

@@ -86,3 +86,7 @@ list(APPEND ui_sources
     include/kursvang/ui/dialogs/papir_stam_fields.h
     include/kursvang/ui/dialogs/obligat_stam.h
 )
+list(APPEND ui_sources
+    dialogs/papir_stam.cpp
+    include/kursvang/ui/dialogs/papir_stam.h
+)

@@ -71,44 +71,32 @@ TfTabAkKs::TfTabAkKs(QWidget* parent)
                 1);
 }
 
-TVaerdiPapir* TfTabAkKs::SecurityOfLine(int row) const {
-    if (!Manager || row < 0 || row >= Manager->LineCount())
-        return nullptr;
-    return Manager->Line(row).DataAs<TAktie>();
+TBusinessObjList& TfTabAkKs::SecuritiesOf(TKunde& k) const {
+    return k.Aktier();
+}
+
+TVaerdiPapir* TfTabAkKs::SecurityOf(const TLine& line) const {
+    return line.DataAs<TAktie>();
+}
+
+TBevagelse* TfTabAkKs::MovementOf(const TLine& line) const {
+    return line.DataAs<TBevagelseAktie>();
+}
+
+bool TfTabAkKs::MovementEditable(const TLine& line) const {
+    return line.LineDef->Name != "LINE2_C"; // automatic status changes are not edited
 }
 
 TAktie* TfTabAkKs::SelectedShare() const {
-    if (!Manager)
-        return nullptr;
-    const TLine* line = Manager->GetActiveLine();
-    if (!line)
-        return nullptr;
-    if (auto* a = line->DataAs<TAktie>())
-        return a;
-    if (auto* b = line->DataAs<TBevagelseAktie>())
-        return dynamic_cast<TAktie*>(b->Owner());
-    return nullptr;
+    return dynamic_cast<TAktie*>(SelectedSecurity());
 }
 
 TBevagelseAktie* TfTabAkKs::SelectedMovement() const {
-    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
-    return line ? line->DataAs<TBevagelseAktie>() : nullptr;
+    return dynamic_cast<TBevagelseAktie*>(ActiveMovement());
 }
 
-void TfTabAkKs::ActivatePanel() {
-    // The main window shows the panel for its open customer and selected person.
-    if (TfTreeMain* main = MainWindow()) {
-        TKunde* k = main->WorkingKunde();
-        BusinessObj = k ? &k->Aktier() : nullptr;
-        if (k)
-            Person = k->PersonValgtNavn();
-    }
-    build();
-}
-
-void TfTabAkKs::build() {
+void TfTabAkKs::FillLines(const TBusinessObjList* shares) {
     TKunde* k = GetKunde();
-    TBusinessObjList* shares = list();
     Corrections = k && k->HasAntalKorrektioner();
     const bool selskab = k && k->GetBeskatning() == bSelskab;
     if (Corrections) {
@@ -135,10 +123,7 @@ void TfTabAkKs::build() {
             "LINE2_C", -1,
             {"CELL_D1", "CELL_D2", "CELL_D1", "CELL_D1", "CELL_D1", "CELL_D1", "CELL_D2", "CELL_D1"});
     }
-    CellMovingOn = false;
-    Manager->SetAllowRedraw(false);
     Manager->SetColHidden(8, !Corrections);
-    Manager->ClearLines();
     if (shares) {
         lines_ = BuildAktieLines(*shares, Person, Corrections, selskab);
     } else {
@@ -155,23 +140,10 @@ void TfTabAkKs::build() {
         else if (l.Kind == TAktieLineKind::Movement || l.Kind == TAktieLineKind::AutoMovement)
             line.SetData(l.Movement);
     }
-    Manager->CollapseAll();
-    Manager->AdjustLayout();
-    Manager->SetAllowRedraw(true);
-    for (int r = 0; r < Manager->LineCount(); ++r)
-        if (auto* a = Manager->Line(r).DataAs<TAktie>(); a && a->GetPersonFlag(Person, 0))
-            Manager->ToggleLine(r);
-    Built = true;
-    Rebuild = false;
-    EnableShareButtons(true);
-    CellMovingOn = true;
-    if (k)
-        RestoreTablePos(*Manager, HuskTabel, k->HuskTab(0));
-    bnNytPapir->setEnabled(k && EditAktie);
 }
 
-void TfTabAkKs::EnableShareButtons(bool enable) {
-    EnableButtons(enable);
+void TfTabAkKs::EnableButtons(bool enable) {
+    TfTabPapirKS::EnableButtons(enable);
     const auto* shares = list();
     const bool har = shares && shares->Count() > 0;
     bnAktieombyt->setEnabled(har);
@@ -191,15 +163,17 @@ void TfTabAkKs::Aktieombyt() {
     TAktie* share = line->DataAs<TAktie>();
     if (!share || !EditOmbytning)
         return;
-    CellMovingOn = false;
-    const bool ok = EditOmbytning(this, *share);
-    CellMovingOn = true;
+    bool ok = false;
+    {
+        const CellMovingOff off(CellMovingOn);
+        ok = EditOmbytning(this, *share);
+    }
     if (ok) {
         Rebuild = true;
         share->CreateAutoSkiftBevaegelser();
         ActivatePanel();
     }
-    EnableShareButtons(true);
+    EnableButtons(true);
 }
 
 void TfTabAkKs::Split() {
@@ -215,9 +189,11 @@ void TfTabAkKs::Split() {
     if (!share || !EditDelSalg)
         return;
     std::unique_ptr<TAktie> ny = k->CreateAktie();
-    CellMovingOn = false;
-    const bool ok = EditDelSalg(this, *share, *ny);
-    CellMovingOn = true;
+    bool ok = false;
+    {
+        const CellMovingOff off(CellMovingOn);
+        ok = EditDelSalg(this, *share, *ny);
+    }
     if (ok) {
         TAktie* tilfoejet = k->AddAktie(std::move(ny));
         Rebuild = true;
@@ -227,135 +203,50 @@ void TfTabAkKs::Split() {
         tilfoejet->CreateAutoSkiftBevaegelser();
         ActivatePanel();
     }
-    EnableShareButtons(true);
+    EnableButtons(true);
 }
 
 void TfTabAkKs::ActiveCellMoving(int row, int col) {
     TfTabPapirKS::ActiveCellMoving(row, col);
     if (!Manager || row < 0 || row >= Manager->LineCount())
         return;
-    TKunde* k = GetKunde();
-    if (k && HuskTabel)
-        SaveTablePos(*Manager, row, col, k->HuskTab(0));
+    // Exchange and split take a share or a movement of one, not an automatic status change.
     const std::string& def = Manager->Line(row).LineDef->Name;
-    EnableShareButtons(def != "LINE_A" && def != "LINE_B" && def != "LINE2_C");
+    EnableButtons(def != "LINE_A" && def != "LINE_B" && def != "LINE2_C");
 }
 
-void TfTabAkKs::afterMovement(TBevagelseAktie* movement) {
-    if (RefreshTreeCounts)
-        RefreshTreeCounts();
-    splitCheck(movement);
-    if (movement)
-        if (auto* share = dynamic_cast<TAktie*>(movement->Owner()))
-            share->CreateAutoSkiftBevaegelser();
-    Rebuild = true;
-    ActivatePanel();
+bool TfTabAkKs::HasMasterDataDialog() const {
+    return static_cast<bool>(EditAktie);
 }
 
-void TfTabAkKs::InsertMovement() {
-    TKunde* k = GetKunde();
-    TBusinessObjList* shares = list();
-    if (!shares || !k || k->CountAktier(true) == 0) {
-        NewPaper();
-        return;
-    }
-    TAktie* share = SelectedShare();
-    if (!share)
-        share = k->GetAktie(0);
-    TBevagelseAktie* movement = nullptr;
-    CellMovingOn = false;
-    const bool ok = EditBevaegelse(this, movement, *shares, *share);
-    CellMovingOn = true;
+bool TfTabAkKs::EditMasterData(TVaerdiPapir& security, std::string& handBack) {
+    return EditAktie(this, static_cast<TAktie&>(security), handBack);
+}
+
+bool TfTabAkKs::EditMovement(TBevagelse*& movement, TVaerdiPapir& security) {
+    auto* m = static_cast<TBevagelseAktie*>(movement);
+    const bool ok = EditBevaegelse(this, m, *list(), static_cast<TAktie&>(security));
+    movement = m;
     if (ok)
-        afterMovement(movement);
-    EnableShareButtons(true);
+        splitCheck(m);
+    return ok;
 }
 
-void TfTabAkKs::EditSelected() {
-    TKunde* k = GetKunde();
-    TBusinessObjList* shares = list();
-    if (!k || !shares || !Manager)
-        return;
-    const TLine* line = Manager->GetActiveLine();
-    if (!line)
-        return;
-    if (TBevagelseAktie* movement = line->DataAs<TBevagelseAktie>()) {
-        if (line->LineDef->Name == "LINE2_C")
-            return; // automatic status changes are not edited
-        auto* share = dynamic_cast<TAktie*>(movement->Owner());
-        if (!share)
-            return;
-        CellMovingOn = false;
-        const bool ok = EditBevaegelse(this, movement, *shares, *share);
-        CellMovingOn = true;
-        if (ok)
-            afterMovement(movement);
-        return;
-    }
-    if (TAktie* share = line->DataAs<TAktie>()) {
-        if (!EditAktie)
-            return;
-        std::string handBack;
-        CellMovingOn = false;
-        const bool ok = EditAktie(this, *share, handBack);
-        CellMovingOn = true;
-        if (ok)
-            afterMasterData(*share);
-        else if (!handBack.empty())
-            openExistingShare(handBack);
-    }
+std::unique_ptr<TVaerdiPapir> TfTabAkKs::CreateSecurity(TKunde& k) {
+    return k.CreateAktie();
 }
 
-void TfTabAkKs::afterMasterData(TAktie& share) {
-    Rebuild = true;
-    share.BeregnAarlige = true;
-    share.CreateAutoSkiftBevaegelser();
-    ActivatePanel();
+TVaerdiPapir* TfTabAkKs::AddSecurity(TKunde& k, std::unique_ptr<TVaerdiPapir> security) {
+    return k.AddAktie(std::unique_ptr<TAktie>(static_cast<TAktie*>(security.release())));
 }
 
-void TfTabAkKs::openExistingShare(std::string code) {
-    TKunde* k = GetKunde();
-    while (k && EditAktie && !code.empty()) {
-        TAktie* share = k->FindAktie(code);
-        if (!share || share->CountBevaegelser(2) == 0)
-            return;
-        if (const TBevagelse* first = share->GetBevaegelse(0); first && SwitchPerson)
-            SwitchPerson(first->Person);
-        std::string handBack;
-        if (EditAktie(this, *share, handBack)) {
-            afterMasterData(*share);
-            return;
-        }
-        code = handBack;
-    }
+void TfTabAkKs::DropSecurity(TKunde& k, TVaerdiPapir* security) {
+    auto* share = static_cast<TAktie*>(security);
+    k.DeleteAktie(share);
 }
 
-void TfTabAkKs::NewPaper() {
-    TKunde* k = GetKunde();
-    if (!k || !EditAktie)
-        return;
-    std::unique_ptr<TAktie> fresh = k->CreateAktie();
-    TAktie* share = nullptr;
-    bool handled = false;
-    std::string handBack;
-    if (EditAktie(this, *fresh, handBack)) {
-        share = k->AddAktie(std::move(fresh));
-        TBevagelseAktie* movement = nullptr;
-        handled = EditBevaegelse(this, movement, *list(), *share);
-        splitCheck(movement);
-    } else if (!handBack.empty()) {
-        openExistingShare(handBack);
-    }
-    if (share) {
-        if (handled)
-            share->CreateAutoSkiftBevaegelser();
-        else
-            k->DeleteAktie(share); // the new share goes again without a movement
-    }
-    if (RefreshTreeCounts)
-        RefreshTreeCounts();
-    Rebuild = true;
-    ActivatePanel();
+void TfTabAkKs::RefreshAutoMovements(TVaerdiPapir& security) {
+    static_cast<TAktie&>(security).CreateAutoSkiftBevaegelser();
 }
 
 void TfTabAkKs::splitCheck(TBevagelseAktie* movement) {
@@ -378,23 +269,23 @@ void TfTabAkKs::splitCheck(TBevagelseAktie* movement) {
 void TfTabAkKs::DeleteSelected() {
     TKunde* k = GetKunde();
     if (!k || !Manager) {
-        EnableShareButtons(true);
+        EnableButtons(true);
         return;
     }
     const TLine* line = Manager->GetActiveLine();
     if (!line) {
-        EnableShareButtons(true);
+        EnableButtons(true);
         return;
     }
     if (TBevagelseAktie* movement = line->DataAs<TBevagelseAktie>()) {
         auto* share = dynamic_cast<TAktie*>(movement->Owner());
         if (line->LineDef->Name == "LINE2_C" || !share) {
-            EnableShareButtons(true);
+            EnableButtons(true);
             return;
         }
         if (ShowMessage("Ønsker du at slette den valgte bevægelse?", MsgDlgType::Confirmation,
                         mbYes | mbNo) != mrYes) {
-            EnableShareButtons(true);
+            EnableButtons(true);
             return;
         }
         // Tried on a copy first: the selected movement, found by its place.
@@ -425,7 +316,7 @@ void TfTabAkKs::DeleteSelected() {
             ActivatePanel();
         }
     }
-    EnableShareButtons(true);
+    EnableButtons(true);
 }
 
 void TfTabAkKs::DeleteAllOthers() {
@@ -443,7 +334,7 @@ void TfTabAkKs::DeleteAllOthers() {
             RefreshTreeCounts();
         ActivatePanel();
     }
-    EnableShareButtons(true);
+    EnableButtons(true);
 }
 
 } // namespace kursvang

@@ -21,26 +21,12 @@ namespace {
 // The customer's remembered position of the bond table.
 constexpr int kHuskOblTabel = 2;
 
-// The active-cell handler stays off while a dialog runs, whatever happens in it.
-class CellMovingOff {
-public:
-    explicit CellMovingOff(bool& on)
-        : on_(on) {
-        on_ = false;
-    }
-    ~CellMovingOff() { on_ = true; }
-    CellMovingOff(const CellMovingOff&) = delete;
-    CellMovingOff& operator=(const CellMovingOff&) = delete;
-
-private:
-    bool& on_;
-};
-
 } // namespace
 
 TfTabObKS::TfTabObKS(QWidget* parent)
     : TfTabPapirKS(parent) {
     setObjectName(QStringLiteral("fTabObKS"));
+    HuskTabIndex = kHuskOblTabel;
     EditBevaegelse = [](QWidget* owner, TBevagelseObligation*& m, TBusinessObjList& list, TObligation& bond) {
         return TfKSObl::EditBevaegelse(m, list, bond, owner);
     };
@@ -52,50 +38,32 @@ TfTabObKS::TfTabObKS(QWidget* parent)
     CreateTable(kOblTableColumns, {s(100), s(100), s(75), s(75), s(75), s(75), s(75)}, s(75), 1);
 }
 
-TVaerdiPapir* TfTabObKS::SecurityOfLine(int row) const {
-    if (!Manager || row < 0 || row >= Manager->LineCount())
-        return nullptr;
-    return Manager->Line(row).DataAs<TObligation>();
+TBusinessObjList& TfTabObKS::SecuritiesOf(TKunde& k) const {
+    return k.Obligationer();
+}
+
+TVaerdiPapir* TfTabObKS::SecurityOf(const TLine& line) const {
+    return line.DataAs<TObligation>();
+}
+
+TBevagelse* TfTabObKS::MovementOf(const TLine& line) const {
+    return line.DataAs<TBevagelseObligation>();
 }
 
 TObligation* TfTabObKS::SelectedBond() const {
-    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
-    if (!line)
-        return nullptr;
-    if (auto* o = line->DataAs<TObligation>())
-        return o;
-    if (auto* b = line->DataAs<TBevagelseObligation>())
-        return dynamic_cast<TObligation*>(b->Owner());
-    return nullptr;
+    return dynamic_cast<TObligation*>(SelectedSecurity());
 }
 
 TBevagelseObligation* TfTabObKS::SelectedMovement() const {
-    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
-    return line ? line->DataAs<TBevagelseObligation>() : nullptr;
+    return dynamic_cast<TBevagelseObligation*>(ActiveMovement());
 }
 
-void TfTabObKS::ActivatePanel() {
-    // The main window shows the panel for its open customer and selected person.
-    if (TfTreeMain* main = MainWindow()) {
-        TKunde* k = main->WorkingKunde();
-        BusinessObj = k ? &k->Obligationer() : nullptr;
-        if (k)
-            Person = k->PersonValgtNavn();
-    }
-    build();
-}
-
-void TfTabObKS::build() {
-    TKunde* k = GetKunde();
-    TBusinessObjList* bonds = list();
+void TfTabObKS::FillLines(const TBusinessObjList* bonds) {
     Manager->ReplaceLineDef("LINE2_A", -1,
                             {"CELL_B", "CELL_A", "CELL_B", "CELL_B", "CELL_A", "CELL_A", "CELL_A"});
     Manager->ReplaceLineDef("LINE_B", -1,
                             {"CELL_ZZZ", "CELL_ZZ", "CELL_ZZ", "CELL_YY", "CELL_YY", "CELL_YY", "CELL_YY"});
     Manager->ReplaceLineDef("LINE2_B", -1, {"STD_CELL_E", "STD_CELL_D", "STD_CELL_E"});
-    CellMovingOn = false;
-    Manager->SetAllowRedraw(false);
-    Manager->ClearLines();
     if (bonds) {
         lines_ = BuildOblLines(*bonds, Person);
     } else {
@@ -112,154 +80,34 @@ void TfTabObKS::build() {
         else if (l.Kind == TOblLineKind::Movement)
             line.SetData(l.Movement);
     }
-    Manager->CollapseAll();
-    Manager->AdjustLayout();
-    Manager->SetAllowRedraw(true);
-    for (int r = 0; r < Manager->LineCount(); ++r)
-        if (auto* o = Manager->Line(r).DataAs<TObligation>(); o && o->GetPersonFlag(Person, 0))
-            Manager->ToggleLine(r);
-    Built = true;
-    Rebuild = false;
-    EnableButtons(true);
-    CellMovingOn = true;
-    if (k)
-        RestoreTablePos(*Manager, HuskTabel, k->HuskTab(kHuskOblTabel));
-    bnNytPapir->setEnabled(k && EditObligation);
 }
 
-void TfTabObKS::ActiveCellMoving(int row, int col) {
-    TfTabPapirKS::ActiveCellMoving(row, col);
-    if (!Manager || row < 0 || row >= Manager->LineCount())
-        return;
-    if (TKunde* k = GetKunde(); k && HuskTabel)
-        SaveTablePos(*Manager, row, col, k->HuskTab(kHuskOblTabel));
+bool TfTabObKS::HasMasterDataDialog() const {
+    return static_cast<bool>(EditObligation);
 }
 
-void TfTabObKS::afterMovement() {
-    if (RefreshTreeCounts)
-        RefreshTreeCounts();
-    Rebuild = true;
-    ActivatePanel();
+bool TfTabObKS::EditMasterData(TVaerdiPapir& security, std::string& handBack) {
+    return EditObligation(this, static_cast<TObligation&>(security), handBack);
 }
 
-void TfTabObKS::InsertMovement() {
-    Guard([this] { insertMovement(); });
+bool TfTabObKS::EditMovement(TBevagelse*& movement, TVaerdiPapir& security) {
+    auto* m = static_cast<TBevagelseObligation*>(movement);
+    const bool ok = EditBevaegelse(this, m, *list(), static_cast<TObligation&>(security));
+    movement = m;
+    return ok;
 }
 
-void TfTabObKS::insertMovement() {
-    TKunde* k = GetKunde();
-    TBusinessObjList* bonds = list();
-    if (!bonds || !k || k->CountObligationer(2, true) == 0) {
-        newPaper();
-        return;
-    }
-    TObligation* bond = SelectedBond();
-    if (!bond)
-        bond = k->GetObligation(0);
-    TBevagelseObligation* movement = nullptr;
-    bool ok = false;
-    {
-        const CellMovingOff off(CellMovingOn);
-        ok = EditBevaegelse(this, movement, *bonds, *bond);
-    }
-    if (ok)
-        afterMovement();
-    EnableButtons(true);
+std::unique_ptr<TVaerdiPapir> TfTabObKS::CreateSecurity(TKunde& k) {
+    return k.CreateObligation();
 }
 
-void TfTabObKS::EditSelected() {
-    Guard([this] { editSelected(); });
+TVaerdiPapir* TfTabObKS::AddSecurity(TKunde& k, std::unique_ptr<TVaerdiPapir> security) {
+    return k.AddObligation(std::unique_ptr<TObligation>(static_cast<TObligation*>(security.release())));
 }
 
-void TfTabObKS::editSelected() {
-    TKunde* k = GetKunde();
-    TBusinessObjList* bonds = list();
-    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
-    if (!k || !bonds || !line)
-        return;
-    if (TBevagelseObligation* movement = line->DataAs<TBevagelseObligation>()) {
-        auto* bond = dynamic_cast<TObligation*>(movement->Owner());
-        if (!bond)
-            return;
-        bool ok = false;
-        {
-            const CellMovingOff off(CellMovingOn);
-            ok = EditBevaegelse(this, movement, *bonds, *bond);
-        }
-        if (ok)
-            afterMovement();
-        return;
-    }
-    if (TObligation* bond = line->DataAs<TObligation>()) {
-        if (!EditObligation)
-            return;
-        std::string handBack;
-        bool ok = false;
-        {
-            const CellMovingOff off(CellMovingOn);
-            ok = EditObligation(this, *bond, handBack);
-        }
-        if (ok)
-            afterMasterData(*bond);
-        else if (!handBack.empty())
-            openExistingBond(handBack);
-    }
-}
-
-void TfTabObKS::afterMasterData(TObligation& bond) {
-    Rebuild = true;
-    bond.BeregnAarlige = true;
-    ActivatePanel();
-}
-
-void TfTabObKS::openExistingBond(std::string code) {
-    TKunde* k = GetKunde();
-    while (k && EditObligation && !code.empty()) {
-        TObligation* bond = k->FindObligation(code);
-        if (!bond || bond->CountBevaegelser(2) == 0)
-            return;
-        // The bond is shown for the person of its first movement.
-        if (const TBevagelse* first = bond->GetBevaegelse(0); first && SwitchPerson)
-            SwitchPerson(first->Person);
-        std::string handBack;
-        if (EditObligation(this, *bond, handBack)) {
-            afterMasterData(*bond);
-            return;
-        }
-        code = handBack;
-    }
-}
-
-void TfTabObKS::NewPaper() {
-    Guard([this] { newPaper(); });
-}
-
-void TfTabObKS::newPaper() {
-    TKunde* k = GetKunde();
-    if (!k || !EditObligation)
-        return;
-    std::unique_ptr<TObligation> fresh = k->CreateObligation();
-    TObligation* bond = nullptr;
-    bool handled = false;
-    std::string handBack;
-    if (EditObligation(this, *fresh, handBack)) {
-        bond = k->AddObligation(std::move(fresh));
-        TBevagelseObligation* movement = nullptr;
-        try {
-            handled = EditBevaegelse(this, movement, *list(), *bond);
-        } catch (...) {
-            k->DeleteObligation(bond); // the new bond goes again without a movement
-            throw;
-        }
-    } else if (!handBack.empty()) {
-        openExistingBond(handBack);
-    }
-    if (bond && !handled)
-        k->DeleteObligation(bond);
-    if (RefreshTreeCounts)
-        RefreshTreeCounts();
-    Rebuild = true;
-    ActivatePanel();
+void TfTabObKS::DropSecurity(TKunde& k, TVaerdiPapir* security) {
+    auto* bond = static_cast<TObligation*>(security);
+    k.DeleteObligation(bond);
 }
 
 void TfTabObKS::DeleteSelected() {

@@ -3,10 +3,12 @@
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kolonne_bredder.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang {
 
@@ -149,7 +152,10 @@ void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int
     Table->SetTabMan(Manager.get());
     Manager->AutoIndentContent = true;
     Manager->SetColCount(colCount);
-    Manager->SetColWidths(widths);
+    designedWidths_.assign(static_cast<std::size_t>(colCount), widths.empty() ? 100 : widths.back());
+    std::copy_n(widths.begin(), std::min(widths.size(), designedWidths_.size()), designedWidths_.begin());
+    stretchCol_ = stretchCol;
+    Manager->SetColWidths(designedWidths_);
     for (int c = 0; c < colCount; ++c)
         if (c != stretchCol)
             Manager->SetColFixed(c);
@@ -180,8 +186,26 @@ void TfTabPapirKS::firstColumn(int row, int col, int key) {
         p->SetPersonFlag(Person, 0, !p->GetPersonFlag(Person, 0));
 }
 
-TVaerdiPapir* TfTabPapirKS::SecurityOfLine(int) const {
+TVaerdiPapir* TfTabPapirKS::SecurityOfLine(int row) const {
+    if (!Manager || row < 0 || row >= Manager->LineCount())
+        return nullptr;
+    return SecurityOf(Manager->Line(row));
+}
+
+TVaerdiPapir* TfTabPapirKS::SelectedSecurity() const {
+    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
+    if (!line)
+        return nullptr;
+    if (TVaerdiPapir* security = SecurityOf(*line))
+        return security;
+    if (TBevagelse* movement = MovementOf(*line))
+        return dynamic_cast<TVaerdiPapir*>(movement->Owner());
     return nullptr;
+}
+
+TBevagelse* TfTabPapirKS::ActiveMovement() const {
+    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
+    return line ? MovementOf(*line) : nullptr;
 }
 
 void TfTabPapirKS::keyDown(int key, bool& handled) {
@@ -228,12 +252,188 @@ void TfTabPapirKS::EnableButtons(bool enable) {
     }
 }
 
-void TfTabPapirKS::ActiveCellMoving(int row, int) {
+void TfTabPapirKS::ActiveCellMoving(int row, int col) {
     if (!Manager || Manager->ColCount() == 0 || Manager->LineCount() == 0 || row < 0 ||
         row >= Manager->LineCount())
         return;
     const std::string& def = Manager->Line(row).LineDef->Name;
     EnableButtons(def != "LINE_A" && def != "LINE_B");
+    if (TKunde* k = GetKunde(); k && HuskTabel)
+        SaveTablePos(*Manager, row, col, k->HuskTab(HuskTabIndex));
+}
+
+void TfTabPapirKS::ActivatePanel() {
+    // The main window shows the panel for its open customer and selected person.
+    if (TfTreeMain* main = MainWindow()) {
+        TKunde* k = main->WorkingKunde();
+        BusinessObj = k ? &SecuritiesOf(*k) : nullptr;
+        if (k)
+            Person = k->PersonValgtNavn();
+    }
+    build();
+}
+
+void TfTabPapirKS::build() {
+    TKunde* k = GetKunde();
+    CellMovingOn = false;
+    Manager->SetAllowRedraw(false);
+    Manager->ClearLines();
+    FillLines(list());
+    // The designed widths, grown where the table's font would cut a text; the
+    // stretching column keeps its weight in the rest of the width.
+    std::vector<int> widths = KolonneBredderTilTekst(*Manager, designedWidths_);
+    widths.at(static_cast<std::size_t>(stretchCol_)) =
+        designedWidths_.at(static_cast<std::size_t>(stretchCol_));
+    Manager->SetColWidths(widths);
+    Manager->CollapseAll();
+    Manager->AdjustLayout();
+    Manager->SetAllowRedraw(true);
+    // The securities the person unfolded stay unfolded.
+    for (int r = 0; r < Manager->LineCount(); ++r)
+        if (TVaerdiPapir* security = SecurityOfLine(r); security && security->GetPersonFlag(Person, 0))
+            Manager->ToggleLine(r);
+    Built = true;
+    Rebuild = false;
+    EnableButtons(true);
+    CellMovingOn = true;
+    if (k)
+        RestoreTablePos(*Manager, HuskTabel, k->HuskTab(HuskTabIndex));
+    bnNytPapir->setEnabled(k && HasMasterDataDialog());
+}
+
+void TfTabPapirKS::InsertMovement() {
+    Guard([this] { insertMovement(); });
+}
+
+void TfTabPapirKS::insertMovement() {
+    TKunde* k = GetKunde();
+    if (!list() || !k || SecuritiesOf(*k).Count() == 0) {
+        NewSecurity();
+        return;
+    }
+    TVaerdiPapir* security = SelectedSecurity();
+    if (!security)
+        security = SecuritiesOf(*k).ItemAs<TVaerdiPapir>(0);
+    if (security)
+        editMovement(nullptr, *security);
+    EnableButtons(true);
+}
+
+void TfTabPapirKS::EditSelected() {
+    Guard([this] { editSelected(); });
+}
+
+void TfTabPapirKS::editSelected() {
+    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
+    if (!GetKunde() || !list() || !line)
+        return;
+    if (TBevagelse* movement = MovementOf(*line)) {
+        if (!MovementEditable(*line))
+            return;
+        if (auto* security = dynamic_cast<TVaerdiPapir*>(movement->Owner()))
+            editMovement(movement, *security);
+        return;
+    }
+    if (TVaerdiPapir* security = SecurityOf(*line))
+        EditSecurity(*security);
+}
+
+void TfTabPapirKS::editMovement(TBevagelse* movement, TVaerdiPapir& security) {
+    bool ok = false;
+    {
+        const CellMovingOff off(CellMovingOn);
+        ok = EditMovement(movement, security);
+    }
+    if (ok)
+        AfterMovement(movement);
+}
+
+void TfTabPapirKS::AfterMovement(TBevagelse* movement) {
+    if (RefreshTreeCounts)
+        RefreshTreeCounts();
+    if (movement)
+        if (auto* security = dynamic_cast<TVaerdiPapir*>(movement->Owner()))
+            RefreshAutoMovements(*security);
+    Rebuild = true;
+    ActivatePanel();
+}
+
+void TfTabPapirKS::EditSecurity(TVaerdiPapir& security) {
+    if (!HasMasterDataDialog())
+        return;
+    std::string handBack;
+    bool ok = false;
+    {
+        const CellMovingOff off(CellMovingOn);
+        ok = EditMasterData(security, handBack);
+    }
+    if (ok)
+        AfterMasterData(security);
+    else if (!handBack.empty())
+        OpenExistingSecurity(handBack);
+}
+
+void TfTabPapirKS::AfterMasterData(TVaerdiPapir& security) {
+    Rebuild = true;
+    security.BeregnAarlige = true;
+    RefreshAutoMovements(security);
+    ActivatePanel();
+}
+
+void TfTabPapirKS::OpenExistingSecurity(std::string code) {
+    TKunde* k = GetKunde();
+    while (k && HasMasterDataDialog() && !code.empty()) {
+        TBusinessObjList& securities = SecuritiesOf(*k);
+        const std::int32_t i = TKunde::IndexOfFondskode(securities, code);
+        TVaerdiPapir* security = i < 0 ? nullptr : securities.ItemAs<TVaerdiPapir>(i);
+        if (!security || security->CountBevaegelser(2) == 0)
+            return;
+        // The security is shown for the person of its first movement.
+        if (const TBevagelse* first = security->GetBevaegelse(0); first && SwitchPerson)
+            SwitchPerson(first->Person);
+        std::string handBack;
+        if (EditMasterData(*security, handBack)) {
+            AfterMasterData(*security);
+            return;
+        }
+        code = handBack;
+    }
+}
+
+void TfTabPapirKS::NewPaper() {
+    Guard([this] { NewSecurity(); });
+}
+
+void TfTabPapirKS::NewSecurity() {
+    TKunde* k = GetKunde();
+    if (!k || !HasMasterDataDialog())
+        return;
+    std::unique_ptr<TVaerdiPapir> fresh = CreateSecurity(*k);
+    TVaerdiPapir* security = nullptr;
+    bool handled = false;
+    std::string handBack;
+    if (EditMasterData(*fresh, handBack)) {
+        security = AddSecurity(*k, std::move(fresh));
+        TBevagelse* movement = nullptr;
+        try {
+            handled = EditMovement(movement, *security);
+        } catch (...) {
+            DropSecurity(*k, security); // the new security goes again without a movement
+            throw;
+        }
+    } else if (!handBack.empty()) {
+        OpenExistingSecurity(handBack);
+    }
+    if (security) {
+        if (handled)
+            RefreshAutoMovements(*security);
+        else
+            DropSecurity(*k, security);
+    }
+    if (RefreshTreeCounts)
+        RefreshTreeCounts();
+    Rebuild = true;
+    ActivatePanel();
 }
 
 void TfTabPapirKS::UnfoldAll() {

@@ -18,13 +18,10 @@ class TfTabAkKs : public TfTabPapirKS {
 public:
     explicit TfTabAkKs(QWidget* parent = nullptr);
 
-    void ActivatePanel() override;
-    void InsertMovement() override;
-    void EditSelected() override;
     void DeleteSelected() override;
     void DeleteAllOthers() override;
-    void NewPaper() override;
-    void EnableShareButtons(bool enable);
+    // The edit buttons, and the exchange and split while there are shares.
+    void EnableButtons(bool enable) override;
 
     // The dialogs the panel opens (the program's by default; tests script them).
     // The movement dialog: see TfKSAktie::EditBevaegelse.
@@ -54,14 +51,21 @@ public:
 
 protected:
     void ActiveCellMoving(int row, int col) override;
-    TVaerdiPapir* SecurityOfLine(int row) const override;
+    TBusinessObjList& SecuritiesOf(TKunde& k) const override;
+    void FillLines(const TBusinessObjList* shares) override;
+    TVaerdiPapir* SecurityOf(const TLine& line) const override;
+    TBevagelse* MovementOf(const TLine& line) const override;
+    bool MovementEditable(const TLine& line) const override;
+    bool HasMasterDataDialog() const override;
+    bool EditMasterData(TVaerdiPapir& security, std::string& handBack) override;
+    bool EditMovement(TBevagelse*& movement, TVaerdiPapir& security) override;
+    std::unique_ptr<TVaerdiPapir> CreateSecurity(TKunde& k) override;
+    TVaerdiPapir* AddSecurity(TKunde& k, std::unique_ptr<TVaerdiPapir> security) override;
+    void DropSecurity(TKunde& k, TVaerdiPapir* security) override;
+    void RefreshAutoMovements(TVaerdiPapir& security) override;
 
 private:
-    void build();
-    void afterMovement(TBevagelseAktie* movement);
     void splitCheck(TBevagelseAktie* movement);
-    void openExistingShare(std::string code);
-    void afterMasterData(TAktie& share);
     std::vector<TAktieLine> lines_;
 };
 

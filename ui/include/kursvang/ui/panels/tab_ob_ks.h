@@ -19,14 +19,10 @@ class TfTabObKS : public TfTabPapirKS {
 public:
     explicit TfTabObKS(QWidget* parent = nullptr);
 
-    void ActivatePanel() override;
     // Each action ends with its message when something fails in it, and the
     // table shows the model again (the main window's menu reaches them directly).
-    void InsertMovement() override;
-    void EditSelected() override;
     void DeleteSelected() override;
     void DeleteAllOthers() override;
-    void NewPaper() override;
 
     // The dialogs the panel opens (the program's by default; tests script them).
     // The movement dialog: see TfKSObl::EditBevaegelse.
@@ -41,19 +37,20 @@ public:
     const std::vector<TOblLine>& Lines() const { return lines_; }
 
 protected:
-    void ActiveCellMoving(int row, int col) override;
-    TVaerdiPapir* SecurityOfLine(int row) const override;
+    TBusinessObjList& SecuritiesOf(TKunde& k) const override;
+    void FillLines(const TBusinessObjList* bonds) override;
+    TVaerdiPapir* SecurityOf(const TLine& line) const override;
+    TBevagelse* MovementOf(const TLine& line) const override;
+    bool HasMasterDataDialog() const override;
+    bool EditMasterData(TVaerdiPapir& security, std::string& handBack) override;
+    bool EditMovement(TBevagelse*& movement, TVaerdiPapir& security) override;
+    std::unique_ptr<TVaerdiPapir> CreateSecurity(TKunde& k) override;
+    TVaerdiPapir* AddSecurity(TKunde& k, std::unique_ptr<TVaerdiPapir> security) override;
+    void DropSecurity(TKunde& k, TVaerdiPapir* security) override;
 
 private:
-    void insertMovement();
-    void editSelected();
     void deleteSelected();
     void deleteAllOthers();
-    void newPaper();
-    void build();
-    void afterMovement();
-    void afterMasterData(TObligation& bond);
-    void openExistingBond(std::string code);
     std::vector<TOblLine> lines_;
 };
 

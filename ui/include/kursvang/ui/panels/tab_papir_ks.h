@@ -3,7 +3,11 @@
 // purchases, sales and other movements: the table and its manager, the
 // buttons, the pop-up menu and keys mapped to the panel's actions, the edit
 // buttons and the main window's movement items kept in step with the
-// selected line, the unfolded securities remembered, and the commit.
+// selected line, the unfolded securities remembered, the commit, and the
+// flows both kinds of security share (showing the open customer, a new
+// security with its first movement, editing a line, the master data of an
+// existing security handed back by its dialog). Each kind fills in the
+// hooks: its list, lines, dialogs and how the customer adds and drops one.
 
 #include "kursvang/foundation_qt/business_forms.h"
 #include "kursvang/model/enums.h"
@@ -21,9 +25,11 @@ class QPushButton;
 
 namespace kursvang {
 
+class TBevagelse;
 class TBusinessObjList;
 class TfTreeMain;
 class TKunde;
+class TLine;
 class TOvcTableEx;
 class TTableManager;
 class TVaerdiPapir;
@@ -34,16 +40,24 @@ public:
     explicit TfTabPapirKS(QWidget* parent = nullptr);
     ~TfTabPapirKS() override;
 
-    void ActivatePanel() override {}
+    // Shows the main window's open customer and selected person (the panel's
+    // own list without a main window) and builds the table again.
+    void ActivatePanel() override;
     bool CommitPanel(bool silent, bool focusOnError) override;
 
-    void InsertMovement() override {}
-    void EditSelected() override {}
+    // Each action ends with its message when something fails in it, and the
+    // table shows the model again (the main window's menu reaches them directly).
+    // A movement for the selected security (or the first); with none, a new security.
+    void InsertMovement() override;
+    // The selected movement's dialog, or the selected security's master data.
+    void EditSelected() override;
     void DeleteSelected() override {}
     virtual void DeleteAllOthers() {}
-    void NewPaper() override {}
+    // A new security: its master data, then its first movement; it goes
+    // again when either is not accepted.
+    void NewPaper() override;
 
-    void EnableButtons(bool enable);
+    virtual void EnableButtons(bool enable);
     TKunde* GetKunde() const;
 
     // The main window's movement items ("Ny &bevægelse", "&Rediger", "&Slet");
@@ -81,17 +95,70 @@ public:
     void FoldAll();
 
 protected:
+    // The active-cell handler stays off while a dialog runs, whatever happens in it.
+    class CellMovingOff {
+    public:
+        explicit CellMovingOff(bool& on)
+            : on_(on) {
+            on_ = false;
+        }
+        ~CellMovingOff() { on_ = true; }
+        CellMovingOff(const CellMovingOff&) = delete;
+        CellMovingOff& operator=(const CellMovingOff&) = delete;
+
+    private:
+        bool& on_;
+    };
+
+    // What each kind of security does its own way.
+    // The customer's securities of the panel's kind.
+    virtual TBusinessObjList& SecuritiesOf(TKunde& k) const = 0;
+    // The kind's line definitions and the lines of `securities` (none: an empty table).
+    virtual void FillLines(const TBusinessObjList* securities) = 0;
+    // The security or the movement a line holds, if any.
+    virtual TVaerdiPapir* SecurityOf(const TLine& line) const = 0;
+    virtual TBevagelse* MovementOf(const TLine& line) const = 0;
+    // Whether the movement of a line opens its dialog (automatic ones do not).
+    virtual bool MovementEditable(const TLine&) const { return true; }
+    // The master-data dialog: whether there is one, and running it (see the
+    // kinds' dialog members for `handBack`).
+    virtual bool HasMasterDataDialog() const = 0;
+    virtual bool EditMasterData(TVaerdiPapir& security, std::string& handBack) = 0;
+    // The movement dialog for `movement` (null: a new one) of `security`; true when accepted.
+    virtual bool EditMovement(TBevagelse*& movement, TVaerdiPapir& security) = 0;
+    // A new security of the kind for `k`, adding it to and dropping it from the customer.
+    virtual std::unique_ptr<TVaerdiPapir> CreateSecurity(TKunde& k) = 0;
+    virtual TVaerdiPapir* AddSecurity(TKunde& k, std::unique_ptr<TVaerdiPapir> security) = 0;
+    virtual void DropSecurity(TKunde& k, TVaerdiPapir* security) = 0;
+    // Makes again what a security derives from its own data after it changed.
+    virtual void RefreshAutoMovements(TVaerdiPapir&) {}
+
+    // The security of the active line, or the owner of its movement.
+    TVaerdiPapir* SelectedSecurity() const;
+    TBevagelse* ActiveMovement() const;
+    // The flows behind the actions, unguarded (one action may run another's).
+    void NewSecurity();
+    void EditSecurity(TVaerdiPapir& security);
+    void AfterMovement(TBevagelse* movement);
+    void AfterMasterData(TVaerdiPapir& security);
+    // Offers the master data of the customer's security `code`, shown for the
+    // person of its first movement, until a dialog accepts or hands back none.
+    void OpenExistingSecurity(std::string code);
+    // The panel's place among the customer's remembered table positions.
+    int HuskTabIndex = 0;
+
     // The main window that holds the panel, if any.
     TfTreeMain* MainWindow() const;
     // The listed securities: the panel's business object.
     TBusinessObjList* list() const;
     void CreateTable(int colCount, const std::vector<int>& widths, int minWidth, int stretchCol);
-    // The active cell moved onto `row`.
+    // The active cell moved onto `row`: the buttons follow it and, with
+    // "HuskTabel", the customer remembers the place.
     virtual void ActiveCellMoving(int row, int col);
     // While false the active-cell handler does nothing (rebuilds, dialogs).
     bool CellMovingOn = true;
     // The data object of a line when it is a security.
-    virtual TVaerdiPapir* SecurityOfLine(int row) const;
+    TVaerdiPapir* SecurityOfLine(int row) const;
     // Runs an action; an exception shows its message and rebuilds the table.
     void Guard(const std::function<void()>& action);
     virtual void RebuildAfterFailure();
@@ -106,6 +173,12 @@ protected:
     int HelpContextOfTree = 1014;
 
 private:
+    std::vector<int> designedWidths_; // one per column
+    int stretchCol_ = 0;
+    void build();
+    void insertMovement();
+    void editSelected();
+    void editMovement(TBevagelse* movement, TVaerdiPapir& security);
     void firstColumn(int row, int col, int key);
     void keyDown(int key, bool& handled);
 };
