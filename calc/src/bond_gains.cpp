@@ -161,11 +161,10 @@ void Realisation(TObligationAll& state, TObligationRec& bond, int person) {
         sum.Beskatning = kSumLinie;
         const int year = IndkomstAarAfDato(sale.Dato);
         if (state.FraAar <= year && year <= state.TilAar) {
-            TSalgDato entry;
-            entry.Linier.reserve(parcels.size() + 1);
-            entry.Linier.push_back(sum);
-            entry.Linier.insert(entry.Linier.end(), parcels.begin(), parcels.end());
-            rec.Datoer.push_back(std::move(entry));
+            rec.Datoer.push_back(
+                {static_cast<uint32_t>(rec.Linier.size()), static_cast<uint32_t>(parcels.size() + 1)});
+            rec.Linier.push_back(sum);
+            rec.Linier.insert(rec.Linier.end(), parcels.begin(), parcels.end());
         }
     }
     if (!rec.Datoer.empty())
@@ -260,8 +259,8 @@ void Bagatelgraense(TObligationAll& state, int person) {
             continue;
         const int b = indeks.find(rec.Isin);
         const bool certificate = b >= 0 && state.Rows[static_cast<size_t>(b)].InvBevis != 0;
-        for (TSalgDato& entry : rec.Datoer) {
-            for (TSalgLinie& l : entry.Linier) {
+        for (const TSalgDato& entry : rec.Datoer) {
+            for (TSalgLinie& l : rec.LinierAf(entry)) {
                 if (l.Beskatning != kKapitalindkomst)
                     continue;
                 sum += l.Avance;
@@ -275,8 +274,8 @@ void Bagatelgraense(TObligationAll& state, int person) {
     for (TSalgRec& rec : records) {
         if (rec.Modificeret != 0)
             continue;
-        for (TSalgDato& entry : rec.Datoer)
-            for (TSalgLinie& l : entry.Linier)
+        for (const TSalgDato& entry : rec.Datoer)
+            for (TSalgLinie& l : rec.LinierAf(entry))
                 if (l.Beskatning == kKapitalindkomst && l.Avance != 0)
                     l.Beskatning = kUnderBagatelgraense;
         const int b = indeks.find(rec.Isin);

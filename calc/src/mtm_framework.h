@@ -75,8 +75,7 @@ bool GennemgaaBevaegelser(const std::vector<Movement>& list, std::vector<Movemen
         saleStep(m, holdings, lines);
         processed = true;
         if (inPeriod(m)) {
-            rec.Datoer.emplace_back();
-            rec.Datoer.back().Linier.assign(lines.begin(), lines.end());
+            rec.TilfoejDato(lines);
         }
     }
     return processed;

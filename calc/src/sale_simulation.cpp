@@ -60,23 +60,23 @@ struct Simulation {
 
     // Runs the engine for the share and returns the total line of the sale (the
     // sale-date entry of the share counted last; the first when none was kept).
-    TSalgLinie run(int* parcels = nullptr, const TSalgDato** entryOut = nullptr) {
+    TSalgLinie run(int* parcels = nullptr, std::span<const TSalgLinie>* entryOut = nullptr) {
         runShareEngine(r, r + 1, civ, pv);
         auto& info = engineRun().info;
-        const TSalgDato* entry = nullptr;
+        std::span<const TSalgLinie> entry;
         auto& recs = shares().Salg[pv].Rec;
         if (info.saleDates > 0 && !recs.empty() &&
             recs[0].Datoer.size() >= static_cast<std::size_t>(info.saleDates))
-            entry = &recs[0].Datoer[static_cast<std::size_t>(info.saleDates) - 1];
+            entry = recs[0].LinierAf(recs[0].Datoer[static_cast<std::size_t>(info.saleDates) - 1]);
         else
-            entry = &info.scratchEntry;
+            entry = info.scratchEntry;
         if (info.saleDates == 0)
             info.saleDates = 1;
         if (parcels)
             *parcels = info.parcels;
         if (entryOut)
             *entryOut = entry;
-        return entry->Linier.empty() ? TSalgLinie{} : entry->Linier[0];
+        return entry.empty() ? TSalgLinie{} : entry[0];
     }
 
     static double gain(const TSalgLinie& l) { return l.NomSalg * l.Kurs * 0.01 - l.AnskfSum - l.Nedslag; }
@@ -145,7 +145,7 @@ void simulateSale(int r, TDekSimAvanceOutput* out, int civ, int pv) {
         set.NominelInterval = truncWhole(h / 1900) * 100;
     sim.setSale(h, 100);
     int n = 0;
-    const TSalgDato* entry = nullptr;
+    std::span<const TSalgLinie> entry;
     sim.run(&n, &entry);
     if (n <= 0) {
         // Selling the whole holding uses up no parcel: there is nothing to sell.
@@ -164,16 +164,15 @@ void simulateSale(int r, TDekSimAvanceOutput* out, int civ, int pv) {
         } else {
             m = n;
         }
-        if (m <= 0 || entry->Linier.size() <= static_cast<std::size_t>(m)) {
+        if (m <= 0 || entry.size() <= static_cast<std::size_t>(m)) {
             N[static_cast<std::size_t>(j) + 1] = 0;
             break;
         }
-        A[static_cast<std::size_t>(j)] =
-            entry->Linier[0].AnskfSum - entry->Linier[static_cast<std::size_t>(m)].AnskfSum;
-        K[static_cast<std::size_t>(j)] = entry->Linier[static_cast<std::size_t>(m)].Kurs;
+        A[static_cast<std::size_t>(j)] = entry[0].AnskfSum - entry[static_cast<std::size_t>(m)].AnskfSum;
+        K[static_cast<std::size_t>(j)] = entry[static_cast<std::size_t>(m)].Kurs;
         if (j < n - 1)
             N[static_cast<std::size_t>(j) + 1] =
-                N[static_cast<std::size_t>(j)] - entry->Linier[static_cast<std::size_t>(m)].NomSalg;
+                N[static_cast<std::size_t>(j)] - entry[static_cast<std::size_t>(m)].NomSalg;
     }
     N[static_cast<std::size_t>(n)] = 0;
     auto bracketOf = [&](double x, int current) {

@@ -130,7 +130,7 @@ bool settle(Cursor& c, const std::vector<TSalgRec>& records) {
     while (c.r < c.recs.size()) {
         const auto& dates = records[c.recs[c.r]].Datoer;
         while (c.d < dates.size()) {
-            if (c.l < dates[c.d].Linier.size())
+            if (c.l < dates[c.d].Antal)
                 return true;
             ++c.d;
             c.l = 0;
@@ -159,7 +159,8 @@ const TSalgLinie* seek(Cursor& c, const std::vector<TSalgRec>& records, int targ
     }
     if (!settle(c, records))
         return nullptr;
-    return &records[c.recs[c.r]].Datoer[c.d].Linier[c.l];
+    const TSalgRec& rec = records[c.recs[c.r]];
+    return &rec.LinierAf(rec.Datoer[c.d])[c.l];
 }
 
 } // namespace
@@ -180,7 +181,7 @@ int TaelSalgsLinier(const TDekCountSalgsLinier& query) {
     int count = 0;
     for (size_t i : c.recs)
         for (const TSalgDato& d : records[i].Datoer)
-            count += static_cast<int>(d.Linier.size());
+            count += static_cast<int>(d.Antal);
     return count;
 }
 
@@ -203,13 +204,14 @@ void ModtagSalgsLinieSummer(TDekSalgsLinieSummer& out, int person) {
         const bool company = a->Beskatning == 2;
         for (const TSalgRec& rec : a->Salg[static_cast<size_t>(person)].Rec) {
             for (const TSalgDato& d : rec.Datoer) {
-                for (size_t i = 0; i < d.Linier.size(); ++i) {
-                    const TSalgLinie& l = d.Linier[i];
+                const auto linier = rec.LinierAf(d);
+                for (size_t i = 0; i < linier.size(); ++i) {
+                    const TSalgLinie& l = linier[i];
                     if (l.Beskatning == 10)
                         out.SumAvanceSkatfriIndk += l.Avance;
                     if (i != 0 || l.Beskatning != 20)
                         continue;
-                    const int kind = d.Art();
+                    const int kind = ArtAf(linier);
                     if (company && kind != 10) {
                         if (rec.State == 1)
                             out.SumAvanceSelskabLager += l.Avance;
@@ -226,7 +228,7 @@ void ModtagSalgsLinieSummer(TDekSalgsLinieSummer& out, int person) {
         const bool company = o->Beskatning == 2;
         for (const TSalgRec& rec : o->Salg[static_cast<size_t>(person)].Rec) {
             for (const TSalgDato& d : rec.Datoer) {
-                for (const TSalgLinie& l : d.Linier) {
+                for (const TSalgLinie& l : rec.LinierAf(d)) {
                     if (l.Beskatning == kSkattefrit || l.Beskatning == kUnderBagatelgraense) {
                         out.SumAvanceSkatfriIndk += l.Avance;
                     } else if (company) {

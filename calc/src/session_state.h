@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kalkyle {
@@ -248,19 +249,40 @@ struct TSalgLinie {
 };
 
 // One sale date (or valuation point): line 0 is the total line, lines 1.. the parcels.
+// The lines live in the sales record's one list; a date holds its range there, so a
+// session does not allocate one list per date.
 struct TSalgDato {
-    std::vector<TSalgLinie> Linier;
-    // The kind of a sale date is the tax class of its first parcel line.
-    int32_t Art() const { return Linier.size() > 1 ? Linier[1].Beskatning : 0; }
+    uint32_t Start = 0;
+    uint32_t Antal = 0;
 };
+
+// The kind of a sale date is the tax class of its first parcel line.
+inline int32_t ArtAf(std::span<const TSalgLinie> linier) {
+    return linier.size() > 1 ? linier[1].Beskatning : 0;
+}
 
 // The sales of one security and one pass.
 struct TSalgRec {
     char Isin[13]{};
     uint8_t Flag = 0; // shares: 1 when not reported; bonds: the reported flag
     std::vector<TSalgDato> Datoer;
-    int32_t State = -1; // -1 new, 0 realisation, 1 mark-to-market pass
+    std::vector<TSalgLinie> Linier; // the lines of every date, date after date
+    int32_t State = -1;             // -1 new, 0 realisation, 1 mark-to-market pass
     int16_t Modificeret = 0;
+
+    std::span<TSalgLinie> LinierAf(const TSalgDato& d) { return {Linier.data() + d.Start, d.Antal}; }
+    std::span<const TSalgLinie> LinierAf(const TSalgDato& d) const {
+        return {Linier.data() + d.Start, d.Antal};
+    }
+    // Appends a date with the given lines.
+    void TilfoejDato(std::span<const TSalgLinie> linier) {
+        Datoer.push_back({static_cast<uint32_t>(Linier.size()), static_cast<uint32_t>(linier.size())});
+        Linier.insert(Linier.end(), linier.begin(), linier.end());
+    }
+    void Ryd() {
+        Datoer.clear();
+        Linier.clear();
+    }
 };
 
 struct TPersonSalg {

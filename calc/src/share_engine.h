@@ -25,8 +25,8 @@ struct ShareInfo {
     std::vector<Dato> parcelDates;
     // The last sale-date entry written while no entry of the share had been kept
     // (its sale lay outside the year range); the sale simulation reads it.
-    TSalgDato scratchEntry;
-    TSalgDato saleEntry; // the sale being matched
+    std::vector<TSalgLinie> scratchEntry;
+    std::vector<TSalgLinie> saleEntry; // the lines of the sale being matched
 };
 
 struct EngineRun {

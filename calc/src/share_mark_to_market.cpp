@@ -58,9 +58,7 @@ public:
             saleStep(m);
             processed = true;
             if (IPeriode(m, fraAar, tilAar)) {
-                TSalgDato entry;
-                entry.Linier = lines_;
-                rec.Datoer.push_back(std::move(entry));
+                rec.TilfoejDato(lines_);
             }
         }
         kopierTekst(rec.Isin, s.AktFond);

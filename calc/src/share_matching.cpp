@@ -442,9 +442,9 @@ void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
     }
 }
 
-void matchKind(SaleContext& c, TSalgDato& entry, int exceeded3) {
+void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
     auto& sale = c.w[c.o];
-    auto& lines = entry.Linier;
+    auto& lines = entry;
     const double sp = lines[0].Kurs;
     // A sale of allotted bonus shares uses bonus parcels, a sale of rights rights
     // parcels, any other sale the share parcels.
@@ -553,7 +553,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     std::memcpy(rec.Isin, s.AktFond, sizeof rec.Isin);
     rec.State = 0;
     rec.Flag = s.Beregningsprincip.IndbTilSkat(p) ? 0 : 1;
-    rec.Datoer.clear();
+    rec.Ryd();
     rec.Datoer.reserve(static_cast<std::size_t>(
         std::count_if(w.begin(), w.begin() + info.nWork,
                       [&](const TBevagelseAktieRec& m) { return m.NomVaerdi < 0 && m.Person == p; })));
@@ -594,13 +594,13 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         if (!(sale.NomVaerdi < 0 && sale.Person == p))
             continue;
         // The lines are built in a reused entry and kept at their exact size.
-        TSalgDato& entry = info.saleEntry;
-        entry.Linier.assign(1, newLine());
+        std::vector<TSalgLinie>& entry = info.saleEntry;
+        entry.assign(1, newLine());
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
         info.parcelDates.assign(1, Dato());
         {
-            auto& l0 = entry.Linier[0];
+            auto& l0 = entry[0];
             std::memcpy(l0.KursDato, sale.Dato, 9);
             std::memcpy(l0.BevDato, sale.Dato, 9);
             l0.NomSalg = -sale.RestNom;
@@ -679,7 +679,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 }
             }
         }
-        entry.Linier[0].Kurs = sale.KursOmk;
+        entry[0].Kurs = sale.KursOmk;
 
         // Holdings by kind at the sale date over the working list.
         double bonus = 0, rights = 0, total = 0;
@@ -710,7 +710,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         if (held > 0)
             matchKind(c, entry, exceeded3);
 
-        auto& lines = entry.Linier;
+        auto& lines = entry;
         if (beskatning == 1)
             reduction(c, lines, lines[0].Kurs);
         auto& l0 = lines[0];
@@ -738,7 +738,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         l0.Beskatning = 20;
         const int y = incomeYear(sale.Dato);
         if (y >= st.FraAar && y <= st.TilAar) {
-            rec.Datoer.emplace_back().Linier.assign(entry.Linier.begin(), entry.Linier.end());
+            rec.TilfoejDato(entry);
             ++info.saleDates;
         } else if (info.saleDates == 0) {
             info.scratchEntry = entry;

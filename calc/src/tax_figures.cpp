@@ -155,10 +155,12 @@ void shareTaxFields(TDekAktieAvanceUdskrift& out) {
     for (int p = 0; p < 2; ++p) {
         double tab = 0;
         for (const auto& rec : st->Salg[p].Rec)
-            for (const auto& d : rec.Datoer)
-                if (d.Art() == 12)
-                    for (std::size_t n = 1; n < d.Linier.size(); ++n)
-                        tab += d.Linier[n].Avance;
+            for (const auto& d : rec.Datoer) {
+                const auto linier = rec.LinierAf(d);
+                if (ArtAf(linier) == 12)
+                    for (std::size_t n = 1; n < linier.size(); ++n)
+                        tab += linier[n].Avance;
+            }
         if (p == 0)
             out.FeltTabUdskrift.P1 = tab;
         else

@@ -94,7 +94,8 @@ TEST(KalkyleBondBookingRules, SmallAmountRuleClearsTheCurrentKiLinesOnce) {
     EXPECT_NEAR(f.row().SkatLinie(0, 2, kKI), 1500, 1e-9);
     AnvendBagatelgraense(f.state(), 0);
     EXPECT_DOUBLE_EQ(f.row().SkatLinie(0, 2, kKI), 0);
-    EXPECT_EQ(f.state().Salg[0].Rec[0].Datoer[0].Linier[1].Beskatning, kUnderBagatelgraense);
+    const TSalgRec& rec = f.state().Salg[0].Rec[0];
+    EXPECT_EQ(rec.LinierAf(rec.Datoer[0])[1].Beskatning, kUnderBagatelgraense);
     // The gains computation makes the lines anew and allows the rule once more.
     BeregnAvanceObligation(f.state(), 0, 0);
     EXPECT_NEAR(f.row().SkatLinie(0, 2, kKI), 1500, 1e-9);
