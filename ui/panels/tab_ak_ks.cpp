@@ -266,75 +266,12 @@ void TfTabAkKs::splitCheck(TBevagelseAktie* movement) {
     share->Assign(*copy, 1, 0, 0);
 }
 
-void TfTabAkKs::DeleteSelected() {
-    TKunde* k = GetKunde();
-    if (!k || !Manager) {
-        EnableButtons(true);
-        return;
-    }
-    const TLine* line = Manager->GetActiveLine();
-    if (!line) {
-        EnableButtons(true);
-        return;
-    }
-    if (TBevagelseAktie* movement = line->DataAs<TBevagelseAktie>()) {
-        auto* share = dynamic_cast<TAktie*>(movement->Owner());
-        if (line->LineDef->Name == "LINE2_C" || !share) {
-            EnableButtons(true);
-            return;
-        }
-        if (ShowMessage("Ønsker du at slette den valgte bevægelse?", MsgDlgType::Confirmation,
-                        mbYes | mbNo) != mrYes) {
-            EnableButtons(true);
-            return;
-        }
-        // Tried on a copy first: the selected movement, found by its place.
-        std::string message;
-        if (CanDeleteBevaegelse(*share, share->Bevaegelser().IndexOf(movement), message)) {
-            share->DeleteBevaegelse(movement);
-            share->SletAarligOplUdenBevaegelser();
-            share->CreateAutoSkiftBevaegelser();
-            share->BeregnAarlige = true;
-            if (share->CountBevaegelser(2) == 0 &&
-                ShowMessage("Aktien med ISIN-koden " + share->Fondskode +
-                                " har nu ingen bevægelser. Ønskes aktiens stamoplysninger også slettet?",
-                            MsgDlgType::Warning, mbYes | mbNo) == mrYes)
-                k->DeleteAktie(share);
-            if (RefreshTreeCounts)
-                RefreshTreeCounts();
-        } else {
-            ShowSletningFejl(message);
-        }
-        Rebuild = true;
-        ActivatePanel();
-    } else if (TAktie* share = line->DataAs<TAktie>()) {
-        if (ConfirmDeletePapir(*share, "aktie")) {
-            k->DeleteAktie(share);
-            Rebuild = true;
-            if (RefreshTreeCounts)
-                RefreshTreeCounts();
-            ActivatePanel();
-        }
-    }
-    EnableButtons(true);
+TfTabPapirKS::DeleteWords TfTabAkKs::DeleteWordsOf() const {
+    return {"Aktien", "aktiens", "aktie", "aktier"};
 }
 
-void TfTabAkKs::DeleteAllOthers() {
-    TKunde* k = GetKunde();
-    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
-    TAktie* share = line ? line->DataAs<TAktie>() : nullptr;
-    if (k && share &&
-        ShowMessage(
-            "Ønsker du at slette alle andre aktier end den valgte?\r\n(Obs. dette gælder også evt. anden "
-            "person)",
-            MsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-        k->DeleteAktierExcept(share->Fondskode);
-        Rebuild = true;
-        if (RefreshTreeCounts)
-            RefreshTreeCounts();
-        ActivatePanel();
-    }
-    EnableButtons(true);
+void TfTabAkKs::DropAllOthers(TKunde& k, const std::string& code) {
+    k.DeleteAktierExcept(code);
 }
 
 } // namespace kursvang

@@ -111,74 +111,19 @@ void TfTabObKS::DropSecurity(TKunde& k, TVaerdiPapir* security) {
 }
 
 void TfTabObKS::DeleteSelected() {
-    Guard([this] { deleteSelected(); });
-}
-
-void TfTabObKS::deleteSelected() {
-    TKunde* k = GetKunde();
-    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
-    if (!k || !line) {
-        EnableButtons(true);
-        return;
-    }
-    if (TBevagelseObligation* movement = line->DataAs<TBevagelseObligation>()) {
-        auto* bond = dynamic_cast<TObligation*>(movement->Owner());
-        if (!bond || ShowMessage("Ønsker du at slette den valgte bevægelse?", MsgDlgType::Confirmation,
-                                 mbYes | mbNo) != mrYes) {
-            EnableButtons(true);
-            return;
-        }
-        // Tried on a copy first: the selected movement, found by its place.
-        std::string message;
-        if (CanDeleteBevaegelse(*bond, bond->Bevaegelser().IndexOf(movement), message)) {
-            bond->DeleteBevaegelse(movement);
-            bond->SletAarligOplUdenBevaegelser();
-            bond->BeregnAarlige = true;
-            if (bond->CountBevaegelser(2) == 0 &&
-                ShowMessage(
-                    "Obligationen med ISIN-koden " + bond->Fondskode +
-                        " har nu ingen bevægelser. Ønskes obligationens stamoplysninger også slettet?",
-                    MsgDlgType::Warning, mbYes | mbNo) == mrYes)
-                k->DeleteObligation(bond);
-            if (RefreshTreeCounts)
-                RefreshTreeCounts();
-        } else {
-            ShowSletningFejl(message);
-        }
-        Rebuild = true;
-        ActivatePanel();
-    } else if (TObligation* bond = line->DataAs<TObligation>()) {
-        if (ConfirmDeletePapir(*bond, "obligation")) {
-            k->DeleteObligation(bond);
-            Rebuild = true;
-            if (RefreshTreeCounts)
-                RefreshTreeCounts();
-            ActivatePanel();
-        }
-    }
-    EnableButtons(true);
+    Guard([this] { TfTabPapirKS::DeleteSelected(); });
 }
 
 void TfTabObKS::DeleteAllOthers() {
-    Guard([this] { deleteAllOthers(); });
+    Guard([this] { TfTabPapirKS::DeleteAllOthers(); });
 }
 
-void TfTabObKS::deleteAllOthers() {
-    TKunde* k = GetKunde();
-    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
-    TObligation* bond = line ? line->DataAs<TObligation>() : nullptr;
-    if (k && bond &&
-        ShowMessage(
-            "Ønsker du at slette alle andre obligation end den valgte?\r\n(Obs. dette gælder også evt. "
-            "anden person)",
-            MsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
-        k->DeleteObligationerExcept(bond->Fondskode);
-        Rebuild = true;
-        if (RefreshTreeCounts)
-            RefreshTreeCounts();
-        ActivatePanel();
-    }
-    EnableButtons(true);
+TfTabPapirKS::DeleteWords TfTabObKS::DeleteWordsOf() const {
+    return {"Obligationen", "obligationens", "obligation", "obligation"};
+}
+
+void TfTabObKS::DropAllOthers(TKunde& k, const std::string& code) {
+    k.DeleteObligationerExcept(code);
 }
 
 } // namespace kursvang

@@ -436,6 +436,72 @@ void TfTabPapirKS::NewSecurity() {
     ActivatePanel();
 }
 
+void TfTabPapirKS::DeleteSelected() {
+    TKunde* k = GetKunde();
+    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
+    if (!k || !line) {
+        EnableButtons(true);
+        return;
+    }
+    const DeleteWords words = DeleteWordsOf();
+    if (TBevagelse* movement = MovementOf(*line)) {
+        auto* security = dynamic_cast<TVaerdiPapir*>(movement->Owner());
+        // Automatic movements are not deleted by hand.
+        if (!MovementEditable(*line) || !security ||
+            ShowMessage("Ønsker du at slette den valgte bevægelse?", MsgDlgType::Confirmation,
+                        mbYes | mbNo) != mrYes) {
+            EnableButtons(true);
+            return;
+        }
+        // Tried on a copy first: the selected movement, found by its place.
+        std::string message;
+        if (CanDeleteBevaegelse(*security, security->Bevaegelser().IndexOf(movement), message)) {
+            security->DeleteBevaegelse(movement);
+            security->SletAarligOplUdenBevaegelser();
+            RefreshAutoMovements(*security);
+            security->BeregnAarlige = true;
+            if (security->CountBevaegelser(2) == 0 &&
+                ShowMessage(words.Definite + " med ISIN-koden " + security->Fondskode +
+                                " har nu ingen bevægelser. Ønskes " + words.Genitive +
+                                " stamoplysninger også slettet?",
+                            MsgDlgType::Warning, mbYes | mbNo) == mrYes)
+                DropSecurity(*k, security);
+            if (RefreshTreeCounts)
+                RefreshTreeCounts();
+        } else {
+            ShowSletningFejl(message);
+        }
+        Rebuild = true;
+        ActivatePanel();
+    } else if (TVaerdiPapir* security = SecurityOf(*line)) {
+        if (ConfirmDeletePapir(*security, words.Singular)) {
+            DropSecurity(*k, security);
+            Rebuild = true;
+            if (RefreshTreeCounts)
+                RefreshTreeCounts();
+            ActivatePanel();
+        }
+    }
+    EnableButtons(true);
+}
+
+void TfTabPapirKS::DeleteAllOthers() {
+    TKunde* k = GetKunde();
+    const TLine* line = Manager ? Manager->GetActiveLine() : nullptr;
+    TVaerdiPapir* security = line ? SecurityOf(*line) : nullptr;
+    if (k && security &&
+        ShowMessage("Ønsker du at slette alle andre " + DeleteWordsOf().Others +
+                        " end den valgte?\r\n(Obs. dette gælder også evt. anden person)",
+                    MsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
+        DropAllOthers(*k, security->Fondskode);
+        Rebuild = true;
+        if (RefreshTreeCounts)
+            RefreshTreeCounts();
+        ActivatePanel();
+    }
+    EnableButtons(true);
+}
+
 void TfTabPapirKS::UnfoldAll() {
     if (!Manager)
         return;

@@ -200,6 +200,38 @@ private slots:
         QVERIFY(k->FindAktie("DK0000000003"));
     }
 
+    void automaticLinesStayAndAllOthersAsksAboutShares() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        k->Beskatning = 2;
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        Bev(*a, D(2015, 6, 1), -100)->AutoSkift = true;
+        Bev(*NyAktie(*k, "DK0000000002", "Beta"), D(2015, 1, 5), 100);
+        Panel p(*k);
+        p.panel.UnfoldAll();
+        int automatic = -1;
+        for (int r = 0; r < p.panel.Manager->LineCount(); ++r)
+            if (p.panel.Manager->Line(r).LineDef->Name == "LINE2_C")
+                automatic = r;
+        QVERIFY(automatic >= 0);
+        // An automatic status change is not deleted, and nothing is asked.
+        p.panel.Table->SetActiveCell(automatic, 1);
+        const std::size_t asked = ui.shown.size();
+        p.panel.DeleteSelected();
+        QCOMPARE(ui.shown.size(), asked);
+        QCOMPARE(a->CountBevaegelser(2), 2);
+        p.select("DK0000000002", "Beta");
+        ui.Answer(mrYes);
+        p.panel.DeleteAllOthers();
+        QCOMPARE(QString::fromStdString(ui.shown.back().text),
+                 QString("Ønsker du at slette alle andre aktier end den valgte?\r\n(Obs. dette gælder også "
+                         "evt. anden person)"));
+        QCOMPARE(k->CountAktier(true), 1);
+        QVERIFY(k->FindAktie("DK0000000002"));
+    }
+
     void aFailingDialogShowsItsMessageAndRebuilds() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

@@ -18,8 +18,6 @@ class TfTabAkKs : public TfTabPapirKS {
 public:
     explicit TfTabAkKs(QWidget* parent = nullptr);
 
-    void DeleteSelected() override;
-    void DeleteAllOthers() override;
     // The edit buttons, and the exchange and split while there are shares.
     void EnableButtons(bool enable) override;
 
@@ -63,6 +61,8 @@ protected:
     TVaerdiPapir* AddSecurity(TKunde& k, std::unique_ptr<TVaerdiPapir> security) override;
     void DropSecurity(TKunde& k, TVaerdiPapir* security) override;
     void RefreshAutoMovements(TVaerdiPapir& security) override;
+    DeleteWords DeleteWordsOf() const override;
+    void DropAllOthers(TKunde& k, const std::string& code) override;
 
 private:
     void splitCheck(TBevagelseAktie* movement);

@@ -47,10 +47,10 @@ protected:
     std::unique_ptr<TVaerdiPapir> CreateSecurity(TKunde& k) override;
     TVaerdiPapir* AddSecurity(TKunde& k, std::unique_ptr<TVaerdiPapir> security) override;
     void DropSecurity(TKunde& k, TVaerdiPapir* security) override;
+    DeleteWords DeleteWordsOf() const override;
+    void DropAllOthers(TKunde& k, const std::string& code) override;
 
 private:
-    void deleteSelected();
-    void deleteAllOthers();
     std::vector<TOblLine> lines_;
 };
 

@@ -6,8 +6,9 @@
 // selected line, the unfolded securities remembered, the commit, and the
 // flows both kinds of security share (showing the open customer, a new
 // security with its first movement, editing a line, the master data of an
-// existing security handed back by its dialog). Each kind fills in the
-// hooks: its list, lines, dialogs and how the customer adds and drops one.
+// existing security handed back by its dialog, deleting a movement, a
+// security or all others). Each kind fills in the hooks: its list, lines,
+// dialogs, the words of its questions and how the customer adds and drops one.
 
 #include "kursvang/foundation_qt/business_forms.h"
 #include "kursvang/model/enums.h"
@@ -51,8 +52,12 @@ public:
     void InsertMovement() override;
     // The selected movement's dialog, or the selected security's master data.
     void EditSelected() override;
-    void DeleteSelected() override {}
-    virtual void DeleteAllOthers() {}
+    // The selected movement, when what is left still validates (and then,
+    // with none left, the security's master data if the user wants), or the
+    // selected security with all its movements.
+    void DeleteSelected() override;
+    // Every other security of the kind, for both persons.
+    virtual void DeleteAllOthers();
     // A new security: its master data, then its first movement; it goes
     // again when either is not accepted.
     void NewPaper() override;
@@ -132,6 +137,16 @@ protected:
     virtual void DropSecurity(TKunde& k, TVaerdiPapir* security) = 0;
     // Makes again what a security derives from its own data after it changed.
     virtual void RefreshAutoMovements(TVaerdiPapir&) {}
+    // The kind's words in the delete questions.
+    struct DeleteWords {
+        std::string Definite; // the security, as in "Aktien med ISIN-koden"
+        std::string Genitive; // as in "aktiens stamoplysninger"
+        std::string Singular; // as in "den valgte aktie"
+        std::string Others;   // as in "alle andre aktier"
+    };
+    virtual DeleteWords DeleteWordsOf() const = 0;
+    // Drops every security of the kind from `k` but the one with ISIN code `code`.
+    virtual void DropAllOthers(TKunde& k, const std::string& code) = 0;
 
     // The security of the active line, or the owner of its movement.
     TVaerdiPapir* SelectedSecurity() const;
