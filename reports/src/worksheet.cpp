@@ -147,6 +147,9 @@ void TMSExcel::SetCellValue(int row, int col, const ExcelValue& value) {
         break;
     }
     cell.value = value;
+    // A workbook shows a negative zero as "-0"; every zero is written as 0.
+    if (cell.value.kind != ExcelValue::Text && cell.value.number == 0)
+        cell.value.number = 0.0;
     workbook_->Set(row, col, std::move(cell));
     saved_ = false;
 }
@@ -249,6 +252,9 @@ std::optional<std::string> FinishSpreadsheet(TMSExcel& excel) {
                 ui->ShowError("Regnearket kunne ikke gemmes i \"" + path + "\":\n" + excel.LastError());
             }
         }
+    } else {
+        // An export that cannot ask where to save must not end as if it had saved.
+        ShowMessage(kIngenGemDialog, MsgDlgType::Error);
     }
     excel.DisplayAlerts = false;
     excel.Disconnect();

@@ -195,14 +195,15 @@ void TfTreeMain::registerProgramDialogs() {
         dialogs.RegisterSimple(dlg::PrinterSetup, [done](QWidget* owner, const DialogCall&) {
             return done(services::ExecutePrinterSetup(owner));
         });
+    // Every export of the program (tables, the report choice, the report list) asks with one save dialog.
+    reports::InstallSpreadsheetSaveDialog();
     if (!dialogs.Has(dlg::ExcelExport))
-        dialogs.RegisterSimple(dlg::ExcelExport, [done](QWidget* owner, const DialogCall& call) {
+        dialogs.RegisterSimple(dlg::ExcelExport, [done](QWidget*, const DialogCall& call) {
             const auto* papirer = dynamic_cast<const TBusinessObjList*>(call.Object);
             if (!papirer)
                 return done(false);
-            reports::RunPapirExcelEksport(owner, *papirer,
-                                          call.Mode == 1 ? reports::PapirExport::AarligOpl
-                                                         : reports::PapirExport::Bevaegelser);
+            reports::RunPapirExcelEksport(*papirer, call.Mode == 1 ? reports::PapirExport::AarligOpl
+                                                                   : reports::PapirExport::Bevaegelser);
             return done(true);
         });
     if (!dialogs.Has(dlg::DataFolders))
@@ -336,7 +337,8 @@ void TfTreeMain::registerProgramDialogs() {
     // The report choice with every report of the program.
     if (!dialogs.Has(dlg::Print))
         RegisterPrintValgDialog(dialogs);
-    SetIndgangsvaerdierRunner([this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
+    SetIndgangsvaerdierRunner(
+        [this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
     // The standard print codes print the persons of the customer this window has open.
     reports::InstallKundeStamdataSource([this]() -> const TKunde* { return WorkingKunde(); });
 }

@@ -1,6 +1,7 @@
 // "Valg af udskrifter" offscreen on the fixture customers: the boxes mirror
-// the rules, print, preview and export go through the report table, the
-// report list opens for two choices, and the settings are kept on closing.
+// the rules, print and preview go through the report table, the report list
+// opens for two choices, and the settings are kept on closing. The export as
+// the program wires it is tested with the main window (test_report_export).
 #include "../../foundation_qt/qt_test_env.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
@@ -10,7 +11,6 @@
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/recording_canvas.h"
 #include "kursvang/reports/gains_notes_reports.h"
-#include "kursvang/reports/qt/export_commands.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
@@ -62,22 +62,6 @@ public:
     print::RecordingCanvas canvas;
     int shown = 0;
     int answer = 1;
-};
-
-class SaveUi final : public SpreadsheetUi {
-public:
-    explicit SaveUi(std::string file)
-        : file_(std::move(file)) {}
-    int asked = 0;
-    std::optional<std::string> AskSaveFileName(const std::string&) override {
-        ++asked;
-        return file_;
-    }
-    void ShowInfo(const std::string& m) override { infos.push_back(m); }
-    std::vector<std::string> infos;
-
-private:
-    std::string file_;
 };
 
 } // namespace
@@ -267,29 +251,17 @@ private slots:
         QVERIFY(dlg->isVisible());
     }
 
-    void exportAsksOnceForOneChoiceAndOncePerReportFromTheList() {
+    void emptySettingsStartWithWholeKronerAndZerosSuppressed() {
+        // The program's report settings as they are at start, and nothing stored under "Print".
+        ReportSettings() = TReportSettings{};
         auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
-        SaveUi save(dir->File("rapport.xlsx"));
-        ScopedSpreadsheetUi scopedSheet(save);
         auto dlg = open(*kunde);
-        click(dlg->AktiePage.boxes[int(ChoiceBox::StamOpl)]);
-        click(dlg->ExcelEksportBtn);
-        QCOMPARE(save.asked, 1);
-        QVERIFY(std::filesystem::exists(dir->File("rapport.xlsx")));
-        QCOMPARE(calls, (std::vector<std::string>{"export 1"}));
-
-        click(dlg->ObligationPage.boxes[int(ChoiceBox::StamOpl)]);
-        dlg->ShowList = [&](TfShowPrint& list) {
-            list.show();
-            QVERIFY(list.TilRegneark);
-            click(list.ShowBtn);
-            list.PrintListBox->setCurrentRow(1);
-            click(list.ShowBtn);
-            list.close();
-        };
-        click(dlg->ExcelEksportBtn);
-        QCOMPARE(save.asked, 3);
-        QCOMPARE(calls, (std::vector<std::string>{"export 1", "export 1", "export 17"}));
+        QCOMPARE(dlg->cbDec->currentText(), QStringLiteral("0"));
+        QVERIFY(dlg->UndertrykZeroChk->isChecked());
+        QVERIFY(dlg->GrafikChk->isChecked());
+        QCOMPARE(ReportSettings().AntalDecimaler, 0);
+        QVERIFY(ReportSettings().UndertrykZero);
+        QVERIFY(!ReportSettings().UdenGrafik);
     }
 
     void fontAndLayoutSettingsAreKept() {

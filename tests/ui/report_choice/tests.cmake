@@ -1,3 +1,8 @@
 # The report choice window "Valg af udskrifter".
 kursvang_add_test(NAME test_ui_print_valg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_print_valg.cpp
     LIBS ui report_fixture LABEL reports QT)
+# The export through the main window's own wiring: the save dialog "Gem regneark" as the program installs it.
+if(TARGET demo_data)
+    kursvang_add_test(NAME test_ui_report_export SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_export.cpp
+        LIBS ui demo_data LABEL reports QT)
+endif()

@@ -101,7 +101,7 @@ public:
     void SaveWorkbookAs(const std::string& fileName);
     /// Rows 1..65536 and columns 1..256; outside them LastResult is 8 or 9
     /// and the cell is still written (the .xlsx holds more). A text gets the
-    /// format "@"; a number keeps the cell's format.
+    /// format "@"; a number keeps the cell's format; a negative zero is kept as 0.
     void SetCellValue(int row, int col, const ExcelValue& value);
     /// A date cell ("dd-mm-yyyy") or a date-and-time cell ("dd-mm-yyyy hh:mm:ss").
     void SetDateCell(int row, int col, double day, bool withTime);
@@ -135,9 +135,14 @@ public:
     virtual void ShowInfo(const std::string& message);
     virtual void ShowError(const std::string& message);
 };
-/// Installs the user interface of exports (not owned); nullptr: exports save nothing.
+/// Installs the user interface of exports (not owned); nullptr: an export
+/// saves nothing and says so.
 void SetSpreadsheetUi(SpreadsheetUi* ui);
 SpreadsheetUi* GetSpreadsheetUi();
+
+/// What an export says when no save dialog is installed.
+inline constexpr const char* kIngenGemDialog =
+    "Regnearket blev ikke gemt: programmet har ingen dialog til at vælge filen.";
 
 /// The save dialog's filter.
 inline constexpr const char* kXlsxFilter = "Microsoft Excel Workbook (*.xlsx)";

@@ -1,0 +1,32 @@
+#pragma once
+// A report of a customer written to a file without the report choice window:
+// chosen as the window chooses it when the user checks only its box, built
+// and printed into a PDF or pictures, or written into a workbook. For the
+// snapshot tool, the tests that read reports back and the demo's checks.
+
+#include "kursvang/reports/report_choices.h"
+
+#include <cstdint>
+#include <string>
+
+namespace kursvang {
+class TKunde;
+}
+
+namespace kursvang::reports {
+
+/// Report `nr` chosen with the window's first values (the years 2016, the
+/// customer's accounting period, the first principle of the notes) for
+/// `person`. Empty for the numbers no box chooses (5, 12, 22) and for a
+/// gains report of a person without sales.
+TPrValgListObj StandardValg(int nr, TKunde& kunde, std::uint8_t person);
+
+/// Builds report `nr` for `person` from `choices` and writes it to `outFile`:
+/// a PDF (".pdf"), pictures of the pages (".png") or a worksheet (".xlsx").
+/// `folder` holds the header and footer definition files. The customer's
+/// calculations run through the installed calculation bridge. Raises when
+/// the file cannot be written.
+void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
+                     const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);
+
+} // namespace kursvang::reports
