@@ -198,7 +198,14 @@ void TDocuObj::WrapEndingLine() {
     if (ResetLineMetrics(), IsZero(LineMetrics.Ascent + LineMetrics.Descent)) {
         return;
     }
-    RowMetricsResult rm = table->WrappedRowMetrics(*CurLine, LineMetrics.Ascent, LineMetrics.Descent);
+    // The row is measured by its own table (the last one its codes name): a row
+    // written into a table of its own, as a table heading is, keeps its own row
+    // height rather than that of the table written before it.
+    const TTableObj* own = table.get();
+    for (const auto& c : CurLine->Codes)
+        if (const auto* t = dynamic_cast<const TTableObj*>(c.get()))
+            own = t;
+    RowMetricsResult rm = own->WrappedRowMetrics(*CurLine, LineMetrics.Ascent, LineMetrics.Descent);
     auto rec = std::make_unique<TCodeWrap0Obj>();
     rec->LineHeight = static_cast<float>(rm.Height);
     rec->BaseLinePos = static_cast<float>(rm.BaseLine);
@@ -601,8 +608,14 @@ void TDocuObj::PlaceBlockLine(TBlockObj& block, std::unique_ptr<TLineObj> line) 
     double footH = CurFooter->Page->Height_Page;
     double headH = CurHeader->Page->Height_Page;
     bool fits = InsideProtectBlock(block) || headH + CurY + line->Height_Line + footH <= PrintHeight;
+    // A line keeps the place of its text within its height that it was given
+    // where it was written: a table row's text stays in the middle of a fixed
+    // row height (or on the first line of a wrapped row) rather than dropping
+    // to the row's bottom because the row was kept together with others.
     if (TCodeWrap0Obj* w = WrapRecord(*line)) {
         line->PosFromTop = CurY + w->BaseLinePos;
+    } else if (line->LineTop > 0 && line->LineTop < line->Height_Line) {
+        line->PosFromTop = CurY + line->LineTop;
     } else {
         line->PosFromTop = CurY + line->Height_Line - line->MaxDescent;
     }

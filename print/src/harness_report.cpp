@@ -78,8 +78,11 @@ void HarnessReport::Build() {
                            {false}, {0}, {1}, {0}, {0});
     builder_.DefineSection("Række", 3, 0.5, {1.5, 8.0, 4.0}, {0, 0, 2}, {PrintFont{"Arial", 10, 0}}, {false},
                            {0}, {0}, {0}, {0});
+    // As the program's reports do: the heading recorded for the following pages,
+    // and the same heading as the first page's first table row.
+    builder_.AddSection(skTableHead, "Overskrift", {"Nr.", "Papir", "Kursværdi"});
+    builder_.AddSection(skBody, "Overskrift", {"Nr.", "Papir", "Kursværdi"});
     for (int page = 1; page <= pages_; ++page) {
-        builder_.AddSection(skTableHead, "Overskrift", {"Nr.", "Papir", "Kursværdi"});
         builder_.StartBlockProtect();
         for (int row = 1; row <= 8; ++row) {
             int n = (page - 1) * 8 + row;

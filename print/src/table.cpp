@@ -250,52 +250,47 @@ RowMetricsResult TTableObj::RowMetrics(double ascent, double descent, bool useFi
 }
 
 RowMetricsResult TTableObj::WrappedRowMetrics(const TLineObj& line, double ascent, double descent) const {
+    // A row with wrapped cells reads like a row of one line that goes on
+    // downwards: its first line stands where a one-line row of the same table
+    // puts its text (in the middle of a fixed row height), the texts that did
+    // not wrap stand on that first line, and the row grows below by the further
+    // lines, keeping the space a one-line row has under its text.
+    const RowMetricsResult single = RowMetrics(ascent, descent);
+    const double above = single.BaseLine - ascent;
+    const double below = single.Height - single.BaseLine - descent;
     bool any = false;
-    double wh = 0;
-    double wb = 0;
+    double firstBase = single.BaseLine;
+    double bottom = single.BaseLine + descent;
     for (const auto& code : line.Codes) {
         const auto* w = ExactCast<TCodeWrapObj>(code.get());
         if (!w || w->PartCount() <= 1) {
             continue;
         }
-        double f = double(w->Ascent) + double(w->Descent);
-        double n = static_cast<double>(w->PartCount());
-        double gap = Rec.CellLineGap;
-        double h = f * n * (1 + gap) + f * (double(Rec.CellUpFact) + double(Rec.CellDownFact) - gap);
-        double b = h - f * double(Rec.CellDownFact) - double(w->Descent);
-        if (!any || h > wh) {
-            wh = h;
-        }
-        if (!any || b > wb) {
-            wb = b;
-        }
         any = true;
+        firstBase = std::max(firstBase, above + double(w->Ascent));
     }
     if (!any) {
-        return RowMetrics(ascent, descent);
+        return single;
     }
-    RowMetricsResult n = RowMetrics(ascent, descent, false);
-    if (wb < n.BaseLine) {
-        wh += n.BaseLine - wb;
-        wb = n.BaseLine;
+    for (const auto& code : line.Codes) {
+        const auto* w = ExactCast<TCodeWrapObj>(code.get());
+        if (!w || w->PartCount() <= 1) {
+            continue;
+        }
+        const double step = (double(w->Ascent) + double(w->Descent)) * (1 + double(Rec.CellLineGap));
+        const double lastBase = firstBase + step * static_cast<double>(w->PartCount() - 1);
+        bottom = std::max(bottom, lastBase + double(w->Descent));
     }
-    if (wh < n.Height) {
-        wb += n.Height - wh;
-        wh = n.Height;
-    }
-    if (wh - wb < n.Height - n.BaseLine) {
-        wh = wb + n.Height - n.BaseLine;
-    }
-    return {wh, wb};
+    return {std::max(single.Height, bottom + below), firstBase};
 }
 
-bool TTableObj::PartBaseLine(const TCodeWrapObj& wrap, int partNo, double lastBase, double& base) const {
+bool TTableObj::PartBaseLine(const TCodeWrapObj& wrap, int partNo, double firstBase, double& base) const {
     int count = static_cast<int>(wrap.PartCount());
     if (partNo > count) {
         return false;
     }
-    base = lastBase -
-           (count - partNo) * (double(wrap.Ascent) + double(wrap.Descent)) * (1 + double(Rec.CellLineGap));
+    base = firstBase +
+           (partNo - 1) * (double(wrap.Ascent) + double(wrap.Descent)) * (1 + double(Rec.CellLineGap));
     return true;
 }
 

@@ -39,11 +39,11 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
         if (!aktie || !aktie->IsUndergruppeValgt())
             continue;
         ForHverAfsluttendeLinie(aktie->GetNySalgPerson(k.person), [&](const TAvanceObj& line) {
-            // The calculation keeps these three with the sign opposite to the sales sum.
-            frame.AddSecurityRow({ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
-                                  ReportCell::Amount(line.SalgsSum), ReportCell::Amount(-line.AnskfSum),
-                                  ReportCell::Amount(-line.SkattefriUdbytte),
-                                  ReportCell::Amount(-line.Nedslag), ReportCell::Amount(line.Avance)});
+            frame.AddSecurityRow(
+                {ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
+                 ReportCell::Amount(line.SalgsSum), ReportCell::Amount(FradragSomVist(line.AnskfSum)),
+                 ReportCell::Amount(FradragSomVist(line.SkattefriUdbytte)),
+                 ReportCell::Amount(FradragSomVist(line.Nedslag)), ReportCell::Amount(line.Avance)});
         });
     }
     frame.AddTotalsRow();
@@ -124,16 +124,17 @@ void DetaljeRaekker(RapportRaekker& r, const DetaljeLinie& shown, bool selskab, 
         r.VariantRow({ExcelValue::OfText(shown.label), ExcelValue::OfText(shown.dato),
                       ExcelValue::OfNumber(line.NomSalg), ExcelValue::OfText(DatoMedPunktum(line.KursDato)),
                       ExcelValue::OfNumber(line.Kurs), ExcelValue::OfNumber(line.SalgsSum),
-                      ExcelValue::OfNumber(line.AnskfSum), ExcelValue::OfNumber(line.SkattefriUdbytte),
-                      ExcelValue::OfNumber(line.Nedslag), ExcelValue::OfNumber(line.Avance)});
+                      ExcelValue::OfNumber(FradragSomVist(line.AnskfSum)),
+                      ExcelValue::OfNumber(FradragSomVist(line.SkattefriUdbytte)),
+                      ExcelValue::OfNumber(FradragSomVist(line.Nedslag)), ExcelValue::OfNumber(line.Avance)});
         return;
     }
     const std::string nom = FormatAmountSuppressZero(dec, line.NomSalg);
     const std::string kurs = FormatAmountSuppressZero(dec, line.Kurs);
     const std::string salgsSum = FormatAmountSuppressZero(dec, line.SalgsSum);
-    const std::string anskf = FormatAmountSuppressZero(dec, line.AnskfSum);
-    const std::string udbytte = FormatAmountSuppressZero(dec, line.SkattefriUdbytte);
-    const std::string nedslag = FormatAmountSuppressZero(dec, line.Nedslag);
+    const std::string anskf = FormatAmountSuppressZero(dec, FradragSomVist(line.AnskfSum));
+    const std::string udbytte = FormatAmountSuppressZero(dec, FradragSomVist(line.SkattefriUdbytte));
+    const std::string nedslag = FormatAmountSuppressZero(dec, FradragSomVist(line.Nedslag));
     const std::string avance = FormatAmountSuppressZero(dec, line.Avance);
     const std::string kursDato = DatoMedPunktum(line.KursDato);
     if (!shown.raster) {

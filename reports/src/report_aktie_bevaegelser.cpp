@@ -22,6 +22,8 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
     frame.AddBlank(0.25);
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
     kunde.Beregn(1);

@@ -23,6 +23,8 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
                        DatoMedPunktum(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
     kunde.Beregn(1);

@@ -51,6 +51,8 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
     frame.AddBlank(0.25);
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
     kunde.Beregn(1);
     const int decimaler = ReportSettings().AntalDecimaler;

@@ -44,6 +44,8 @@ void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
                        {"Gennemsnitsmetoden er anvendt"});
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = statusDato;
     kunde.AvanceTilDato = statusDato;
     kunde.Beregn(1);

@@ -5,6 +5,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/vaerdi_papir.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -60,6 +61,11 @@ std::string GetIndkomstAarPeriodeTekst(const TKunde& kunde, const std::string& f
     const int til = std::atoi(tilAar.c_str());
     return " (" + DateToDanishText(MoveDateToYear(fra, kunde.GetStartDato())) + " - " +
            DateToDanishText(MoveDateToYear(til, kunde.GetSlutDato())) + ")";
+}
+
+double FradragSomVist(double beloeb) {
+    // fabs(-0.0) is +0.0, so a stored negative zero is shown and summed as 0.
+    return std::fabs(beloeb);
 }
 
 void ForHverAfsluttendeLinie(const TNySalgPerson* salg, const std::function<void(const TAvanceObj&)>& row) {

@@ -40,6 +40,13 @@ void AabnAvanceoversigt(ReportFrame& frame, const RapportKontekst& k, const std:
 void AabnDetaljeretAvance(RapportRaekker& r, const std::string& papirer, double fraDato, double tilDato,
                           const std::vector<std::string>& headings);
 
+/// A sale's acquisition sum, tax-free dividend or reduction as the gains
+/// reports show and sum it. These are set against the sales sum and are never
+/// negative in a report, whichever sign the calculation keeps them with: a
+/// sale of 1.000 with an acquisition of 800 shows 800 whether 800 or -800 was
+/// stored. Zero is 0, never -0.
+double FradragSomVist(double beloeb);
+
 /// Calls `row` for every line that closes a sale of the person's sales (none without sales).
 void ForHverAfsluttendeLinie(const TNySalgPerson* salg, const std::function<void(const TAvanceObj&)>& row);
 

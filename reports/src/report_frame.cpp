@@ -106,7 +106,11 @@ std::string GetReportTitle(int reportNo) {
 }
 
 std::string FormatReportAmount(int decimals, double value) {
-    return FormatReal(0, decimals, true, value);
+    std::string text = FormatReal(0, decimals, true, value);
+    // A small negative amount rounds to zero; a report shows that zero as 0, never -0.
+    if (!text.empty() && text.front() == '-' && text.find_first_not_of("-0,.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 std::string ZeroTextToEmpty(const std::string& text) {

@@ -27,6 +27,8 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
                        DatoMedPunktum(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
     kunde.Beregn(2);
@@ -71,6 +73,8 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
     frame.AddBlank(0.25);
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
     kunde.Beregn(2);

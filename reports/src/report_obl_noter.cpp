@@ -24,6 +24,8 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
                        KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(kunde.RgnSkPrincip)));
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
     kunde.Beregn(2);
     TekstRaekker raekker(frame, kolonner);

@@ -44,6 +44,8 @@ void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
                        PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
+    // The calculation and the figures it leaves are the report's person's, whoever is selected.
+    BeregningsScope scope(kunde, person);
     kunde.AvanceFraDato = statusDato;
     kunde.AvanceTilDato = statusDato;
     kunde.Beregn(2);

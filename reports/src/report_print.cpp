@@ -7,7 +7,16 @@ namespace kursvang::reports {
 void AttachReport(print::TProgPrint& print, print::THiPrintNT& builder, std::string folder,
                   const TKunde* kunde, std::string kundeFilSti) {
     builder.ProgPrint = &print;
-    print.OnCreatePrint = [&builder](print::TProgPrint&) { builder.PrintBody(); };
+    // Without margins a table fills the sheet from edge to edge and a printer cuts its outer lines.
+    print.SetLeftMargin(kRapportMargenVenstre);
+    print.SetRightMargin(kRapportMargenHoejre);
+    print.SetTopMargin(kRapportMargenTop);
+    print.SetBotMargin(kRapportMargenBund);
+    // The first page has the first-page footer, with the program line; the others the page footer.
+    print.OnCreatePrint = [&builder](print::TProgPrint& p) {
+        p.SetFormFooterFirst();
+        builder.PrintBody();
+    };
     print.OnGetHeader = [&builder](print::TProgPrint&, bool form) {
         form ? builder.PrintFormHeader() : builder.PrintPageHeader();
     };

@@ -148,13 +148,26 @@ TEST_F(TableTest, RowHeightsAndMetrics) {
     wrap->Descent = 0.1f;
     TCodeWrapObj& w = *wrap;
     line.AddCode(std::move(wrap));
+    // Three lines of 0.4 with a gap of 5 %: the first stands where a one-line row puts its text
+    // (0.04 + 0.3), the last 2 x 0.42 below it, and 0.04 stays under it as in a one-line row.
+    // The row's base line is the first line's: the cells that did not wrap stand beside it.
     RowMetricsResult wrapped = table.WrappedRowMetrics(line, 0.3, 0.1);
     EXPECT_NEAR(wrapped.Height, 1.32, 1e-5);
-    EXPECT_NEAR(wrapped.BaseLine, 1.18, 1e-5);
+    EXPECT_NEAR(wrapped.BaseLine, 0.34, 1e-5);
     double base = 0;
-    EXPECT_TRUE(table.PartBaseLine(w, 1, 1.18, base));
-    EXPECT_NEAR(base, 1.18 - 0.84, 1e-5);
-    EXPECT_FALSE(table.PartBaseLine(w, 4, 1.18, base));
+    EXPECT_TRUE(table.PartBaseLine(w, 1, 0.34, base));
+    EXPECT_NEAR(base, 0.34, 1e-5);
+    EXPECT_TRUE(table.PartBaseLine(w, 3, 0.34, base));
+    EXPECT_NEAR(base, 0.34 + 0.84, 1e-5);
+    EXPECT_FALSE(table.PartBaseLine(w, 4, 0.34, base));
+
+    // With a fixed row height the first line of a wrapped row stands where the text of a one-line
+    // row stands (in its middle: 0.2 above), and the row grows downwards by the further lines.
+    table.SetRowHeight(0.8);
+    RowMetricsResult tall = table.WrappedRowMetrics(line, 0.3, 0.1);
+    EXPECT_NEAR(tall.BaseLine, table.RowMetrics(0.3, 0.1).BaseLine, 1e-6);
+    EXPECT_NEAR(tall.BaseLine, 0.5, 1e-5);
+    EXPECT_NEAR(tall.Height, 0.5 + 0.84 + 0.1 + 0.2, 1e-5);
 }
 
 TEST_F(TableTest, RowsShareTheirCommonLines) {

@@ -39,6 +39,19 @@ TEST_F(HarnessReportTest, EveryPageShowsItsNumberAndTheCount) {
     EXPECT_EQ(Sheets(), 3);
 }
 
+TEST_F(HarnessReportTest, EveryPageStartsItsTableWithTheColumnHeading) {
+    HarnessReport report(print, dir.Path().string(), "Jens Hansen", 3);
+    print.Print();
+    // The heading stands before the first row of every page, the first page's included.
+    std::vector<std::string> texts = Texts();
+    std::vector<std::string> order;
+    for (const auto& t : texts)
+        if (t == "Kursværdi" || t == "Papir nr. 1" || t == "Papir nr. 9" || t == "Papir nr. 17")
+            order.push_back(t);
+    EXPECT_EQ(order, (std::vector<std::string>{"Kursværdi", "Papir nr. 1", "Kursværdi", "Papir nr. 9",
+                                               "Kursværdi", "Papir nr. 17"}));
+}
+
 TEST_F(HarnessReportTest, ANameHoldingItsOwnCodePrintsOnce) {
     HarnessReport report(print, dir.Path().string(), "%Navn%", 1);
     print.Print();

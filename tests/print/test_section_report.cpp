@@ -4,6 +4,7 @@
 #include "print_test_support.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace kursvang::print::testing {
@@ -213,6 +214,100 @@ TEST_F(SectionReportTest, AHeadingOfSeveralRowsRepeatsOnTheNextPage) {
     auto a = std::find(texts.begin(), texts.end(), "Hoved A");
     ASSERT_NE(a, texts.end());
     EXPECT_EQ(*(a + 3), "Hoved B");
+}
+
+// Where a text stands below the top of its row: rows kept together on a page,
+// rows outside such a block and a row with a wrapped cell all put their (first)
+// line in the same place; a cell that did not wrap stands beside the first line.
+TEST_F(SectionReportTest, TextStandsInTheSamePlaceInEveryRow) {
+    DefineThree();
+    hp.DefineSection("Bemærkning", 2, 0.6, {1.0, 4.0}, {0}, {PrintFont{"Arial", 10, 0}}, {false}, {1}, {1},
+                     {1}, {1});
+    hp.SetSectionCellAttributes("Bemærkning", {false, true}, {false}, {clWhite}, {0.1}, {0.1});
+    hp.AddSection(skBody, "Linie", {"før"});
+    hp.StartBlockProtect();
+    hp.AddSection(skBody, "Linie", {"blok1"});
+    hp.AddSection(skBody, "Linie", {"blok2"});
+    hp.StopBlockProtect();
+    hp.AddSection(skBody, "Linie", {"efter"});
+    hp.AddSection(skBody, "Bemærkning", {"-", "et langt bemærkningsord der ombrydes over flere linjer"});
+    hp.AddBlankSection(skBody, 0.5);
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    print.Print();
+
+    // The y of every text and of every horizontal frame line, in device units.
+    std::vector<std::pair<std::string, int>> texts;
+    std::vector<int> rules;
+    for (const std::string& c : Calls()) {
+        int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (c.rfind("text ", 0) == 0) {
+            std::sscanf(c.c_str(), "text %d %d", &x1, &y1);
+            const auto a = c.find('"');
+            texts.emplace_back(c.substr(a + 1, c.find('"', a + 1) - a - 1), y1);
+        } else if (std::sscanf(c.c_str(), "line %d %d %d %d", &x1, &y1, &x2, &y2) == 4 && y1 == y2) {
+            rules.push_back(y1);
+        }
+    }
+    // A text's place (the first text that begins so): its base line below the nearest frame line above it.
+    auto below = [&](const std::string& text) {
+        for (const auto& [t, y] : texts)
+            if (t.rfind(text, 0) == 0) {
+                int top = -1;
+                for (int r : rules)
+                    if (r <= y)
+                        top = std::max(top, r);
+                return top < 0 ? -1 : y - top;
+            }
+        return -1;
+    };
+    // Frame lines snap to whole device units (600 dpi), so places may differ by a few units (0,1 mm);
+    // a text at the bottom of its row or beside a later line stands 30 units (1,3 mm) or more lower.
+    const int place = below("før");
+    ASSERT_GT(place, 0);
+    EXPECT_NEAR(below("blok1"), place, 3);
+    EXPECT_NEAR(below("blok2"), place, 3);
+    EXPECT_NEAR(below("efter"), place, 3);
+    EXPECT_NEAR(below("et "), place, 3) << "the first line of a wrapped cell";
+    EXPECT_NEAR(below("-"), place, 3) << "beside the first line of the wrapped cell";
+}
+
+TEST_F(SectionReportTest, AWrappedHeadingIsAsTallOnEveryPage) {
+    DefineThree();
+    // As in the reports: a title and a low blank row stand before the heading.
+    hp.AddSection(skBody, "Linie", {"Titel"});
+    hp.AddBlankSection(skBody, 0.25);
+    hp.AddSection(skTableHead, "Linie", {"Nr.", "Nominelt_salg"});
+    hp.AddSection(skBody, "Linie", {"Nr.", "Nominelt_salg"});
+    // Rows kept together in blocks, then rows of another layout that run onto the next page.
+    for (int b = 0; b < 4; ++b) {
+        hp.StartBlockProtect();
+        for (int i = 1; i <= 3; ++i)
+            hp.AddSection(skBody, "Linie", {"B" + std::to_string(b) + std::to_string(i)});
+        hp.StopBlockProtect();
+    }
+    hp.AddBlankSection(skBody, 0.5);
+    for (int i = 1; i <= 80; ++i)
+        hp.AddSection(skBody, "Linie", {"R" + std::to_string(i)});
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    print.Print();
+    ASSERT_GE(Sheets(), 2);
+    // From the heading's first line to the first row under it, on each page.
+    std::vector<int> gaps;
+    int heading = -1;
+    for (const std::string& c : Calls()) {
+        int x = 0, y = 0;
+        if (c.rfind("text ", 0) != 0 || std::sscanf(c.c_str(), "text %d %d", &x, &y) != 2)
+            continue;
+        if (c.find("\"Nominelt\"") != std::string::npos)
+            heading = y;
+        else if (heading >= 0 && (c.find("\"R") != std::string::npos || c.find("\"B") != std::string::npos)) {
+            gaps.push_back(y - heading);
+            heading = -1;
+        }
+    }
+    ASSERT_GE(gaps.size(), 2u);
+    for (int gap : gaps)
+        EXPECT_EQ(gap, gaps.front());
 }
 
 TEST_F(SectionReportTest, LinesAndShadesCanBeSwitchedOff) {

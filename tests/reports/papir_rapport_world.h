@@ -58,7 +58,10 @@ struct RapportVerden {
         kunde->CivilTilstand = 1;
         SetCalcBridge(&bridge);
         bridge.SetKunde(kunde.get());
+        // The figures of these tests are read with two decimals and every zero shown.
         ReportSettings() = TReportSettings{};
+        ReportSettings().AntalDecimaler = 2;
+        ReportSettings().UndertrykZero = false;
     }
     ~RapportVerden() {
         bridge.SetKunde(nullptr);

@@ -9,7 +9,9 @@
 #include "kursvang/reports/gains_notes_reports.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
+#include "report_avance_common.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace kursvang::reports {
@@ -26,8 +28,10 @@ const char* const kO2 = "DK0009923484";
 class GainsNotes : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Whole kroner with every zero shown, so that the figures read as the calculation left them.
         ReportSettings() = TReportSettings{};
         ReportSettings().AntalDecimaler = 0;
+        ReportSettings().UndertrykZero = false;
         kunde = nyKunde();
         kunde->Person2().Navn = "Bo Hansen";
         kunde->CivilTilstand = 1;
@@ -66,21 +70,28 @@ protected:
 
 // ---- Report 10 and 26: one row per sale ----
 
-TEST_F(GainsNotes, ShareGainsShowTheCostDividendAndReductionWithReversedSignAndSumThem) {
+TEST_F(GainsNotes, ShareGainsShowTheCostDividendAndReductionAsPositiveAmountsWhateverTheirStoredSign) {
+    ReportSettings().UndertrykZero = false;
     aktie(kA1, "Alfa");
     aktie(kA2, "Beta");
+    aktie(kA3, "Gamma");
+    // Alfa's costs stored against the sales sum, Gamma's with it (as our calculation keeps them):
+    // both show 800, 30 and 20. Beta's zero dividend is stored as -0 and shows 0.
     w.fake.AddSalgsLinie(0, 0, kA1, SalgsLinie(20, 4000, 1000, -800, 200, -30, -20));
     w.fake.AddSalgsLinie(0, 0, kA1, SalgsLinie(0, 4000, 1000, -800, 200)); // a purchase line: no row
-    w.fake.AddSalgsLinie(0, 0, kA2, SalgsLinie(20, 100, 500, -600, -100));
+    w.fake.AddSalgsLinie(0, 0, kA2, SalgsLinie(20, 100, 500, -600, -100, -0.0, 0));
+    w.fake.AddSalgsLinie(0, 0, kA3, SalgsLinie(20, 4000, 1000, 800, 200, 30, 20));
     BuildAvanceberegningAktier(ctx(), D(2016, 1, 1), D(2016, 12, 31));
 
     EXPECT_EQ(title(), "#BAvanceoversigt for aktier for året 2016 for Anne Hansen#b");
     auto body = RowsOf(builder, "Body");
-    ASSERT_EQ(body.size(), 2u);
+    ASSERT_EQ(body.size(), 3u);
     EXPECT_EQ(body[0].texts, (std::vector<std::string>{kA1, "Alfa", "1.000", "800", "30", "20", "200"}));
     EXPECT_EQ(body[1].texts, (std::vector<std::string>{kA2, "Beta", "500", "600", "0", "0", "-100"}));
-    EXPECT_EQ(texts("BodySum"), (std::vector<std::string>{"#BI alt#b", "", "#B1.500#b", "#B1.400#b", "#B30#b",
-                                                          "#B20#b", "#B100#b"}));
+    EXPECT_EQ(body[2].texts, (std::vector<std::string>{kA3, "Gamma", "1.000", "800", "30", "20", "200"}));
+    // 800 + 600 + 800 = 2.200; 200 - 100 + 200 = 300.
+    EXPECT_EQ(texts("BodySum"), (std::vector<std::string>{"#BI alt#b", "", "#B2.500#b", "#B2.200#b", "#B60#b",
+                                                          "#B40#b", "#B300#b"}));
     // The report period went to the customer, and its calculation ran with the share gains.
     EXPECT_EQ(kunde->AvanceFraDato, D(2016, 1, 1));
     EXPECT_NE(w.fake.sequence().find("BeregnAktieAvance(1,0,2016,2016)"), std::string::npos);
@@ -122,6 +133,20 @@ TEST_F(GainsNotes, ShareGainsWorksheetHasRawNumbersAndNumberTotals) {
     EXPECT_EQ(ws.Find(4, 5)->value.kind, ExcelValue::Number);
     // The totals are the sums of the rows as shown: with 0 decimals 2.5 went in as 2.
     EXPECT_DOUBLE_EQ(ws.Find(4, 5)->value.number, 2);
+    // The reduction was stored as 0: a cell of 0, not of -0.
+    ASSERT_EQ(ws.Find(3, 6)->value.kind, ExcelValue::Number);
+    EXPECT_EQ(ws.Find(3, 6)->value.number, 0.0);
+    EXPECT_FALSE(std::signbit(ws.Find(3, 6)->value.number));
+}
+
+TEST(GainsSigns, CostsShowTheirSizeOnBothSignsAndZeroWithoutSign) {
+    // sales sum 1.000, acquisition 800: the report shows 800 whichever way it was stored.
+    EXPECT_EQ(FradragSomVist(800), 800);
+    EXPECT_EQ(FradragSomVist(-800), 800);
+    EXPECT_EQ(FradragSomVist(0.5), 0.5);
+    EXPECT_EQ(FradragSomVist(-0.5), 0.5);
+    EXPECT_FALSE(std::signbit(FradragSomVist(-0.0)));
+    EXPECT_FALSE(std::signbit(FradragSomVist(0.0)));
 }
 
 TEST_F(GainsNotes, BondGainsKeepTheCalculationsSignsAndNameThePrinciple) {

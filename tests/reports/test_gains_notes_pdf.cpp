@@ -48,8 +48,10 @@ protected:
     void SetUp() override {
         testSettingsDir();
         SetCalcBridge(&bridge);
+        // Whole kroner with every zero shown.
         ReportSettings() = TReportSettings{};
         ReportSettings().AntalDecimaler = 0;
+        ReportSettings().UndertrykZero = false;
     }
     void TearDown() override { SetCalcBridge(nullptr); }
 
@@ -171,11 +173,12 @@ const PdfCase kPdfCases[] = {
      ReportFixtureKind::Person,
      {"Avanceoversigt for aktier for året 2016 for Karen Holm", "ISIN-kode", "Anskaffelses-/", "Skattefrit",
       "Nedslag", "Fjordbank A/S"},
-     {{"I alt", 0, {"10.000", "-8.000", "0", "0", "2.000"}}}},
+     // The acquisition sum is a positive amount set against the sales sum: 10.000 - 8.000 = 2.000.
+     {{"I alt", 0, {"10.000", "8.000", "0", "0", "2.000"}}}},
     {10,
      ReportFixtureKind::Company,
      {"Avanceoversigt for aktier for året 2016 for Fjordbyg ApS", "Havbrug A/S"},
-     {{"I alt", 0, {"94.500", "-84.000", "0", "0", "10.500"}}}},
+     {{"I alt", 0, {"94.500", "84.000", "0", "0", "10.500"}}}},
     {11,
      ReportFixtureKind::Person,
      {"Detaljeret avanceberegning for aktier for indkomståret 2016", "for Karen Holm", "Købsdato", "Nedslag",
@@ -399,7 +402,7 @@ TEST_F(FixtureReports, ShareGainsWorksheetHasNumbersInItsLineAndTotalsRows) {
     EXPECT_EQ(At(sheet, 3, 1).value, "DK0010000016");
     EXPECT_EQ(At(sheet, 3, 3).kind, 'n');
     EXPECT_EQ(At(sheet, 3, 3).value, "10000.0");
-    EXPECT_EQ(At(sheet, 3, 4).value, "-8000.0");
+    EXPECT_EQ(At(sheet, 3, 4).value, "8000.0");
     EXPECT_EQ(At(sheet, 4, 1).value, "I alt");
     EXPECT_EQ(At(sheet, 4, 7).kind, 'n');
     EXPECT_EQ(At(sheet, 4, 7).value, "2000.0");

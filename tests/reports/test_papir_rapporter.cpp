@@ -8,6 +8,7 @@
 #include "kursvang/tools/report_fixture.h"
 #include "papir_rapport_world.h"
 
+#include <array>
 #include <gtest/gtest.h>
 
 namespace kursvang::reports {
@@ -24,9 +25,9 @@ struct ParVerden : RapportVerden {
         BrugFixturePar(medUndergruppeValg);
         RegisterPapirRapporter();
     }
-    /// Runs report `nr` through the report choice's table as the dialog does.
+    /// Runs report `nr` through the report choice's table as the dialog does
+    /// (whichever person the customer has selected).
     void Byg(int nr, std::uint8_t person, TMSExcel* excel = nullptr, int princip = 1) {
-        kunde->PersonValgt = person;
         BuildReport(nr, excel, builder, "", person, testing::FixtureValg(nr, princip), *kunde,
                     "/data/2016/20002.6D1");
     }
@@ -37,6 +38,34 @@ struct ParVerden : RapportVerden {
         return isin;
     }
 };
+
+// Every report with figures of one person, built for each person while the
+// customer has the other one selected, has the same worksheet as built with
+// that person selected; the customer's selection is left as it was.
+TEST(PapirRapporter, EachReportShowsThePersonItIsBuiltForWhoeverIsSelected) {
+    for (int nr : {2, 3, 4, 13, 18, 20, 21, 28}) {
+        std::array<std::vector<Raekke>, 2> own;
+        for (std::uint8_t person : {0, 1}) {
+            for (std::uint8_t selected : {person, static_cast<std::uint8_t>(1 - person)}) {
+                ParVerden w;
+                w.kunde->SetPersonValgt(selected);
+                TMSExcel excel;
+                excel.Connect();
+                w.Byg(nr, person, &excel);
+                EXPECT_EQ(w.kunde->PersonValgt, selected) << nr;
+                std::vector<Raekke> rows;
+                for (int row = 1; row <= excel.Worksheet()->LastRow(); ++row)
+                    rows.push_back(testing::SheetRow(excel, row));
+                if (selected == person)
+                    own[person] = rows;
+                else
+                    EXPECT_EQ(rows, own[person]) << "report " << nr << " for person " << int(person) + 1;
+            }
+        }
+        // The two persons hold different securities, so the check above compares real figures.
+        EXPECT_NE(own[0], own[1]) << nr;
+    }
+}
 
 TEST(PapirRapporter, RegisteredInTheTableOfBuilders) {
     RegisterReportBuilders();

@@ -53,6 +53,11 @@ TEST_F(FrameTest, AmountTexts) {
         {3, 0.001, "0,001"},
         {5, 1.000005, "1,00001"},
         {2, 0, "0,00"},
+        // What rounds to zero is 0, whatever its sign was.
+        {0, -0.3, "0"},
+        {2, -0.004, "0,00"},
+        {0, -0.0, "0"},
+        {0, -0.6, "-1"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatReportAmount(c.decimals, c.value), c.text) << c.value;

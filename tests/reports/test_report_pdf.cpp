@@ -37,6 +37,7 @@ TEST(ReportPdf, TestReportOnACustomer) {
     FixedClock clock(EncodeDate(2016, 12, 31) + 0.5);
     ScopedClock scopedClock(clock);
     ReportSettings() = TReportSettings{};
+    ReportSettings().AntalDecimaler = 2;
 
     test_support::TempDir dir("kv-reports");
     print::TPrintHeaderDlg header;

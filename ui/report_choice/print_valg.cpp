@@ -152,11 +152,6 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
         progPrint_->SetViewer(ownViewer_.get());
     }
     reports::AttachReport(*progPrint_, hiPrint_, std::string(), &kunde_, kundeFilSti_);
-    auto body = progPrint_->OnCreatePrint;
-    progPrint_->OnCreatePrint = [body](print::TProgPrint& p) {
-        p.SetFormFooterFirst();
-        body(p);
-    };
     print::SwitchOnSkipEmptyPageBreak();
 
     FontDialog = [](const QFont& current, QWidget* owner) -> std::optional<QFont> {

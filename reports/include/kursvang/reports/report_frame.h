@@ -22,9 +22,10 @@ using print::PrintFont;
 using print::THiPrintNT;
 
 /// The report settings of the report choice and the graphics values they give.
+/// At program start: whole kroner, zero amounts left empty, lines and shading on.
 struct TReportSettings {
-    int AntalDecimaler = 2;
-    bool UndertrykZero = false;
+    int AntalDecimaler = 0;
+    bool UndertrykZero = true;
     bool UdenGrafik = false;
 
     int LinieTop = 2, LinieBund = 2, LinieVenstre = 2, LinieHoejre = 2;
@@ -50,7 +51,8 @@ std::string GetReportTitle(int reportNo);
 inline constexpr int kReportCount = 28;
 
 // ---- Amounts ----
-/// Danish, thousands points, halves away from zero at the last decimal.
+/// Danish, thousands points, halves away from zero at the last decimal; an
+/// amount that rounds to zero is "0" (with its decimals), never "-0".
 std::string FormatReportAmount(int decimals, double value);
 std::string ZeroTextToEmpty(const std::string& text);
 /// Below 0.001 in absolute value counts as zero when zero suppression is on.
