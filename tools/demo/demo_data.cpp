@@ -14,6 +14,8 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/print/header_footer.h"
+#include "kursvang/tools/demo_customers.h"
 #include "kursvang/tools/price_files.h"
 #include "kursvang/ui/main/setup_obj.h"
 
@@ -265,6 +267,30 @@ void WriteProgramFiles(const std::string& folderText, const std::string& systemF
     writeText(folder / "pbk2011.xml", PostNumberXml());
 }
 
+void WriteDemoHeaderFooterFiles(const std::string& folderText) {
+    const fs::path folder = folderText;
+    fs::create_directories(folder);
+    print::TPrintHeaderDlg header;
+    header.FileName = (folder / print::kHeaderFileName).string();
+    for (print::TPrtCellList* cells : {&header.PrtCellsPageOne, &header.PrtCellsRemainPages}) {
+        (*cells)[0].Text = "%Kundenavn 1%";
+        (*cells)[2].Text = "%Dato%";
+        (*cells)[2].Adjustment = 1;
+    }
+    header.IncludeLinePageOne = {true, false, false};
+    header.IncludeLineRemainPages = {true, false, false};
+    header.Save();
+    print::TPrintFooterDlg footer;
+    footer.FileName = (folder / print::kFooterFileName).string();
+    for (print::TPrtCellList* cells : {&footer.PrtCellsPageOne, &footer.PrtCellsRemainPages}) {
+        (*cells)[1].Text = "Side %Side% af %Sider ialt%";
+        (*cells)[1].Adjustment = 2;
+    }
+    footer.IncludeLinePageOne = {true, false, false};
+    footer.IncludeLineRemainPages = {true, false, false};
+    footer.Save();
+}
+
 void WriteDemoFolder(const std::string& rootText, bool large) {
     const fs::path root = fs::absolute(rootText);
     const fs::path program = root / "program";
@@ -277,20 +303,22 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
     fs::create_directories(data / "2016");
     fs::create_directories(arkiv / "2016");
     WriteProgramFiles(program.string(), system.string());
+    WriteDemoHeaderFooterFiles(program.string());
     // The settings file of the program folder points the program at the demo.
     writeText(program / "Indstillinger" / "Ostrim.ini", "[PathSetting]\r\nSystem=" + system.string() +
                                                             "\r\nDefaultDataSti=" + data.string() +
                                                             "\r\nDefaultArkivSti=" + arkiv.string() + "\r\n");
     writeText(system / "pbk2011.xml", PostNumberXml());
-    const PriceDatabase prices = MakeSyntheticPrices(40, 12, 2016);
-    WritePriceDatabase(prices, (program / "XMLStamdata").string());
-
-    PrepareCustomerFiles();
+    PriceDatabase prices = MakeSyntheticPrices(40, 12, 2016);
     std::vector<std::string> isins;
     for (std::size_t i = 0; i < prices.Aktier.size() && i < 4; ++i)
         isins.push_back(prices.Aktier[i].Isin);
-    for (DemoKind kind : {DemoKind::Single, DemoKind::Couple, DemoKind::Company}) {
-        auto kunde = MakeDemoKunde(kind, isins);
+    AddDemoPrices(prices);
+    WritePriceDatabase(prices, (program / "XMLStamdata").string());
+
+    PrepareCustomerFiles();
+    for (DemoKunde kind : {DemoKunde::Person, DemoKunde::Par, DemoKunde::Selskab}) {
+        auto kunde = MakeDemoCustomer(kind);
         WriteDemoKundeFil((data / "2016" / (kunde->KundeNr + ".6D1")).string(), *kunde);
     }
     if (large) {

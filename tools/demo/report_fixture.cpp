@@ -7,12 +7,17 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/tools/kunde_bygning.h"
 
 #include <string>
 
 namespace kursvang::tools {
 
 namespace rf = report_fixture;
+using bygning::NyObligation;
+using bygning::NyUndergruppe;
+using bygning::ObligationBevaegelse;
+using bygning::ObligationOpl;
 
 double FixtureDato(int year, int month, int day, int hour, int minute) {
     return EncodeDate(year, month, day) + (hour * 60 + minute) / 1440.0;
@@ -72,67 +77,10 @@ void aktieOpl(TAktie& aktie, TPersonNavn person, int aar, double kurs, double ud
     aktie.AddAarligOpl(std::move(rec));
 }
 
-TObligation* addObligation(TKunde& kunde, const char* isin, const char* navn, double rente,
-                           std::int32_t undergruppe) {
-    auto o = kunde.CreateObligation();
-    o->Fondskode = isin;
-    o->Navn = navn;
-    o->RenteSats = rente;
-    o->Tilskriv = tsAarlig;
-    o->Undergruppe = undergruppe;
-    return kunde.AddObligation(std::move(o));
-}
-
-// A purchase for a positive nominal amount, a sale for a negative one; the
-// accrued interest is locked so that no calculation changes it.
-void obligationBevaegelse(TObligation& obligation, TPersonNavn person, double dato, double nominel,
-                          double kurs, double handelsRente = 0) {
-    auto mv = obligation.CreateBevaegelse();
-    auto* b = static_cast<TBevagelseObligation*>(mv.get());
-    b->Dato = dato;
-    b->ValoerDato = dato;
-    b->Person = person;
-    b->NomBelob = nominel;
-    b->Kurs = kurs;
-    b->HandelsRente = handelsRente;
-    b->LaasHandelsRente = true;
-    b->PostType = nominel < 0 ? ptSalg : ptKob;
-    obligation.AddBevaegelse(std::move(mv));
-}
-
-void obligationOpl(TObligation& obligation, TPersonNavn person, int aar, double kurs, double rente = 0) {
-    auto rec = obligation.CreateAarligOpl();
-    rec->Aar = aar;
-    rec->Person = person;
-    rec->KursDato = EncodeDate(aar, 12, 31);
-    rec->Kurs = kurs;
-    static_cast<TAarligOplObligation*>(rec.get())->Rente = rente;
-    obligation.AddAarligOpl(std::move(rec));
-}
-
-void addUndergruppe(TKunde& kunde, std::int32_t nummer, const char* tekst, bool udskriv) {
-    auto u = kunde.CreateUndergruppe();
-    u->Nummer = nummer;
-    u->Tekst = tekst;
-    u->Udskriv = udskriv;
-    kunde.AddUndergruppe(std::move(u));
-}
-
-std::unique_ptr<TKunde> newKunde(const char* nr) {
-    auto kunde = MakeBusinessObj<TKunde>(nullptr);
-    kunde->KundeNr = nr;
-    kunde->Adr1 = "Havnegade 4";
-    kunde->PostNr = 8000;
-    kunde->By = "Aarhus C";
-    kunde->StartDato = EncodeDate(2016, 1, 1);
-    kunde->SlutDato = EncodeDate(2016, 12, 31);
-    return kunde;
-}
-
 } // namespace
 
 std::unique_ptr<TKunde> MakeReportFixturePerson() {
-    auto kunde = newKunde("20001");
+    auto kunde = bygning::NyKunde("20001");
     kunde->CivilTilstand = 1;
     kunde->Beskatning = 1;
     kunde->Person1().Navn = "Karen Holm";
@@ -144,16 +92,16 @@ std::unique_ptr<TKunde> MakeReportFixturePerson() {
     aktieOpl(*fjord, pPerson1, 2015, 220);
     aktieOpl(*fjord, pPerson1, 2016, 240, 800, 216);
 
-    TObligation* real = addObligation(*kunde, rf::kRealkredit, "4,5% Realkredit 2030", 4.5, 0);
-    obligationBevaegelse(*real, pPerson1, FixtureDato(2015, 4, 1), 100000, 98, 1125);
-    obligationBevaegelse(*real, pPerson1, FixtureDato(2016, 10, 3), -40000, 101, 450);
-    obligationOpl(*real, pPerson1, 2015, 99, 3375);
-    obligationOpl(*real, pPerson1, 2016, 100.5, 4500);
+    TObligation* real = NyObligation(*kunde, rf::kRealkredit, "4,5% Realkredit 2030", 4.5, 0);
+    ObligationBevaegelse(*real, pPerson1, FixtureDato(2015, 4, 1), 100000, 98, 1125);
+    ObligationBevaegelse(*real, pPerson1, FixtureDato(2016, 10, 3), -40000, 101, 450);
+    ObligationOpl(*real, pPerson1, 2015, 99, 3375);
+    ObligationOpl(*real, pPerson1, 2016, 100.5, 4500);
     return kunde;
 }
 
 std::unique_ptr<TKunde> MakeReportFixtureCouple() {
-    auto kunde = newKunde("20002");
+    auto kunde = bygning::NyKunde("20002");
     kunde->CivilTilstand = 0;
     kunde->Beskatning = 1;
     kunde->Person1().Navn = "Jens Lund";
@@ -161,9 +109,9 @@ std::unique_ptr<TKunde> MakeReportFixtureCouple() {
     kunde->Person2().Navn = "Inger Lund";
     kunde->Person2().CprNr = "2209601238";
 
-    addUndergruppe(*kunde, 1, "Bankaktier", true);
-    addUndergruppe(*kunde, 2, "Investeringsbeviser", false);
-    addUndergruppe(*kunde, 3, "Realkredit", false);
+    NyUndergruppe(*kunde, 1, "Bankaktier", true);
+    NyUndergruppe(*kunde, 2, "Investeringsbeviser", false);
+    NyUndergruppe(*kunde, 3, "Realkredit", false);
 
     TAktie* fjord = addAktie(*kunde, {rf::kFjordbank, "Fjordbank A/S", 1, asEjHovedAktionar});
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2015, 3, 2), 100, 200, 100, "101");
@@ -185,25 +133,25 @@ std::unique_ptr<TKunde> MakeReportFixtureCouple() {
     aktieBevaegelse(*vest, pPerson2, FixtureDato(2016, 11, 1), -30, 130);
     aktieOpl(*vest, pPerson2, 2016, 0);
 
-    TObligation* real = addObligation(*kunde, rf::kRealkredit, "4,5% Realkredit 2030", 4.5, 3);
-    obligationBevaegelse(*real, pPerson1, FixtureDato(2015, 4, 1), 100000, 98, 1125);
-    obligationBevaegelse(*real, pPerson1, FixtureDato(2016, 10, 3), -40000, 101, 450);
-    obligationOpl(*real, pPerson1, 2015, 99, 3375);
-    obligationOpl(*real, pPerson1, 2016, 100.5, 4500);
+    TObligation* real = NyObligation(*kunde, rf::kRealkredit, "4,5% Realkredit 2030", 4.5, 3);
+    ObligationBevaegelse(*real, pPerson1, FixtureDato(2015, 4, 1), 100000, 98, 1125);
+    ObligationBevaegelse(*real, pPerson1, FixtureDato(2016, 10, 3), -40000, 101, 450);
+    ObligationOpl(*real, pPerson1, 2015, 99, 3375);
+    ObligationOpl(*real, pPerson1, 2016, 100.5, 4500);
 
-    TObligation* stat = addObligation(*kunde, rf::kStatslaan, "2% Statslån 2025", 2.0, 0);
-    obligationBevaegelse(*stat, pPerson2, FixtureDato(2015, 5, 4), 50000, 100);
-    obligationBevaegelse(*stat, pPerson2, FixtureDato(2016, 5, 2), -50000, 102);
-    obligationOpl(*stat, pPerson2, 2015, 101, 1000);
+    TObligation* stat = NyObligation(*kunde, rf::kStatslaan, "2% Statslån 2025", 2.0, 0);
+    ObligationBevaegelse(*stat, pPerson2, FixtureDato(2015, 5, 4), 50000, 100);
+    ObligationBevaegelse(*stat, pPerson2, FixtureDato(2016, 5, 2), -50000, 102);
+    ObligationOpl(*stat, pPerson2, 2015, 101, 1000);
 
-    TObligation* nul = addObligation(*kunde, rf::kNulkupon, "0% Nulkupon 2020", 0, 0);
-    obligationBevaegelse(*nul, pPerson1, FixtureDato(2016, 7, 1), 20000, 95);
-    obligationOpl(*nul, pPerson1, 2016, 96);
+    TObligation* nul = NyObligation(*kunde, rf::kNulkupon, "0% Nulkupon 2020", 0, 0);
+    ObligationBevaegelse(*nul, pPerson1, FixtureDato(2016, 7, 1), 20000, 95);
+    ObligationOpl(*nul, pPerson1, 2016, 96);
     return kunde;
 }
 
 std::unique_ptr<TKunde> MakeReportFixtureCompany() {
-    auto kunde = newKunde("20003");
+    auto kunde = bygning::NyKunde("20003");
     kunde->CivilTilstand = 1;
     kunde->Beskatning = 2;
     kunde->CVRNr = "12345678";
@@ -222,10 +170,10 @@ std::unique_ptr<TKunde> MakeReportFixtureCompany() {
     aktieOpl(*fjord, pPerson1, 2015, 220);
     aktieOpl(*fjord, pPerson1, 2016, 0, 400);
 
-    TObligation* real = addObligation(*kunde, rf::kRealkredit, "4,5% Realkredit 2030", 4.5, 0);
-    obligationBevaegelse(*real, pPerson1, FixtureDato(2015, 4, 1), 100000, 98, 1125);
-    obligationBevaegelse(*real, pPerson1, FixtureDato(2016, 10, 3), -40000, 101, 450);
-    obligationOpl(*real, pPerson1, 2016, 100.5, 4500);
+    TObligation* real = NyObligation(*kunde, rf::kRealkredit, "4,5% Realkredit 2030", 4.5, 0);
+    ObligationBevaegelse(*real, pPerson1, FixtureDato(2015, 4, 1), 100000, 98, 1125);
+    ObligationBevaegelse(*real, pPerson1, FixtureDato(2016, 10, 3), -40000, 101, 450);
+    ObligationOpl(*real, pPerson1, 2016, 100.5, 4500);
     return kunde;
 }
 

@@ -226,7 +226,8 @@ private:
     std::string saveAnswer;
     std::unique_ptr<test::DemoWorld> world;
     ScriptedUserInterface ui;
-    FixedClock fixedClock{42500.5};
+    // A day after the demo customers' last movements (13-01-2017): no movement lies after "today".
+    FixedClock fixedClock{42748.5};
     ScriptedDialogs dialogs;
     ScriptedCalc calc;
     std::unique_ptr<TAnSetupObj> setup;
@@ -692,6 +693,8 @@ private slots:
         QFETCH(bool, sale);
         QFETCH(bool, failure);
         TfTreeMain& w = open();
+        // The demo couple's own bonds have sales; the case without one keeps no bond of theirs.
+        w.WorkingKunde()->DeleteObligationerExcept("XX0000000000");
         if (sale)
             addBondSale(*w.WorkingKunde());
         calc.throwObligation = failure;
@@ -782,6 +785,17 @@ private slots:
         TfTreeMain& w = open();
         TKunde& k = *w.WorkingKunde();
         k.CivilTilstand = static_cast<std::uint8_t>(civil);
+        // Entry values concern a person with two shares or more; the demo's second person holds one.
+        TAktie& anden = *k.GetAktie(0);
+        auto mv = anden.CreateBevaegelse();
+        auto* b = static_cast<TBevagelseAktie*>(mv.get());
+        b->Dato = EncodeDate(2005, 3, 1);
+        b->Person = pPerson2;
+        b->Antal = b->AntalKorr = 10;
+        b->NomBelob = 1000;
+        b->Kurs = 100;
+        b->PostType = ptKob;
+        anden.AddBevaegelse(std::move(mv));
         addLimits(k, 2);
         w.SelectPerson(person == 1);
         dialogs.Answer(dlg::Result, mrOk);
@@ -795,6 +809,8 @@ private slots:
 
     void entryValuesWithoutLimitsWarn() {
         TfTreeMain& w = open();
+        // The demo couple's limits are taken away.
+        w.WorkingKunde()->AktieGranserPerson().Clear();
         w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
         QVERIFY(shownText("Der er ikke beregnet ekstra kurser for den valgte person."));
         QCOMPARE(dialogs.Count(dlg::Result), 0);
@@ -1046,10 +1062,7 @@ private slots:
         QVERIFY(tree->topLevelItem(0)->isExpanded());
         QVERIFY(tree->isVisibleTo(window.get()) || !window->isVisible());
 
-        // The demo customer's sales lie in 2010.
-        const double start = kunde->StartDato, slut = kunde->SlutDato;
-        kunde->StartDato = EncodeDate(2010, 1, 1);
-        kunde->SlutDato = EncodeDate(2010, 12, 31);
+        // The demo customer's sales lie in its income year 2016.
         window->Action(QStringLiteral("mmiSeAktieAvance"))->trigger();
         const QStringList gains = topTexts();
         QCOMPARE(gains.size(), 2 * kunde->CountAktier(true));
@@ -1070,8 +1083,6 @@ private slots:
         fs::remove(GetUserFilePath("LOG2.TXT"));
 
         // "Skat/Pr test" saves the customer first and shows the blocks of the saved file.
-        kunde->StartDato = start;
-        kunde->SlutDato = slut;
         window->Action(QStringLiteral("mmiSkatPrTest"))->trigger();
         QVERIFY(!shownText("Der er sket en fejl!"));
         QCOMPARE(topTexts(),

@@ -11,29 +11,18 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/xml_log.h"
-#include "kursvang/print/printer.h"
-#include "kursvang/print/prog_print.h"
-#include "kursvang/print/qt_printers.h"
-#include "kursvang/print/table_print.h"
 #include "kursvang/reports/report_choices.h"
+#include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
-#include "kursvang/reports/report_print.h"
-#include "kursvang/reports/worksheet.h"
 #include "kursvang/tools/report_fixture.h"
 #include "snapshot_registry.h"
 
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 using namespace kursvang;
 using namespace kursvang::reports;
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 void RenderReport(int nr, const std::string& outFile) {
     tools::ReportFixtureKind kind = tools::ReportFixtureKind::Couple;
@@ -69,26 +58,7 @@ void RenderReport(int nr, const std::string& outFile) {
     const std::filesystem::path folder = std::filesystem::path(outFile + ".hoved");
     std::filesystem::create_directories(folder);
     try {
-        if (EndsWith(outFile, ".xlsx")) {
-            TMSExcel excel;
-            excel.Connect();
-            print::THiPrintNT builder;
-            BuildReport(nr, &excel, builder, folder.string(), person, liste, *kunde, path);
-            std::string error;
-            if (!WriteXlsx(*excel.Worksheet(), outFile, error))
-                throw std::runtime_error(error);
-        } else {
-            print::TQwPrinter printer(std::make_unique<print::PdfFilePrinterBackend>(outFile));
-            print::TProgPrint prog(&printer);
-            prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
-                                                      : print::TPrinterOrientation::poPortrait);
-            print::TTablePrint table;
-            prog.SetTable(&table);
-            print::THiPrintNT builder;
-            AttachReport(prog, builder, folder.string(), kunde.get(), path);
-            BuildReport(nr, nullptr, builder, folder.string(), person, liste, *kunde, path);
-            prog.Print();
-        }
+        WriteReportFile(nr, *kunde, person, liste, folder.string(), path, outFile);
     } catch (...) {
         std::filesystem::remove_all(folder);
         SetCalcBridge(nullptr);

@@ -8,29 +8,18 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/header_footer.h"
-#include "kursvang/print/printer.h"
-#include "kursvang/print/prog_print.h"
-#include "kursvang/print/qt_printers.h"
-#include "kursvang/print/table_print.h"
 #include "kursvang/reports/report_choices.h"
+#include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
-#include "kursvang/reports/report_print.h"
-#include "kursvang/reports/worksheet.h"
 #include "kursvang/tools/report_fixture.h"
 #include "snapshot_registry.h"
 
 #include <filesystem>
-#include <memory>
-#include <stdexcept>
 #include <string>
 
 namespace {
 using namespace kursvang;
 using namespace kursvang::reports;
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 void RenderPapirRapport(int nr, const std::string& outFile) {
     auto kunde = tools::MakeReportFixtureCouple();
@@ -63,29 +52,7 @@ void RenderPapirRapport(int nr, const std::string& outFile) {
         header.PrtCellsPageOne[2].Text = "%Dato%";
         header.IncludeLinePageOne = {true, false, false};
         header.Save();
-        print::THiPrintNT builder;
-        if (EndsWith(outFile, ".xlsx")) {
-            auto excel = OpenSpreadsheet();
-            BuildReport(nr, excel.get(), builder, folder.string(), 0, liste, *kunde, sti);
-            excel->SaveWorkbookAs(outFile);
-            if (excel->LastResult() != erOk)
-                throw std::runtime_error(excel->LastError());
-        } else {
-            std::unique_ptr<print::PrinterBackend> backend;
-            if (EndsWith(outFile, ".png"))
-                backend = std::make_unique<print::ImageFilePrinterBackend>(outFile);
-            else
-                backend = std::make_unique<print::PdfFilePrinterBackend>(outFile);
-            print::TQwPrinter printer(std::move(backend));
-            print::TProgPrint prog(&printer);
-            print::TTablePrint table;
-            prog.SetTable(&table);
-            prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
-                                                      : print::TPrinterOrientation::poPortrait);
-            BuildReport(nr, nullptr, builder, folder.string(), 0, liste, *kunde, sti);
-            AttachReport(prog, builder, folder.string(), kunde.get(), sti);
-            prog.Print();
-        }
+        WriteReportFile(nr, *kunde, 0, liste, folder.string(), sti, outFile);
     } catch (...) {
         std::filesystem::remove_all(folder);
         bridge.SetKunde(nullptr);

@@ -40,9 +40,16 @@ std::string PostNumberXml();
 /// folder serves), the help file's place holder and "pbk2011.xml".
 void WriteProgramFiles(const std::string& folder, const std::string& systemFolder);
 
-/// Writes the whole demo folder: program/, system/, data/2016/ with the
-/// customer list data/KUNDELST.LST, arkiv/2016/ with one customer and the
-/// archive list arkiv/ARKIVLST.LST, config/, windows/; with `large` also the large customer 90000.6D1.
+/// Writes the demo's header and footer definitions ("PrnHead.dat",
+/// "PrnFood.dat") into `folder`: the (first) customer name and the date at the
+/// top of every page, "Side n af m" at the bottom.
+void WriteDemoHeaderFooterFiles(const std::string& folder);
+
+/// Writes the whole demo folder: program/ (with the price database of the
+/// demo's securities, demo_customers.h), system/, data/2016/ with the three
+/// demo customers of demo_customers.h and the customer list data/KUNDELST.LST, arkiv/2016/ with one customer
+/// and the archive list arkiv/ARKIVLST.LST, config/, windows/; with `large` also the large customer
+/// 90000.6D1.
 void WriteDemoFolder(const std::string& root, bool large);
 
 } // namespace kursvang::tools

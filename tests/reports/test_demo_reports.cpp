@@ -1,0 +1,329 @@
+// Every report of the report choice on the demo customers (the single person,
+// the couple's two persons and the company), chosen with the window's first
+// values and computed by the calculation library, printed into a PDF and
+// written into a workbook, both read back: each has rows of the person's own
+// securities, no amount reads "-0", the figures are the person's whoever is
+// selected, and nothing is printed outside the page's margins. The share and
+// bond gains are checked against the demo's figures worked out by hand.
+
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/print/engine.h"
+#include "kursvang/reports/report_file.h"
+#include "kursvang/reports/report_frame.h"
+#include "kursvang/reports/report_print.h"
+#include "kursvang/reports/report_registry.h"
+#include "kursvang/test_support/files.h"
+#include "kursvang/test_support/processes.h"
+#include "kursvang/tools/demo_customers.h"
+#include "kursvang/tools/demo_data.h"
+#include "xlsx_reader.h"
+
+#include <QGuiApplication>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <regex>
+#include <sstream>
+#include <tuple>
+
+namespace kursvang::reports {
+namespace {
+
+using testing::ReadSheet;
+using testing::ReadXlsx;
+using tools::DemoKunde;
+
+struct DemoPerson {
+    const char* navn;
+    DemoKunde kind;
+    std::uint8_t person;
+};
+const DemoPerson kPersoner[] = {{"person", DemoKunde::Person, 0},
+                                {"par1", DemoKunde::Par, 0},
+                                {"par2", DemoKunde::Par, 1},
+                                {"selskab", DemoKunde::Selskab, 0}};
+
+/// Every report a box of the window chooses.
+std::vector<int> AlleRapporter() {
+    std::vector<int> numbers;
+    for (int nr = 1; nr <= kReportCount; ++nr)
+        if (nr != 5 && nr != 12 && nr != 22)
+            numbers.push_back(nr);
+    return numbers;
+}
+
+/// The accounting notes sum the securities into one note: their rows are the note's lines.
+bool ErRegnskabsnote(int nr) {
+    return nr == 8 || nr == 15 || nr == 24;
+}
+const char* const kNoteLinie = "Regnskabsmæssig værdi ultimo";
+
+bool MedAktier(int nr) {
+    return nr <= 16;
+}
+bool MedObligationer(int nr) {
+    return nr >= 14;
+}
+
+/// A page of a PDF as grey pixels (pdftoppm's portable grey map).
+struct Side {
+    int width = 0, height = 0;
+    std::vector<unsigned char> pixels;
+    unsigned char at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+std::vector<Side> Sider(const std::string& pdf, const std::string& folder, int dpi) {
+    const std::string prefix = folder + "/side";
+    test_support::CommandOutput("pdftoppm -gray -r " + std::to_string(dpi) + " '" + pdf + "' '" + prefix +
+                                "' 2>&1");
+    std::vector<Side> sider;
+    for (int n = 1;; ++n) {
+        std::string file;
+        for (const char* format : {"%s-%d.pgm", "%s-%02d.pgm", "%s-%03d.pgm"}) {
+            char name[512];
+            std::snprintf(name, sizeof name, format, prefix.c_str(), n);
+            if (std::ifstream(name).good())
+                file = name;
+        }
+        if (file.empty())
+            break;
+        std::ifstream in(file, std::ios::binary);
+        std::string magic;
+        int maxValue = 0;
+        Side side;
+        in >> magic >> side.width >> side.height >> maxValue;
+        in.get();
+        side.pixels.resize(static_cast<std::size_t>(side.width) * side.height);
+        in.read(reinterpret_cast<char*>(side.pixels.data()),
+                static_cast<std::streamsize>(side.pixels.size()));
+        sider.push_back(std::move(side));
+        std::remove(file.c_str());
+    }
+    return sider;
+}
+
+/// The first ink (a pixel darker than light grey) outside the page's margins, less one
+/// millimetre for the width of a frame line standing on them; empty when there is none.
+std::string BlaekUdenforMargener(const Side& side, int dpi) {
+    const double perCm = dpi / 2.54;
+    const double tolerance = 0.1 * perCm;
+    const int left = static_cast<int>(kRapportMargenVenstre * perCm - tolerance);
+    const int right = side.width - static_cast<int>(kRapportMargenHoejre * perCm - tolerance);
+    const int top = static_cast<int>(kRapportMargenTop * perCm - tolerance);
+    const int bottom = side.height - static_cast<int>(kRapportMargenBund * perCm - tolerance);
+    for (int y = 0; y < side.height; ++y)
+        for (int x = 0; x < side.width; ++x) {
+            if (x >= left && x < right && y >= top && y < bottom)
+                continue;
+            if (side.at(x, y) < 192) {
+                char where[96];
+                std::snprintf(where, sizeof where, "blæk ved (%.2f cm, %.2f cm)", x / perCm, y / perCm);
+                return where;
+            }
+        }
+    return {};
+}
+
+/// An amount of zero printed with a minus ("-0", "-0,00").
+bool HarMinusNul(const std::string& text) {
+    static const std::regex minusNul(R"((^|\s)-0(,0+)?(\s|$))");
+    return std::regex_search(text, minusNul);
+}
+
+/// The totals of a gains report: sales sums, acquisition sums, gains.
+struct Totaler {
+    double salg, anskf, avance;
+};
+
+/// The demo customers with the real calculation library behind the bridge.
+class DemoMiljoe : public ::testing::Test {
+protected:
+    /// The totals row of gains report `nr` of a demo person, and each row's gain.
+    void Kontroller(int nr, int who, const Totaler& forventet);
+
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "test_reports_demo";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance())
+            new QGuiApplication(argc, argv);
+        RegisterReportBuilders();
+    }
+    void SetUp() override {
+        SetCalcBridge(&bridge);
+        ReportSettings() = TReportSettings{};
+        tools::WriteDemoHeaderFooterFiles(dir.Path().string());
+    }
+    void TearDown() override {
+        bridge.SetKunde(nullptr);
+        SetCalcBridge(nullptr);
+    }
+
+    /// The demo customer of the kind, with the given person selected.
+    std::unique_ptr<TKunde> Kunde(DemoKunde kind, std::uint8_t valgt = 0) {
+        auto kunde = tools::MakeDemoCustomer(kind);
+        kunde->SetPersonValgt(valgt);
+        bridge.SetKunde(kunde.get());
+        return kunde;
+    }
+
+    std::string Skriv(int nr, TKunde& kunde, std::uint8_t person, const std::string& file) {
+        const TPrValgListObj valg = StandardValg(nr, kunde, person);
+        EXPECT_EQ(valg.Count(), 1) << "rapport " << nr;
+        const std::string path = dir.File(file);
+        WriteReportFile(nr, kunde, person, valg, dir.Path().string(), "/data/2016/" + kunde.KundeNr + ".6D1",
+                        path);
+        return path;
+    }
+
+    /// The ISIN codes and names of the securities the person has movements in, of the report's kinds.
+    static std::vector<std::string> PersonensPapirer(const TKunde& kunde, std::uint8_t person, int nr) {
+        std::vector<std::string> out;
+        const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
+        if (MedAktier(nr))
+            for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i)
+                if (kunde.GetAktie(i)->CountBevaegelserPerson(p) > 0) {
+                    out.push_back(kunde.GetAktie(i)->Fondskode);
+                    out.push_back(kunde.GetAktie(i)->GetNavn());
+                }
+        if (MedObligationer(nr))
+            for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i)
+                if (kunde.GetObligation(i)->CountBevaegelserPerson(p) > 0) {
+                    out.push_back(kunde.GetObligation(i)->Fondskode);
+                    out.push_back(kunde.GetObligation(i)->GetNavn());
+                }
+        return out;
+    }
+
+    QuietUserInterface quiet;
+    ScopedUserInterface scopedUi{quiet};
+    print::ScopedEngineContext engine;
+    KalkyleLibrary library;
+    TXMLLog log;
+    TCallDll bridge{library, log};
+    test_support::TempDir dir{"kv-demo-reports"};
+};
+
+class DemoRapporter : public DemoMiljoe, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZero) {
+    const int nr = std::get<0>(GetParam());
+    const DemoPerson& who = kPersoner[std::get<1>(GetParam())];
+    // The other person is selected while the report is built for this one.
+    auto kunde = Kunde(who.kind, who.kind == DemoKunde::Par ? 1 - who.person : 0);
+    const std::vector<std::string> papirer = PersonensPapirer(*kunde, who.person, nr);
+    ASSERT_FALSE(papirer.empty());
+
+    const std::string pdf = Skriv(nr, *kunde, who.person, "rapport.pdf");
+    const std::string text = test_support::PdfText(pdf);
+    bool row = false;
+    for (const std::string& p : papirer)
+        row = row || text.find(p) != std::string::npos;
+    if (ErRegnskabsnote(nr)) {
+        // The note's value at the end of the year, an amount other than 0.
+        static const std::regex vaerdi(std::string(kNoteLinie) + R"(\s+[1-9][0-9.]*)");
+        row = std::regex_search(text, vaerdi);
+    }
+    EXPECT_TRUE(row) << "ingen række for " << who.navn << ":\n" << text;
+    EXPECT_FALSE(HarMinusNul(text)) << text;
+    const std::vector<Side> sider = Sider(pdf, dir.Path().string(), 50);
+    ASSERT_FALSE(sider.empty());
+    for (std::size_t s = 0; s < sider.size(); ++s)
+        EXPECT_EQ(BlaekUdenforMargener(sider[s], 50), "") << "side " << s + 1 << "\n" << text;
+
+    // The workbook: the same person's rows, and every zero a plain 0.
+    const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, who.person, "rapport.xlsx"));
+    bool cell = false;
+    for (const auto& [pos, c] : sheet) {
+        for (const std::string& p : papirer)
+            cell = cell || c.value.find(p) != std::string::npos;
+        if (ErRegnskabsnote(nr) && pos.second == 1 && c.value == kNoteLinie) {
+            const auto amount = sheet.find({pos.first, 2});
+            cell = amount != sheet.end() && amount->second.value != "0" && amount->second.value != "0.0";
+        }
+        EXPECT_FALSE(c.kind == 'n' && c.value == "-0.0")
+            << "række " << pos.first << " kolonne " << pos.second;
+        EXPECT_FALSE(c.kind == 's' && HarMinusNul(c.value)) << c.value;
+    }
+    EXPECT_TRUE(cell) << "ingen række i regnearket for " << who.navn;
+
+    // The couple's other person's securities appear in neither.
+    if (who.kind == DemoKunde::Par && !ErRegnskabsnote(nr)) {
+        const std::vector<std::string> andres = PersonensPapirer(*kunde, 1 - who.person, nr);
+        for (const std::string& p : andres) {
+            if (std::find(papirer.begin(), papirer.end(), p) == papirer.end() && p.size() == 12) {
+                EXPECT_EQ(text.find(p), std::string::npos) << p << " hører til den anden person";
+            }
+        }
+    }
+}
+
+// The gains of the demo as its figures give them (demo_customers.h): the totals of the
+// sales sums, the acquisition sums (positive, set against the sales) and the gains, and
+// every row's gain is its sales sum less its acquisition sum.
+TEST_F(DemoMiljoe, GainsTotalsAsWorkedOutByHand) {
+    // person, par1, par2, selskab
+    const Totaler aktier[] = {
+        {52000, 35800, 16200}, {52000, 35800, 16200}, {18000, 16000, 2000}, {93400, 81600, 11800}};
+    const Totaler obligationer[] = {
+        {51000, 49000, 2000}, {51000, 49000, 2000}, {30600, 30000, 600}, {51000, 49000, 2000}};
+    for (int nr : {10, 26})
+        for (int who = 0; who < 4; ++who) {
+            SCOPED_TRACE("rapport " + std::to_string(nr) + " " + kPersoner[who].navn);
+            Kontroller(nr, who, nr == 10 ? aktier[who] : obligationer[who]);
+        }
+}
+
+void DemoMiljoe::Kontroller(int nr, int who, const Totaler& forventet) {
+    auto kunde = Kunde(kPersoner[who].kind);
+    const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, kPersoner[who].person, "avance.xlsx"));
+    // Columns: ISIN, name, sales sum, acquisition sum, ..., gain (the last).
+    const int avanceKolonne = nr == 10 ? 7 : 5;
+    // A number cell, or a text cell holding an amount as printed ("51.000"; the bond report's cells are
+    // texts).
+    auto number = [&](int row, int col) {
+        const auto it = sheet.find({row, col});
+        if (it == sheet.end() || it->second.value.empty())
+            return 0.0;
+        std::string text = it->second.value;
+        if (it->second.kind != 'n') {
+            text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+            std::replace(text.begin(), text.end(), ',', '.');
+        }
+        return std::stod(text);
+    };
+    bool totals = false;
+    for (const auto& [pos, c] : sheet) {
+        if (pos.second != 1 || (c.value != "I alt" && c.value.size() != 12))
+            continue;
+        const double salg = number(pos.first, 3), anskf = number(pos.first, 4);
+        const double avance = number(pos.first, avanceKolonne);
+        if (c.value == "I alt") {
+            totals = true;
+            EXPECT_EQ(salg, forventet.salg);
+            EXPECT_EQ(anskf, forventet.anskf);
+            EXPECT_EQ(avance, forventet.avance);
+        } else if (c.value.size() == 12 && salg != 0) {
+            EXPECT_GT(anskf, 0) << c.value;
+            EXPECT_EQ(avance, salg - anskf) << c.value;
+        }
+    }
+    EXPECT_TRUE(totals);
+}
+
+std::string Navn(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
+    return "rapport" + std::to_string(std::get<0>(info.param)) + "_" +
+           kPersoner[std::get<1>(info.param)].navn;
+}
+
+INSTANTIATE_TEST_SUITE_P(AlleRapporterAlleKunder, DemoRapporter,
+                         ::testing::Combine(::testing::ValuesIn(AlleRapporter()), ::testing::Range(0, 4)),
+                         Navn);
+
+} // namespace
+} // namespace kursvang::reports
