@@ -16,6 +16,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -587,6 +588,16 @@ TTreeView::TTreeView(QWidget* parent)
 
 void TTreeView::SelectWithEvents(QTreeWidgetItem* node) {
     setCurrentItem(node);
+}
+
+void TTreeView::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    if (OnKeyDown)
+        OnKeyDown(this, event->key(), handled);
+    if (handled)
+        event->accept();
+    else
+        QTreeWidget::keyPressEvent(event);
 }
 
 void TTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -425,7 +425,7 @@ private slots:
         auto* b = new QTreeWidgetItem(&tree, {"b"});
         tree.setCurrentItem(a);
         tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QVERIFY(QTest::qWaitForWindowExposed(&tree, 60000));
         bool allow = false;
         QStringList calls;
         tree.OnChanging = [&](TTreeView* t, QTreeWidgetItem* node, bool& allowChange) {

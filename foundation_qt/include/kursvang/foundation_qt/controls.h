@@ -230,10 +230,13 @@ public:
     explicit TTreeView(QWidget* parent = nullptr);
     std::function<void(TTreeView*, QTreeWidgetItem* node, bool& allowChange)> OnChanging;
     std::function<void(TTreeView*, QTreeWidgetItem* node)> OnChange;
+    // A key pressed in the tree; a handler that sets `handled` keeps it from the tree.
+    std::function<void(TTreeView*, int key, bool& handled)> OnKeyDown;
     // The tree's own selection path: asks OnChanging, selects, tells OnChange.
     void SelectWithEvents(QTreeWidgetItem* node);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
