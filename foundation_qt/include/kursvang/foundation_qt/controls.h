@@ -41,7 +41,9 @@ public:
         : QLineEdit(parent) {}
 };
 
-// A number field with Danish decimal comma and thousands point.
+// A number field with Danish decimal comma and thousands point. Left by the
+// user, it shows its value in its picture ("20" becomes "20,00"); an empty
+// field stays empty.
 class TPBNumEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -53,6 +55,9 @@ public:
     bool ThousandSep = true;
     double Value() const;
     void SetValue(double value);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int digits_ = 8;
