@@ -6,3 +6,6 @@ if(TARGET demo_data)
     kursvang_add_test(NAME test_ui_report_export SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_export.cpp
         LIBS ui demo_data LABEL reports QT)
 endif()
+# Printing as the program sets it up, through the PDF printer and its file dialog.
+kursvang_add_test(NAME test_ui_pdf_printing SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_pdf_printing.cpp
+    LIBS ui report_fixture LABEL reports QT)
