@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -204,6 +205,10 @@ bool TfLoebLstDlg::CheckOk() {
 }
 
 void TfLoebLstDlg::showEvent(QShowEvent* e) {
+    // The list shows its longest comment whole: the dialog grows to it.
+    ListBox1->setMinimumWidth(ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth() +
+                              ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1));
+    resize(size().expandedTo(minimumSizeHint()));
     QDialog::showEvent(e);
     ListBox1->setFocus();
     if (ListBox1->count() > 0) {

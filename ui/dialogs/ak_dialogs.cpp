@@ -30,6 +30,7 @@ TfAkNoter::TfAkNoter(const QString& isin, const QString& navn, QWidget* parent)
     setObjectName(QStringLiteral("fAkNoter"));
     setWindowTitle(QStringLiteral("Aktier - noteringsskift"));
     setMinimumSize(406, 184);
+    resize(406, 184);
     HelpContext = 1061;
     pnNy->hide();
     // The dialog writes the share itself when OK is pressed.
@@ -93,6 +94,7 @@ TfAkYdObl::TfAkYdObl(QWidget* parent)
     setObjectName(QStringLiteral("fAkYdObl"));
     setWindowTitle(QStringLiteral("Værdipapirer - yderligere oplysninger ved salg"));
     setMinimumSize(520, 176);
+    resize(520, 176);
     HelpContext = 1050;
     pnNy->hide();
     labFondskode = new QLabel;

@@ -11,6 +11,7 @@
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -103,6 +104,7 @@ TfTabAkSp::TfTabAkSp(QWidget* parent)
 
     Panel = new TfTabEAO(this);
     Panel->hide();
+    Panel->Table()->SetShowsAllColumns(true);
     Indlejr(panBev, Panel->pPanel);
 }
 
@@ -232,6 +234,8 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbNyDaNavn->setObjectName(QStringLiteral("pbNyDaNavn"));
     pbNyDaNavn->setMaxLength(30);
     pbNyDaNavn->setProperty("helpContext", 1487);
+    FitLineEditTo(*pbNyDAnr, WidestIsin());
+    FitLineEditTo(*pbNyDaNavn, WidestName(30));
     g1->addWidget(new QLabel(QStringLiteral("ISIN-kode:")), 0, 0);
     g1->addWidget(labFondskode, 0, 1);
     g1->addWidget(new QLabel(QStringLiteral("Navn:")), 1, 0);
@@ -272,6 +276,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
 
     Panel = new TfTabEAO(this);
     Panel->hide();
+    Panel->Table()->SetShowsAllColumns(true);
     Indlejr(panBev, Panel->pPanel);
 }
 

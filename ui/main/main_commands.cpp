@@ -40,6 +40,7 @@
 #include "kursvang/ui/dialogs/result_registration.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
+#include "kursvang/ui/main/tool_bar_icons.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 #include "kursvang/ui/prices/vis_kursdata.h"
@@ -336,7 +337,8 @@ void TfTreeMain::registerProgramDialogs() {
     // The report choice with every report of the program.
     if (!dialogs.Has(dlg::Print))
         RegisterPrintValgDialog(dialogs);
-    SetIndgangsvaerdierRunner([this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
+    SetIndgangsvaerdierRunner(
+        [this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
     // The standard print codes print the persons of the customer this window has open.
     reports::InstallKundeStamdataSource([this]() -> const TKunde* { return WorkingKunde(); });
 }
@@ -465,10 +467,13 @@ void TfTreeMain::buildCommands() {
                              "|",
                              "ActionKursDownload",
                              "ActionKursOpdaterFraDB"}) {
-        if (name[0] == '|')
+        if (name[0] == '|') {
             pnlTool->addSeparator();
-        else
-            pnlTool->addAction(Action(QString::fromLatin1(name)));
+        } else {
+            QAction* action = Action(QString::fromLatin1(name));
+            SetToolBarIcon(*action, *style());
+            pnlTool->addAction(action);
+        }
     }
 
     // ---- "&Fil" ----

@@ -21,10 +21,12 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang::print {
 
@@ -405,7 +407,13 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
     p.Grid->setObjectName("SgPrtCells" + suffix);
     p.Grid->setHorizontalHeaderLabels({"Kolonne 1", "Kolonne 2", "Kolonne 3"});
     p.Grid->setVerticalHeaderLabels({"Linie 1", "Linie 2", "Linie 3"});
-    p.Grid->verticalHeader()->setFixedWidth(50);
+    // The line headings take 50 pixels, or what the current one needs in bold.
+    QFont bold = p.Grid->verticalHeader()->font();
+    bold.setBold(true);
+    const int headings =
+        std::max(50, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Linie 3")) +
+                         2 * p.Grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, p.Grid) + 2);
+    p.Grid->verticalHeader()->setFixedWidth(headings);
     p.Grid->setColumnWidth(0, 97);
     p.Grid->setColumnWidth(1, 148);
     p.Grid->setColumnWidth(2, 91);
@@ -413,7 +421,7 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
     p.Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     p.Grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     p.Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    p.Grid->setFixedSize(50 + 97 + 148 + 91 + 4,
+    p.Grid->setFixedSize(headings + 97 + 148 + 91 + 4,
                          p.Grid->horizontalHeader()->sizeHint().height() + 3 * 30 + 4);
     for (int r = 0; r < 3; ++r) {
         p.Grid->setRowHeight(r, 30);
@@ -429,11 +437,20 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
     p.Grid->setCurrentCell(0, 0);
     connect(p.Grid, &QTableWidget::itemSelectionChanged, this, [this, tab] { GridSelectionChanged(tab); });
     connect(p.Grid, &QTableWidget::currentCellChanged, this, [this, tab] { GridSelectionChanged(tab); });
-    top->addWidget(p.Grid);
+    top->addWidget(p.Grid, 0, Qt::AlignTop);
+    // Each line's box stands beside its grid line: the caption takes the
+    // height of the grid's frame and headings, each box that of a line.
     auto* lines = new QVBoxLayout;
-    lines->addWidget(new QLabel("Vis linie", page));
+    lines->setSpacing(0);
+    lines->setContentsMargins(0, 0, 0, 0);
+    const int frame = (p.Grid->height() - p.Grid->horizontalHeader()->sizeHint().height() - 3 * 30) / 2;
+    auto* caption = new QLabel("Vis linie", page);
+    caption->setFixedHeight(frame + p.Grid->horizontalHeader()->sizeHint().height());
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lines->addWidget(caption);
     for (int i = 0; i < 3; ++i) {
         auto* box = new QCheckBox(page);
+        box->setFixedHeight(30);
         box->setObjectName(QString("CbLine%1").arg(i + 1) + suffix);
         box->setChecked(true);
         connect(box, &QCheckBox::toggled, this, [this, tab, i](bool on) {

@@ -21,6 +21,8 @@ class QLabel;
 class QTreeView;
 class QFileSystemModel;
 
+class QComboBox;
+
 namespace kursvang {
 
 // ---- edit fields ------------------------------------------------------------------
@@ -42,10 +44,25 @@ public:
 };
 
 // A number field with Danish decimal comma and thousands point.
+// The width a line edit needs to show `text` whole in its font: the text,
+// the style's frame, the text margins and the edit's own margins.
+int LineEditWidthFor(const QLineEdit& edit, const QString& text);
+// Keeps a drop-down list at least as wide as its widest entry needs.
+void FitComboToItems(QComboBox& combo);
+// Keeps the edit at least as wide as `widest`, the widest value it holds.
+void FitLineEditTo(QLineEdit& edit, const QString& widest);
+// The widest ISIN code (two letters, ten characters) and the widest name of
+// `length` characters, as samples for FitLineEditTo.
+QString WidestIsin();
+QString WidestName(int length);
+
+// A number field; at the least as wide as its largest number with
+// separators and decimals.
 class TPBNumEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TPBNumEdit(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
     void SetDigits(int digits, int decimals);
     int Digits() const { return digits_; }
     int Decimals() const { return decimals_; }
@@ -220,10 +237,13 @@ public:
 
 // ---- tree ------------------------------------------------------------------------------------
 
+// A tree of captions. It is at least as wide as its widest caption needs at
+// its depth (folded nodes included), so a panel beside it never cuts one.
 class TTreeView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TTreeView(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
     std::function<void(TTreeView*, QTreeWidgetItem* node, bool& allowChange)> OnChanging;
     std::function<void(TTreeView*, QTreeWidgetItem* node)> OnChange;
     // The tree's own selection path: asks OnChanging, selects, tells OnChange.
