@@ -23,11 +23,13 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <thread>
 
@@ -89,6 +91,8 @@ private slots:
         QCOMPARE(answer, int(mrYes)); // logged, default answer, no window
     }
 
+    // Places are those of the client area: the frame around it is the
+    // window manager's and not known before the window is mapped.
     void dialogPositionsPersistInTheRegistry() {
         QPoint pos(123, 87);
         {
@@ -97,20 +101,19 @@ private slots:
             auto* dp = new TDialogPos(&form);
             dp->Persistens = TPersistensType::ptRegistry;
             form.show();
-            form.move(pos);
-            form.resize(333, 222);
+            form.setGeometry(QRect(pos, QSize(333, 222)));
             form.hide();
         }
         const std::string key = GetDialogPosKey("fTestPos");
         QCOMPARE(ReadIntFromRegDB(0, key, "FormXPos", -1), 123);
+        QCOMPARE(ReadIntFromRegDB(0, key, "FormYPos", -1), 87);
         QCOMPARE(ReadIntFromRegDB(0, key, "FormWidth", -1), 333);
         QDialog again;
         again.setObjectName("fTestPos");
         auto* dp = new TDialogPos(&again);
         dp->Persistens = TPersistensType::ptRegistry;
         again.show();
-        QCOMPARE(again.pos(), pos);
-        QCOMPARE(again.size(), QSize(333, 222));
+        QCOMPARE(again.geometry(), QRect(pos, QSize(333, 222)));
 
         // A fixed-size form keeps its own size; a maximised one stores only its state.
         QDialog fixed;
@@ -141,7 +144,7 @@ private slots:
             dp->SetIniFileName(ini);
             dp->SaveSize = false;
             form.show();
-            form.move(40, 50);
+            form.setGeometry(QRect(QPoint(40, 50), form.size()));
             form.hide();
         }
         QCOMPARE(IniReadInteger(ini, "fIni", "FormXPos", -1), 40);
@@ -152,7 +155,7 @@ private slots:
         auto* dp = new TDialogPos(&again);
         dp->SetIniFileName(ini);
         again.show();
-        QCOMPARE(again.pos(), QPoint(40, 50));
+        QCOMPARE(again.geometry().topLeft(), QPoint(40, 50));
     }
 
     void cprEditChecksDateAndFillsTheSerial() {
@@ -271,6 +274,50 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(edit->displayText(), QString("05-03-2016"));
         QVERIFY(!dlg.isVisible()); // valid: OK accepted the dialog
+    }
+
+    // Typed and left, a number shows in its field's picture with the decimal
+    // comma; a window that only loses the activation keeps what is typed.
+    void numberFieldShowsItsValueInItsPictureWhenLeft() {
+        QDialog dlg;
+        auto* num = new TPBNumEdit(&dlg);
+        auto* other = new QLineEdit(&dlg);
+        auto* layout = new QVBoxLayout(&dlg);
+        layout->addWidget(num);
+        layout->addWidget(other);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        struct Case {
+            int type;
+            const char* typed;
+            const char* shown;
+        } cases[] = {
+            {4, "20", "20,00"},
+            {4, "1234,5", "1.234,50"},
+            {4, "", ""},
+            {5, "98,5", "98,5000"},
+            {17, "7", "7"},
+            {36, "-5", "-5,00"},
+            {7, "1.000", "1.000,00"},
+        };
+        for (const Case& c : cases) {
+            SetPBNumEditType(num, c.type);
+            num->clear();
+            num->setFocus();
+            QTest::keyClicks(num, c.typed);
+            QTest::keyClick(num, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(other));
+            QCOMPARE(num->text(), QString(c.shown));
+        }
+        SetPBNumEditType(num, 4);
+        num->clear();
+        num->setFocus();
+        QTest::keyClicks(num, "20");
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QCOMPARE(num->text(), QString("20"));
     }
 
     void historyComboKeepsItsEntries() {
@@ -415,6 +462,41 @@ private slots:
         SelectTreeNode(a, &tree, 0);
         QCOMPARE(tree.currentItem(), b); // refused through the tree's own path too
         QCOMPARE(asks, 2);
+    }
+
+    // What the user does goes through the same handlers as a selection in code.
+    void treeAsksBeforeAClickOrAKeyMovesIt() {
+        TTreeView tree;
+        auto* a = new QTreeWidgetItem(&tree, {"a"});
+        auto* b = new QTreeWidgetItem(&tree, {"b"});
+        tree.setCurrentItem(a);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree, 60000));
+        bool allow = false;
+        QStringList calls;
+        tree.OnChanging = [&](TTreeView* t, QTreeWidgetItem* node, bool& allowChange) {
+            QVERIFY(t->currentItem() != node); // asked before anything moves
+            calls << "changing " + node->text(0);
+            allowChange = allow;
+        };
+        tree.OnChange = [&](TTreeView*, QTreeWidgetItem* node) { calls << "change " + node->text(0); };
+        const QPoint onB = tree.visualItemRect(b).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onB);
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QCOMPARE(calls, QStringList({"changing b", "changing b"}));
+        QCOMPARE(tree.currentItem(), a);
+        QCOMPARE(tree.selectedItems(), QList<QTreeWidgetItem*>{a});
+        allow = true;
+        calls.clear();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onB);
+        QCOMPARE(calls, QStringList({"changing b", "change b"}));
+        QCOMPARE(tree.selectedItems(), QList<QTreeWidgetItem*>{b});
+        calls.clear();
+        QSignalSpy moved(&tree, &QTreeWidget::currentItemChanged);
+        QTest::keyClick(&tree, Qt::Key_Up);
+        QCOMPARE(calls, QStringList({"changing a", "change a"}));
+        QCOMPARE(tree.currentItem(), a);
+        QCOMPARE(moved.count(), 1);
     }
 
     void pathsAndTextsFitTheirWidth() {

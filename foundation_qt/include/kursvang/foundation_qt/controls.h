@@ -43,7 +43,6 @@ public:
         : QLineEdit(parent) {}
 };
 
-// A number field with Danish decimal comma and thousands point.
 // The width a line edit needs to show `text` whole in its font: the text,
 // the style's frame, the text margins and the edit's own margins.
 int LineEditWidthFor(const QLineEdit& edit, const QString& text);
@@ -56,7 +55,9 @@ void FitLineEditTo(QLineEdit& edit, const QString& widest);
 QString WidestIsin();
 QString WidestName(int length);
 
-// A number field; at the least as wide as its largest number with
+// A number field with Danish decimal comma and thousands point. Left by the
+// user, it shows its value in its picture ("20" becomes "20,00"); an empty
+// field stays empty. It is at the least as wide as its largest number with
 // separators and decimals.
 class TPBNumEdit : public QLineEdit {
     Q_OBJECT
@@ -70,6 +71,9 @@ public:
     bool ThousandSep = true;
     double Value() const;
     void SetValue(double value);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int digits_ = 8;
@@ -237,8 +241,12 @@ public:
 
 // ---- tree ------------------------------------------------------------------------------------
 
-// A tree of captions. It is at least as wide as its widest caption needs at
-// its depth (folded nodes included), so a panel beside it never cuts one.
+// A tree whose every change of the current node, by the mouse, the keys or
+// code, first asks OnChanging (which may refuse it) and then tells OnChange.
+// The highlighted node is always the current one: a refused click or key
+// leaves both where they were. It is at least as wide as its widest caption
+// needs at its depth (folded nodes included), so a panel beside it never
+// cuts one.
 class TTreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -246,8 +254,20 @@ public:
     QSize minimumSizeHint() const override;
     std::function<void(TTreeView*, QTreeWidgetItem* node, bool& allowChange)> OnChanging;
     std::function<void(TTreeView*, QTreeWidgetItem* node)> OnChange;
+    // A key pressed in the tree; a handler that sets `handled` keeps it from the tree.
+    std::function<void(TTreeView*, int key, bool& handled)> OnKeyDown;
     // The tree's own selection path: asks OnChanging, selects, tells OnChange.
     void SelectWithEvents(QTreeWidgetItem* node);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    friend class TTreeSelection;
+    // True while OnChanging or OnChange of a change runs.
+    bool changing_ = false;
 };
 
 // Mode 0: select with events; 1: ask OnChanging ourselves, select when allowed,

@@ -64,6 +64,9 @@ public:
 
     virtual void EnableButtons(bool enable);
     TKunde* GetKunde() const;
+    // The keys of the table, and of the main window's tree while the panel
+    // shows: Insert a movement, Enter edits, Delete deletes, F1 the help.
+    void keyDown(int key, bool& handled);
 
     // The main window's movement items ("Ny &bevægelse", "&Rediger", "&Slet");
     // by default the actions of the main window that holds the panel.
@@ -76,8 +79,6 @@ public:
     bool Corrections = false;
     bool Built = false;
     bool Rebuild = true;
-    // Remember and restore the table position (the setting "HuskTabel").
-    bool HuskTabel = true;
 
     QWidget* pnBottom;
     QPushButton* bnNytPapir;
@@ -170,8 +171,8 @@ protected:
     // The listed securities: the panel's business object.
     TBusinessObjList* list() const;
     void CreateTable(int colCount, const std::vector<int>& widths, int minWidth, int stretchCol);
-    // The active cell moved onto `row`: the buttons follow it and, with
-    // "HuskTabel", the customer remembers the place.
+    // The active cell moved onto `row`: the buttons follow it and, when the
+    // customer remembers table positions, it remembers the place.
     virtual void ActiveCellMoving(int row, int col);
     // While false the active-cell handler does nothing (rebuilds, dialogs).
     bool CellMovingOn = true;
@@ -196,7 +197,6 @@ private:
     void editSelected();
     void editMovement(TBevagelse* movement, TVaerdiPapir& security);
     void firstColumn(int row, int col, int key);
-    void keyDown(int key, bool& handled);
 };
 
 } // namespace kursvang
