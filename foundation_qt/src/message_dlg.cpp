@@ -1,5 +1,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
+#include "kursvang/foundation_qt/help_context.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -108,6 +110,7 @@ int CenteredMessageDlg(const QString& msg, MsgDlgType type, MsgDlgButtons button
         owner = MainWindow();
     QMessageBox box(iconOf(type), captionOf(type), msg, QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("CenteredMessageDlg"));
+    SetHelpContext(&box, helpContext);
     QMap<QAbstractButton*, int> results;
     QAbstractButton* help = nullptr;
     for (const auto& b : kButtons) {

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
@@ -222,7 +223,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbNyDAnr = new QLineEdit;
     pbNyDAnr->setObjectName(QStringLiteral("pbNyDAnr"));
     pbNyDAnr->setMaxLength(12);
-    pbNyDAnr->setProperty("helpContext", 1474);
+    SetHelpContext(pbNyDAnr, 1474);
     connect(pbNyDAnr, &QLineEdit::textEdited, this, [this](const QString& t) {
         const int pos = pbNyDAnr->cursorPosition();
         pbNyDAnr->setText(QString::fromStdString(UpperStr(t.toStdString())));
@@ -231,7 +232,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbNyDaNavn = new QLineEdit;
     pbNyDaNavn->setObjectName(QStringLiteral("pbNyDaNavn"));
     pbNyDaNavn->setMaxLength(30);
-    pbNyDaNavn->setProperty("helpContext", 1487);
+    SetHelpContext(pbNyDaNavn, 1487);
     g1->addWidget(new QLabel(QStringLiteral("ISIN-kode:")), 0, 0);
     g1->addWidget(labFondskode, 0, 1);
     g1->addWidget(new QLabel(QStringLiteral("Navn:")), 1, 0);
@@ -247,7 +248,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbDelingsPct->setObjectName(QStringLiteral("pbDelingsPct"));
     pbDelingsPct->SetDigits(3, 2);
     pbDelingsPct->setAlignment(Qt::AlignRight);
-    pbDelingsPct->setProperty("helpContext", 1475);
+    SetHelpContext(pbDelingsPct, 1475);
     bBeregn = new QPushButton(QStringLiteral("Beregn"));
     bBeregn->setObjectName(QStringLiteral("bBeregn"));
     g2->addWidget(new QLabel(QStringLiteral("Delingsprocent")), 0, 0);

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/call_dll.h"
@@ -16,6 +17,7 @@
 #include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
+#include "kursvang/ui/help/program_help.h"
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/program_model_context.h"
@@ -142,6 +144,9 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
     // The last resort at the event boundary: the crash record, then the message.
     crash::GuardedApplication app(argc, argv);
+    // Qt's own dialogs in Danish; help behind every help button, menu item and F1.
+    InstallDanishQtTexts(app);
+    InstallProgramHelp();
     print::InstallQtPrinters();
     InstallEngineTextPrinters();
     print::InstallHeaderFooterDialog();

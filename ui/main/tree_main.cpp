@@ -14,6 +14,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/foundation_qt/startup_check.h"
 #include "kursvang/model/calc_routines.h"
@@ -228,6 +229,7 @@ void TfTreeMain::createStartPage() {
     // The list was read with the stored count; the window's own count replaces it.
     startDialog_->SetFileCount(5);
     startDialog_->SetHelpContext(5000);
+    SetHelpContext(TreeView, 5000);
     startDialog_->SetDialogHeight(529);
     startDialog_->SetDialogStyle(TDialogStyle::dsNewStyle);
     startDialog_->SetApplicationPicture(programNamePicture(QString::fromStdString(setup_.Options().title)));
@@ -412,6 +414,8 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
         CurrentPanel = AarligOpl;
     else
         CurrentPanel = nullptr;
+    // F1 on the tree beside a securities table opens that table's topic.
+    SetHelpContext(TreeView, aktieNode || oblNode ? CurrentPanel->HelpContext : 5000);
     if (CurrentPanel) {
         BringToFront(CurrentPanel);
         CurrentPanel->ActivatePanel();

@@ -35,6 +35,7 @@ std::unique_ptr<TAktie> completeCopy(const TAktie& share) {
 TfTabAkKs::TfTabAkKs(QWidget* parent)
     : TfTabPapirKS(parent) {
     setObjectName(QStringLiteral("fTabAkKs"));
+    HelpContext = HelpContextOfTree;
     bnAktieombyt = new QPushButton(QStringLiteral("&Aktieombyt."), Panel1);
     bnAktieombyt->setObjectName(QStringLiteral("bnAktieombyt"));
     bnAktieombyt->setGeometry(0, 3, 75, 25);

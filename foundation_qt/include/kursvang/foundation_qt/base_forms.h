@@ -30,6 +30,7 @@ inline void ClearParentBackground(QWidget*) {}
 // Base of the program's dialogs: keeps its position in the registry.
 class TfOxBaseDialog : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(int helpContext MEMBER HelpContext)
 public:
     explicit TfOxBaseDialog(QWidget* parent = nullptr);
     TDialogPos* DialogPos;

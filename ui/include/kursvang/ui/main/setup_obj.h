@@ -215,7 +215,4 @@ std::vector<std::string> RequiredInstallationFiles(const std::string& programFol
 /// message and returns false when something is missing.
 bool CheckInstallation(const std::string& programFolder, const std::string& systemFolder);
 
-/// The help file of the program (in the program folder).
-inline constexpr const char* kHelpFileName = "Kursvang.chm";
-
 } // namespace kursvang
