@@ -387,7 +387,7 @@ private slots:
         QCOMPARE(first->windowTitle(), QStringLiteral("Hjælp til Kursvang"));
         // Placed by the rule below, from the main window and its screen.
         const QRect place =
-            HelpWindowPlace(window->frameGeometry(), window->screen()->availableGeometry(), QSize(520, 620));
+            HelpWindowPlace(window->frameGeometry(), window->screen()->availableGeometry(), first->size());
         QCOMPARE(first->pos(), place.topLeft());
         ShowHelpContext(1011);
         QCOMPARE(ProgramHelpWindow(), first);
