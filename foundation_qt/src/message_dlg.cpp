@@ -1,6 +1,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include "kursvang/foundation_qt/help_context.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -134,6 +135,7 @@ int CenteredMessageDlg(const QString& msg, MsgDlgType type, MsgDlgButtons button
         centre = std::make_unique<CentreOnShow>(&box, owner);
         box.installEventFilter(centre.get());
     }
+    UiTrace(QStringLiteral("message ") + msg);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked)

@@ -171,7 +171,7 @@ void TfTreeMain::registerProgramDialogs() {
         });
     if (!dialogs.Has(dlg::DataFolders))
         dialogs.RegisterSimple(dlg::DataFolders, [this, done](QWidget* owner, const DialogCall&) {
-            return done(EditDataPlaceringer(owner, setup_));
+            return done(kursvang::EditDataPlaceringer(owner, setup_));
         });
     if (!dialogs.Has(dlg::SkatBem))
         dialogs.RegisterSimple(dlg::SkatBem, [done](QWidget* owner, const DialogCall&) {

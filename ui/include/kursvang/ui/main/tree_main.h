@@ -49,6 +49,9 @@ public:
     QTreeWidgetItem* GetSelectedNode() const;
     QTreeWidgetItem* GetCurrentNode() const;
     void TreeViewChanging(QTreeWidgetItem* node, bool& allowChange);
+    /// The node whose panel is shown: the tree's change to it was allowed
+    /// (it may not be the tree's current node yet). None without a customer.
+    QTreeWidgetItem* PanelNode() const { return menuNode_; }
     /// Set when the window may close without the closing question.
     bool CloseWithoutAsking = false;
     std::string FaqLink;
@@ -62,6 +65,7 @@ public:
                                 const std::string& filter) override;
     void RemoveFromFileHistory(const std::string& fileName) override;
     bool RemoveLastUsed(const std::string& path, const std::string& description) override;
+    bool EditDataPlaceringer() override;
     void OpenKundeFil(const std::string& name);
     void OpenKundeByNumber();
     void ChooseKundeFromList();
@@ -143,6 +147,9 @@ protected:
 private:
     void formCreate();
     void buildTree();
+    void resetTree();
+    /// Writes the shown panel and where the tree's nodes are into the UI trace.
+    void traceTree() const;
     void buildCommands();
     void startChoice();
     void handleUpdateMessage(long wParam, long lParam);
