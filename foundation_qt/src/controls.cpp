@@ -20,6 +20,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QStyleOptionFrame>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <atomic>
@@ -507,18 +508,96 @@ bool TDirDlg::Execute() {
 
 // ---- tree -------------------------------------------------------------------------------------
 
+// The selection model of a TTreeView: every change of the current node runs
+// through the tree's handlers, and the selection follows the current node.
+class TTreeSelection : public QItemSelectionModel {
+public:
+    TTreeSelection(TTreeView* tree)
+        : QItemSelectionModel(tree->model(), tree)
+        , tree_(tree) {}
+
+    void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override {
+        const bool handlers = tree_->OnChanging || tree_->OnChange;
+        if (!handlers || !index.isValid() || index == currentIndex()) {
+            QItemSelectionModel::setCurrentIndex(index, command);
+            return;
+        }
+        // A click while the handlers of another change still run (a long
+        // panel build lets events through) waits for that change to end.
+        if (tree_->changing_) {
+            waiting_ = index;
+            waitingCommand_ = command;
+            return;
+        }
+        if (!change(index, command) || !waiting_.isValid())
+            return;
+        const QPersistentModelIndex next = waiting_;
+        waiting_ = QPersistentModelIndex();
+        QTimer::singleShot(0, this, [this, next, command = waitingCommand_] {
+            if (next.isValid())
+                setCurrentIndex(next, command);
+        });
+    }
+
+    void select(const QItemSelection& selection, SelectionFlags command) override {
+        // What a refused click would highlight stays with the current node.
+        const QModelIndex current = currentIndex();
+        if ((command & Select) && current.isValid() && !selection.contains(current)) {
+            QItemSelectionModel::select(QItemSelection(current, current), ClearAndSelect | Rows);
+            return;
+        }
+        QItemSelectionModel::select(selection, command);
+    }
+
+private:
+    // Asks, moves and tells; false when the change was refused.
+    bool change(const QModelIndex& index, SelectionFlags command) {
+        const QPersistentModelIndex target(index);
+        QTreeWidgetItem* node = tree_->itemFromIndex(index);
+        struct Busy {
+            bool& flag;
+            ~Busy() { flag = false; }
+        } busy{tree_->changing_};
+        tree_->changing_ = true;
+        bool allow = true;
+        if (tree_->OnChanging)
+            tree_->OnChanging(tree_, node, allow);
+        if (!allow || !target.isValid()) {
+            waiting_ = QPersistentModelIndex();
+            return false;
+        }
+        QItemSelectionModel::setCurrentIndex(target, command);
+        if (tree_->OnChange)
+            tree_->OnChange(tree_, node);
+        return true;
+    }
+
+    TTreeView* tree_;
+    QPersistentModelIndex waiting_;
+    SelectionFlags waitingCommand_;
+};
+
 TTreeView::TTreeView(QWidget* parent)
-    : QTreeWidget(parent) {}
+    : QTreeWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    QItemSelectionModel* standard = selectionModel();
+    setSelectionModel(new TTreeSelection(this));
+    delete standard;
+}
 
 void TTreeView::SelectWithEvents(QTreeWidgetItem* node) {
-    bool allow = true;
-    if (OnChanging)
-        OnChanging(this, node, allow);
-    if (!allow)
-        return;
     setCurrentItem(node);
-    if (OnChange)
-        OnChange(this, node);
+}
+
+void TTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeWidget::currentChanged(current, previous);
+    // The tree widget's own signals were tied to the selection model it made.
+    emit currentItemChanged(itemFromIndex(current), itemFromIndex(previous));
+}
+
+void TTreeView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTreeWidget::selectionChanged(selected, deselected);
+    emit itemSelectionChanged();
 }
 
 void SelectTreeNode(QTreeWidgetItem* node, TTreeView* tree, int mode) {

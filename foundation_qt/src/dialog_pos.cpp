@@ -5,6 +5,7 @@
 #include "kursvang/foundation/sys_regi.h"
 
 #include <QEvent>
+#include <QRect>
 #include <QWidget>
 
 namespace kursvang {
@@ -33,17 +34,28 @@ bool TDialogPos::IsResizable(const QWidget* form) {
 }
 
 namespace {
+// The state a form starts in again: a minimised form is stored as a normal
+// one, so that the program never starts minimised.
 int stateOf(const QWidget* w) {
-    if (w->windowState() & Qt::WindowMaximized)
-        return 2;
-    if (w->windowState() & Qt::WindowMinimized)
-        return 1;
-    return 0;
+    return (w->windowState() & Qt::WindowMaximized) ? 2 : 0;
 }
 void applyState(QWidget* w, int state) {
-    w->setWindowState(state == 2   ? Qt::WindowMaximized
-                      : state == 1 ? Qt::WindowMinimized
-                                   : Qt::WindowNoState);
+    w->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+}
+// Positions and sizes are those of the client area, without the frame the
+// window manager adds: the frame is not known before the window is mapped,
+// so a frame position stored and then applied as a client position would
+// move the window by its title bar at every opening.
+QRect normalRect(const QWidget* w) {
+    if (w->isWindow() && (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))) {
+        const QRect normal = w->normalGeometry();
+        if (normal.isValid())
+            return normal;
+    }
+    return w->geometry();
+}
+void place(QWidget* w, const QPoint& topLeft, const QSize& size) {
+    w->setGeometry(QRect(topLeft, size));
 }
 } // namespace
 
@@ -60,17 +72,21 @@ void TDialogPos::RestorePosition() {
     const std::string section = form_->objectName().toStdString();
     const bool resizable = IsResizable(form_);
     form_->setUpdatesEnabled(false);
+    const QRect current = normalRect(form_);
     if (Persistens == TPersistensType::ptIniFile) {
         const std::string ini = ResolveIniName(iniFileName_);
         int state = IniReadInteger(ini, section, "FormState", stateOf(form_));
         applyState(form_, state);
         if (state != 2) {
+            QPoint p = current.topLeft();
+            QSize size = current.size();
             if (SavePosition)
-                form_->move(IniReadInteger(ini, section, "FormXPos", form_->x()),
-                            IniReadInteger(ini, section, "FormYPos", form_->y()));
+                p = QPoint(IniReadInteger(ini, section, "FormXPos", p.x()),
+                           IniReadInteger(ini, section, "FormYPos", p.y()));
             if (SaveSize && resizable)
-                form_->resize(IniReadInteger(ini, section, "FormWidth", form_->width()),
-                              IniReadInteger(ini, section, "FormHeight", form_->height()));
+                size = QSize(IniReadInteger(ini, section, "FormWidth", size.width()),
+                             IniReadInteger(ini, section, "FormHeight", size.height()));
+            place(form_, p, size);
         }
     } else {
         const std::string key = GetDialogPosKey(section);
@@ -82,20 +98,19 @@ void TDialogPos::RestorePosition() {
                 applyState(form_, state);
             }
             if (state != 2) {
-                QPoint p = form_->pos();
+                QPoint p = current.topLeft();
                 if (has("FormXPos"))
                     p.setX(ReadIntFromRegDB(0, key, "FormXPos", p.x()));
                 if (has("FormYPos"))
                     p.setY(ReadIntFromRegDB(0, key, "FormYPos", p.y()));
-                form_->move(p);
+                QSize size = current.size();
                 if (resizable) {
-                    QSize s = form_->size();
                     if (has("FormWidth"))
-                        s.setWidth(ReadIntFromRegDB(0, key, "FormWidth", s.width()));
+                        size.setWidth(ReadIntFromRegDB(0, key, "FormWidth", size.width()));
                     if (has("FormHeight"))
-                        s.setHeight(ReadIntFromRegDB(0, key, "FormHeight", s.height()));
-                    form_->resize(s);
+                        size.setHeight(ReadIntFromRegDB(0, key, "FormHeight", size.height()));
                 }
+                place(form_, p, size);
             }
         }
     }
@@ -108,18 +123,19 @@ void TDialogPos::StorePosition() {
     const std::string section = form_->objectName().toStdString();
     const int state = stateOf(form_);
     const bool resizable = IsResizable(form_);
+    const QRect r = normalRect(form_);
     try {
         if (Persistens == TPersistensType::ptIniFile) {
             const std::string ini = ResolveIniName(iniFileName_);
             IniWriteInteger(ini, section, "FormState", state);
             if (state != 2) {
                 if (SavePosition) {
-                    IniWriteInteger(ini, section, "FormXPos", form_->x());
-                    IniWriteInteger(ini, section, "FormYPos", form_->y());
+                    IniWriteInteger(ini, section, "FormXPos", r.x());
+                    IniWriteInteger(ini, section, "FormYPos", r.y());
                 }
                 if (SaveSize && resizable) {
-                    IniWriteInteger(ini, section, "FormHeight", form_->height());
-                    IniWriteInteger(ini, section, "FormWidth", form_->width());
+                    IniWriteInteger(ini, section, "FormHeight", r.height());
+                    IniWriteInteger(ini, section, "FormWidth", r.width());
                 }
             }
         } else {
@@ -127,12 +143,12 @@ void TDialogPos::StorePosition() {
             WriteIntToRegDB(0, key, "FormState", state);
             if (state != 2) {
                 if (SavePosition) {
-                    WriteIntToRegDB(0, key, "FormXPos", form_->x());
-                    WriteIntToRegDB(0, key, "FormYPos", form_->y());
+                    WriteIntToRegDB(0, key, "FormXPos", r.x());
+                    WriteIntToRegDB(0, key, "FormYPos", r.y());
                 }
                 if (SaveSize && resizable) {
-                    WriteIntToRegDB(0, key, "FormHeight", form_->height());
-                    WriteIntToRegDB(0, key, "FormWidth", form_->width());
+                    WriteIntToRegDB(0, key, "FormHeight", r.height());
+                    WriteIntToRegDB(0, key, "FormWidth", r.width());
                 }
             }
         }
@@ -146,7 +162,9 @@ bool TDialogPos::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_ && !form_->objectName().isEmpty()) {
         if (event->type() == QEvent::Show && !restored_) {
             RestorePosition();
-        } else if (event->type() == QEvent::Hide && restored_) {
+        } else if (event->type() == QEvent::Hide && restored_ && !event->spontaneous()) {
+            // A hide the window system makes (minimising, another desktop) is
+            // no closing: the form keeps what it stored when it was last closed.
             StorePosition();
         }
     }

@@ -1,5 +1,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
+#include "kursvang/foundation_qt/ui_trace.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -131,6 +133,7 @@ int CenteredMessageDlg(const QString& msg, MsgDlgType type, MsgDlgButtons button
         centre = std::make_unique<CentreOnShow>(&box, owner);
         box.installEventFilter(centre.get());
     }
+    UiTrace(QStringLiteral("message ") + msg);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked)

@@ -89,6 +89,8 @@ private slots:
         QCOMPARE(answer, int(mrYes)); // logged, default answer, no window
     }
 
+    // Places are those of the client area: the frame around it is the
+    // window manager's and not known before the window is mapped.
     void dialogPositionsPersistInTheRegistry() {
         QPoint pos(123, 87);
         {
@@ -97,20 +99,19 @@ private slots:
             auto* dp = new TDialogPos(&form);
             dp->Persistens = TPersistensType::ptRegistry;
             form.show();
-            form.move(pos);
-            form.resize(333, 222);
+            form.setGeometry(QRect(pos, QSize(333, 222)));
             form.hide();
         }
         const std::string key = GetDialogPosKey("fTestPos");
         QCOMPARE(ReadIntFromRegDB(0, key, "FormXPos", -1), 123);
+        QCOMPARE(ReadIntFromRegDB(0, key, "FormYPos", -1), 87);
         QCOMPARE(ReadIntFromRegDB(0, key, "FormWidth", -1), 333);
         QDialog again;
         again.setObjectName("fTestPos");
         auto* dp = new TDialogPos(&again);
         dp->Persistens = TPersistensType::ptRegistry;
         again.show();
-        QCOMPARE(again.pos(), pos);
-        QCOMPARE(again.size(), QSize(333, 222));
+        QCOMPARE(again.geometry(), QRect(pos, QSize(333, 222)));
 
         // A fixed-size form keeps its own size; a maximised one stores only its state.
         QDialog fixed;
@@ -141,7 +142,7 @@ private slots:
             dp->SetIniFileName(ini);
             dp->SaveSize = false;
             form.show();
-            form.move(40, 50);
+            form.setGeometry(QRect(QPoint(40, 50), form.size()));
             form.hide();
         }
         QCOMPARE(IniReadInteger(ini, "fIni", "FormXPos", -1), 40);
@@ -152,7 +153,7 @@ private slots:
         auto* dp = new TDialogPos(&again);
         dp->SetIniFileName(ini);
         again.show();
-        QCOMPARE(again.pos(), QPoint(40, 50));
+        QCOMPARE(again.geometry().topLeft(), QPoint(40, 50));
     }
 
     void cprEditChecksDateAndFillsTheSerial() {
@@ -415,6 +416,41 @@ private slots:
         SelectTreeNode(a, &tree, 0);
         QCOMPARE(tree.currentItem(), b); // refused through the tree's own path too
         QCOMPARE(asks, 2);
+    }
+
+    // What the user does goes through the same handlers as a selection in code.
+    void treeAsksBeforeAClickOrAKeyMovesIt() {
+        TTreeView tree;
+        auto* a = new QTreeWidgetItem(&tree, {"a"});
+        auto* b = new QTreeWidgetItem(&tree, {"b"});
+        tree.setCurrentItem(a);
+        tree.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        bool allow = false;
+        QStringList calls;
+        tree.OnChanging = [&](TTreeView* t, QTreeWidgetItem* node, bool& allowChange) {
+            QVERIFY(t->currentItem() != node); // asked before anything moves
+            calls << "changing " + node->text(0);
+            allowChange = allow;
+        };
+        tree.OnChange = [&](TTreeView*, QTreeWidgetItem* node) { calls << "change " + node->text(0); };
+        const QPoint onB = tree.visualItemRect(b).center();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onB);
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QCOMPARE(calls, QStringList({"changing b", "changing b"}));
+        QCOMPARE(tree.currentItem(), a);
+        QCOMPARE(tree.selectedItems(), QList<QTreeWidgetItem*>{a});
+        allow = true;
+        calls.clear();
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, onB);
+        QCOMPARE(calls, QStringList({"changing b", "change b"}));
+        QCOMPARE(tree.selectedItems(), QList<QTreeWidgetItem*>{b});
+        calls.clear();
+        QSignalSpy moved(&tree, &QTreeWidget::currentItemChanged);
+        QTest::keyClick(&tree, Qt::Key_Up);
+        QCOMPARE(calls, QStringList({"changing a", "change a"}));
+        QCOMPARE(tree.currentItem(), a);
+        QCOMPARE(moved.count(), 1);
     }
 
     void pathsAndTextsFitTheirWidth() {

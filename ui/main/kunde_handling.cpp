@@ -77,6 +77,7 @@ void TfTreeMain::showKunde() {
     SelectPerson(kunde_ && kunde_->PersonValgt == 1);
     UpdateMainCaption();
     setUpdatesEnabled(true);
+    traceTree();
 }
 
 void TfTreeMain::CloseKunde() {
@@ -90,9 +91,22 @@ void TfTreeMain::CloseKunde() {
     setup_.ReleaseKundeLock();
     setup_.KundeAaben = false;
     setup_.ClearKundeFilNavn();
+    resetTree();
     UpdateMenus();
     ShowStartPanel();
     UpdateMainCaption();
+    traceTree();
+}
+
+void TfTreeMain::resetTree() {
+    // The tree as it stands before any customer is opened: no node chosen,
+    // no securities counted, only the customer node unfolded.
+    menuNode_ = nullptr;
+    SelectTreeNode(nullptr, TreeView, 2);
+    TreeView->collapseAll();
+    if (NodeKunde)
+        NodeKunde->setExpanded(true);
+    UpdateNodeCaptions();
 }
 
 bool TfTreeMain::IsKundeModified() const {
@@ -371,6 +385,12 @@ void TfTreeMain::RemoveFromFileHistory(const std::string& fileName) {
 void TfTreeMain::StartFolder::SetFolder(const std::string& folder) const {
     window->startDialog_->SetFolderFilter(folder);
     window->fileHistory_->SetFolderFilter(folder);
+}
+
+bool TfTreeMain::EditDataPlaceringer() {
+    DialogCall call;
+    call.Dialog = dlg::DataFolders;
+    return Dialogs().Has(dlg::DataFolders) && Dialogs().Run(this, call).ModalResult == mrOk;
 }
 
 bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& description) {

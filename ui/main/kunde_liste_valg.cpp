@@ -57,26 +57,20 @@ TKundeValgListe::TKundeValgListe(TAnSetupObj& setup, QWidget* owner)
     : setup_(setup)
     , owner_(owner) {}
 
-std::string TKundeValgListe::ChooseKunde(const std::string& /*initialer*/) {
+int TKundeValgListe::ShowKundeListe(int mode, std::string& chosen, bool& empty) {
     // The list reads the initials from the set-up services at each operation.
-    int mode = static_cast<int>(KundelisteMode::Lokal);
-    for (;;) {
-        std::string name;
-        int answer = -1;
-        {
-            TfKundeValg window(owner_, KundeListeFolders(setup_));
-            window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
-            window.exec();
-            answer = window.GetValgtKunde(name);
-        }
-        if (answer == 1 || answer == 2) {
-            mode = answer;
-            continue;
-        }
-        if (answer != 0 || name.empty())
-            return {};
-        return ResolveKundeFil(AddBackslash(setup_.GetKundeSti()) + name);
-    }
+    chosen.clear();
+    TfKundeValg window(owner_, KundeListeFolders(setup_));
+    window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
+    empty = !window.Service().HasEntries();
+    if (empty)
+        return 0;
+    window.exec();
+    std::string name;
+    const int answer = window.GetValgtKunde(name);
+    if (answer == 0 && !name.empty())
+        chosen = ResolveKundeFil(AddBackslash(setup_.GetKundeSti()) + name);
+    return answer;
 }
 
 bool TKundeValgListe::RebuildKundeListe(int mode) {

@@ -81,14 +81,22 @@ TfTastNrNy::TfTastNrNy(QWidget* parent)
     setWindowTitle(QStringLiteral("Indtast kundenummer..."));
     auto* group = new QGroupBox(QStringLiteral(" Indtast et kundenummer (blank for kundeliste) "), pnlClient);
     auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->setContentsMargins(8, 4, 8, 6);
     edKundeNr = new THistoryCombo(group);
     edKundeNr->setEditable(true);
     edKundeNr->setCompleter(nullptr);
     edKundeNr->SetIniSectionName("TastHistory");
     groupLayout->addWidget(edKundeNr);
     auto* clientLayout = new QVBoxLayout(pnlClient);
-    clientLayout->setContentsMargins(8, 8, 8, 8);
+    clientLayout->setContentsMargins(8, 8, 8, 0);
     clientLayout->addWidget(group);
+    // The small window of the design: the panels keep their own borders.
+    layout()->setContentsMargins(0, 0, 0, 0);
+    layout()->setSpacing(0);
+    pnlBottom->layout()->setContentsMargins(8, 6, 8, 8);
+    // The number is typed at once; Enter then opens it.
+    setFocusProxy(edKundeNr);
+    edKundeNr->setFocus();
     disconnect(btnOK, &QPushButton::clicked, nullptr, nullptr);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         edKundeNr->AddTextToHistory();
@@ -104,7 +112,8 @@ void TfTastNrNy::Setup(const std::string& yearDigit) {
                             "DefaultSetting", "LangKundeID", false, false);
     edKundeNr->lineEdit()->setMaxLength(long_ ? 76 : 8);
     edKundeNr->setFixedWidth(long_ ? 300 : 180);
-    resize(long_ ? 350 : 265, height());
+    // One field and the buttons: the design's 104 pixels, or what the layout needs.
+    resize(long_ ? 350 : 265, 104);
     edKundeNr->SetIniFileName(programIni());
     edKundeNr->setEditText(QString());
 }

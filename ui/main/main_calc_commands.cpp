@@ -368,7 +368,9 @@ bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t m
     if (!kunde_)
         return false;
     std::string message;
-    if (!kunde_->CheckIndgangsvaerdier(message, true)) {
+    // Mode 0 (the share gains, whose limits are exceeded) shows the table
+    // also where entry values are not relevant; modes 1 and 2 ask strictly.
+    if (!kunde_->CheckIndgangsvaerdier(message, mode != 0)) {
         if (showMessage && !message.empty())
             ShowMessage(message, MsgDlgType::Error, mbOK);
         return false;
@@ -384,7 +386,6 @@ bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t m
     call.Year = kAar;
     call.Person = index;
     call.Caption = caption;
-    (void)mode;
     modalResult = Dialogs().Run(this, call).ModalResult;
     return true;
 }

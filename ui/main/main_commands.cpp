@@ -207,7 +207,7 @@ void TfTreeMain::registerProgramDialogs() {
         });
     if (!dialogs.Has(dlg::DataFolders))
         dialogs.RegisterSimple(dlg::DataFolders, [this, done](QWidget* owner, const DialogCall&) {
-            return done(EditDataPlaceringer(owner, setup_));
+            return done(kursvang::EditDataPlaceringer(owner, setup_));
         });
     if (!dialogs.Has(dlg::SkatBem))
         dialogs.RegisterSimple(dlg::SkatBem, [done](QWidget* owner, const DialogCall&) {
@@ -336,7 +336,8 @@ void TfTreeMain::registerProgramDialogs() {
     // The report choice with every report of the program.
     if (!dialogs.Has(dlg::Print))
         RegisterPrintValgDialog(dialogs);
-    SetIndgangsvaerdierRunner([this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
+    SetIndgangsvaerdierRunner(
+        [this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
     // The standard print codes print the persons of the customer this window has open.
     reports::InstallKundeStamdataSource([this]() -> const TKunde* { return WorkingKunde(); });
 }

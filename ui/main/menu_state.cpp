@@ -60,9 +60,11 @@ std::map<std::string, ItemState> MenuStates(const MenuFacts& f) {
 
     // ---- "&Redigér" ----
     set("mmiRediger", k);
-    const bool aktiePanel = isAktieNode(n) && f.AktiePanelActions;
-    const bool oblPanel = isOblNode(n) && f.OblPanelActions;
-    set("mmiNytPapir", isTableNode(n) && (aktiePanel || oblPanel));
+    // The movement items act on the share and bond tables only, not on the
+    // yearly information of the same securities.
+    const bool aktiePanel = isTableNode(n) && isAktieNode(n) && f.AktiePanelActions;
+    const bool oblPanel = isTableNode(n) && isOblNode(n) && f.OblPanelActions;
+    set("mmiNytPapir", aktiePanel || oblPanel);
     set("mmiNyBevaegelse", (aktiePanel && f.PersonHasAktier) || (oblPanel && f.PersonHasObligationer));
     set("mmiBevRediger", (aktiePanel && f.HasAktier) || (oblPanel && f.HasObligationer));
     set("mmiBevSlet", (aktiePanel && f.HasAktier) || (oblPanel && f.HasObligationer));

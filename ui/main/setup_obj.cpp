@@ -300,6 +300,8 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
         kunde = MakeBusinessObj<TKunde>(nullptr);
         kundeFilNavn_ = target;
     }
+    // "&Husk senest valgte række": the table panels go back to the places the customer remembers.
+    kunde->GenskabTabelPosition = ReadAppBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
     loaded_ = std::move(kunde);
     current_ = loaded_.get();
     KundeAaben = true;
@@ -407,15 +409,63 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
 }
 
 bool TAnSetupObj::ChooseKunde() {
-    // The customer-list loop lives in the customer-list windows; the chosen
-    // file opens here.
-    for (;;) {
-        const std::string chosen = liste_->ChooseKunde(Initialer);
-        if (chosen.empty())
+    int mode = 1;
+    int rebuiltMode = 0;
+    while (mode == 1 || mode == 2) {
+        std::string chosen;
+        bool empty = false;
+        const int code = liste_->ShowKundeListe(mode, chosen, empty);
+        if (!empty) {
+            if (code == 0 && chosen.empty())
+                return false;
+            if (code == 0) {
+                if (OpenKunde(chosen, true))
+                    return true;
+                mode = 1;
+            } else if (code == 1 || code == 2) {
+                mode = code;
+            } else {
+                return false;
+            }
+            rebuiltMode = 0;
+            continue;
+        }
+        // A list that stays empty after its rebuild is not rebuilt again.
+        if (rebuiltMode == mode)
             return false;
-        if (OpenKunde(chosen, true))
-            return true;
+        if (GetKundeSti().empty() && host_)
+            host_->EditDataPlaceringer();
+        rebuiltMode = mode;
+        if (RebuildKundeListe(mode))
+            continue;
+        if (mode == 1 && !GetArkivKundeSti().empty() &&
+            ShowMessage("Vil du gå til arkiv-kundelisten nu?", MsgDlgType::Confirmation, mbYes | mbNo) ==
+                mrYes) {
+            mode = 2;
+            continue;
+        }
+        return false;
     }
+    return false;
+}
+
+bool TAnSetupObj::RebuildKundeListe(int mode) {
+    bool filled = false;
+    bool failed = false;
+    try {
+        filled = liste_->RebuildKundeListe(mode);
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    if (filled)
+        return true;
+    const char* text = "Der er opstået en fejl ifm. rebuild af kundelisten.";
+    if (!failed && mode == 1)
+        text = "Kundelisten indeholder ingen kunder.";
+    else if (!failed && mode == 2)
+        text = "Arkivkundelisten indeholder ingen kunder.";
+    ShowMessage(text, MsgDlgType::Information, mbOK);
+    return false;
 }
 
 std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& notFound, bool copyPeriod,

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThread>
+#include <QWindow>
 
 // The picture is a resource of the ui library, which a static library must
 // register itself.
@@ -71,6 +72,25 @@ TAlphaSplashForm::TAlphaSplashForm(QWidget* parent)
     f.setPixelSize(11);
     setFont(f);
     resize(192, 170);
+    // A window manager seldom gives a splash the focus, so it may never be
+    // deactivated: any other window of the program that shows or becomes
+    // active ends it, so that it never stands over the main window or a
+    // dialog.
+    qApp->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focus) {
+        if (focus && focus != windowHandle())
+            close();
+    });
+}
+
+bool TAlphaSplashForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w != this && w->isWindow() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup)
+            QMetaObject::invokeMethod(
+                this, [this] { close(); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TAlphaSplashForm::ShowSplash() {
@@ -93,6 +113,8 @@ void TAlphaSplashForm::ShowSplash() {
     if (Options & 1) {
         for (int alpha : FadeInAlphas()) {
             QThread::msleep(10);
+            if (closing_)
+                return;
             frame(alpha);
         }
     } else {
@@ -134,6 +156,12 @@ void TAlphaSplashForm::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void TAlphaSplashForm::closeEvent(QCloseEvent* e) {
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    closing_ = true;
+    qApp->removeEventFilter(this);
     if (Options & 2)
         for (int alpha : FadeOutAlphas()) {
             QThread::msleep(10);

@@ -16,6 +16,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/foundation_qt/startup_check.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
@@ -25,6 +26,7 @@
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
+#include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/report_choice/print_valg.h"
 
 #include <QApplication>
@@ -415,10 +417,28 @@ QTreeWidgetItem* TfTreeMain::GetCurrentNode() const {
 void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     if (!kunde_)
         return;
-    allowChange = true;
+    // While the tree switches panels, the panels' table positions are not
+    // taken for the user's own.
+    TKunde* kunde = kunde_.get();
+    kunde->TraeSkift = 1;
+    struct SwitchDone {
+        TfTreeMain* window;
+        TKunde* kunde;
+        ~SwitchDone() {
+            if (window->kunde_.get() == kunde)
+                kunde->TraeSkift = 0;
+        }
+    } switchDone{this, kunde};
+
     if (CurrentPanel) {
         if (CurrentPanel == KundePanel) {
             allowChange = CurrentPanel->CommitPanel(false, true);
+            // A new accounting period moves the value dates the accrued interest runs to.
+            if (auto* kundePanel = dynamic_cast<TfKunde*>(KundePanel);
+                kundePanel && kundePanel->Model.PeriodeAendret) {
+                kundePanel->Model.PeriodeAendret = false;
+                kunde->BeregnHandelsrenter();
+            }
             if (allowChange && isVisible())
                 TreeView->setFocus();
         } else {
@@ -428,18 +448,25 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     if (!allowChange)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct CursorBack {
+        ~CursorBack() { QApplication::restoreOverrideCursor(); }
+    } cursorBack;
+    TreeView->setProperty("helpContext", 5000);
     const bool aktieNode = node == NodeAktie || node == NodeAktieKS;
     const bool oblNode = node == NodeObligation || node == NodeOblKS;
+    const bool aarligNode = node == NodeAktieAarlig || node == NodeOblAarlig;
     if (node == NodeKunde)
         CurrentPanel = KundePanel;
     else if (aktieNode)
         CurrentPanel = AktieTabel;
     else if (oblNode)
         CurrentPanel = OblTabel;
-    else if (node == NodeAktieAarlig || node == NodeOblAarlig)
+    else if (aarligNode)
         CurrentPanel = AarligOpl;
     else
         CurrentPanel = nullptr;
+    // The panel shows the node now chosen, and so do the node-dependent commands.
+    menuNode_ = node;
     if (CurrentPanel) {
         BringToFront(CurrentPanel);
         CurrentPanel->ActivatePanel();
@@ -448,11 +475,28 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     }
     for (TfTreePnl* panel : {KundePanel, AktieTabel, AarligOpl, OblTabel})
         panel->setEnabled(panel == CurrentPanel);
-    // The node-dependent commands follow the node now chosen.
-    menuNode_ = node;
     UpdateMenus();
     allowChange = true;
-    QApplication::restoreOverrideCursor();
+    traceTree();
+}
+
+void TfTreeMain::traceTree() const {
+    if (!UiTraceOn())
+        return;
+    const QWidget* front = FrontPanel();
+    const QTreeWidgetItem* node = PanelNode();
+    QString path;
+    for (; node; node = node->parent())
+        path = path.isEmpty() ? node->text(0) : node->text(0) + QLatin1Char('/') + path;
+    UiTrace(QStringLiteral("panel %1 node %2")
+                .arg(front ? QString::fromLatin1(front->metaObject()->className()) : QString(), path));
+    int index = 0;
+    for (const QTreeWidgetItem* n :
+         {NodeKunde, NodeAktie, NodeAktieKS, NodeAktieAarlig, NodeObligation, NodeOblKS, NodeOblAarlig}) {
+        const QPoint centre = TreeView->viewport()->mapToGlobal(TreeView->visualItemRect(n).center());
+        UiTrace(
+            QStringLiteral("tree %1 %2 %3 %4").arg(index++).arg(centre.x()).arg(centre.y()).arg(n->text(0)));
+    }
 }
 
 void TfTreeMain::RefreshNodePanel(QTreeWidgetItem* node) {

@@ -258,7 +258,8 @@ void TfTabPapirKS::ActiveCellMoving(int row, int col) {
         return;
     const std::string& def = Manager->Line(row).LineDef->Name;
     EnableButtons(def != "LINE_A" && def != "LINE_B");
-    if (TKunde* k = GetKunde(); k && HuskTabel)
+    // A move the tree's panel switch makes is not the user's place.
+    if (TKunde* k = GetKunde(); k && k->GenskabTabelPosition != 0 && k->TraeSkift == 0)
         SaveTablePos(*Manager, row, col, k->HuskTab(HuskTabIndex));
 }
 
@@ -297,7 +298,7 @@ void TfTabPapirKS::build() {
     EnableButtons(true);
     CellMovingOn = true;
     if (k)
-        RestoreTablePos(*Manager, HuskTabel, k->HuskTab(HuskTabIndex));
+        RestoreTablePos(*Manager, k->GenskabTabelPosition != 0, k->HuskTab(HuskTabIndex));
     bnNytPapir->setEnabled(k && HasMasterDataDialog());
 }
 

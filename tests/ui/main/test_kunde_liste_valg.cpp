@@ -6,6 +6,7 @@
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
@@ -16,11 +17,61 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QtTest>
+#include <deque>
 #include <filesystem>
+#include <map>
 
 namespace kursvang {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The customer-list windows, scripted: which list has entries, what a
+// rebuild finds, and what the user chooses in each list shown.
+struct ScriptedListe : KundeListeService {
+    std::map<int, bool> hasEntries;
+    std::map<int, bool> rebuildFinds;
+    bool rebuildFails = false;
+    std::deque<std::pair<int, std::string>> choices;
+    QStringList calls;
+
+    int ShowKundeListe(int mode, std::string& chosen, bool& empty) override {
+        calls << QStringLiteral("vis %1").arg(mode);
+        empty = !hasEntries[mode];
+        if (empty || choices.empty())
+            return empty ? 0 : -1;
+        auto [code, file] = choices.front();
+        choices.pop_front();
+        chosen = file;
+        return code;
+    }
+    bool RebuildKundeListe(int mode) override {
+        calls << QStringLiteral("genopbyg %1").arg(mode);
+        if (rebuildFails)
+            throw Exception("Kundelisten kunne ikke skrives.");
+        hasEntries[mode] = rebuildFinds[mode];
+        return hasEntries[mode];
+    }
+    bool UpdateKundeListe(const std::string&, std::string&) override { return true; }
+};
+
+// The main window's part in the loop: the data-folder dialog.
+struct FolderHost : SetupHost {
+    int folderDialogs = 0;
+    void CloseKunde() override {}
+    void NewKunde(const std::string&) override {}
+    void SelectPerson(bool) override {}
+    std::string AskSaveFileName(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    bool EditDataPlaceringer() override {
+        ++folderDialogs;
+        return true;
+    }
+};
+
+} // namespace
 
 class KundeListeValgTest : public QObject {
     Q_OBJECT
@@ -125,6 +176,101 @@ private slots:
         error.clear();
         QVERIFY(!liste.UpdateKundeListe(world->data() + "/missing.6D1", error));
         QVERIFY(!error.empty());
+    }
+
+    // An empty list is rebuilt from the customer files before the user is
+    // told it is empty; an empty local list offers the archive.
+    void anEmptyListIsRebuiltBeforeItIsGivenUp_data() {
+        QTest::addColumn<bool>("localFound");
+        QTest::addColumn<bool>("archiveFound");
+        QTest::addColumn<bool>("archive");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("answers"); // to the boxes in turn: y, n, o (OK)
+        QTest::addColumn<QString>("calls");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("the rebuilt local list") << true << false << true << false << ""
+                                                << "vis 1,genopbyg 1,vis 1" << QStringList() << true;
+        QTest::newRow("no customers, no archive")
+            << false << false << false << false << "o"
+            << "vis 1,genopbyg 1" << QStringList{"Kundelisten indeholder ingen kunder."} << false;
+        QTest::newRow("no customers, archive declined")
+            << false << false << true << false << "on"
+            << "vis 1,genopbyg 1"
+            << QStringList{"Kundelisten indeholder ingen kunder.", "Vil du gå til arkiv-kundelisten nu?"}
+            << false;
+        QTest::newRow("no customers, archive rebuilt")
+            << false << true << true << false << "oy"
+            << "vis 1,genopbyg 1,vis 2,genopbyg 2,vis 2"
+            << QStringList{"Kundelisten indeholder ingen kunder.", "Vil du gå til arkiv-kundelisten nu?"}
+            << true;
+        QTest::newRow("no customers in the archive either")
+            << false << false << true << false << "oyo"
+            << "vis 1,genopbyg 1,vis 2,genopbyg 2"
+            << QStringList{"Kundelisten indeholder ingen kunder.", "Vil du gå til arkiv-kundelisten nu?",
+                           "Arkivkundelisten indeholder ingen kunder."}
+            << false;
+        QTest::newRow("the rebuild fails")
+            << true << false << false << true << "o"
+            << "vis 1,genopbyg 1" << QStringList{"Der er opstået en fejl ifm. rebuild af kundelisten."}
+            << false;
+    }
+    void anEmptyListIsRebuiltBeforeItIsGivenUp() {
+        QFETCH(bool, localFound);
+        QFETCH(bool, archiveFound);
+        QFETCH(bool, archive);
+        QFETCH(bool, fails);
+        QFETCH(QString, answers);
+        QFETCH(QString, calls);
+        QFETCH(QStringList, messages);
+        QFETCH(bool, opened);
+        auto setup = makeSetup();
+        if (!archive)
+            setup->Paths().ArkivAarSti.clear();
+        ScriptedListe liste;
+        liste.rebuildFinds = {{1, localFound}, {2, archiveFound}};
+        liste.rebuildFails = fails;
+        liste.choices.push_back({0, world->data() + "/10001.6D1"});
+        setup->SetKundeListe(&liste);
+        for (QChar a : answers)
+            ui.Answer(a == QLatin1Char('y') ? mrYes : a == QLatin1Char('n') ? mrNo : mrOk);
+        QCOMPARE(setup->ChooseKunde(), opened);
+        QCOMPARE(liste.calls.join(QLatin1Char(',')), calls);
+        QStringList shown;
+        for (const auto& m : ui.shown)
+            shown << QString::fromStdString(m.text);
+        QCOMPARE(shown, messages);
+        setup->SetKundeListe(nullptr);
+        setup->ReleaseKundeLock();
+    }
+
+    void withoutACustomerFolderTheFoldersAreAskedForFirst() {
+        auto setup = makeSetup();
+        FolderHost host;
+        setup->SetHost(&host);
+        setup->SetKundeSti("");
+        ScriptedListe liste;
+        setup->SetKundeListe(&liste);
+        setup->Paths().ArkivAarSti.clear();
+        QVERIFY(!setup->ChooseKunde());
+        QCOMPARE(host.folderDialogs, 1);
+        QCOMPARE(liste.calls.join(QLatin1Char(',')), QStringLiteral("vis 1,genopbyg 1"));
+        setup->SetKundeListe(nullptr);
+        setup->SetHost(nullptr);
+    }
+
+    // The program's own list: a list file that is missing is empty, and its
+    // rebuild finds the customer files of the folder.
+    void theProgramsListIsRebuiltFromTheCustomerFiles() {
+        auto setup = makeSetup();
+        fs::remove(setup->GetDataSti() + "/" + kLokalListeNavn);
+        TKundeValgListe liste(*setup);
+        std::string chosen;
+        bool empty = false;
+        QCOMPARE(liste.ShowKundeListe(1, chosen, empty), 0);
+        QVERIFY(empty);
+        QVERIFY(liste.RebuildKundeListe(1));
+        QVERIFY(fs::exists(setup->GetDataSti() + "/" + kLokalListeNavn));
     }
 
     void runningNumberNeedsASavedUnchangedCustomer() {

@@ -357,16 +357,18 @@ private slots:
         QTest::newRow("node Aktie KS without shares")
             << "kunde noaktier node=AktieKS"
             << "mmiNytPapir=11 mmiNyBevaegelse=01 mmiBevRediger=01 mmiBevSlet=01";
+        // The movement items act on the tables, not on the yearly information.
         QTest::newRow("node Aktie Aarlig")
             << "kunde node=AktieAarlig"
             << "ActionCalculate=11 ActionExcel=11 ActionPlus=11 mmiNytPapir=01 "
-               "mmiNyBevaegelse=11 mmiBevRediger=11";
+               "mmiNyBevaegelse=01 mmiBevRediger=01 mmiBevSlet=01";
         QTest::newRow("node Obligation") << "kunde node=Obligation"
                                          << "ActionCalculate=01 mmiNytPapir=11";
         QTest::newRow("node Obl KS") << "kunde node=OblKS"
                                      << "ActionCalculate=01 ActionPlus=11 mmiBevSlet=11";
-        QTest::newRow("node Obl Aarlig") << "kunde node=OblAarlig"
-                                         << "ActionCalculate=11 mmiNytPapir=01";
+        QTest::newRow("node Obl Aarlig")
+            << "kunde node=OblAarlig"
+            << "ActionCalculate=11 mmiNytPapir=01 mmiNyBevaegelse=01 mmiBevRediger=01 mmiBevSlet=01";
         QTest::newRow("node Kunde") << "kunde node=Kunde"
                                     << "ActionCalculate=01 ActionExcel=01 ActionPlus=01 ActionMinus=01";
         QTest::newRow("price update running") << "kunde node=Kunde price"
@@ -791,6 +793,31 @@ private slots:
         QCOMPARE(call.Caption, std::string("Aktier - indgangsværdier (kurser)"));
         QCOMPARE(call.Object, static_cast<TBusinessObj*>(&k.AktieGranserPerson().GetAktieGraenseAll(index)));
         QCOMPARE(call.Year, 2016);
+    }
+
+    // Where the selected person's limits cover a single share, entry values
+    // are no concern of the menu (modes 1, 2), but the share gains whose
+    // limit is exceeded (mode 0) still show the table.
+    void entryValuesAreCheckedByTheirMode_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("table");
+        QTest::newRow("0, share gains") << 0 << true;
+        QTest::newRow("1, simulation") << 1 << false;
+        QTest::newRow("2, entry values") << 2 << false;
+    }
+    void entryValuesAreCheckedByTheirMode() {
+        QFETCH(int, mode);
+        QFETCH(bool, table);
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        k.CivilTilstand = 2;
+        addLimits(k, 1);
+        w.SelectPerson(true);
+        std::int32_t result = mrNone;
+        QCOMPARE(w.ShowIndgangsvaerdier("Indgangsværdier", static_cast<std::uint8_t>(mode), result, true),
+                 table);
+        QCOMPARE(dialogs.Count(dlg::Result), table ? 1 : 0);
+        QCOMPARE(shownText("Indgangsværdier er ikke relevante for den valgte person."), !table);
     }
 
     void entryValuesWithoutLimitsWarn() {

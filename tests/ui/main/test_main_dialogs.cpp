@@ -12,10 +12,12 @@
 #include "kursvang/ui/main/users.h"
 #include "main_test_support.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
 
@@ -255,6 +257,22 @@ private slots:
         dlg.Setup("6");
         QVERIFY(!dlg.LongNumbers());
         QCOMPARE(dlg.edKundeNr->lineEdit()->maxLength(), 8);
+    }
+
+    // The dialog opens ready for the number: typing it and Enter opens it.
+    void aTypedNumberAndEnterAnswerTheOpenDialog() {
+        TfTastNrNy dlg;
+        dlg.Setup("6");
+        QTimer::singleShot(0, &dlg, [&dlg] {
+            if (!QTest::qWaitForWindowActive(&dlg))
+                return;
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10002"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QCOMPARE(dlg.exec(), int(mrOk));
+        QCOMPARE(dlg.GetFileName(), std::string("10002.6D1"));
+        // One field and the buttons: about the design's 104 pixels, not a tall window.
+        QVERIFY2(dlg.height() <= 125, qPrintable(QString::number(dlg.height())));
     }
 
     void newNumbers_data() {

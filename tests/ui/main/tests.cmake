@@ -9,6 +9,9 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_commands
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_commands.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    kursvang_add_test(NAME test_ui_main_tree
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_tree.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_engine_printers
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_engine_printers.cpp LIBS ui LABEL ui)
     kursvang_add_test(NAME test_ui_unreadable_kunde
@@ -23,10 +26,32 @@ if(TARGET ui AND TARGET demo_data)
         add_test(NAME test_ui_main_xvfb
             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Kursvang>
                     $<TARGET_FILE:make-demo> ${CMAKE_BINARY_DIR}/test-artifacts)
-        set_tests_properties(test_ui_main_xvfb PROPERTIES LABELS ui TIMEOUT 180)
+        set_tests_properties(test_ui_main_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 180)
         add_test(NAME test_ui_unreadable_file_xvfb
             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_unreadable_file.sh $<TARGET_FILE:Kursvang>
                     $<TARGET_FILE:make-demo> ${CMAKE_BINARY_DIR}/test-artifacts)
-        set_tests_properties(test_ui_unreadable_file_xvfb PROPERTIES LABELS ui TIMEOUT 180)
+        set_tests_properties(test_ui_unreadable_file_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 180)
+    endif()
+    # Windows under a virtual X server with a window manager, as on a desktop.
+    find_program(XVFB Xvfb)
+    add_executable(test_ui_real_windows ${CMAKE_CURRENT_LIST_DIR}/test_real_windows.cpp
+                                        ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h)
+    target_link_libraries(test_ui_real_windows PRIVATE ui demo_data kursvang_test_support Qt6::Test)
+    target_compile_definitions(test_ui_real_windows PRIVATE KURSVANG_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    add_executable(ui_screenshot ${CMAKE_CURRENT_LIST_DIR}/screenshot.cpp)
+    target_link_libraries(ui_screenshot PRIVATE Qt6::Gui)
+    if(XVFB)
+        add_test(NAME test_ui_real_windows
+            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh $<TARGET_FILE:test_ui_real_windows>)
+        set_tests_properties(test_ui_real_windows PROPERTIES LABELS "ui;xvfb" TIMEOUT 300)
+        if(TARGET Kursvang)
+            # The whole program driven by real key presses and clicks; a screenshot per step.
+            add_test(NAME test_ui_real_window_walk
+                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                        bash ${CMAKE_CURRENT_LIST_DIR}/real_window_walk.sh $<TARGET_FILE:Kursvang>
+                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                        ${CMAKE_BINARY_DIR}/test-artifacts/real-window-walk)
+            set_tests_properties(test_ui_real_window_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+        endif()
     endif()
 endif()

@@ -220,6 +220,10 @@ public:
 
 // ---- tree ------------------------------------------------------------------------------------
 
+// A tree whose every change of the current node, by the mouse, the keys or
+// code, first asks OnChanging (which may refuse it) and then tells OnChange.
+// The highlighted node is always the current one: a refused click or key
+// leaves both where they were.
 class TTreeView : public QTreeWidget {
     Q_OBJECT
 public:
@@ -228,6 +232,15 @@ public:
     std::function<void(TTreeView*, QTreeWidgetItem* node)> OnChange;
     // The tree's own selection path: asks OnChanging, selects, tells OnChange.
     void SelectWithEvents(QTreeWidgetItem* node);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+
+private:
+    friend class TTreeSelection;
+    // True while OnChanging or OnChange of a change runs.
+    bool changing_ = false;
 };
 
 // Mode 0: select with events; 1: ask OnChanging ourselves, select when allowed,

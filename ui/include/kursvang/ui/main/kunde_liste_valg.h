@@ -23,9 +23,9 @@ class TKundeValgListe : public KundeListeService {
 public:
     explicit TKundeValgListe(TAnSetupObj& setup, QWidget* owner = nullptr);
     void SetOwner(QWidget* owner) { owner_ = owner; }
-    /// Shows the local list, and the other list while the user switches;
-    /// the chosen customer's file in the data folder of the income year.
-    std::string ChooseKunde(const std::string& initialer) override;
+    /// Shows the list window of the mode; the chosen customer's file lies in
+    /// the data folder of the income year.
+    int ShowKundeListe(int mode, std::string& chosen, bool& empty) override;
     bool RebuildKundeListe(int mode) override;
     /// Writes the saved file's entry into the local list.
     bool UpdateKundeListe(const std::string& file, std::string& error) override;

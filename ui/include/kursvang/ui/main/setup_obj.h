@@ -42,6 +42,8 @@ public:
     virtual bool RemoveLastUsed(const std::string& /*path*/, const std::string& /*description*/) {
         return false;
     }
+    /// The data-folder dialog; true when the data folder is valid afterwards.
+    virtual bool EditDataPlaceringer() { return false; }
 };
 
 /// What the set-up object needs of the customer-list windows. The program
@@ -49,10 +51,14 @@ public:
 class KundeListeService {
 public:
     virtual ~KundeListeService() = default;
-    /// The customer-list loop; the chosen customer's file name (without
-    /// folder), empty when none was chosen.
-    virtual std::string ChooseKunde(const std::string& initialer) = 0;
-    /// Rebuilds and reloads a list (1 local, 2 archive); false when empty.
+    /// Shows the list of a mode (1 local, 2 archive) for the user to choose
+    /// from. The result is the list window's code: 0 closed, with the chosen
+    /// customer's file in `chosen` (empty when none was chosen), -1
+    /// cancelled, 1 or 2 the list the user asked for next. A list without
+    /// entries is not shown: `empty` tells so.
+    virtual int ShowKundeListe(int mode, std::string& chosen, bool& empty) = 0;
+    /// Rebuilds and reloads a list (1 local, 2 archive) from the customer
+    /// files; true when it has entries afterwards.
     virtual bool RebuildKundeListe(int mode) = 0;
     /// Writes a customer file's entry into the local list; false with an
     /// error text when that failed.
@@ -62,7 +68,11 @@ public:
 /// The stand-in until the customer-list windows join: no customers.
 class NoKundeListe : public KundeListeService {
 public:
-    std::string ChooseKunde(const std::string&) override { return {}; }
+    int ShowKundeListe(int, std::string& chosen, bool& empty) override {
+        chosen.clear();
+        empty = true;
+        return 0;
+    }
     bool RebuildKundeListe(int) override { return false; }
     bool UpdateKundeListe(const std::string&, std::string&) override { return true; }
 };
@@ -156,8 +166,14 @@ public:
 
     /// Opens a customer file into the current customer; true on success.
     bool OpenKunde(const std::string& name, bool showMessages);
-    /// The customer-list loop; true when a customer was opened.
+    /// The customer-list loop; true when a customer was opened. An empty
+    /// list is rebuilt from the customer files (the data folders are asked
+    /// for first when there are none), and an empty local list offers the
+    /// archive.
     bool ChooseKunde();
+    /// Rebuilds a list (1 local, 2 archive); false, after saying so, when it
+    /// is empty or could not be rebuilt.
+    bool RebuildKundeListe(int mode);
     /// Saves the current customer; `failed` reports a refused write. True
     /// only when every write the save needs succeeded.
     bool SaveKunde(const std::string& file, bool& failed);

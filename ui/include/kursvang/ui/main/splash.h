@@ -40,11 +40,13 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void frame(int alpha);
     QImage picture_;
     int alpha_ = 0;
+    bool closing_ = false;
     QPoint dragFrom_;
 };
 

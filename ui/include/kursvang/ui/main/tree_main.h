@@ -50,6 +50,9 @@ public:
     QTreeWidgetItem* GetSelectedNode() const;
     QTreeWidgetItem* GetCurrentNode() const;
     void TreeViewChanging(QTreeWidgetItem* node, bool& allowChange);
+    /// The node whose panel is shown: the tree's change to it was allowed
+    /// (it may not be the tree's current node yet). None without a customer.
+    QTreeWidgetItem* PanelNode() const { return menuNode_; }
     /// Set when the window may close without the closing question.
     bool CloseWithoutAsking = false;
     /// The help link; it arrives from the server after the window was made
@@ -67,6 +70,7 @@ public:
                                 const std::string& filter) override;
     void RemoveFromFileHistory(const std::string& fileName) override;
     bool RemoveLastUsed(const std::string& path, const std::string& description) override;
+    bool EditDataPlaceringer() override;
     void OpenKundeFil(const std::string& name);
     void OpenKundeByNumber();
     void ChooseKundeFromList();
@@ -148,6 +152,9 @@ protected:
 private:
     void formCreate();
     void buildTree();
+    void resetTree();
+    /// Writes the shown panel and where the tree's nodes are into the UI trace.
+    void traceTree() const;
     void buildCommands();
     void startChoice();
     void handleUpdateMessage(long wParam, long lParam);

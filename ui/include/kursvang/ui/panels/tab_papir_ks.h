@@ -76,8 +76,6 @@ public:
     bool Corrections = false;
     bool Built = false;
     bool Rebuild = true;
-    // Remember and restore the table position (the setting "HuskTabel").
-    bool HuskTabel = true;
 
     QWidget* pnBottom;
     QPushButton* bnNytPapir;
@@ -167,8 +165,8 @@ protected:
     // The listed securities: the panel's business object.
     TBusinessObjList* list() const;
     void CreateTable(int colCount, const std::vector<int>& widths, int minWidth, int stretchCol);
-    // The active cell moved onto `row`: the buttons follow it and, with
-    // "HuskTabel", the customer remembers the place.
+    // The active cell moved onto `row`: the buttons follow it and, when the
+    // customer remembers table positions, it remembers the place.
     virtual void ActiveCellMoving(int row, int col);
     // While false the active-cell handler does nothing (rebuilds, dialogs).
     bool CellMovingOn = true;

@@ -1,0 +1,266 @@
+#!/usr/bin/env bash
+# The program as an accountant meets it, under a virtual X server with a
+# window manager (run by with_window_manager.sh), driven only by real key
+# presses and mouse clicks (xdotool): start on the demo folder, initials,
+# customer 10002 by its number, every tree node clicked and its panel checked,
+# a share movement typed in, the gains, the report choice with its preview,
+# save, close and quit;
+# then a second program that is told the customer is in use. Each step leaves
+# a screenshot (PNG) in the artifact folder.
+#
+# What the windows show is read from the program's UI trace (the environment
+# variable KURSVANG_UI_TRACE): its message boxes, the panel of each tree node
+# and where the nodes are on the screen. Window titles come from the X server.
+#   real_window_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
+set -euo pipefail
+program="$1"
+makedemo="$2"
+screenshot="$3"
+artifacts="$4"
+for tool in xdotool pdftotext; do
+    command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
+done
+[ -n "${DISPLAY:-}" ] || { echo "kør under with_window_manager.sh"; exit 1; }
+
+work="$(mktemp -d)"
+pids=()
+finish() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap finish EXIT
+rm -rf "$artifacts"
+mkdir -p "$artifacts" "$work/home" "$work/run" "$work/run2" "$work/out"
+chmod 700 "$work/run" "$work/run2"
+"$makedemo" "$work/demo" >/dev/null
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
+export KURSVANG_PROGRAM_DIR="$work/demo/program" XDG_CONFIG_HOME="$work/demo/config"
+export KURSVANG_WINDIR="$work/demo/windows" KURSVANG_MACHINE_DIR="$work/demo/machine"
+trace="$work/trace.txt"
+export KURSVANG_UI_TRACE="$trace"
+touch "$trace"
+customer="$work/demo/data/2016/10002.6D1"
+lock="$work/demo/data/2016/10002.LCK"
+
+step=0
+fail() {
+    {
+        echo "FEJL: $*"
+        echo "--- synlige vinduer ---"
+        for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            xdotool getwindowname "$id" 2>/dev/null || true
+        done
+        echo "--- spor ---"
+        grep -v '^tree ' "$trace" || true
+    } >&2
+    "$screenshot" "$artifacts/fejl.png" 2>/dev/null || true
+    exit 1
+}
+shot() {
+    step=$((step + 1))
+    "$screenshot" "$(printf '%s/%02d-%s.png' "$artifacts" "$step" "$1")"
+}
+# Waits up to a minute: the machine may be busy with other builds and tests.
+wait_until() {
+    local deadline=$((SECONDS + 60))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
+}
+visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
+has_window() { [ -n "$(visible_window "$1")" ]; }
+no_window() { [ -z "$(visible_window "$1")" ]; }
+# Waits for the window whose title matches and gives it the focus, since keys
+# go to the window that has it; fails the walk when it does not come.
+window() {
+    wait_until has_window "$1" || fail "vinduet '$1' kom ikke"
+    xdotool windowactivate --sync "$(visible_window "$1")" 2>/dev/null || true
+    sleep 0.3
+}
+gone() { wait_until no_window "$1" || fail "vinduet '$1' lukkede ikke"; }
+# Trace lines written from now on.
+mark() { mark_at=$(wc -l <"$trace"); }
+traced() { tail -n +"$((mark_at + 1))" "$trace" | grep -q -- "$1"; }
+wait_traced() { wait_until traced "$1" || fail "programmet viste ikke: $1"; }
+key() { xdotool key --delay 80 "$@"; }
+type_text() { xdotool type --delay 80 "$1"; }
+# A menu of the main window by its underlined letters: Alt, then each letter.
+menu() {
+    key alt
+    sleep 0.3
+    for letter in "$@"; do
+        key "$letter"
+        sleep 0.3
+    done
+}
+
+# ---- start, initials ----
+"$program" &
+pids+=($!)
+window '^Kursvang 2016'
+window '^Opstart$'
+# The splash has given way to the program's own windows.
+no_window '^Splash!$' || fail "splash-billedet står stadig over vinduerne"
+shot opstart
+mark
+type_text DEM
+key Return
+wait_traced "message Bruger (DEM) findes ikke. Ønsker du at oprette bruger?"
+window '^Advarsel$'
+key Return
+window '^Brugeroprettelse$'
+shot brugeroprettelse
+type_text "Demo Bruger"
+key Return
+gone '^Brugeroprettelse$'
+gone '^Opstart$'
+window '^Kursvang 2016'
+shot startside
+
+# ---- customer 10002 by its number ----
+mark
+key ctrl+o
+window '^Indtast kundenummer'
+shot kundenummer
+type_text 10002
+key Return
+window '^Kursvang 2016    Fil: 10002.6D1'
+wait_traced "^panel kursvang::TfKunde node Kunde$"
+[ -e "$lock" ] || fail "kunden blev ikke låst"
+shot kunde
+
+# ---- every node of the tree by a mouse click ----
+node_position() { grep "^tree $1 " "$trace" | tail -1 | cut -d' ' -f3,4; }
+click_node() {
+    local position
+    position="$(node_position "$1")"
+    [ -n "$position" ] || fail "træets knude $1 blev ikke sporet"
+    mark
+    # shellcheck disable=SC2086
+    xdotool mousemove --sync $position click 1
+    wait_traced "^panel $2 node $3"
+}
+click_node 1 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)$'
+shot aktie
+click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
+shot aktie-koeb-og-salg
+click_node 3 kursvang::TfTabEAO 'Kunde/Aktie ([0-9]*)/Årlige oplysninger$'
+shot aktie-aarlige-oplysninger
+click_node 4 kursvang::TfTabObKS 'Kunde/Obligation ([0-9]*)$'
+shot obligation
+click_node 5 kursvang::TfTabObKS 'Kunde/Obligation ([0-9]*)/Køb og salg$'
+shot obligation-koeb-og-salg
+click_node 6 kursvang::TfTabEAO 'Kunde/Obligation ([0-9]*)/Årlige oplysninger$'
+shot obligation-aarlige-oplysninger
+click_node 0 kursvang::TfKunde 'Kunde$'
+# And the arrow keys walk the same way.
+mark
+key Down
+wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)$"
+key Down
+wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)/Køb og salg$"
+
+# ---- a new share purchase, typed in ----
+before="$(md5sum "$customer")"
+mark
+key ctrl+e
+window '^Aktier - køb og salg m.v. .indsæt bevægelse.$'
+# From the movement type (Ctrl+B) back to the trade date, then the number and the price.
+key ctrl+b shift+Tab shift+Tab shift+Tab
+type_text 15062016
+key Tab Tab Tab Tab
+type_text 10
+key Tab
+type_text 250
+shot ny-bevaegelse
+key Return
+gone '^Aktier - køb og salg m.v.'
+! traced "^message" || fail "bevægelsen blev ikke godtaget: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+
+# ---- the gains ----
+mark
+menu b k b
+if wait_until has_window '^Avanceoversigt for aktier i året 2016$'; then
+    window '^Avanceoversigt for aktier i året 2016$'
+    shot avanceoversigt
+    key Return
+    gone '^Avanceoversigt for aktier'
+else
+    # A person without share sales is told so instead.
+    traced "^message Der findes ingen aktier med salg" || fail "avanceberegningen viste intet"
+    shot avance-besked
+    key Return
+fi
+
+# ---- the report choice and its preview ----
+key ctrl+p
+window '^Valg af udskrifter$'
+# The shares' page, its first report ("Stamoplysninger").
+key alt+k Tab space
+shot valg-af-udskrifter
+key alt+v
+window '^Vis udskrift$'
+shot vis-udskrift
+key alt+l
+gone '^Vis udskrift$'
+window '^Valg af udskrifter$'
+key Escape
+gone '^Valg af udskrifter$'
+
+# ---- save, close, quit ----
+window '^Kursvang 2016    Fil: 10002.6D1'
+key ctrl+g
+saved() { [ "$(md5sum "$customer")" != "$before" ]; }
+wait_until saved || fail "kunden blev ikke gemt"
+shot gemt
+mark
+key F4
+wait_traced "^panel kursvang::TfAppStartDialog"
+[ ! -e "$lock" ] || fail "låsen blev ikke slettet ved lukning"
+shot lukket
+mark
+menu f a
+wait_traced "^message Afslut programmet?"
+shot afslut
+key Return
+wait_until no_window '^Kursvang 2016' || fail "programmet sluttede ikke"
+
+# ---- two programs, one customer ----
+"$program" &
+pids+=($!)
+window '^Opstart$'
+type_text DEM
+key Return
+gone '^Opstart$'
+window '^Kursvang 2016'
+key ctrl+o
+window '^Indtast kundenummer'
+type_text 10002
+key Return
+window '^Kursvang 2016    Fil: 10002.6D1'
+first="$(visible_window '^Kursvang 2016    Fil: 10002.6D1')"
+# Another user on the same data folder: a program of its own.
+mark
+XDG_RUNTIME_DIR="$work/run2" HOME="$work/home" "$program" &
+pids+=($!)
+window '^Opstart$'
+type_text DEM
+key Return
+gone '^Opstart$'
+second="$(xdotool search --onlyvisible --name '^Kursvang 2016$' 2>/dev/null | grep -v "^$first\$" | head -1)"
+[ -n "$second" ] || fail "det andet programs vindue kom ikke"
+xdotool windowactivate --sync "$second" 2>/dev/null || true
+key ctrl+o
+window '^Indtast kundenummer'
+type_text 10002
+key Return
+wait_traced "^message Kunde nr. 10002 er optaget"
+shot kunden-er-optaget
+key Return
+echo "ok: skærmbilleder i $artifacts"
