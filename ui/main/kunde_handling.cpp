@@ -102,6 +102,7 @@ void TfTreeMain::resetTree() {
     // The tree as it stands before any customer is opened: no node chosen,
     // no securities counted, only the customer node unfolded.
     menuNode_ = nullptr;
+    TreeView->OnKeyDown = nullptr;
     SelectTreeNode(nullptr, TreeView, 2);
     TreeView->collapseAll();
     if (NodeKunde)

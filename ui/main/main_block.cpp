@@ -12,8 +12,6 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/xml_log.h"
-#include "kursvang/print/qt_printers.h"
-#include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/main/engine_printers.h"
@@ -145,9 +143,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
     // The last resort at the event boundary: the crash record, then the message.
     crash::GuardedApplication app(argc, argv);
-    print::InstallQtPrinters();
-    InstallEngineTextPrinters();
-    print::InstallHeaderFooterDialog();
+    InstallPrinting();
     // The entry-value view of the gains result stores through the yearly-information panel.
     RegistrerIndgangsvaerdiPanel();
     // A customer file with a missing share split asks what to do; the converter never asks.

@@ -27,6 +27,7 @@
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/panels/kunde_panel.h"
+#include "kursvang/ui/panels/tab_papir_ks.h"
 #include "kursvang/ui/report_choice/print_valg.h"
 
 #include <QApplication>
@@ -467,6 +468,10 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
         CurrentPanel = nullptr;
     // The panel shows the node now chosen, and so do the node-dependent commands.
     menuNode_ = node;
+    // The share and bond tables take their keys from the tree as well.
+    TreeView->OnKeyDown = nullptr;
+    if (auto* table = dynamic_cast<TfTabPapirKS*>(CurrentPanel))
+        TreeView->OnKeyDown = [table](TTreeView*, int key, bool& handled) { table->keyDown(key, handled); };
     if (CurrentPanel) {
         BringToFront(CurrentPanel);
         CurrentPanel->ActivatePanel();
