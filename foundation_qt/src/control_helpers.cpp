@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 
@@ -11,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -77,6 +79,17 @@ void SelectComboText(const QString& text, QComboBox* combo) {
             combo->setCurrentIndex(i);
             return;
         }
+}
+
+void UpperCaseTyping(QLineEdit* edit) {
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
+        const QString upper = QString::fromStdString(UpperStr(typed.toStdString()));
+        if (upper == typed)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(pos);
+    });
 }
 
 QString GetVisualControlStr(const QWidget* control) {

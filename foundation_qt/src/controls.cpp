@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -70,6 +71,26 @@ double TPBNumEdit::Value() const {
 
 void TPBNumEdit::SetValue(double value) {
     setText(QString::fromStdString(FormatReal(0, decimals_, ThousandSep, value)));
+}
+
+void TPBNumEdit::focusOutEvent(QFocusEvent* e) {
+    // A window that only lost the activation (a message, a menu) keeps the
+    // text being typed; leaving the field shows it in the field's picture.
+    const bool left = e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
+    if (left && !isReadOnly()) {
+        const QString typed = text().trimmed();
+        QString number = typed;
+        number.remove(QLatin1Char('.'));
+        number.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        if (ok && !typed.isEmpty()) {
+            const QString shown = QString::fromStdString(FormatReal(0, decimals_, ThousandSep, value));
+            if (shown != text())
+                setText(shown);
+        }
+    }
+    QLineEdit::focusOutEvent(e);
 }
 
 TOvcPictureFieldEx::TOvcPictureFieldEx(QWidget* parent)
@@ -588,6 +609,16 @@ TTreeView::TTreeView(QWidget* parent)
 
 void TTreeView::SelectWithEvents(QTreeWidgetItem* node) {
     setCurrentItem(node);
+}
+
+void TTreeView::keyPressEvent(QKeyEvent* event) {
+    bool handled = false;
+    if (OnKeyDown)
+        OnKeyDown(this, event->key(), handled);
+    if (handled)
+        event->accept();
+    else
+        QTreeWidget::keyPressEvent(event);
 }
 
 void TTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

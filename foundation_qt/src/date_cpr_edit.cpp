@@ -15,6 +15,7 @@ namespace kursvang {
 TCustomDateCprEdit::TCustomDateCprEdit(QWidget* parent)
     : QLineEdit(parent) {
     setFixedWidth(70);
+    connect(this, &QLineEdit::textChanged, this, [this] { exitFailureShown_ = false; });
 }
 
 bool TCustomDateCprEdit::IsEmpty() const {
@@ -25,6 +26,7 @@ bool TCustomDateCprEdit::IsEmpty() const {
 }
 
 void TCustomDateCprEdit::focusInEvent(QFocusEvent* e) {
+    exitFailureShown_ = false;
     QLineEdit::focusInEvent(e);
     QPointer<TCustomDateCprEdit> self(this);
     QTimer::singleShot(0, this, [self] {
@@ -48,14 +50,25 @@ void TCustomDateCprEdit::Fail(const QString& message, bool silent) {
 }
 
 void TCustomDateCprEdit::focusOutEvent(QFocusEvent* e) {
+    // A window that loses the activation (a message box, a menu, the dialog
+    // closing) is not left by the user: nothing is checked then.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
     bool doValidate = true;
     if (BeforeExit)
         BeforeExit(this, doValidate);
     if (isModified()) {
-        if (!(IsEmpty() && AllowEmpty) && doValidate)
-            Validate(false);
-        else
+        if (!(IsEmpty() && AllowEmpty) && doValidate) {
+            // Set before the message shows: its event loop may run the
+            // click that moved the focus here (a mnemonic's delayed click).
+            exitFailureShown_ = !Validate(true);
+            if (exitFailureShown_)
+                Validate(false);
+        } else {
             ExitWithoutValidation();
+        }
     }
     QLineEdit::focusOutEvent(e);
 }

@@ -3,7 +3,6 @@
 #include "kursvang/print/engine.h"
 #include "kursvang/print/printer.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -16,6 +15,19 @@ void InstallPictureReader();
 
 namespace {
 constexpr int kPdfResolution = 600;
+
+PdfFileQuestion& pdfFileQuestion() {
+    static PdfFileQuestion question;
+    return question;
+}
+} // namespace
+
+void SetPdfFileQuestion(PdfFileQuestion question) {
+    pdfFileQuestion() = std::move(question);
+}
+
+const PdfFileQuestion& CurrentPdfFileQuestion() {
+    return pdfFileQuestion();
 }
 
 QtPrinterDevice::QtPrinterDevice() = default;
@@ -27,7 +39,7 @@ QtPrinterDevice::QtPrinterDevice(const std::string& printerName) {
     canvas_ = std::make_unique<QtCanvas>(printer_.get());
 }
 
-std::unique_ptr<QtPrinterDevice> QtPrinterDevice::Pdf(const std::string& pdfFile) {
+std::unique_ptr<QtPrinterDevice> QtPrinterDevice::Pdf(PdfFileQuestion askFile) {
     std::unique_ptr<QtPrinterDevice> d(new QtPrinterDevice());
     d->printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
     d->printer_->setOutputFormat(QPrinter::PdfFormat);
@@ -35,12 +47,16 @@ std::unique_ptr<QtPrinterDevice> QtPrinterDevice::Pdf(const std::string& pdfFile
     d->printer_->setPageSize(QPageSize(QPageSize::A4));
     d->printer_->setFullPage(true);
     d->printer_->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    d->pdfFile_ = pdfFile;
-    if (!pdfFile.empty()) {
-        d->printer_->setOutputFileName(QString::fromStdString(pdfFile));
-    }
+    d->askFile_ = std::move(askFile);
     d->canvas_ = std::make_unique<QtCanvas>(d->printer_.get());
     return d;
+}
+
+std::unique_ptr<QtPrinterDevice> QtPrinterDevice::Pdf(const std::string& pdfFile) {
+    if (pdfFile.empty()) {
+        return Pdf(PdfFileQuestion());
+    }
+    return Pdf([pdfFile]() -> std::optional<std::string> { return pdfFile; });
 }
 
 QtPrinterDevice::~QtPrinterDevice() {
@@ -84,10 +100,26 @@ void QtPrinterDevice::SetPaper(const std::string& paperName) {
 
 void QtPrinterDevice::BeginJob() {
     printer_->setDocName(QString());
+    if (askFile_) {
+        const std::optional<std::string> file = askFile_();
+        if (!file || file->empty()) {
+            throw EPrintCancelled();
+        }
+        int err = 0;
+        platform::WorkFile work = platform::WorkFile::Create(*file, "pdf", err);
+        if (!work.IsOpen()) {
+            throw EPrinter("PDF-filen kan ikke oprettes: " + *file);
+        }
+        pdfTarget_ = *file;
+        workFile_ = std::move(work);
+        printer_->setOutputFileName(QString::fromStdString(workFile_.Path()));
+    }
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(printer_.get())) {
         painter_.reset();
-        throw EPrinter("Valgte printer er ugyldig");
+        const bool pdf = workFile_.IsOpen();
+        workFile_.Discard();
+        throw EPrinter(pdf ? "PDF-filen kan ikke oprettes: " + pdfTarget_ : "Valgte printer er ugyldig");
     }
     canvas_->SetPainter(painter_.get());
 }
@@ -100,9 +132,17 @@ void QtPrinterDevice::NewPage() {
 
 void QtPrinterDevice::EndJob() {
     canvas_->SetPainter(nullptr);
+    bool written = true;
     if (painter_) {
-        painter_->end();
+        written = painter_->end();
         painter_.reset();
+    }
+    if (workFile_.IsOpen()) {
+        int err = 0;
+        if (!written || !workFile_.Replace(pdfTarget_, false, err)) {
+            workFile_.Discard();
+            throw EPrinter("PDF-filen kan ikke gemmes: " + pdfTarget_);
+        }
     }
 }
 
@@ -115,10 +155,8 @@ void QtPrinterDevice::AbortJob() {
         }
         painter_.reset();
     }
-    if (!pdfFile_.empty()) {
-        // Nothing of an abandoned job stays behind.
-        QFile::remove(QString::fromStdString(pdfFile_));
-    }
+    // Nothing of an abandoned job stays behind; a file it was to replace stays as it was.
+    workFile_.Discard();
 }
 
 std::vector<std::string> QtPrinterBackend::PrinterNames() {
@@ -126,14 +164,24 @@ std::vector<std::string> QtPrinterBackend::PrinterNames() {
     for (const QString& n : QPrinterInfo::availablePrinterNames()) {
         names.push_back(n.toStdString());
     }
+    names.emplace_back(kPdfFilePrinterName);
     return names;
 }
 
 std::string QtPrinterBackend::DefaultPrinterName() {
-    return QPrinterInfo::defaultPrinterName().toStdString();
+    // Without a system default a print still goes somewhere: to a PDF file.
+    const std::string name = QPrinterInfo::defaultPrinterName().toStdString();
+    return name.empty() ? std::string(kPdfFilePrinterName) : name;
 }
 
 std::unique_ptr<PrinterDevice> QtPrinterBackend::OpenPrinter(const std::string& name) {
+    if (name == kPdfFilePrinterName) {
+        // The question of the moment, asked when a job starts.
+        return QtPrinterDevice::Pdf([]() -> std::optional<std::string> {
+            const PdfFileQuestion& ask = CurrentPdfFileQuestion();
+            return ask ? ask() : std::nullopt;
+        });
+    }
     QPrinterInfo info = QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull()) {
         return nullptr;

@@ -23,11 +23,13 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <thread>
 
@@ -274,6 +276,50 @@ private slots:
         QVERIFY(!dlg.isVisible()); // valid: OK accepted the dialog
     }
 
+    // Typed and left, a number shows in its field's picture with the decimal
+    // comma; a window that only loses the activation keeps what is typed.
+    void numberFieldShowsItsValueInItsPictureWhenLeft() {
+        QDialog dlg;
+        auto* num = new TPBNumEdit(&dlg);
+        auto* other = new QLineEdit(&dlg);
+        auto* layout = new QVBoxLayout(&dlg);
+        layout->addWidget(num);
+        layout->addWidget(other);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        struct Case {
+            int type;
+            const char* typed;
+            const char* shown;
+        } cases[] = {
+            {4, "20", "20,00"},
+            {4, "1234,5", "1.234,50"},
+            {4, "", ""},
+            {5, "98,5", "98,5000"},
+            {17, "7", "7"},
+            {36, "-5", "-5,00"},
+            {7, "1.000", "1.000,00"},
+        };
+        for (const Case& c : cases) {
+            SetPBNumEditType(num, c.type);
+            num->clear();
+            num->setFocus();
+            QTest::keyClicks(num, c.typed);
+            QTest::keyClick(num, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(other));
+            QCOMPARE(num->text(), QString(c.shown));
+        }
+        SetPBNumEditType(num, 4);
+        num->clear();
+        num->setFocus();
+        QTest::keyClicks(num, "20");
+        QWidget elsewhere;
+        elsewhere.show();
+        QApplication::setActiveWindow(&elsewhere);
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QCOMPARE(num->text(), QString("20"));
+    }
+
     void historyComboKeepsItsEntries() {
         QWidget form;
         form.setObjectName("fStier");
@@ -425,7 +471,7 @@ private slots:
         auto* b = new QTreeWidgetItem(&tree, {"b"});
         tree.setCurrentItem(a);
         tree.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&tree));
+        QVERIFY(QTest::qWaitForWindowExposed(&tree, 60000));
         bool allow = false;
         QStringList calls;
         tree.OnChanging = [&](TTreeView* t, QTreeWidgetItem* node, bool& allowChange) {

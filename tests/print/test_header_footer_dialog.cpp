@@ -1,6 +1,7 @@
 // The header and footer dialog offscreen: multi-cell edits, print codes,
 // copying the first page, the margin option, and saving only on OK.
 #include "../foundation_qt/qt_test_env.h"
+#include "../services/on_next_modal.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
@@ -32,6 +33,37 @@ class HeaderFooterDialogTest : public QObject {
     }
 
 private slots:
+    // The width as the program's dialog shows it and a user types it: in
+    // centimetres with the decimal comma.
+    void widthShowsAndTakesTheDecimalComma() {
+        QTemporaryDir dir;
+        TPrintHeaderDlg dlg;
+        dlg.FileName = dir.filePath("PrnHead.dat").toStdString();
+        dlg.PrtCellsPageOne[0].Width = 5;
+        dlg.Save();
+        InstallHeaderFooterDialog();
+        QString shown, typed;
+        kursvang::test::OnNextModal([&](QWidget* w) {
+            auto* form = qobject_cast<TfHeaderFooterDlg*>(w);
+            QVERIFY(form);
+            QDoubleSpinBox* width = form->Pages[0].Width;
+            shown = width->text();
+            width->setFocus();
+            QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(width, "3,25");
+            QTest::keyClick(width, Qt::Key_Tab);
+            typed = width->text();
+            QTest::mouseClick(form->BtnOk, Qt::LeftButton);
+        });
+        QVERIFY(dlg.Execute());
+        QCOMPARE(shown, QString("5,00"));
+        QCOMPARE(typed, QString("3,25"));
+        TPrintHeaderDlg again;
+        again.FileName = dlg.FileName;
+        again.Load();
+        QCOMPARE(again.PrtCellsPageOne[0].Width, 3.25);
+    }
+
     void rangeEditsChangeEverySelectedCell() {
         TPrintHeaderDlg dlg;
         TfHeaderFooterDlg form(dlg);

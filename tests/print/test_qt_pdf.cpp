@@ -3,16 +3,20 @@
 #include "kursvang/print/printer_text_file.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/sample_documents.h"
+#include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
 #include "print_test_support.h"
 
 #include <QColor>
 #include <QGuiApplication>
+#include <QPrinterInfo>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -101,6 +105,84 @@ TEST_F(QtPdfTest, AnAbortedJobLeavesNoFile) {
     EXPECT_FALSE(printer.Printing());
 }
 
+// The program's printers: the system's, then the PDF printer, which is the
+// default when the system names none.
+TEST_F(QtPdfTest, ThePdfPrinterIsAlwaysOfferedAndTheDefaultWithoutAnother) {
+    TQwPrinter printer(std::make_unique<QtPrinterBackend>());
+    ASSERT_FALSE(printer.Printers().empty());
+    EXPECT_EQ(printer.Printers().back().Text, kPdfFilePrinterName);
+    EXPECT_EQ(printer.Printers().size(),
+              static_cast<std::size_t>(QPrinterInfo::availablePrinterNames().size() + 1));
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        EXPECT_EQ(printer.GetPrinter().PrinterName, kPdfFilePrinterName);
+        EXPECT_TRUE(printer.HasInstalledPrinter());
+    }
+}
+
+// A print on the PDF printer asks for its file when the job starts: the
+// answer gets the document, a cancel prints nothing and is no error, an
+// abandoned job leaves the file it was to replace as it was, and a folder
+// that cannot be written is told in Danish. No work file stays behind.
+TEST_F(QtPdfTest, APrintOnThePdfPrinterAsksForItsFile) {
+    kursvang::test_support::TempDir dir("kv-pdf-printer");
+    const std::string existing = dir.File("gammel.pdf");
+    kursvang::test_support::WriteWholeFile(existing, "gammel");
+    struct Case {
+        std::optional<std::string> answer;
+        bool fails;
+        const char* error; // empty: cancelled quietly
+        std::set<std::string> entries;
+    } cases[] = {
+        {dir.File("rapport.pdf"), false, nullptr, {"gammel.pdf", "rapport.pdf"}},
+        {std::nullopt, false, "", {"gammel.pdf", "rapport.pdf"}},
+        {existing, true, nullptr, {"gammel.pdf", "rapport.pdf"}},
+        {dir.File("mangler/rapport.pdf"),
+         false,
+         "PDF-filen kan ikke oprettes: ",
+         {"gammel.pdf", "rapport.pdf"}},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        SetPdfFileQuestion([&] {
+            ++asked;
+            return c.answer;
+        });
+        TQwPrinter printer(std::make_unique<QtPrinterBackend>());
+        const auto& list = printer.Printers();
+        printer.SetPrinterIndex(static_cast<int>(list.size()) - 1);
+        TProgPrint print(&printer);
+        TTablePrint table;
+        print.SetTable(&table);
+        SetUpSampleTableReport(print, table, 10);
+        if (c.fails) {
+            print.OnCreatePrint = [](TProgPrint& p) {
+                p.Write("halv");
+                throw std::runtime_error("fejl");
+            };
+        }
+        const std::string what = c.answer ? *c.answer : std::string("(annulleret)");
+        try {
+            print.Print();
+            EXPECT_TRUE(c.error == nullptr && !c.fails) << what;
+        } catch (const EPrintCancelled&) {
+            EXPECT_TRUE(c.error != nullptr && *c.error == '\0') << what;
+        } catch (const EPrinter& e) {
+            ASSERT_NE(c.error, nullptr) << what;
+            EXPECT_EQ(std::string(e.what()), c.error + what) << what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(c.fails) << what << ": " << e.what();
+        }
+        SetPdfFileQuestion(nullptr);
+        EXPECT_EQ(asked, 1) << what;
+        EXPECT_FALSE(printer.Printing()) << what;
+        EXPECT_EQ(dir.Entries(), c.entries) << what;
+    }
+    EXPECT_EQ(kursvang::test_support::ReadWholeFile(existing), "gammel");
+    const std::string text =
+        kursvang::test_support::CommandOutput("pdftotext '" + dir.File("rapport.pdf") + "' -");
+    EXPECT_NE(text.find("Kunde: Hansen & Søn ApS"), std::string::npos) << text;
+}
+
 TEST_F(QtPdfTest, VirtualPrinterIsAFullA4Page) {
     auto dev = QtPrinterDevice::Pdf("");
     DeviceCaps c = dev->Caps();
@@ -109,7 +191,8 @@ TEST_F(QtPdfTest, VirtualPrinterIsAFullA4Page) {
     EXPECT_EQ(c.LogPixelsY, 600);
     TQwPrinter printer(std::make_unique<QtPrinterBackend>());
     TTransObj preview(printer, &dev->GetCanvas());
-    if (!printer.HasInstalledPrinter()) {
+    // Where the system has no default printer the PDF printer lays out alike.
+    if (printer.GetPrinter().PrinterName == kPdfFilePrinterName) {
         EXPECT_EQ(preview.WindowExtX(), 3267);
         EXPECT_EQ(preview.PageRectAt(0).Left, 583);
         EXPECT_EQ(preview.PageRectAt(0).Top, 148);

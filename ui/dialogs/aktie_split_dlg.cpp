@@ -3,6 +3,7 @@
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
@@ -224,11 +225,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbNyDAnr->setObjectName(QStringLiteral("pbNyDAnr"));
     pbNyDAnr->setMaxLength(12);
     SetHelpContext(pbNyDAnr, 1474);
-    connect(pbNyDAnr, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = pbNyDAnr->cursorPosition();
-        pbNyDAnr->setText(QString::fromStdString(UpperStr(t.toStdString())));
-        pbNyDAnr->setCursorPosition(pos);
-    });
+    UpperCaseTyping(pbNyDAnr);
     pbNyDaNavn = new QLineEdit;
     pbNyDaNavn->setObjectName(QStringLiteral("pbNyDaNavn"));
     pbNyDaNavn->setMaxLength(30);

@@ -150,6 +150,17 @@ void TfAktie::opdaterPrincipper(bool changed) {
     }
 }
 
+void TfAktie::realisationValgt() {
+    TKunde* kunde = GetKunde();
+    // A company's unlisted portfolio shares follow one principle.
+    if (kunde && kunde->GetBeskatning() == bSelskab && cbAktietype->currentIndex() == 0 &&
+        !cbNoteret->isChecked() && kunde->CountUnoteredeLagerAktier() > 0)
+        CenteredMessage(this,
+                        "Ved valg af realisationsprincippet skal dette princip også vælges for alle andre "
+                        "unoterede porteføljeaktier.",
+                        MsgDlgType::Information, mbOK);
+}
+
 void TfAktie::visNoteringsStatus() {
     const TAktie* a = share();
     if (!a || cbNoteret->isChecked() || a->OvergangDato == 0 || a->OvergangKurs == 0) {
@@ -183,6 +194,10 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
     labIndb->setVisible(!selskab);
     cbIndbTilSkatP1->setVisible(!selskab);
     cbIndbTilSkatP2->setVisible(!selskab);
+    // A company has one column: "Selskab", with an unnamed business box.
+    labPerson1->setText(selskab ? QStringLiteral("Selskab") : QStringLiteral("Person 1"));
+    cbNaeringsaktieP1->setText(selskab ? QString() : QStringLiteral("for person 1"));
+    labPerson2->setVisible(!selskab);
     cbNaeringsaktieP2->setVisible(!selskab);
     p2Group_->setVisible(!selskab);
     for (QWidget* w :

@@ -1,6 +1,7 @@
 #include "kursvang/ui/dialogs/frr_dlg.h"
 
 #include "kursvang/foundation/business_obj.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/calc_routines.h"
@@ -141,6 +142,15 @@ TfFrrDlg::TfFrrDlg(QWidget* parent)
 
 TKunde* TfFrrDlg::GetKunde() const {
     return BusinessObj ? FindKunde(BusinessObj) : nullptr;
+}
+
+bool TfFrrDlg::ClearBadDateTowardsCancel(TDateEd* date, bool& doValidate) const {
+    QWidget* next = QApplication::focusWidget();
+    if ((next != btnCancel && next != btnHelp) || date->ValidateDate(true))
+        return false;
+    date->clear();
+    doValidate = false;
+    return true;
 }
 
 void TfFrrDlg::SetCBCheckedWithoutEvent(QCheckBox* box, bool checked) {

@@ -100,12 +100,7 @@ TfKSAktie::TfKSAktie(QWidget* parent)
     for (QComboBox* c : {cbIsinkode, cbIsinnavn}) {
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        QLineEdit* le = c->lineEdit();
-        connect(le, &QLineEdit::textEdited, this, [le](const QString& t) {
-            const int pos = le->cursorPosition();
-            le->setText(t.toUpper());
-            le->setCursorPosition(pos);
-        });
+        UpperCaseTyping(c->lineEdit());
     }
     cbIsinkode->setMinimumWidth(130);
     cbIsinnavn->setMinimumWidth(180);
@@ -239,11 +234,7 @@ TfKSAktie::TfKSAktie(QWidget* parent)
     for (TPBNumEdit* e : {pbKurs, pbOmkostninger, pbValKurs})
         Fields->Track(e, [this](QWidget*) { opdaterSubtotal(); });
     dePDato->BeforeExit = [this](TCustomDateCprEdit*, bool& doValidate) {
-        QWidget* next = QApplication::focusWidget();
-        if ((next == btnCancel || next == btnHelp) && !dePDato->ValidateDate(true)) {
-            dePDato->clear();
-            doValidate = false;
-        }
+        ClearBadDateTowardsCancel(dePDato, doValidate);
         opdaterStykStr();
     };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

@@ -4,6 +4,8 @@
 
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
@@ -12,6 +14,7 @@
 #include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
 #include "kursvang/ui/tables/security_combos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -62,8 +65,14 @@ TfKSObl::TfKSObl(QWidget* parent)
     auto* li = new QHBoxLayout(panelIsinkode);
     li->setContentsMargins(0, 0, 0, 0);
     cbIsinkode = new QComboBox(panelIsinkode);
+    cbIsinkode->setObjectName(QStringLiteral("cbIsinkode"));
     cbIsinkode->setEditable(true);
+    // A typed code is looked up when the field is left, never added to the list.
+    cbIsinkode->setInsertPolicy(QComboBox::NoInsert);
+    UpperCaseTyping(cbIsinkode->lineEdit());
+    connect(cbIsinkode->lineEdit(), &QLineEdit::textEdited, this, [this] { ukendtIsin_.clear(); });
     cbIsinnavn = new QComboBox(panelIsinkode);
+    cbIsinnavn->setObjectName(QStringLiteral("cbIsinnavn"));
     li->addWidget(cbIsinkode);
     li->addWidget(cbIsinnavn, 1);
     g->addWidget(panelIsinkode, row++, 1, 1, 3);
@@ -206,6 +215,22 @@ TfKSObl::TfKSObl(QWidget* parent)
     for (QWidget* w :
          std::initializer_list<QWidget*>{pbValKurs, pbIndex, pbKurs, pbOmkostninger, pbHandelsrente})
         track(w, true);
+    Fields->Track(cbIsinkode, [this](QWidget* next) { isinExit(next); });
+    Fields->Track(cbIsinnavn, [this](QWidget* next) { isinExit(next); });
+    for (TDateEd* dato : {deHandelsDato, deValoerDato})
+        dato->BeforeExit = [this, dato](TCustomDateCprEdit*, bool& doValidate) {
+            ClearBadDateTowardsCancel(dato, doValidate);
+        };
+    // OK's date checks on the fields themselves: a date the field has just
+    // reported on leaving is not reported twice.
+    Model.KontrollerDato = [this](TKSOblFelt felt) {
+        TDateEd* dato = felt == TKSOblFelt::HandelsDato ? deHandelsDato : deValoerDato;
+        return dato->IsEmpty() || dato->CheckDate();
+    };
+    connect(btnHelp, &QAbstractButton::clicked, this, [this] {
+        if (isinLeftOpen_ && panelIsinkode->isEnabled())
+            cbIsinkode->setFocus();
+    });
     Fields->Track(pbNominel, [this](QWidget*) {
         handle([this] {
             const double before = Model.Form.Nominel;
@@ -388,32 +413,67 @@ void TfKSObl::FocusFelt(TKSOblFelt felt) {
         w->setFocus();
 }
 
-void TfKSObl::okClicked() {
-    Fields->CommitFocused(btnOK);
-    readForm();
-    auto* bev = dynamic_cast<TBevagelseObligation*>(BusinessObj);
-    if (!bev)
-        return;
-    const TKSOblFelt felt = Model.CheckOk(*bev, false);
-    if (felt != TKSOblFelt::Ingen) {
-        FocusFelt(felt);
+void TfKSObl::isinExit(QWidget* next) {
+    if (next == btnCancel || next == btnHelp) {
+        isinLeftOpen_ = true;
         return;
     }
+    isinLeftOpen_ = false;
+    const QString code = cbIsinkode->currentText().trimmed();
+    TObligation* bond = Model.Kunde ? Model.Kunde->FindObligation(code.toStdString()) : nullptr;
+    filling_ = true;
+    if (bond) {
+        SelectComboText(code, cbIsinkode);
+        cbIsinnavn->setCurrentIndex(cbIsinkode->currentIndex());
+        if (auto* bev = dynamic_cast<TBevagelseObligation*>(BusinessObj); bev && !Model.EditMode)
+            bev->SetOwner(bond);
+        ukendtIsin_.clear();
+    } else {
+        // A code that names none of the customer's bonds is not kept; OK
+        // names it when it refuses the movement.
+        if (!code.isEmpty())
+            ukendtIsin_ = code.toStdString();
+        cbIsinkode->setCurrentIndex(-1);
+        cbIsinkode->setEditText(QString());
+        cbIsinnavn->setCurrentIndex(-1);
+        isinLeftOpen_ = next == cbIsinkode || next == cbIsinnavn;
+    }
+    filling_ = false;
+    if (bond) {
+        pbValuta->setText(q(bond->GetValutaKode()));
+        pbValKurs->setEnabled(bond->GetValutaKode() != "DKK");
+    }
+}
+
+bool TfKSObl::okChecks(QWidget* button) {
+    auto* bev = dynamic_cast<TBevagelseObligation*>(BusinessObj);
+    if (!bev)
+        return false;
+    Fields->CommitFocused(button);
+    readForm();
+    // A code that the exit has just cleared is refused by its name.
+    const std::string isin = Model.Form.Isin.empty() ? ukendtIsin_ : Model.Form.Isin;
+    ukendtIsin_.clear();
+    TKSOblFelt felt = Model.CheckIsin(isin);
+    if (felt == TKSOblFelt::Ingen)
+        felt = Model.CheckOk(*bev, false);
+    if (felt == TKSOblFelt::Ingen)
+        return true;
+    FocusFelt(felt);
+    Fields->RearmFocused();
+    return false;
+}
+
+void TfKSObl::okClicked() {
+    if (!okChecks(btnOK))
+        return;
     Accepted = true;
     done(mrOk);
 }
 
 void TfKSObl::nyClicked() {
-    Fields->CommitFocused(bNy);
-    readForm();
-    auto* bev = dynamic_cast<TBevagelseObligation*>(BusinessObj);
-    if (!bev)
+    if (!okChecks(bNy))
         return;
-    const TKSOblFelt felt = Model.CheckOk(*bev, false);
-    if (felt != TKSOblFelt::Ingen) {
-        FocusFelt(felt);
-        return;
-    }
     Model.NewEntry = true;
     CloseForNewEntry();
     // A failed close check leaves no new-entry flag behind.
@@ -442,17 +502,23 @@ bool TfKSObl::EditBevaegelse(TBevagelseObligation*& bev, TBusinessObjList& oblig
     bool answer = false;
     int result = RunModal(dlg);
     while (result == mrOk || result == mrRetry) {
-        answer = true;
         TKunde* kunde = FindKunde(&owner);
         TObligation* bond = kunde ? kunde->FindObligation(dlg.ValgtIsin) : nullptr;
-        if (bond) {
-            if (!dlg.Model.EditMode && ny)
-                bev = static_cast<TBevagelseObligation*>(bond->AddBevaegelse(std::move(ny)));
-            bond->BeregnAarlige = true;
+        if (!bond) {
+            // The dialog files under one of the customer's bonds only; should
+            // one still be missing, the user is told rather than left believing.
+            ShowMessage("Bevægelsen kunne ikke gemmes: ISIN-koden " + dlg.ValgtIsin +
+                            " findes ikke blandt kundens obligationer.",
+                        MsgDlgType::Error, mbOK);
+            break;
         }
+        answer = true;
+        if (!dlg.Model.EditMode && ny)
+            bev = static_cast<TBevagelseObligation*>(bond->AddBevaegelse(std::move(ny)));
+        bond->BeregnAarlige = true;
         if (result == mrOk)
             break;
-        bev = nyBev(bond ? *bond : owner);
+        bev = nyBev(*bond);
         dlg.Model.EditMode = false;
         dlg.Edit(bev, 1, 0);
         dlg.setWindowTitle(kCaptionNy);

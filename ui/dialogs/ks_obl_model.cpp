@@ -207,20 +207,37 @@ TKSOblFelt TKSOblModel::CheckBevaegelse(const TBevagelseObligation& bev) const {
     return TKSOblFelt::Ingen;
 }
 
-TKSOblFelt TKSOblModel::CheckOk(const TBevagelseObligation& bev, bool fraNy) const {
-    if (TrimBoth(Form.Isin).empty()) {
+TKSOblFelt TKSOblModel::CheckIsin(const std::string& isin) const {
+    const std::string code = TrimBoth(isin);
+    if (code.empty()) {
         ShowMessage("Der er indtastet en tom ISIN-kode. Denne skal angives for at komme videre.",
                     MsgDlgType::Error, mbOK | mbCancel);
         return TKSOblFelt::Isin;
     }
-    // Each date on its own: a single bad date must not pass on to the model.
-    if (!gyldigDatoTekst(Form.HandelsDato)) {
-        ShowMessage("Datoen er ugyldig", MsgDlgType::Error, mbOK);
-        return TKSOblFelt::HandelsDato;
+    // A movement the dialog accepts is filed under its bond: a code that
+    // names none of the customer's bonds is refused, never lost.
+    if (Kunde && !Kunde->FindObligation(code)) {
+        ShowMessage("ISIN-koden " + code +
+                        " findes ikke blandt kundens obligationer, så bevægelsen kan ikke gemmes. Vælg en af "
+                        "kundens obligationer, eller opret obligationen først.",
+                    MsgDlgType::Error, mbOK);
+        return TKSOblFelt::Isin;
     }
-    if (!gyldigDatoTekst(Form.ValoerDato)) {
-        ShowMessage("Datoen er ugyldig", MsgDlgType::Error, mbOK);
-        return TKSOblFelt::ValoerDato;
+    return TKSOblFelt::Ingen;
+}
+
+TKSOblFelt TKSOblModel::CheckOk(const TBevagelseObligation& bev, bool fraNy) const {
+    if (const TKSOblFelt felt = CheckIsin(Form.Isin); felt != TKSOblFelt::Ingen)
+        return felt;
+    // Each date on its own: a single bad date must not pass on to the model.
+    for (TKSOblFelt felt : {TKSOblFelt::HandelsDato, TKSOblFelt::ValoerDato}) {
+        if (KontrollerDato) {
+            if (!KontrollerDato(felt))
+                return felt;
+        } else if (!gyldigDatoTekst(felt == TKSOblFelt::HandelsDato ? Form.HandelsDato : Form.ValoerDato)) {
+            ShowMessage("Datoen er ugyldig", MsgDlgType::Error, mbOK);
+            return felt;
+        }
     }
     if (fraNy)
         return TKSOblFelt::Ingen;

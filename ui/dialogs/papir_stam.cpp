@@ -75,12 +75,7 @@ TfPapirStam::TfPapirStam(QWidget* parent, const QString& pgf19Caption, const cha
 
     cbIsinkode = papirCombo("cbIsinkode", 12);
     cbNavn = papirCombo("cbNavn", 30);
-    // Codes are typed in capitals.
-    connect(cbIsinkode->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        const int pos = cbIsinkode->lineEdit()->cursorPosition();
-        cbIsinkode->lineEdit()->setText(QString::fromStdString(UpperStr(t.toStdString())));
-        cbIsinkode->lineEdit()->setCursorPosition(pos);
-    });
+    UpperCaseTyping(cbIsinkode->lineEdit());
     cbNoteret = StamBox(QStringLiteral("Noteret"), "cbNoteret");
     cbInvBevis = StamBox(QStringLiteral("Investeringsbevis"), "cbInvBevis");
     labIndb = new QLabel(QStringLiteral("Indberettet til SKAT"));
@@ -130,6 +125,8 @@ TfPapirStam::TfPapirStam(QWidget* parent, const QString& pgf19Caption, const cha
             other->setChecked(false);
             modified_ = true;
             opdaterPrincipper(true);
+            if (clicked == rbP1Realisationsprincip)
+                realisationValgt();
         });
     };
     pair(rbP1Lagerprincip, rbP1Realisationsprincip);

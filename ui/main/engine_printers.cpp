@@ -2,8 +2,12 @@
 
 #include "kursvang/ui/main/engine_printers.h"
 
+#include "kursvang/print/engine.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/printer_text_file.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/print/ui/header_footer_dialog.h"
+#include "kursvang/print/ui/pdf_file_dialog.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,14 +26,19 @@ bool EngineCrashReportPrinter::ChoosePrinter(QWidget* parent) {
     print::TQwPrinter& printer = print::QwPrinter();
     QPrinter qprinter;
     const std::string current = printer.GetPrinter().PrinterName;
-    if (!current.empty())
+    if (current == print::kPdfFilePrinterName)
+        qprinter.setOutputFormat(QPrinter::PdfFormat);
+    else if (!current.empty())
         qprinter.setPrinterName(QString::fromStdString(current));
     QPrintDialog dialog(&qprinter, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    // A printer the program knows becomes its current one; anything else
-    // (a file, say) keeps the current printer.
-    const std::string chosen = qprinter.printerName().toStdString();
+    // A printer the program knows becomes its current one, a file the PDF
+    // printer (which asks for the file when the job starts); anything else
+    // keeps the current printer.
+    const std::string chosen = qprinter.outputFormat() == QPrinter::PdfFormat
+                                   ? std::string(print::kPdfFilePrinterName)
+                                   : qprinter.printerName().toStdString();
     const auto& printers = printer.Printers();
     for (std::size_t i = 0; i < printers.size(); ++i) {
         if (printers[i].Device.Device == chosen) {
@@ -43,7 +52,11 @@ bool EngineCrashReportPrinter::ChoosePrinter(QWidget* parent) {
 void EngineCrashReportPrinter::PrintLines(const QStringList& lines, const QFont& font) {
     print::TQwPrinter& printer = print::QwPrinter();
     print::PrinterTextFile file(printer);
-    file.Rewrite();
+    try {
+        file.Rewrite();
+    } catch (const print::EPrintCancelled&) {
+        return;
+    }
     const int points = font.pointSize() > 0 ? font.pointSize() : 12;
     const int style = font.bold() ? print::fsBold : 0;
     printer.GetCanvas().SetFont(print::PrinterFont(printer, font.family().toStdString(), points, style));
@@ -55,7 +68,12 @@ void EngineCrashReportPrinter::PrintLines(const QStringList& lines, const QFont&
 void EngineKundelistePrinter::PrintLines(const std::vector<std::string>& lines) {
     print::TQwPrinter& printer = print::QwPrinter();
     print::PrinterTextFile file(printer);
-    file.Rewrite();
+    try {
+        file.Rewrite();
+    } catch (const print::EPrintCancelled&) {
+        // The user said no to the PDF file.
+        return;
+    }
     bool first = true;
     for (const std::string& line : lines) {
         printer.GetCanvas().SetFont(
@@ -64,6 +82,13 @@ void EngineKundelistePrinter::PrintLines(const std::vector<std::string>& lines) 
         first = false;
     }
     file.Close();
+}
+
+void InstallPrinting() {
+    print::InstallQtPrinters();
+    print::InstallPdfFileDialog();
+    InstallEngineTextPrinters();
+    print::InstallHeaderFooterDialog();
 }
 
 void InstallEngineTextPrinters() {

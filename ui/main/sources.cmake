@@ -33,6 +33,8 @@ list(APPEND ui_sources
     include/kursvang/ui/main/snapshot_views.h
     include/kursvang/ui/main/engine_printers.h
     include/kursvang/ui/main/kunde_liste_valg.h)
+# The converter's exit codes and its one line on standard error.
+list(APPEND ui_sources main/konverter_run.cpp include/kursvang/ui/main/konverter_run.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp

@@ -28,6 +28,7 @@
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/panels/kunde_panel.h"
+#include "kursvang/ui/panels/tab_papir_ks.h"
 #include "kursvang/ui/report_choice/print_valg.h"
 
 #include <QApplication>
@@ -101,11 +102,16 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     } catch (const std::exception& e) {
         // A failure while the window is created is shown; the window opens
         // without the steps that followed it.
+        setup_.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
     }
 }
 
 TfTreeMain::~TfTreeMain() {
+    // A help-link fetch still running ends first: it reports to this window.
+    faqFetch_.request_stop();
+    if (faqFetch_.joinable())
+        faqFetch_.join();
     // A running price update ends before the window and the prices it reloads go.
     priceUpdate_.reset();
     if (setup_.CurrentKunde() == kunde_.get())
@@ -129,7 +135,20 @@ void TfTreeMain::formCreate() {
     if (!setup_.Quiet())
         WindowPos->RestorePosition();
     resize(StartSize(size()));
-    FaqLink = services_.getFaqLink();
+    // The quiet converter never goes on the network; the program fetches the
+    // help link on a worker, and the window does not wait for it.
+    if (!setup_.Quiet())
+        faqFetch_ = std::jthread([this, fetch = services_.getFaqLink](std::stop_token stop) {
+            std::string link;
+            try {
+                link = fetch([&stop] { return stop.stop_requested(); });
+            } catch (const std::exception& e) {
+                CurrentUserInterface().Log(std::string("Hjælpelinket kunne ikke hentes: ") + e.what());
+            }
+            if (!stop.stop_requested())
+                QMetaObject::invokeMethod(
+                    this, [this, link] { SetFaqLink(link); }, Qt::QueuedConnection);
+        });
     buildCommands();
     WireKundeListeCommands(*this, setup_);
     InitVelkarPreview("Velkar:Dazeviruri", 2016);
@@ -191,7 +210,9 @@ void TfTreeMain::formCreate() {
         } catch (const std::exception&) {
         }
     }
-    crash::EmptyOversizedCrashFile();
+    // A crash file that cannot be checked must not stop the start: it is noted and passed over.
+    if (const std::string problem = crash::EmptyOversizedCrashFile(); !problem.empty())
+        CurrentUserInterface().Log(problem);
     writeProgramBool("DefaultSetting", "LangKundeID", true);
     startChoice();
 }
@@ -340,8 +361,10 @@ void TfTreeMain::startChoice() {
     } else {
         const std::string file = setup_.GetStartKundeSti() + "/" + setup_.GetStartKundeFil();
         if (setup_.Quiet()) {
+            setup_.BeginConversion();
             OpenKundeFil(file);
-            setup_.Kunde2Xml();
+            if (kunde_)
+                setup_.Kunde2Xml();
             CloseWithoutAsking = true;
             CloseKunde();
         } else {
@@ -358,6 +381,12 @@ void TfTreeMain::startChoice() {
     }
     QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 0));
     setUpdatesEnabled(true);
+}
+
+void TfTreeMain::SetFaqLink(const std::string& link) {
+    FaqLink = link;
+    if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
+        faq->setToolTip(QString::fromStdString(FaqLink));
 }
 
 void TfTreeMain::ShowEmptyPanel() {
@@ -442,6 +471,10 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     SetHelpContext(TreeView, aktieNode || oblNode ? CurrentPanel->HelpContext : 5000);
     // The panel shows the node now chosen, and so do the node-dependent commands.
     menuNode_ = node;
+    // The share and bond tables take their keys from the tree as well.
+    TreeView->OnKeyDown = nullptr;
+    if (auto* table = dynamic_cast<TfTabPapirKS*>(CurrentPanel))
+        TreeView->OnKeyDown = [table](TTreeView*, int key, bool& handled) { table->keyDown(key, handled); };
     if (CurrentPanel) {
         BringToFront(CurrentPanel);
         CurrentPanel->ActivatePanel();

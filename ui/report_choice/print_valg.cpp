@@ -532,6 +532,8 @@ void TfPrint::done(int result) {
 void TfPrint::guarded(const std::function<void()>& action) {
     try {
         action();
+    } catch (const print::EPrintCancelled&) {
+        // The user said no to the PDF file: nothing to report.
     } catch (const std::exception& ex) {
         ShowMessage(ex.what(), MsgDlgType::Error);
     } catch (...) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QSpinBox>
@@ -450,6 +451,8 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
     p.Width->setObjectName("OpfWidth" + suffix);
     p.Width->setDecimals(2);
     p.Width->setRange(0, 99.99);
+    // Centimetres with the decimal comma, whatever the machine's locale.
+    p.Width->setLocale(QLocale(QLocale::Danish, QLocale::Denmark));
     form->addWidget(new QLabel("Bredde", active), 1, 0);
     form->addWidget(p.Width, 1, 1);
     form->addWidget(new QLabel("i cm", active), 1, 2);

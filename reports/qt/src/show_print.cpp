@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/print/engine.h"
 #include "kursvang/reports/report_frame.h"
 
 #include <QHBoxLayout>
@@ -78,6 +79,8 @@ void TfShowPrint::ShowBtnClick() {
             Dialog.PrintReport(no);
             done(mrOk);
         }
+    } catch (const print::EPrintCancelled&) {
+        // The user said no to the PDF file: the list stays for another choice.
     } catch (const std::exception& ex) {
         ShowMessage(ex.what(), MsgDlgType::Error);
     }

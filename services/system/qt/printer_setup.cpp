@@ -1,6 +1,7 @@
 #include "kursvang/services/system/printer_setup.h"
 
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/print/qt_printers.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -56,7 +57,10 @@ QPageSize PageSizeOf(const std::string& paperName) {
 
 bool QtPrinterSetupDialog(PrinterSettings& settings, bool virtualPrinter, QWidget* owner) {
     QPrinter qprinter(QPrinter::HighResolution);
-    if (virtualPrinter || settings.PrinterName.empty())
+    // The dialog's own PDF output stands for the program's PDF printer.
+    const bool pdf =
+        virtualPrinter || settings.PrinterName.empty() || settings.PrinterName == print::kPdfFilePrinterName;
+    if (pdf)
         qprinter.setOutputFormat(QPrinter::PdfFormat);
     else
         qprinter.setPrinterName(QString::fromStdString(settings.PrinterName));
@@ -78,8 +82,10 @@ bool QtPrinterSetupDialog(PrinterSettings& settings, bool virtualPrinter, QWidge
     });
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    settings.PrinterName =
-        qprinter.outputFormat() == QPrinter::PdfFormat ? std::string() : qprinter.printerName().toStdString();
+    if (qprinter.outputFormat() != QPrinter::PdfFormat)
+        settings.PrinterName = qprinter.printerName().toStdString();
+    else
+        settings.PrinterName = virtualPrinter ? std::string() : std::string(print::kPdfFilePrinterName);
     settings.Orientation = qprinter.pageLayout().orientation() == QPageLayout::Landscape
                                ? TPrinterOrientation::poLandscape
                                : TPrinterOrientation::poPortrait;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -66,6 +67,26 @@ TEST_F(EnginePrintersTest, CrashReportPrintsItsLinesAndEndsTheJob) {
     EXPECT_NE(text.find("Fault : Division med nul."), std::string::npos) << text;
     EXPECT_NE(text.find("0040A1B2 Beregn"), std::string::npos) << text;
     EXPECT_EQ(Fonts().find("Bold"), std::string::npos) << Fonts();
+}
+
+// The customer list on the PDF printer, which every machine has: the file it
+// asks for gets the list; a cancelled question prints nothing and is no error.
+TEST_F(EnginePrintersTest, OnThePdfPrinterTheCustomerListAsksForItsFileAndACancelIsQuiet) {
+    print::TQwPrinter& qw = print::QwPrinter();
+    qw.SetBackend(std::make_unique<print::QtPrinterBackend>());
+    qw.SetPrinterIndex(static_cast<int>(qw.Printers().size()) - 1);
+    ASSERT_EQ(qw.GetPrinter().PrinterName, print::kPdfFilePrinterName);
+    std::optional<std::string> answer = pdf_;
+    print::SetPdfFileQuestion([&answer] { return answer; });
+    EngineKundelistePrinter printer;
+    printer.PrintLines({"Kundeliste", "10001 Jensen"});
+    EXPECT_NE(Text().find("10001 Jensen"), std::string::npos) << Text();
+    std::filesystem::remove(pdf_);
+    answer.reset();
+    EXPECT_NO_THROW(printer.PrintLines({"Kundeliste", "10001 Jensen"}));
+    EXPECT_FALSE(std::filesystem::exists(pdf_));
+    EXPECT_FALSE(qw.Printing());
+    print::SetPdfFileQuestion(nullptr);
 }
 
 TEST_F(EnginePrintersTest, InstalledAtStartUpForBothWindows) {

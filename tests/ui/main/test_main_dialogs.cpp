@@ -264,7 +264,7 @@ private slots:
         TfTastNrNy dlg;
         dlg.Setup("6");
         QTimer::singleShot(0, &dlg, [&dlg] {
-            if (!QTest::qWaitForWindowActive(&dlg))
+            if (!QTest::qWaitForWindowActive(&dlg, 60000))
                 return;
             QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10002"));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

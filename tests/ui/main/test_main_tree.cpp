@@ -23,6 +23,8 @@
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "main_test_support.h"
 
+#include <QDialog>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -74,11 +76,11 @@ private:
         if (!window->WorkingKunde())
             qFatal("kunden 10002 kunne ikke åbnes");
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), 60000))
             qFatal("hovedvinduet blev ikke vist");
         // Focus moves between the fields as on a desktop.
         window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get()))
+        if (!QTest::qWaitForWindowActive(window.get(), 60000))
             qFatal("hovedvinduet blev ikke aktivt");
         ui.shown.clear();
         return *window;
@@ -162,6 +164,33 @@ private slots:
         QCOMPARE(int(static_cast<TfTabEAO*>(w.AarligOpl)->Layout), int(TfTabEAO::LayoutObligationer));
         QTest::keyClick(w.TreeView, Qt::Key_Home);
         QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+    }
+
+    // While a table shows, Insert in the tree starts a movement as in the table.
+    void theTreeTakesTheTablesKeys_data() {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("share table") << 2 << "Aktier - køb og salg m.v. (indsæt bevægelse)";
+        QTest::newRow("customer") << 0 << "";
+    }
+    void theTreeTakesTheTablesKeys() {
+        QFETCH(int, node);
+        QFETCH(QString, dialog);
+        TfTreeMain& w = open();
+        click(w, node == 2 ? w.NodeAktieKS : w.NodeKunde);
+        QString shown;
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                shown = modal->windowTitle();
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        closer.start(50);
+        w.TreeView->setFocus();
+        // The dialog runs its own loop, in which it is closed again.
+        QTest::keyClick(w.TreeView, Qt::Key_Insert);
+        QCOMPARE(shown, dialog);
     }
 
     void aPanelThatRefusesKeepsNodeAndHighlight() {

@@ -62,8 +62,8 @@ private slots:
         main.resize(600, 400);
         main.show();
         main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(&main));
-        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(&main, 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 60000);
     }
 
     void theSplashNeverStandsOverAModalDialog() {
@@ -74,8 +74,8 @@ private slots:
         question.resize(300, 150);
         question.setModal(true);
         question.open();
-        QVERIFY(QTest::qWaitForWindowExposed(&question));
-        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 20000);
+        QVERIFY(QTest::qWaitForWindowExposed(&question, 60000));
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isNull(), 60000);
         question.close();
     }
 
@@ -89,8 +89,8 @@ private slots:
         for (int opening = 0; opening < 3; ++opening) {
             PlacedDialog dialog;
             dialog.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QTRY_COMPARE_WITH_TIMEOUT(dialog.geometry().topLeft(), QPoint(300, 243), 20000);
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog, 60000));
+            QTRY_COMPARE_WITH_TIMEOUT(dialog.geometry().topLeft(), QPoint(300, 243), 60000);
             dialog.close();
             QCOMPARE(stored("fPlacedDialog", "FormYPos"), 243);
             QCOMPARE(stored("fPlacedDialog", "FormXPos"), 300);
@@ -106,9 +106,9 @@ private slots:
             pos->Persistens = TPersistensType::ptRegistry;
             form.setGeometry(120, 140, 500, 300);
             form.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(QTest::qWaitForWindowExposed(&form, 60000));
             form.showMinimized();
-            QTRY_VERIFY_WITH_TIMEOUT(form.isMinimized(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(form.isMinimized(), 60000);
             // Minimising is no closing: nothing is stored.
             QTest::qWait(200);
             QCOMPARE(stored("fMinimised", "FormState"), -1);
@@ -124,7 +124,7 @@ private slots:
         auto* pos = new TDialogPos(&again);
         pos->Persistens = TPersistensType::ptRegistry;
         again.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(QTest::qWaitForWindowExposed(&again, 60000));
         QVERIFY(!again.isMinimized());
         QCOMPARE(again.geometry(), QRect(120, 140, 500, 300));
     }

@@ -12,10 +12,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace kursvang;
 using namespace kursvang::test;
@@ -224,6 +226,61 @@ private slots:
         };
         std::string existing;
         QVERIFY(!TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
+    }
+
+    // A company's principle column reads "Selskab" with no second person and
+    // an unnamed business box; clicking realisation on an unlisted portfolio
+    // share tells of the customer's unlisted portfolio shares on the
+    // mark-to-market principle, when there are any.
+    void aCompanyHasOneColumnAndIsToldOfItsMarkToMarketPortfolioShares() {
+        struct Case {
+            bool selskab;
+            std::uint8_t principle; // of the share edited
+            std::uint8_t other;     // of another unlisted portfolio share
+            int type;               // the company share type
+            bool notice;
+        } cases[] = {
+            {true, 1, 0, 0, true}, // the share itself counts until it is saved
+            {true, 0, 1, 0, true},   {true, 0, 0, 0, false},
+            {true, 0, 1, 1, false}, // a subsidiary or group share
+            {false, 0, 1, 0, false},
+        };
+        const std::string notice =
+            "Ved valg af realisationsprincippet skal dette princip også vælges for alle "
+            "andre unoterede porteføljeaktier.";
+        for (const Case& c : cases) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            k->Beskatning = c.selskab ? 2 : 1;
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            Bev(*a, D(2015, 1, 5), 100);
+            a->Noteret = false;
+            a->SelskabAktieType = static_cast<TSelskabAktieType>(c.type);
+            a->BeregningsPrincipP1 = c.principle;
+            TAktie* b = NyAktie(*k, "DK0000000002", "Beta");
+            b->Noteret = false;
+            b->BeregningsPrincipP1 = c.other;
+            Runner r;
+            r.act = [&](TfAktie& d) {
+                QCOMPARE(d.labPerson1->text(), c.selskab ? QString("Selskab") : QString("Person 1"));
+                QCOMPARE(d.labPerson2->isVisibleTo(&d), !c.selskab);
+                QCOMPARE(d.cbNaeringsaktieP1->text(), c.selskab ? QString() : QString("for person 1"));
+                QVERIFY(d.rbP1Realisationsprincip->isEnabled());
+                // On the button's circle: a wide button takes clicks on its circle and text only.
+                QTest::mouseClick(d.rbP1Realisationsprincip, Qt::LeftButton, {},
+                                  QPoint(6, d.rbP1Realisationsprincip->height() / 2));
+                QVERIFY(d.rbP1Realisationsprincip->isChecked());
+                ui.Answer(mrNo);
+                d.btnCancel->click();
+            };
+            std::string existing;
+            TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing);
+            const int shown =
+                int(std::count_if(ui.shown.begin(), ui.shown.end(),
+                                  [&](const ScriptedUserInterface::Shown& s) { return s.text == notice; }));
+            QCOMPARE(shown, c.notice ? 1 : 0);
+        }
     }
 
     void companyTypeChangeRewritesTheStatusChangesAlternately() {

@@ -130,6 +130,36 @@ private slots:
         QVERIFY(ui.shown.empty());
     }
 
+    // OK clicked, or its mnemonic pressed, while the date field holds no
+    // date: leaving the field reports it, and OK does not report it again.
+    void aBadDateIsReportedOnceWhenOkTakesTheFocus() {
+        for (bool mnemonic : {false, true}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            Steps s;
+            s.steps.push_back([&](TfKSAktie& d) {
+                fillPurchase(d, "01012015", "10");
+                type(d.dePDato, "31022016");
+                if (mnemonic) {
+                    QTest::keyClick(d.dePDato, Qt::Key_O, Qt::AltModifier);
+                    QTest::qWait(300); // the button's delayed click
+                } else {
+                    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+                }
+                QVERIFY(d.isVisible());
+                QTest::qWait(10);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.dePDato));
+                d.btnCancel->click();
+            });
+            TBevagelseAktie* m = nullptr;
+            QVERIFY(!TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+            QCOMPARE(int(ui.shown.size()), 1);
+            QCOMPARE(ui.shown[0].text, std::string("Datoen er ugyldig"));
+        }
+    }
+
     void aRefusedNewEntryIsNotFiledLater() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

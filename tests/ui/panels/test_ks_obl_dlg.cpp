@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QtTest>
+#include <string>
+#include <vector>
 
 using namespace kursvang;
 
@@ -149,6 +151,89 @@ private slots:
         TBevagelseObligation* bev = nullptr;
         TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond);
         QCOMPARE(w.bond->CountBevaegelser(2), 1);
+    }
+
+    // A code typed that names none of the customer's bonds: OK refuses it
+    // while it is shown, its exit clears it, and nothing is filed; the right
+    // code, typed in lower case, is upper-cased, brings its bond's currency
+    // and files the movement under it.
+    void anUnknownCodeIsRefusedAndTheRightOneFiles() {
+        World w;
+        w.bond->Valuta().SetValutaKode("EUR");
+        std::vector<std::string> seen;
+        auto r = runner([&](TfKSObl& d, int round) {
+            QApplication::setActiveWindow(&d);
+            if (round > 0)
+                return;
+            fill(d, 0, 5000, QStringLiteral("01-03-2016"), QStringLiteral("03-03-2016"));
+            QLineEdit* code = d.cbIsinkode->lineEdit();
+            QTest::mouseClick(code, Qt::LeftButton);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cbIsinkode));
+            code->selectAll();
+            QTest::keyClicks(d.cbIsinkode, QStringLiteral("xx0000000001"));
+            QCOMPARE(code->text(), QStringLiteral("XX0000000001"));
+            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            QVERIFY(d.isVisible());
+            QCOMPARE(w.ui.shown.size(), std::size_t(1));
+            seen.push_back(w.ui.shown[0].text);
+            QCOMPARE(code->text(), QString());
+            QTest::qWait(10);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(d.cbIsinkode));
+            QTest::keyClicks(d.cbIsinkode, QStringLiteral("dk0009000001"));
+            QTest::keyClick(d.cbIsinkode, Qt::Key_Tab);
+            QCOMPARE(d.pbValuta->text(), QStringLiteral("EUR"));
+            QCOMPARE(d.cbIsinnavn->currentText(), QStringLiteral("4% Stat 2020"));
+            QVERIFY(d.pbValKurs->isEnabled());
+            QTest::mouseClick(d.pbValKurs, Qt::LeftButton);
+            d.pbValKurs->selectAll();
+            QTest::keyClicks(d.pbValKurs, QStringLiteral("745,5"));
+            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            QVERIFY(!d.isVisible());
+        });
+        TBevagelseObligation* bev = nullptr;
+        QVERIFY(TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond));
+        QCOMPARE(seen.size(), std::size_t(1));
+        QVERIFY2(seen[0].find("ISIN-koden XX0000000001 findes ikke blandt kundens obligationer") == 0,
+                 seen[0].c_str());
+        QCOMPARE(w.ui.shown.size(), std::size_t(1));
+        QVERIFY(bev);
+        QCOMPARE(bev->Owner(), static_cast<TBusinessObj*>(w.bond));
+        QCOMPARE(w.bond->CountBevaegelser(2), 2);
+        QCOMPARE(bev->Valuta().GetValutaKode(), std::string("EUR"));
+        QCOMPARE(bev->Valuta().GetValutaKurs(), 745.5);
+    }
+
+    // Leaving either date with no date in it for "Annuller" clears it
+    // quietly; OK clicked from a bad date reports it once.
+    void badDatesAreClearedOnTheWayOutAndReportedOnceOnOk() {
+        for (bool valoer : {false, true}) {
+            for (bool ok : {false, true}) {
+                World w;
+                auto r = runner([&](TfKSObl& d, int) {
+                    QApplication::setActiveWindow(&d);
+                    fill(d, 0, 5000, QStringLiteral("01-03-2016"), QStringLiteral("03-03-2016"));
+                    TDateEd* dato = valoer ? d.deValoerDato : d.deHandelsDato;
+                    QTest::mouseClick(dato, Qt::LeftButton);
+                    dato->selectAll();
+                    QTest::keyClicks(dato, QStringLiteral("31022016"));
+                    if (!ok) {
+                        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+                        QVERIFY(!d.isVisible());
+                        return;
+                    }
+                    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+                    QVERIFY(d.isVisible());
+                    QTest::qWait(10);
+                    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dato));
+                });
+                TBevagelseObligation* bev = nullptr;
+                TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond);
+                QCOMPARE(w.bond->CountBevaegelser(2), 1);
+                QCOMPARE(int(w.ui.shown.size()), ok ? 1 : 0);
+                if (ok)
+                    QCOMPARE(w.ui.shown[0].text, std::string("Datoen er ugyldig"));
+            }
+        }
     }
 
     void saleInformationWithOneFlagWritesOnePrice() {

@@ -261,6 +261,12 @@ TEST(KSOblModel, OwnChecks) {
     EXPECT_EQ(w.model.CheckOk(*bev, false), TKSOblFelt::Isin);
     EXPECT_EQ(w.ui.shown.back().text,
               "Der er indtastet en tom ISIN-kode. Denne skal angives for at komme videre.");
+    // A code that names none of the customer's bonds could be filed nowhere.
+    w.model.Form.Isin = "XX0000000001";
+    EXPECT_EQ(w.model.CheckOk(*bev, false), TKSOblFelt::Isin);
+    EXPECT_EQ(
+        w.ui.shown.back().text.rfind("ISIN-koden XX0000000001 findes ikke blandt kundens obligationer", 0),
+        0u);
     w.model.Form.Isin = "DK0009000001";
     w.model.Form.Tid = "24:61";
     EXPECT_EQ(w.model.CheckBevaegelse(*bev), TKSOblFelt::Tid);

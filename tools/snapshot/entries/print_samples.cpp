@@ -8,21 +8,36 @@
 #include "snapshot_registry.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 using namespace kursvang::print;
 
-std::unique_ptr<PrinterBackend> FileBackend(const std::string& outFile) {
-    if (outFile.size() > 4 && outFile.substr(outFile.size() - 4) == ".png") {
-        return std::make_unique<ImageFilePrinterBackend>(outFile);
-    }
-    return std::make_unique<PdfFilePrinterBackend>(outFile);
+bool IsPng(const std::string& outFile) {
+    return outFile.size() > 4 && outFile.substr(outFile.size() - 4) == ".png";
 }
 
+// A PDF goes through the program's own PDF printer, its file question answered.
+struct SamplePrinter {
+    explicit SamplePrinter(const std::string& outFile)
+        : printer(IsPng(outFile)
+                      ? std::unique_ptr<PrinterBackend>(std::make_unique<ImageFilePrinterBackend>(outFile))
+                      : std::make_unique<QtPrinterBackend>()) {
+        if (!IsPng(outFile)) {
+            printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+            SetPdfFileQuestion([outFile]() -> std::optional<std::string> { return outFile; });
+        }
+    }
+    ~SamplePrinter() { SetPdfFileQuestion(nullptr); }
+    SamplePrinter(const SamplePrinter&) = delete;
+    SamplePrinter& operator=(const SamplePrinter&) = delete;
+    TQwPrinter printer;
+};
+
 void RenderPrintSample(const std::string& outFile) {
-    TQwPrinter printer(FileBackend(outFile));
-    TProgPrint print(&printer);
+    SamplePrinter sample(outFile);
+    TProgPrint print(&sample.printer);
     TTablePrint table;
     print.SetTable(&table);
     SetUpSampleTableReport(print, table, 120);
@@ -30,7 +45,8 @@ void RenderPrintSample(const std::string& outFile) {
 }
 
 void RenderTextLines(const std::string& outFile) {
-    TQwPrinter printer(FileBackend(outFile));
+    SamplePrinter sample(outFile);
+    TQwPrinter& printer = sample.printer;
     PrinterTextFile f(printer);
     f.Rewrite();
     printer.GetCanvas().SetFont(PrinterFont(printer, "Courier New", 14, fsBold));

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QFontMetrics;
+class QLineEdit;
 class QTableView;
 class QWidget;
 
@@ -18,6 +19,9 @@ bool GetScreenDpiFactor();
 QString ShortenTextToWidth(const QString& text, int width, const QFontMetrics& metrics);
 void InitOvcTable(QTableView* table, bool rowBrowse);
 void SelectComboText(const QString& text, QComboBox* combo);
+// Keys typed into the edit come out upper-cased (Danish letters included),
+// the cursor staying where it was: codes are typed in capitals.
+void UpperCaseTyping(QLineEdit* edit);
 // Raises kursvang::Exception "'<class>' is unsupported in 'GetVisualControlStr'".
 QString GetVisualControlStr(const QWidget* control);
 // By the control's exact class; descendants are left alone.

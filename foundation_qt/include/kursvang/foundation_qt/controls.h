@@ -41,7 +41,9 @@ public:
         : QLineEdit(parent) {}
 };
 
-// A number field with Danish decimal comma and thousands point.
+// A number field with Danish decimal comma and thousands point. Left by the
+// user, it shows its value in its picture ("20" becomes "20,00"); an empty
+// field stays empty.
 class TPBNumEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -53,6 +55,9 @@ public:
     bool ThousandSep = true;
     double Value() const;
     void SetValue(double value);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     int digits_ = 8;
@@ -231,10 +236,13 @@ public:
     explicit TTreeView(QWidget* parent = nullptr);
     std::function<void(TTreeView*, QTreeWidgetItem* node, bool& allowChange)> OnChanging;
     std::function<void(TTreeView*, QTreeWidgetItem* node)> OnChange;
+    // A key pressed in the tree; a handler that sets `handled` keeps it from the tree.
+    std::function<void(TTreeView*, int key, bool& handled)> OnKeyDown;
     // The tree's own selection path: asks OnChanging, selects, tells OnChange.
     void SelectWithEvents(QTreeWidgetItem* node);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 

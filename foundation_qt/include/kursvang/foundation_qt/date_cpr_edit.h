@@ -22,6 +22,11 @@ public:
     std::function<void(TCustomDateCprEdit*, bool& doValidate)> BeforeExit;
     // Validates with messages.
     virtual bool Validate(bool silent) = 0;
+    // True while the text's failure was just shown by leaving the field: a
+    // check that follows at once (the OK that took the focus) then stays
+    // silent, so that the user sees the message once. Cleared when the field
+    // gets the focus back or its text changes.
+    bool ExitFailureShown() const { return exitFailureShown_; }
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -30,6 +35,9 @@ protected:
     virtual void ExitWithoutValidation() {}
     // Focus back with the cursor at the start, then the error box.
     void Fail(const QString& message, bool silent);
+
+private:
+    bool exitFailureShown_ = false;
 };
 
 class TCPREdit : public TCustomDateCprEdit {
@@ -65,7 +73,8 @@ public:
     // Expands six typed digits into a four-digit year by WhenModify.
     void ExpandYear();
     bool ValidateDate(bool silent);
-    bool CheckDate() { return ValidateDate(false); }
+    // Validates with the message, unless leaving the field has just shown it.
+    bool CheckDate() { return ValidateDate(ExitFailureShown()); }
     bool Validate(bool silent) override { return ValidateDate(silent); }
     // The date shown (0 when none or invalid).
     double Date() const;

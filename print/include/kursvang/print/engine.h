@@ -18,6 +18,14 @@ public:
     using Exception::Exception;
 };
 
+/// The user cancelled a print before it began (the PDF printer's file
+/// question): nothing was printed, and the print commands end quietly.
+class EPrintCancelled : public EPrinter {
+public:
+    EPrintCancelled()
+        : EPrinter("Udskrivningen er annulleret.") {}
+};
+
 class EPrtError : public Exception {
 public:
     using Exception::Exception;

@@ -1,13 +1,17 @@
 #pragma once
 // The engine on Qt: a canvas painting with QPainter and measuring on its
-// device, printers through QPrinter (CUPS), a PDF file printer, and the
-// virtual A4 printer that serves layout and preview without an installed one.
+// device, printers through QPrinter (CUPS), the PDF printer that every
+// printer list offers, and the virtual A4 printer that serves layout and
+// preview where no printer exists.
 
+#include "kursvang/platform/atomic_file.h"
 #include "kursvang/print/printer_device.h"
 
 #include <QFont>
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QPaintDevice;
@@ -54,13 +58,30 @@ private:
     QFont qfont_;
 };
 
-/// A QPrinter-backed device. With `pdfFile` the job writes that PDF file.
+/// The PDF printer that the program's printer list always offers, after the
+/// system's printers; the default printer when the system names none.
+inline constexpr const char* kPdfFilePrinterName = "PDF-fil";
+
+/// Asks which file a print on the PDF printer writes; none when the user
+/// cancels (the print then ends quietly, see EPrintCancelled).
+using PdfFileQuestion = std::function<std::optional<std::string>()>;
+/// The question the PDF printer asks (the program installs its file dialog);
+/// without one every print on the PDF printer is cancelled.
+void SetPdfFileQuestion(PdfFileQuestion question);
+const PdfFileQuestion& CurrentPdfFileQuestion();
+
+/// A QPrinter-backed device: an installed printer, or a PDF printer.
 class QtPrinterDevice : public PrinterDevice {
 public:
     /// An installed printer by name.
     explicit QtPrinterDevice(const std::string& printerName);
-    /// A PDF printer: A4, the whole page printable, 600 dpi; jobs write `pdfFile`
-    /// (a virtual printer when `pdfFile` is empty: it never runs a job).
+    /// A PDF printer: A4, the whole page printable, 600 dpi. Each job asks
+    /// `askFile` for its file (a cancelled question raises EPrintCancelled)
+    /// and writes it through a work file renamed over it at the end, so a
+    /// failed or abandoned job leaves an existing file as it was. Without a
+    /// question the device only measures: a virtual printer.
+    static std::unique_ptr<QtPrinterDevice> Pdf(PdfFileQuestion askFile);
+    /// A PDF printer whose jobs write `pdfFile` (a virtual one when it is empty).
     static std::unique_ptr<QtPrinterDevice> Pdf(const std::string& pdfFile);
     ~QtPrinterDevice() override;
 
@@ -80,10 +101,14 @@ private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> painter_;
     std::unique_ptr<QtCanvas> canvas_;
-    std::string pdfFile_;
+    PdfFileQuestion askFile_;
+    // The running PDF job: the file asked for and the work file written.
+    std::string pdfTarget_;
+    platform::WorkFile workFile_;
 };
 
-/// Printers as the system lists them (CUPS).
+/// Printers as the system lists them (CUPS), then the PDF printer, which
+/// asks its question (SetPdfFileQuestion) at the start of each job.
 class QtPrinterBackend : public PrinterBackend {
 public:
     std::vector<std::string> PrinterNames() override;
@@ -92,7 +117,7 @@ public:
     std::unique_ptr<PrinterDevice> OpenVirtualPrinter() override;
 };
 
-/// One printer, "PDF", whose jobs write the given file.
+/// One printer, "PDF", whose jobs write the given file (tests and tools).
 class PdfFilePrinterBackend : public PrinterBackend {
 public:
     explicit PdfFilePrinterBackend(std::string pdfFile)

@@ -50,6 +50,7 @@ public:
 
 protected:
     void opdaterPrincipper(bool changed) override;
+    void realisationValgt() override;
     QString snapshot() const override;
     void visEgneFelter(const TPapirRecord& r) override;
 

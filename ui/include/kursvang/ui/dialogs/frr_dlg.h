@@ -23,6 +23,7 @@ class QRadioButton;
 
 namespace kursvang {
 
+class TDateEd;
 class TKunde;
 
 // A message box centred over `owner` through the user-interface seam (a
@@ -42,6 +43,11 @@ public:
 
     // The customer that owns the edited object; nullptr when none.
     TKunde* GetKunde() const;
+
+    // The exit rule of a date field: left for "Annuller" or "&Hjælp" with a
+    // text that is no date, the field is cleared and not validated, so that
+    // no error shows on the way out. True when it was cleared.
+    bool ClearBadDateTowardsCancel(TDateEd* date, bool& doValidate) const;
 
     // Sets the state without running the box's click handler.
     static void SetCBCheckedWithoutEvent(QCheckBox* box, bool checked);

@@ -65,10 +65,20 @@ private:
     void showForm();
     void handle(const std::function<void()>& rule);
     void fillCombos(const TBevagelseObligation& bev);
+    // Leaving either security combo towards `next`.
+    void isinExit(QWidget* next);
+    // The checks of OK and "&Ny" once the focused field is left; false
+    // (with the message shown and the field focused) keeps the dialog open.
+    bool okChecks(QWidget* button);
     void okClicked();
     void nyClicked();
     TBusinessObjList* obligationer_ = nullptr;
     bool filling_ = false;
+    // The ISIN code was left towards Annuller or Hjælp, or left empty
+    // towards the other security combo: Hjælp gives it the focus back.
+    bool isinLeftOpen_ = false;
+    // The code the ISIN exit last cleared because no bond has it.
+    std::string ukendtIsin_;
 };
 
 } // namespace kursvang

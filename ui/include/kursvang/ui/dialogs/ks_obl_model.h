@@ -77,6 +77,10 @@ public:
     std::function<double(const TObligation& bond, double nominel, double valoer)> Handelsrente;
     /// Opens the bond's sale-information dialog with the prices it needs.
     std::function<void(TObligation& bond, const TSalgsOplysningFlag& flag)> VisSalgsOplysninger;
+    /// Checks the trade date (HandelsDato) or the value date (ValoerDato)
+    /// with its message; true when it is empty or a date. Without one the
+    /// field's text is checked and "Datoen er ugyldig" shown.
+    std::function<bool(TKSOblFelt felt)> KontrollerDato;
 
     TKSOblModel();
 
@@ -108,6 +112,9 @@ public:
 
     /// The dialog's own checks (time, currency rate, same date and time).
     TKSOblFelt CheckBevaegelse(const TBevagelseObligation& bev) const;
+    /// The ISIN code a movement is filed under: given, and one of the
+    /// customer's bonds. A failure is shown and names the ISIN field.
+    TKSOblFelt CheckIsin(const std::string& isin) const;
     /// OK's checks before the close check: the ISIN code and each date on its
     /// own; a failure is shown and names the field to focus.
     TKSOblFelt CheckOk(const TBevagelseObligation& bev, bool fraNy) const;

@@ -79,6 +79,8 @@ protected:
     virtual QString snapshot() const = 0;
     // A person's switch to mark-to-market was just ticked.
     virtual void skiftValgt() {}
+    // Person 1's (the company's) realisation principle was just clicked.
+    virtual void realisationValgt() {}
     // Leaving the code combo on the security's own code.
     virtual void egenKodeValgt() {}
     // The kind's own fields of a record chosen from the price database.

@@ -26,4 +26,9 @@ public:
 /// Installs both as the program's printers (start-up, after the printers).
 void InstallEngineTextPrinters();
 
+/// The program's printing, as start-up sets it up: the system's printers and
+/// the PDF printer with its file dialog in the printer object, both plain-text
+/// jobs and the header and footer dialog.
+void InstallPrinting();
+
 } // namespace kursvang

@@ -64,6 +64,9 @@ public:
 
     virtual void EnableButtons(bool enable);
     TKunde* GetKunde() const;
+    // The keys of the table, and of the main window's tree while the panel
+    // shows: Insert a movement, Enter edits, Delete deletes, F1 the help.
+    void keyDown(int key, bool& handled);
 
     // The main window's movement items ("Ny &bevægelse", "&Rediger", "&Slet");
     // by default the actions of the main window that holds the panel.
@@ -193,7 +196,6 @@ private:
     void editSelected();
     void editMovement(TBevagelse* movement, TVaerdiPapir& security);
     void firstColumn(int row, int col, int key);
-    void keyDown(int key, bool& handled);
 };
 
 } // namespace kursvang

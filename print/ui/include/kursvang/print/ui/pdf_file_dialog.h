@@ -1,0 +1,23 @@
+#pragma once
+// The PDF printer's question: a save dialog for the file a print writes.
+
+#include <QString>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace kursvang::print {
+
+/// The save dialog's title; a script finds the dialog by it.
+inline constexpr const char* kPdfFileDialogTitle = "Udskriv til PDF-fil";
+
+/// Asks for the PDF file over `owner` (the active window when none), in the
+/// folder of the last PDF print, proposing "Udskrift.pdf"; a name without an
+/// extension gets ".pdf". None when the user cancels.
+std::optional<std::string> AskPdfFileName(QWidget* owner = nullptr);
+
+/// Makes AskPdfFileName the question of the PDF printer (program start-up).
+void InstallPdfFileDialog();
+
+} // namespace kursvang::print
