@@ -3,6 +3,7 @@
 #include "kursvang/datafiles/kundeliste_texts.h"
 #include "kursvang/datafiles_qt/kunde_valg.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QDialogButtonBox>
@@ -52,6 +53,8 @@ TfSeek::TfSeek(TfKundeValg* window)
     connect(bnSearch, &QPushButton::clicked, this, [this] { Search(true); });
     connect(bnFindNext, &QPushButton::clicked, this, [this] { Search(!searched_); });
     connect(bnClose, &QPushButton::clicked, this, &QDialog::reject);
+    SetHelpContext(this, 56400);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
 }
 
 bool TfSeek::Search(bool fromStart) {
@@ -102,7 +105,8 @@ TfDeleteDlg::TfDeleteDlg(QWidget* parent)
     box->button(QDialogButtonBox::Help)->setText("Hjælp");
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(box, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(56200); });
+    SetHelpContext(this, 56200);
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] { ShowHelpFor(this); });
     layout->addWidget(box);
 }
 
@@ -149,7 +153,8 @@ TfLoebLstDlg::TfLoebLstDlg(QWidget* parent)
         }
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(56301); });
+    SetHelpContext(this, 56301);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
         if (CheckOk()) {
             accept();
@@ -244,7 +249,8 @@ TfKLCust::TfKLCust(std::uint16_t mask, QWidget* parent)
     box->addButton("Hjælp", QDialogButtonBox::HelpRole);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(box, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(56400); });
+    SetHelpContext(this, 56400);
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] { ShowHelpFor(this); });
     layout->addWidget(box);
 }
 

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QComboBox>
@@ -297,7 +298,7 @@ TQwBmpBtn::TQwBmpBtn(QWidget* parent, TBitBtnKind kind)
             form->close();
             break;
         case TBitBtnKind::bkHelp:
-            ShowHelpContext(HelpContext);
+            ShowHelpFor(this);
             break;
         case TBitBtnKind::bkOK:
         case TBitBtnKind::bkCancel:
@@ -591,7 +592,7 @@ bool TDirDlg::Execute() {
     form.SetFolder(QString::fromStdString(start));
     form.DeleteButton->setVisible(ShowDeleteBtn);
     form.CreateButton->setVisible(ShowCreateBtn);
-    form.setProperty("helpContext", HelpContext);
+    SetHelpContext(&form, HelpContext);
     if (OnShowForm)
         OnShowForm(&form);
     bool ok = form.exec() == QDialog::Accepted;

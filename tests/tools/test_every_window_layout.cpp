@@ -7,6 +7,7 @@
 // locale (see CMakeLists.txt).
 #include "../foundation_qt/qt_test_env.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "snapshot_registry.h"
 #include "window_layout_check.h"
 
@@ -46,6 +47,8 @@ private slots:
     void initTestCase() {
         QVERIFY(temp.dir.isValid());
         MarkMainThread();
+        // Qt's own texts (standard buttons, file dialogs) as the program shows them.
+        InstallDanishQtTexts(*qApp);
         tempBefore_ = temp.Entries();
     }
 

@@ -3,6 +3,7 @@
 // snapshot --check [NAME...]       checks that the named windows (all without
 //                                  a name) show every text whole
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "snapshot_registry.h"
 #include "window_layout_check.h"
 
@@ -59,6 +60,8 @@ int Check(const std::vector<std::string>& names) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kursvang::MarkMainThread();
+    // Qt's own texts as the program shows them.
+    kursvang::InstallDanishQtTexts(app);
     if (argc == 2 && std::string(argv[1]) == "--list") {
         List();
         return 0;

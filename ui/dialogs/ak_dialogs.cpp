@@ -3,6 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 
@@ -41,11 +42,11 @@ TfAkNoter::TfAkNoter(const QString& isin, const QString& navn, QWidget* parent)
     deDato->setObjectName(QStringLiteral("deDato"));
     deDato->AllowEmpty = true;
     deDato->ErrorMessage = QStringLiteral("Datoen er ygyldig");
-    deDato->setProperty("helpContext", 1432);
+    SetHelpContext(deDato, 1432);
     pbKurs = new TPBNumEdit;
     pbKurs->setObjectName(QStringLiteral("pbKurs"));
     pbKurs->SetDigits(8, 2);
-    pbKurs->setProperty("helpContext", 1433);
+    SetHelpContext(pbKurs, 1433);
     auto* form = new QFormLayout(pnlClient);
     form->addRow(QStringLiteral("ISIN-kode:"), labNr);
     form->addRow(QStringLiteral("Navn:"), labNavn);

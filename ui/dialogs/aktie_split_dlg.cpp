@@ -6,6 +6,7 @@
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
@@ -225,12 +226,12 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbNyDAnr = new QLineEdit;
     pbNyDAnr->setObjectName(QStringLiteral("pbNyDAnr"));
     pbNyDAnr->setMaxLength(12);
-    pbNyDAnr->setProperty("helpContext", 1474);
+    SetHelpContext(pbNyDAnr, 1474);
     UpperCaseTyping(pbNyDAnr);
     pbNyDaNavn = new QLineEdit;
     pbNyDaNavn->setObjectName(QStringLiteral("pbNyDaNavn"));
     pbNyDaNavn->setMaxLength(30);
-    pbNyDaNavn->setProperty("helpContext", 1487);
+    SetHelpContext(pbNyDaNavn, 1487);
     FitLineEditTo(*pbNyDAnr, WidestIsin());
     FitLineEditTo(*pbNyDaNavn, WidestName(30));
     g1->addWidget(new QLabel(QStringLiteral("ISIN-kode:")), 0, 0);
@@ -248,7 +249,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbDelingsPct->setObjectName(QStringLiteral("pbDelingsPct"));
     pbDelingsPct->SetDigits(3, 2);
     pbDelingsPct->setAlignment(Qt::AlignRight);
-    pbDelingsPct->setProperty("helpContext", 1475);
+    SetHelpContext(pbDelingsPct, 1475);
     bBeregn = new QPushButton(QStringLiteral("Beregn"));
     bBeregn->setObjectName(QStringLiteral("bBeregn"));
     g2->addWidget(new QLabel(QStringLiteral("Delingsprocent")), 0, 0);

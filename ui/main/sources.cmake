@@ -35,6 +35,8 @@ list(APPEND ui_sources
     include/kursvang/ui/main/engine_printers.h
     include/kursvang/ui/main/kunde_liste_valg.h
     include/kursvang/ui/main/tool_bar_icons.h)
+# The converter's exit codes and its one line on standard error.
+list(APPEND ui_sources main/konverter_run.cpp include/kursvang/ui/main/konverter_run.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp

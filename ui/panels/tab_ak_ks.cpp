@@ -35,6 +35,7 @@ std::unique_ptr<TAktie> completeCopy(const TAktie& share) {
 TfTabAkKs::TfTabAkKs(QWidget* parent)
     : TfTabPapirKS(parent) {
     setObjectName(QStringLiteral("fTabAkKs"));
+    HelpContext = HelpContextOfTree;
     bnAktieombyt = button(Panel1, "bnAktieombyt", QStringLiteral("&Aktieombyt."));
     bnSplit = button(Panel1, "bnSplit", QStringLiteral("S&plit"));
     pmOvcTable->addSeparator();

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -281,9 +282,15 @@ void TOvcTableEx::keyPressEvent(QKeyEvent* event) {
         emit keyDown(event);
         if (event->isAccepted())
             return;
+        // F1: the owner's topic when it asks for it, else the program's help
+        // takes the key with the table's context (which may follow the row).
         if (event->key() == Qt::Key_F1) {
-            emit helpRequested(helpContext_);
-            event->accept();
+            if (isSignalConnected(QMetaMethod::fromSignal(&TOvcTableEx::helpRequested))) {
+                emit helpRequested(helpContext_);
+                event->accept();
+            } else {
+                event->ignore();
+            }
             return;
         }
         QTableView::keyPressEvent(event);

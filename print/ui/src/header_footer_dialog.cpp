@@ -3,6 +3,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/print/qt_printers.h"
 
@@ -20,7 +21,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -346,7 +346,8 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
         return f;
     };
 
-    // Help topics of the controls; F1 shows the focused control's topic, else the form's.
+    // Help topics of the controls; F1 (the program's help) shows the focused control's topic, else the
+    // form's.
     for (const HeaderFooterPage& p : Pages) {
         const std::pair<QWidget*, int> topics[] = {
             {p.Lines[0], 4524}, {p.Lines[1], 4524},  {p.Lines[2], 4524}, {p.Adjustment, 4519},
@@ -354,21 +355,11 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
             {p.Codes, 4511},    {p.Width, 4516},     {p.Shades, 4517},   {p.Color, 4518},
             {p.Text, 4515},     {p.Grid, 4523}};
         for (const auto& [w, topic] : topics) {
-            w->setProperty("helpContext", topic);
+            SetHelpContext(w, topic);
         }
     }
-    BtnCopy->setProperty("helpContext", 4512);
-    CbHeaderMargin->setProperty("helpContext", 4525);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] {
-        for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
-            if (int topic = w->property("helpContext").toInt(); topic != 0) {
-                ShowHelpContext(topic);
-                return;
-            }
-        }
-        ShowHelpContext(HelpContext);
-    });
+    SetHelpContext(BtnCopy, 4512);
+    SetHelpContext(CbHeaderMargin, 4525);
 
     if (!dlg.ShowHeaderInMargin) {
         MarginPanel->hide();

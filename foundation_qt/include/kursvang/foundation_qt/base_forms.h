@@ -33,6 +33,7 @@ inline void ClearParentBackground(QWidget*) {}
 // to hold its controls, so no text is cut.
 class TfOxBaseDialog : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(int helpContext MEMBER HelpContext)
 public:
     explicit TfOxBaseDialog(QWidget* parent = nullptr);
     TDialogPos* DialogPos;

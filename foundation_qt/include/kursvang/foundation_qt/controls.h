@@ -138,6 +138,7 @@ public:
 
 class TQwBmpBtn : public TQwBtn {
     Q_OBJECT
+    Q_PROPERTY(int helpContext MEMBER HelpContext)
 public:
     explicit TQwBmpBtn(QWidget* parent = nullptr, TBitBtnKind kind = TBitBtnKind::bkCustom);
     TBitBtnKind Kind() const { return kind_; }

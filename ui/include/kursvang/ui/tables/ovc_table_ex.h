@@ -36,6 +36,8 @@ private:
 
 class TOvcTableEx : public QTableView, public TTablePort {
     Q_OBJECT
+    // Read by the program's help: F1 in the table opens this topic.
+    Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
 public:
     explicit TOvcTableEx(QWidget* parent = nullptr);
     ~TOvcTableEx() override;
