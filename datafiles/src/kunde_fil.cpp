@@ -21,12 +21,24 @@ bool FileExists(const std::string& fileName) {
     return std::filesystem::exists(fileName, ec);
 }
 
-std::string UserTextOrEmpty(TStrmDskObj& strm) {
+// The header text of a customer file. A stream header that is not the
+// object stream's (random bytes, zeros, a text file) is no customer file: it
+// must not read as a file of another program without a customer block.
+// A file with a valid header that has lost its list of sections (cut short)
+// is damaged: it must not read as a file without a customer block either.
+std::string CustomerHeaderText(TStrmDskObj& strm, const std::string& fileName) {
+    std::string text;
     try {
-        return strm.ReadHeaderStr();
+        text = strm.ReadHeaderStr();
     } catch (const ESDInvalidHeader&) {
-        return {};
+        throw EIkkeKundeFil(IkkeKundeFilText(fileName));
     }
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (!ec && prvd_detail::LostItsSections(strm, static_cast<std::int64_t>(size))) {
+        throw ESDDamagedFile(prvd_detail::DamagedText(fileName));
+    }
+    return text;
 }
 
 std::string RefusedText(const std::string& fileName, std::int32_t version) {
@@ -36,6 +48,10 @@ std::string RefusedText(const std::string& fileName, std::int32_t version) {
 }
 
 } // namespace
+
+std::string IkkeKundeFilText(const std::string& fileName) {
+    return "Filen " + fileName + " er ikke en kundefil og kan ikke åbnes.";
+}
 
 EAnlaegBlockRefused::EAnlaegBlockRefused(const std::string& fileName, std::int32_t version)
     : Exception(RefusedText(fileName, version))
@@ -53,6 +69,7 @@ AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName) {
     strm.OpenReadStrmEx(fileName);
     std::unique_ptr<TStrmBookMarkHeader> header;
     try {
+        CustomerHeaderText(strm, fileName);
         header = strm.ReadBookMarkHeader(kAnlaegBlockName);
         strm.CloseStrm();
     } catch (...) {
@@ -73,11 +90,11 @@ std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName
     if (prvd_detail::IsUnfinishedFile(fileName)) {
         // Never a customer without data: the file was not written to the end.
         strm.AbortStrm();
-        throw ESDDamagedFile(prvd_detail::UnfinishedText(fileName));
+        throw EIkkeKundeFil(prvd_detail::UnfinishedText(fileName));
     }
     std::unique_ptr<TObjStrmBase> obj;
     try {
-        const std::string headerText = UserTextOrEmpty(strm);
+        const std::string headerText = CustomerHeaderText(strm, fileName);
         std::unique_ptr<TStrmBookMarkHeader> header = strm.ReadBookMarkHeader(kAnlaegBlockName);
         if (!header) {
             strm.CloseStrm();

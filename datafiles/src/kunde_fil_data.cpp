@@ -5,6 +5,7 @@
 #include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/xml_transformer.h"
@@ -183,11 +184,10 @@ bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde) {
     return true;
 }
 
-ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
-                                    const std::string& programName, const std::string& versionText,
-                                    bool quiet) {
+KundeXml BuildKundeXML(TObjStrmBase& kunde, const std::string& programName, const std::string& versionText,
+                       bool quiet) {
     TXmlTransformer transformer(programName, versionText, !quiet, NowDateTime());
-    bool partial = false;
+    KundeXml xml;
     TAPData2PrObj pr;
     TASData2SkObj sk;
     bool transferOk = true;
@@ -198,7 +198,7 @@ ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& k
         // and the result tells the caller that the transfer figures are missing.
         ShowBeregningFejl(e);
         transferOk = false;
-        partial = true;
+        xml.missing.push_back("overførselstallene til skatteprogrammet (" + CutAtNullChar(e.what()) + ")");
     }
     try {
         Model().WriteKundeXml(kunde, transformer, transferOk ? &pr : nullptr);
@@ -207,18 +207,30 @@ ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& k
         }
     } catch (const Exception& e) {
         ShowBeregningFejl(e);
-        partial = true;
+        xml.missing.push_back("en del af kundens XML (" + CutAtNullChar(e.what()) + ")");
     }
     if (!quiet) {
         transformer.EndDocument();
     }
+    xml.bytes = transformer.Bytes() + "\r\n";
+    return xml;
+}
+
+void WriteKundeXML(const std::string& fileName, const KundeXml& xml) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
     }
-    ReplaceFileWith(fileName, transformer.Bytes() + "\r\n");
-    return partial ? ExportKundeXMLStatus::Partial : ExportKundeXMLStatus::Complete;
+    ReplaceFileWith(fileName, xml.bytes);
+}
+
+ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
+                                    const std::string& programName, const std::string& versionText,
+                                    bool quiet) {
+    const KundeXml xml = BuildKundeXML(kunde, programName, versionText, quiet);
+    WriteKundeXML(fileName, xml);
+    return xml.Status();
 }
 
 } // namespace kursvang

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation_qt/base_forms.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QApplication>
@@ -182,6 +183,13 @@ void TfKundeValg::BuildForm() {
     miOpdater = add("miOpdater", "&Opdater kundeliste", {}, 0);
     miGenopbyg = add("miGenopbyg", "G&enopbyg kundeliste", {}, 0);
     mPrintList = add("mPrintList", "&Udskriv kundeliste...", {}, 0);
+    // Help contexts of the items and of the Menu button.
+    const std::pair<QObject*, int> help[] = {
+        {miSearch, 56400},  {miDelete, 52605},    {miAfmarker, 52606},     {miGotoArkiv, 52608},
+        {miArkiver, 52609}, {miGotoLokal, 53201}, {miHentTilLokal, 53202}, {miFrigiv, 53203},
+        {miOpdater, 52611}, {miGenopbyg, 52612},  {mPrintList, 52613},     {MenuBtn, 52610}};
+    for (const auto& [object, context] : help)
+        SetHelpContext(object, context);
 
     connect(miSearch, &QAction::triggered, this, [this] {
         TfSeek seek(this);
@@ -288,6 +296,7 @@ void TfKundeValg::Setup(int mode, int indkomstAar, const std::string& aarCiffer)
         miArkiver->setVisible(service_.HasArkiv());
         miGotoArkiv->setVisible(service_.HasArkiv());
     }
+    SetHelpContext(this, helpContext_);
     mPrintList->setEnabled(CurrentKundelistePrinter() != nullptr);
     resultCode_ = 0;
     kinds_ = ColumnKinds(arkiv ? kArkivMask : kLokalMask, arkiv ? kArkivColumns : kLokalColumns);

@@ -3,6 +3,7 @@
 #include "kursvang/datafiles/kundeliste_texts.h"
 #include "kursvang/datafiles_qt/kunde_valg.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QDialogButtonBox>
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,6 +53,8 @@ TfSeek::TfSeek(TfKundeValg* window)
     connect(bnSearch, &QPushButton::clicked, this, [this] { Search(true); });
     connect(bnFindNext, &QPushButton::clicked, this, [this] { Search(!searched_); });
     connect(bnClose, &QPushButton::clicked, this, &QDialog::reject);
+    SetHelpContext(this, 56400);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
 }
 
 bool TfSeek::Search(bool fromStart) {
@@ -101,7 +105,8 @@ TfDeleteDlg::TfDeleteDlg(QWidget* parent)
     box->button(QDialogButtonBox::Help)->setText("Hjælp");
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(box, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(56200); });
+    SetHelpContext(this, 56200);
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] { ShowHelpFor(this); });
     layout->addWidget(box);
 }
 
@@ -148,7 +153,8 @@ TfLoebLstDlg::TfLoebLstDlg(QWidget* parent)
         }
     });
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(56301); });
+    SetHelpContext(this, 56301);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
         if (CheckOk()) {
             accept();
@@ -204,6 +210,10 @@ bool TfLoebLstDlg::CheckOk() {
 }
 
 void TfLoebLstDlg::showEvent(QShowEvent* e) {
+    // The list shows its longest comment whole: the dialog grows to it.
+    ListBox1->setMinimumWidth(ListBox1->sizeHintForColumn(0) + 2 * ListBox1->frameWidth() +
+                              ListBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox1));
+    resize(size().expandedTo(minimumSizeHint()));
     QDialog::showEvent(e);
     ListBox1->setFocus();
     if (ListBox1->count() > 0) {
@@ -239,7 +249,8 @@ TfKLCust::TfKLCust(std::uint16_t mask, QWidget* parent)
     box->addButton("Hjælp", QDialogButtonBox::HelpRole);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(box, &QDialogButtonBox::helpRequested, this, [] { ShowHelpContext(56400); });
+    SetHelpContext(this, 56400);
+    connect(box, &QDialogButtonBox::helpRequested, this, [this] { ShowHelpFor(this); });
     layout->addWidget(box);
 }
 

@@ -1,6 +1,7 @@
 #include "kursvang/datafiles_qt/loebe_nr_dlg.h"
 
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QComboBox>
@@ -26,7 +27,8 @@ QPushButton* OkCancelHelp(QDialog* dlg, QVBoxLayout* layout, int helpContext) {
     QPushButton* help = box->addButton("Hjælp", QDialogButtonBox::HelpRole);
     QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-    QObject::connect(help, &QPushButton::clicked, dlg, [helpContext] { ShowHelpContext(helpContext); });
+    SetHelpContext(dlg, helpContext);
+    QObject::connect(help, &QPushButton::clicked, dlg, [dlg] { ShowHelpFor(dlg); });
     layout->addWidget(box);
     return ok;
 }
@@ -112,7 +114,8 @@ TfLbNrValg::TfLbNrValg(LoebeNrModel& model, QWidget* parent)
     layout->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(QwHelp1, &QPushButton::clicked, this, [] { ShowHelpContext(54300); });
+    SetHelpContext(this, 54300);
+    connect(QwHelp1, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     // No exception may leave a click: it is shown and the dialog stays usable.
     auto guarded = [this](void (TfLbNrValg::*action)()) {
         return [this, action] {

@@ -4,7 +4,9 @@
 
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QTextEdit>
+#include <QTreeView>
 
 namespace kursvang {
 
@@ -37,6 +39,12 @@ TVelkarOpenPreviewDialog::TVelkarOpenPreviewDialog(QWidget* owner)
     preview_->setTabStopDistance(90);
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->addWidget(preview_, 0, grid->columnCount(), grid->rowCount(), 1);
+    }
+    // The file list's size, kind and date take the width their texts need.
+    if (auto* files = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = files->header();
+        for (int column = 1; column < header->count(); ++column)
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
         try {

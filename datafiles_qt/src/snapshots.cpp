@@ -2,10 +2,12 @@
 
 #include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles_qt/kunde_valg.h"
+#include "kursvang/datafiles_qt/kunde_valg_dialogs.h"
 #include "kursvang/datafiles_qt/loebe_nr_dlg.h"
 #include "kursvang/datafiles_qt/open_preview_dialog.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWidget>
 #include <algorithm>
 #include <filesystem>
@@ -16,13 +18,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QImage Grab(QWidget& w) {
+void Show(QWidget& w, const SnapshotWindowLook& look) {
     w.show();
     for (int i = 0; i < 5; ++i) {
         QApplication::processEvents();
     }
-    QImage image = w.grab().toImage();
+    look(w);
     w.hide();
+}
+
+QImage Grab(void (*show)(const std::string&, const SnapshotWindowLook&), const std::string& demoFolder) {
+    QImage image;
+    show(demoFolder, [&](QWidget& w) { image = w.grab().toImage(); });
     return image;
 }
 
@@ -38,9 +45,7 @@ std::vector<std::string> CustomerFiles(const std::string& folder) {
     return names;
 }
 
-} // namespace
-
-QImage RenderKundelisteSnapshot(const std::string& demoFolder, bool arkiv) {
+KundelisteFolders DemoFolders(const std::string& demoFolder) {
     KundelisteFolders f;
     f.lokalRod = demoFolder + "/data";
     f.lokalAarSti = f.lokalRod + "/2016";
@@ -49,12 +54,26 @@ QImage RenderKundelisteSnapshot(const std::string& demoFolder, bool arkiv) {
     f.programTitel = "Kursvang 2016";
     f.aarCiffer = "6";
     f.aarTekst = "2016";
-    TfKundeValg window(nullptr, f);
-    window.Setup(arkiv ? 2 : 1, 2016, "6");
-    return Grab(window);
+    return f;
 }
 
-QImage RenderOpenDialogSnapshot(const std::string& demoFolder) {
+} // namespace
+
+void ShowKundelisteSnapshot(const std::string& demoFolder, bool arkiv, const SnapshotWindowLook& look) {
+    TfKundeValg window(nullptr, DemoFolders(demoFolder));
+    window.Setup(arkiv ? 2 : 1, 2016, "6");
+    Show(window, look);
+}
+
+void ShowSoegningSnapshot(const std::string& demoFolder, const SnapshotWindowLook& look) {
+    TfKundeValg window(nullptr, DemoFolders(demoFolder));
+    window.Setup(1, 2016, "6");
+    TfSeek seek(&window);
+    seek.eSearchStr->setText("Jensen");
+    Show(seek, look);
+}
+
+void ShowOpenDialogSnapshot(const std::string& demoFolder, const SnapshotWindowLook& look) {
     if (!VelkarPreviewInitialized()) {
         InitVelkarPreview("Dazeviruri", 2016);
     }
@@ -73,10 +92,10 @@ QImage RenderOpenDialogSnapshot(const std::string& demoFolder) {
         }
     }
     dialog.resize(900, 480);
-    return Grab(dialog);
+    Show(dialog, look);
 }
 
-QImage RenderLoebeNrSnapshot(const std::string& demoFolder) {
+void ShowLoebeNrSnapshot(const std::string& demoFolder, const SnapshotWindowLook& look) {
     const std::string folder = demoFolder + "/data/2016";
     const auto files = CustomerFiles(folder);
     std::string chosen = files.empty() ? std::string("10001.6D1") : files.front();
@@ -90,7 +109,21 @@ QImage RenderLoebeNrSnapshot(const std::string& demoFolder) {
     model.Setup(folder, chosen);
     model.LoadAll();
     TfLbNrValg dialog(model);
-    return Grab(dialog);
+    Show(dialog, look);
+}
+
+QImage RenderKundelisteSnapshot(const std::string& demoFolder, bool arkiv) {
+    QImage image;
+    ShowKundelisteSnapshot(demoFolder, arkiv, [&](QWidget& w) { image = w.grab().toImage(); });
+    return image;
+}
+
+QImage RenderOpenDialogSnapshot(const std::string& demoFolder) {
+    return Grab(&ShowOpenDialogSnapshot, demoFolder);
+}
+
+QImage RenderLoebeNrSnapshot(const std::string& demoFolder) {
+    return Grab(&ShowLoebeNrSnapshot, demoFolder);
 }
 
 } // namespace kursvang

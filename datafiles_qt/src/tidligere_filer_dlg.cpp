@@ -2,6 +2,7 @@
 
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/datafiles_qt/open_preview_dialog.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QGridLayout>
@@ -49,7 +50,8 @@ TfTidligereFiler::TfTidligereFiler(QWidget* parent)
     layout->addLayout(buttons);
     connect(QwOk1, &QPushButton::clicked, this, &QDialog::accept);
     connect(QwCancel1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(QwHelp1, &QPushButton::clicked, this, [] { ShowHelpContext(650); });
+    SetHelpContext(this, 650);
+    connect(QwHelp1, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     connect(edSidste, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
     connect(edForrige, &QLineEdit::textChanged, this, [this] { UpdateOK(); });
     connect(btnHentSidste, &QPushButton::clicked, this, [this] { Browse(1, edSidste); });

@@ -98,6 +98,19 @@ long long fileTimeStamp(const fs::path& p) {
     return static_cast<long long>(st.st_mtim.tv_sec) / 2 * 2;
 }
 
+bool readWholeFile(const fs::path& p, std::string& text) {
+    std::FILE* f = std::fopen(p.c_str(), "rb");
+    if (!f)
+        return false;
+    char buffer[65536];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
 std::mutex& logMutex() {
     static std::mutex m;
     return m;
@@ -188,12 +201,28 @@ bool InstallHelpFiles() {
     fs::path program(ProgramFolder());
     for (const auto& entry : fs::directory_iterator(program, ec)) {
         std::string name = entry.path().filename().string();
-        if (!entry.is_regular_file(ec) || !MatchesWildcardCi(name, "*.chm"))
+        if (!entry.is_regular_file(ec) || !MatchesWildcardCi(name, kHelpFilePattern))
             continue;
-        if (fileTimeStamp(help / name) < fileTimeStamp(entry.path()))
-            fs::copy_file(entry.path(), help / name, fs::copy_options::overwrite_existing, ec);
+        if (fileTimeStamp(help / name) >= fileTimeStamp(entry.path()))
+            continue;
+        // Replaced whole: a program reading the old copy meanwhile never
+        // meets half a file. A failed copy leaves the old one.
+        std::string text;
+        if (readWholeFile(entry.path(), text))
+            platform::writeFileAtomically((help / name).string(), text);
     }
     return true;
+}
+
+std::string HelpFilePath() {
+    const std::string root = UserDataRoot();
+    std::error_code ec;
+    if (!root.empty()) {
+        const fs::path copy = fs::path(root) / "help" / kHelpFileName;
+        if (fs::is_regular_file(copy, ec))
+            return copy.string();
+    }
+    return ProgramFolder() + kHelpFileName;
 }
 
 std::string UserDataRoot() {

@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang {
 
@@ -27,6 +30,35 @@ TfOxBaseDialog::TfOxBaseDialog(QWidget* parent)
     XPResource = new TXPResource(this);
     DialogPos = new TDialogPos(this);
     DialogPos->Persistens = TPersistensType::ptRegistry;
+}
+
+void TfOxBaseDialog::showEvent(QShowEvent* e) {
+    GrowToHoldControls();
+    QDialog::showEvent(e);
+}
+
+void TfOxBaseDialog::GrowToHoldControls() {
+    QLayout* box = layout();
+    if (!box)
+        return;
+    // The lists were filled just now: each is as wide as its widest entry,
+    // and every layout measures the controls afresh.
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        if (!combo->isEditable())
+            FitComboToItems(*combo);
+    for (QLayout* inner : findChildren<QLayout*>())
+        inner->invalidate();
+    box->invalidate();
+    box->activate();
+    QSize need = box->totalMinimumSize();
+    // Wrapped labels grow downwards in the width the form gets.
+    if (box->hasHeightForWidth())
+        need.setHeight(std::max(need.height(), box->totalHeightForWidth(std::max(width(), need.width()))));
+    const QSize least = minimumSize().expandedTo(need);
+    if (least != minimumSize())
+        setMinimumSize(least);
+    if (size().expandedTo(least) != size())
+        resize(size().expandedTo(least));
 }
 
 TOkCancelHelpRow MakeOkCancelHelpRow(QWidget* parent, const QString& panelName) {

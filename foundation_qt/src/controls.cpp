@@ -8,8 +8,10 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QFocusEvent>
@@ -20,13 +22,17 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 namespace kursvang {
 
@@ -45,6 +51,60 @@ TPBEdit::TPBEdit(QWidget* parent)
     });
 }
 
+int LineEditWidthFor(const QLineEdit& edit, const QString& text) {
+    QStyleOptionFrame opt;
+    opt.initFrom(&edit);
+    opt.rect = QRect(0, 0, 200, 20);
+    opt.lineWidth =
+        edit.hasFrame() ? edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &edit) : 0;
+    opt.midLineWidth = 0;
+    opt.state |= QStyle::State_Sunken;
+    // The frame, the text margins, two pixels at either side and the cursor.
+    const int insets = 200 - edit.style()->subElementRect(QStyle::SE_LineEditContents, &opt, &edit).width() +
+                       edit.textMargins().left() + edit.textMargins().right() + 2 + 2 + 1;
+    return edit.fontMetrics().boundingRect(QRect(0, 0, 4000, 100), Qt::AlignLeft, text).width() + insets;
+}
+
+void FitComboToItems(QComboBox& combo) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(&combo);
+    opt.rect = QRect(0, 0, 200, 20);
+    opt.editable = combo.isEditable();
+    opt.frame = combo.hasFrame();
+    opt.subControls = QStyle::SC_All;
+    // The style's frame and arrow, and a pixel at either side of the text.
+    const int insets = 200 -
+                       combo.style()
+                           ->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, &combo)
+                           .width() +
+                       2;
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i) {
+        int width = combo.fontMetrics()
+                        .boundingRect(QRect(0, 0, 4000, 100), Qt::AlignLeft, combo.itemText(i))
+                        .width();
+        if (!combo.itemIcon(i).isNull())
+            width += combo.iconSize().width() + 4;
+        widest = std::max(widest, width);
+    }
+    if (widest + insets > combo.minimumWidth())
+        combo.setMinimumWidth(widest + insets);
+}
+
+void FitLineEditTo(QLineEdit& edit, const QString& widest) {
+    edit.setMinimumWidth(LineEditWidthFor(edit, widest));
+}
+
+QString WidestIsin() {
+    return QStringLiteral("MM0000000000");
+}
+
+QString WidestName(int length) {
+    // Names mix capitals, small letters and spaces: a run of small letters
+    // is about as wide as a long name.
+    return QString(length, QLatin1Char('n'));
+}
+
 TPBNumEdit::TPBNumEdit(QWidget* parent)
     : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -59,6 +119,20 @@ void TPBNumEdit::SetDigits(int digits, int decimals) {
     setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^%1[0-9.]{0,%2}%3$").arg(sign).arg(digits + digits / 3).arg(frac)),
         this));
+}
+
+QSize TPBNumEdit::minimumSizeHint() const {
+    QString largest = QString(digits_, QLatin1Char('9'));
+    if (ThousandSep)
+        for (qsizetype at = largest.size() - 3; at > 0; at -= 3)
+            largest.insert(at, QLatin1Char('.'));
+    if (decimals_ > 0)
+        largest += QLatin1Char(',') + QString(decimals_, QLatin1Char('9'));
+    if (Signed)
+        largest.prepend(QLatin1Char('-'));
+    QSize hint = QLineEdit::minimumSizeHint();
+    hint.setWidth(std::max(hint.width(), LineEditWidthFor(*this, largest)));
+    return hint;
 }
 
 double TPBNumEdit::Value() const {
@@ -224,7 +298,7 @@ TQwBmpBtn::TQwBmpBtn(QWidget* parent, TBitBtnKind kind)
             form->close();
             break;
         case TBitBtnKind::bkHelp:
-            ShowHelpContext(HelpContext);
+            ShowHelpFor(this);
             break;
         case TBitBtnKind::bkOK:
         case TBitBtnKind::bkCancel:
@@ -518,7 +592,7 @@ bool TDirDlg::Execute() {
     form.SetFolder(QString::fromStdString(start));
     form.DeleteButton->setVisible(ShowDeleteBtn);
     form.CreateButton->setVisible(ShowCreateBtn);
-    form.setProperty("helpContext", HelpContext);
+    SetHelpContext(&form, HelpContext);
     if (OnShowForm)
         OnShowForm(&form);
     bool ok = form.exec() == QDialog::Accepted;
@@ -604,6 +678,28 @@ TTreeView::TTreeView(QWidget* parent)
     QItemSelectionModel* standard = selectionModel();
     setSelectionModel(new TTreeSelection(this));
     delete standard;
+    // Captions change as securities are added ("Aktie (3)").
+    const auto refit = [this] { updateGeometry(); };
+    connect(model(), &QAbstractItemModel::dataChanged, this, refit);
+    connect(model(), &QAbstractItemModel::rowsInserted, this, refit);
+}
+
+QSize TTreeView::minimumSizeHint() const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int widest = 0;
+    const std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        const QModelIndex index = indexFromItem(item, 0);
+        const int indent = indentation() * (depth + (rootIsDecorated() ? 1 : 0));
+        widest = std::max(widest, indent + itemDelegateForIndex(index)->sizeHint(option, index).width());
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < topLevelItemCount(); ++i)
+        walk(topLevelItem(i), 0);
+    QSize hint = QTreeWidget::minimumSizeHint();
+    hint.setWidth(std::max(hint.width(), widest + 2 * frameWidth()));
+    return hint;
 }
 
 void TTreeView::SelectWithEvents(QTreeWidgetItem* node) {

@@ -3,12 +3,14 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 
 namespace kursvang {
 
@@ -16,6 +18,30 @@ TCustomDateCprEdit::TCustomDateCprEdit(QWidget* parent)
     : QLineEdit(parent) {
     setFixedWidth(70);
     connect(this, &QLineEdit::textChanged, this, [this] { exitFailureShown_ = false; });
+}
+
+namespace {
+
+// The widest entry of a mask: its digit places as zeros, separators kept.
+QString WidestEntry(const QString& mask) {
+    QString text = mask.section(QLatin1Char(';'), 0, 0);
+    for (QChar& c : text)
+        if (c == QLatin1Char('9') || c == QLatin1Char('0') || c == QLatin1Char('#'))
+            c = QLatin1Char('0');
+    return text;
+}
+
+} // namespace
+
+void TCustomDateCprEdit::SetMask(const QString& mask) {
+    setInputMask(mask);
+    setFixedWidth(std::max(70, LineEditWidthFor(*this, WidestEntry(mask))));
+}
+
+void TCustomDateCprEdit::changeEvent(QEvent* e) {
+    QLineEdit::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        SetMask(inputMask());
 }
 
 bool TCustomDateCprEdit::IsEmpty() const {
@@ -92,7 +118,7 @@ void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
 TCPREdit::TCPREdit(QWidget* parent)
     : TCustomDateCprEdit(parent) {
     setObjectName(QStringLiteral("CPREdit"));
-    setInputMask(QStringLiteral("000000-0000; "));
+    SetMask(QStringLiteral("000000-0000; "));
 }
 
 QString TCPREdit::CprText() const {
@@ -138,7 +164,7 @@ bool TCPREdit::ValidateCpr(bool silent) {
 TDateEd::TDateEd(QWidget* parent)
     : TCustomDateCprEdit(parent) {
     setObjectName(QStringLiteral("DateEd"));
-    setInputMask(QStringLiteral("00-00-0000; "));
+    SetMask(QStringLiteral("00-00-0000; "));
 }
 
 void TDateEd::ExpandYear() {

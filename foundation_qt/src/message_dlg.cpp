@@ -1,5 +1,6 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/ui_trace.h"
 
 #include <QApplication>
@@ -110,6 +111,7 @@ int CenteredMessageDlg(const QString& msg, MsgDlgType type, MsgDlgButtons button
         owner = MainWindow();
     QMessageBox box(iconOf(type), captionOf(type), msg, QMessageBox::NoButton, owner);
     box.setObjectName(QStringLiteral("CenteredMessageDlg"));
+    SetHelpContext(&box, helpContext);
     QMap<QAbstractButton*, int> results;
     QAbstractButton* help = nullptr;
     for (const auto& b : kButtons) {

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -83,7 +84,7 @@ TfRetStihenvisninger::TfRetStihenvisninger(QWidget* parent)
     setObjectName(QStringLiteral("fRetStihenvisninger"));
     setWindowTitle(QStringLiteral("Kontrol af stihenvisninger"));
     resize(525, 470);
-    setProperty("helpContext", 53730);
+    SetHelpContext(this, 53730);
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(
         QStringLiteral("Der er fundet en uoverensstemmelse mellem de aktuelle stihenvisninger og de "

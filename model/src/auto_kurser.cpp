@@ -23,6 +23,8 @@ const char* const kAktieDataFile = "aktiedata.dat";
 const char* const kOblDataFile = "obldata.dat";
 const char* const kValutaDataFile = "valutadata.dat";
 const char* const kPriceVersionFile = "Version.xml";
+const char* const kActivePriceSetLink = "aktuelt";
+const char* const kPriceSetPrefix = "kurssaet-";
 
 namespace {
 
@@ -164,6 +166,41 @@ bool dropDownloadTrailer(std::vector<std::uint8_t>& bytes, std::size_t recordSiz
     return false;
 }
 
+bool isKurs(double value) {
+    return std::isfinite(value) && value >= 0 && value <= kMaxKurs;
+}
+
+// The length byte of a short string fits its field.
+bool fits(const std::uint8_t* p, std::size_t capacity) {
+    return p[0] <= capacity;
+}
+
+// Why a record of a data file cannot be a record of its kind; empty
+// when it can. Bytes the program does not read are not judged.
+std::string recordFault(const std::uint8_t* rec, std::size_t recordSize) {
+    if (recordSize == kValutaRecordSize) {
+        for (int k = 0; k < kValutaMonths; ++k) {
+            if (!isKurs(readDouble(rec + 65 + 8 * k))) {
+                return "kurs uden for gyldigt område";
+            }
+        }
+        return {};
+    }
+    if (!fits(rec + 4, 12) || !fits(rec + 17, 60) || !fits(rec + 78, 3) || !fits(rec + 82, 5)) {
+        return "tekst længere end sit felt";
+    }
+    const double rente = readDouble(rec + 89);
+    if (!std::isfinite(rente) || rente < -100 || rente > 100) {
+        return "rentesats uden for gyldigt område";
+    }
+    for (int k = 0; k < kPapirMonths; ++k) {
+        if (!isKurs(readDouble(rec + 101 + 8 * k))) {
+            return "kurs uden for gyldigt område";
+        }
+    }
+    return {};
+}
+
 // Reads one index and its data file; nullptr and an error text on any fault.
 std::shared_ptr<const Kind> loadKind(const fs::path& folder, const char* idxName, const char* dataName,
                                      std::size_t recordSize, const std::int64_t* announcedIdx,
@@ -193,10 +230,24 @@ std::shared_ptr<const Kind> loadKind(const fs::path& folder, const char* idxName
         error = std::string(dataName) + " har ikke den størrelse, Version.xml angiver";
         return nullptr;
     }
+    // Every record is checked once, whether an index entry names it or not:
+    // a file of the right size can still hold anything.
+    for (std::size_t r = 0; r < kind->recordCount(); ++r) {
+        const std::string fault = recordFault(kind->data.data() + r * recordSize, recordSize);
+        if (!fault.empty()) {
+            error = std::string(dataName) + " er beskadiget (post " + std::to_string(r) + ": " + fault + ")";
+            return nullptr;
+        }
+    }
     const std::size_t count = idx.size() / kIndexRecordSize;
     kind->entries.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t* rec = idx.data() + i * kIndexRecordSize;
+        if (!fits(rec, 12) || !fits(rec + 13, 60)) {
+            error = std::string(idxName) + " er beskadiget (post " + std::to_string(i) +
+                    ": tekst længere end sit felt)";
+            return nullptr;
+        }
         TPosPapir entry;
         entry.Code = readShortString(rec, 12);
         entry.Navn = readShortString(rec + 13, 60);
@@ -205,6 +256,18 @@ std::shared_ptr<const Kind> loadKind(const fs::path& folder, const char* idxName
             error = std::string(idxName) + " er beskadiget (postnummer " + std::to_string(entry.RecNo) +
                     " findes ikke i " + dataName + ")";
             return nullptr;
+        }
+        // A share's or bond's record carries its code: an entry must point
+        // at its own security. (A currency record's identification is not
+        // read by the program and so not compared.)
+        if (recordSize == kPapirRecordSize) {
+            const std::uint8_t* data = kind->record(entry.RecNo);
+            if (std::memcmp(data + 4, rec, static_cast<std::size_t>(rec[0]) + 1) != 0) {
+                error = std::string(idxName) + " er beskadiget (post " + std::to_string(i) +
+                        " peger på post " + std::to_string(entry.RecNo) + " i " + dataName +
+                        " med en anden kode)";
+                return nullptr;
+            }
         }
         // Entries come in order, so the first to claim a text is the earliest.
         kind->firstByText.try_emplace(entry.Code, entry.RecNo);
@@ -317,15 +380,41 @@ std::string TAutoKurser::LastLoadError() const {
     return lastError_;
 }
 
+std::string ActivePriceSetFolder(const std::string& folder) {
+    std::error_code ec;
+    const fs::path link = fs::path(folder) / kActivePriceSetLink;
+    const fs::path target = fs::read_symlink(link, ec);
+    // Only a set beside the link counts: the link comes from the folder's own update.
+    if (ec || target.empty() || target.has_parent_path() || target.string().rfind(kPriceSetPrefix, 0) != 0 ||
+        !fs::is_directory(fs::path(folder) / target, ec)) {
+        return folder;
+    }
+    return (fs::path(folder) / target).string();
+}
+
 bool TAutoKurser::LoadPrices() {
     std::lock_guard loadLock(loadMutex_);
-    fs::path folder;
-    std::shared_ptr<const Generation> previous;
+    fs::path base;
     {
         std::lock_guard lock(mutex_);
         active_ = true;
         // Without a folder of its own the database reads "XMLStamdata" below the program folder.
-        folder = folder_.empty() ? fs::path(ProgramFolder()) / "XMLStamdata" : fs::path(folder_);
+        base = folder_.empty() ? fs::path(ProgramFolder()) / "XMLStamdata" : fs::path(folder_);
+    }
+    fs::path folder = ActivePriceSetFolder(base.string());
+    if (loadFrom(folder)) {
+        return true;
+    }
+    // Another program's update may have switched to a new set and removed the
+    // one read from meanwhile: read the set that is current now, once.
+    const fs::path now = ActivePriceSetFolder(base.string());
+    return now != folder && loadFrom(now);
+}
+
+bool TAutoKurser::loadFrom(const std::filesystem::path& folder) {
+    std::shared_ptr<const Generation> previous;
+    {
+        std::lock_guard lock(mutex_);
         previous = current_;
     }
 

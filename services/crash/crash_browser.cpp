@@ -188,7 +188,7 @@ bool TRipRap::TrimReportFile(const std::string& path, std::int32_t maxSize) {
     return crash::TrimReportFile(path, maxSize < 0 ? 0 : static_cast<std::uintmax_t>(maxSize));
 }
 
-bool SnapshotCrashBrowser(const std::string& executablePath, const QString& pngPath) {
+bool ShowCrashBrowser(const std::string& executablePath, const std::function<void(QWidget&)>& look) {
     TfMA form;
     form.LookLocal = true;
     form.ExecutablePath = executablePath;
@@ -200,9 +200,15 @@ bool SnapshotCrashBrowser(const std::string& executablePath, const QString& pngP
     form.show();
     form.resize(900, 600);
     QApplication::processEvents();
-    bool saved = form.grab().save(pngPath);
+    look(form);
     form.hide();
-    return saved;
+    return true;
+}
+
+bool SnapshotCrashBrowser(const std::string& executablePath, const QString& pngPath) {
+    bool saved = false;
+    return ShowCrashBrowser(executablePath, [&](QWidget& form) { saved = form.grab().save(pngPath); }) &&
+           saved;
 }
 
 } // namespace kursvang::crash

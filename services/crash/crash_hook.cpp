@@ -384,21 +384,27 @@ void HandleCurrentException() noexcept {
     }
 }
 
-void EmptyOversizedCrashFile(std::uintmax_t limit) {
-    std::string path = CrashFilePath();
-    publishPath(path);
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT)
-            return;
-        int code = platform::ErrnoToWinError(errno, path);
-        throw EInOutError("I/O error " + std::to_string(code), code);
-    }
-    if (static_cast<std::uintmax_t>(info.st_size) <= limit)
-        return;
-    if (!platform::writeFileAtomically(path, {})) {
-        int code = platform::ErrnoToWinError(errno, path);
-        throw EInOutError("I/O error " + std::to_string(code), code);
+std::string EmptyOversizedCrashFile(std::uintmax_t limit) {
+    try {
+        std::string path = CrashFilePath();
+        publishPath(path);
+        auto failure = [&path](int err) {
+            const int code = platform::ErrnoToWinError(err, path);
+            return "Fejlfilen " + path + " kunne ikke kontrolleres (I/O error " + std::to_string(code) +
+                   ": " + std::strerror(err) + ")";
+        };
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0)
+            return errno == ENOENT ? std::string() : failure(errno);
+        if (!S_ISREG(info.st_mode))
+            return failure(EISDIR);
+        if (static_cast<std::uintmax_t>(info.st_size) <= limit)
+            return {};
+        if (!platform::writeFileAtomically(path, {}))
+            return failure(errno);
+        return {};
+    } catch (const std::exception& e) {
+        return std::string("Fejlfilen kunne ikke kontrolleres: ") + e.what();
     }
 }
 

@@ -12,6 +12,7 @@ add_library(services_update STATIC
     ${CMAKE_CURRENT_LIST_DIR}/src/download_thread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/kurs_data_log.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/price_update.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/src/price_set.cpp
     ${CMAKE_CURRENT_LIST_DIR}/src/version_kontrol.cpp
 )
 target_include_directories(services_update PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include

@@ -85,17 +85,29 @@ TEST_F(Paths, LegacyNamesAndUserFolders) {
     EXPECT_EQ(GetUserFilePath("/a/b/LOG.TXT"),
               (env.root / "home/.config/Ostrim Zendrup/Ostrim Kursvang 2016/1.20/LOG.TXT").string());
     EXPECT_TRUE(fs::is_directory(env.root / "home/.config/Ostrim Zendrup/Ostrim Kursvang 2016/1.20"));
-    SettingsEnv::write(env.root / "program/hjaelp.chm", "ny");
-    SettingsEnv::write(env.root / "home/.ostrim/help/gammel.chm", "x");
+}
+
+TEST_F(Paths, HelpFilesGoToThePerUserHelpFolderWhenMissingOrOlder) {
+    const fs::path help = env.root / "home/.ostrim/help";
+    SettingsEnv::write(env.root / "program" / kHelpFileName, "ny");
+    SettingsEnv::write(env.root / "program/andet.chm", "ikke en hjælpefil her");
+    EXPECT_EQ(HelpFilePath(), env.root.string() + "/program/" + kHelpFileName); // before any copy
     EXPECT_TRUE(InstallHelpFiles());
     EXPECT_EQ(UserDataRoot(), (env.root / "home/.ostrim").string());
-    EXPECT_EQ(SettingsEnv::read(env.root / "home/.ostrim/help/hjaelp.chm"), "ny");
-    SettingsEnv::write(env.root / "home/.ostrim/help/hjaelp.chm", "lokal");
-    fs::last_write_time(env.root / "home/.ostrim/help/hjaelp.chm",
-                        fs::last_write_time(env.root / "program/hjaelp.chm"));
+    EXPECT_EQ(SettingsEnv::read(help / kHelpFileName), "ny");
+    EXPECT_FALSE(fs::exists(help / "andet.chm"));
+    EXPECT_EQ(HelpFilePath(), (help / kHelpFileName).string());
+    // Same stamp: not copied.
+    SettingsEnv::write(help / kHelpFileName, "lokal");
+    fs::last_write_time(help / kHelpFileName, fs::last_write_time(env.root / "program" / kHelpFileName));
     InstallHelpFiles();
-    EXPECT_EQ(SettingsEnv::read(env.root / "home/.ostrim/help/hjaelp.chm"),
-              "lokal"); // same stamp: not copied
+    EXPECT_EQ(SettingsEnv::read(help / kHelpFileName), "lokal");
+    // Older: replaced whole, and no work file stays behind.
+    fs::last_write_time(help / kHelpFileName,
+                        fs::last_write_time(env.root / "program" / kHelpFileName) - std::chrono::hours(1));
+    InstallHelpFiles();
+    EXPECT_EQ(SettingsEnv::read(help / kHelpFileName), "ny");
+    EXPECT_EQ(std::distance(fs::directory_iterator(help), fs::directory_iterator()), 1);
 }
 
 TEST_F(Paths, CopyNeverEmptiesTheSourceThroughAnotherSpelling) {

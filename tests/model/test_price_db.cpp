@@ -6,9 +6,13 @@
 #include "kursvang/tools/price_files.h"
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <limits>
+#include <random>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -456,12 +460,118 @@ TEST(PriceDbLoad, RecordNumbersAndLengthBytesFromOutsideAreChecked) {
     double kurs = 0;
     EXPECT_TRUE(db.GetObligationKurs("DK0009000001", 201701, kurs));
 
-    // A length byte larger than its field is cut to the field.
+    // A length byte larger than its field marks a damaged index (it used to
+    // be cut to the field): the set is refused and the prices stay.
     idx[74] = idx[75] = idx[76] = idx[77] = 0;
     idx[0] = 200;
     writeBytes(dir.path() / "obl.idx", idx);
-    ASSERT_TRUE(db.LoadPrices());
-    EXPECT_EQ(db.ObligationIndex()[0].Code.size(), 12u);
+    EXPECT_FALSE(db.LoadPrices());
+    EXPECT_NE(db.LastLoadError().find("obl.idx er beskadiget (post 0: tekst længere end sit felt)"),
+              std::string::npos)
+        << db.LastLoadError();
+    EXPECT_EQ(db.ObligationIndex()[0].Code, "DK0009000001");
+}
+
+// Every record is checked at load: a file of the announced size can still
+// hold anything. Each damage refuses the whole set, says where, and the
+// prices loaded before stay.
+struct RecordDamage {
+    const char* name;
+    const char* file;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    const char* error;
+};
+
+void putDouble(std::vector<std::uint8_t>& bytes, std::size_t at, double value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+class DamagedRecords : public ::testing::TestWithParam<RecordDamage> {};
+
+TEST_P(DamagedRecords, RefuseTheSetAndKeepThePricesBefore) {
+    const RecordDamage& c = GetParam();
+    TempDir dir;
+    tools::WritePriceDatabase(smallDb(), dir.str());
+    TAutoKurser db(dir.str());
+    ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+    auto bytes = readBytes(dir.path() / c.file);
+    c.damage(bytes);
+    writeBytes(dir.path() / c.file, bytes);
+    EXPECT_FALSE(db.LoadPrices());
+    EXPECT_NE(db.LastLoadError().find(c.error), std::string::npos) << db.LastLoadError();
+    double kurs = 0;
+    EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 201701, kurs));
+    EXPECT_EQ(kurs, 1085);
+    EXPECT_TRUE(db.GetValutaKurs("EUR", 201211, kurs));
+    EXPECT_EQ(kurs, 700);
+}
+
+// Offsets: a share or bond record has its rate at 89 and month k at 101 + 8k;
+// a currency record month k at 65 + 8k; an index entry its record number at 74.
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedRecords,
+    ::testing::Values(
+        RecordDamage{"RandomBytes", "aktiedata.dat",
+                     [](auto& b) {
+                         std::mt19937 gen(1);
+                         for (auto& x : b)
+                             x = static_cast<std::uint8_t>(gen());
+                     },
+                     "aktiedata.dat er beskadiget (post 0: "},
+        RecordDamage{"NegativePrice", "aktiedata.dat", [](auto& b) { putDouble(b, 789 + 101 + 8 * 3, -5.0); },
+                     "aktiedata.dat er beskadiget (post 1: kurs uden for gyldigt område)"},
+        RecordDamage{"PriceNotANumber", "obldata.dat",
+                     [](auto& b) { putDouble(b, 101, std::numeric_limits<double>::quiet_NaN()); },
+                     "obldata.dat er beskadiget (post 0: kurs uden for gyldigt område)"},
+        RecordDamage{"AHugeNegativePrice", "aktiedata.dat",
+                     [](auto& b) { putDouble(b, 101 + 8 * 85, -1e264); },
+                     "aktiedata.dat er beskadiget (post 0: kurs uden for gyldigt område)"},
+        RecordDamage{"RateNotFinite", "obldata.dat",
+                     [](auto& b) { putDouble(b, 89, std::numeric_limits<double>::infinity()); },
+                     "obldata.dat er beskadiget (post 0: rentesats uden for gyldigt område)"},
+        RecordDamage{"CurrencyRateNegative", "valutadata.dat",
+                     [](auto& b) { putDouble(b, 473 + 65, -700.0); },
+                     "valutadata.dat er beskadiget (post 1: kurs uden for gyldigt område)"},
+        RecordDamage{"NameLongerThanItsField", "obldata.dat", [](auto& b) { b[17] = 61; },
+                     "obldata.dat er beskadiget (post 0: tekst længere end sit felt)"},
+        // The first two share entries point at each other's record.
+        RecordDamage{"EntryPointsAtAnotherSecurity", "aktie.idx",
+                     [](auto& b) { std::swap_ranges(b.begin() + 74, b.begin() + 78, b.begin() + 78 + 74); },
+                     "aktie.idx er beskadiget (post 0 peger på post"}),
+    [](const ::testing::TestParamInfo<RecordDamage>& info) { return std::string(info.param.name); });
+
+// The update installs each set in a folder of its own and points the link
+// "aktuelt" at it; the database reads that set, and only a set beside the
+// link counts.
+TEST(PriceDbSets, TheLinkNamesTheSetThatIsRead) {
+    TempDir dir;
+    tools::WritePriceDatabase(smallDb(), dir.str());
+    auto other = smallDb();
+    other.Aktier[0].Kurser[85] = 7;
+    tools::WritePriceDatabase(other, (dir.path() / "kurssaet-abc123").string());
+    fs::create_directories(dir.path() / "elsewhere");
+    struct Row {
+        const char* target; // of the link; nullptr: no link
+        bool followed;
+    };
+    const Row rows[] = {{nullptr, false},
+                        {"kurssaet-abc123", true},
+                        {"kurssaet-gone", false},
+                        {"../elsewhere", false},
+                        {"elsewhere", false}};
+    for (const Row& row : rows) {
+        fs::remove(dir.path() / kActivePriceSetLink);
+        if (row.target != nullptr) {
+            fs::create_symlink(row.target, dir.path() / kActivePriceSetLink);
+        }
+        const std::string expected = row.followed ? (dir.path() / "kurssaet-abc123").string() : dir.str();
+        EXPECT_EQ(ActivePriceSetFolder(dir.str()), expected) << (row.target ? row.target : "no link");
+        TAutoKurser db(dir.str());
+        ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+        double kurs = 0;
+        EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 201701, kurs));
+        EXPECT_EQ(kurs, row.followed ? 7 : 1085) << (row.target ? row.target : "no link");
+    }
 }
 
 // A reload beside look-ups: each look-up sees one generation or the other,

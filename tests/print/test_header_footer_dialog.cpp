@@ -5,6 +5,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 
@@ -210,6 +211,7 @@ private slots:
 
     void helpShowsTheFocusedControlsTopic() {
         int shown = 0;
+        InstallF1Help();
         SetHelpHandler([&](int topic) { shown = topic; });
         TPrintFooterDlg dlg;
         TfHeaderFooterDlg form(dlg);

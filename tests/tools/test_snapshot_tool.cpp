@@ -86,11 +86,20 @@ TEST_F(SnapshotTool, DrawsWindowsIntoPngFilesAndCleansUp) {
     }
 }
 
+// The layout check over named windows: quiet and 0 when every text is whole,
+// 2 for a name that is no window.
+TEST_F(SnapshotTool, ChecksTheLayoutOfNamedWindows) {
+    const Outcome whole = run("--check table-demo about");
+    EXPECT_EQ(whole.exit, 0) << whole.output;
+    EXPECT_EQ(run("--check print-sample").exit, 2) << "a document is no window";
+    EXPECT_EQ(run("--check no-such-window").exit, 2);
+}
+
 TEST_F(SnapshotTool, RefusesUnknownNamesWrongFormatsAndMissingArguments) {
     const fs::path png = dir_ / "x.png";
     EXPECT_EQ(run("no-such-window '" + png.string() + "'").exit, 2);
     EXPECT_EQ(run("table-demo '" + (dir_ / "x.pdf").string() + "'").exit, 2);
-    const Outcome crash = run("crash-browser '" + png.string() + "'");
+    const Outcome crash = run("crash-browser '" + png.string() + "' a b");
     EXPECT_EQ(crash.exit, 1);
     EXPECT_NE(crash.output.find("PROGRAMSTI"), std::string::npos) << crash.output;
     EXPECT_FALSE(fs::exists(png));

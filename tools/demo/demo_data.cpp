@@ -263,7 +263,8 @@ void WriteProgramFiles(const std::string& folderText, const std::string& systemF
     const fs::path folder = folderText;
     writeText(folder / "Indstillinger" / "Ostrim.ini",
               "[PathSetting]\r\nSystem=" + systemFolder + "\r\nDefaultDataSti=\r\nDefaultArkivSti=\r\n");
-    writeText(folder / kHelpFileName, "Hjælpefilen følger med den fulde installation.\r\n");
+    // The help file as the build made it.
+    fs::copy_file(KURSVANG_HELP_FILE, folder / kHelpFileName, fs::copy_options::overwrite_existing);
     writeText(folder / "pbk2011.xml", PostNumberXml());
 }
 

@@ -1,7 +1,11 @@
 // snapshot NAME OUTFILE [ARG...]   renders NAME into OUTFILE (.pdf, .png or .xlsx)
-// snapshot --list         names what it can render
+// snapshot --list                  names what it can render
+// snapshot --check [NAME...]       checks that the named windows (all without
+//                                  a name) show every text whole
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "snapshot_registry.h"
+#include "window_layout_check.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -21,15 +25,49 @@ void List() {
         std::cout << e.name << "  (" << exts << ")  " << e.description << "\n";
     }
 }
+
+// Prints every cut text of the named windows; 1 when there is one, 2 for a
+// name that is no window.
+int Check(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        const auto& entries = SnapshotEntries();
+        if (std::none_of(entries.begin(), entries.end(),
+                         [&](const auto& e) { return e.name == name && e.show; })) {
+            std::cerr << "Intet vindue hedder " << name << " (snapshot --list viser navnene)\n";
+            return 2;
+        }
+    }
+    int problems = 0;
+    for (const auto& e : SnapshotEntries()) {
+        if (!e.show || (!names.empty() && std::find(names.begin(), names.end(), e.name) == names.end()))
+            continue;
+        try {
+            e.show(SnapshotLook([&](const SnapshotView& view) {
+                for (const std::string& p : CheckWindowLayout(view)) {
+                    std::cout << e.name << ": " << p << "\n";
+                    ++problems;
+                }
+            }));
+        } catch (const std::exception& ex) {
+            std::cout << e.name << ": kunne ikke vises: " << ex.what() << "\n";
+            ++problems;
+        }
+    }
+    return problems > 0 ? 1 : 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     kursvang::MarkMainThread();
+    // Qt's own texts as the program shows them.
+    kursvang::InstallDanishQtTexts(app);
     if (argc == 2 && std::string(argv[1]) == "--list") {
         List();
         return 0;
     }
+    if (argc >= 2 && std::string(argv[1]) == "--check")
+        return Check(std::vector<std::string>(argv + 2, argv + argc));
     if (argc < 3) {
         std::cerr << "Brug: snapshot NAVN UDFIL [ARGUMENTER]  (snapshot --list viser navnene)\n";
         return 2;

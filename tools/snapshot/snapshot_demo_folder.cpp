@@ -3,8 +3,6 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/tools/demo_data.h"
 
-#include <QImage>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -25,10 +23,10 @@ SnapshotDemoFolder::SnapshotDemoFolder() {
             throw std::runtime_error("Kunne ikke oprette en midlertidig mappe i " + base.string());
     }
     root_ = root.string();
-    ::setenv("XDG_CONFIG_HOME", (root_ + "/config").c_str(), 1);
-    ::setenv("KURSVANG_WINDIR", (root_ + "/windows").c_str(), 1);
-    ::setenv("KURSVANG_PROGRAM_DIR", (root_ + "/program").c_str(), 1);
-    ::setenv("KURSVANG_MACHINE_DIR", (root_ + "/machine").c_str(), 1);
+    environment_.Set("XDG_CONFIG_HOME", root_ + "/config");
+    environment_.Set("KURSVANG_WINDIR", root_ + "/windows");
+    environment_.Set("KURSVANG_PROGRAM_DIR", root_ + "/program");
+    environment_.Set("KURSVANG_MACHINE_DIR", root_ + "/machine");
     try {
         kursvang::QuietUserInterface quiet;
         kursvang::ScopedUserInterface scoped(quiet);
@@ -45,11 +43,4 @@ SnapshotDemoFolder::SnapshotDemoFolder() {
 SnapshotDemoFolder::~SnapshotDemoFolder() {
     std::error_code ignored;
     fs::remove_all(root_, ignored);
-}
-
-void SaveSnapshotImage(const QImage& image, const std::string& outFile) {
-    if (image.isNull())
-        throw std::runtime_error("Billedet blev tomt");
-    if (!image.save(QString::fromStdString(outFile), "PNG"))
-        throw std::runtime_error("Kunne ikke skrive " + outFile);
 }

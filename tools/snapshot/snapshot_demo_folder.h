@@ -4,6 +4,8 @@
 // (as scripts/run points them at demo/out), so a picture never touches the
 // user's own settings.
 
+#include "snapshot_environment.h"
+
 #include <string>
 
 class SnapshotDemoFolder {
@@ -17,8 +19,5 @@ public:
 
 private:
     std::string root_;
+    ScopedEnvironment environment_;
 };
-
-/// Saves an image, throwing when it is empty or cannot be written.
-class QImage;
-void SaveSnapshotImage(const QImage& image, const std::string& outFile);

@@ -3,6 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 
@@ -30,6 +31,7 @@ TfAkNoter::TfAkNoter(const QString& isin, const QString& navn, QWidget* parent)
     setObjectName(QStringLiteral("fAkNoter"));
     setWindowTitle(QStringLiteral("Aktier - noteringsskift"));
     setMinimumSize(406, 184);
+    resize(406, 184);
     HelpContext = 1061;
     pnNy->hide();
     // The dialog writes the share itself when OK is pressed.
@@ -40,11 +42,11 @@ TfAkNoter::TfAkNoter(const QString& isin, const QString& navn, QWidget* parent)
     deDato->setObjectName(QStringLiteral("deDato"));
     deDato->AllowEmpty = true;
     deDato->ErrorMessage = QStringLiteral("Datoen er ygyldig");
-    deDato->setProperty("helpContext", 1432);
+    SetHelpContext(deDato, 1432);
     pbKurs = new TPBNumEdit;
     pbKurs->setObjectName(QStringLiteral("pbKurs"));
     pbKurs->SetDigits(8, 2);
-    pbKurs->setProperty("helpContext", 1433);
+    SetHelpContext(pbKurs, 1433);
     auto* form = new QFormLayout(pnlClient);
     form->addRow(QStringLiteral("ISIN-kode:"), labNr);
     form->addRow(QStringLiteral("Navn:"), labNavn);
@@ -93,6 +95,7 @@ TfAkYdObl::TfAkYdObl(QWidget* parent)
     setObjectName(QStringLiteral("fAkYdObl"));
     setWindowTitle(QStringLiteral("Værdipapirer - yderligere oplysninger ved salg"));
     setMinimumSize(520, 176);
+    resize(520, 176);
     HelpContext = 1050;
     pnNy->hide();
     labFondskode = new QLabel;

@@ -6,12 +6,14 @@
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -104,6 +106,7 @@ TfTabAkSp::TfTabAkSp(QWidget* parent)
 
     Panel = new TfTabEAO(this);
     Panel->hide();
+    Panel->Table()->SetShowsAllColumns(true);
     Indlejr(panBev, Panel->pPanel);
 }
 
@@ -223,12 +226,14 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbNyDAnr = new QLineEdit;
     pbNyDAnr->setObjectName(QStringLiteral("pbNyDAnr"));
     pbNyDAnr->setMaxLength(12);
-    pbNyDAnr->setProperty("helpContext", 1474);
+    SetHelpContext(pbNyDAnr, 1474);
     UpperCaseTyping(pbNyDAnr);
     pbNyDaNavn = new QLineEdit;
     pbNyDaNavn->setObjectName(QStringLiteral("pbNyDaNavn"));
     pbNyDaNavn->setMaxLength(30);
-    pbNyDaNavn->setProperty("helpContext", 1487);
+    SetHelpContext(pbNyDaNavn, 1487);
+    FitLineEditTo(*pbNyDAnr, WidestIsin());
+    FitLineEditTo(*pbNyDaNavn, WidestName(30));
     g1->addWidget(new QLabel(QStringLiteral("ISIN-kode:")), 0, 0);
     g1->addWidget(labFondskode, 0, 1);
     g1->addWidget(new QLabel(QStringLiteral("Navn:")), 1, 0);
@@ -244,7 +249,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbDelingsPct->setObjectName(QStringLiteral("pbDelingsPct"));
     pbDelingsPct->SetDigits(3, 2);
     pbDelingsPct->setAlignment(Qt::AlignRight);
-    pbDelingsPct->setProperty("helpContext", 1475);
+    SetHelpContext(pbDelingsPct, 1475);
     bBeregn = new QPushButton(QStringLiteral("Beregn"));
     bBeregn->setObjectName(QStringLiteral("bBeregn"));
     g2->addWidget(new QLabel(QStringLiteral("Delingsprocent")), 0, 0);
@@ -269,6 +274,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
 
     Panel = new TfTabEAO(this);
     Panel->hide();
+    Panel->Table()->SetShowsAllColumns(true);
     Indlejr(panBev, Panel->pPanel);
 }
 

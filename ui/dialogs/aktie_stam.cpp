@@ -5,6 +5,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/bevaegelse.h"
@@ -86,6 +87,12 @@ TfAktie::TfAktie(QWidget* parent)
     form->addRow(QString(), cbDanskDepot);
     form->addRow(QStringLiteral("Valuta"), cbValuta);
     form->addRow(QStringLiteral("Undergruppe"), cbUndergruppe);
+    // Help contexts of the fields.
+    const std::pair<QWidget*, int> help[] = {
+        {cbIsinkode, 1355},       {cbNavn, 1372},       {cbNoteret, 1376}, {cbInvBevis, 1354},
+        {cbHovedaktionaer, 1348}, {cbDanskDepot, 1439}, {cbValuta, 1488},  {cbUndergruppe, 1483}};
+    for (const auto& [widget, context] : help)
+        SetHelpContext(widget, context);
 
     // The clicks that run the rules.
     for (QAbstractButton* b :

@@ -80,7 +80,8 @@ TfIndVrdi::TfIndVrdi(std::function<void()> ekstraKurser, QWidget* parent)
     for (const QString& l : Linjer())
         tekst << l;
     RichEdit1->setPlainText(tekst.join(QLatin1Char('\n')));
-    RichEdit1->setEnabled(false);
+    // The explanation is read, never edited (the field is read-only); it
+    // stays enabled so that its last paragraphs can be scrolled to.
     layout->addWidget(RichEdit1, 1);
     gbPrincip = new QGroupBox(QStringLiteral(" Princip og ekstra kurser "));
     auto* box = new QVBoxLayout(gbPrincip);

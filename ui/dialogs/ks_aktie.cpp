@@ -5,6 +5,7 @@
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
@@ -171,7 +172,14 @@ TfKSAktie::TfKSAktie(QWidget* parent)
     form->addRow(QStringLiteral("Afregningsbeløb"), subtotalPanel);
 
     cbIsinkode->setToolTip(QString());
-    cbIsinkode->setProperty("helpContext", 1355);
+    // Help contexts of the fields.
+    const std::pair<QWidget*, int> help[] = {
+        {cbIsinkode, 1355},       {cbIsinnavn, 1355},  {cbPerson, 1338},  {pbBilagsnr, 1328},
+        {pbValKurs, 1409},        {pbValuta, 1409},    {dePDato, 1332},   {pbTime, 14555},
+        {cbHovedaktionaer, 1348}, {cbAktietype, 1313}, {exStykStr, 1396}, {cbBevType, 1326},
+        {pbAntal, 1322},          {bNomBelob, 1050},   {pbKurs, 1360},    {pbOmkostninger, 1379}};
+    for (const auto& [widget, context] : help)
+        SetHelpContext(widget, context);
 
     // Shortcuts of this window only.
     auto* ctrlT = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this);

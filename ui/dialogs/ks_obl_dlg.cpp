@@ -8,6 +8,7 @@
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
@@ -160,11 +161,12 @@ TfKSObl::TfKSObl(QWidget* parent)
 
     // Help contexts.
     const std::pair<QWidget*, int> help[] = {
-        {cbIsinkode, 1355}, {cbIsinnavn, 1355},    {cbPerson, 1338}, {pbBilagsnr, 1328},    {pbValKurs, 1409},
-        {pbValuta, 1488},   {deHandelsDato, 1332}, {pbTime, 14555},  {deValoerDato, 1410},  {cbBevType, 1326},
-        {pbNominel, 1375},  {pbIndex, 1351},       {pbKurs, 1360},   {pbOmkostninger, 1379}};
+        {cbIsinkode, 1355},   {cbIsinnavn, 1355}, {cbPerson, 1338},      {pbBilagsnr, 1328},
+        {pbValKurs, 1409},    {pbValuta, 1488},   {deHandelsDato, 1332}, {pbTime, 14555},
+        {deValoerDato, 1410}, {cbBevType, 1326},  {pbNominel, 1375},     {bNomBelob, 1375},
+        {pbIndex, 1351},      {pbKurs, 1360},     {pbOmkostninger, 1379}};
     for (const auto& [widget, context] : help)
-        widget->setProperty("HelpContext", context);
+        SetHelpContext(widget, context);
 
     // The rules, each with the fields read first and shown after.
     connect(cbIsinkode, &QComboBox::currentIndexChanged, this, [this](int i) {

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 
@@ -104,6 +105,7 @@ void TMsgDlg::BuildForm(bool withCheckBox) {
     MsgDlgWindow* w = window.get();
     window_ = std::move(window);
     w->setObjectName(QStringLiteral("MsgDlg"));
+    SetHelpContext(w, helpContext_);
     w->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                       Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     w->setWindowTitle(caption_);

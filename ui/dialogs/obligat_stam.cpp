@@ -5,6 +5,7 @@
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
@@ -108,6 +109,14 @@ TfObligat::TfObligat(QWidget* parent)
     form->addRow(QStringLiteral("(placeret i)"), cbPlaceriDepot);
     form->addRow(QStringLiteral("Undergruppe"), cbUndergruppe);
     form->addRow(QStringLiteral("Valuta"), cbValuta);
+    // Help contexts of the fields.
+    const std::pair<QWidget*, int> help[] = {
+        {cbIsinkode, 1355},     {cbNavn, 1372},        {cbInvBevis, 1434},    {pbRentesats, 1387},
+        {cbTilskrivning, 1402}, {pbTerminsdato, 1400}, {cbOpfMinRente, 1434}, {cbErhvFLaan, 1434},
+        {cbNaeringP1, 1434},    {cbNaeringP2, 1434},   {cbVPRegistret, 1434}, {cbPlaceriDepot, 1439},
+        {cbUndergruppe, 1483},  {cbValuta, 1488}};
+    for (const auto& [widget, context] : help)
+        SetHelpContext(widget, context);
 
     // The clicks that run the rules.
     for (QCheckBox* b : {cbNoteret, cbInvBevis, cbNaeringP1, cbNaeringP2, cbPgf19})

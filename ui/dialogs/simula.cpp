@@ -5,6 +5,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
@@ -36,36 +37,36 @@ TfSimula::TfSimula(QWidget* parent)
 
     cbFondskode = new QComboBox;
     cbFondskode->setObjectName(QStringLiteral("cbFondskode"));
-    cbFondskode->setProperty("helpContext", 1355);
+    SetHelpContext(cbFondskode, 1355);
     cbNavn = new QComboBox;
     cbNavn->setObjectName(QStringLiteral("cbNavn"));
-    cbNavn->setProperty("helpContext", 1378);
+    SetHelpContext(cbNavn, 1378);
     rbForventetKurs = new QRadioButton(QStringLiteral("Forventet kurs ved salg"));
     rbForventetKurs->setObjectName(QStringLiteral("rbForventetKurs"));
     pbKursSalg = new TPBNumEdit;
     pbKursSalg->setObjectName(QStringLiteral("pbKursSalg"));
-    pbKursSalg->setProperty("helpContext", 1385);
+    SetHelpContext(pbKursSalg, 1385);
     rbOnsketAvan = new QRadioButton(QStringLiteral("Ønsket avance"));
     rbOnsketAvan->setObjectName(QStringLiteral("rbOnsketAvan"));
     pbAvance = new TPBNumEdit;
     pbAvance->setObjectName(QStringLiteral("pbAvance"));
-    pbAvance->setProperty("helpContext", 1390);
+    SetHelpContext(pbAvance, 1390);
     deSimDato = new TDateEd;
     deSimDato->setObjectName(QStringLiteral("deSimDato"));
     deSimDato->AllowEmpty = true;
     deSimDato->ErrorMessage = QStringLiteral("Datoen er ygyldig");
-    deSimDato->setProperty("helpContext", 1601);
+    SetHelpContext(deSimDato, 1601);
     deSimDato->setMinimumWidth(100);
     rbKursInterval = new QRadioButton(QStringLiteral("Kurs interval"));
     rbKursInterval->setObjectName(QStringLiteral("rbKursInterval"));
     pbKursInterval = new TPBNumEdit;
     pbKursInterval->setObjectName(QStringLiteral("pbKursInterval"));
-    pbKursInterval->setProperty("helpContext", 1602);
+    SetHelpContext(pbKursInterval, 1602);
     rbNominelInterval = new QRadioButton(QStringLiteral("Nominel interval"));
     rbNominelInterval->setObjectName(QStringLiteral("rbNominelInterval"));
     pbNominelInterval = new TPBNumEdit;
     pbNominelInterval->setObjectName(QStringLiteral("pbNominelInterval"));
-    pbNominelInterval->setProperty("helpContext", 1603);
+    SetHelpContext(pbNominelInterval, 1603);
 
     // Two radio groups: the kind of target and the kind of step.
     auto* maal = new QButtonGroup(this);

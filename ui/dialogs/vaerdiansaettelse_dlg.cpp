@@ -5,6 +5,7 @@
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
@@ -59,13 +60,13 @@ TfVrdiAns::TfVrdiAns(QWidget* parent)
         pair(pnlClient, QStringLiteral(" Værdiansættelse "), rbVrdiansAnskaf,
              QStringLiteral("Anskaffelsessum"), rbVrdiansSlutkurs, QStringLiteral("Slutkurs ultimo året"));
     gbKundelisten->setObjectName(QStringLiteral("gbKundelisten"));
-    gbKundelisten->setProperty("HelpContext", 51300);
+    SetHelpContext(gbKundelisten, 51300);
     layout->addWidget(gbKundelisten);
     layout->addWidget(pair(pnlClient, QStringLiteral(" Princip for anskaffelsessum"), rbPrincipFifo,
                            QStringLiteral("FIFO"), rbPrincipGns, QStringLiteral("GNS")));
     layout->addStretch(1);
-    rbVrdiansAnskaf->setProperty("HelpContext", 1480);
-    rbVrdiansSlutkurs->setProperty("HelpContext", 1480);
+    SetHelpContext(rbVrdiansAnskaf, 1480);
+    SetHelpContext(rbVrdiansSlutkurs, 1480);
     for (QRadioButton* b : {rbVurderingLavest, rbVurderingFast, rbVrdiansAnskaf, rbVrdiansSlutkurs})
         connect(b, &QRadioButton::clicked, this, [this] {
             readButtons();

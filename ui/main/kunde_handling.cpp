@@ -227,8 +227,9 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
             }
             if (opened) {
                 SetUpKunde(setup_.TakeCurrentKunde());
-            } else if (kunde_ && setup_.GetKundeFilNavn() != keptName) {
-                // The customer still open keeps its own file name.
+            } else if (setup_.GetKundeFilNavn() != keptName) {
+                // The customer still open keeps its own file name, and a file
+                // that could not be opened never becomes the one a later save writes.
                 setup_.SetKundeFilNavn(keptName);
             }
         }

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QApplication>
@@ -149,7 +150,8 @@ TfNytKundeNr::TfNytKundeNr(QWidget* owner, const std::string& yearDigit, const s
             done(mrOk);
     });
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(bottom.Help, &QPushButton::clicked, this, [] { ShowHelpContext(54200); });
+    SetHelpContext(this, 54200);
+    connect(bottom.Help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     NytKundeNr->setFocus();
 }
 

@@ -8,12 +8,14 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
+#include "kursvang/ui/help/program_help.h"
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/program_model_context.h"
@@ -134,19 +136,27 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QtUserInterface qtUi;
     QuietUserInterface quietUi;
+    // The quiet run's one line is written at its end; the messages before it
+    // go to the text log.
+    ConverterUserInterface converterUi;
     if (!headless)
         TInstanceRaiser::InstallSender();
     if (CheckSingleInstance())
         return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
     // The last resort at the event boundary: the crash record, then the message.
     crash::GuardedApplication app(argc, argv);
+    // Qt's own dialogs in Danish; help behind every help button, menu item and F1.
+    InstallDanishQtTexts(app);
+    InstallProgramHelp();
     InstallPrinting();
     // The entry-value view of the gains result stores through the yearly-information panel.
     RegistrerIndgangsvaerdiPanel();
     // A customer file with a missing share split asks what to do; the converter never asks.
     if (!options.converter)
         InstallerAktieSplitSpoergsmaal();
-    SetUserInterface(headless ? static_cast<UserInterface*>(&quietUi) : &qtUi);
+    SetUserInterface(quiet      ? static_cast<UserInterface*>(&converterUi)
+                     : headless ? static_cast<UserInterface*>(&quietUi)
+                                : &qtUi);
 
     SetAppIniName(GetLegacyIniName());
     if (!options.converter)
@@ -176,6 +186,17 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             setup->Initialer = switches.initials;
         if (setup->Stop)
             return 0;
+        if (quiet) {
+            const std::string handedOver = setup->GetStartKundeFil().empty()
+                                               ? std::string()
+                                               : setup->GetStartKundeSti() + "/" + setup->GetStartKundeFil();
+            // An XML of an earlier run must never pass for this run's: it goes
+            // before anything can fail, and only a whole export puts one back.
+            if (!handedOver.empty())
+                setup->RemoveEarlierXml(handedOver);
+            if (const auto failure = CheckQuietHandOver(args, handedOver))
+                return fail(failure->exitCode, failure->line);
+        }
         if (!setup->CheckStartMode())
             return options.converter
                        ? fail(kExitStartMode, "Versionen ligger uden for det overdragne interval.")
@@ -216,13 +237,16 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             window->close();
             window.reset();
             if (quiet) {
-                if (!setup->StartetViaSkat && setup->GetStartKundeFil().empty())
-                    exitCode = fail(kExitNoFile, "Der er ikke overdraget nogen kundefil (/K=... og /W=4).");
+                if (setup->ConversionFailure())
+                    exitCode =
+                        fail(setup->ConversionFailure()->exitCode, OneLine(setup->ConversionFailure()->line));
                 else if (!setup->StartetViaSkat)
                     exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() +
                                                      "/" + setup->GetStartKundeFil());
                 else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
-                    exitCode = fail(kExitFailed, "Kundefilen kunne ikke konverteres til XML.");
+                    exitCode =
+                        fail(kExitFailed, "Kundefilen " + setup->GetStartKundeSti() + "/" +
+                                              setup->GetStartKundeFil() + " kunne ikke konverteres til XML.");
             }
         } else {
             window->show();

@@ -16,6 +16,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/frr_basis.h"
@@ -40,6 +41,7 @@
 #include "kursvang/ui/dialogs/result_registration.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
+#include "kursvang/ui/main/tool_bar_icons.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
 #include "kursvang/ui/prices/vis_kursdata.h"
@@ -52,7 +54,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -85,42 +86,6 @@ std::function<void()> guarded(std::function<void()> f) {
     };
 }
 
-// The help context of the highlighted item of a menu or menu bar: the item's own, else that of the
-// menu it opens or lies in.
-int helpContextOfActive(QWidget* w) {
-    QAction* active = nullptr;
-    if (auto* menu = qobject_cast<QMenu*>(w))
-        active = menu->activeAction();
-    else if (auto* bar = qobject_cast<QMenuBar*>(w))
-        active = bar->activeAction();
-    if (!active)
-        return 0;
-    int context = MenuHelpContext(active->objectName().toStdString());
-    if (!context && active->menu())
-        context = MenuHelpContext(active->menu()->objectName().toStdString());
-    for (QWidget* m = w; !context && m; m = m->parentWidget())
-        if (qobject_cast<QMenu*>(m))
-            context = MenuHelpContext(m->objectName().toStdString());
-    return context;
-}
-
-// F1 on a highlighted menu item shows its help topic.
-class MenuHelpFilter : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
-            if (const int context = helpContextOfActive(qobject_cast<QWidget*>(watched))) {
-                ShowHelpContext(context);
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 // The unfold and fold buttons show a plus and a minus: their actions carry no caption a user could read.
 QIcon foldIcon(bool plus) {
     QPixmap pixmap(16, 16);
@@ -149,7 +114,7 @@ QAction* TfTreeMain::addAction(QMenu* menu, const QString& name, const QString& 
     if (handler)
         connect(a, &QAction::triggered, this, guarded(std::move(handler)));
     if (const int context = MenuHelpContext(name.toStdString()))
-        a->setProperty("helpContext", context);
+        SetHelpContext(a, context);
     if (menu)
         menu->addAction(a);
     actions_.insert(name, a);
@@ -467,10 +432,13 @@ void TfTreeMain::buildCommands() {
                              "|",
                              "ActionKursDownload",
                              "ActionKursOpdaterFraDB"}) {
-        if (name[0] == '|')
+        if (name[0] == '|') {
             pnlTool->addSeparator();
-        else
-            pnlTool->addAction(Action(QString::fromLatin1(name)));
+        } else {
+            QAction* action = Action(QString::fromLatin1(name));
+            SetToolBarIcon(*action, *style());
+            pnlTool->addAction(action);
+        }
     }
 
     // ---- "&Fil" ----
@@ -737,12 +705,10 @@ void TfTreeMain::buildCommands() {
 }
 
 void TfTreeMain::installMenuHelp() {
-    auto* filter = new MenuHelpFilter(this);
-    menuBar()->installEventFilter(filter);
-    for (QMenu* m : menuBar()->findChildren<QMenu*>())
-        m->installEventFilter(filter);
+    // F1 on a highlighted item without a context of its own shows its sub-menu's or its menu's.
     for (QMenu* m : findChildren<QMenu*>())
-        m->installEventFilter(filter);
+        if (const int context = MenuHelpContext(m->objectName().toStdString()))
+            SetHelpContext(m, context);
 }
 
 MenuNode TfTreeMain::menuNodeOf(QTreeWidgetItem* node) const {

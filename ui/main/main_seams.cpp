@@ -66,7 +66,7 @@ void MainWindowServices::FillDefaults() {
     if (!runUpdateCheck)
         runUpdateCheck = [](bool forced, QWidget* owner) { RunUpdateCheck(owner, forced); };
     if (!getFaqLink)
-        getFaqLink = [] { return GetFaqLink(); };
+        getFaqLink = [](const std::function<bool()>& stopRequested) { return GetFaqLink(stopRequested); };
     if (!openFile)
         openFile = [](const std::string& folder) { return ChooseKundeFilWithPreview(folder, nullptr); };
     if (!saveFile)

@@ -4,6 +4,7 @@
 #include "kursvang/ui/main/setup_obj.h"
 
 #include "kursvang/datafiles/anlaeg_block.h"
+#include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/datafiles/kunde_lock.h"
@@ -21,6 +22,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/ui/diagnostics/dll_forms.h"
 #include "path_parts.h"
 
 #include <filesystem>
@@ -474,12 +476,21 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
         return nullptr;
     }
     if (isReadOnly(file)) {
-        ShowMessage(
+        const std::string text =
             "Du forsøger at åbne en kundefil der er skrivebeskyttet, dette er desværre ikke muligt.\r\nFjern "
-            "skrivebeskyttelsen og prøv igen.",
-            MsgDlgType::Error, mbOK | mbCancel);
+            "skrivebeskyttelsen og prøv igen.";
+        NoteConversionFailure(kExitFailed, "Kundefilen " + file + " er skrivebeskyttet: " + text);
+        ShowMessage(text, MsgDlgType::Error, mbOK | mbCancel);
         return nullptr;
     }
+    // A file that is no customer file (or holds nothing of a customer) is
+    // refused: it never becomes an empty customer that a later save would
+    // write over the file.
+    auto refuse = [&](int exitCode, const std::string& text) -> std::unique_ptr<TKunde> {
+        NoteConversionFailure(exitCode, text);
+        ShowMessage(text, MsgDlgType::Error, mbOK);
+        return nullptr;
+    };
     std::unique_ptr<TKunde> kunde;
     try {
         kunde = LoadAnlaegData(file);
@@ -501,11 +512,26 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
                 kunde->FlytFraTilDatoerEtAar();
             }
         } else {
+            // The converter exports this program's customer: a file without
+            // one (the sibling's file of a customer never entered here) has
+            // nothing to export.
+            if (Quiet())
+                return refuse(kExitNotCustomerFile, "Kundefilen " + file +
+                                                        " indeholder ingen værdipapirdata og kan ikke "
+                                                        "konverteres til XML.");
+            // A customer file the sibling program made holds master data only.
             kunde = MakeBusinessObj<TKunde>(nullptr);
-            LoadKundeStamdata(file, *kunde);
+            if (!LoadKundeStamdata(file, *kunde))
+                return refuse(kExitNotCustomerFile,
+                              "Filen " + file +
+                                  " indeholder hverken kundedata eller stamdata og kan ikke åbnes.");
             kundeFilNavn_ = file;
         }
+    } catch (const EIkkeKundeFil& e) {
+        return refuse(kExitNotCustomerFile, e.what());
     } catch (const std::exception& e) {
+        NoteConversionFailure(kExitFailed,
+                              "Kundefilen " + file + " kunne ikke læses: " + CutAtNullChar(e.what()));
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         return nullptr;
     }
@@ -614,13 +640,61 @@ std::string TAnSetupObj::XmlFolder() const {
     return withSlash(root) + "VP";
 }
 
+std::string TAnSetupObj::XmlFileFor(const std::string& kundeFil) const {
+    return withSlash(XmlFolder()) + replaceExtension(fileNameOf(kundeFil), ".xml");
+}
+
+void TAnSetupObj::RemoveEarlierXml(const std::string& kundeFil) const {
+    std::error_code ec;
+    fs::remove(XmlFileFor(kundeFil), ec);
+}
+
+void TAnSetupObj::BeginConversion() {
+    conversionFailure_.reset();
+    lastExport_.clear();
+    calcErrorsBefore_ = TErrLogger::Instance().Lines().size();
+}
+
+void TAnSetupObj::NoteConversionFailure(int exitCode, const std::string& line) {
+    if (Quiet() && !conversionFailure_)
+        conversionFailure_ = ConverterFailure{exitCode, line};
+}
+
 std::string TAnSetupObj::Kunde2Xml() {
     if (!current_ || kundeFilNavn_.empty())
         return {};
-    const std::string file = withSlash(XmlFolder()) + replaceExtension(fileNameOf(kundeFilNavn_), ".xml");
+    const std::string file = XmlFileFor(kundeFilNavn_);
     try {
-        ExportKundeXML(file, *current_, options_.xmlProgramName, GetVersionText(), Quiet());
+        if (!Quiet()) {
+            ExportKundeXML(file, *current_, options_.xmlProgramName, GetVersionText(), false);
+        } else {
+            KundeXml xml = BuildKundeXML(*current_, options_.xmlProgramName, GetVersionText(), true);
+            // A calculation that failed on the way (since the file was
+            // opened; its message went to the log) leaves figures out too.
+            if (xml.missing.empty()) {
+                const std::vector<std::string> errors = TErrLogger::Instance().Lines();
+                const std::string prefix = kundeFilNavn_ + ": ";
+                for (std::size_t i = std::min(calcErrorsBefore_, errors.size()); i < errors.size(); ++i) {
+                    const std::string& e = errors[i];
+                    xml.missing.push_back("tal fra en beregning (" +
+                                          (e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e) + ")");
+                }
+            }
+            if (!xml.missing.empty()) {
+                std::string what;
+                for (const std::string& m : xml.missing)
+                    what += (what.empty() ? "" : "; ") + m;
+                NoteConversionFailure(kExitPartial, "Eksporten af " + kundeFilNavn_ +
+                                                        " er ufuldstændig, og der er ikke skrevet nogen "
+                                                        "XML. Mangler: " +
+                                                        what);
+                return {};
+            }
+            WriteKundeXML(file, xml);
+        }
     } catch (const std::exception& e) {
+        NoteConversionFailure(kExitFailed,
+                              "XML-filen " + file + " kunne ikke skrives: " + CutAtNullChar(e.what()));
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         return {};
     }

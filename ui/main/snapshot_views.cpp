@@ -20,34 +20,38 @@ namespace kursvang {
 
 namespace {
 
-bool save(QWidget& widget, const std::string& pngFile) {
-    widget.show();
-    QApplication::processEvents();
-    return widget.grab().save(QString::fromStdString(pngFile), "PNG");
+void settle() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
 }
 
-// The window with one of its menus open: the menu is a window of its own, so
-// it is drawn onto the window's picture where it stands.
-bool saveWithMenu(TfTreeMain& window, const QString& menuName, const std::string& pngFile) {
-    window.show();
-    QApplication::processEvents();
-    QMenu* menu = window.Menu(menuName);
-    if (!menu)
-        return false;
-    QMenuBar* bar = window.menuBar();
-    const QRect title = bar->actionGeometry(menu->menuAction());
-    bar->setActiveAction(menu->menuAction());
-    QApplication::processEvents();
-    const QPoint inWindow = bar->mapTo(&window, title.bottomLeft());
-    menu->popup(window.mapToGlobal(inWindow));
-    QApplication::processEvents();
-    QPixmap picture = window.grab();
-    {
-        QPainter painter(&picture);
-        painter.drawPixmap(inWindow, menu->grab());
+// Opens the menu path ("mmiRediger" or "mmiRediger/mmiAktier") the way a
+// click on the menu bar and on the submenu's entry opens it. False when a
+// menu of the path does not exist.
+bool openMenus(TfTreeMain& window, const QString& path, std::vector<QWidget*>& opened) {
+    QMenu* parent = nullptr;
+    for (const QString& name : path.split(QLatin1Char('/'))) {
+        QMenu* menu = window.Menu(name);
+        if (!menu)
+            return false;
+        QPoint at;
+        if (!parent) {
+            QMenuBar* bar = window.menuBar();
+            const QRect title = bar->actionGeometry(menu->menuAction());
+            bar->setActiveAction(menu->menuAction());
+            settle();
+            at = bar->mapToGlobal(title.bottomLeft());
+        } else {
+            const QRect entry = parent->actionGeometry(menu->menuAction());
+            parent->setActiveAction(menu->menuAction());
+            at = parent->mapToGlobal(entry.topRight());
+        }
+        menu->popup(at);
+        settle();
+        opened.push_back(menu);
+        parent = menu;
     }
-    menu->close();
-    return picture.save(QString::fromStdString(pngFile), "PNG");
+    return true;
 }
 
 } // namespace
@@ -57,16 +61,39 @@ std::vector<std::string> MainSnapshotViews() {
 }
 
 int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
+    bool saved = false;
+    const int code = ShowMainSnapshot(view, [&](QWidget& window, const std::vector<QWidget*>& menus) {
+        QPixmap picture = window.grab();
+        {
+            QPainter painter(&picture);
+            for (QWidget* menu : menus)
+                painter.drawPixmap(window.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+        }
+        saved = picture.save(QString::fromStdString(pngFile), "PNG");
+    });
+    if (code != 0)
+        return code;
+    if (!saved) {
+        std::cerr << "kunne ikke skrive " << pngFile << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int ShowMainSnapshot(const std::string& view, const MainSnapshotLook& look) {
     QuietUserInterface quiet;
     ScopedUserInterface scoped(quiet);
     SetProgramArguments(std::vector<std::string>{});
     TAnSetupObj setup;
     SetAnSetupObj(&setup);
-    bool ok = false;
+    const bool menu = view.rfind("menu:", 0) == 0;
+    int code = 0;
     if (view == "initials") {
         TfStartValg dlg(setup.GetSystemSti());
-        ok = save(dlg, pngFile);
-    } else if (view == "main-window" || view == "start-panel" || view == "main-window-beregning") {
+        dlg.show();
+        settle();
+        look(dlg, {});
+    } else if (menu || view == "main-window" || view == "start-panel" || view == "main-window-beregning") {
         MainWindowServices services;
         services.startPriceUpdate = [](QObject*) {};
         // A picture asks nobody.
@@ -91,23 +118,28 @@ int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
                 return 1;
             }
         }
-        if (view == "main-window-beregning")
-            ok = saveWithMenu(window, QStringLiteral("mmiBeregning"), pngFile);
-        else
-            ok = save(window, pngFile);
+        window.show();
+        settle();
+        std::vector<QWidget*> menus;
+        const QString path = menu                              ? QString::fromStdString(view.substr(5))
+                             : view == "main-window-beregning" ? QStringLiteral("mmiBeregning")
+                                                               : QString();
+        if (!path.isEmpty() && !openMenus(window, path, menus)) {
+            std::cerr << "hovedvinduet har ingen menu " << path.toStdString() << "\n";
+            code = 1;
+        } else {
+            look(window, menus);
+        }
+        for (auto it = menus.rbegin(); it != menus.rend(); ++it)
+            (*it)->close();
         window.CloseWithoutAsking = true;
         window.CloseKunde();
     } else {
         std::cerr << "ukendt visning: " << view << "\n";
-        SetAnSetupObj(nullptr);
-        return 2;
+        code = 2;
     }
     SetAnSetupObj(nullptr);
-    if (!ok) {
-        std::cerr << "kunne ikke skrive " << pngFile << "\n";
-        return 1;
-    }
-    return 0;
+    return code;
 }
 
 } // namespace kursvang

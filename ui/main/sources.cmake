@@ -19,6 +19,7 @@ list(APPEND ui_sources
     main/snapshot_views.cpp
     main/engine_printers.cpp
     main/kunde_liste_valg.cpp
+    main/tool_bar_icons.cpp
     main/resources/main.qrc
     include/kursvang/ui/main/setup_obj.h
     include/kursvang/ui/main/tree_anc.h
@@ -32,7 +33,10 @@ list(APPEND ui_sources
     include/kursvang/ui/main/main_block.h
     include/kursvang/ui/main/snapshot_views.h
     include/kursvang/ui/main/engine_printers.h
-    include/kursvang/ui/main/kunde_liste_valg.h)
+    include/kursvang/ui/main/kunde_liste_valg.h
+    include/kursvang/ui/main/tool_bar_icons.h)
+# The converter's exit codes and its one line on standard error.
+list(APPEND ui_sources main/konverter_run.cpp include/kursvang/ui/main/konverter_run.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp

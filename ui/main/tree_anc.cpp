@@ -143,12 +143,13 @@ void TfMessage::ShowBusy(const QString& text) {
         cursorSet_ = true;
     }
     lblMessage->setText(text);
-    const QFontMetrics metrics(lblMessage->font());
-    const int textWidth = metrics.horizontalAdvance(text);
-    const int textHeight = metrics.height();
+    const int textWidth = QFontMetrics(lblMessage->font()).horizontalAdvance(text);
     resize(std::max(textWidth + 50, 300), height());
-    lblMessage->resize(textWidth, textHeight);
-    lblMessage->move(width() / 2 - textWidth / 2, height() / 2 - textHeight / 2);
+    // The label takes the room its text is laid out in (a line may need a
+    // pixel more than the font's height).
+    const QSize label = lblMessage->sizeHint().expandedTo(QSize(textWidth, 0));
+    lblMessage->resize(label);
+    lblMessage->move(width() / 2 - label.width() / 2, height() / 2 - label.height() / 2);
     show();
     repaint();
 }

@@ -14,6 +14,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/foundation_qt/startup_check.h"
 #include "kursvang/foundation_qt/ui_trace.h"
@@ -101,11 +102,16 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     } catch (const std::exception& e) {
         // A failure while the window is created is shown; the window opens
         // without the steps that followed it.
+        setup_.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
     }
 }
 
 TfTreeMain::~TfTreeMain() {
+    // A help-link fetch still running ends first: it reports to this window.
+    faqFetch_.request_stop();
+    if (faqFetch_.joinable())
+        faqFetch_.join();
     // A running price update ends before the window and the prices it reloads go.
     priceUpdate_.reset();
     if (setup_.CurrentKunde() == kunde_.get())
@@ -129,7 +135,20 @@ void TfTreeMain::formCreate() {
     if (!setup_.Quiet())
         WindowPos->RestorePosition();
     resize(StartSize(size()));
-    FaqLink = services_.getFaqLink();
+    // The quiet converter never goes on the network; the program fetches the
+    // help link on a worker, and the window does not wait for it.
+    if (!setup_.Quiet())
+        faqFetch_ = std::jthread([this, fetch = services_.getFaqLink](std::stop_token stop) {
+            std::string link;
+            try {
+                link = fetch([&stop] { return stop.stop_requested(); });
+            } catch (const std::exception& e) {
+                CurrentUserInterface().Log(std::string("Hjælpelinket kunne ikke hentes: ") + e.what());
+            }
+            if (!stop.stop_requested())
+                QMetaObject::invokeMethod(
+                    this, [this, link] { SetFaqLink(link); }, Qt::QueuedConnection);
+        });
     buildCommands();
     WireKundeListeCommands(*this, setup_);
     InitVelkarPreview("Velkar:Dazeviruri", 2016);
@@ -191,7 +210,9 @@ void TfTreeMain::formCreate() {
         } catch (const std::exception&) {
         }
     }
-    crash::EmptyOversizedCrashFile();
+    // A crash file that cannot be checked must not stop the start: it is noted and passed over.
+    if (const std::string problem = crash::EmptyOversizedCrashFile(); !problem.empty())
+        CurrentUserInterface().Log(problem);
     writeProgramBool("DefaultSetting", "LangKundeID", true);
     startChoice();
 }
@@ -231,6 +252,7 @@ void TfTreeMain::createStartPage() {
     // The list was read with the stored count; the window's own count replaces it.
     startDialog_->SetFileCount(5);
     startDialog_->SetHelpContext(5000);
+    SetHelpContext(TreeView, 5000);
     startDialog_->SetDialogHeight(529);
     startDialog_->SetDialogStyle(TDialogStyle::dsNewStyle);
     startDialog_->SetApplicationPicture(programNamePicture(QString::fromStdString(setup_.Options().title)));
@@ -339,8 +361,10 @@ void TfTreeMain::startChoice() {
     } else {
         const std::string file = setup_.GetStartKundeSti() + "/" + setup_.GetStartKundeFil();
         if (setup_.Quiet()) {
+            setup_.BeginConversion();
             OpenKundeFil(file);
-            setup_.Kunde2Xml();
+            if (kunde_)
+                setup_.Kunde2Xml();
             CloseWithoutAsking = true;
             CloseKunde();
         } else {
@@ -357,6 +381,12 @@ void TfTreeMain::startChoice() {
     }
     QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 0));
     setUpdatesEnabled(true);
+}
+
+void TfTreeMain::SetFaqLink(const std::string& link) {
+    FaqLink = link;
+    if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
+        faq->setToolTip(QString::fromStdString(FaqLink));
 }
 
 void TfTreeMain::ShowEmptyPanel() {
@@ -424,7 +454,6 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     struct CursorBack {
         ~CursorBack() { QApplication::restoreOverrideCursor(); }
     } cursorBack;
-    TreeView->setProperty("helpContext", 5000);
     const bool aktieNode = node == NodeAktie || node == NodeAktieKS;
     const bool oblNode = node == NodeObligation || node == NodeOblKS;
     const bool aarligNode = node == NodeAktieAarlig || node == NodeOblAarlig;
@@ -438,6 +467,8 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
         CurrentPanel = AarligOpl;
     else
         CurrentPanel = nullptr;
+    // F1 on the tree beside a securities table opens that table's topic.
+    SetHelpContext(TreeView, aktieNode || oblNode ? CurrentPanel->HelpContext : 5000);
     // The panel shows the node now chosen, and so do the node-dependent commands.
     menuNode_ = node;
     // The share and bond tables take their keys from the tree as well.

@@ -10,6 +10,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/main/setup_obj.h"
 
@@ -154,6 +155,7 @@ TfBruger::TfBruger(QWidget* parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("Navn"), this));
     edNavn = new QLineEdit(this);
+    SetHelpContext(edNavn, 51601);
     nameRow->addWidget(edNavn);
     layout->addLayout(nameRow);
     const TOkCancelHelpRow bottom = MakeOkCancelHelpRow(this, QStringLiteral("pnlBottom"));
@@ -167,7 +169,8 @@ TfBruger::TfBruger(QWidget* parent)
     layout->addWidget(bottom.Panel);
     connect(OkBtn, &QPushButton::clicked, this, &TfBruger::OkClicked);
     connect(CancelBtn, &QPushButton::clicked, this, [this] { done(mrCancel); });
-    connect(HelpBtn, &QPushButton::clicked, this, [] { ShowHelpContext(51600); });
+    SetHelpContext(this, 51600);
+    connect(HelpBtn, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
 }
 
 void TfBruger::OkClicked() {
@@ -195,6 +198,7 @@ TfStartValg::TfStartValg(const std::string& systemFolder, QWidget* parent)
     HelpContext = 1045;
     resize(ScaleSizeByDpi(266, 266), ScaleSizeByDpi(174, 174));
     auto* group = new QGroupBox(QStringLiteral(" Brugeridentifikation "), pnlClient);
+    SetHelpContext(group, 200);
     auto* row = new QHBoxLayout(group);
     row->addWidget(new QLabel(QStringLiteral("Initialer"), group));
     UserId = new QLineEdit(group);
@@ -223,6 +227,7 @@ TfStartValg::TfStartValg(const std::string& systemFolder, QWidget* parent)
 }
 
 void TfStartValg::LoadInitialer() {
+    SetHelpContext(UserId, 1041);
     if (ReadAppBool(0, "DefaultSetting", "HuskInitialer", false)) {
         UserId->setText(QString::fromStdString(ReadAppStr(0, "DefaultSetting", "Initialer", "")));
         cbGem->setChecked(true);
@@ -316,7 +321,8 @@ TfBrugLst::TfBrugLst(const std::string& systemFolder, QWidget* parent)
         buttons->addWidget(b);
     layout->addLayout(buttons);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    connect(help, &QPushButton::clicked, this, [] { ShowHelpContext(51500); });
+    SetHelpContext(this, 51500);
+    connect(help, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     connect(ret, &QPushButton::clicked, this, &TfBrugLst::RetBtnClick);
     connect(del, &QPushButton::clicked, this, &TfBrugLst::DelBtnClick);
     connect(OprList, &QListWidget::itemDoubleClicked, this, [this] { RetBtnClick(); });

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/panels/post_by_kom_link.h"
@@ -170,7 +171,7 @@ TfKunde::TfKunde(QWidget* parent)
     cbPNr->setFixedWidth(cbPNr->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 40);
 
     // Help contexts of the fields.
-    auto help = [](QWidget* w, int context) { w->setProperty("HelpContext", context); };
+    auto help = [](QWidget* w, int context) { SetHelpContext(w, context); };
     help(cbBeskatning, 1325);
     help(deStartdato, 1438);
     help(deSlutdato, 1438);

@@ -69,8 +69,3 @@ list(APPEND ui_sources
     include/kursvang/ui/panels/obl_lines.h
     include/kursvang/ui/panels/tab_ob_ks.h
 )
-# Column widths that fit the securities tables' texts.
-list(APPEND ui_sources
-    panels/kolonne_bredder.cpp
-    include/kursvang/ui/panels/kolonne_bredder.h
-)

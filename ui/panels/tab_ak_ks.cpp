@@ -35,12 +35,9 @@ std::unique_ptr<TAktie> completeCopy(const TAktie& share) {
 TfTabAkKs::TfTabAkKs(QWidget* parent)
     : TfTabPapirKS(parent) {
     setObjectName(QStringLiteral("fTabAkKs"));
-    bnAktieombyt = new QPushButton(QStringLiteral("&Aktieombyt."), Panel1);
-    bnAktieombyt->setObjectName(QStringLiteral("bnAktieombyt"));
-    bnAktieombyt->setGeometry(0, 3, 75, 25);
-    bnSplit = new QPushButton(QStringLiteral("S&plit"), Panel1);
-    bnSplit->setObjectName(QStringLiteral("bnSplit"));
-    bnSplit->setGeometry(83, 3, 75, 25);
+    HelpContext = HelpContextOfTree;
+    bnAktieombyt = button(Panel1, "bnAktieombyt", QStringLiteral("&Aktieombyt."));
+    bnSplit = button(Panel1, "bnSplit", QStringLiteral("S&plit"));
     pmOvcTable->addSeparator();
     Split1 = pmOvcTable->addAction(QStringLiteral("S&plit"));
     pmOvcTable->addSeparator();

@@ -26,6 +26,8 @@ constexpr int kHuskOblTabel = 2;
 TfTabObKS::TfTabObKS(QWidget* parent)
     : TfTabPapirKS(parent) {
     setObjectName(QStringLiteral("fTabObKS"));
+    // F1 here and on the tree beside it opens the bonds' topic, not the shares'.
+    HelpContext = HelpContextOfTree = 1015;
     HuskTabIndex = kHuskOblTabel;
     EditBevaegelse = [](QWidget* owner, TBevagelseObligation*& m, TBusinessObjList& list, TObligation& bond) {
         return TfKSObl::EditBevaegelse(m, list, bond, owner);

@@ -8,7 +8,6 @@
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/main/tree_main.h"
-#include "kursvang/ui/panels/kolonne_bredder.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -22,17 +21,15 @@
 
 namespace kursvang {
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* TfTabPapirKS::button(QWidget* parent, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setMinimumWidth(75); // the captions may need more room than the design's 75
     b->setFixedHeight(25);
+    if (parent->layout())
+        parent->layout()->addWidget(b);
     return b;
 }
-
-} // namespace
 
 TfTabPapirKS::TfTabPapirKS(QWidget* parent)
     : TfTreePnl(parent) {
@@ -49,12 +46,14 @@ TfTabPapirKS::TfTabPapirKS(QWidget* parent)
     bnInsert = button(pnBottom, "bnInsert", QStringLiteral("Ny &bevægelse"));
     bnDelete = button(pnBottom, "bnDelete", QStringLiteral("Sle&t"));
     bnEdit = button(pnBottom, "bnEdit", QStringLiteral("Redi&ger"));
-    for (QPushButton* b : {bnNytPapir, bnInsert, bnDelete, bnEdit})
-        row->addWidget(b);
     row->addStretch();
+    // The right-hand buttons of a descendant (the shares' exchange and split).
     Panel1 = new QWidget(pnBottom);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedWidth(166);
+    Panel1->setMinimumWidth(166);
+    auto* right = new QHBoxLayout(Panel1);
+    right->setContentsMargins(0, 0, 8, 0);
+    right->setSpacing(8);
     row->addWidget(Panel1);
 
     pmOvcTable = new QMenu(this);
@@ -152,10 +151,7 @@ void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int
     Table->SetTabMan(Manager.get());
     Manager->AutoIndentContent = true;
     Manager->SetColCount(colCount);
-    designedWidths_.assign(static_cast<std::size_t>(colCount), widths.empty() ? 100 : widths.back());
-    std::copy_n(widths.begin(), std::min(widths.size(), designedWidths_.size()), designedWidths_.begin());
-    stretchCol_ = stretchCol;
-    Manager->SetColWidths(designedWidths_);
+    Manager->SetColWidths(widths);
     for (int c = 0; c < colCount; ++c)
         if (c != stretchCol)
             Manager->SetColFixed(c);
@@ -280,12 +276,6 @@ void TfTabPapirKS::build() {
     Manager->SetAllowRedraw(false);
     Manager->ClearLines();
     FillLines(list());
-    // The designed widths, grown where the table's font would cut a text; the
-    // stretching column keeps its weight in the rest of the width.
-    std::vector<int> widths = KolonneBredderTilTekst(*Manager, designedWidths_);
-    widths.at(static_cast<std::size_t>(stretchCol_)) =
-        designedWidths_.at(static_cast<std::size_t>(stretchCol_));
-    Manager->SetColWidths(widths);
     Manager->CollapseAll();
     Manager->AdjustLayout();
     Manager->SetAllowRedraw(true);

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/print/engine.h"
@@ -188,7 +189,7 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     cbDec->setObjectName(QStringLiteral("cbDec"));
     for (int i = 0; i <= 5; ++i)
         cbDec->addItem(QString::number(i));
-    cbDec->setWhatsThis(QString::number(kHelpDecimaler));
+    SetHelpContext(cbDec, kHelpDecimaler);
     grafik->addWidget(GrafikChk);
     grafik->addWidget(UndertrykZeroChk);
     grafik->addStretch();
@@ -272,6 +273,7 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
         Rules.SetPerson(1);
     });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { UndergruppeClick(); }); });
+    SetHelpContext(Button5, kHelpAfgraensning);
     connect(Button5, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpAfgraensning); });
     connect(PrintBtn, &QPushButton::clicked, this, [this] { guarded([this] { PrintBtnClick(); }); });
     connect(ViewBtn, &QPushButton::clicked, this, [this] { guarded([this] { ViewBtnClick(); }); });
@@ -384,8 +386,7 @@ QWidget* TfPrint::buildPage(ChoicePage page, PageWidgets& w) {
     else
         w.princip->addItems({QStringLiteral("Kursværdi"), QStringLiteral("Anskaffelsessum")});
     if (!aktier)
-        w.boxes[static_cast<std::size_t>(ChoiceBox::Noter)]->setWhatsThis(
-            QString::number(kHelpObligationNoter));
+        SetHelpContext(w.boxes[static_cast<std::size_t>(ChoiceBox::Noter)], kHelpObligationNoter);
     connect(w.princip, &QComboBox::activated, this,
             [this, page](int index) { Rules.SetPrincip(page, index); });
     grid->addWidget(w.princip, row++, 1, 1, 2);

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/help_context.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -385,7 +386,7 @@ void TAppStartDialog::SetApplicationPicture(const QPixmap& picture) {
 
 void TAppStartDialog::SetHelpContext(int context) {
     helpContext_ = context;
-    page_->setProperty("HelpContext", context);
+    kursvang::SetHelpContext(page_, context);
 }
 
 int TAppStartDialog::largestHeight() const {

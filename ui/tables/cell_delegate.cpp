@@ -65,6 +65,23 @@ void PaintExpandButton(QPainter* p, QPoint at, bool plus, bool enabled, const QP
     p->restore();
 }
 
+// Where the expand button of a parent line's first cell sits.
+QPoint ExpandButtonPos(const QRect& rect, const TTableManager& manager, int row) {
+    const TCell& cell = manager.Line(row).Cells.at(0);
+    const int level = cell.Line->Level;
+    return QPoint(rect.left() + cell.Def->LeftMargin + (manager.AutoIndent ? tg::kIndentPerLevel * level : 0),
+                  rect.top() + tg::kButtonTop);
+}
+
+// The text rectangle of an ordinary cell before a dot button takes its part.
+QRect ContentRect(const QRect& rect, const TTableManager& manager, const TCell& cell, int col) {
+    QRect r = rect;
+    const int level = cell.Line->Level;
+    if (col == 0 && level > 0 && manager.AutoIndentContent)
+        r.setLeft(r.left() + tg::kIndentPerLevel * level + 2);
+    return r.adjusted(cell.Def->LeftMargin, 2, -cell.Def->RightMargin, -2);
+}
+
 // The 14 x 14 dot button of a csSubSpec cell: a raised button with three dots.
 void PaintDotButton(QPainter* p, QPoint at, bool enabled, const QPalette& pal) {
     const QRect box(at, QSize(tg::kDotButton - 1, tg::kDotButton - 1));
@@ -83,17 +100,40 @@ void PaintDotButton(QPainter* p, QPoint at, bool enabled, const QPalette& pal) {
     p->restore();
 }
 
-void DrawCellText(QPainter* p, const QRect& r, const TCellDef& def, const QString& text) {
-    const int flags =
-        AlignFlags(def.Alignment) | Qt::TextExpandTabs | (def.WordWrap == 1 ? Qt::TextWordWrap : 0);
-    p->drawText(r, flags, text);
-}
-
 } // namespace
 
 TCellDelegate::TCellDelegate(TTableManager& manager, QObject* parent)
     : QStyledItemDelegate(parent)
     , manager_(manager) {}
+
+std::optional<TCellTextPlace> TCellDelegate::TextPlace(const QRect& rect, const TTableManager& manager,
+                                                       int row, int col) {
+    const TCell* cell = manager.FindCell(row, col);
+    if (!cell)
+        return std::nullopt;
+    const TCellDef& def = *cell->Def;
+    if (col == 0 && manager.IsParentLine(row) && def.CellType() == csSubSpec)
+        throw ETableManager(
+            "En subspec er ikke tilladt i den første kolonne\rhvis den følgende linies level er "
+            "større end liniens egen level");
+    if (def.CellType() == csSubSpec && (def.ButtonKind != 0 || def.ButtonPosition > 1))
+        throw ETableManager("Der opstod en ukendt fejl");
+    if (def.CellType() == csCheckBox && !(col == 0 && manager.IsParentLine(row)))
+        return std::nullopt;
+    TCellTextPlace place;
+    place.Font = TableFont(def.Font);
+    place.Flags = AlignFlags(def.Alignment) | Qt::TextExpandTabs | (def.WordWrap == 1 ? Qt::TextWordWrap : 0);
+    place.Text = QString::fromStdString(manager.GetCellText(*cell));
+    if (def.CellType() == csComboBox) {
+        const auto& values = def.DropDownValues;
+        place.Text = cell->ItemIndex >= 0 && cell->ItemIndex < static_cast<int>(values.size())
+                         ? QString::fromStdString(values[static_cast<std::size_t>(cell->ItemIndex)].Text)
+                         : QString();
+    }
+    const TTextInsets in = manager.TextInsets(row, col);
+    place.Rect = rect.adjusted(in.Left, 2, -in.Right, -2);
+    return place;
+}
 
 void TCellDelegate::PaintCell(QPainter* p, const QRect& rect, const TTableManager& manager, int row, int col,
                               const QPalette& palette) {
@@ -101,27 +141,16 @@ void TCellDelegate::PaintCell(QPainter* p, const QRect& rect, const TTableManage
     if (!cell)
         return;
     const TCellDef& def = *cell->Def;
+    const std::optional<TCellTextPlace> place = TextPlace(rect, manager, row, col);
     const TCellAttributes attr = manager.GetCellAttributes(row, col);
     p->save();
     if (!attr.LeaveBackground)
         p->fillRect(rect, TableColour(attr.Background, palette));
-    p->setFont(TableFont(def.Font));
     p->setPen(attr.LeaveTextColor ? palette.color(QPalette::HighlightedText)
                                   : TableColour(attr.TextColor, palette));
-    const QString text = QString::fromStdString(manager.GetCellText(*cell));
-    const int level = cell->Line->Level;
     if (col == 0 && manager.IsParentLine(row)) {
-        if (def.CellType() == csSubSpec)
-            throw ETableManager(
-                "En subspec er ikke tilladt i den første kolonne\rhvis den følgende linies level er "
-                "større end liniens egen level");
-        const int buttonX =
-            rect.left() + def.LeftMargin + (manager.AutoIndent ? tg::kIndentPerLevel * level : 0);
         const bool folded = row + 1 < manager.LineCount() && manager.Line(row + 1).Hidden;
-        PaintExpandButton(p, QPoint(buttonX, rect.top() + tg::kButtonTop), folded, cell->Enabled, palette);
-        QRect tr(buttonX + tg::kExpandTextOffset, rect.top() + 2, 0, rect.height() - 4);
-        tr.setRight(rect.right() - def.RightMargin);
-        DrawCellText(p, tr, def, text);
+        PaintExpandButton(p, ExpandButtonPos(rect, manager, row), folded, cell->Enabled, palette);
     } else if (def.CellType() == csCheckBox) {
         const TCellValue v = cell->Data.Get();
         const bool* on = std::get_if<bool>(&v);
@@ -134,30 +163,14 @@ void TCellDelegate::PaintCell(QPainter* p, const QRect& rect, const TTableManage
                                        rect.adjusted(def.LeftMargin, 0, -def.RightMargin, 0));
         if (cell->Data.HasData())
             QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p);
-    } else {
-        QRect r = rect;
-        if (col == 0 && level > 0 && manager.AutoIndentContent)
-            r.setLeft(r.left() + tg::kIndentPerLevel * level + 2);
-        r.adjust(def.LeftMargin, 2, -def.RightMargin, -2);
-        QString shown = text;
-        if (def.CellType() == csComboBox) {
-            const auto& values = def.DropDownValues;
-            shown = cell->ItemIndex >= 0 && cell->ItemIndex < static_cast<int>(values.size())
-                        ? QString::fromStdString(values[static_cast<std::size_t>(cell->ItemIndex)].Text)
-                        : QString();
-        }
-        if (def.CellType() == csSubSpec) {
-            if (def.ButtonKind != 0 || def.ButtonPosition > 1)
-                throw ETableManager("Der opstod en ukendt fejl");
-            const int bx = def.ButtonPosition == 0 ? r.left() : r.right() + 1 - tg::kDotButton;
-            PaintDotButton(p, QPoint(bx, rect.top() + tg::kButtonTop), cell->Enabled, palette);
-            if (def.ButtonPosition == 0)
-                r.setLeft(r.left() + tg::kDotButton);
-            else
-                r.setRight(r.right() - tg::kDotButton);
-            r.adjust(def.LeftMargin, 0, -def.RightMargin, 0);
-        }
-        DrawCellText(p, r, def, shown);
+    } else if (def.CellType() == csSubSpec) {
+        const QRect r = ContentRect(rect, manager, *cell, col);
+        const int bx = def.ButtonPosition == 0 ? r.left() : r.right() + 1 - tg::kDotButton;
+        PaintDotButton(p, QPoint(bx, rect.top() + tg::kButtonTop), cell->Enabled, palette);
+    }
+    if (place) {
+        p->setFont(place->Font);
+        p->drawText(place->Rect, place->Flags, place->Text);
     }
     p->restore();
 }

@@ -7,7 +7,7 @@
 
 namespace kursvang {
 
-QImage RenderDemoTable(const QSize& size) {
+void ShowDemoTable(const QSize& size, const std::function<void(QWidget&)>& look) {
     TTableManager manager;
     TOvcTableEx table;
     table.setAttribute(Qt::WA_DontShowOnScreen);
@@ -21,8 +21,13 @@ QImage RenderDemoTable(const QSize& size) {
     BuildDemoLines(manager, rows);
     table.SetActiveCell(2, 2);
     QApplication::processEvents();
-    const QImage image = table.grab().toImage();
+    look(table);
     table.SetTabMan(nullptr);
+}
+
+QImage RenderDemoTable(const QSize& size) {
+    QImage image;
+    ShowDemoTable(size, [&](QWidget& table) { image = table.grab().toImage(); });
     return image;
 }
 

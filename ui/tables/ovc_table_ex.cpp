@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <map>
 
@@ -106,6 +108,26 @@ void TOvcTableEx::SetTabMan(TTableManager* manager) {
     verticalHeader()->setDefaultSectionSize(manager_->DefaultLineHeight());
 }
 
+void TOvcTableEx::SetShowsAllColumns(bool on) {
+    showsAllColumns_ = on;
+    updateGeometry();
+}
+
+QSize TOvcTableEx::minimumSizeHint() const {
+    QSize hint = QTableView::minimumSizeHint();
+    if (!showsAllColumns_ || !manager_)
+        return hint;
+    // The columns at their least (a stretching one at its text's need), the
+    // frame, and room for the vertical scroll bar.
+    const std::vector<int> least = manager_->ComputeColumnWidths(0);
+    int width = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int c = 0; c < manager_->ColCount(); ++c)
+        if (!manager_->ColProperty(c).Hidden)
+            width += least[static_cast<std::size_t>(c)];
+    hint.setWidth(std::max(hint.width(), width));
+    return hint;
+}
+
 int TOvcTableEx::ClientWidth() const {
     return viewport()->width();
 }
@@ -181,6 +203,8 @@ void TOvcTableEx::LayoutChanged() {
     }
     if (manager_->LineCount() > 0)
         header_->SetHeight(manager_->Line(0).Height);
+    if (showsAllColumns_)
+        updateGeometry();
 }
 
 void TOvcTableEx::Repaint() {
@@ -258,9 +282,15 @@ void TOvcTableEx::keyPressEvent(QKeyEvent* event) {
         emit keyDown(event);
         if (event->isAccepted())
             return;
+        // F1: the owner's topic when it asks for it, else the program's help
+        // takes the key with the table's context (which may follow the row).
         if (event->key() == Qt::Key_F1) {
-            emit helpRequested(helpContext_);
-            event->accept();
+            if (isSignalConnected(QMetaMethod::fromSignal(&TOvcTableEx::helpRequested))) {
+                emit helpRequested(helpContext_);
+                event->accept();
+            } else {
+                event->ignore();
+            }
             return;
         }
         QTableView::keyPressEvent(event);

@@ -303,6 +303,7 @@ void TTableManager::ClearLines() {
 }
 
 void TTableManager::linesChanged() {
+    textWidthsDirty_ = true;
     if (!table_)
         return;
     if (allowRedraw_)
@@ -397,41 +398,98 @@ void TTableManager::SetColHidden(int col, bool hidden) {
 }
 
 std::vector<int> TTableManager::ComputeColumnWidths(int clientWidth) const {
+    // A fixed column grows to its texts; a stretching one takes its share of
+    // the rest, but never less than its texts need.
+    const auto fixedWidth = [](const TColProperty& p) { return std::max(p.Width, p.TextWidth); };
     int fixedSum = 0, weightSum = 0;
     for (const auto& p : colProps_) {
         if (p.Hidden)
             continue;
-        (p.Fixed ? fixedSum : weightSum) += p.Width;
+        (p.Fixed ? fixedSum : weightSum) += p.Fixed ? fixedWidth(p) : p.Width;
     }
     weightSum = std::max(weightSum, 1);
     std::vector<int> widths;
     widths.reserve(colProps_.size());
     for (const auto& p : colProps_) {
-        if (p.Fixed || p.Hidden) {
+        if (p.Hidden) {
             widths.push_back(p.Width);
+            continue;
+        }
+        if (p.Fixed) {
+            widths.push_back(fixedWidth(p));
             continue;
         }
         const long long share =
             static_cast<long long>(clientWidth - fixedSum - 1) * p.Width / weightSum; // cut toward zero
-        widths.push_back(std::max({static_cast<int>(share), p.MinWidth, 1}));
+        widths.push_back(std::max({static_cast<int>(share), p.MinWidth, p.TextWidth, 1}));
     }
     return widths;
+}
+
+TTextInsets TTableManager::TextInsets(int row, int col) const {
+    const TLine& line = Line(row);
+    const TCellDef& def = *line.Cells.at(static_cast<std::size_t>(col)).Def;
+    TTextInsets in{def.LeftMargin, def.RightMargin};
+    if (col == 0 && IsParentLine(row)) {
+        in.Left += (AutoIndent ? tg::kIndentPerLevel * line.Level : 0) + tg::kExpandTextOffset;
+        return in;
+    }
+    if (col == 0 && line.Level > 0 && AutoIndentContent)
+        in.Left += tg::kIndentPerLevel * line.Level + 2;
+    if (def.CellType() == csSubSpec) {
+        // The dot button takes its square at one side, and the text keeps
+        // its margins from the button as from the cell's edge.
+        (def.ButtonPosition == 0 ? in.Left : in.Right) += tg::kDotButton;
+        in.Left += def.LeftMargin;
+        in.Right += def.RightMargin;
+    }
+    return in;
+}
+
+int TTableManager::CellTextWidth(int row, int col, TTextMeasurer& measurer) const {
+    const TCell& cell = Line(row).Cells.at(static_cast<std::size_t>(col));
+    const TCellDef& def = *cell.Def;
+    if (def.CellType() == csCheckBox)
+        return 0;
+    static const std::string kNone;
+    const std::string* text = &cellText(cell);
+    if (def.CellType() == csComboBox) {
+        const auto& values = def.DropDownValues;
+        text = cell.ItemIndex >= 0 && cell.ItemIndex < static_cast<int>(values.size())
+                   ? &values[static_cast<std::size_t>(cell.ItemIndex)].Text
+                   : &kNone;
+    }
+    if (text->empty())
+        return 0;
+    const TTextInsets in = TextInsets(row, col);
+    const int gridLine = 1;
+    return in.Left + in.Right + gridLine + measurer.TextWidth(*text, def.Font, def.WordWrap == 1);
+}
+
+void TTableManager::fitColumnsToText(TTextMeasurer& measurer) {
+    for (auto& p : colProps_)
+        p.TextWidth = 0;
+    for (int r = 0; r < LineCount(); ++r) {
+        const int cols = std::min(colCount_, static_cast<int>(Line(r).Cells.size()));
+        for (int c = 0; c < cols; ++c) {
+            TColProperty& p = colProps_[static_cast<std::size_t>(c)];
+            p.TextWidth = std::max(p.TextWidth, CellTextWidth(r, c, measurer));
+        }
+    }
+    textWidthsDirty_ = false;
 }
 
 int TTableManager::ComputeRowHeight(int row, const std::vector<int>& colWidths,
                                     TTextMeasurer& measurer) const {
     const TLine& line = Line(row);
-    const bool parent = IsParentLine(row);
     int height = line.LineDef->Height;
     for (std::size_t c = 0; c < line.Cells.size(); ++c) {
         const TCell& cell = line.Cells[c];
         const TCellDef& def = *cell.Def;
         if (def.WordWrap != 1)
             continue;
-        int indent = def.LeftMargin + def.RightMargin;
-        if (c == 0 && parent)
-            indent += tg::kIndentPerLevel * line.Level + tg::kExpandButton;
-        const int width = (c < colWidths.size() ? colWidths[c] : 0) - indent - 1;
+        const TTextInsets in = TextInsets(row, static_cast<int>(c));
+        const int width = (c < colWidths.size() ? colWidths[c] : 0) - in.Left - in.Right - 1;
         const std::string& text = cellText(cell);
         const int h = measurer.TextHeight(text, def.Font, std::max(width, 1), def.Alignment, true) + 4 + 1;
         height = std::max(height, h);
@@ -445,6 +503,8 @@ void TTableManager::AdjustLayout() {
     if (wasOn)
         table_->SetUpdatesEnabled(false);
     const int client = table_->ClientWidth();
+    if (measurer_ && textWidthsDirty_)
+        fitColumnsToText(*measurer_);
     const std::vector<int> widths = ComputeColumnWidths(client);
     for (std::size_t c = 0; c < colProps_.size(); ++c)
         colProps_[c].ActualWidth = widths[c];
@@ -821,6 +881,7 @@ TEditOutcome TTableManager::CommitText(int row, int col, const std::string& text
     if (std::holds_alternative<std::int32_t>(old) && std::holds_alternative<double>(value))
         value = static_cast<std::int32_t>(std::get<double>(value));
     cell->Data.Set(value);
+    textWidthsDirty_ = true; // the next layout fits the column to the new text
     if (OnDoneEdit)
         OnDoneEdit(*this, *cell, row, col);
     return TEditOutcome::Stored;
@@ -850,6 +911,7 @@ TEditOutcome TTableManager::CommitComboIndex(int row, int col, int index) {
     if (changed)
         CellChange(row, col);
     cell->Data.Set(values[static_cast<std::size_t>(index)].Value);
+    textWidthsDirty_ = true;
     if (OnDoneEdit)
         OnDoneEdit(*this, *cell, row, col);
     return TEditOutcome::Stored;

@@ -1,6 +1,8 @@
 #include "kursvang/ui/tables/table_model.h"
 
 #include <QApplication>
+#include <QTextBoundaryFinder>
+#include <algorithm>
 #include <climits>
 
 namespace kursvang {
@@ -70,6 +72,49 @@ int TQtTextMeasurer::TextHeight(const std::string& text, const TCellFont& font, 
         return f.metrics.boundingRect(QRect(0, 0, width, INT_MAX / 4), flags, QString::fromStdString(text))
             .height();
     });
+}
+
+namespace {
+
+// The width of a text laid out on one line, as the painter lays it out.
+int LineWidth(const QFontMetrics& fm, const QString& text) {
+    return fm.boundingRect(QRect(0, 0, INT_MAX / 4, INT_MAX / 4), Qt::AlignLeft | Qt::TextExpandTabs, text)
+        .width();
+}
+
+} // namespace
+
+int TQtTextMeasurer::TextWidth(const std::string& text, const TCellFont& font, bool wordWrap) {
+    if (text.empty())
+        return 0;
+    Font& f = fontOf(font);
+    auto& kept = f.widths[wordWrap ? 1 : 0];
+    if (const auto it = kept.find(text); it != kept.end())
+        return it->second;
+    const QString t = QString::fromStdString(text);
+    int width = 0;
+    if (!wordWrap) {
+        width = LineWidth(f.metrics, t);
+    } else {
+        // The stretches between line-break chances, trailing spaces left
+        // out. A number is not broken: the chance after a separator between
+        // its digits ("1.250.000,75", "31-12-2016") is passed over, so the
+        // column takes the whole number.
+        const auto insideNumber = [&t](qsizetype at) {
+            return at >= 2 && at < t.size() && t[at].isDigit() && t[at - 2].isDigit() &&
+                   QStringLiteral(".,-/:").contains(t[at - 1]);
+        };
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, t);
+        qsizetype start = 0;
+        for (qsizetype end = breaks.toNextBoundary(); end > 0; end = breaks.toNextBoundary()) {
+            if (insideNumber(end))
+                continue;
+            width = std::max(width, LineWidth(f.metrics, t.mid(start, end - start).trimmed()));
+            start = end;
+        }
+    }
+    kept.emplace(text, width);
+    return width;
 }
 
 TTableModel::TTableModel(TTableManager& manager, QObject* parent)

@@ -3,6 +3,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/print/qt_printers.h"
 
@@ -20,12 +21,13 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
-#include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang::print {
 
@@ -344,7 +346,8 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
         return f;
     };
 
-    // Help topics of the controls; F1 shows the focused control's topic, else the form's.
+    // Help topics of the controls; F1 (the program's help) shows the focused control's topic, else the
+    // form's.
     for (const HeaderFooterPage& p : Pages) {
         const std::pair<QWidget*, int> topics[] = {
             {p.Lines[0], 4524}, {p.Lines[1], 4524},  {p.Lines[2], 4524}, {p.Adjustment, 4519},
@@ -352,21 +355,11 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
             {p.Codes, 4511},    {p.Width, 4516},     {p.Shades, 4517},   {p.Color, 4518},
             {p.Text, 4515},     {p.Grid, 4523}};
         for (const auto& [w, topic] : topics) {
-            w->setProperty("helpContext", topic);
+            SetHelpContext(w, topic);
         }
     }
-    BtnCopy->setProperty("helpContext", 4512);
-    CbHeaderMargin->setProperty("helpContext", 4525);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [this] {
-        for (QWidget* w = focusWidget(); w && w != this; w = w->parentWidget()) {
-            if (int topic = w->property("helpContext").toInt(); topic != 0) {
-                ShowHelpContext(topic);
-                return;
-            }
-        }
-        ShowHelpContext(HelpContext);
-    });
+    SetHelpContext(BtnCopy, 4512);
+    SetHelpContext(CbHeaderMargin, 4525);
 
     if (!dlg.ShowHeaderInMargin) {
         MarginPanel->hide();
@@ -406,7 +399,13 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
     p.Grid->setObjectName("SgPrtCells" + suffix);
     p.Grid->setHorizontalHeaderLabels({"Kolonne 1", "Kolonne 2", "Kolonne 3"});
     p.Grid->setVerticalHeaderLabels({"Linie 1", "Linie 2", "Linie 3"});
-    p.Grid->verticalHeader()->setFixedWidth(50);
+    // The line headings take 50 pixels, or what the current one needs in bold.
+    QFont bold = p.Grid->verticalHeader()->font();
+    bold.setBold(true);
+    const int headings =
+        std::max(50, QFontMetrics(bold).horizontalAdvance(QStringLiteral("Linie 3")) +
+                         2 * p.Grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, p.Grid) + 2);
+    p.Grid->verticalHeader()->setFixedWidth(headings);
     p.Grid->setColumnWidth(0, 97);
     p.Grid->setColumnWidth(1, 148);
     p.Grid->setColumnWidth(2, 91);
@@ -414,7 +413,7 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
     p.Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     p.Grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     p.Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    p.Grid->setFixedSize(50 + 97 + 148 + 91 + 4,
+    p.Grid->setFixedSize(headings + 97 + 148 + 91 + 4,
                          p.Grid->horizontalHeader()->sizeHint().height() + 3 * 30 + 4);
     for (int r = 0; r < 3; ++r) {
         p.Grid->setRowHeight(r, 30);
@@ -430,11 +429,20 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
     p.Grid->setCurrentCell(0, 0);
     connect(p.Grid, &QTableWidget::itemSelectionChanged, this, [this, tab] { GridSelectionChanged(tab); });
     connect(p.Grid, &QTableWidget::currentCellChanged, this, [this, tab] { GridSelectionChanged(tab); });
-    top->addWidget(p.Grid);
+    top->addWidget(p.Grid, 0, Qt::AlignTop);
+    // Each line's box stands beside its grid line: the caption takes the
+    // height of the grid's frame and headings, each box that of a line.
     auto* lines = new QVBoxLayout;
-    lines->addWidget(new QLabel("Vis linie", page));
+    lines->setSpacing(0);
+    lines->setContentsMargins(0, 0, 0, 0);
+    const int frame = (p.Grid->height() - p.Grid->horizontalHeader()->sizeHint().height() - 3 * 30) / 2;
+    auto* caption = new QLabel("Vis linie", page);
+    caption->setFixedHeight(frame + p.Grid->horizontalHeader()->sizeHint().height());
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lines->addWidget(caption);
     for (int i = 0; i < 3; ++i) {
         auto* box = new QCheckBox(page);
+        box->setFixedHeight(30);
         box->setObjectName(QString("CbLine%1").arg(i + 1) + suffix);
         box->setChecked(true);
         connect(box, &QCheckBox::toggled, this, [this, tab, i](bool on) {

@@ -50,8 +50,10 @@ TfRegDBInfo::TfRegDBInfo(QWidget* parent)
     ValueList = new QTreeWidget(Splitter);
     ValueList->setRootIsDecorated(false);
     ValueList->setHeaderLabels({QStringLiteral("Navn"), QStringLiteral("Værdi")});
-    ValueList->setColumnWidth(0, 100);
-    ValueList->header()->setStretchLastSection(true);
+    // Names and values take the width they need; a long value scrolls sideways.
+    ValueList->header()->setStretchLastSection(false);
+    ValueList->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ValueList->header()->setMinimumSectionSize(100);
     ValueList->setSelectionBehavior(QAbstractItemView::SelectRows);
     ValueList->setAlternatingRowColors(true);
     Splitter->addWidget(TreePanel);

@@ -20,6 +20,7 @@ void ShowSysInfo(QWidget* owner, const std::string& systemFolder) {
     Guarded(owner, [&] {
         TSystemInfo info;
         info.SystemFolder = systemFolder;
+        info.HelpContext = 1047;
         info.Execute(owner);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/system_info.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/services/update/version_kontrol.h"
 
@@ -79,7 +80,8 @@ TfrmUpdateVelkar::TfrmUpdateVelkar(QWidget* parent)
     layout->addLayout(row);
     connect(bnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(bnAnnuller, &QPushButton::clicked, this, &QDialog::reject);
-    connect(bnHjaelp, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpContext); });
+    SetHelpContext(this, kHelpContext);
+    connect(bnHjaelp, &QPushButton::clicked, this, [this] { ShowHelpFor(this); });
     fixFrame(this);
 }
 

@@ -88,10 +88,13 @@ void PriceUpdateController::Post(int kind, int value) {
         this, [this, kind, value] { emit Message(kind, value); }, Qt::QueuedConnection);
 }
 
-std::string GetFaqLink() {
+std::string GetFaqLink(const std::function<bool()>& stopRequested) {
     try {
         const std::string folder = (std::filesystem::path(ProgramFolder()) / "XMLStamdata").string();
-        return FetchFaqLink(KursServerBase(), folder, "OstrimVaerdipapir2016", GetVersionNumber());
+        TDownloadThread::Options options;
+        options.caFile = TrustedCertificatesFile();
+        options.stopRequested = stopRequested;
+        return FetchFaqLink(KursServerBase(), folder, "OstrimVaerdipapir2016", GetVersionNumber(), options);
     } catch (const std::exception& e) {
         CurrentUserInterface().Log(std::string("Hjælpelinket kunne ikke hentes: ") + e.what());
         return {};

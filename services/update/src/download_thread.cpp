@@ -38,6 +38,22 @@ bool TOnlineCtrl::Disconnect(bool /*ask*/) {
     return true;
 }
 
+std::string CheckedBody(const HttpRequest& request, HttpResponse&& response) {
+    if (response.initFailed) {
+        throw WinNetException();
+    }
+    if (!response.opened) {
+        throw CannotOpenURLException(request.url);
+    }
+    if (response.status != 200 && response.status != 302) {
+        throw HttpErrorException(response.statusText);
+    }
+    if (!response.complete) {
+        throw TransferErrorException(TransferFailureText(request, response));
+    }
+    return std::move(response.body);
+}
+
 TDownloadThread::TDownloadThread(std::string url, std::string fileName, ProgressHandler onProgress,
                                  ErrorHandler onError)
     : TDownloadThread(std::move(url), std::move(fileName), std::move(onProgress), std::move(onError),
@@ -87,6 +103,8 @@ std::string TDownloadThread::fetch() {
     request.url = url_;
     request.agent = options_.agent;
     request.limits = options_.limits;
+    request.caFile = options_.caFile;
+    request.stopRequested = options_.stopRequested;
     int last = 1; // the first report comes at 2
     if (progress_) {
         request.onBlock = [this, &last](std::int64_t received, std::int64_t contentLength) {
@@ -105,17 +123,7 @@ std::string TDownloadThread::fetch() {
             }
         };
     }
-    HttpResponse response = HttpGet(request);
-    if (response.initFailed) {
-        throw WinNetException();
-    }
-    if (!response.opened) {
-        throw CannotOpenURLException(url_);
-    }
-    if (!response.Accepted()) {
-        throw HttpErrorException(response.statusText);
-    }
-    return std::move(response.body);
+    return CheckedBody(request, HttpGet(request));
 }
 
 void TDownloadThread::execute() {

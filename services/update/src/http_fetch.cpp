@@ -23,6 +23,13 @@ struct Transfer {
 std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    t->response->received += static_cast<std::int64_t>(bytes);
+    const std::int64_t cap = t->request->limits.maxBytes;
+    if (cap > 0 && static_cast<std::int64_t>(t->response->body.size() + bytes) > cap) {
+        // Not one byte more is kept: the transfer ends here.
+        t->response->tooLarge = true;
+        return 0;
+    }
     if (t->response->contentLength < 0) {
         curl_off_t length = -1;
         if (curl_easy_getinfo(t->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
@@ -119,6 +126,16 @@ HttpResponse HttpGet(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.limits.lowSpeedTime.count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limits.total.count()));
+    if (request.limits.maxBytes > 0) {
+        curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.limits.maxBytes));
+    }
+    // Certificates and host names are checked (libcurl's defaults, stated here).
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!request.caFile.empty()) {
+        curl_easy_setopt(c, CURLOPT_CAINFO, request.caFile.c_str());
+        curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &onWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &onProgress);
@@ -135,10 +152,35 @@ HttpResponse HttpGet(const HttpRequest& request) {
         response.statusText = std::to_string(status);
     }
     response.complete = result == CURLE_OK;
+    response.tooLarge = response.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
+    response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
     if (result != CURLE_OK) {
         response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
     }
     return response;
+}
+
+std::string SecondsText(std::chrono::milliseconds time) {
+    const long long ms = time.count();
+    std::string text = std::to_string(ms / 1000);
+    if (ms % 1000 != 0) {
+        text += "," + std::to_string(ms % 1000 / 100);
+    }
+    return text + (ms == 1000 ? " sekund" : " sekunder");
+}
+
+std::string TransferFailureText(const HttpRequest& request, const HttpResponse& response) {
+    if (response.tooLarge) {
+        return request.url + " er større end de " + std::to_string(request.limits.maxBytes) +
+               " bytes, der ventes; overførslen blev afbrudt efter " + std::to_string(response.received) +
+               " bytes";
+    }
+    if (response.timedOut) {
+        return request.url + " blev ikke hentet inden for tidsgrænsen på " +
+               SecondsText(request.limits.total) + " (" + response.error + ")";
+    }
+    return request.url + " blev ikke hentet helt: " +
+           (response.error.empty() ? std::string("overførslen sluttede for tidligt") : response.error);
 }
 
 } // namespace kursvang

@@ -7,17 +7,16 @@
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/services/update/download_thread.h"
 #include "kursvang/services/update/kurs_data_log.h"
+#include "kursvang/services/update/price_set.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 namespace kursvang {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr const char* kStagingPrefix = ".kursopdatering-";
 
 struct PriceFile {
     const char* local;
@@ -65,48 +64,10 @@ int ReadLocalVersionFile(const fs::path& path, TKursopdateringInfo& info, bool& 
     return ReadKursopdateringXml(path.string(), ok, info);
 }
 
-void writeWithCrLf(const fs::path& path, const std::string& body) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(body.data(), static_cast<std::streamsize>(body.size()));
-    out.write("\r\n", 2);
-    out.close();
-    if (!out) {
-        throw Exception("Filen " + path.string() + " kan ikke skrives");
-    }
+// A fetched file as it is stored: its bytes and CR LF.
+std::string withCrLf(const std::string& body) {
+    return body + "\r\n";
 }
-
-// A staging folder left by a run that was killed is of no use to anyone.
-void removeLeftoverStaging(const fs::path& folder) {
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename().string().rfind(kStagingPrefix, 0) == 0) {
-            std::error_code ignored;
-            fs::remove_all(it->path(), ignored);
-        }
-    }
-}
-
-class StagingFolder {
-public:
-    explicit StagingFolder(const fs::path& folder) {
-        fs::create_directories(folder);
-        std::string pattern = (folder / (std::string(kStagingPrefix) + "XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw Exception("Kan ikke oprette bibliotek: " + pattern);
-        }
-        path_ = pattern;
-    }
-    ~StagingFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
 
 } // namespace
 
@@ -160,12 +121,27 @@ std::string KursServerBase() {
     return ReadAppStr(0, "Server", "KursServer", "");
 }
 
+std::string TrustedCertificatesFile() {
+    return ReadAppStr(0, "Server", "Certifikater", "");
+}
+
 PriceUpdateSettings PriceUpdateSettings::FromProgramSettings() {
     PriceUpdateSettings settings;
     settings.serverBase = KursServerBase();
     settings.downloadKurser = ReadAppBool(0, "DefaultSetting", "DownloadKurser", true);
     settings.folder = (fs::path(ProgramFolder()) / "XMLStamdata").string();
     settings.agent = ApplicationTitle();
+    settings.caFile = TrustedCertificatesFile();
+    // Settings below 1 fall back to the defaults: a limit of nothing would end every run at once.
+    auto positive = [](const char* name, std::int64_t def) {
+        const std::int64_t value = ReadAppInt(0, "Server", name, static_cast<std::int32_t>(def));
+        return value > 0 ? value : def;
+    };
+    settings.minFileTime =
+        std::chrono::seconds(positive("DownloadMinSekunder", settings.minFileTime.count() / 1000));
+    settings.minBytesPerSecond = positive("DownloadMinBytesPrSekund", settings.minBytesPerSecond);
+    settings.runTime =
+        std::chrono::seconds(positive("KursopdateringMaxSekunder", settings.runTime.count() / 1000));
     return settings;
 }
 
@@ -193,46 +169,64 @@ void PriceUpdateRun::rebuild(const std::string& folder) {
     }
 }
 
+std::string PriceUpdateRun::fetch(const std::string& remote, std::int64_t maxBytes,
+                                  std::int64_t announcedSize) {
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(runDeadline_ - steady_clock::now());
+    if (left <= milliseconds(0)) {
+        throw Exception("Kursopdateringen blev ikke færdig inden for " + SecondsText(settings_.runTime));
+    }
+    // A file may take the time its size needs at a slow line, at least a
+    // minute; never longer than the run has left.
+    const milliseconds sized(announcedSize / std::max<std::int64_t>(settings_.minBytesPerSecond, 1) * 1000);
+    const milliseconds own = std::max(settings_.minFileTime, sized);
+    HttpRequest request;
+    request.url = JoinUrl(settings_.serverBase, std::string(kRemotePath) + remote);
+    request.agent = settings_.agent;
+    request.caFile = settings_.caFile;
+    request.limits = settings_.limits;
+    request.limits.total = std::min(own, left);
+    request.limits.maxBytes = maxBytes;
+    request.stopRequested = [this] { return stopRequested(); };
+    HttpResponse response = HttpGet(request);
+    bytesReceived_ += response.received;
+    if (response.aborted) {
+        throw Exception("Kursopdateringen blev afbrudt");
+    }
+    if (response.timedOut && left <= own) {
+        throw Exception("Kursopdateringen blev ikke færdig inden for " + SecondsText(settings_.runTime) +
+                        ": " + TransferFailureText(request, response));
+    }
+    return CheckedBody(request, std::move(response));
+}
+
 void PriceUpdateRun::Execute() {
     KursDataLog history;
     bool donePosted = false;
     bool loadTried = false;
+    runDeadline_ = std::chrono::steady_clock::now() + settings_.runTime;
     const fs::path folder(settings_.folder);
-    const fs::path versionFile = folder / kPriceVersionFile;
-
-    // Fetches one remote file whole, or raises with the download texts.
-    auto fetch = [this](const std::string& remote) {
-        HttpRequest request;
-        request.url = JoinUrl(settings_.serverBase, std::string(kRemotePath) + remote);
-        request.agent = settings_.agent;
-        request.limits = settings_.limits;
-        request.stopRequested = [this] { return stopRequested(); };
-        HttpResponse response = HttpGet(request);
-        if (response.aborted) {
-            throw Exception("Kursopdateringen blev afbrudt");
-        }
-        if (response.initFailed) {
-            throw WinNetException();
-        }
-        if (!response.opened) {
-            throw CannotOpenURLException(request.url);
-        }
-        if (!response.Accepted()) {
-            throw HttpErrorException(response.statusText);
-        }
-        return std::move(response.body);
-    };
 
     try {
         history.Load();
         log("LocalStamdataDir: " + folder.string());
+        // Another program sharing the folder may be updating it: its set is
+        // not touched, and the prices on disk are loaded as they stand.
+        PriceFolderLock hold(folder);
+        if (!hold.Busy()) {
+            RemoveStalePriceSets(folder);
+        }
+        const fs::path active = ActivePriceSetFolder(folder.string());
+        const fs::path versionFile = active / kPriceVersionFile;
         log("LocalStamDataVersionFil: " + versionFile.string());
-        removeLeftoverStaging(folder);
 
-        if (!settings_.downloadKurser || settings_.serverBase.empty()) {
+        if (!settings_.downloadKurser || settings_.serverBase.empty() || hold.Busy()) {
+            if (hold.Busy()) {
+                history.Add("En anden kursopdatering kører; kurserne indlæses, som de er");
+            }
             postPair(ksOpretterIndex, 95);
             loadTried = true;
-            rebuild(folder.string());
+            rebuild(active.string());
             postPair(ksKursdataKlar, 100);
         } else {
             TKursopdateringInfo info;
@@ -251,16 +245,17 @@ void PriceUpdateRun::Execute() {
             if (verLocal == kMagicLocalVersion) {
                 postPair(ksOpretterIndex, 95);
                 loadTried = true;
-                rebuild(folder.string());
+                rebuild(active.string());
                 postPair(ksKursdataKlar, 100);
                 post(kPostDone, 0);
                 donePosted = true;
             } else {
                 post(kPostStatus, ksTjekkerVersion);
                 history.Add("version.xml downloades og gemmes lokalt");
-                StagingFolder staging(folder);
-                const fs::path newVersionFile = staging.path() / kPriceVersionFile;
-                writeWithCrLf(newVersionFile, fetch(kPriceVersionFile));
+                NewPriceSet set(folder);
+                const fs::path newVersionFile = set.Path() / kPriceVersionFile;
+                set.Write(kPriceVersionFile,
+                          withCrLf(fetch(kPriceVersionFile, HttpLimits::kSmallFileBytes, 0)));
                 history.Add("Forsøger at downloade versionsoplysninger");
                 TKursopdateringInfo server = info;
                 bool ok = false;
@@ -268,10 +263,16 @@ void PriceUpdateRun::Execute() {
                 if (!ok) {
                     throw Exception("Versionsfilen fra kursserveren kan ikke læses");
                 }
+                for (const PriceFile& file : kPriceFiles) {
+                    if (server.*file.size < 0) {
+                        throw Exception("Versionsfilen fra kursserveren angiver en negativ størrelse for " +
+                                        std::string(file.local));
+                    }
+                }
 
                 bool download = verLocal != verServer;
                 for (const PriceFile& file : kPriceFiles) {
-                    if (LocalFileSize(folder / file.local) != server.*file.size + 2) {
+                    if (LocalFileSize(active / file.local) != server.*file.size + 2) {
                         download = true;
                     }
                 }
@@ -279,31 +280,30 @@ void PriceUpdateRun::Execute() {
                 if (download) {
                     for (const PriceFile& file : kPriceFiles) {
                         postPair(file.status, file.progress);
-                        const std::string body = fetch(file.remote);
-                        if (static_cast<std::int64_t>(body.size()) != server.*file.size) {
+                        const std::int64_t announced = server.*file.size;
+                        // Cut off as soon as it passes what Version.xml announces (and a line end).
+                        const std::string body = fetch(file.remote, announced + 2, announced);
+                        if (static_cast<std::int64_t>(body.size()) != announced) {
                             throw Exception(std::string(file.remote) + " fra kursserveren fylder " +
                                             std::to_string(body.size()) + " bytes, men Version.xml angiver " +
-                                            std::to_string(server.*file.size));
+                                            std::to_string(announced));
                         }
-                        writeWithCrLf(staging.path() / file.local, body);
+                        set.Write(file.local, withCrLf(body));
                     }
                     postPair(ksOpretterIndex, 95);
-                    // The new set is loaded from the staging folder, checked against its
-                    // own Version.xml, before a single old file is replaced.
-                    rebuild(staging.path().string());
+                    // The new set is loaded (and every record checked) in its own
+                    // folder, against its own Version.xml, before it becomes current.
+                    rebuild(set.Path().string());
                     loadTried = true;
-                    for (const PriceFile& file : kPriceFiles) {
-                        fs::rename(staging.path() / file.local, folder / file.local);
-                    }
-                    // Last: until here the old version makes the next run try again.
-                    fs::rename(newVersionFile, versionFile);
+                    set.Install(settings_.onInstallStep);
                     updated_ = true;
                     postPair(ksKursdataKlar, 100);
                 } else {
+                    // The same set: its descriptor is replaced whole by the server's.
                     fs::rename(newVersionFile, versionFile);
                     postPair(ksOpretterIndex, 95);
                     loadTried = true;
-                    rebuild(folder.string());
+                    rebuild(active.string());
                     postPair(ksKursdataKlar, 100);
                 }
             }
@@ -315,7 +315,7 @@ void PriceUpdateRun::Execute() {
         // the last run's prices.
         if (!loadTried && !stopRequested()) {
             postPair(ksOpretterIndex, 95);
-            if (!database_.LoadFrom(folder.string())) {
+            if (!database_.LoadFrom(ActivePriceSetFolder(folder.string()))) {
                 history.Add(database_.LastError());
             }
         }

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/system_info.h"
+#include "kursvang/services/update/price_update.h"
 
 #include <array>
 #include <cmath>
@@ -90,6 +91,7 @@ int CompareProgramVersions(const std::string& a, const std::string& b) {
 VersionCheckSettings VersionCheckSettings::FromProgramSettings() {
     VersionCheckSettings settings;
     settings.serverBase = ReadAppStr(0, "Server", "VersionServer", "");
+    settings.caFile = TrustedCertificatesFile();
     return settings;
 }
 
@@ -114,6 +116,7 @@ std::string TVersionKontrol::fetchVersionXml() const {
     request.url = url;
     request.agent = settings_.agent;
     request.limits = settings_.limits;
+    request.caFile = settings_.caFile;
     HttpResponse response = HttpGet(request);
     online.Disconnect(false);
     if (response.initFailed) {
@@ -122,8 +125,11 @@ std::string TVersionKontrol::fetchVersionXml() const {
     if (!response.opened) {
         throw Exception("Cannot open URL " + url);
     }
-    if (!response.Accepted()) {
+    if (response.status != 200 && response.status != 302) {
         throw Exception("HTTP server returned error " + response.statusText);
+    }
+    if (!response.complete) {
+        throw Exception(TransferFailureText(request, response));
     }
     return std::move(response.body);
 }

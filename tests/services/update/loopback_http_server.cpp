@@ -1,5 +1,6 @@
 #include "loopback_http_server.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
@@ -203,12 +204,41 @@ void LoopbackHttpServer::serve(int fd) {
         head += name + ": " + value + "\r\n";
     }
     if (!answer.noContentLength) {
-        head += "Content-Length: " + std::to_string(answer.body.size() + answer.extraLength) + "\r\n";
+        head += "Content-Length: " + std::to_string(answer.body.size() + answer.filler + answer.extraLength) +
+                "\r\n";
     }
     head += "Connection: close\r\n\r\n";
     const std::size_t sent =
         answer.cutAfter ? std::min(*answer.cutAfter, answer.body.size()) : answer.body.size();
-    if (sendAll(fd, head.data(), head.size()) && sendAll(fd, answer.body.data(), sent) && answer.stall) {
+    // The body, then the filler, in portions: whole, or trickled.
+    auto sendBody = [&]() {
+        std::string filler;
+        std::uint64_t fillerLeft = answer.filler;
+        std::size_t at = 0;
+        const std::size_t portion =
+            answer.trickle.count() > 0 ? std::max<std::size_t>(answer.trickleBytes, 1) : std::size_t{1} << 16;
+        while (at < sent || fillerLeft > 0) {
+            bool ok = true;
+            if (at < sent) {
+                const std::size_t n = std::min(portion, sent - at);
+                ok = sendAll(fd, answer.body.data() + at, n);
+                at += n;
+            } else {
+                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(portion, fillerLeft));
+                filler.assign(n, 'F');
+                ok = sendAll(fd, filler.data(), n);
+                fillerLeft -= n;
+            }
+            if (!ok || stopping_.load()) {
+                return false;
+            }
+            if (answer.trickle.count() > 0 && waitStop(answer.trickle)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (sendAll(fd, head.data(), head.size()) && sendBody() && answer.stall) {
         waitStop(std::chrono::milliseconds(-1));
     }
     ::shutdown(fd, SHUT_RDWR);

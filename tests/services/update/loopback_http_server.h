@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,13 @@ struct LoopbackAnswer {
     bool stall = false;
     // Accepts the request and never answers.
     bool noAnswer = false;
+    // After the body, this many more bytes, made as they are sent (a huge
+    // body without holding it); counted in Content-Length.
+    std::uint64_t filler = 0;
+    // The body (and filler) is sent trickleBytes at a time, one portion per
+    // trickle interval.
+    std::chrono::milliseconds trickle{0};
+    std::size_t trickleBytes = 2;
 };
 
 class LoopbackHttpServer {

@@ -95,11 +95,16 @@ TEST(DownloadThread, FailuresWriteNoFileAndReachTheErrorHandler) {
     struct Row {
         std::string url, error;
     };
+    // A body cut short is reported in the transfer library's words, not as
+    // the status "200" it came with.
     const Row rows[] = {
         {server.BaseUrl() + "/missing", "HTTP server returned error: 404"},
         {server.BaseUrl() + "/server-error", "HTTP server returned error: 500"},
-        {server.BaseUrl() + "/short", "HTTP server returned error: 200"},
-        {server.BaseUrl() + "/dropped", "HTTP server returned error: 200"},
+        {server.BaseUrl() + "/short",
+         server.BaseUrl() + "/short blev ikke hentet helt: transfer closed with 10 bytes remaining to read"},
+        {server.BaseUrl() + "/dropped",
+         server.BaseUrl() +
+             "/dropped blev ikke hentet helt: transfer closed with 3500 bytes remaining to read"},
         {closed, "Cannot open URL " + closed},
     };
     for (const Row& row : rows) {
@@ -110,6 +115,32 @@ TEST(DownloadThread, FailuresWriteNoFileAndReachTheErrorHandler) {
         ASSERT_EQ(outcome.errors.size(), 1u) << row.url;
         EXPECT_EQ(outcome.errors.front(), row.error);
         EXPECT_EQ(test::ReadBytes(file), "old") << row.url << ": a failed download keeps the file";
+    }
+}
+
+// A body larger than the cap is cut off at once, announced or not, and
+// nothing is written.
+TEST(DownloadThread, ABodyPastTheCapIsCutOffEarly) {
+    LoopbackHttpServer server;
+    server.Answer("/announced", {.body = std::string(1 << 20, 'a')});
+    server.Answer("/unannounced", {.body = std::string(1 << 20, 'b'), .noContentLength = true});
+    for (const char* path : {"/announced", "/unannounced"}) {
+        TempFolder temp;
+        auto options = testOptions();
+        options.limits.maxBytes = 4096;
+        HttpRequest request;
+        request.url = server.BaseUrl() + path;
+        request.limits = options.limits;
+        const HttpResponse response = HttpGet(request);
+        EXPECT_TRUE(response.tooLarge) << path;
+        EXPECT_FALSE(response.complete) << path;
+        // What arrived before the cut: at most one of the library's buffers.
+        EXPECT_LE(response.received, 4096 + 65536) << path;
+        const Outcome outcome = download(server.BaseUrl() + path, temp.path / "f", false, options);
+        ASSERT_EQ(outcome.errors.size(), 1u) << path;
+        EXPECT_NE(outcome.errors.front().find("er større end de 4096 bytes"), std::string::npos)
+            << outcome.errors.front();
+        EXPECT_FALSE(fs::exists(temp.path / "f")) << path;
     }
 }
 

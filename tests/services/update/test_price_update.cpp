@@ -8,6 +8,7 @@
 #include "settings_test_env.h"
 #include "update_test_support.h"
 
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <map>
@@ -70,6 +71,38 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
             entry.is_directory() ? std::string("<folder>") : test::ReadBytes(entry.path());
     }
     return files;
+}
+
+// The price files (the six and Version.xml) among a folder's entries.
+std::map<std::string, std::string> PriceFilesOf(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (auto& [name, bytes] : Snapshot(folder)) {
+        if (name == "Version.xml" ||
+            std::find(kLocalNames.begin(), kLocalNames.end(), name) != kLocalNames.end()) {
+            files[name] = bytes;
+        }
+    }
+    return files;
+}
+
+// The set the price database reads now.
+std::map<std::string, std::string> CurrentSet(const fs::path& folder) {
+    return PriceFilesOf(ActivePriceSetFolder(folder.string()));
+}
+
+// What a run left beside the price files, the link, its current set and the
+// update's lock file: nothing, when all went as it should.
+std::vector<std::string> Leftovers(const fs::path& folder) {
+    const fs::path active = ActivePriceSetFolder(folder.string());
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : Snapshot(folder)) {
+        const bool known = PriceFilesOf(folder).count(name) > 0 || name == "aktuelt" ||
+                           name == ".kursopdatering.lock" || folder / name == active;
+        if (!known) {
+            left.push_back(name);
+        }
+    }
+    return left;
 }
 
 std::map<std::string, std::string> DownloadForm(const PriceSet& set) {
@@ -261,9 +294,12 @@ TEST_P(PriceUpdateScenario, RequestsPostsFilesAndPrices) {
     }
     EXPECT_EQ(sink.Taken(), s.posts);
 
-    // Files afterwards, byte for byte, and nothing else in the folder.
+    // The current set afterwards, byte for byte, and nothing else left; the
+    // files an installation put beside the link are never touched.
     const auto expectedFiles = s.files == After::New ? DownloadForm(server) : local;
-    EXPECT_EQ(Snapshot(folder), expectedFiles);
+    EXPECT_EQ(CurrentSet(folder), expectedFiles);
+    EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
+    EXPECT_EQ(PriceFilesOf(folder), local);
     EXPECT_EQ(database.loaded, SixOf(s.loaded == After::New ? DownloadForm(server) : local));
 
     const std::string newest = ReadStrFromRegDB(0, GetRegDBPath("KursDataLog"), "01", "");
@@ -321,7 +357,8 @@ TEST(PriceUpdate, AFailedRunOnAFreshInstallLeavesNothingAndReportsTheError) {
     RecordingDatabase database;
     PriceUpdateRun(settings, sink, database).Execute();
     EXPECT_EQ(sink.Taken(), FailedAfter({{2, 4}}));
-    EXPECT_TRUE(Snapshot(folder).empty());
+    EXPECT_TRUE(CurrentSet(folder).empty());
+    EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
     EXPECT_TRUE(database.loaded.empty());
 }
 
@@ -407,7 +444,8 @@ TEST(PriceUpdateThread, ClosingDuringAStalledDownloadReturnsQuicklyAndPostsNothi
     }
     EXPECT_LT(closing, std::chrono::seconds(5));
     EXPECT_EQ(sink.Taken(), (Posts{{2, 4}, {2, 5}, {3, 0}}));
-    EXPECT_EQ(Snapshot(folder), DownloadForm(older));
+    EXPECT_EQ(CurrentSet(folder), DownloadForm(older));
+    EXPECT_EQ(Leftovers(folder), std::vector<std::string>{});
     EXPECT_EQ(database.loads, 0);
 }
 

@@ -3,8 +3,8 @@
 // answers, and a failed run keeps them.
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/services/update/price_update.h"
-#include "kursvang/tools/price_files.h"
 #include "loopback_http_server.h"
+#include "served_price_set.h"
 #include "settings_test_env.h"
 #include "update_test_support.h"
 
@@ -17,41 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::LoopbackHttpServer;
 
-const std::string kRemote = "/vaerdipapir/kursopdatering3/";
-
-std::string bytes(const std::vector<std::uint8_t>& data) {
-    return {data.begin(), data.end()};
-}
-
-struct ServedSet {
-    tools::PriceDatabase db;
-    std::map<std::string, std::string> remote; // remote name -> body
-
-    explicit ServedSet(std::uint32_t seed, int version) {
-        db = tools::MakeSyntheticPrices(6, 4, seed);
-        db.CurrentVersion = version;
-        remote["aktie.txt"] = bytes(tools::IndexFileBytes(db.Aktier));
-        remote["obl.txt"] = bytes(tools::IndexFileBytes(db.Obligationer));
-        remote["valuta.txt"] = bytes(tools::IndexFileBytes(db.Valutaer));
-        remote["aktiedata.txt"] = bytes(tools::PapirDataBytes(db.Aktier));
-        remote["obldata.txt"] = bytes(tools::PapirDataBytes(db.Obligationer));
-        remote["valutadata.txt"] = bytes(tools::ValutaDataBytes(db.Valutaer));
-        remote["Version.xml"] = "<Kursopdatering><CurrentVersion>" + std::to_string(version) +
-                                "</CurrentVersion><BeginId>200912</BeginId><EndId>201701</EndId>" +
-                                size("SizeAktie", "aktie.txt") + size("SizeObl", "obl.txt") +
-                                size("SizeValuta", "valuta.txt") + size("SizeAktieData", "aktiedata.txt") +
-                                size("SizeOblData", "obldata.txt") +
-                                size("SizeValutaData", "valutadata.txt") + "</Kursopdatering>";
-    }
-    std::string size(const std::string& element, const std::string& file) {
-        return "<" + element + ">" + std::to_string(remote[file].size()) + "</" + element + ">";
-    }
-    void Serve(LoopbackHttpServer& server) const {
-        for (const auto& [name, body] : remote) {
-            server.Answer(kRemote + name, {.body = body});
-        }
-    }
-};
+using ServedSet = test::ServedPriceSet;
 
 class NullSink final : public PriceUpdateSink {
 public:

@@ -31,6 +31,24 @@ kursvang_add_test(NAME test_price_update_database
     LIBS update_test_support services_update model price_files
     LABEL services)
 target_include_directories(test_price_update_database PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+kursvang_add_test(NAME test_price_update_faults
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_price_update_faults.cpp
+    LIBS update_test_support services_update model price_files
+    LABEL services)
+target_include_directories(test_price_update_faults PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+kursvang_add_test(NAME test_https
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_https.cpp
+    LIBS update_test_support services_update model
+    LABEL services)
+target_include_directories(test_https PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+target_compile_definitions(test_https PRIVATE TLS_SERVER_SCRIPT="${CMAKE_CURRENT_LIST_DIR}/tls_server.py")
+if(TARGET ui)
+    kursvang_add_test(NAME test_update_in_window
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_update_in_window.cpp
+        LIBS update_test_support ui price_files
+        LABEL services QT)
+    target_include_directories(test_update_in_window PRIVATE ${CMAKE_SOURCE_DIR}/tests/foundation)
+endif()
 if(KURSVANG_TSAN)
     set_tests_properties(test_update_windows PROPERTIES ENVIRONMENT
         "QT_QPA_PLATFORM=offscreen;TSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/qt-tsan.supp")

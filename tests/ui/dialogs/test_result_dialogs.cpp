@@ -293,7 +293,8 @@ private slots:
         int runs = 0;
         TfIndVrdi dlg([&] { ++runs; });
         QCOMPARE(dlg.windowTitle(), QString("Indgangsværdier"));
-        QVERIFY(!dlg.RichEdit1->isEnabled());
+        // Read-only but enabled: a disabled field cannot be scrolled to its last paragraphs.
+        QVERIFY(dlg.RichEdit1->isReadOnly() && dlg.RichEdit1->isEnabled());
         QCOMPARE(dlg.RichEdit1->toPlainText().split('\n').size(), 9);
         QVERIFY(
             dlg.RichEdit1->toPlainText().endsWith("(Husk! Der må ikke vælges nyt princip næste indkomstår)"));

@@ -12,6 +12,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/vaerdi_papir.h"
@@ -504,6 +505,7 @@ private slots:
         QFETCH(int, context);
         TfTreeMain& w = open();
         int shownContext = 0;
+        InstallF1Help();
         SetHelpHandler([&](int c) { shownContext = c; });
         QMenu* m = w.Menu(menu);
         QAction* a = w.Action(item);

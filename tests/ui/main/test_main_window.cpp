@@ -145,6 +145,8 @@ private slots:
     void installationCheckNamesEachMissingFile() {
         QFETCH(int, index);
         const auto files = RequiredInstallationFiles(world->program(), world->system());
+        // The fourth is the program's help file, which the build puts in the program folder.
+        QCOMPARE(files[3], world->program() + "/" + kHelpFileName);
         QVERIFY(CheckInstallation(world->program(), world->system()));
         const std::string moved = files[index] + ".away";
         fs::rename(files[index], moved);

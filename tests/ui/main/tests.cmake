@@ -14,6 +14,9 @@ if(TARGET ui AND TARGET demo_data)
         LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_engine_printers
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_engine_printers.cpp LIBS ui LABEL ui)
+    kursvang_add_test(NAME test_ui_unreadable_kunde
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_unreadable_kunde.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_kunde_liste_valg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
@@ -24,6 +27,10 @@ if(TARGET ui AND TARGET demo_data)
             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Kursvang>
                     $<TARGET_FILE:make-demo> ${CMAKE_BINARY_DIR}/test-artifacts)
         set_tests_properties(test_ui_main_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 180)
+        add_test(NAME test_ui_unreadable_file_xvfb
+            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_unreadable_file.sh $<TARGET_FILE:Kursvang>
+                    $<TARGET_FILE:make-demo> ${CMAKE_BINARY_DIR}/test-artifacts)
+        set_tests_properties(test_ui_unreadable_file_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 180)
     endif()
     # Windows under a virtual X server with a window manager, as on a desktop.
     find_program(XVFB Xvfb)

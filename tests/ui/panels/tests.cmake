@@ -93,9 +93,3 @@ kursvang_add_test(NAME test_ui_bond_panel
 kursvang_add_test(NAME test_ui_obligat_stam
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_obligat_stam.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
     LIBS ui LABEL ui QT)
-# The share and bond windows' texts fit their columns and boxes.
-if(TARGET ui)
-    kursvang_add_test(NAME test_ui_papir_texts_fit
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_papir_texts_fit.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
-        LIBS ui LABEL ui QT)
-endif()

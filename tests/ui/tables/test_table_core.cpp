@@ -7,6 +7,7 @@
 #include "kursvang/ui/tables/table_data.h"
 #include "kursvang/ui/tables/table_manager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -202,6 +203,62 @@ TEST(TableColumns, WidthsAndLayout) {
     EXPECT_EQ(l.tm.ComputeColumnWidths(100)[2], 1) << "never below 1";
 }
 
+// A measurer that gives 5 px a character: a wrapping text needs its longest word.
+struct WidthMeasurer : TTextMeasurer {
+    int TextHeight(const std::string&, const TCellFont&, int, TCellAlignment, bool) override { return 13; }
+    int TextWidth(const std::string& text, const TCellFont&, bool wordWrap) override {
+        if (!wordWrap)
+            return static_cast<int>(text.size()) * 5;
+        std::size_t widest = 0, run = 0;
+        for (char c : text) {
+            run = c == ' ' ? 0 : run + 1;
+            widest = std::max(widest, run);
+        }
+        return static_cast<int>(widest) * 5;
+    }
+};
+
+// Columns keep the widths they were given where their texts fit and grow to
+// the longest text (a wrapping one to its longest word), with the margins,
+// indents and buttons of its place; folded lines count, check boxes do not.
+TEST(TableColumns, ColumnsGrowToTheirTexts) {
+    Table t(4);
+    auto check = std::make_unique<TCellDef>("C");
+    check->SetCellType(csCheckBox);
+    t.tm.AddCellDef(std::move(check));
+    t.tm.AddLineDef("W", -1, {"A", "A", "C", "A"});
+    t.tm.SetColWidths({50, 30, 20, 40});
+    for (int c = 0; c < 3; ++c)
+        t.tm.SetColFixed(c);
+    WidthMeasurer m;
+    t.tm.SetTextMeasurer(&m);
+    t.tm.FindCellDef("A").WordWrap = 0;
+    //                        column 0          column 1      column 2 (check)  column 3 (stretching)
+    t.tm.AddLine("W", {Text("DK0010244508"), Text("Auto kurs"), TLineValue{}, Text("Navn")}, 0);
+    t.tm.AddLine("W", {Text("2016"), Text("x"), TLineValue{}, Text(std::string(30, 'n'))}, 1);
+    t.tm.CollapseAll();
+    t.port.Width = 300;
+    t.tm.AdjustLayout();
+    // Column 0, a parent line: 2 + 14 after the button, 2 after the text, the
+    // grid line, and 12 characters of 5 px: 19 + 60 = 79.
+    EXPECT_EQ(t.tm.ColProperty(0).ActualWidth, 79);
+    EXPECT_EQ(t.tm.ColProperty(0).Width, 50) << "the designed width is kept";
+    // Column 1 does not wrap: 9 characters, 45 + 5.
+    EXPECT_EQ(t.tm.ColProperty(1).ActualWidth, 50);
+    EXPECT_EQ(t.tm.ColProperty(2).ActualWidth, 20) << "a check box needs no text room";
+    // Column 3 stretches over 300 - 79 - 50 - 20 - 1 = 150, and its folded
+    // 30 characters need 155.
+    EXPECT_EQ(t.tm.ColProperty(3).ActualWidth, 155);
+
+    // A wrapping heading needs its longest word: "Auto" and "kurs", 20 + 5.
+    t.tm.FindCellDef("A").WordWrap = 1;
+    t.tm.ClearLines();
+    t.tm.AddLine("W", {Text("2016"), Text("Auto kurs"), TLineValue{}, Text("Navn")}, 0);
+    t.tm.AdjustLayout();
+    EXPECT_EQ(t.tm.ColProperty(0).ActualWidth, 50) << "texts that fit leave the designed width";
+    EXPECT_EQ(t.tm.ColProperty(1).ActualWidth, 30);
+}
+
 TEST(TableColumns, HidingAColumnLeavesRedrawingOff) {
     Table t;
     ASSERT_TRUE(t.port.Updates);
@@ -218,13 +275,14 @@ TEST(TableLayout, RowHeightsFromTheMeasuredText) {
     t.tm.SetColFixed(1);
     FakeMeasurer m;
     t.tm.SetTextMeasurer(&m);
-    // A parent at level 1: column 0 is measured in 100 - 2 - 2 - (12 + 12) - 1 = 71 px.
+    // A parent at level 1: its text starts 14 px after the button, which is
+    // indented 12 px: column 0 is measured in 100 - 2 - 2 - (12 + 14) - 1 = 69 px.
     t.tm.AddLine("L", {Text(std::string(20, 'x'))}, 1); // 100 px of text: 2 lines
     t.tm.AddLine("L", {Text("y")}, 2);                  // a child, no button indent
     t.tm.AddLine("L", {Text(std::string(40, 'z'))}, 1); // the last line: no children
     t.tm.AdjustLayout();
     ASSERT_GE(m.widths.size(), 6u);
-    EXPECT_EQ(m.widths[0], 71);
+    EXPECT_EQ(m.widths[0], 69);
     EXPECT_EQ(m.widths[1], 95);
     EXPECT_EQ(m.widths[2], 95);
     EXPECT_EQ(t.tm.Line(0).Height, 2 * 13 + 5);

@@ -305,9 +305,15 @@ private slots:
 
     void layoutFollowsTheRules() {
         Shown s;
-        // Column 0 stretches over what the fixed columns leave.
+        // Column 0 stretches over what the fixed columns leave; these keep
+        // their designed widths or grow to their texts.
         const int client = s.view.viewport()->width();
-        const int fixed = 70 + 75 + 75 + 95 + 70 + 50;
+        const int designed[] = {70, 75, 75, 95, 70, 50};
+        int fixed = 0;
+        for (int c = 1; c <= 6; ++c) {
+            QVERIFY(s.view.columnWidth(c) >= designed[c - 1]);
+            fixed += s.view.columnWidth(c);
+        }
         QCOMPARE(s.view.columnWidth(0), std::max(client - fixed - 1, 120));
         QVERIFY(s.view.horizontalHeader()->height() >= 34);
         QVERIFY(s.view.rowHeight(0) >= 19); // the wrapped security name

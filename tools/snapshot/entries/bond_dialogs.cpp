@@ -5,15 +5,11 @@
 #include "snapshot_registry.h"
 
 #include <QApplication>
-#include <QImage>
 #include <string>
-
-// Defined by snapshot_demo_folder.cpp.
-void SaveSnapshotImage(const QImage& image, const std::string& outFile);
 
 namespace {
 
-void RenderBondMovement(const std::string& outFile) {
+void ShowBondMovement(const SnapshotLook& look) {
     using namespace kursvang;
     QApplication::setStyle(QStringLiteral("Fusion"));
     tools::PrepareCustomerFiles();
@@ -38,14 +34,10 @@ void RenderBondMovement(const std::string& outFile) {
     dlg.Model.EditMode = true;
     dlg.Edit(bev, 1, 0);
     dlg.setWindowTitle(QStringLiteral("Obligationer - køb og salg m.v. (rediger bevægelse)"));
-    dlg.show();
-    QApplication::processEvents();
-    SaveSnapshotImage(dlg.grab().toImage(), outFile);
+    look(dlg);
 }
 
-const SnapshotRegistrar bondMovement{{"bond-movement-dialog",
-                                      "Obligationer - køb og salg: en bevægelse redigeres",
-                                      {".png"},
-                                      &RenderBondMovement}};
+const SnapshotWindow bondMovement{"bond-movement-dialog",
+                                  "Obligationer - køb og salg: en bevægelse redigeres", &ShowBondMovement};
 
 } // namespace

@@ -11,12 +11,8 @@
 #include "snapshot_registry.h"
 
 #include <QApplication>
-#include <QImage>
 #include <cmath>
 #include <string>
-
-// Defined by snapshot_demo_folder.cpp.
-void SaveSnapshotImage(const QImage& image, const std::string& outFile);
 
 namespace {
 
@@ -65,44 +61,34 @@ std::unique_ptr<TKunde> demoCouple() {
     return k;
 }
 
-void save(QWidget& w, const std::string& out) {
-    w.show();
-    QApplication::processEvents();
-    SaveSnapshotImage(w.grab().toImage(), out);
-}
+const SnapshotWindow bondPanel{"bond-panel", "Obligationer - køb og salg for et ægtepar, udfoldet",
+                               [](const SnapshotLook& look) {
+                                   QApplication::setStyle(QStringLiteral("Fusion"));
+                                   QuietUserInterface quiet;
+                                   ScopedUserInterface scoped(quiet);
+                                   auto k = demoCouple();
+                                   TfTabObKS panel;
+                                   panel.BusinessObj = &k->Obligationer();
+                                   panel.Person = k->PersonValgtNavn();
+                                   panel.resize(820, 420);
+                                   panel.show();
+                                   panel.UnfoldAll();
+                                   panel.ActivatePanel();
+                                   look(panel);
+                               }};
 
-const SnapshotRegistrar bondPanel{{"bond-panel",
-                                   "Obligationer - køb og salg for et ægtepar, udfoldet",
-                                   {".png"},
-                                   [](const std::string& out) {
-                                       QApplication::setStyle(QStringLiteral("Fusion"));
-                                       QuietUserInterface quiet;
-                                       ScopedUserInterface scoped(quiet);
-                                       auto k = demoCouple();
-                                       TfTabObKS panel;
-                                       panel.BusinessObj = &k->Obligationer();
-                                       panel.Person = k->PersonValgtNavn();
-                                       panel.resize(820, 420);
-                                       panel.show();
-                                       panel.UnfoldAll();
-                                       panel.ActivatePanel();
-                                       save(panel, out);
-                                   }}};
-
-const SnapshotRegistrar bondMasterData{{"bond-master-data",
-                                        "Obligationens stamoplysninger (rediger) for et ægtepar",
-                                        {".png"},
-                                        [](const std::string& out) {
-                                            QApplication::setStyle(QStringLiteral("Fusion"));
-                                            QuietUserInterface quiet;
-                                            ScopedUserInterface scoped(quiet);
-                                            auto k = demoCouple();
-                                            TfObligat dlg;
-                                            dlg.List = &k->Obligationer();
-                                            dlg.Edit(k->GetObligation(0), 0, 0);
-                                            dlg.setWindowTitle(
-                                                QStringLiteral("Obligationer - køb og salg m.v. (rediger)"));
-                                            save(dlg, out);
-                                        }}};
+const SnapshotWindow bondMasterData{
+    "bond-master-data", "Obligationens stamoplysninger (rediger) for et ægtepar",
+    [](const SnapshotLook& look) {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QuietUserInterface quiet;
+        ScopedUserInterface scoped(quiet);
+        auto k = demoCouple();
+        TfObligat dlg;
+        dlg.List = &k->Obligationer();
+        dlg.Edit(k->GetObligation(0), 0, 0);
+        dlg.setWindowTitle(QStringLiteral("Obligationer - køb og salg m.v. (rediger)"));
+        look(dlg);
+    }};
 
 } // namespace

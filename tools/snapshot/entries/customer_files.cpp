@@ -1,37 +1,79 @@
 // The customer-file windows, drawn on a demo folder written for the picture.
+#include "kursvang/datafiles_qt/kunde_valg_dialogs.h"
 #include "kursvang/datafiles_qt/snapshots.h"
+#include "kursvang/datafiles_qt/tidligere_filer_dlg.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
 
+#include <QString>
+#include <QWidget>
+#include <filesystem>
 #include <string>
 
 namespace {
 
-void RenderCustomerList(const std::string& outFile) {
-    SnapshotDemoFolder demo;
-    SaveSnapshotImage(kursvang::RenderKundelisteSnapshot(demo.Root(), false), outFile);
+using kursvang::SnapshotWindowLook;
+
+// Shows a customer-file window on a fresh demo folder.
+std::function<void(const SnapshotLook&)>
+OnDemo(std::function<void(const std::string&, const SnapshotWindowLook&)> show) {
+    return [show](const SnapshotLook& look) {
+        SnapshotDemoFolder demo;
+        show(demo.Root(), [&](QWidget& w) { look(w); });
+    };
 }
 
-void RenderCustomerListArchive(const std::string& outFile) {
-    SnapshotDemoFolder demo;
-    SaveSnapshotImage(kursvang::RenderKundelisteSnapshot(demo.Root(), true), outFile);
-}
+const SnapshotWindow list{"customer-list", "Kundelisten over datamappen",
+                          OnDemo([](const std::string& root, const SnapshotWindowLook& look) {
+                              kursvang::ShowKundelisteSnapshot(root, false, look);
+                          })};
+const SnapshotWindow archive{"customer-list-archive", "Kundelisten over arkivet",
+                             OnDemo([](const std::string& root, const SnapshotWindowLook& look) {
+                                 kursvang::ShowKundelisteSnapshot(root, true, look);
+                             })};
+const SnapshotWindow openDialog{"open-dialog", "Åbn kundefil med forhåndsvisning",
+                                OnDemo(&kursvang::ShowOpenDialogSnapshot)};
+// The couple 10002 with a second and a third running number.
+const SnapshotWindow numbers{"running-numbers", "Valg af løbenummer for ægteparret 10002 med tre løbenumre",
+                             OnDemo([](const std::string& root, const SnapshotWindowLook& look) {
+                                 const std::filesystem::path year =
+                                     std::filesystem::path(root) / "data" / "2016";
+                                 for (const char* copy : {"10002.6D2", "10002.6D3"})
+                                     std::filesystem::copy_file(year / "10002.6D1", year / copy);
+                                 kursvang::ShowLoebeNrSnapshot(root, look);
+                             })};
 
-void RenderOpenDialog(const std::string& outFile) {
-    SnapshotDemoFolder demo;
-    SaveSnapshotImage(kursvang::RenderOpenDialogSnapshot(demo.Root()), outFile);
-}
+const SnapshotWindow search{"customer-search", "Søgning i kundelisten efter et navn",
+                            OnDemo(&kursvang::ShowSoegningSnapshot)};
 
-void RenderRunningNumbers(const std::string& outFile) {
-    SnapshotDemoFolder demo;
-    SaveSnapshotImage(kursvang::RenderLoebeNrSnapshot(demo.Root()), outFile);
-}
+const SnapshotWindow remove{
+    "customer-delete", "Slet kunde: hele kunden, dette år eller løbenumre", [](const SnapshotLook& look) {
+        kursvang::TfDeleteDlg dlg;
+        dlg.Setup(QStringLiteral("2016"), QStringLiteral("Jens og Karen Hansen"), true, true);
+        look(dlg);
+    }};
 
-const SnapshotRegistrar list{{"customer-list", "Kundelisten over datamappen", {".png"}, &RenderCustomerList}};
-const SnapshotRegistrar archive{
-    {"customer-list-archive", "Kundelisten over arkivet", {".png"}, &RenderCustomerListArchive}};
-const SnapshotRegistrar openDialog{
-    {"open-dialog", "Åbn kundefil med forhåndsvisning", {".png"}, &RenderOpenDialog}};
-const SnapshotRegistrar numbers{{"running-numbers", "Valg af løbenummer", {".png"}, &RenderRunningNumbers}};
+// The places of the couple's files of 2015 and 2014 in the demo's data folder.
+const SnapshotWindow earlier{"earlier-years-files", "Tidligere års kundefiler for ægteparret 10002",
+                             [](const SnapshotLook& look) {
+                                 SnapshotDemoFolder demo;
+                                 kursvang::TfTidligereFiler dlg;
+                                 dlg.SetAar(2016);
+                                 dlg.SetSidste(QString::fromStdString(demo.Root() + "/data/2015/10002.5D1"));
+                                 dlg.SetForrige(QString::fromStdString(demo.Root() + "/data/2014/10002.4D1"));
+                                 look(dlg);
+                             }};
+
+// The list of a customer's running numbers the customer list offers when
+// the customer is opened or deleted.
+const SnapshotWindow numberList{
+    "customer-running-numbers", "Kundelistens valg blandt en kundes løbenumre", [](const SnapshotLook& look) {
+        kursvang::TfLoebLstDlg dlg;
+        dlg.SetCaption(QStringLiteral("Vælg løbenummer for Jens og Karen Hansen"));
+        for (const char* line : {"1#Oprindelig indberetning", "2#Rettet efter revision af depotet",
+                                 "3#Beregning med faktiske anskaffelseskurser"})
+            dlg.AddLoebeNr(line);
+        look(dlg);
+    }};
 
 } // namespace

@@ -6,12 +6,11 @@
 #include "snapshot_registry.h"
 
 #include <QApplication>
-#include <QImage>
 #include <string>
 
 namespace {
 
-void RenderKundePanel(kursvang::tools::DemoKind kind, const std::string& outFile) {
+void ShowKundePanel(kursvang::tools::DemoKind kind, const SnapshotLook& look) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     SnapshotDemoFolder demo;
     kursvang::tools::PrepareCustomerFiles();
@@ -26,18 +25,14 @@ void RenderKundePanel(kursvang::tools::DemoKind kind, const std::string& outFile
     panel.BusinessObj = kunde.get();
     panel.resize(720, 560);
     panel.ObjToForm(kunde.get());
-    panel.show();
-    QApplication::processEvents();
-    SaveSnapshotImage(panel.grab().toImage(), outFile);
+    look(panel);
 }
 
-const SnapshotRegistrar person{
-    {"customer-panel-person", "Kundebilledet med et ægtepar", {".png"}, [](const std::string& out) {
-         RenderKundePanel(kursvang::tools::DemoKind::Couple, out);
-     }}};
-const SnapshotRegistrar company{
-    {"customer-panel-company", "Kundebilledet med et selskab", {".png"}, [](const std::string& out) {
-         RenderKundePanel(kursvang::tools::DemoKind::Company, out);
-     }}};
+const SnapshotWindow person{
+    "customer-panel-person", "Kundebilledet med et ægtepar",
+    [](const SnapshotLook& look) { ShowKundePanel(kursvang::tools::DemoKind::Couple, look); }};
+const SnapshotWindow company{
+    "customer-panel-company", "Kundebilledet med et selskab",
+    [](const SnapshotLook& look) { ShowKundePanel(kursvang::tools::DemoKind::Company, look); }};
 
 } // namespace

@@ -10,13 +10,11 @@
 #include "snapshot_registry.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPixmap>
 #include <stdexcept>
 
 namespace {
 
-void RenderDiagGains(const std::string& outFile) {
+void ShowDiagGains(const SnapshotLook& look) {
     SnapshotDemoFolder demo;
     kursvang::QuietUserInterface quiet;
     kursvang::ScopedUserInterface scoped(quiet);
@@ -28,7 +26,7 @@ void RenderDiagGains(const std::string& outFile) {
     kursvang::MainWindowServices services;
     services.startPriceUpdate = [](QObject*) {};
     services.askInitials = [](QWidget*) { return int(kursvang::mrOk); };
-    QImage picture;
+    bool opened = false;
     {
         kursvang::TfTreeMain window(setup, services);
         window.OpenKundeFil(setup.GetKundeSti() + "/10002.6D1");
@@ -37,9 +35,8 @@ void RenderDiagGains(const std::string& outFile) {
             kunde->SlutDato = kursvang::EncodeDate(2010, 12, 31);
             window.resize(1400, 700);
             window.Action(QStringLiteral("mmiSeAktieAvance"))->trigger();
-            window.show();
-            QApplication::processEvents();
-            picture = window.grab().toImage();
+            opened = true;
+            look(window);
         }
         window.CloseWithoutAsking = true;
         window.CloseKunde();
@@ -47,15 +44,12 @@ void RenderDiagGains(const std::string& outFile) {
     kursvang::SetAnSetupObj(nullptr);
     kursvang::SetProgramArguments(std::vector<std::string>{});
     kursvang::ResetSwitchCaches();
-    if (picture.isNull())
+    if (!opened)
         throw std::runtime_error("kunden 10002 kunne ikke åbnes");
-    SaveSnapshotImage(picture, outFile);
 }
 
-const SnapshotRegistrar diagGains{
-    {"diag-gains",
-     "Hovedvinduet i testtilstand med aktieavancerne 2010 for 10002 i diagnosetræet",
-     {".png"},
-     &RenderDiagGains}};
+const SnapshotWindow diagGains{
+    "diag-gains", "Hovedvinduet i testtilstand med aktieavancerne 2010 for 10002 i diagnosetræet",
+    &ShowDiagGains};
 
 } // namespace

@@ -15,7 +15,6 @@
 #include "snapshot_registry.h"
 
 #include <QApplication>
-#include <QImage>
 #include <stdexcept>
 #include <string>
 
@@ -23,7 +22,7 @@ namespace {
 
 using namespace kursvang;
 
-void RenderGainsResult(const std::string& outFile) {
+void ShowGainsResult(const SnapshotLook& look) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QuietUserInterface quiet;
     ScopedUserInterface scoped(quiet);
@@ -39,14 +38,12 @@ void RenderGainsResult(const std::string& outFile) {
         if (!dlg.Setup(TfResult::AktieAvance))
             throw std::runtime_error("avanceoversigten kunne ikke bygges");
         dlg.setWindowTitle(QStringLiteral("Avanceoversigt for aktier i året 2016"));
-        dlg.show();
-        QApplication::processEvents();
-        SaveSnapshotImage(dlg.grab().toImage(), outFile);
+        look(dlg);
     }
     bridge.SetKunde(nullptr);
 }
 
-void RenderSimulation(const std::string& outFile) {
+void ShowSimulation(const SnapshotLook& look) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QuietUserInterface quiet;
     ScopedUserInterface scoped(quiet);
@@ -60,13 +57,12 @@ void RenderSimulation(const std::string& outFile) {
     dlg.pbKursSalg->SetValue(250);
     dlg.deSimDato->SetDate(EncodeDate(2016, 10, 3));
     dlg.pbNominelInterval->SetValue(500);
-    QApplication::processEvents();
-    SaveSnapshotImage(dlg.grab().toImage(), outFile);
+    look(dlg);
 }
 
-const SnapshotRegistrar gains{
-    {"gains-result", "Avanceoversigten for ægteparrets aktier (beregnet)", {".png"}, &RenderGainsResult}};
-const SnapshotRegistrar simulation{
-    {"simulation", "Avancesimulationen udfyldt for ægteparrets første aktie", {".png"}, &RenderSimulation}};
+const SnapshotWindow gains{"gains-result", "Avanceoversigten for ægteparrets aktier (beregnet)",
+                           &ShowGainsResult};
+const SnapshotWindow simulation{"simulation", "Avancesimulationen udfyldt for ægteparrets første aktie",
+                                &ShowSimulation};
 
 } // namespace

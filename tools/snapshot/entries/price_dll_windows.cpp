@@ -16,15 +16,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <stdexcept>
 
 namespace {
 
-void RenderPriceViewer(const std::string& outFile) {
+void ShowPriceViewer(const SnapshotLook& look) {
     SnapshotDemoFolder demo;
     kursvang::QuietUserInterface quiet;
     kursvang::ScopedUserInterface scoped(quiet);
@@ -36,12 +34,10 @@ void RenderPriceViewer(const std::string& outFile) {
     kursvang::TfVisKursdata dlg;
     dlg.Setup(prices);
     dlg.cbAktieIsin->setCurrentIndex(0);
-    dlg.show();
-    QApplication::processEvents();
-    SaveSnapshotImage(dlg.grab().toImage(), outFile);
+    look(dlg);
 }
 
-void RenderDllTest(const std::string& outFile) {
+void ShowDllTest(const SnapshotLook& look) {
     SnapshotDemoFolder demo;
     kursvang::QuietUserInterface quiet;
     kursvang::ScopedUserInterface scoped(quiet);
@@ -64,22 +60,16 @@ void RenderDllTest(const std::string& outFile) {
         dlg.cbAlle->click();
         dlg.bTestAlleClick();
         dlg.Pages->setCurrentIndex(1);
-        dlg.show();
-        QApplication::processEvents();
-        SaveSnapshotImage(dlg.grab().toImage(), outFile);
+        look(dlg);
     }
     kursvang::SetCalcBridge(nullptr);
     bridge.SetKunde(nullptr);
     kursvang::SetAnSetupObj(nullptr);
 }
 
-const SnapshotRegistrar priceViewer{{"price-viewer",
-                                     "Oversigt over de downloadede kursdata (en aktie med graf)",
-                                     {".png"},
-                                     &RenderPriceViewer}};
-const SnapshotRegistrar dllTest{{"dll-test",
-                                 "Testvinduet for beregningsbiblioteket efter en kørsel på kunde 10001",
-                                 {".png"},
-                                 &RenderDllTest}};
+const SnapshotWindow priceViewer{"price-viewer", "Oversigt over de downloadede kursdata (en aktie med graf)",
+                                 &ShowPriceViewer};
+const SnapshotWindow dllTest{
+    "dll-test", "Testvinduet for beregningsbiblioteket efter en kørsel på kunde 10001", &ShowDllTest};
 
 } // namespace

@@ -8,12 +8,15 @@
 #include "kursvang/print/table_print.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/print/ui/preview.h"
+#include "snapshot_environment.h"
 #include "snapshot_registry.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,9 +31,9 @@ struct ScratchFolder {
             throw std::runtime_error("Der kunne ikke oprettes en midlertidig mappe");
         }
         const std::string root = dir.path().toStdString();
-        ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root + "/machine").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root + "/windows").c_str(), 1);
+        environment.Set("XDG_CONFIG_HOME", root + "/config");
+        environment.Set("KURSVANG_MACHINE_DIR", root + "/machine");
+        environment.Set("KURSVANG_WINDIR", root + "/windows");
         for (const char* d : {"config", "machine", "windows"}) {
             QDir().mkpath(dir.path() + "/" + d);
         }
@@ -38,6 +41,7 @@ struct ScratchFolder {
     }
     std::string Path() const { return dir.path().toStdString(); }
     QTemporaryDir dir;
+    ScopedEnvironment environment;
 };
 
 void RenderHarnessReport(const std::string& outFile) {
@@ -56,7 +60,8 @@ void RenderHarnessReport(const std::string& outFile) {
     print.Print();
 }
 
-void RenderPreview(const std::string& outFile) {
+// The preview on page 2 of the report; `arrange` puts it in the mode shown.
+void ShowPreview(const SnapshotLook& look, const std::function<void(TViewForm&)>& arrange) {
     ScratchFolder folder;
     TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(folder.Path() + "/unused.pdf"));
     TProgPrint print(&printer);
@@ -69,12 +74,12 @@ void RenderPreview(const std::string& outFile) {
     form.resize(1000, 800);
     form.Layout();
     viewer.SetPage(1);
-    if (!form.grab().save(QString::fromStdString(outFile))) {
-        throw std::runtime_error("Billedet kunne ikke gemmes: " + outFile);
-    }
+    if (arrange)
+        arrange(form);
+    look(form);
 }
 
-void RenderHeaderDialog(const std::string& outFile) {
+void ShowHeaderDialog(const SnapshotLook& look) {
     ScratchFolder folder;
     TPrintHeaderDlg dlg;
     dlg.FileName = folder.Path() + "/" + kHeaderFileName;
@@ -82,20 +87,46 @@ void RenderHeaderDialog(const std::string& outFile) {
     dlg.Load();
     TfHeaderFooterDlg form(dlg);
     form.SelectCells(1);
-    if (!form.grab().save(QString::fromStdString(outFile))) {
-        throw std::runtime_error("Billedet kunne ikke gemmes: " + outFile);
-    }
+    look(form);
+}
+
+void ShowFrameDialog(const SnapshotLook& look) {
+    TfFrame form;
+    std::array<FrameLine, 4> frames{};
+    frames[fsLeft].On = true;
+    frames[fsLeft].Width = 2;
+    frames[fsBottom].On = true;
+
+    form.Fill(frames);
+    look(form);
+}
+
+void ShowCodesDialog(const SnapshotLook& look) {
+    TfPrintCodes form(ProgramPrintCodes());
+    look(form);
 }
 
 const SnapshotRegistrar harness{{"harness-report",
                                  "Rapport med standard top- og bundtekster fra definitionsfilerne (3 sider)",
                                  {".pdf", ".png"},
                                  &RenderHarnessReport}};
-const SnapshotRegistrar preview{{"print-preview",
-                                 "Vis udskrift: rapporten med top- og bundtekster, side 2, zoom 1",
-                                 {".png"},
-                                 &RenderPreview}};
-const SnapshotRegistrar header{
-    {"header-dialog", "Definition af toptekster med forsidens celler", {".png"}, &RenderHeaderDialog}};
+const SnapshotWindow preview{"print-preview",
+                             "Vis udskrift: rapporten med top- og bundtekster, side 2, zoom 1",
+                             [](const SnapshotLook& look) { ShowPreview(look, {}); }};
+const SnapshotWindow previewTwoPages{
+    "print-preview-two-pages", "Vis udskrift: side 1 og 2 side om side",
+    [](const SnapshotLook& look) { ShowPreview(look, [](TViewForm& form) { form.ToggleTwoPages(); }); }};
+const SnapshotWindow previewZoomed{"print-preview-zoomed", "Vis udskrift: side 2 zoomet to gange ind",
+                                   [](const SnapshotLook& look) {
+                                       ShowPreview(look, [](TViewForm& form) {
+                                           form.ZoomIn();
+                                           form.ZoomIn();
+                                       });
+                                   }};
+const SnapshotWindow header{"header-dialog", "Definition af toptekster med forsidens celler",
+                            &ShowHeaderDialog};
+const SnapshotWindow frame{"frame-dialog", "Definition af ramme med venstre og nederste linie vist",
+                           &ShowFrameDialog};
+const SnapshotWindow codes{"print-codes-dialog", "Udskriftskoder, programmets koder", &ShowCodesDialog};
 
 } // namespace

@@ -6,8 +6,6 @@
 #include "snapshot_registry.h"
 
 #include <QCheckBox>
-#include <QImage>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -16,7 +14,7 @@ using namespace kursvang;
 using reports::ChoiceBox;
 using reports::ChoicePage;
 
-void RenderReportChoice(const std::string& outFile) {
+void ShowReportChoice(const SnapshotLook& look) {
     reports::RegisterReportBuilders();
     auto kunde = tools::MakeReportFixtureCouple();
     TfPrint dlg(*kunde, "/data/2016/" + kunde->KundeNr + ".6D1");
@@ -25,14 +23,11 @@ void RenderReportChoice(const std::string& outFile) {
         if (QCheckBox* c = dlg.AktiePage.boxes[static_cast<std::size_t>(b)]; c->isEnabled())
             c->click();
     dlg.adjustSize();
-    if (!dlg.grab().toImage().save(QString::fromStdString(outFile)))
-        throw std::runtime_error(outFile + " kunne ikke gemmes");
+    look(dlg);
     dlg.hide();
 }
 
-const SnapshotRegistrar regChoice{{"report-choice",
-                                   "Valg af udskrifter på en gift kundes aktier og obligationer",
-                                   {".png"},
-                                   &RenderReportChoice}};
+const SnapshotWindow regChoice{"report-choice", "Valg af udskrifter på en gift kundes aktier og obligationer",
+                               &ShowReportChoice};
 
 } // namespace

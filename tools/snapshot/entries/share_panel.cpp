@@ -13,7 +13,6 @@
 #include "snapshot_registry.h"
 
 #include <QApplication>
-#include <QImage>
 #include <stdexcept>
 #include <string>
 
@@ -47,61 +46,48 @@ void WithDemoCouple(const std::function<void(TKunde&)>& draw) {
     SetAnSetupObj(nullptr);
 }
 
-void Save(QWidget& w, const std::string& out) {
-    w.show();
-    QApplication::processEvents();
-    SaveSnapshotImage(w.grab().toImage(), out);
-}
+const SnapshotWindow sharePanel{"share-panel", "Aktier - køb og salg for ægteparret 10002, udfoldet",
+                                [](const SnapshotLook& look) {
+                                    WithDemoCouple([&](TKunde& k) {
+                                        TfTabAkKs panel;
+                                        panel.BusinessObj = &k.Aktier();
+                                        panel.Person = k.PersonValgtNavn();
+                                        panel.resize(900, 520);
+                                        panel.show();
+                                        panel.UnfoldAll();
+                                        panel.ActivatePanel();
+                                        look(panel);
+                                    });
+                                }};
 
-const SnapshotRegistrar sharePanel{{"share-panel",
-                                    "Aktier - køb og salg for ægteparret 10002, udfoldet",
-                                    {".png"},
-                                    [](const std::string& out) {
-                                        WithDemoCouple([&](TKunde& k) {
-                                            TfTabAkKs panel;
-                                            panel.BusinessObj = &k.Aktier();
-                                            panel.Person = k.PersonValgtNavn();
-                                            panel.resize(900, 520);
-                                            panel.show();
-                                            panel.UnfoldAll();
-                                            panel.ActivatePanel();
-                                            Save(panel, out);
-                                        });
-                                    }}};
+const SnapshotWindow movementDialog{
+    "share-movement-dialog", "Aktiebevægelsen (rediger) for ægteparret 10002", [](const SnapshotLook& look) {
+        WithDemoCouple([&](TKunde& k) {
+            TAktie* share = k.CountAktier(true) > 0 ? k.GetAktie(0) : nullptr;
+            if (!share || share->CountBevaegelser(2) == 0)
+                throw std::runtime_error("ægteparret har ingen aktiebevægelser");
+            TfKSAktie dlg;
+            dlg.Aktier = &k.Aktier();
+            dlg.EditMode = true;
+            dlg.Edit(share->GetBevaegelse(0), 1, 0);
+            dlg.setWindowTitle(QStringLiteral("Aktier - køb og salg m.v. (rediger bevægelse)"));
+            look(dlg);
+        });
+    }};
 
-const SnapshotRegistrar movementDialog{
-    {"share-movement-dialog",
-     "Aktiebevægelsen (rediger) for ægteparret 10002",
-     {".png"},
-     [](const std::string& out) {
-         WithDemoCouple([&](TKunde& k) {
-             TAktie* share = k.CountAktier(true) > 0 ? k.GetAktie(0) : nullptr;
-             if (!share || share->CountBevaegelser(2) == 0)
-                 throw std::runtime_error("ægteparret har ingen aktiebevægelser");
-             TfKSAktie dlg;
-             dlg.Aktier = &k.Aktier();
-             dlg.EditMode = true;
-             dlg.Edit(share->GetBevaegelse(0), 1, 0);
-             dlg.setWindowTitle(QStringLiteral("Aktier - køb og salg m.v. (rediger bevægelse)"));
-             Save(dlg, out);
-         });
-     }}};
-
-const SnapshotRegistrar masterData{{"share-master-data",
-                                    "Aktiens stamoplysninger (rediger) for ægteparret 10002",
-                                    {".png"},
-                                    [](const std::string& out) {
-                                        WithDemoCouple([&](TKunde& k) {
-                                            TAktie* share = k.CountAktier(true) > 0 ? k.GetAktie(0) : nullptr;
-                                            if (!share)
-                                                throw std::runtime_error("ægteparret har ingen aktier");
-                                            TfAktie dlg;
-                                            dlg.List = &k.Aktier();
-                                            dlg.Edit(share, 0, 0);
-                                            dlg.setWindowTitle(
-                                                QStringLiteral("Aktier - køb og salg m.v. (rediger)"));
-                                            Save(dlg, out);
-                                        });
-                                    }}};
+const SnapshotWindow masterData{"share-master-data", "Aktiens stamoplysninger (rediger) for ægteparret 10002",
+                                [](const SnapshotLook& look) {
+                                    WithDemoCouple([&](TKunde& k) {
+                                        TAktie* share = k.CountAktier(true) > 0 ? k.GetAktie(0) : nullptr;
+                                        if (!share)
+                                            throw std::runtime_error("ægteparret har ingen aktier");
+                                        TfAktie dlg;
+                                        dlg.List = &k.Aktier();
+                                        dlg.Edit(share, 0, 0);
+                                        dlg.setWindowTitle(
+                                            QStringLiteral("Aktier - køb og salg m.v. (rediger)"));
+                                        look(dlg);
+                                    });
+                                }};
 
 } // namespace

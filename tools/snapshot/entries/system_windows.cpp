@@ -22,21 +22,12 @@ namespace {
 using namespace kursvang;
 using namespace kursvang::services;
 
-void Save(QDialog& dialog, const std::string& outFile) {
-    dialog.show();
-    QApplication::processEvents();
-    const bool saved = dialog.grab().save(QString::fromStdString(outFile), "PNG");
-    dialog.hide();
-    if (!saved)
-        throw std::runtime_error("Kunne ikke skrive " + outFile);
-}
-
-void RenderSysInfo(const std::string& outFile, int page) {
+void ShowSysInfo(const SnapshotLook& look, int page) {
     TfSysInfo form;
     form.Fill(CollectSysInfoFacts("/opt/kursvang/system", 96), CollectVolumes());
     form.Notebook->setCurrentIndex(page);
     form.resize(760, form.height());
-    Save(form, outFile);
+    look(form);
 }
 
 // A registry store of its own in a temporary folder, removed afterwards, so the
@@ -94,17 +85,17 @@ private:
     std::string old_[2];
 };
 
-void RenderRegistry(const std::string& outFile) {
+void ShowRegistry(const SnapshotLook& look) {
     SampleRegistry sample;
     TRegDBInfo info;
     AddMainWindowRegDBKeys(info);
     info.SelectedNode = "Kursvang 2016";
     TfRegDBInfo form;
     form.ShowTree(info.BuildTree());
-    Save(form, outFile);
+    look(form);
 }
 
-void RenderAbout(const std::string& outFile) {
+void ShowAbout(const SnapshotLook& look) {
     TAboutInfo info;
     info.ProgramName = "Kursvang 2016";
     info.Version = GetVersionText();
@@ -113,43 +104,35 @@ void RenderAbout(const std::string& outFile) {
     info.FontName = "Tahoma";
     info.OnSystemInfo = [] {};
     TfAbout form(info);
-    Save(form, outFile);
+    look(form);
 }
 
-void RenderSearch(const std::string& outFile) {
+void ShowSearch(const SnapshotLook& look) {
     TfSearchOstrim form;
-    Save(form, outFile);
+    look(form);
 }
 
-void RenderSettings(const std::string& outFile, bool ordinaryDialogs) {
+void ShowSettings(const SnapshotLook& look, bool ordinaryDialogs) {
     SampleRegistry sample;
     SystemSetupModel model;
     model.Load();
     if (ordinaryDialogs)
         model.ChooseKundeliste(false);
     TfSystemSetup form(model);
-    Save(form, outFile);
+    look(form);
 }
 
-const SnapshotRegistrar sysinfo{
-    {"system-info", "Systeminformation, siden Program/system", {".png"}, [](const std::string& f) {
-         RenderSysInfo(f, 0);
-     }}};
-const SnapshotRegistrar disks{
-    {"system-info-disks", "Systeminformation, siden Disk status", {".png"}, [](const std::string& f) {
-         RenderSysInfo(f, 1);
-     }}};
-const SnapshotRegistrar registry{
-    {"registry-viewer", "Informationer fra registreringsdatabase (eksempeldata)", {".png"}, &RenderRegistry}};
-const SnapshotRegistrar about{{"about", "Om programmet", {".png"}, &RenderAbout}};
-const SnapshotRegistrar search{{"portal-search", "Søg faglig information", {".png"}, &RenderSearch}};
-const SnapshotRegistrar settings{
-    {"system-settings", "Systemopsætning (med kundeliste)", {".png"}, [](const std::string& f) {
-         RenderSettings(f, false);
-     }}};
-const SnapshotRegistrar settingsFiles{
-    {"system-settings-files", "Systemopsætning (alm. fildialoger)", {".png"}, [](const std::string& f) {
-         RenderSettings(f, true);
-     }}};
+const SnapshotWindow sysinfo{"system-info", "Systeminformation, siden Program/system",
+                             [](const SnapshotLook& look) { ShowSysInfo(look, 0); }};
+const SnapshotWindow disks{"system-info-disks", "Systeminformation, siden Disk status",
+                           [](const SnapshotLook& look) { ShowSysInfo(look, 1); }};
+const SnapshotWindow registry{"registry-viewer", "Informationer fra registreringsdatabase (eksempeldata)",
+                              &ShowRegistry};
+const SnapshotWindow about{"about", "Om programmet", &ShowAbout};
+const SnapshotWindow search{"portal-search", "Søg faglig information", &ShowSearch};
+const SnapshotWindow settings{"system-settings", "Systemopsætning (med kundeliste)",
+                              [](const SnapshotLook& look) { ShowSettings(look, false); }};
+const SnapshotWindow settingsFiles{"system-settings-files", "Systemopsætning (alm. fildialoger)",
+                                   [](const SnapshotLook& look) { ShowSettings(look, true); }};
 
 } // namespace

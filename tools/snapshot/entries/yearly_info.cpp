@@ -1,13 +1,16 @@
-// The yearly information of the demo couple's shares, as the main window docks it.
+// The yearly information of the demo couple's shares and bonds, as the main
+// window docks it.
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/obligation.h"
+#include "kursvang/model/valuta.h"
 #include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/panels/tab_eao.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
 
 #include <QApplication>
-#include <QImage>
 #include <string>
 
 namespace {
@@ -25,7 +28,7 @@ struct IngenKurser : KursOpslag {
     bool ValutaKendt(const std::string&) const override { return false; }
 };
 
-void RenderYearlyShares(const std::string& outFile) {
+void ShowYearlyShares(const SnapshotLook& look) {
     QApplication::setStyle(QStringLiteral("Fusion"));
     auto kunde =
         tools::MakeDemoKunde(tools::DemoKind::Couple, {"DK0010244508", "DK0060534915", "SE0000108656"});
@@ -56,11 +59,71 @@ void RenderYearlyShares(const std::string& outFile) {
     panel.BusinessObj = &kunde->Aktier();
     panel.show();
     panel.ActivatePanel();
-    QApplication::processEvents();
-    SaveSnapshotImage(panel.grab().toImage(), outFile);
+    look(panel);
 }
 
-const SnapshotRegistrar yearly{
-    {"yearly-shares", "Årlige oplysninger om ægteparrets aktier", {".png"}, &RenderYearlyShares}};
+// A Danish bond, a bond in euro and an investment certificate, bought by
+// both persons in 2014, with a year-end price for every year since.
+void ShowYearlyBonds(const SnapshotLook& look) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    tools::PrepareCustomerFiles();
+    auto kunde = tools::MakeDemoKunde(tools::DemoKind::Couple, {});
+    struct Papir {
+        const char* isin;
+        const char* navn;
+        const char* valuta;
+        bool invBevis;
+    };
+    const Papir papirer[] = {{"DK0009922320", "4% Dansk Stat 2019", "DKK", false},
+                             {"XS1234567890", "2,5% Realkredit EUR 2030", "EUR", false},
+                             {"DK0060076552", "Obligationsbasis Invest", "DKK", true}};
+    int n = 0;
+    for (const Papir& p : papirer) {
+        auto o = kunde->CreateObligation();
+        o->Fondskode = p.isin;
+        o->Navn = p.navn;
+        o->InvBevis = p.invBevis;
+        o->Valuta().SetValutaKode(p.valuta);
+        TObligation* bond = kunde->AddObligation(std::move(o));
+        for (TPersonNavn person : {pPerson1, pPerson2}) {
+            auto m = bond->CreateBevaegelse();
+            auto* b = static_cast<TBevagelseObligation*>(m.get());
+            b->Dato = EncodeDate(2014, 3, 3);
+            b->NomBelob = 125000;
+            b->Kurs = 101.25;
+            b->Person = person;
+            b->PostType = ptKob;
+            bond->AddBevaegelse(std::move(m));
+            for (int aar = 2014; aar <= 2016; ++aar) {
+                auto r = bond->CreateAarligOpl();
+                auto& opl = static_cast<TAarligOplObligation&>(*r);
+                opl.Aar = aar;
+                opl.Person = person;
+                opl.Kurs = 100.5 + 1.25 * (aar - 2014) + n;
+                opl.KursDato = EncodeDate(aar, 12, 31);
+                opl.Indeks = 100;
+                opl.Rente = 1250000.75;
+                opl.UdbytteUdlodningKI = p.invBevis ? 3125.5 : 0;
+                bond->AddAarligOpl(std::move(r));
+            }
+        }
+        bond->SetPersonFlag(pPerson1, 1, true);
+        ++n;
+    }
+    IngenKurser db;
+    TfTabEAO panel(nullptr, &db);
+    panel.resize(1100, 420);
+    panel.Layout = TfTabEAO::LayoutObligationer;
+    panel.BusinessObj = &kunde->Obligationer();
+    panel.show();
+    panel.ActivatePanel();
+    look(panel);
+}
+
+const SnapshotWindow yearly{"yearly-shares", "Årlige oplysninger om ægteparrets aktier", &ShowYearlyShares};
+const SnapshotWindow yearlyBonds{"yearly-bonds",
+                                 "Årlige oplysninger om ægteparrets obligationer (i kroner og euro, og et "
+                                 "investeringsbevis)",
+                                 &ShowYearlyBonds};
 
 } // namespace

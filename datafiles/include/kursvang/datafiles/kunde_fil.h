@@ -17,6 +17,7 @@
 #include "kursvang/datafiles/anlaeg_block.h"
 #include "kursvang/datafiles/standard_blocks.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/strm_errors.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +33,19 @@ public:
     std::int32_t Version;
 };
 
+/// A file that is no customer file at all: its stream header is not the one
+/// this program and its sibling write (random bytes, a text file), or it is
+/// shorter than any stream header. Nothing in it is read, and it is never
+/// taken for a customer file without blocks.
+class EIkkeKundeFil : public ESDDamagedFile {
+public:
+    explicit EIkkeKundeFil(const std::string& text)
+        : ESDDamagedFile(text) {}
+};
+
+/// The message of a file whose stream header is not a customer file's.
+std::string IkkeKundeFilText(const std::string& fileName);
+
 enum class AnlaegBlockStatus { Absent, Refused, Present };
 
 struct AnlaegBlockInfo {
@@ -41,11 +55,14 @@ struct AnlaegBlockInfo {
 };
 
 /// What the file's customer block is, without reading the customer. A file
-/// that does not exist has none. Stream errors pass to the caller.
+/// that does not exist has none. Raises EIkkeKundeFil for a file with a
+/// foreign stream header; other stream errors pass to the caller.
 AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName);
 
 /// The customer block of the file, or nullptr when the file has none. Raises
-/// EAnlaegBlockRefused for a refused block; stream errors pass to the caller.
+/// EAnlaegBlockRefused for a refused block and EIkkeKundeFil for a file that
+/// is no customer file (also one shorter than a stream header); stream errors
+/// pass to the caller.
 /// A successful read sets the file version the model reads by.
 std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName);
 

@@ -9,6 +9,7 @@
 #include "kursvang/datafiles/transfer_sk.h"
 
 #include <string>
+#include <vector>
 
 namespace kursvang {
 
@@ -90,11 +91,31 @@ enum class ExportKundeXMLStatus {
     Partial,
 };
 
-/// Writes the customer as XML (Windows-1252, CR LF, one line end after the
-/// text): the customer with each security's transfer rows, then the
-/// ANLAEG2SK fields. `quiet` leaves out the document head and root (the
-/// converter's output). The folder is created when missing; the file is
-/// replaced in one step. Input-output errors raise kursvang::Exception.
+/// A customer's XML as built, before it is written.
+struct KundeXml {
+    /// The file's bytes (Windows-1252, CR LF, one line end after the text).
+    std::string bytes;
+    /// What failed and so is missing from the bytes, one text per failure
+    /// (each also shown with the calculation-error message); empty when whole.
+    std::vector<std::string> missing;
+
+    ExportKundeXMLStatus Status() const {
+        return missing.empty() ? ExportKundeXMLStatus::Complete : ExportKundeXMLStatus::Partial;
+    }
+};
+
+/// Builds the customer's XML: the customer with each security's transfer
+/// rows, then the ANLAEG2SK fields. `quiet` leaves out the document head and
+/// root (the converter's output).
+KundeXml BuildKundeXML(TObjStrmBase& kunde, const std::string& programName, const std::string& versionText,
+                       bool quiet = false);
+
+/// Writes built XML: the folder is created when missing, and the file is
+/// replaced in one step (a work file renamed over it once whole).
+/// Input-output errors raise kursvang::Exception.
+void WriteKundeXML(const std::string& fileName, const KundeXml& xml);
+
+/// Builds and writes the customer's XML, also a partial one (see KundeXml).
 ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
                                     const std::string& programName, const std::string& versionText,
                                     bool quiet = false);

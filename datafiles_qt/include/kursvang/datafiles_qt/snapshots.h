@@ -4,9 +4,20 @@
 // screenshots and reviews. A QApplication must exist.
 
 #include <QImage>
+#include <functional>
 #include <string>
 
+class QWidget;
+
 namespace kursvang {
+
+/// Shows a window at its opening size and hands it to `look` while it stands.
+using SnapshotWindowLook = std::function<void(QWidget& window)>;
+void ShowKundelisteSnapshot(const std::string& demoFolder, bool arkiv, const SnapshotWindowLook& look);
+void ShowOpenDialogSnapshot(const std::string& demoFolder, const SnapshotWindowLook& look);
+void ShowLoebeNrSnapshot(const std::string& demoFolder, const SnapshotWindowLook& look);
+/// "Søgning" over the local customer list, a name typed.
+void ShowSoegningSnapshot(const std::string& demoFolder, const SnapshotWindowLook& look);
 
 /// The customer list window, local (data/) or archive (arkiv/) mode.
 QImage RenderKundelisteSnapshot(const std::string& demoFolder, bool arkiv);

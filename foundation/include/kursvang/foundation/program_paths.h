@@ -34,10 +34,17 @@ std::string GetLegacyIniName();
 // "6".
 std::string GetProgramYearDigit();
 
+// The program's help file, in the program folder.
+inline constexpr const char* kHelpFileName = "Kursvang.hjaelp";
+inline constexpr const char* kHelpFilePattern = "*.hjaelp";
+
 // Sets the per-user data root ($HOME/.ostrim) and copies every help file of the
 // program folder that is missing or older in its "help" folder. Always true.
 bool InstallHelpFiles();
 std::string UserDataRoot(); // empty until InstallHelpFiles ran
+// The help file the program reads: the copy in the per-user "help" folder when
+// it is there, else the program folder's.
+std::string HelpFilePath();
 
 // $XDG_CONFIG_HOME/Ostrim Zendrup/<title, ":" as blank>/<short version>/<file name part>;
 // the folder is created.

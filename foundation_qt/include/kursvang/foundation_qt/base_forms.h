@@ -27,15 +27,25 @@ inline void SetDialogCtl3D(QWidget*, bool, int) {}
 inline void SetOvcCtl3D(QWidget*, bool) {}
 inline void ClearParentBackground(QWidget*) {}
 
-// Base of the program's dialogs: keeps its position in the registry.
+// Base of the program's dialogs: keeps its position in the registry. The
+// size a form is given (or its minimum) is what it was designed at, for a
+// narrower font than the one it may be drawn with: when it is shown it grows
+// to hold its controls, so no text is cut.
 class TfOxBaseDialog : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(int helpContext MEMBER HelpContext)
 public:
     explicit TfOxBaseDialog(QWidget* parent = nullptr);
     TDialogPos* DialogPos;
     TXPResource* XPResource;
     // The help context of the form; the help buttons show its topic.
     int HelpContext = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    // Raises the minimum and the size to what the layout needs (a form with
+    // an explicit minimum keeps its layout from enforcing its own).
+    void GrowToHoldControls();
 };
 
 // The bottom row of an OK / "Annuller" / "&Hjælp" dialog, right-aligned. The

@@ -21,6 +21,8 @@ class QLabel;
 class QTreeView;
 class QFileSystemModel;
 
+class QComboBox;
+
 namespace kursvang {
 
 // ---- edit fields ------------------------------------------------------------------
@@ -41,13 +43,27 @@ public:
         : QLineEdit(parent) {}
 };
 
+// The width a line edit needs to show `text` whole in its font: the text,
+// the style's frame, the text margins and the edit's own margins.
+int LineEditWidthFor(const QLineEdit& edit, const QString& text);
+// Keeps a drop-down list at least as wide as its widest entry needs.
+void FitComboToItems(QComboBox& combo);
+// Keeps the edit at least as wide as `widest`, the widest value it holds.
+void FitLineEditTo(QLineEdit& edit, const QString& widest);
+// The widest ISIN code (two letters, ten characters) and the widest name of
+// `length` characters, as samples for FitLineEditTo.
+QString WidestIsin();
+QString WidestName(int length);
+
 // A number field with Danish decimal comma and thousands point. Left by the
 // user, it shows its value in its picture ("20" becomes "20,00"); an empty
-// field stays empty.
+// field stays empty. It is at the least as wide as its largest number with
+// separators and decimals.
 class TPBNumEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit TPBNumEdit(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
     void SetDigits(int digits, int decimals);
     int Digits() const { return digits_; }
     int Decimals() const { return decimals_; }
@@ -122,6 +138,7 @@ public:
 
 class TQwBmpBtn : public TQwBtn {
     Q_OBJECT
+    Q_PROPERTY(int helpContext MEMBER HelpContext)
 public:
     explicit TQwBmpBtn(QWidget* parent = nullptr, TBitBtnKind kind = TBitBtnKind::bkCustom);
     TBitBtnKind Kind() const { return kind_; }
@@ -228,11 +245,14 @@ public:
 // A tree whose every change of the current node, by the mouse, the keys or
 // code, first asks OnChanging (which may refuse it) and then tells OnChange.
 // The highlighted node is always the current one: a refused click or key
-// leaves both where they were.
+// leaves both where they were. It is at least as wide as its widest caption
+// needs at its depth (folded nodes included), so a panel beside it never
+// cuts one.
 class TTreeView : public QTreeWidget {
     Q_OBJECT
 public:
     explicit TTreeView(QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
     std::function<void(TTreeView*, QTreeWidgetItem* node, bool& allowChange)> OnChanging;
     std::function<void(TTreeView*, QTreeWidgetItem* node)> OnChange;
     // A key pressed in the tree; a handler that sets `handled` keeps it from the tree.

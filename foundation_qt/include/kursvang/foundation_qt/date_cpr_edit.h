@@ -32,6 +32,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    // Sets the mask and a width that shows a whole entry in the edit's font
+    // (70 pixels at the least, the width of the design).
+    void SetMask(const QString& mask);
     virtual void ExitWithoutValidation() {}
     // Focus back with the cursor at the start, then the error box.
     void Fail(const QString& message, bool silent);

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -36,6 +37,22 @@ extern const char* const kAktieDataFile;    // "aktiedata.dat"
 extern const char* const kOblDataFile;      // "obldata.dat"
 extern const char* const kValutaDataFile;   // "valutadata.dat"
 extern const char* const kPriceVersionFile; // "Version.xml"
+
+// The price update installs each downloaded set whole in a folder of its own
+// ("kurssaet-..." beside the files of an installation) and then switches the
+// link "aktuelt" to it by one rename: readers find the old set or the new set,
+// never a mix, whenever a run is stopped.
+extern const char* const kActivePriceSetLink; // "aktuelt"
+extern const char* const kPriceSetPrefix;     // "kurssaet-"
+
+// The folder of the current set of price files below `folder`: the set the
+// link "aktuelt" names when it names a folder beside it, else `folder` itself
+// (the files as an installation or an older program left them).
+std::string ActivePriceSetFolder(const std::string& folder);
+
+// Largest price or rate a record may hold; larger (or negative, or not a
+// number) marks a damaged record.
+constexpr double kMaxKurs = 1e9;
 
 // One month forward or back: yyyy12 -> (yyyy+1)01, yyyy01 -> (yyyy-1)12.
 void IncMaanedId(int& maanedId);
@@ -104,13 +121,16 @@ public:
     void SetFolder(const std::string& folder);
     std::string Folder() const;
 
-    // Sets Active and reloads the database from the folder. An index file
-    // that is absent keeps that kind's previous entries and data. Every file
-    // is checked (whole records, optionally followed by the CR LF the price
-    // update appends; record numbers inside the data file; and the sizes
-    // Version.xml announces when it can be read, a download 2 bytes longer);
-    // on any fault nothing changes, false is returned and LastLoadError() says
-    // why. A missing or unreadable Version.xml refuses nothing.
+    // Sets Active and reloads the database from the folder's current set
+    // (ActivePriceSetFolder). An index file that is absent keeps that kind's
+    // previous entries and data. Every file is checked (whole records,
+    // optionally followed by the CR LF the price update appends; record
+    // numbers inside the data file; and the sizes Version.xml announces when
+    // it can be read, a download 2 bytes longer), and so is every record (its
+    // texts fit their fields, a security's code is the code of its index
+    // entry, prices and rates are numbers from 0 to kMaxKurs); on any fault
+    // nothing changes, false is returned and LastLoadError() says why. A
+    // missing or unreadable Version.xml refuses nothing.
     bool LoadPrices();
     std::string LastLoadError() const;
     bool Active() const;
@@ -160,6 +180,7 @@ public:
 
 private:
     std::shared_ptr<const Generation> snapshot() const;
+    bool loadFrom(const std::filesystem::path& folder);
 
     mutable std::mutex mutex_; // guards current_, folder_, lastError_, active_
     std::mutex loadMutex_;     // one load at a time

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class QPlainTextEdit;
@@ -84,5 +85,8 @@ public:
 // Renders the browser, its work done, on the crash file and map beside
 // `executablePath` into a PNG file (for looking at it without a display).
 bool SnapshotCrashBrowser(const std::string& executablePath, const QString& pngPath);
+// The same browser shown and handed to `look` while it stands; false when
+// there is no crash file to show.
+bool ShowCrashBrowser(const std::string& executablePath, const std::function<void(QWidget&)>& look);
 
 } // namespace kursvang::crash

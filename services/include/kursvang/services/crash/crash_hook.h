@@ -50,10 +50,11 @@ void SetExceptionHandler(ExceptionHandler handler);
 void HandleCurrentException() noexcept;
 
 // Housekeeping of the main window once the per-user folder is known: a crash
-// file above `limit` bytes is emptied. Raises EInOutError when the file cannot
-// be measured or emptied.
+// file above `limit` bytes is emptied. Never raises: a crash file that cannot
+// be measured or emptied (a path that loops, a folder in its place) must not
+// stop the program; the answer is then the reason ("" when all went well).
 inline constexpr std::uintmax_t kCrashFileLimit = 25000;
-void EmptyOversizedCrashFile(std::uintmax_t limit = kCrashFileLimit);
+std::string EmptyOversizedCrashFile(std::uintmax_t limit = kCrashFileLimit);
 
 // Works out the crash file's path again for the signal path, which cannot do
 // so itself; the last resort and the housekeeping call it too.

@@ -38,6 +38,17 @@ public:
     explicit HttpErrorException(const std::string& status)
         : Exception("HTTP server returned error: " + status) {}
 };
+// A body that did not arrive whole (cut short, too slow, too large), with the
+// transfer library's own description.
+class TransferErrorException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The body of a fetch, or the exception of its failure: WinNetException,
+// CannotOpenURLException, HttpErrorException (a status other than 200 and
+// 302) or TransferErrorException (TransferFailureText).
+std::string CheckedBody(const HttpRequest& request, HttpResponse&& response);
 
 // Connection control. Linux keeps its network up by itself: the computer is
 // online, nothing is ever dialled and so nothing is hung up.
@@ -74,7 +85,10 @@ public:
     struct Options {
         std::string agent = kUpdateAgent;
         HttpLimits limits = HttpLimits::SmallFile();
+        std::string caFile; // trusted certificates for "https://"; empty: the system's
         HandOver handOver;
+        // Asked while the transfer runs; true ends it (nothing is written).
+        std::function<bool()> stopRequested;
     };
 
     TDownloadThread(std::string url, std::string fileName, ProgressHandler onProgress, ErrorHandler onError);

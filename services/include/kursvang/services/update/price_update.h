@@ -4,14 +4,20 @@
 // has the price database reload itself and reports to the main window through
 // pairs of message 1025 (2 status, 3 progress, 4 done).
 //
-// Downloads go to a staging folder beside the price files and are checked
-// (status, whole body, announced size) and loaded as a set before anything is
-// renamed into place, "Version.xml" last: a failed run leaves the old files,
-// which the next run tries to replace again, and the prices loaded from them.
+// A download goes into a set folder of its own beside the price files
+// (price_set.h), is checked (status, whole body, announced size, every
+// record) and loaded there, and becomes current by one rename: a failed or
+// stopped run leaves the old set whole, which the next run tries to replace
+// again, and the prices loaded from it.
+//
+// A server can hold the update only so long: each price file is cut off as
+// soon as it passes its announced size, "Version.xml" at a small cap, each
+// file has a deadline scaled to its size and the whole run one of its own.
 
 #include "kursvang/services/update/http_fetch.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stop_token>
@@ -77,7 +83,18 @@ struct PriceUpdateSettings {
     bool downloadKurser = true;
     std::string folder; // the price files, "XMLStamdata" below the program folder
     std::string agent;  // the application title
+    std::string caFile; // "Server"/"Certifikater": trusted certificates for "https://"
+    // Connection and stall limits; total and maxBytes are set per file.
     HttpLimits limits;
+    // Each file's deadline: its announced size at minBytesPerSecond, at least
+    // minFileTime ("Server"/"DownloadMinSekunder", "Server"/"DownloadMinBytesPrSekund").
+    std::chrono::milliseconds minFileTime{60000};
+    std::int64_t minBytesPerSecond = 4096;
+    // The whole run's deadline ("Server"/"KursopdateringMaxSekunder").
+    std::chrono::milliseconds runTime{300000};
+    // Called at each step of installing a downloaded set (kSetStep...; for
+    // tests that stop a run there). May be empty.
+    std::function<void(const char* step)> onInstallStep;
 
     // Read on the main thread before the worker starts.
     static PriceUpdateSettings FromProgramSettings();
@@ -86,6 +103,10 @@ struct PriceUpdateSettings {
 // The base address of the price server from the settings ("Server",
 // "KursServer"); empty when not configured.
 std::string KursServerBase();
+
+// The file of trusted certificates from the settings ("Server",
+// "Certifikater"); empty: the system's.
+std::string TrustedCertificatesFile();
 
 // One run of the update on the calling thread. Separate from the thread so
 // that tests drive it step by step.
@@ -100,20 +121,25 @@ public:
 
     bool Failed() const { return failed_; }
     bool Updated() const { return updated_; }
+    // Body bytes that arrived from the server during the run (also those of
+    // a body that was cut off).
+    std::int64_t BytesReceived() const { return bytesReceived_; }
 
 private:
-    struct Sizes;
     void post(int kind, int value);
     void postPair(int status, int percent);
     void rebuild(const std::string& folder);
     bool stopRequested() const { return stop_.stop_requested(); }
+    std::string fetch(const std::string& remote, std::int64_t maxBytes, std::int64_t announcedSize);
 
     PriceUpdateSettings settings_;
     PriceUpdateSink& sink_;
     PriceDatabase& database_;
     std::stop_token stop_;
+    std::chrono::steady_clock::time_point runDeadline_;
     bool failed_ = false;
     bool updated_ = false;
+    std::int64_t bytesReceived_ = 0;
 };
 
 // The update on its own thread, owned by the main window. The destructor asks

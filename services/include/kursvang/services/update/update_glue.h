@@ -9,6 +9,7 @@
 #include "kursvang/services/update/price_update.h"
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,8 +52,9 @@ private:
 };
 
 // The program's help link ("" when none), fetched from the price server and
-// read; waits at most about 15 seconds.
-std::string GetFaqLink();
+// read; waits at most about 15 seconds, less when `stopRequested` answers
+// true (checked at least once a second). Meant for a worker thread.
+std::string GetFaqLink(const std::function<bool()>& stopRequested = {});
 
 // Message 1025 with first parameter 1: the update check on the main thread,
 // forced when asked by the user. Shows "Opdateringskontrol..." meanwhile, then

@@ -63,6 +63,7 @@ struct VersionCheckSettings {
     std::string serverBase; // "Server"/"VersionServer"; empty: no request at all
     std::string agent = kUpdateAgent;
     HttpLimits limits = HttpLimits::SmallFile();
+    std::string caFile; // "Server"/"Certifikater"; empty: the system's certificates
 
     static VersionCheckSettings FromProgramSettings();
 };

@@ -4,6 +4,7 @@
 // the event loop. The converter runs the same sequence quietly, without an
 // event loop.
 
+#include "kursvang/ui/main/konverter_run.h"
 #include "kursvang/ui/main/main_seams.h"
 
 #include <functional>
@@ -33,16 +34,6 @@ struct MainBlockOptions {
     bool converter = false;
     /// Lets a test or the converter's caller fill in the services.
     std::function<void(MainWindowServices&)> configure;
-};
-
-/// Exit codes of the converter.
-enum ConverterExit {
-    kExitOk = 0,
-    kExitFailed = 1,
-    kExitSecondInstance = 2,
-    kExitStartMode = 3,
-    kExitInstallation = 4,
-    kExitNoFile = 5,
 };
 
 /// Runs the program; the process's exit code.

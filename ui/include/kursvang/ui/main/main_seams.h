@@ -64,9 +64,11 @@ struct MainWindowServices {
     /// The program-update check (forced when the user asked). Default: the
     /// check against the update server.
     std::function<void(bool forced, QWidget* owner)> runUpdateCheck;
-    /// The help link of the update server; empty when none. Default: fetched
-    /// from the server (no server host configured means no download at all).
-    std::function<std::string()> getFaqLink;
+    /// The help link of the update server; empty when none. Runs on a worker
+    /// thread and should end soon once `stopRequested` answers true. Default:
+    /// fetched from the server (no server host configured means no download
+    /// at all).
+    std::function<std::string(const std::function<bool()>& stopRequested)> getFaqLink;
     /// The customer-file open dialog (empty when cancelled).
     std::function<std::string(const std::string& folder)> openFile;
     /// A save dialog (empty when cancelled).

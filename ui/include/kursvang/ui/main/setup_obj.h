@@ -12,9 +12,11 @@
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/main/konverter_run.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kursvang {
@@ -187,12 +189,28 @@ public:
     /// The lock file held now (empty when none).
     std::string HeldLockFile() const { return lockFile_; }
     /// Exports the current customer as XML into "VP" of the per-user data
-    /// root; the file written (empty when nothing was written).
+    /// root; the file written (empty when nothing was written). The quiet
+    /// converter writes only a whole export: when the export, or a
+    /// calculation since BeginConversion, failed it writes nothing and notes
+    /// the failure.
     std::string Kunde2Xml();
     /// The file the last export wrote (empty when none).
     std::string LastExport() const { return lastExport_; }
     /// The folder "VP" of the per-user data root.
     std::string XmlFolder() const;
+    /// The XML file of a customer file: its name with the extension ".xml", in XmlFolder.
+    std::string XmlFileFor(const std::string& kundeFil) const;
+    /// Removes the XML an earlier run left for that customer file (quiet
+    /// converter, before anything else can fail).
+    void RemoveEarlierXml(const std::string& kundeFil) const;
+
+    // ---- the converter's quiet conversion ----
+    /// Starts a conversion: no failure noted yet, and calculation errors
+    /// count from here.
+    void BeginConversion();
+    /// Notes why the conversion fails (the first note wins).
+    void NoteConversionFailure(int exitCode, const std::string& line);
+    const std::optional<ConverterFailure>& ConversionFailure() const { return conversionFailure_; }
 
     /// The customer a read left behind (the main window takes it over).
     std::unique_ptr<TKunde> TakeCurrentKunde() { return std::move(loaded_); }
@@ -214,6 +232,8 @@ private:
     KundeListeService* liste_ = &noListe_;
     std::unique_ptr<TKunde> loaded_;
     TKunde* current_ = nullptr;
+    std::optional<ConverterFailure> conversionFailure_;
+    std::size_t calcErrorsBefore_ = 0;
 };
 
 /// The set-up object of the run (nullptr before the main block creates it).
@@ -230,8 +250,5 @@ std::vector<std::string> RequiredInstallationFiles(const std::string& programFol
 /// Checks the installation: shows the missing files and the installation
 /// message and returns false when something is missing.
 bool CheckInstallation(const std::string& programFolder, const std::string& systemFolder);
-
-/// The help file of the program (in the program folder).
-inline constexpr const char* kHelpFileName = "Kursvang.chm";
 
 } // namespace kursvang

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <thread>
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -54,7 +55,11 @@ public:
     QTreeWidgetItem* PanelNode() const { return menuNode_; }
     /// Set when the window may close without the closing question.
     bool CloseWithoutAsking = false;
+    /// The help link; it arrives from the server after the window was made
+    /// (the fetch runs on a worker and never holds the window).
     std::string FaqLink;
+    /// Takes the fetched help link (on the main thread).
+    void SetFaqLink(const std::string& link);
 
     // ---- customer files ----
     void SetUpKunde(std::unique_ptr<TKunde> loaded);
@@ -185,6 +190,8 @@ private:
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<TCallDll> callDll_;
     std::unique_ptr<PriceUpdateController> priceUpdate_;
+    // The help link's fetch; stopped and waited for before the window goes.
+    std::jthread faqFetch_;
     TAppStartDialog* startDialog_ = nullptr;
     TFileHistory* fileHistory_ = nullptr;
     // The start page and the File menu's recent files share one folder filter;

@@ -101,6 +101,9 @@ public:
     void FoldAll();
 
 protected:
+    // A bottom-row button of the design's 75 x 25 pixels, wider where its
+    // caption needs it; added to the parent's layout when it has one.
+    static QPushButton* button(QWidget* parent, const char* name, const QString& caption);
     // The active-cell handler stays off while a dialog runs, whatever happens in it.
     class CellMovingOff {
     public:
@@ -189,8 +192,6 @@ protected:
     int HelpContextOfTree = 1014;
 
 private:
-    std::vector<int> designedWidths_; // one per column
-    int stretchCol_ = 0;
     void build();
     void insertMovement();
     void editSelected();

@@ -8,9 +8,21 @@
 
 #include "kursvang/ui/tables/table_manager.h"
 
+#include <QFont>
+#include <QRect>
+#include <QString>
 #include <QStyledItemDelegate>
+#include <optional>
 
 namespace kursvang {
+
+/// Where and how the painter writes a cell's text.
+struct TCellTextPlace {
+    QRect Rect;   ///< the text is drawn in this rectangle
+    QString Text; ///< as shown (a drop-down cell shows its entry's text)
+    QFont Font;
+    int Flags = 0; ///< alignment and word wrap, as QPainter::drawText takes them
+};
 
 class TCellDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -30,6 +42,11 @@ public:
     /// Paints one cell of the manager (also used by the header for line 0).
     static void PaintCell(QPainter* painter, const QRect& rect, const TTableManager& manager, int row,
                           int col, const QPalette& palette);
+    /// Where PaintCell writes the text of the cell at `rect`; none for a cell
+    /// without text (no cell, a check box). Raises for a definition the
+    /// painter cannot draw.
+    static std::optional<TCellTextPlace> TextPlace(const QRect& rect, const TTableManager& manager, int row,
+                                                   int col);
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;

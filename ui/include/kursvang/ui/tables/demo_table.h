@@ -7,12 +7,15 @@
 #include "kursvang/ui/tables/table_manager.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QImage;
 class QSize;
+
+class QWidget;
 
 namespace kursvang {
 
@@ -52,5 +55,7 @@ std::vector<TDemoSecurityRow> SampleDemoRows();
 /// The sample table drawn offscreen in a window of `size` (the Fusion style is
 /// the caller's choice). Needs a QApplication.
 QImage RenderDemoTable(const QSize& size);
+/// The same table shown offscreen and handed to `look` while it stands.
+void ShowDemoTable(const QSize& size, const std::function<void(QWidget&)>& look);
 
 } // namespace kursvang

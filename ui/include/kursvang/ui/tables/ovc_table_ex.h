@@ -36,6 +36,8 @@ private:
 
 class TOvcTableEx : public QTableView, public TTablePort {
     Q_OBJECT
+    // Read by the program's help: F1 in the table opens this topic.
+    Q_PROPERTY(int helpContext READ HelpContext WRITE SetHelpContext)
 public:
     explicit TOvcTableEx(QWidget* parent = nullptr);
     ~TOvcTableEx() override;
@@ -51,6 +53,11 @@ public:
     bool EndEdit();
     /// The help context of the active cell's row (see TTableManager::HandlesHelpContext).
     int HelpContext() const { return helpContext_; }
+    /// A table of a few columns in a dialog shows them all: its least width
+    /// is what its columns need (a window holding it grows to it) instead of
+    /// a sideways scroll. Off by default: a panel's wide table scrolls.
+    void SetShowsAllColumns(bool on);
+    QSize minimumSizeHint() const override;
 
     // TTablePort
     int ClientWidth() const override;
@@ -95,6 +102,7 @@ private:
     std::unique_ptr<TQtTextMeasurer> measurer_;
     int helpContext_ = 0;
     int wantedRow_ = -1, wantedCol_ = -1; // the active cell to restore after a reset
+    bool showsAllColumns_ = false;
 };
 
 } // namespace kursvang

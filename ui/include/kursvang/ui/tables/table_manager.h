@@ -108,13 +108,28 @@ struct TLineDef {
     int Height = 19;
 };
 
-/// One column's layout properties.
+/// One column's layout properties. The widths given are designed for a
+/// narrower font than the one the table may be drawn with: a column keeps its
+/// width where its texts fit and grows where one would be cut.
 struct TColProperty {
     int Width = 100;  ///< pixels for a fixed column, a weight for a stretching one
     int MinWidth = 0; ///< lower limit of a stretching column
     bool Fixed = false;
     bool Hidden = false;
     int ActualWidth = 100; ///< the width the last AdjustLayout gave the column
+    /// The width the longest unbreakable text of the column's cells needs
+    /// (headings and folded lines included, so folding changes nothing); the
+    /// least width the column gets. Measured by AdjustLayout after the lines
+    /// or their texts changed.
+    int TextWidth = 0;
+};
+
+/// The pixels a cell's text gives up inside its cell: before it (margin,
+/// indent, expand or dot button) and after it (margin, dot button). The
+/// painter and the layout both place the text by them.
+struct TTextInsets {
+    int Left = 0;
+    int Right = 0;
 };
 
 /// A cell of a line, bound to the caller's data.
@@ -249,7 +264,7 @@ public:
     void SetHelpContext(int context) override { Help = context; }
 };
 
-/// Measures the height of a text laid out in a given width.
+/// Measures texts as the grid draws them.
 class TTextMeasurer {
 public:
     virtual ~TTextMeasurer() = default;
@@ -257,6 +272,12 @@ public:
     /// pixels wide, tabs expanded, no mnemonic, broken at words when `wordWrap`.
     virtual int TextHeight(const std::string& text, const TCellFont& font, int width,
                            TCellAlignment alignment, bool wordWrap) = 0;
+    /// The least width in pixels `text` needs in `font`: the whole text, or
+    /// when it may wrap, its widest piece between line-break chances. None
+    /// by default (the columns then keep their widths).
+    virtual int TextWidth(const std::string& /*text*/, const TCellFont& /*font*/, bool /*wordWrap*/) {
+        return 0;
+    }
 };
 
 /// What the grid needs to paint or edit one cell.
@@ -372,6 +393,11 @@ public:
     std::vector<int> ComputeColumnWidths(int clientWidth) const;
     /// The height of a row laid out with the given column widths.
     int ComputeRowHeight(int row, const std::vector<int>& colWidths, TTextMeasurer& measurer) const;
+    /// Where the text of a cell sits inside it (see TTextInsets).
+    TTextInsets TextInsets(int row, int col) const;
+    /// The width a cell needs to show its text (see TColProperty::TextWidth),
+    /// the grid line after it included; 0 for a cell without text.
+    int CellTextWidth(int row, int col, TTextMeasurer& measurer) const;
     /// Column widths and row heights from the grid's client width.
     void AdjustLayout();
     /// The text shown in a cell, also used for measuring.
@@ -446,6 +472,7 @@ private:
     const std::string& cellText(const TCell& cell) const;
     void linesChanged();
     void foldDone(int firstRow, int endRow);
+    void fitColumnsToText(TTextMeasurer& measurer);
     std::uint16_t reportInvalid(TCell& cell, std::uint16_t code, const std::string& message);
 
     int colCount_ = 3;
@@ -460,8 +487,9 @@ private:
     std::vector<std::unique_ptr<TLine>> lines_;
     mutable std::vector<TKeptCellText> keptTexts_; // the cells' formatted texts, emptied with the lines
     int layoutWidth_ = -1;
-    bool linesDirty_ = false; // lines changed while redrawing was off
-    bool foldDirty_ = false;  // rows shown or hidden while redrawing was off
+    bool textWidthsDirty_ = true; // lines or texts changed since the columns were fitted
+    bool linesDirty_ = false;     // lines changed while redrawing was off
+    bool foldDirty_ = false;      // rows shown or hidden while redrawing was off
     int helpRow_ = -1;
 };
 

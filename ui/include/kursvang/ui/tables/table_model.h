@@ -31,12 +31,13 @@ QFont TableFont(const TCellFont& font);
 /// Measures wrapped text with QFontMetrics (fonts cached per family, size and weight).
 /// A table repeats its texts (dates, amounts, codes, kinds) in row after row
 /// and its layout measures every cell, so each font keeps the heights it has
-/// measured per width, flags and text: the same question gets the same answer
-/// without laying the text out again.
+/// measured per width, flags and text, and the widths per text: the same
+/// question gets the same answer without laying the text out again.
 class TQtTextMeasurer : public TTextMeasurer {
 public:
     int TextHeight(const std::string& text, const TCellFont& font, int width, TCellAlignment alignment,
                    bool wordWrap) override;
+    int TextWidth(const std::string& text, const TCellFont& font, bool wordWrap) override;
 
     /// Heights kept per width and flags before that table starts afresh.
     static constexpr std::size_t kMaxKeptHeights = KeptMeasures<std::pair<int, int>>::kMaxPerContext;
@@ -46,7 +47,8 @@ private:
         explicit Font(const QFontMetrics& m)
             : metrics(m) {}
         QFontMetrics metrics;
-        KeptMeasures<std::pair<int, int>> heights; ///< per width and flags
+        KeptMeasures<std::pair<int, int>> heights;      ///< per width and flags
+        std::unordered_map<std::string, int> widths[2]; ///< whole texts, and widest pieces of wrapping ones
     };
     Font& fontOf(const TCellFont& font);
 

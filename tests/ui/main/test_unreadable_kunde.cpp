@@ -1,0 +1,172 @@
+// A file that is no customer file, opened in the program: through the open
+// command (with and without a customer already open) and handed over on the
+// command line. Each time the message is shown, no empty customer appears,
+// and the file's bytes are the same after the program was closed, whether
+// the closing question about saving was answered Yes or No.
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/ini_files.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "main_test_support.h"
+
+#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+namespace kursvang {
+
+namespace {
+
+std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes)
+        c = static_cast<char>(gen() & 0xFF);
+    return bytes;
+}
+
+bool shown(const ScriptedUserInterface& ui, const std::string& part) {
+    for (const auto& m : ui.shown)
+        if (m.text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class UnreadableKundeTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::DemoWorld> world;
+    ScriptedUserInterface ui;
+    FixedClock fixedClock{42500.5};
+    std::string randomFile;
+    std::string bytes;
+    int saveDialogs = 0;
+
+    MainWindowServices services() {
+        MainWindowServices s;
+        s.startPriceUpdate = [](QObject*) {};
+        s.getFaqLink = [](const std::function<bool()>&) { return std::string(); };
+        s.askInitials = [](QWidget*) { return int(mrOk); };
+        s.openFile = [this](const std::string&) { return randomFile; };
+        s.saveFile = [this](const std::string&, const std::string&, const std::string&) {
+            ++saveDialogs;
+            return std::string();
+        };
+        s.showPrincipSkift = [](const std::vector<std::string>&) {};
+        s.showSkatBem = [] {};
+        return s;
+    }
+
+    std::unique_ptr<TAnSetupObj> makeSetup(const std::vector<std::string>& args) {
+        SetProgramArguments(args);
+        RTParams = RTParamRec{};
+        auto setup = std::make_unique<TAnSetupObj>();
+        SetAnSetupObj(setup.get());
+        return setup;
+    }
+
+    // Closes the window as the user does: "Afslut programmet?" Yes, then
+    // the answer about saving a changed customer.
+    void closeAnswering(TfTreeMain& window, int saveAnswer) {
+        ui.Answer(mrYes);
+        ui.Answer(saveAnswer);
+        QVERIFY(window.close());
+    }
+
+private slots:
+    void initTestCase() {
+        world = std::make_unique<test::DemoWorld>();
+        SetUserInterface(&ui);
+        SetCurrentClock(&fixedClock);
+        SetBrugerInitialer("TST");
+        // Files are opened through the open dialog, not the customer list.
+        const std::string ini = ProgramFolder() + "Indstillinger/Velkar.INI";
+        std::filesystem::create_directories(ProgramFolder() + "Indstillinger");
+        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
+        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", false);
+        randomFile = world->data() + "/40001.6D1";
+        bytes = randomBytes(37 * 1024, 11);
+        std::ofstream(randomFile, std::ios::binary) << bytes;
+    }
+    void cleanupTestCase() {
+        SetUserInterface(nullptr);
+        SetCurrentClock(nullptr);
+        SetAnSetupObj(nullptr);
+        world.reset();
+    }
+    void init() {
+        ui.shown.clear();
+        ui.answers.clear();
+        saveDialogs = 0;
+    }
+    void cleanup() { QCOMPARE(readAll(randomFile), bytes); }
+
+    void openCommand_data() {
+        QTest::addColumn<bool>("customerOpen");
+        QTest::addColumn<int>("saveAnswer");
+        QTest::newRow("no customer, save Yes") << false << int(mrYes);
+        QTest::newRow("no customer, save No") << false << int(mrNo);
+        QTest::newRow("a customer open, save Yes") << true << int(mrYes);
+        QTest::newRow("a customer open, save No") << true << int(mrNo);
+    }
+    void openCommand() {
+        QFETCH(bool, customerOpen);
+        QFETCH(int, saveAnswer);
+        auto setup = makeSetup({});
+        TfTreeMain window(*setup, services());
+        const std::string open = world->data() + "/10001.6D1";
+        if (customerOpen) {
+            window.OpenKundeFil(open);
+            QVERIFY(window.WorkingKunde() != nullptr);
+            // A change, so that closing asks whether to save.
+            window.WorkingKunde()->IndgVrdi = window.WorkingKunde()->IndgVrdi + 1;
+        }
+        window.Action(QStringLiteral("ActionOpen"))->trigger();
+        QVERIFY2(shown(ui, "Filen " + randomFile + " er ikke en kundefil og kan ikke åbnes."),
+                 ui.shown.empty() ? "no message" : ui.shown.back().text.c_str());
+        if (customerOpen) {
+            // The customer open before stays, with its own file.
+            QVERIFY(window.WorkingKunde() != nullptr);
+            QCOMPARE(setup->GetKundeFilNavn(), open);
+        } else {
+            QVERIFY(window.WorkingKunde() == nullptr);
+            QVERIFY(!setup->KundeAaben);
+            QVERIFY(setup->GetKundeFilNavn().empty());
+            // A new customer saved at once asks for a name: it never takes the refused file's.
+            window.Action(QStringLiteral("ActionNew"))->trigger();
+            window.Action(QStringLiteral("ActionSave"))->trigger();
+            QCOMPARE(saveDialogs, 1);
+        }
+        closeAnswering(window, saveAnswer);
+        SetAnSetupObj(nullptr);
+    }
+
+    void handedOver() {
+        auto setup = makeSetup({"/K=" + randomFile, "/W=4", "/M=0", "/X=99999"});
+        QVERIFY(setup->StartetViaSkat);
+        TfTreeMain window(*setup, services());
+        QVERIFY(shown(ui, "Filen " + randomFile + " er ikke en kundefil og kan ikke åbnes."));
+        QVERIFY(window.WorkingKunde() == nullptr);
+        QVERIFY(!setup->KundeAaben);
+        closeAnswering(window, mrYes);
+        SetAnSetupObj(nullptr);
+    }
+};
+
+} // namespace kursvang
+
+QTEST_MAIN(kursvang::UnreadableKundeTest)
+#include "test_unreadable_kunde.moc"
