@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -429,21 +430,24 @@ private:
         if (!m.AllowRedraw() || m.LineCount() == 0)
             return;
         const QHeaderView* header = table->horizontalHeader();
+        // In a dialog, which can grow, a cell that runs past the right edge
+        // is cut there; the main window's panels scroll their wide tables.
+        const bool inDialog = qobject_cast<const QDialog*>(table->window()) != nullptr;
         for (int c = 0; c < model->columnCount(); ++c) {
             if (table->isColumnHidden(c))
                 continue;
             if (header->isVisibleTo(root_)) {
                 QRect rect(header->sectionViewportPosition(c), 0, header->sectionSize(c), header->height());
-                rect.setRight(std::min(rect.right(), header->viewport()->width() - 1));
+                if (inDialog)
+                    rect.setRight(std::min(rect.right(), header->viewport()->width() - 1));
                 checkPlace(table, TCellDelegate::TextPlace(rect, m, 0, c), 0, c);
             }
             for (int r = 0; r < model->rowCount(); ++r) {
                 if (table->isRowHidden(r))
                     continue;
-                // A cell that runs past the right edge is cut there until
-                // the table is scrolled sideways.
                 QRect cell = table->visualRect(model->index(r, c));
-                cell.setRight(std::min(cell.right(), table->viewport()->width() - 1));
+                if (inDialog)
+                    cell.setRight(std::min(cell.right(), table->viewport()->width() - 1));
                 checkPlace(table, TCellDelegate::TextPlace(cell, m, TTableModel::CoreRow(r), c),
                            TTableModel::CoreRow(r), c);
             }

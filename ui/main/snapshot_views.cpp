@@ -9,11 +9,13 @@
 #include "kursvang/ui/main/users.h"
 #include "kursvang/ui/start/last_used.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QTreeWidget>
 #include <iostream>
 
 namespace kursvang {
@@ -54,6 +56,21 @@ bool openMenus(TfTreeMain& window, const QString& path, std::vector<QWidget*>& o
     return true;
 }
 
+// The tree node of a "node:" view.
+QTreeWidgetItem* nodeOf(const TfTreeMain& window, const std::string& name) {
+    const std::pair<const char*, QTreeWidgetItem*> nodes[] = {{"kunde", window.NodeKunde},
+                                                              {"aktie", window.NodeAktie},
+                                                              {"aktie-ks", window.NodeAktieKS},
+                                                              {"aktie-aarlig", window.NodeAktieAarlig},
+                                                              {"obligation", window.NodeObligation},
+                                                              {"obligation-ks", window.NodeOblKS},
+                                                              {"obligation-aarlig", window.NodeOblAarlig}};
+    for (const auto& [key, item] : nodes)
+        if (name == key)
+            return item;
+    return nullptr;
+}
+
 } // namespace
 
 std::vector<std::string> MainSnapshotViews() {
@@ -83,17 +100,28 @@ int RenderMainSnapshot(const std::string& view, const std::string& pngFile) {
 int ShowMainSnapshot(const std::string& view, const MainSnapshotLook& look) {
     QuietUserInterface quiet;
     ScopedUserInterface scoped(quiet);
-    SetProgramArguments(std::vector<std::string>{});
+    // The test menu exists in test mode only.
+    const bool testMode = view.rfind("test-menu:", 0) == 0;
+    SetProgramArguments(testMode ? std::vector<std::string>{"/test"} : std::vector<std::string>{});
+    ResetSwitchCaches();
+    struct NormalMode {
+        ~NormalMode() {
+            SetProgramArguments(std::vector<std::string>{});
+            ResetSwitchCaches();
+        }
+    } normalAfterwards;
     TAnSetupObj setup;
     SetAnSetupObj(&setup);
-    const bool menu = view.rfind("menu:", 0) == 0;
+    const bool menu = testMode || view.rfind("menu:", 0) == 0;
+    const bool node = view.rfind("node:", 0) == 0;
     int code = 0;
     if (view == "initials") {
         TfStartValg dlg(setup.GetSystemSti());
         dlg.show();
         settle();
         look(dlg, {});
-    } else if (menu || view == "main-window" || view == "start-panel" || view == "main-window-beregning") {
+    } else if (menu || node || view == "main-window" || view == "start-panel" ||
+               view == "main-window-beregning") {
         MainWindowServices services;
         services.startPriceUpdate = [](QObject*) {};
         // A picture asks nobody.
@@ -120,8 +148,22 @@ int ShowMainSnapshot(const std::string& view, const MainSnapshotLook& look) {
         }
         window.show();
         settle();
+        if (node) {
+            QTreeWidgetItem* chosen = nodeOf(window, view.substr(5));
+            if (!chosen) {
+                std::cerr << "hovedvinduet har ingen knude " << view.substr(5) << "\n";
+                SetAnSetupObj(nullptr);
+                return 1;
+            }
+            window.TreeView->setCurrentItem(chosen);
+            settle();
+            // Every security unfolded, as "Udfold alle" leaves them.
+            if (QAction* unfold = window.Action(QStringLiteral("ActionPlus")); unfold && unfold->isEnabled())
+                unfold->trigger();
+            settle();
+        }
         std::vector<QWidget*> menus;
-        const QString path = menu                              ? QString::fromStdString(view.substr(5))
+        const QString path = menu ? QString::fromStdString(view.substr(view.find(':') + 1))
                              : view == "main-window-beregning" ? QStringLiteral("mmiBeregning")
                                                                : QString();
         if (!path.isEmpty() && !openMenus(window, path, menus)) {

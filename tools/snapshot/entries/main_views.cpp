@@ -46,6 +46,26 @@ const Menu kMenus[] = {
     {"main-window-hjaelp", "mmiHelp", "\"Hjælp\""},
 };
 
+const SnapshotWindow testMenu{"main-window-ostrim",
+                              "Hovedvinduet i testtilstand med ægteparret 10002 åbent og menuen \"Ostrim\" "
+                              "foldet ud",
+                              View("test-menu:mmiOstrimInternMenu")};
+
+// The panels of the tree's nodes as the window shows them at its opening size.
+const SnapshotWindow sharePurchases{"main-window-share-purchases",
+                                    "Hovedvinduet med ægteparret 10002 og aktiernes køb og salg",
+                                    View("node:aktie-ks")};
+const SnapshotWindow shareYearly{"main-window-share-yearly",
+                                 "Hovedvinduet med ægteparret 10002 og aktiernes årlige oplysninger",
+                                 View("node:aktie-aarlig")};
+const SnapshotWindow bondPurchases{"main-window-bond-purchases",
+                                   "Hovedvinduet med ægteparret 10002 og obligationernes køb og salg (ingen)",
+                                   View("node:obligation-ks")};
+const SnapshotWindow bondYearly{
+    "main-window-bond-yearly",
+    "Hovedvinduet med ægteparret 10002 og obligationernes årlige oplysninger (ingen)",
+    View("node:obligation-aarlig")};
+
 struct MenuEntries {
     MenuEntries() {
         for (const Menu& m : kMenus)

@@ -3,7 +3,10 @@
 // "main-window" (the couple 10002 open), "main-window-beregning" (the same
 // with the calculation menu open), "start-panel" and "initials"; and, to be
 // shown, "menu:NAME" with any menu of the window open ("menu:PARENT/NAME"
-// for a submenu, opened beside its parent). The settings and folders come
+// for a submenu, opened beside its parent), "test-menu:NAME" the same with
+// the program in test mode, and "node:NAME" with a tree node chosen ("kunde",
+// "aktie", "aktie-ks", "aktie-aarlig", "obligation", "obligation-ks",
+// "obligation-aarlig"). The settings and folders come
 // from the environment as for the program (see scripts/run); the snapshot
 // program dispatches these names here.
 
