@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
@@ -152,4 +154,29 @@ TEST(Tools, LoadPricesShowsTheDatabaseOrTheReason) {
     r = run(dir.path(), q(LOAD_PRICES_EXE) + " bad");
     EXPECT_EQ(r.exit, 1) << r.output;
     EXPECT_NE(r.output.find("obl.idx er beskadiget"), std::string::npos) << r.output;
+}
+
+// The demo folder names the version of its content, which make-demo prints, so that the run script
+// writes a folder of an older demo anew; writing it again over an older folder brings it up to date.
+TEST(Tools, TheDemoFolderNamesItsVersion) {
+    WorkDir dir;
+    Outcome version = run(dir.path(), q(MAKE_DEMO_EXE) + " --version");
+    ASSERT_EQ(version.exit, 0) << version.output;
+    auto read = [](const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    Outcome r = run(dir.path(), q(MAKE_DEMO_EXE) + " demo");
+    ASSERT_EQ(r.exit, 0) << r.output;
+    EXPECT_EQ(read(dir.path() / "demo" / "demo-version"), version.output);
+    const fs::path kunde = dir.path() / "demo" / "data" / "2016" / "10001.6D1";
+    const std::string written = read(kunde);
+    ASSERT_FALSE(written.empty());
+
+    { std::ofstream(dir.path() / "demo" / "demo-version", std::ios::binary) << "1\n"; }
+    fs::resize_file(kunde, 100);
+    r = run(dir.path(), q(MAKE_DEMO_EXE) + " demo");
+    ASSERT_EQ(r.exit, 0) << r.output;
+    EXPECT_EQ(read(dir.path() / "demo" / "demo-version"), version.output);
+    EXPECT_EQ(read(kunde).size(), written.size());
 }

@@ -334,6 +334,8 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
     WriteDemoKundeFil((arkiv / "2016" / "20001.6D1").string(), *archived);
     rebuildList(data, false);
     rebuildList(arkiv, true);
+    // Written last: a folder whose writing was cut short has no version and is written anew.
+    writeText(root / "demo-version", std::to_string(kDemoVersion) + "\n");
 }
 
 } // namespace kursvang::tools

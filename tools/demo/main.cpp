@@ -1,6 +1,7 @@
 // make-demo: writes the demo folder that scripts/run starts the program on.
 //   make-demo [folder] [--large]
 //   make-demo --program-files <folder>   (the files an installation ships)
+//   make-demo --version                  (the version of the demo's content)
 // The folder (default "demo/out") gets program/ (the program folder's files,
 // the price database, "pbk2011.xml"), system/, data/2016/ with a single
 // person, a married couple and a company and their customer list, arkiv/2016
@@ -25,8 +26,12 @@ int main(int argc, char** argv) {
             large = true;
         } else if (arg == "--program-files" && i + 1 < argc) {
             programFiles = argv[++i];
+        } else if (arg == "--version") {
+            std::cout << kursvang::tools::kDemoVersion << "\n";
+            return 0;
         } else if (arg == "--help" || arg == "-h") {
-            std::cout << "make-demo [folder] [--large]\nmake-demo --program-files <folder>\n";
+            std::cout
+                << "make-demo [folder] [--large]\nmake-demo --program-files <folder>\nmake-demo --version\n";
             return 0;
         } else {
             folder = arg;

@@ -45,11 +45,17 @@ void WriteProgramFiles(const std::string& folder, const std::string& systemFolde
 /// top of every page, "Side n af m" at the bottom.
 void WriteDemoHeaderFooterFiles(const std::string& folder);
 
+/// The version of the demo's content, written into the demo folder's file
+/// "demo-version" (make-demo --version prints it): a folder written by an
+/// older make-demo is written anew by scripts/run. Raise it whenever the demo
+/// customers, prices or program files change in a way a user should see.
+inline constexpr int kDemoVersion = 2;
+
 /// Writes the whole demo folder: program/ (with the price database of the
 /// demo's securities, demo_customers.h), system/, data/2016/ with the three
 /// demo customers of demo_customers.h and the customer list data/KUNDELST.LST, arkiv/2016/ with one customer
 /// and the archive list arkiv/ARKIVLST.LST, config/, windows/; with `large` also the large customer
-/// 90000.6D1.
+/// 90000.6D1; and, last, "demo-version".
 void WriteDemoFolder(const std::string& root, bool large);
 
 } // namespace kursvang::tools
