@@ -14,9 +14,9 @@
 #include "kursvang/print/table_print.h"
 #include "kursvang/print/ui/preview.h"
 #include "kursvang/reports/report_choices.h"
+#include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
-#include "kursvang/reports/worksheet.h"
 #include "kursvang/tools/report_fixture.h"
 #include "snapshot_registry.h"
 
@@ -29,10 +29,6 @@
 namespace {
 using namespace kursvang;
 using namespace kursvang::reports;
-
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
 
 // The fixture couple with the calculation library bound, the report's choice
 // and a header file of its own in a folder beside the output, removed again.
@@ -95,26 +91,7 @@ private:
 
 void RenderPapirRapport(int nr, const std::string& outFile) {
     RapportVerden verden(nr, outFile + ".hoved");
-    print::THiPrintNT builder;
-    if (EndsWith(outFile, ".xlsx")) {
-        auto excel = OpenSpreadsheet();
-        BuildReport(nr, excel.get(), builder, verden.Folder(), 0, verden.liste, *verden.kunde, verden.sti);
-        excel->SaveWorkbookAs(outFile);
-        if (excel->LastResult() != erOk)
-            throw std::runtime_error(excel->LastError());
-        return;
-    }
-    std::unique_ptr<print::PrinterBackend> backend;
-    if (EndsWith(outFile, ".png"))
-        backend = std::make_unique<print::ImageFilePrinterBackend>(outFile);
-    else
-        backend = std::make_unique<print::PdfFilePrinterBackend>(outFile);
-    print::TQwPrinter printer(std::move(backend));
-    print::TProgPrint prog(&printer);
-    print::TTablePrint table;
-    prog.SetTable(&table);
-    verden.Byg(nr, prog, builder);
-    prog.Print();
+    WriteReportFile(nr, *verden.kunde, 0, verden.liste, verden.Folder(), verden.sti, outFile);
 }
 
 // The report in the preview window, as the report choice shows it.
