@@ -292,7 +292,7 @@ void WriteDemoHeaderFooterFiles(const std::string& folderText) {
     footer.Save();
 }
 
-void WriteDemoFolder(const std::string& rootText, bool large) {
+void WriteDemoFolder(const std::string& rootText, bool large, int largeScale, int largeShares) {
     const fs::path root = fs::absolute(rootText);
     const fs::path program = root / "program";
     const fs::path system = root / "system";
@@ -323,7 +323,7 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
         WriteDemoKundeFil((data / "2016" / (kunde->KundeNr + ".6D1")).string(), *kunde);
     }
     if (large) {
-        auto kunde = MakeLargeKunde();
+        auto kunde = MakeLargeKunde(largeShares, 200 * largeScale);
         WriteDemoKundeFil((data / "2016" / "90000.6D1").string(), *kunde);
     }
     // One customer lies in the shared archive only.
