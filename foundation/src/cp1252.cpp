@@ -141,18 +141,27 @@ std::string Cp1252ToUtf8(std::string_view in) {
     return out;
 }
 
-std::string Utf8ToCp1252(std::string_view in) {
-    if (IsAscii(in)) {
-        return std::string(in);
-    }
-    std::string out;
-    out.reserve(in.size());
+void AppendUtf8AsCp1252(std::string& out, std::string_view in) {
     std::size_t i = 0;
     while (i < in.size()) {
-        const char32_t cp = DecodeOne(in, i);
-        const int b = CodePointToCp1252(cp);
-        out.push_back(b < 0 ? '?' : static_cast<char>(b));
+        // Runs of ASCII, most of any text, are copied whole.
+        std::size_t run = i;
+        while (run < in.size() && static_cast<unsigned char>(in[run]) < 0x80) {
+            ++run;
+        }
+        out.append(in.data() + i, run - i);
+        i = run;
+        if (i < in.size()) {
+            const int b = CodePointToCp1252(DecodeOne(in, i));
+            out.push_back(b < 0 ? '?' : static_cast<char>(b));
+        }
     }
+}
+
+std::string Utf8ToCp1252(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    AppendUtf8AsCp1252(out, in);
     return out;
 }
 
