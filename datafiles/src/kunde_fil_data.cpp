@@ -5,7 +5,6 @@
 #include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
-#include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/calc_routines.h"
@@ -213,11 +212,9 @@ KundeXml BuildKundeXML(TObjStrmBase& kunde, const std::string& programName, cons
     if (!quiet) {
         transformer.EndDocument();
     }
-    // The saved bytes with their last line end, made in one buffer: a large customer's document is
-    // tens of megabytes, and a second copy of it only to add two bytes would cost as much again.
-    const std::string& text = transformer.Text();
-    xml.bytes.reserve(text.size() + 2);
-    AppendUtf8AsCp1252(xml.bytes, text);
+    // The saved bytes, with room for their last line end: a large customer's document is tens of
+    // megabytes, and a second copy of it only to add two bytes would cost as much again.
+    xml.bytes = transformer.Bytes();
     xml.bytes += "\r\n";
     return xml;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace kursvang {
 
@@ -13,16 +14,7 @@ TBusinessObj* TBusinessObjBasicList::GetItem(std::int32_t index) const {
     if (index < 0 || index >= Count()) {
         throw EListError(index);
     }
-    if (gaps_ == 0) {
-        return items_[static_cast<std::size_t>(index)];
-    }
-    std::int32_t at = 0;
-    for (TBusinessObj* item : items_) {
-        if (item != nullptr && at++ == index) {
-            return item;
-        }
-    }
-    throw EListError(index);
+    return items_[static_cast<std::size_t>(index)];
 }
 
 std::int32_t TBusinessObjBasicList::Add(TBusinessObj* item) {
@@ -31,79 +23,23 @@ std::int32_t TBusinessObjBasicList::Add(TBusinessObj* item) {
 }
 
 std::int32_t TBusinessObjBasicList::IndexOf(const TBusinessObj* item) const {
-    if (item == nullptr) {
-        return -1;
-    }
-    std::int32_t at = 0;
-    for (const TBusinessObj* i : items_) {
-        if (i == item) {
-            return at;
-        }
-        if (i != nullptr) {
-            ++at;
-        }
-    }
-    return -1;
+    const auto it = std::find(items_.begin(), items_.end(), item);
+    return it == items_.end() ? -1 : static_cast<std::int32_t>(it - items_.begin());
 }
 
 std::int32_t TBusinessObjBasicList::Remove(const TBusinessObj* item) {
-    if (item == nullptr) {
+    // A child stands once in its owner's children. Children leave from the end: a security frees its
+    // movements last first, and a child moved to another owner is most often the one added last. So
+    // the search runs from the end, and the removal then shifts nothing: freeing or moving the
+    // 100,000 movements of a large customer costs no walk over their siblings.
+    const auto it = std::find(items_.rbegin(), items_.rend(), item);
+    if (it == items_.rend()) {
         return -1;
     }
-    std::int32_t at = 0;
-    for (auto it = items_.begin(); it != items_.end(); ++it) {
-        if (*it == item) {
-            items_.erase(it);
-            return at;
-        }
-        if (*it != nullptr) {
-            ++at;
-        }
-    }
-    return -1;
-}
-
-void TBusinessObjBasicList::AddChild(TBusinessObj* child) {
-    child->slotInOwner_ = items_.size();
-    items_.push_back(child);
-}
-
-void TBusinessObjBasicList::RemoveChild(TBusinessObj* child) {
-    const std::size_t slot = child->slotInOwner_;
-    if (slot >= items_.size() || items_[slot] != child) {
-        Remove(child);
-        return;
-    }
-    if (slot + 1 == items_.size()) {
-        items_.pop_back();
-        while (!items_.empty() && items_.back() == nullptr) {
-            items_.pop_back();
-            --gaps_;
-        }
-        return;
-    }
-    items_[slot] = nullptr;
-    if (++gaps_ * 2 > items_.size()) {
-        closeGaps();
-    }
-}
-
-void TBusinessObjBasicList::closeGaps() {
-    std::size_t to = 0;
-    for (std::size_t from = 0; from < items_.size(); ++from) {
-        TBusinessObj* item = items_[from];
-        if (item == nullptr) {
-            continue;
-        }
-        // Only a child this list holds for its owner moves its place along; a reference taken over
-        // by Assign stands in another owner's list.
-        if (item->slotInOwner_ == from && item->owner_ != nullptr && &item->owner_->children_ == this) {
-            item->slotInOwner_ = to;
-        }
-        items_[to++] = item;
-    }
-    items_.resize(to);
-    gaps_ = 0;
+    const auto at = std::next(it).base();
+    const auto index = static_cast<std::int32_t>(at - items_.begin());
+    items_.erase(at);
+    return index;
 }
 
 // ---- TBusinessObj ----------------------------------------------------------------------------
@@ -112,9 +48,11 @@ TBusinessObj::~TBusinessObj() {
     // A destroyed child must not stay in its owner's children, and the
     // children of a destroyed owner must not point back at it.
     if (owner_ != nullptr) {
-        owner_->children_.RemoveChild(this);
+        owner_->children_.Remove(this);
     }
-    children_.ForEach([](TBusinessObj* child) { child->owner_ = nullptr; });
+    for (TBusinessObj* child : children_.Items()) {
+        child->owner_ = nullptr;
+    }
     if (registered_) {
         TAppController::Instance().Unregister(this);
     }
@@ -124,7 +62,9 @@ void TBusinessObj::Init(TBusinessObj* owner, std::uint8_t /*initMode*/) {
     AssignChildren = 0;
     CompareMode = 0;
     ClassText = ClassName();
-    children_.ForEach([](TBusinessObj* child) { child->owner_ = nullptr; });
+    for (TBusinessObj* child : children_.Items()) {
+        child->owner_ = nullptr;
+    }
     children_.Clear();
     SetOwner(owner);
     if (!registered_) {
@@ -138,11 +78,11 @@ void TBusinessObj::SetOwner(TBusinessObj* newOwner) {
         return;
     }
     if (owner_ != nullptr) {
-        owner_->children_.RemoveChild(this);
+        owner_->children_.Remove(this);
     }
     owner_ = newOwner;
     if (owner_ != nullptr) {
-        owner_->children_.AddChild(this);
+        owner_->children_.Add(this);
     }
 }
 
@@ -175,7 +115,9 @@ void TBusinessObj::Assign(const TBusinessObj& source, std::uint8_t /*mode*/, std
     if (AssignChildren != 0 && &source != this) {
         // The children are shared, not copied: only the references are taken over.
         children_.Clear();
-        source.children_.ForEach([this](TBusinessObj* child) { children_.Add(child); });
+        for (TBusinessObj* child : source.children_.Items()) {
+            children_.Add(child);
+        }
     }
 }
 

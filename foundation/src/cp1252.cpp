@@ -141,7 +141,11 @@ std::string Cp1252ToUtf8(std::string_view in) {
     return out;
 }
 
-void AppendUtf8AsCp1252(std::string& out, std::string_view in) {
+std::string Utf8ToCp1252(std::string_view in) {
+    std::string out;
+    // Room for a line end after it: a saved document gets one, and a document of tens of
+    // megabytes must not be copied again only for that.
+    out.reserve(in.size() + 2);
     std::size_t i = 0;
     while (i < in.size()) {
         // Runs of ASCII, most of any text, are copied whole.
@@ -156,12 +160,6 @@ void AppendUtf8AsCp1252(std::string& out, std::string_view in) {
             out.push_back(b < 0 ? '?' : static_cast<char>(b));
         }
     }
-}
-
-std::string Utf8ToCp1252(std::string_view in) {
-    std::string out;
-    out.reserve(in.size());
-    AppendUtf8AsCp1252(out, in);
     return out;
 }
 

@@ -160,8 +160,8 @@ TEST(BusinessObj, ADestroyedChildLeavesItsOwner) {
     EXPECT_EQ(child->Owner(), nullptr);
 }
 
-// Children leave their owner in any order (freed, or moved to another owner): the owner lists the
-// rest in the order they came, by index and by IndexOf, through the gaps the list leaves and closes.
+// Children leave their owner in any order (freed, or moved to another owner), the list searching
+// from its end: the owner lists the rest in the order they came, by index and by IndexOf.
 TEST(BusinessObj, ChildrenLeaveInAnyOrderAndTheRestKeepTheirOrder) {
     auto owner = Post(0);
     auto other = Post(0);
@@ -195,7 +195,7 @@ TEST(BusinessObj, ChildrenLeaveInAnyOrderAndTheRestKeepTheirOrder) {
     }
     EXPECT_EQ(owner->Children().Count(), 100);
     EXPECT_EQ(other->Children().Count(), 100);
-    // The remaining children still leave in constant steps and correctly, the last one first.
+    // The remaining children leave last first, as a security frees its movements.
     for (int i = 399; i >= 0; --i)
         children[static_cast<std::size_t>(i)].reset();
     EXPECT_EQ(owner->Children().Count(), 0);

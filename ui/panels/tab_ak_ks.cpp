@@ -129,10 +129,9 @@ void TfTabAkKs::FillLines(const TBusinessObjList* shares) {
     }
     for (const TAktieLine& l : lines_) {
         std::vector<TLineValue> values;
-        values.reserve(l.Cells.size());
         for (const std::string& c : l.Cells)
             values.push_back(Text(c));
-        TLine& line = Manager->AddLine(LineDefNameOf(l.Kind), std::move(values), l.Level);
+        TLine& line = Manager->AddLine(LineDefNameOf(l.Kind), values, l.Level);
         if (l.Kind == TAktieLineKind::Share)
             line.SetData(l.Share);
         else if (l.Kind == TAktieLineKind::Movement || l.Kind == TAktieLineKind::AutoMovement)

@@ -74,10 +74,9 @@ void TfTabObKS::FillLines(const TBusinessObjList* bonds) {
     }
     for (const TOblLine& l : lines_) {
         std::vector<TLineValue> values;
-        values.reserve(l.Cells.size());
         for (const std::string& c : l.Cells)
             values.push_back(Text(c));
-        TLine& line = Manager->AddLine(OblLineDefNameOf(l.Kind), std::move(values), l.Level);
+        TLine& line = Manager->AddLine(OblLineDefNameOf(l.Kind), values, l.Level);
         if (l.Kind == TOblLineKind::Bond)
             line.SetData(l.Bond);
         else if (l.Kind == TOblLineKind::Movement)

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <string>
-#include <type_traits>
 
 namespace kursvang {
 
@@ -243,19 +242,6 @@ TLineDef& TTableManager::FindLineDef(const std::string& name) const {
 
 TLine& TTableManager::AddLine(const std::string& lineDefName, const std::vector<TLineValue>& values,
                               int level, const std::vector<int>& helpContexts) {
-    return addLine(lineDefName, values, level, helpContexts);
-}
-
-TLine& TTableManager::AddLine(const std::string& lineDefName, std::vector<TLineValue>&& values, int level,
-                              const std::vector<int>& helpContexts) {
-    return addLine(lineDefName, values, level, helpContexts);
-}
-
-template <class Values>
-TLine& TTableManager::addLine(const std::string& lineDefName, Values& values, int level,
-                              const std::vector<int>& helpContexts) {
-    // Values is a vector of TLineValue, const when the caller keeps its texts.
-    constexpr bool moveTexts = !std::is_const_v<Values>;
     TLineDef& def = FindLineDef(lineDefName);
     auto line = std::make_unique<TLine>(*this, def);
     line->Cells.reserve(static_cast<std::size_t>(colCount_));
@@ -264,7 +250,7 @@ TLine& TTableManager::addLine(const std::string& lineDefName, Values& values, in
         TCellDef& cd = *def.CellDefs[static_cast<std::size_t>(c)];
         TCell& cell = line->Cells.emplace_back(cd, *line);
         if (c < static_cast<int>(values.size())) {
-            auto& v = values[static_cast<std::size_t>(c)];
+            const TLineValue& v = values[static_cast<std::size_t>(c)];
             const auto invalid = [c] {
                 return ETableManager("De angivne data i kolonne " + std::to_string(c) +
                                      " er invalide for celletypen");
@@ -272,12 +258,9 @@ TLine& TTableManager::addLine(const std::string& lineDefName, Values& values, in
             if (std::holds_alternative<std::monostate>(v)) {
                 // no data
             } else if (cd.CellType() == csStatic) {
-                if (auto* s = std::get_if<std::string>(&v)) {
-                    if constexpr (moveTexts)
-                        cell.Text = std::move(*s);
-                    else
-                        cell.Text = *s;
-                } else if (const auto* i = std::get_if<std::int64_t>(&v))
+                if (const auto* s = std::get_if<std::string>(&v))
+                    cell.Text = *s;
+                else if (const auto* i = std::get_if<std::int64_t>(&v))
                     cell.Text = std::to_string(*i);
                 else
                     throw invalid();
@@ -301,20 +284,18 @@ TLine& TTableManager::addLine(const std::string& lineDefName, Values& values, in
         }
     }
     line->Level = level;
-    // The parent is the nearest earlier line of a lower level: every line after it has this level or
-    // a higher one, so it is the last open parent left once those of this level or higher are closed.
-    while (!openParents_.empty() && openParents_.back()->Level >= level)
-        openParents_.pop_back();
-    if (level > 0 && !openParents_.empty())
-        line->Parent = openParents_.back();
-    openParents_.push_back(line.get());
+    if (level > 0)
+        for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
+            if ((*it)->Level < level) {
+                line->Parent = it->get();
+                break;
+            }
     lines_.push_back(std::move(line));
     linesChanged();
     return *lines_.back();
 }
 
 void TTableManager::ClearLines() {
-    openParents_.clear();
     lines_.clear();
     keptTexts_.clear();
     helpRow_ = -1;

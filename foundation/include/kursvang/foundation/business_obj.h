@@ -39,38 +39,19 @@ public:
 };
 
 /// Plain list of references to business objects (the children, the registries). Never owns.
-/// A child leaves its owner's list in constant time: the list knows where each child it took in
-/// stands, leaves a gap where one leaves and closes the gaps when they are half the list, so that
-/// freeing or re-parenting the many movements of a large customer costs no search and no shifting.
 class TBusinessObjBasicList {
 public:
-    std::int32_t Count() const { return static_cast<std::int32_t>(items_.size() - gaps_); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
     TBusinessObj* GetItem(std::int32_t index) const;
     std::int32_t Add(TBusinessObj* item);
     /// Removes the first occurrence; answers its former index or -1.
     std::int32_t Remove(const TBusinessObj* item);
     std::int32_t IndexOf(const TBusinessObj* item) const;
-    void Clear() {
-        items_.clear();
-        gaps_ = 0;
-    }
-    /// Calls `f` with each item in order.
-    template <class F>
-    void ForEach(F&& f) const {
-        for (TBusinessObj* item : items_)
-            if (item != nullptr)
-                f(item);
-    }
+    void Clear() { items_.clear(); }
+    const std::vector<TBusinessObj*>& Items() const { return items_; }
 
 private:
-    friend class TBusinessObj;
-    /// Adds `child`, whose owner holds this list, and remembers where it stands.
-    void AddChild(TBusinessObj* child);
-    /// Removes `child` from where it was added (by AddChild), or searches for it.
-    void RemoveChild(TBusinessObj* child);
-    void closeGaps();
-    std::vector<TBusinessObj*> items_; // nullptr marks the gap a removed child left
-    std::size_t gaps_ = 0;
+    std::vector<TBusinessObj*> items_;
 };
 
 /// Builds a business object with its plain constructor and runs Init(owner, 3).
@@ -136,10 +117,8 @@ public:
     std::string ClassText;           ///< the class name or a display word; stored
 
 private:
-    friend class TBusinessObjBasicList;
     TBusinessObj* owner_ = nullptr;
     TBusinessObjBasicList children_;
-    std::size_t slotInOwner_ = 0; // where this object stands in its owner's children
     bool registered_ = false;
 };
 

@@ -16,8 +16,6 @@ namespace kursvang {
 std::string Cp1252ToUtf8(std::string_view cp1252);
 /// Converts UTF-8 to Windows-1252 bytes; characters outside the code page become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
-/// Appends UTF-8 as Windows-1252 bytes to `out` (as Utf8ToCp1252), without a copy of its own.
-void AppendUtf8AsCp1252(std::string& out, std::string_view utf8);
 
 /// The Unicode code point of one Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);

@@ -361,9 +361,6 @@ public:
     /// forward, the last one given repeating for the columns after it.
     TLine& AddLine(const std::string& lineDefName, const std::vector<TLineValue>& values, int level = 0,
                    const std::vector<int>& helpContexts = {});
-    /// As above; the texts of `values` are moved into the cells, not copied.
-    TLine& AddLine(const std::string& lineDefName, std::vector<TLineValue>&& values, int level = 0,
-                   const std::vector<int>& helpContexts = {});
     void ClearLines();
     int LineCount() const { return static_cast<int>(lines_.size()); }
     TLine& Line(int row) const { return *lines_.at(static_cast<std::size_t>(row)); }
@@ -474,9 +471,6 @@ private:
     /// any cell: the store of kept texts may grow).
     const std::string& cellText(const TCell& cell) const;
     void linesChanged();
-    template <class Values>
-    TLine& addLine(const std::string& lineDefName, Values& values, int level,
-                   const std::vector<int>& helpContexts);
     void foldDone(int firstRow, int endRow);
     void fitColumnsToText(TTextMeasurer& measurer);
     std::uint16_t reportInvalid(TCell& cell, std::uint16_t code, const std::string& message);
@@ -491,9 +485,6 @@ private:
     std::vector<std::unique_ptr<TLineDef>> lineDefs_;
     std::vector<std::unique_ptr<TLineDef>> retiredLineDefs_;
     std::vector<std::unique_ptr<TLine>> lines_;
-    // The lines a new line may have as parent: each the last line added of a lower level than the
-    // one above it, so that adding a line finds its parent without walking back over its siblings.
-    std::vector<TLine*> openParents_;
     mutable std::vector<TKeptCellText> keptTexts_; // the cells' formatted texts, emptied with the lines
     int layoutWidth_ = -1;
     bool textWidthsDirty_ = true; // lines or texts changed since the columns were fitted
