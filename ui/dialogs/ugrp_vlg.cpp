@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/model/undergruppe.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -138,7 +139,7 @@ bool RunUndergruppeValg(QWidget* owner, TBusinessObjList& undergrupper) {
     TfUGrpVlg dlg(owner);
     dlg.setWindowTitle(QStringLiteral("Undergrupper"));
     dlg.Edit(&undergrupper, 1, 0);
-    return dlg.exec() == mrOk && !dlg.Cancelled;
+    return RunModal(dlg) == mrOk && !dlg.Cancelled;
 }
 
 } // namespace kursvang
