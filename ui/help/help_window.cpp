@@ -140,7 +140,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     connect(SearchEdit, &QLineEdit::returnPressed, this, &HelpWindow::search);
     // The page shown, for whoever drives the program from outside.
     connect(Browser, &QTextBrowser::sourceChanged, this,
-            [this] { UiTrace(QStringLiteral("help ") + CurrentPage()); });
+            [](const QUrl& url) { UiTrace(QStringLiteral("help ") + HelpBrowser::PageOf(url)); });
     resize(520, 620);
 }
 
