@@ -264,8 +264,8 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
 }
 
 // The gains of the demo as its figures give them (demo_customers.h): the totals of the
-// sales sums, the acquisition sums (positive, set against the sales) and the gains, and
-// every row's gain is its sales sum less its acquisition sum.
+// sales sums, the acquisition sums (positive, set against the sales) and the gains in the
+// workbook and on paper, and every row's gain is its sales sum less its acquisition sum.
 TEST_F(DemoMiljoe, GainsTotalsAsWorkedOutByHand) {
     // person, par1, par2, selskab
     const Totaler aktier[] = {
@@ -314,6 +314,25 @@ void DemoMiljoe::Kontroller(int nr, int who, const Totaler& forventet) {
         }
     }
     EXPECT_TRUE(totals);
+
+    // The printed totals row shows the same amounts, the acquisition sum without a sign.
+    const std::string text = test_support::PdfText(Skriv(nr, *kunde, kPersoner[who].person, "avance.pdf"));
+    const std::vector<std::string> expected{"I", "alt", FormatAmountSuppressZero(0, forventet.salg),
+                                            FormatAmountSuppressZero(0, forventet.anskf),
+                                            FormatAmountSuppressZero(0, forventet.avance)};
+    std::istringstream lines(text);
+    bool printed = false;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        if (words.size() >= 2 && words[0] == "I" && words[1] == "alt") {
+            printed = true;
+            EXPECT_EQ(words, expected) << line;
+        }
+    }
+    EXPECT_TRUE(printed) << text;
 }
 
 std::string Navn(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
