@@ -3,10 +3,10 @@
 # window manager (run by with_window_manager.sh), driven only by real key
 # presses and mouse clicks (xdotool): start on the demo folder, initials,
 # customer 10002 by its number, every tree node clicked and its panel checked,
-# a share movement typed in, the gains, the report choice with its preview,
-# the report printed on the PDF printer (the file read back with pdftotext)
-# and exported to a spreadsheet (the workbook read back with unzip), save,
-# close and quit;
+# help by F1, a share movement typed in, the gains, the report choice with its
+# preview, the report printed on the PDF printer (the file read back with
+# pdftotext) and exported to a spreadsheet (the workbook read back with unzip),
+# save, close and quit;
 # then a second program that is told the customer is in use. Each step leaves
 # a screenshot (PNG) in the artifact folder.
 #
@@ -171,6 +171,16 @@ wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)$"
 key Down
 wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)/Køb og salg$"
 
+# ---- F1 beside the shares: their topic in the help window, which closes again ----
+mark
+key F1
+wait_traced "^help aktier.html$"
+window '^Hjælp til Kursvang$'
+shot hjaelp-aktier
+key alt+F4
+gone '^Hjælp til Kursvang$'
+window '^Kursvang 2016    Fil: 10002.6D1'
+
 # ---- a new share purchase, typed in ----
 before="$(md5sum "$customer")"
 mark
@@ -240,7 +250,6 @@ wait_until pdf_has_title || fail "PDF-filen viser ikke rapportens titel"
 step=$((step + 1))
 pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$(printf '%s/%02d-udskrevet-side-1' "$artifacts" "$step")" ||
     fail "PDF-filen kunne ikke vises"
-
 
 # ---- the same report to a spreadsheet ----
 xlsx="$work/out/stamoplysninger.xlsx"

@@ -9,6 +9,7 @@
 #include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/obligat_stam.h"
+#include "kursvang/ui/dialogs/ugrp_vlg.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/start/overfoer_dialogs.h"
 #include "snapshot_demo_folder.h"
@@ -46,6 +47,19 @@ void ShowUndergrupper(const SnapshotLook& look) {
         k->AddUndergruppe(std::move(g));
     }
     LookAtOpenedDialog(look, [&] { RunUndergrupper(nullptr, *k); });
+}
+
+// The choice of subgroups the report choice offers, over the same three.
+void ShowUndergruppeValg(const SnapshotLook& look) {
+    auto k = Demo();
+    int nr = 1;
+    for (const char* navn : {"Pensionsdepot", "Frie midler", "Børneopsparing, Anna"}) {
+        auto g = k->CreateUndergruppe();
+        g->Nummer = nr++;
+        g->Tekst = navn;
+        k->AddUndergruppe(std::move(g));
+    }
+    LookAtOpenedDialog(look, [&] { RunUndergruppeValg(nullptr, k->Undergrupper()); });
 }
 
 void ShowOverfoer(const SnapshotLook& look) {
@@ -104,6 +118,8 @@ const SnapshotWindow vurdering{"valuation-choice", "Værdiansættelse, værdipap
                                &ShowVurdering};
 const SnapshotWindow undergrupper{"subgroups", "Redigering af undergrupper med tre undergrupper",
                                   &ShowUndergrupper};
+const SnapshotWindow undergruppeValg{
+    "subgroup-choice", "Valg af undergrupper der skal udskrives (tre undergrupper)", &ShowUndergruppeValg};
 const SnapshotWindow overfoer{"transfer-earlier-year",
                               "Valg af fil hvorfra overførsel skal ske (fra ægteparrets fil i 2016)",
                               &ShowOverfoer};
