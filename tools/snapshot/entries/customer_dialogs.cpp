@@ -1,7 +1,7 @@
 // The dialogs that edit settings of the open customer: the valuation choice,
-// the subgroups, the transfer from an earlier year's file, the remarks on the
-// transfer to the sibling tax program and the automatic principle changes;
-// and the master-data dialogs of a company's share and bond.
+// the subgroups and the choice of them for printing, the transfer from an earlier year's file, the remarks on
+// the transfer to the sibling tax program and the automatic principle changes; and the master-data dialogs of
+// a company's share and bond.
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
@@ -37,7 +37,8 @@ void ShowVurdering(const SnapshotLook& look) {
     LookAtOpenedDialog(look, [&] { RunVurderingsprincip(nullptr, *k); });
 }
 
-void ShowUndergrupper(const SnapshotLook& look) {
+// The demo couple with three subgroups.
+std::unique_ptr<TKunde> DemoWithSubgroups() {
     auto k = Demo();
     int nr = 1;
     for (const char* navn : {"Pensionsdepot", "Frie midler", "Børneopsparing, Anna"}) {
@@ -46,19 +47,17 @@ void ShowUndergrupper(const SnapshotLook& look) {
         g->Tekst = navn;
         k->AddUndergruppe(std::move(g));
     }
+    return k;
+}
+
+void ShowUndergrupper(const SnapshotLook& look) {
+    auto k = DemoWithSubgroups();
     LookAtOpenedDialog(look, [&] { RunUndergrupper(nullptr, *k); });
 }
 
 // The choice of subgroups the report choice offers, over the same three.
 void ShowUndergruppeValg(const SnapshotLook& look) {
-    auto k = Demo();
-    int nr = 1;
-    for (const char* navn : {"Pensionsdepot", "Frie midler", "Børneopsparing, Anna"}) {
-        auto g = k->CreateUndergruppe();
-        g->Nummer = nr++;
-        g->Tekst = navn;
-        k->AddUndergruppe(std::move(g));
-    }
+    auto k = DemoWithSubgroups();
     LookAtOpenedDialog(look, [&] { RunUndergruppeValg(nullptr, k->Undergrupper()); });
 }
 
