@@ -11,6 +11,11 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/engine.h"
+#include "kursvang/print/printer.h"
+#include "kursvang/print/prog_print.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/print/section_report.h"
+#include "kursvang/print/table_print.h"
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
@@ -27,6 +32,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <tuple>
@@ -333,6 +339,42 @@ void DemoMiljoe::Kontroller(int nr, int who, const Totaler& forventet) {
         }
     }
     EXPECT_TRUE(printed) << text;
+}
+
+// Every report printed on the program's PDF printer "PDF-fil", as "Udskriv"
+// prints it from the report choice: the printer asks for its file once, and
+// the file holds the same text as the report written to a PDF directly.
+TEST_F(DemoMiljoe, EveryReportPrintsOnThePdfPrinter) {
+    auto kunde = Kunde(DemoKunde::Par);
+    const std::string udskrevet = dir.File("udskrevet.pdf");
+    int spurgt = 0;
+    print::SetPdfFileQuestion([&]() -> std::optional<std::string> {
+        ++spurgt;
+        return udskrevet;
+    });
+    for (int nr : AlleRapporter()) {
+        SCOPED_TRACE("rapport " + std::to_string(nr));
+        const std::string skrevet = test_support::PdfText(Skriv(nr, *kunde, 0, "rapport.pdf"));
+        const TPrValgListObj valg = StandardValg(nr, *kunde, 0);
+        print::TQwPrinter printer(std::make_unique<print::QtPrinterBackend>());
+        printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+        ASSERT_EQ(printer.GetPrinter().PrinterName, print::kPdfFilePrinterName);
+        print::TProgPrint prog(&printer);
+        print::TTablePrint table;
+        prog.SetTable(&table);
+        prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
+                                                  : print::TPrinterOrientation::poPortrait);
+        print::THiPrintNT builder;
+        const std::string folder = dir.Path().string();
+        BuildReport(nr, nullptr, builder, folder, 0, valg, *kunde, "/data/2016/10002.6D1");
+        AttachReport(prog, builder, folder, kunde.get(), "/data/2016/10002.6D1");
+        const int foer = spurgt;
+        prog.Print();
+        EXPECT_EQ(spurgt, foer + 1);
+        EXPECT_FALSE(skrevet.empty());
+        EXPECT_EQ(test_support::PdfText(udskrevet), skrevet);
+    }
+    print::SetPdfFileQuestion(nullptr);
 }
 
 std::string Navn(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {
