@@ -230,7 +230,9 @@ std::string CellText(const TPrvdKundeBlockObj& entry, int kind) {
     case 7:
         return entry.GetOptOpr();
     case 8:
-        return entry.OptDato == 0.0 ? std::string() : FormatDateTimeStr("dd/mm/yyyy hh:nn", entry.OptDato);
+        return entry.OptDato == 0.0 || !IsPossibleOptDato(entry.OptDato)
+                   ? std::string()
+                   : FormatDateTimeStr("dd/mm/yyyy hh:nn", entry.OptDato);
     default:
         return {};
     }

@@ -31,7 +31,8 @@ set -euo pipefail
 "$PROGRAM" "/K=$CUSTOMER" /W=4 /M=0 /X=99999 &
 pid=$!
 window=""
-for _ in $(seq 1 150); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
     window="$(xdotool search --onlyvisible --name '^Kursvang 2016' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     sleep 0.2
@@ -48,7 +49,8 @@ xdotool key --window "$window" alt+f
 sleep 0.5
 xdotool key a
 # "Afslut programmet?" answers Yes with the default button.
-for _ in $(seq 1 50); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
     box="$(xdotool search --onlyvisible --name '^Kursvang 2016$' 2>/dev/null | grep -v "^$window\$" | head -1 || true)"
     [ -n "$box" ] && break
     sleep 0.2
@@ -56,7 +58,10 @@ done
 sleep 0.5
 xdotool key Return
 # After a close handed over by the sibling program the transfer remarks show once; OK ends them.
-for _ in $(seq 1 50); do
+remarks=""
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
+    kill -0 "$pid" 2>/dev/null || break
     remarks="$(xdotool search --onlyvisible --name '^Bemærkninger vedr' 2>/dev/null | head -1 || true)"
     [ -n "$remarks" ] && break
     sleep 0.2

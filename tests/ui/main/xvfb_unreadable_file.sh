@@ -35,7 +35,8 @@ set -euo pipefail
 pid=$!
 wait_for() { # name pattern; the newest visible window of that name
     local found=""
-    for _ in $(seq 1 150); do
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)"
         [ -n "$found" ] && break
         sleep 0.2
@@ -69,7 +70,8 @@ sleep 0.5
 [ -n "$question" ] && xdotool windowfocus --sync "$question" 2>/dev/null || true
 xdotool key Return
 # After a close handed over by the sibling program the transfer remarks may show once; OK ends them.
-for _ in $(seq 1 25); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$pid" 2>/dev/null || break
     remarks="$(xdotool search --onlyvisible --name '^Bemærkninger vedr' 2>/dev/null | head -1 || true)"
     if [ -n "$remarks" ]; then
