@@ -161,6 +161,7 @@ TEST(Tools, LoadPricesShowsTheDatabaseOrTheReason) {
     EXPECT_NE(r.output.find("obl.idx er beskadiget"), std::string::npos) << r.output;
 }
 
+#ifdef MAKE_DEMO_EXE
 // The demo folder names the version of its content, which make-demo prints, so that the run script
 // writes a folder of an older demo anew; writing it again over an older folder brings it up to date.
 TEST(Tools, TheDemoFolderNamesItsVersion) {
@@ -271,3 +272,4 @@ TEST(Tools, AKilledMakeDemoLeavesNoPartOfADemo) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"cfg", "demo"}));
 }
+#endif
