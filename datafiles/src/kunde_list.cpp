@@ -1,5 +1,6 @@
 #include "kursvang/datafiles/kunde_list.h"
 
+#include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"

@@ -1,5 +1,6 @@
 #include "kursvang/datafiles/kundeliste_texts.h"
 
+#include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/text_utils.h"

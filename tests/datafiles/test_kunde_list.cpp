@@ -2,6 +2,7 @@
 // operations, the header checks, the sort keys and two writers of one file.
 
 #include "kursvang/datafiles/kunde_list.h"
+#include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/platform/file_lock.h"

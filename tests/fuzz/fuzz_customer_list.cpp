@@ -5,6 +5,7 @@
 
 #include "fuzz_support.h"
 #include "kursvang/datafiles/kunde_list.h"
+#include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/foundation/date_helpers.h"
 
 using namespace kursvang;

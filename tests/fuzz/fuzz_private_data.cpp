@@ -1,6 +1,6 @@
 // The private-data file: every section read whole. Rules: a file read is
-// written anew without complaint, and what was written reads back as the
-// same bytes when written again.
+// written anew without complaint, and what was written reads back with the
+// same blocks and writes the same bytes again.
 
 #include "fuzz_support.h"
 #include "kursvang/datafiles/priv_data.h"
@@ -43,17 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded) {
         return 0;
     }
-    const std::string first = WrittenAnew(prvd, (WorkFolder() / "first.prvd").string());
+    // Written anew once (sections behind headers become plain ones), the
+    // blocks read back and write the same bytes again.
+    WrittenAnew(prvd, (WorkFolder() / "first.prvd").string());
     TPrivDataObj back;
     try {
         Require(back.LoadAll((WorkFolder() / "first.prvd").string()), "a file written anew is refused");
     } catch (const std::exception& e) {
         Broken(std::string("a file written anew cannot be read: ") + e.what());
     }
-    Require(back.BlockCount() == prvd.BlockCount(), "a file written anew reads back with other blocks");
     const std::string second = WrittenAnew(back, (WorkFolder() / "second.prvd").string());
-    // The header's date and time may differ between the two writes; the sections may not.
-    Require(first.size() == second.size() && first.substr(268) == second.substr(268),
+    TPrivDataObj again;
+    try {
+        Require(again.LoadAll((WorkFolder() / "second.prvd").string()), "a file written anew is refused");
+    } catch (const std::exception& e) {
+        Broken(std::string("a file written anew cannot be read: ") + e.what());
+    }
+    Require(again.BlockCount() == back.BlockCount(), "a file written anew reads back with other blocks");
+    const std::string third = WrittenAnew(again, (WorkFolder() / "third.prvd").string());
+    // The header's date and time may differ between two writes; the sections may not.
+    Require(second.size() == third.size() && second.substr(268) == third.substr(268),
             "a file written anew reads back changed");
     return 0;
 }

@@ -3,6 +3,7 @@
 // read back from them: a reader's result must read back as itself.
 
 #include "fuzz_support.h"
+#include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 
 #include <iterator>
@@ -40,9 +41,12 @@ std::unique_ptr<TObjStrmBase> ReadBack(const std::string& bytes, const std::stri
 
 /// An object read from a file is saved, read back and saved again: both
 /// saves must give the same bytes (compared as bytes, so that a stored NaN,
-/// which equals nothing, still counts as itself).
+/// which equals nothing, still counts as itself). The clock stands still, so
+/// that what a save stamps with the time is the same both times.
 template <class Stream = TStrmDskObj>
 void RequireRoundTrip(const TObjStrmBase& obj, const std::string& what) {
+    static const FixedClock still(42735.5);
+    const ScopedClock stop(still);
     const std::string first = SavedFile<Stream>(obj);
     std::unique_ptr<TObjStrmBase> back;
     try {

@@ -56,7 +56,6 @@ public:
     std::int16_t OprDato = kNoDay;
     std::int16_t RetDato = kNoDay;
     /// Date and time of the fetch from the archive, days since 30-12-1899.
-    /// A file's value outside the years 100 to 9999 reads as 0 (no date).
     double OptDato = 65535.0;
     std::int16_t Year = 0;
     /// Not stored: the list's error text, copied here when writing the entry failed.
@@ -69,10 +68,6 @@ private:
     std::string retOpr_;
     std::string optOpr_;
 };
-
-/// A fetch date from 1 January of the year 100 to the end of 31 December 9999:
-/// what a date read from a list must be before anything turns it into a day.
-bool IsPossibleOptDato(double optDato);
 
 /// Makes the private-data stream know the list entry (identifier 8060).
 /// Every operation of TPrvdKundeListObj does it; other readers call it first.
@@ -120,8 +115,6 @@ public:
     /// with ErrorText set ("Kundelisten opdateres i øjeblikket af en anden
     /// bruger." when the file stayed in use). A header version this program
     /// may not write is refused: nothing is written and the result is false.
-    /// An existing file of 0 bytes is written anew with the entry; a file
-    /// that is no list is left as it is and the result is false.
     bool SaveEntry(const std::string& fileName, bool newFile, const TPrvdKundeBlockObj& entry,
                    bool checkHeader = true);
     /// The entry of one customer, or nullptr when there is none or the header
@@ -147,8 +140,6 @@ private:
 
 inline constexpr const char* kKundelisteInUseText = "Kundelisten opdateres i øjeblikket af en anden bruger.";
 inline constexpr const char* kKundelisteIoErrorText = "Der er opstået en læse/skrive fejl.";
-/// The refusal of an entry update on a list file whose header is no list's.
-std::string DamagedListText(const std::string& fileName);
 inline constexpr const char* kKundelisteVersionText =
     "Kundelisten er skrevet af en anden programversion og kan ikke opdateres.";
 

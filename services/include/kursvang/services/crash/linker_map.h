@@ -3,8 +3,7 @@
 // browser reads it: the code's units (one per input section of ".text", named
 // after its object file) and its publics (the symbol lines, and with one
 // section per function every ".text.<name>" section, demangled), so that an
-// address of the crash file can be named "unit.function + $offset". Names are
-// bytes of Windows-1252, like the crash file's: they are kept as UTF-8 texts.
+// address of the crash file can be named "unit.function + $offset".
 
 #include <cstdint>
 #include <istream>

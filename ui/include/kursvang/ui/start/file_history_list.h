@@ -36,8 +36,7 @@ public:
     /// registry list, else "File" n).
     std::string ValueName(int n) const;
     void Load(const ListStore& store);
-    /// Writes the entries in own-storage mode (nothing when mirroring) and
-    /// empties the stored slots behind them, up to HistoryCount.
+    /// Writes the entries in own-storage mode (nothing when mirroring).
     void Save(ListStore& store) const;
     /// Own-storage mode: makes the file the most recent entry, cut to
     /// HistoryCount. Mirroring: nothing. True when the list changed.
