@@ -295,7 +295,7 @@ void TPrvdKundeListObj::Clear(bool /*free*/) {
 }
 
 void TPrvdKundeListObj::Sort(int key, bool descending) {
-    auto text = [key](const TObjBase* o, int k) {
+    auto text = [](const TObjBase* o, int k) {
         const auto* e = dynamic_cast<const TPrvdKundeBlockObj*>(o);
         return e != nullptr ? e->GetSortKey(k) : std::string();
     };
