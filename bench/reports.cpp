@@ -158,22 +158,32 @@ Setup& setup() {
     return s;
 }
 
+/// One report printed into a laid-out document, then written into a worksheet;
+/// `betweenPasses` runs after the print pass.
+template <typename BetweenPasses>
+std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, int nr, print::TQwPrinter& printer, LayoutViewer& viewer,
+                                         BetweenPasses betweenPasses) {
+    print::TProgPrint prog(&printer);
+    print::TTablePrint table;
+    prog.SetTable(&table);
+    prog.SetViewer(&viewer);
+    print::THiPrintNT builder;
+    AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
+    prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
+                                              : print::TPrinterOrientation::poPortrait);
+    BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+    prog.Preview();
+    betweenPasses();
+    auto excel = OpenSpreadsheet();
+    BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+    return excel;
+}
+
 /// Every report once: printed into a laid-out document and written into a worksheet.
 int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
     int cells = 0;
     for (int nr : s.numbers) {
-        print::TProgPrint prog(&printer);
-        print::TTablePrint table;
-        prog.SetTable(&table);
-        prog.SetViewer(&viewer);
-        print::THiPrintNT builder;
-        AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
-        prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
-                                                  : print::TPrinterOrientation::poPortrait);
-        BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
-        prog.Preview();
-        auto excel = OpenSpreadsheet();
-        BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+        auto excel = PrintThenSheet(s, nr, printer, viewer, [] {});
         if (excel->Worksheet())
             cells += excel->Worksheet()->LastRow();
     }
@@ -216,19 +226,8 @@ struct RecordedReports {
         LayoutViewer viewer;
         viewer.strings = &strings;
         for (int nr : s.numbers) {
-            print::TProgPrint prog(&printer);
-            print::TTablePrint table;
-            prog.SetTable(&table);
-            prog.SetViewer(&viewer);
-            print::THiPrintNT builder;
-            AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
-            prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
-                                                      : print::TPrinterOrientation::poPortrait);
-            BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
-            prog.Preview();
-            const std::size_t printCalls = recorder.Calls.size();
-            auto excel = OpenSpreadsheet();
-            BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+            std::size_t printCalls = 0;
+            auto excel = PrintThenSheet(s, nr, printer, viewer, [&] { printCalls = recorder.Calls.size(); });
             recorder.Calls.resize(printCalls); // the worksheet pass repeats the print pass's calls
             sheets.emplace_back();
             if (excel->Worksheet())
