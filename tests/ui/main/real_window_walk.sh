@@ -269,9 +269,12 @@ message_box
 shot regneark-gemt
 key Return
 wait_until test -s "$xlsx" || fail "regnearket $xlsx kom ikke"
-unzip -l "$xlsx" | grep -q 'xl/worksheets/sheet1.xml' || fail "regnearket har intet ark: $(unzip -l "$xlsx" 2>&1)"
-unzip -p "$xlsx" 'xl/*.xml' | grep -q "Stamoplysninger for aktier" ||
-    fail "regnearket viser ikke rapportens titel"
+# The listing is read whole first: grep -q stops at the first match, and under pipefail the writer's broken
+# pipe would fail the test.
+listing="$(unzip -l "$xlsx" 2>&1)" || fail "regnearket kan ikke læses: $listing"
+grep -q 'xl/worksheets/sheet1.xml' <<<"$listing" || fail "regnearket har intet ark: $listing"
+sheet_xml="$(unzip -p "$xlsx" 'xl/*.xml')" || fail "regnearkets ark kan ikke læses"
+grep -q "Stamoplysninger for aktier" <<<"$sheet_xml" || fail "regnearket viser ikke rapportens titel"
 window '^Valg af udskrifter$'
 key Escape
 gone '^Valg af udskrifter$'
