@@ -318,6 +318,37 @@ void TfTreeMain::buildTree() {
     };
 }
 
+void TfTreeMain::EnableCommand(const std::string& name, bool enable) {
+    if (QAction* a = Action(QString::fromStdString(name)))
+        a->setEnabled(enable);
+}
+
+void TfTreeMain::RunCommand(const std::string& name) {
+    if (QAction* a = Action(QString::fromStdString(name)))
+        a->trigger();
+}
+
+PanelNode TfTreeMain::ShownNode() const {
+    if (!menuNode_)
+        return PanelNode::Andet;
+    if (menuNode_ == NodeAktieAarlig)
+        return PanelNode::AktieAarlig;
+    if (menuNode_ == NodeOblAarlig)
+        return PanelNode::OblAarlig;
+    return PanelNode::Andet;
+}
+
+// The program's set-up object, as the panels have always read it.
+std::string TfTreeMain::SystemFolder() const {
+    const TAnSetupObj* setup = AnSetupObj();
+    return setup ? setup->GetSystemSti() : std::string();
+}
+
+bool TfTreeMain::StandAlone() const {
+    const TAnSetupObj* setup = AnSetupObj();
+    return !setup || setup->StandAlone;
+}
+
 void TfTreeMain::UpdateNodeCaptions() {
     if (!NodeAktie)
         return;

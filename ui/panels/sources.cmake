@@ -7,6 +7,8 @@ list(APPEND ui_sources
     include/kursvang/ui/panels/post_by_kom_link.h
 )
 list(APPEND ui_sources
+    panels/panel_host.cpp
+    include/kursvang/ui/panels/panel_host.h
     panels/kunde_panel_model.cpp
     panels/kunde_panel.cpp
     include/kursvang/ui/panels/kunde_panel_model.h

@@ -8,6 +8,7 @@
 #include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_anc.h"
+#include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/start/app_start_dialog.h"
 #include "kursvang/ui/start/file_history.h"
 
@@ -31,7 +32,7 @@ namespace crash {
 class TRipRap;
 }
 
-class TfTreeMain : public TfMyTreeAnc, public SetupHost {
+class TfTreeMain : public TfMyTreeAnc, public SetupHost, public PanelHost {
     Q_OBJECT
 public:
     TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget* parent = nullptr);
@@ -82,10 +83,19 @@ public:
     void CheckPrincipSkift(bool afterLoad);
     bool IsKundeModified() const;
     bool CloseKundeFirst(const std::string& question);
-    TKunde* WorkingKunde() const { return kunde_.get(); }
+    TKunde* WorkingKunde() const override { return kunde_.get(); }
     TKunde* ReferenceKunde() const { return reference_.get(); }
     /// The calculation bridge of the window (the test window runs on it).
     TCallDll* CallDll() const { return callDll_.get(); }
+
+    // ---- what the docked panels ask ----
+    void RefreshTreeCaptions() override { UpdateNodeCaptions(); }
+    void EnableCommand(const std::string& name, bool enable) override;
+    void RunCommand(const std::string& name) override;
+    bool IsShownPanel(const TfTreePnl* panel) const override { return panel && CurrentPanel == panel; }
+    PanelNode ShownNode() const override;
+    std::string SystemFolder() const override;
+    bool StandAlone() const override;
 
     // ---- commands ----
     /// Sets the state of every command from the window's facts.

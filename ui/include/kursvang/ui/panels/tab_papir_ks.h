@@ -28,7 +28,7 @@ namespace kursvang {
 
 class TBevagelse;
 class TBusinessObjList;
-class TfTreeMain;
+class PanelHost;
 class TKunde;
 class TLine;
 class TOvcTableEx;
@@ -166,8 +166,8 @@ protected:
     // The panel's place among the customer's remembered table positions.
     int HuskTabIndex = 0;
 
-    // The main window that holds the panel, if any.
-    TfTreeMain* MainWindow() const;
+    // The window that holds the panel, if any.
+    PanelHost* Host() const;
     // The listed securities: the panel's business object.
     TBusinessObjList* list() const;
     void CreateTable(int colCount, const std::vector<int>& widths, int minWidth, int stretchCol);
