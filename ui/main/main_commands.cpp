@@ -173,7 +173,7 @@ void TfTreeMain::registerProgramDialogs() {
         });
     if (!dialogs.Has(dlg::DataFolders))
         dialogs.RegisterSimple(dlg::DataFolders, [this, done](QWidget* owner, const DialogCall&) {
-            return done(kursvang::EditDataPlaceringer(owner, setup_));
+            return done(kursvang::EditDataPlaceringer(owner, setup_.Paths(), setup_.Aar, setup_.StandAlone));
         });
     if (!dialogs.Has(dlg::SkatBem))
         dialogs.RegisterSimple(dlg::SkatBem, [done](QWidget* owner, const DialogCall&) {
@@ -301,7 +301,10 @@ void TfTreeMain::registerProgramDialogs() {
         RegisterResultDialogs(dialogs, [this] { EkstraKurser(); });
     // The report choice with every report of the program.
     if (!dialogs.Has(dlg::Print))
-        RegisterPrintValgDialog(dialogs);
+        RegisterPrintValgDialog(dialogs, [] {
+            const TAnSetupObj* setup = AnSetupObj();
+            return setup ? setup->GetKundeFilNavn() : std::string();
+        });
     SetIndgangsvaerdierRunner(
         [this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
     // The standard print codes print the persons of the customer this window has open.

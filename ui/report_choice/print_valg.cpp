@@ -16,7 +16,6 @@
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/ui/dialogs/ugrp_vlg.h"
 #include "kursvang/ui/main/main_command_seams.h"
-#include "kursvang/ui/main/setup_obj.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -626,13 +625,13 @@ void RunPrintValg(QWidget* owner, TKunde& kunde, std::uint8_t person, const std:
     dlg.exec();
 }
 
-void RegisterPrintValgDialog(MainDialogs& dialogs) {
+void RegisterPrintValgDialog(MainDialogs& dialogs, std::function<std::string()> kundeFil) {
     reports::RegisterReportBuilders();
-    dialogs.RegisterSimple(dlg::Print, [](QWidget* owner, const DialogCall& call) {
+    dialogs.RegisterSimple(dlg::Print, [kundeFil = std::move(kundeFil)](QWidget* owner, const DialogCall& call) {
         DialogAnswer answer;
         if (!call.Kunde)
             return answer;
-        const std::string fil = AnSetupObj() ? AnSetupObj()->GetKundeFilNavn() : std::string();
+        const std::string fil = kundeFil ? kundeFil() : std::string();
         RunPrintValg(owner, *call.Kunde, static_cast<std::uint8_t>(call.Person == 1 ? 1 : 0), fil);
         answer.ModalResult = mrOk;
         return answer;

@@ -149,8 +149,8 @@ void SetIndgangsvaerdierRunner(std::function<void(QWidget* owner, TKunde& kunde)
 void RunPrintValg(QWidget* owner, TKunde& kunde, std::uint8_t person, const std::string& kundeFilSti);
 
 /// Registers the window as the main window's print dialog (the open
-/// customer, the person of the call, the open file's name) and every report
-/// builder of the program.
-void RegisterPrintValgDialog(MainDialogs& dialogs);
+/// customer, the person of the call, the open file's name as `kundeFil`
+/// answers it; none without it) and every report builder of the program.
+void RegisterPrintValgDialog(MainDialogs& dialogs, std::function<std::string()> kundeFil = {});
 
 } // namespace kursvang

@@ -11,7 +11,6 @@ class QLineEdit;
 
 namespace kursvang {
 
-class TAnSetupObj;
 class THistoryCombo;
 
 class TfDataPlac : public TfModalAnc {
@@ -47,9 +46,9 @@ private:
     std::string product_;
 };
 
-/// Shows the data-folder dialog for the set-up object's folders; after OK
-/// (stand-alone runs only) stores the chosen folders. True when the data
-/// folder names an existing folder afterwards.
-bool EditDataPlaceringer(QWidget* owner, TAnSetupObj& setup);
+/// Shows the data-folder dialog for the program's folders of the income
+/// `year`; after OK (stand-alone runs only) stores the chosen folders in
+/// `paths`. True when the data folder names an existing folder afterwards.
+bool EditDataPlaceringer(QWidget* owner, TGlobalRec& paths, const std::string& year, bool standAlone);
 
 } // namespace kursvang
