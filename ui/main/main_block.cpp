@@ -149,8 +149,6 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     InstallDanishQtTexts(app);
     InstallProgramHelp();
     InstallPrinting();
-    // The entry-value view of the gains result stores through the yearly-information panel.
-    RegistrerIndgangsvaerdiPanel();
     // A customer file with a missing share split asks what to do; the converter never asks.
     if (!options.converter)
         InstallerAktieSplitSpoergsmaal();

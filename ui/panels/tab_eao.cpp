@@ -9,7 +9,6 @@
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/dialogs/udbytte_dlg.h"
 #include "kursvang/ui/panels/aktie_tekst_linjer.h"
 #include "kursvang/ui/tables/cell_delegate.h"
@@ -728,17 +727,6 @@ void TfTabEAO::SammenfoldAlle() {
     for (auto& o : kerne_->Obligationer())
         o->Udfoldet = false;
     RefreshPanel();
-}
-
-void RegistrerIndgangsvaerdiPanel() {
-    IndgangsvaerdiPanel p = CurrentIndgangsvaerdiPanel();
-    p.Gem = [](TfTreePnl& panel, TAktieGranserAll& granser) {
-        auto* eao = dynamic_cast<TfTabEAO*>(&panel);
-        if (!eao)
-            throw Exception(kUkendtFejl);
-        eao->GemIndgangsvaerdier(granser);
-    };
-    SetIndgangsvaerdiPanel(std::move(p));
 }
 
 } // namespace kursvang

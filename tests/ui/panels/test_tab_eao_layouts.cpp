@@ -139,7 +139,6 @@ private slots:
         for (int i = 0; i < 2; ++i)
             r.AddGranseObj(r.CreateGranseObj()).GraenseKurs = 0;
         aktieBev(*nyAktie(*f.kunde, kIsin, "Holdt"), D(2012, 1, 1), 10);
-        RegistrerIndgangsvaerdiPanel();
         for (bool ok : {false, true}) {
             ScopedDialogRunner runner([&](QDialog& d) {
                 d.show();
@@ -155,7 +154,6 @@ private slots:
             QCOMPARE(svar, int(ok ? mrOk : mrCancel));
             QCOMPARE(all.GetAktieGranser(0).GetGranseObj(1).GraenseKurs, ok ? 77.0 : 0.0);
         }
-        SetIndgangsvaerdiPanel({});
     }
 
     void movementsHighlightTheMarkedPair() {

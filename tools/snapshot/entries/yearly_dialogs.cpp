@@ -99,7 +99,6 @@ void ShowIndgangsvaerdier(const SnapshotLook& look) {
 // The entry values as the main window's command shows them: the result
 // dialog with the yearly-information panel inside.
 void ShowIndgangsDialog(const SnapshotLook& look) {
-    RegistrerIndgangsvaerdiPanel();
     auto k = Demo();
     TAktieGranserAll& all = DemoGranser(*k);
     LookAtOpenedDialog(look, [&] {

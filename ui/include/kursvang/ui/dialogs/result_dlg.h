@@ -16,23 +16,17 @@ namespace kursvang {
 class TAktieGranserAll;
 class TfTabRes;
 
-// What the dialog needs of the panel that edits the entry values.
+// What the dialog needs of the panel that edits the entry values. Left
+// empty, it is the yearly-information table in its entry-value layout.
 struct IndgangsvaerdiPanel {
     // Makes the panel for the income year, ready for Edit and activation.
-    // Default: the yearly-information panel in its entry-value layout.
     std::function<std::unique_ptr<TfTreePnl>(int indkomstAar)> Lav;
-    // The part of the panel the dialog docks. Default: the yearly-information panel's pPanel.
+    // The part of the panel the dialog docks. Default: the yearly-information table's pPanel.
     std::function<QWidget*(TfTreePnl&)> Flade;
     // Copies the values typed in the panel into the limits (after CommitPanel).
-    // Without it the dialog refuses to show the entry values: nothing typed
-    // could be stored.
+    // A panel of its own without it is refused: nothing typed could be stored.
     std::function<void(TfTreePnl&, TAktieGranserAll&)> Gem;
 };
-
-// The entry-value panel every result dialog made afterwards uses; empty
-// entries keep their defaults.
-void SetIndgangsvaerdiPanel(IndgangsvaerdiPanel panel);
-const IndgangsvaerdiPanel& CurrentIndgangsvaerdiPanel();
 
 class TfResult : public TfFrrDlg {
     Q_OBJECT
@@ -54,6 +48,8 @@ public:
     int IndkomstAar = 2016;
     // Set by "&Genberegn": the opener shows the simulation dialog again.
     bool Genberegn = false;
+    // The panel of the entry values (set before Setup).
+    IndgangsvaerdiPanel Indgang;
 
     TfTabRes* ResultPanel() const { return tabRes_.get(); }
     TfTreePnl* IndgangsPanel() const { return indgang_.get(); }
@@ -79,8 +75,10 @@ private:
 // Opens the result dialog for a main-window command: Edit with the object
 // and mode, Setup with the kind, the caption, modal show. A panel that fails
 // to build is reported and the dialog is not shown (the answer is Cancel).
-// `genberegn` receives the simulation's request to recalculate.
+// `genberegn` receives the simulation's request to recalculate; `indgang` is
+// the entry-value panel (the yearly-information table when empty).
 int RunResult(QWidget* owner, TBusinessObj& object, std::uint8_t mode, std::uint8_t kind,
-              const std::string& caption, int indkomstAar, bool* genberegn = nullptr);
+              const std::string& caption, int indkomstAar, bool* genberegn = nullptr,
+              IndgangsvaerdiPanel indgang = {});
 
 } // namespace kursvang

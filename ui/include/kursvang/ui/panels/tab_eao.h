@@ -122,8 +122,4 @@ private:
     AktieDeling deling_;
 };
 
-// Lets the gains result dialog store the entry values typed in this panel's
-// entry-value layout (the program calls it once at start-up).
-void RegistrerIndgangsvaerdiPanel();
-
 } // namespace kursvang
