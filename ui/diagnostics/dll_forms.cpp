@@ -7,7 +7,7 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QApplication>
 #include <QCheckBox>

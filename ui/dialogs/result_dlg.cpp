@@ -4,9 +4,9 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
-#include "kursvang/ui/panels/tab_eao.h"
-#include "kursvang/ui/panels/tab_res.h"
+#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/views/tab_eao.h"
+#include "kursvang/ui/views/tab_res.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -22,7 +22,7 @@
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/views/tab_eao.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

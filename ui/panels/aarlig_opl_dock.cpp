@@ -2,7 +2,7 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/panels/panel_host.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/views/tab_eao.h"
 
 namespace kursvang {
 

@@ -7,7 +7,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/start/data_plac_rules.h"
 
 #include <QDir>

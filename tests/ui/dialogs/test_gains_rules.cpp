@@ -3,7 +3,7 @@
 #include "kursvang/model/avance.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/dialogs/simula_regler.h"
-#include "kursvang/ui/panels/resultat_tabel.h"
+#include "kursvang/ui/views/resultat_tabel.h"
 
 #include <gtest/gtest.h>
 

@@ -8,13 +8,13 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ind_vrdi.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/dialogs/result_registration.h"
 #include "kursvang/ui/dialogs/simula.h"
-#include "kursvang/ui/panels/tab_res.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_res.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

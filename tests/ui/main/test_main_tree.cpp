@@ -19,8 +19,8 @@
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/panels/kunde_panel.h"
-#include "kursvang/ui/panels/tab_eao.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "main_test_support.h"
 
 #include <QDialog>

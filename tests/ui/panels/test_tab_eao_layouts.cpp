@@ -6,10 +6,10 @@
 #include "fake_kurs_opslag.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "model2_fixtures.h"
 
 #include <QApplication>

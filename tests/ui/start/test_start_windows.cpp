@@ -6,7 +6,7 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/start/app_start_dialog.h"
