@@ -8,6 +8,7 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
@@ -19,10 +20,9 @@
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/program_model_context.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
-#include "kursvang/ui/views/tab_eao.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -66,6 +66,13 @@ bool SplashWanted(const std::vector<std::string>& args) {
         if (a == "/test")
             return false;
     return args.empty() || args.front() != "/0";
+}
+
+bool CheckInstallation(const std::string& programFolder, const std::string& systemFolder) {
+    if (CheckRequiredFiles(RequiredInstallationFiles(programFolder, systemFolder), false))
+        return true;
+    ShowMessage("Programinstallationen er ikke komplet. Programmet afbrydes.", MsgDlgType::Error, mbOK);
+    return false;
 }
 
 void CopyMissingProgramFiles(const std::string& installedFolder, const std::string& programFolder) {

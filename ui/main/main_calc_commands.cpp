@@ -62,8 +62,7 @@ bool calculate(const std::function<void()>& f) {
 } // namespace
 
 void TfTreeMain::bindCalcBridge() {
-    if (callDll_ && kunde_)
-        callDll_->SetKunde(kunde_.get());
+    session_.BindBridge();
 }
 
 bool TfTreeMain::commitCurrentPanel() {
@@ -74,7 +73,7 @@ bool TfTreeMain::validateKunde(const std::vector<std::int32_t>& levels) {
     for (std::int32_t level : levels) {
         std::string message;
         std::int32_t errorField = -1;
-        if (!kunde_->Validate(nullptr, level, 1, 0, message, errorField)) {
+        if (!session_.Kunde()->Validate(nullptr, level, 1, 0, message, errorField)) {
             ShowMessage(message, MsgDlgType::Error, mbOK);
             return false;
         }
@@ -85,13 +84,13 @@ bool TfTreeMain::validateKunde(const std::vector<std::int32_t>& levels) {
 void TfTreeMain::showKundeWarnings() {
     std::vector<std::string> warnings;
     for (std::int32_t level : {0, 1, 2})
-        kunde_->GetWarnings(nullptr, level, 1, 0, warnings);
+        session_.Kunde()->GetWarnings(nullptr, level, 1, 0, warnings);
     for (const std::string& w : warnings)
         ShowMessage(w, MsgDlgType::Warning, mbOK);
 }
 
 void TfTreeMain::PrintKunde() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     if (commitCurrentPanel()) {
         Hourglass hourglass;
@@ -101,7 +100,7 @@ void TfTreeMain::PrintKunde() {
             QCoreApplication::processEvents();
             DialogCall call;
             call.Dialog = dlg::Print;
-            call.Kunde = kunde_.get();
+            call.Kunde = session_.Kunde();
             call.Person = SyncPersonButtons();
             BusyWindow->HideBusy();
             Dialogs().Run(this, call);
@@ -113,7 +112,7 @@ void TfTreeMain::PrintKunde() {
 
 void TfTreeMain::Recalculate() {
     QTreeWidgetItem* node = GetSelectedNode();
-    if (!kunde_ || (node != NodeAktieAarlig && node != NodeOblAarlig))
+    if (!session_.Kunde() || (node != NodeAktieAarlig && node != NodeOblAarlig))
         return;
     if (CurrentPanel == AarligOpl && !AarligOpl->CommitPanel(false, true))
         return;
@@ -121,45 +120,45 @@ void TfTreeMain::Recalculate() {
         Hourglass hourglass;
         Busy busy(BusyWindow);
         if (node == NodeAktieAarlig)
-            kunde_->BeregnAarligOplAktier();
+            session_.Kunde()->BeregnAarligOplAktier();
         else
-            kunde_->BeregnAarligOplObligationer();
+            session_.Kunde()->BeregnAarligOplObligationer();
         RefreshNodePanel(node);
     }
     treeRefresh();
 }
 
 void TfTreeMain::FoldAll(bool unfold) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     QTreeWidgetItem* node = GetSelectedNode();
     {
         Hourglass hourglass;
         Busy busy(BusyWindow);
         if (node == NodeAktie || node == NodeAktieKS)
-            kunde_->SetPapirPersonFlag(1, 0, unfold);
+            session_.Kunde()->SetPapirPersonFlag(1, 0, unfold);
         else if (node == NodeObligation || node == NodeOblKS)
-            kunde_->SetPapirPersonFlag(2, 0, unfold);
+            session_.Kunde()->SetPapirPersonFlag(2, 0, unfold);
         else if (node == NodeAktieAarlig)
-            kunde_->SetPapirPersonFlag(1, 1, unfold);
+            session_.Kunde()->SetPapirPersonFlag(1, 1, unfold);
         else if (node == NodeOblAarlig)
-            kunde_->SetPapirPersonFlag(2, 1, unfold);
+            session_.Kunde()->SetPapirPersonFlag(2, 1, unfold);
         RefreshNodePanel(node);
     }
     treeRefresh();
 }
 
 void TfTreeMain::AvanceAktier() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
-    kunde_->AvanceFraDato = 0;
-    kunde_->AvanceTilDato = 0;
+    session_.Kunde()->AvanceFraDato = 0;
+    session_.Kunde()->AvanceTilDato = 0;
     if (!commitCurrentPanel())
         return;
     if (!validateKunde({0, 1, 2}))
         return;
     showKundeWarnings();
-    if (!kunde_->HasAktieSalg()) {
+    if (!session_.Kunde()->HasAktieSalg()) {
         ShowMessage(
             "Der findes ingen aktier med salg for den valgte person. Derfor kan avanceberegningen ikke "
             "udføres.",
@@ -171,7 +170,7 @@ void TfTreeMain::AvanceAktier() {
     auto granseKontrol = [&] {
         Hourglass hourglass;
         if (calc.GranseKontrol)
-            return calc.GranseKontrol(*kunde_);
+            return calc.GranseKontrol(*session_.Kunde());
         bindCalcBridge();
         return RunGranseKontrol();
     };
@@ -179,7 +178,7 @@ void TfTreeMain::AvanceAktier() {
         Hourglass hourglass;
         return calculate([&] {
             if (calc.AvanceAktie) {
-                calc.AvanceAktie(*kunde_);
+                calc.AvanceAktie(*session_.Kunde());
             } else {
                 bindCalcBridge();
                 callDll_->BeregnAvanceAktie(false);
@@ -201,8 +200,8 @@ void TfTreeMain::AvanceAktier() {
     if (beregnet) {
         DialogCall call;
         call.Dialog = dlg::Result;
-        call.Kunde = kunde_.get();
-        call.Object = &kunde_->Aktier();
+        call.Kunde = session_.Kunde();
+        call.Object = &session_.Kunde()->Aktier();
         call.Mode = 0;
         call.Setup = 0;
         call.Year = kAar;
@@ -213,16 +212,16 @@ void TfTreeMain::AvanceAktier() {
 }
 
 void TfTreeMain::AvanceObligationer() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
-    kunde_->AvanceFraDato = 0;
-    kunde_->AvanceTilDato = 0;
+    session_.Kunde()->AvanceFraDato = 0;
+    session_.Kunde()->AvanceTilDato = 0;
     if (!commitCurrentPanel())
         return;
     if (!validateKunde({0, 1, 2}))
         return;
     showKundeWarnings();
-    if (!kunde_->HasObligationSalg()) {
+    if (!session_.Kunde()->HasObligationSalg()) {
         ShowMessage(
             "Der findes ingen obligationer med salg for den valgte person. Derfor kan avanceberegningen "
             "ikke udføres.",
@@ -234,7 +233,7 @@ void TfTreeMain::AvanceObligationer() {
     for (std::int32_t level : {1, 2}) {
         std::string message;
         std::int32_t errorField = -1;
-        if (!kunde_->Obligationer().Validate(nullptr, level, 0, 0, message, errorField)) {
+        if (!session_.Kunde()->Obligationer().Validate(nullptr, level, 0, 0, message, errorField)) {
             ShowMessage(message, MsgDlgType::Error, mbOK);
             valid = false;
             break;
@@ -247,7 +246,7 @@ void TfTreeMain::AvanceObligationer() {
             // A failed calculation is reported and the overview shows what there is.
             calculate([&] {
                 if (calc.AvanceObligation) {
-                    calc.AvanceObligation(*kunde_);
+                    calc.AvanceObligation(*session_.Kunde());
                 } else {
                     bindCalcBridge();
                     callDll_->BeregnAvanceObligation(true, false);
@@ -256,8 +255,8 @@ void TfTreeMain::AvanceObligationer() {
         }
         DialogCall call;
         call.Dialog = dlg::Result;
-        call.Kunde = kunde_.get();
-        call.Object = &kunde_->Obligationer();
+        call.Kunde = session_.Kunde();
+        call.Object = &session_.Kunde()->Obligationer();
         call.Mode = 0;
         call.Setup = 1;
         call.Year = kAar;
@@ -268,7 +267,7 @@ void TfTreeMain::AvanceObligationer() {
 }
 
 void TfTreeMain::AvanceSimulering() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     if (!commitCurrentPanel())
         return;
@@ -276,7 +275,7 @@ void TfTreeMain::AvanceSimulering() {
     auto granseKontrol = [&] {
         Hourglass hourglass;
         if (calc.GranseKontrol)
-            return calc.GranseKontrol(*kunde_);
+            return calc.GranseKontrol(*session_.Kunde());
         bindCalcBridge();
         return RunGranseKontrol();
     };
@@ -288,10 +287,10 @@ void TfTreeMain::AvanceSimulering() {
     }
     DialogCall simCall;
     simCall.Dialog = dlg::Simulation;
-    simCall.Kunde = kunde_.get();
-    simCall.Object = &kunde_->Aktier();
+    simCall.Kunde = session_.Kunde();
+    simCall.Object = &session_.Kunde()->Aktier();
     simCall.Mode = 0;
-    simCall.Person = kunde_->PersonValgt;
+    simCall.Person = session_.Kunde()->PersonValgt;
     simCall.Caption = "Simulation efter avance";
     std::unique_ptr<SeamDialog> simulation = Dialogs().Create(this, simCall);
     while (simulation) {
@@ -302,10 +301,10 @@ void TfTreeMain::AvanceSimulering() {
             break;
         {
             Hourglass hourglass;
-            const std::int32_t index = TKunde::IndexOfFondskode(kunde_->Aktier(), chosen.Isin);
+            const std::int32_t index = TKunde::IndexOfFondskode(session_.Kunde()->Aktier(), chosen.Isin);
             calculate([&] {
                 if (calc.SimAvance) {
-                    calc.SimAvance(*kunde_, index);
+                    calc.SimAvance(*session_.Kunde(), index);
                 } else {
                     bindCalcBridge();
                     callDll_->BeregnSimAvance(index);
@@ -314,8 +313,8 @@ void TfTreeMain::AvanceSimulering() {
         }
         DialogCall call;
         call.Dialog = dlg::Result;
-        call.Kunde = kunde_.get();
-        call.Object = &kunde_->SimAvance();
+        call.Kunde = session_.Kunde();
+        call.Object = &session_.Kunde()->SimAvance();
         call.Mode = 1;
         call.Setup = 2;
         call.Year = kAar;
@@ -329,9 +328,9 @@ void TfTreeMain::AvanceSimulering() {
 }
 
 bool TfTreeMain::EkstraKurser() {
-    if (!kunde_ || !commitCurrentPanel())
+    if (!session_.Kunde() || !commitCurrentPanel())
         return false;
-    if (kunde_->CountAktierForPerson(kunde_->PersonValgtNavn()) <= 1) {
+    if (session_.Kunde()->CountAktierForPerson(session_.Kunde()->PersonValgtNavn()) <= 1) {
         ShowMessage(
             "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før 31/12 "
             "2005) er 0 eller 1 (for lavt).",
@@ -342,15 +341,15 @@ bool TfTreeMain::EkstraKurser() {
     {
         Hourglass hourglass;
         if (calc.GranseKontrol) {
-            calc.GranseKontrol(*kunde_);
+            calc.GranseKontrol(*session_.Kunde());
         } else {
             bindCalcBridge();
             RunGranseKontrol();
         }
     }
     // A married couple shares one set of limits.
-    const std::int32_t index = kunde_->CivilTilstand == 0 ? 0 : kunde_->PersonValgt;
-    const TAktieGranserPerson& granser = kunde_->AktieGranserPerson();
+    const std::int32_t index = session_.Kunde()->CivilTilstand == 0 ? 0 : session_.Kunde()->PersonValgt;
+    const TAktieGranserPerson& granser = session_.Kunde()->AktieGranserPerson();
     if (granser.CountAktieGraenseAll() > index && granser.GetAktieGraenseAll(index).CountAktieGranser() > 0) {
         std::int32_t modalResult = mrNone;
         ShowIndgangsvaerdier("Aktier - indgangsværdier (kurser)", 2, modalResult, true);
@@ -365,22 +364,23 @@ bool TfTreeMain::EkstraKurser() {
 
 bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t mode,
                                       std::int32_t& modalResult, bool showMessage) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return false;
     std::string message;
     // Mode 0 (the share gains, whose limits are exceeded) shows the table
     // also where entry values are not relevant; modes 1 and 2 ask strictly.
-    if (!kunde_->CheckIndgangsvaerdier(message, mode != 0)) {
+    if (!session_.Kunde()->CheckIndgangsvaerdier(message, mode != 0)) {
         if (showMessage && !message.empty())
             ShowMessage(message, MsgDlgType::Error, mbOK);
         return false;
     }
     // Cohabitants keep a set of limits each; a married couple shares the first.
-    const std::int32_t index = (kunde_->CivilTilstand == 2 && kunde_->PersonValgt == 1) ? 1 : 0;
+    const std::int32_t index =
+        (session_.Kunde()->CivilTilstand == 2 && session_.Kunde()->PersonValgt == 1) ? 1 : 0;
     DialogCall call;
     call.Dialog = dlg::Result;
-    call.Kunde = kunde_.get();
-    call.Object = &kunde_->AktieGranserPerson().GetAktieGraenseAll(index);
+    call.Kunde = session_.Kunde();
+    call.Object = &session_.Kunde()->AktieGranserPerson().GetAktieGraenseAll(index);
     call.Mode = 1;
     call.Setup = 3;
     call.Year = kAar;
@@ -391,12 +391,12 @@ bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t m
 }
 
 void TfTreeMain::EditVurderingsprincip() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     DialogCall call;
     call.Dialog = dlg::Vurderingsprincip;
-    call.Kunde = kunde_.get();
-    call.Object = kunde_.get();
+    call.Kunde = session_.Kunde();
+    call.Object = session_.Kunde();
     call.Mode = 1;
     call.Caption = "Værdiansættelse, værdipapirer";
     Dialogs().Run(this, call);

@@ -1,12 +1,10 @@
-# The main block, set-up object, main window and its small dialogs.
+# The main block, the main window and its small dialogs.
 # The splash picture is a compiled-in resource.
 set(CMAKE_AUTORCC ON)
 list(APPEND ui_sources
-    main/setup_obj.cpp
     main/tree_anc.cpp
     main/tree_main.cpp
     main/kunde_handling.cpp
-    main/path_parts.h
     main/main_commands.cpp
     main/main_calc_commands.cpp
     main/main_dialogs.cpp
@@ -21,7 +19,6 @@ list(APPEND ui_sources
     main/kunde_liste_valg.cpp
     main/tool_bar_icons.cpp
     main/resources/main.qrc
-    main/include/kursvang/ui/main/setup_obj.h
     main/include/kursvang/ui/main/tree_anc.h
     main/include/kursvang/ui/main/tree_main.h
     main/include/kursvang/ui/main/main_seams.h
@@ -34,8 +31,6 @@ list(APPEND ui_sources
     main/include/kursvang/ui/main/engine_printers.h
     main/include/kursvang/ui/main/kunde_liste_valg.h
     main/include/kursvang/ui/main/tool_bar_icons.h)
-# The converter's exit codes and its one line on standard error.
-list(APPEND ui_sources main/konverter_run.cpp main/include/kursvang/ui/main/konverter_run.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp

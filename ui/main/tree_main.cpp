@@ -114,7 +114,7 @@ TfTreeMain::~TfTreeMain() {
         faqFetch_.join();
     // A running price update ends before the window and the prices it reloads go.
     priceUpdate_.reset();
-    if (setup_.CurrentKunde() == kunde_.get())
+    if (setup_.CurrentKunde() == session_.Kunde())
         setup_.SetCurrentKunde(nullptr);
     if (callDll_ && CurrentCalcBridge() == callDll_.get())
         SetCalcBridge(nullptr);
@@ -182,6 +182,7 @@ void TfTreeMain::formCreate() {
     library_ = std::make_unique<KalkyleLibrary>();
     callDll_ = std::make_unique<TCallDll>(*library_, *xmlLog_);
     SetCalcBridge(callDll_.get());
+    session_.SetBridge(callDll_.get());
     CloseWithoutAsking = false;
 
     std::string folder = ProgramFolder();
@@ -353,9 +354,9 @@ void TfTreeMain::UpdateNodeCaptions() {
     if (!NodeAktie)
         return;
     if (ReadAppBool(0, "DefaultSetting", "VisPapirantal", true)) {
-        const TPersonNavn person = kunde_ ? kunde_->PersonValgtNavn() : pPerson1;
-        const int aktier = kunde_ ? kunde_->CountAktierForPerson(person) : 0;
-        const int obligationer = kunde_ ? kunde_->CountObligationerForPerson(person) : 0;
+        const TPersonNavn person = session_.Kunde() ? session_.Kunde()->PersonValgtNavn() : pPerson1;
+        const int aktier = session_.Kunde() ? session_.Kunde()->CountAktierForPerson(person) : 0;
+        const int obligationer = session_.Kunde() ? session_.Kunde()->CountObligationerForPerson(person) : 0;
         NodeAktie->setText(0, QStringLiteral("Aktie (%1)").arg(aktier));
         NodeObligation->setText(0, QStringLiteral("Obligation (%1)").arg(obligationer));
     } else {
@@ -394,7 +395,7 @@ void TfTreeMain::startChoice() {
         if (setup_.Quiet()) {
             setup_.BeginConversion();
             OpenKundeFil(file);
-            if (kunde_)
+            if (session_.Kunde())
                 setup_.Kunde2Xml();
             CloseWithoutAsking = true;
             CloseKunde();
@@ -449,17 +450,17 @@ QTreeWidgetItem* TfTreeMain::GetCurrentNode() const {
 }
 
 void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     // While the tree switches panels, the panels' table positions are not
     // taken for the user's own.
-    TKunde* kunde = kunde_.get();
+    TKunde* kunde = session_.Kunde();
     kunde->TraeSkift = 1;
     struct SwitchDone {
         TfTreeMain* window;
         TKunde* kunde;
         ~SwitchDone() {
-            if (window->kunde_.get() == kunde)
+            if (window->session_.Kunde() == kunde)
                 kunde->TraeSkift = 0;
         }
     } switchDone{this, kunde};
@@ -613,9 +614,9 @@ void TfTreeMain::handleUpdateMessage(long wParam, long lParam) {
         break;
     case 4:
         SetKursOpdateringKoerer(false);
-        if (kunde_) {
-            kunde_->HentAutoKurser();
-            kunde_->HentAutoValutaKurser();
+        if (session_.Kunde()) {
+            session_.Kunde()->HentAutoKurser();
+            session_.Kunde()->HentAutoValutaKurser();
         }
         TimerHideStatusbar->start();
         break;
@@ -678,12 +679,12 @@ bool TfTreeMain::formCloseQuery() {
     if (setup_.StartetViaSkat)
         answer = 6;
     bool canClose = true;
-    if (answer == 6 && kunde_) {
+    if (answer == 6 && session_.Kunde()) {
         std::int32_t errorField = -1;
         std::string message;
         bool valid = true;
         for (std::int32_t level : {0, 1, 2}) {
-            if (!kunde_->Validate(nullptr, level, 1, 0, message, errorField)) {
+            if (!session_.Kunde()->Validate(nullptr, level, 1, 0, message, errorField)) {
                 ShowMessage(message, MsgDlgType::Warning, mbOK);
                 valid = false;
                 break;
@@ -692,10 +693,10 @@ bool TfTreeMain::formCloseQuery() {
         if (!valid) {
             canClose = false;
         } else {
-            kunde_->AvanceFraDato = 0;
-            kunde_->AvanceTilDato = 0;
+            session_.Kunde()->AvanceFraDato = 0;
+            session_.Kunde()->AvanceTilDato = 0;
             if (callDll_) {
-                callDll_->SetKunde(kunde_.get());
+                callDll_->SetKunde(session_.Kunde());
                 try {
                     callDll_->BeregnAvanceAktie(false);
                 } catch (const std::exception& ex) {

@@ -5,7 +5,7 @@
 // earlier-years commands of the data menu.
 
 #include "kursvang/datafiles/kundeliste_service.h"
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <QPointer>
 #include <QWidget>

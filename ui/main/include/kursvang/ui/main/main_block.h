@@ -4,8 +4,8 @@
 // the event loop. The converter runs the same sequence quietly, without an
 // event loop.
 
-#include "kursvang/ui/main/konverter_run.h"
 #include "kursvang/ui/main/main_seams.h"
+#include "kursvang/ui/session/konverter_run.h"
 
 #include <functional>
 #include <string>
@@ -42,5 +42,9 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options);
 /// Copies the read-only program files of an installation that are missing
 /// from the writable program folder (first start of an installed copy).
 void CopyMissingProgramFiles(const std::string& installedFolder, const std::string& programFolder);
+
+/// Checks the installation: shows the missing files and the installation
+/// message and returns false when something is missing.
+bool CheckInstallation(const std::string& programFolder, const std::string& systemFolder);
 
 } // namespace kursvang

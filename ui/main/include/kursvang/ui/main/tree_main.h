@@ -6,9 +6,10 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/main/main_seams.h"
 #include "kursvang/ui/main/menu_state.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_anc.h"
 #include "kursvang/ui/panels/panel_host.h"
+#include "kursvang/ui/session/customer_session.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "kursvang/ui/start/app_start_dialog.h"
 #include "kursvang/ui/start/file_history.h"
 
@@ -83,8 +84,10 @@ public:
     void CheckPrincipSkift(bool afterLoad);
     bool IsKundeModified() const;
     bool CloseKundeFirst(const std::string& question);
-    TKunde* WorkingKunde() const override { return kunde_.get(); }
-    TKunde* ReferenceKunde() const { return reference_.get(); }
+    TKunde* WorkingKunde() const override { return session_.Kunde(); }
+    TKunde* ReferenceKunde() const { return session_.Reference(); }
+    /// The open customer, its file and lock; what the window's file commands run.
+    CustomerSession& Session() { return session_; }
     /// The calculation bridge of the window (the test window runs on it).
     TCallDll* CallDll() const { return callDll_.get(); }
 
@@ -194,8 +197,7 @@ private:
 
     TAnSetupObj& setup_;
     MainWindowServices services_;
-    std::unique_ptr<TKunde> kunde_;
-    std::unique_ptr<TKunde> reference_;
+    CustomerSession session_{setup_};
     std::unique_ptr<TXMLLog> xmlLog_;
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<TCallDll> callDll_;

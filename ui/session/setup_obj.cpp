@@ -1,7 +1,7 @@
 // The set-up object: start mode, folders, and the file-level work on
 // customer files.
 
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include "kursvang/datafiles/anlaeg_block.h"
 #include "kursvang/datafiles/kunde_fil.h"
@@ -19,11 +19,9 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/frr_basis.h"
-#include "kursvang/ui/diagnostics/dll_forms.h"
-#include "path_parts.h"
+#include "kursvang/ui/session/path_parts.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -707,13 +705,6 @@ std::vector<std::string> RequiredInstallationFiles(const std::string& programFol
     const std::string p = withSlash(programFolder);
     return {p + "Indstillinger/Ostrim.ini", withSlash(systemFolder) + "pbk2011.xml", p + "libKalkyle.so",
             p + kHelpFileName};
-}
-
-bool CheckInstallation(const std::string& programFolder, const std::string& systemFolder) {
-    if (CheckRequiredFiles(RequiredInstallationFiles(programFolder, systemFolder), false))
-        return true;
-    ShowMessage("Programinstallationen er ikke komplet. Programmet afbrydes.", MsgDlgType::Error, mbOK);
-    return false;
 }
 
 } // namespace kursvang

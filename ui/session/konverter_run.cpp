@@ -1,7 +1,7 @@
 // The converter's answer to its caller: exit codes, the one line, and the
 // check of the hand-over before the quiet run starts.
 
-#include "kursvang/ui/main/konverter_run.h"
+#include "kursvang/ui/session/konverter_run.h"
 
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/text_utils.h"

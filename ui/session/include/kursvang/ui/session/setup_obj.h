@@ -12,7 +12,7 @@
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/ui/main/konverter_run.h"
+#include "kursvang/ui/session/konverter_run.h"
 
 #include <cstdint>
 #include <memory>
@@ -247,8 +247,5 @@ void RegisterCustomerFileServices();
 /// The six files a complete installation has.
 std::vector<std::string> RequiredInstallationFiles(const std::string& programFolder,
                                                    const std::string& systemFolder);
-/// Checks the installation: shows the missing files and the installation
-/// message and returns false when something is missing.
-bool CheckInstallation(const std::string& programFolder, const std::string& systemFolder);
 
 } // namespace kursvang

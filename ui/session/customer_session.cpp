@@ -1,0 +1,117 @@
+#include "kursvang/ui/session/customer_session.h"
+
+#include "kursvang/model/call_dll.h"
+#include "kursvang/ui/session/setup_obj.h"
+
+namespace kursvang {
+
+namespace {
+
+std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
+    auto copy = MakeBusinessObj<TKunde>(nullptr);
+    copy->Assign(kunde, 1, 0, 0);
+    return copy;
+}
+
+} // namespace
+
+CustomerSession::CustomerSession(TAnSetupObj& setup)
+    : setup_(setup) {}
+
+CustomerSession::~CustomerSession() {
+    if (setup_.CurrentKunde() == kunde_.get())
+        setup_.SetCurrentKunde(nullptr);
+}
+
+std::string CustomerSession::FileName() const {
+    return setup_.GetKundeFilNavn();
+}
+
+bool CustomerSession::IsModified() const {
+    if (!kunde_ || !reference_)
+        return false;
+    return !kunde_->IsEqual(reference_.get(), 1, 0, 0);
+}
+
+void CustomerSession::SetBridge(TCallDll* bridge) {
+    bridge_ = bridge;
+}
+
+void CustomerSession::BindBridge() const {
+    if (bridge_ && kunde_)
+        bridge_->SetKunde(kunde_.get());
+}
+
+bool CustomerSession::Open(const std::string& name) {
+    if (!setup_.OpenKunde(name, true))
+        return false;
+    Adopt(setup_.TakeCurrentKunde());
+    return true;
+}
+
+void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
+    const bool wasLoaded = loaded != nullptr;
+    reference_.reset();
+    kunde_ = MakeBusinessObj<TKunde>(nullptr);
+    if (loaded) {
+        kunde_->Assign(*loaded, 1, 0, 0);
+        loaded.reset();
+    }
+    // The copy that tells whether the customer was changed. The quiet converter
+    // opens, exports and closes without ever asking (it never saves), so it
+    // spares the copy of a customer that may hold 100,000 movements.
+    if (!setup_.Quiet())
+        reference_ = copyOf(*kunde_);
+    setup_.SetCurrentKunde(kunde_.get());
+    if (bridge_)
+        bridge_->SetKunde(kunde_.get());
+    setup_.KundeAaben = true;
+    if (wasLoaded)
+        kunde_->BeregnNyeStykvaerdier();
+}
+
+void CustomerSession::Close() {
+    if (setup_.CurrentKunde() == kunde_.get())
+        setup_.SetCurrentKunde(nullptr);
+    if (bridge_)
+        bridge_->SetKunde(nullptr);
+    kunde_.reset();
+    reference_.reset();
+    setup_.ReleaseKundeLock();
+    setup_.KundeAaben = false;
+    setup_.ClearKundeFilNavn();
+}
+
+CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
+                                                    const std::function<void(bool writing)>& writing) {
+    if (!kunde_)
+        return SaveResult::Failed;
+    const std::string keptName = setup_.GetKundeFilNavn();
+    if (setup_.StandAlone && setup_.MoveKundeLock(file))
+        return SaveResult::LockRefused;
+    if (writing)
+        writing(true);
+    bool failed = false;
+    const bool saved = setup_.SaveKunde(file, failed);
+    if (writing)
+        writing(false);
+    if (!saved) {
+        setup_.SetKundeFilNavn(keptName);
+        if (setup_.StandAlone && !keptName.empty())
+            setup_.MoveKundeLock(keptName);
+        else if (setup_.StandAlone && keptName.empty())
+            setup_.ReleaseKundeLock();
+        return SaveResult::Failed;
+    }
+    setup_.SetKundeFilNavn(file);
+    reference_ = copyOf(*kunde_);
+    if (bridge_)
+        bridge_->SetKunde(kunde_.get());
+    return SaveResult::Saved;
+}
+
+std::string CustomerSession::ExportXml() {
+    return setup_.Kunde2Xml();
+}
+
+} // namespace kursvang
