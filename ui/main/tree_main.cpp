@@ -30,6 +30,7 @@
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_papir_ks.h"
 #include "kursvang/ui/report_choice/print_valg.h"
+#include "kursvang/ui/session/program_run.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -46,26 +47,6 @@
 namespace kursvang {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-void writeProgramStr(const std::string& section, const std::string& name, const std::string& value) {
-    bool warned = false, ok = true;
-    try {
-        WriteStrSetting(true, 0, ApplicationTitle(), 1, section, name, true, "", "", "", value, warned, ok);
-    } catch (const std::exception&) {
-    }
-}
-
-void writeProgramBool(const std::string& section, const std::string& name, bool value) {
-    bool warned = false, ok = true;
-    try {
-        WriteBoolSetting(true, 0, ApplicationTitle(), 1, section, name, true, "", "", "", value, warned, ok);
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
 
 TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget* parent)
     : TfMyTreeAnc(parent)
@@ -168,53 +149,14 @@ void TfTreeMain::formCreate() {
     BusyWindow = new TfMessage(this);
 
     setup_.KundeAaben = false;
-    xmlLog_ = std::make_unique<TXMLLog>();
-    xmlLog_->setProgramFolder(ProgramFolder());
-    if (setup_.Options().xmlLog) {
-        xmlLog_->Master = true;
-        xmlLog_->setAllSwitches(true);
-    }
-    if (setup_.Options().textLog) {
-        xmlLog_->TextLog = true;
-        ShowMessage("OBS. programmet kan være meget langsomt idet der opdateres logfil (/txtlog).",
-                    MsgDlgType::Information, mbOK);
-    }
-    library_ = std::make_unique<KalkyleLibrary>();
-    callDll_ = std::make_unique<TCallDll>(*library_, *xmlLog_);
+    CalcBridgeParts calc = MakeCalcBridge(setup_.Options());
+    xmlLog_ = std::move(calc.log);
+    library_ = std::move(calc.library);
+    callDll_ = std::move(calc.bridge);
     SetCalcBridge(callDll_.get());
     session_.SetBridge(callDll_.get());
     CloseWithoutAsking = false;
-
-    std::string folder = ProgramFolder();
-    if (!folder.empty() && folder.back() == '/')
-        folder.pop_back();
-    writeProgramStr("ProgramInfo", "InstalledIn", folder);
-    std::string version = GetVersionText();
-    GetVersionWithDll(version);
-    writeProgramStr("ProgramInfo", "Version", version);
-    if (xmlLog_->IsEnabled())
-        xmlLog_->OpenDocument();
-
-    InstallHelpFiles();
-    const std::string root = UserDataRoot();
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    if (!fs::is_directory(root, ec))
-        throw Exception("Kan ikke oprette bibliotek: " + root);
-    if (IsTestMode())
-        WarnWindows7Problem();
-    {
-        bool warned = false, ok = true;
-        try {
-            WriteStrSetting(true, 0, "", 0, "DataPlaceringer", "LogFilSti", true, "", "", "", root, warned,
-                            ok);
-        } catch (const std::exception&) {
-        }
-    }
-    // A crash file that cannot be checked must not stop the start: it is noted and passed over.
-    if (const std::string problem = crash::EmptyOversizedCrashFile(); !problem.empty())
-        CurrentUserInterface().Log(problem);
-    writeProgramBool("DefaultSetting", "LangKundeID", true);
+    PrepareProgramRun(*xmlLog_, [] { WarnWindows7Problem(); });
     startChoice();
 }
 
@@ -393,10 +335,8 @@ void TfTreeMain::startChoice() {
     } else {
         const std::string file = setup_.GetStartKundeSti() + "/" + setup_.GetStartKundeFil();
         if (setup_.Quiet()) {
-            setup_.BeginConversion();
-            OpenKundeFil(file);
-            if (session_.Kunde())
-                setup_.Kunde2Xml();
+            // The program converts as the quiet converter does, on the session alone.
+            ConvertHandedOver(setup_, session_);
             CloseWithoutAsking = true;
             CloseKunde();
         } else {

@@ -34,6 +34,9 @@ struct MainBlockOptions {
     bool converter = false;
     /// Lets a test or the converter's caller fill in the services.
     std::function<void(MainWindowServices&)> configure;
+    /// Told when the quiet converter's conversion has ended, while the
+    /// application still stands (tests look at what it made).
+    std::function<void()> converted;
 };
 
 /// Runs the program; the process's exit code.
