@@ -30,11 +30,6 @@ namespace kursvang {
 
 namespace {
 
-std::mutex& errMutex() {
-    static std::mutex m;
-    return m;
-}
-
 QFont fixedFont() {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setFamily(QStringLiteral("Courier New"));
@@ -145,28 +140,6 @@ void TfXMLMemo::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-// ---- calculation errors ----------------------------------------------------------------------
-
-TErrLogger& TErrLogger::Instance() {
-    static TErrLogger instance;
-    return instance;
-}
-
-void TErrLogger::Add(const std::string& line) {
-    std::lock_guard<std::mutex> lock(errMutex());
-    Instance().lines_.push_back(line);
-}
-
-std::vector<std::string> TErrLogger::Lines() const {
-    std::lock_guard<std::mutex> lock(errMutex());
-    return lines_;
-}
-
-void TErrLogger::Clear() {
-    std::lock_guard<std::mutex> lock(errMutex());
-    lines_.clear();
 }
 
 // ---- test window -----------------------------------------------------------------------------

@@ -70,4 +70,22 @@ list(APPEND ui_sources
     dialogs/papir_stam.cpp
     dialogs/include/kursvang/ui/dialogs/papir_stam.h
 )
+# The rules of the valuation and subgroup dialogs.
+list(APPEND ui_sources
+    dialogs/vaerdiansaettelse_model.cpp
+    dialogs/vaerdiansaettelse_dlg.cpp
+    dialogs/include/kursvang/ui/dialogs/vaerdiansaettelse_model.h
+    dialogs/include/kursvang/ui/dialogs/vaerdiansaettelse_dlg.h
+)
+# The rules of the bond movement dialog.
+list(APPEND ui_sources
+    dialogs/ks_obl_model.cpp
+    dialogs/include/kursvang/ui/dialogs/ks_obl_model.h
+)
+list(APPEND ui_sources
+    dialogs/ks_obl_dlg.cpp
+    dialogs/ob_yd_obl_dlg.cpp
+    dialogs/include/kursvang/ui/dialogs/ks_obl_dlg.h
+    dialogs/include/kursvang/ui/dialogs/ob_yd_obl_dlg.h
+)
 list(APPEND ui_libs services)

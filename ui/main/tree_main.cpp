@@ -271,14 +271,14 @@ void TfTreeMain::RunCommand(const std::string& name) {
         a->trigger();
 }
 
-PanelNode TfTreeMain::ShownNode() const {
+PanelNodeKind TfTreeMain::ShownNode() const {
     if (!menuNode_)
-        return PanelNode::Andet;
+        return PanelNodeKind::Andet;
     if (menuNode_ == NodeAktieAarlig)
-        return PanelNode::AktieAarlig;
+        return PanelNodeKind::AktieAarlig;
     if (menuNode_ == NodeOblAarlig)
-        return PanelNode::OblAarlig;
-    return PanelNode::Andet;
+        return PanelNodeKind::OblAarlig;
+    return PanelNodeKind::Andet;
 }
 
 // The program's set-up object, as the panels have always read it.

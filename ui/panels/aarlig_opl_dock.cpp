@@ -13,10 +13,10 @@ TfTreePnl* MakeAarligOplPanel(QWidget* owner) {
         return panel;
     panel->Forbered = [host](TfTabEAO& p) {
         TKunde* kunde = host->WorkingKunde();
-        const PanelNode node = host->ShownNode();
-        if (!kunde || node == PanelNode::Andet)
+        const PanelNodeKind node = host->ShownNode();
+        if (!kunde || node == PanelNodeKind::Andet)
             return false;
-        const bool aktier = node == PanelNode::AktieAarlig;
+        const bool aktier = node == PanelNodeKind::AktieAarlig;
         p.Layout = aktier ? TfTabEAO::LayoutAktier : TfTabEAO::LayoutObligationer;
         p.Beskatning = kunde->Beskatning;
         p.BusinessObj = aktier ? &kunde->Aktier() : &kunde->Obligationer();

@@ -14,24 +14,6 @@ list(APPEND ui_sources
     panels/include/kursvang/ui/panels/kunde_panel_model.h
     panels/include/kursvang/ui/panels/kunde_panel.h
 )
-# The rules of the valuation and subgroup dialogs.
-list(APPEND ui_sources
-    dialogs/vaerdiansaettelse_model.cpp
-    dialogs/vaerdiansaettelse_dlg.cpp
-    dialogs/include/kursvang/ui/dialogs/vaerdiansaettelse_model.h
-    dialogs/include/kursvang/ui/dialogs/vaerdiansaettelse_dlg.h
-)
-# The rules of the bond movement dialog.
-list(APPEND ui_sources
-    dialogs/ks_obl_model.cpp
-    dialogs/include/kursvang/ui/dialogs/ks_obl_model.h
-)
-list(APPEND ui_sources
-    dialogs/ks_obl_dlg.cpp
-    dialogs/ob_yd_obl_dlg.cpp
-    dialogs/include/kursvang/ui/dialogs/ks_obl_dlg.h
-    dialogs/include/kursvang/ui/dialogs/ob_yd_obl_dlg.h
-)
 # The tree panels of the main window: the share purchases and sales table.
 list(APPEND ui_sources
     panels/aktie_lines.cpp

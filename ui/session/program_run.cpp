@@ -1,5 +1,6 @@
 #include "kursvang/ui/session/program_run.h"
 
+#include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/day_numbers.h"

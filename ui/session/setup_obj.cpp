@@ -21,6 +21,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/ui/session/err_logger.h"
 #include "kursvang/ui/session/path_parts.h"
 
 #include <filesystem>

@@ -5,6 +5,7 @@
 
 #include "kursvang/foundation/app_plumbing.h"
 #include "kursvang/foundation_qt/business_forms.h"
+#include "kursvang/ui/session/err_logger.h"
 
 #include <QDialog>
 #include <optional>
@@ -51,18 +52,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-};
-
-/// The program-wide list of calculation errors.
-class TErrLogger {
-public:
-    static TErrLogger& Instance();
-    static void Add(const std::string& line);
-    std::vector<std::string> Lines() const;
-    void Clear();
-
-private:
-    std::vector<std::string> lines_;
 };
 
 /// The test window: which calculations to run, how often, and their lines.

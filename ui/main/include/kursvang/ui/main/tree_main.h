@@ -96,7 +96,7 @@ public:
     void EnableCommand(const std::string& name, bool enable) override;
     void RunCommand(const std::string& name) override;
     bool IsShownPanel(const TfTreePnl* panel) const override { return panel && CurrentPanel == panel; }
-    PanelNode ShownNode() const override;
+    PanelNodeKind ShownNode() const override;
     std::string SystemFolder() const override;
     bool StandAlone() const override;
 

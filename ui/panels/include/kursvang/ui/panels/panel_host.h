@@ -14,7 +14,7 @@ class TKunde;
 class TfTreePnl;
 
 /// The tree node whose panel is shown, as far as a panel tells them apart.
-enum class PanelNode { Andet, AktieAarlig, OblAarlig };
+enum class PanelNodeKind { Andet, AktieAarlig, OblAarlig };
 
 class PanelHost {
 public:
@@ -33,7 +33,7 @@ public:
     /// True when `panel` is the panel the window shows now.
     virtual bool IsShownPanel(const TfTreePnl* panel) const = 0;
     /// The node whose panel is shown.
-    virtual PanelNode ShownNode() const = 0;
+    virtual PanelNodeKind ShownNode() const = 0;
     /// The program's system folder; empty when not set up.
     virtual std::string SystemFolder() const = 0;
     /// True when the program runs on its own (not started by the sibling program).
