@@ -156,6 +156,7 @@ TEST(Tools, LoadPricesShowsTheDatabaseOrTheReason) {
     EXPECT_NE(r.output.find("obl.idx er beskadiget"), std::string::npos) << r.output;
 }
 
+#ifdef MAKE_DEMO_EXE
 // The demo folder names the version of its content, which make-demo prints, so that the run script
 // writes a folder of an older demo anew; writing it again over an older folder brings it up to date.
 TEST(Tools, TheDemoFolderNamesItsVersion) {
@@ -180,3 +181,4 @@ TEST(Tools, TheDemoFolderNamesItsVersion) {
     EXPECT_EQ(read(dir.path() / "demo" / "demo-version"), version.output);
     EXPECT_EQ(read(kunde).size(), written.size());
 }
+#endif
