@@ -33,6 +33,16 @@ QPushButton* OkCancelHelp(QDialog* dlg, QVBoxLayout* layout, int helpContext) {
     return ok;
 }
 
+// The comment field of the two small dialogs: up to 255 characters, wide
+// enough for a comment of the usual length (about 40 characters) to be read whole.
+QLineEdit* CommentEdit(QDialog* dlg) {
+    auto* edit = new QLineEdit(dlg);
+    edit->setObjectName("edKommentar");
+    edit->setMaxLength(255);
+    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 40 + 12);
+    return edit;
+}
+
 } // namespace
 
 TfLbNrNew::TfLbNrNew(QWidget* parent)
@@ -43,9 +53,7 @@ TfLbNrNew::TfLbNrNew(QWidget* parent)
     auto* form = new QFormLayout;
     cbxLbNr = new QComboBox(this);
     cbxLbNr->setObjectName("cbxLbNr");
-    edKommentar = new QLineEdit(this);
-    edKommentar->setObjectName("edKommentar");
-    edKommentar->setMaxLength(255);
+    edKommentar = CommentEdit(this);
     form->addRow("Løbenummer", cbxLbNr);
     form->addRow("Kommentar", edKommentar);
     layout->addLayout(form);
@@ -73,8 +81,7 @@ TfLbNrEdit::TfLbNrEdit(QWidget* parent)
     auto* form = new QFormLayout;
     edLbNr = new QLineEdit(this);
     edLbNr->setEnabled(false);
-    edKommentar = new QLineEdit(this);
-    edKommentar->setMaxLength(255);
+    edKommentar = CommentEdit(this);
     form->addRow("Løbenummer", edLbNr);
     form->addRow("Kommentar", edKommentar);
     layout->addLayout(form);

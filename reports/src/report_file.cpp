@@ -109,6 +109,12 @@ TPrValgListObj StandardValg(int nr, TKunde& kunde, std::uint8_t person) {
     return liste;
 }
 
+std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outFile) {
+    if (EndsWith(outFile, ".png"))
+        return std::make_unique<print::ImageFilePrinterBackend>(outFile);
+    return std::make_unique<print::PdfFilePrinterBackend>(outFile);
+}
+
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile) {
     print::THiPrintNT builder;
@@ -120,12 +126,7 @@ void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgLi
             throw std::runtime_error(excel->LastError());
         return;
     }
-    std::unique_ptr<print::PrinterBackend> backend;
-    if (EndsWith(outFile, ".png"))
-        backend = std::make_unique<print::ImageFilePrinterBackend>(outFile);
-    else
-        backend = std::make_unique<print::PdfFilePrinterBackend>(outFile);
-    print::TQwPrinter printer(std::move(backend));
+    print::TQwPrinter printer(ReportFilePrinter(outFile));
     print::TProgPrint prog(&printer);
     print::TTablePrint table;
     prog.SetTable(&table);

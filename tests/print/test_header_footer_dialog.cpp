@@ -9,6 +9,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -62,6 +63,33 @@ private slots:
         again.FileName = dlg.FileName;
         again.Load();
         QCOMPARE(again.PrtCellsPageOne[0].Width, 3.25);
+    }
+
+    // Each "Vis linie" box stands beside its line of the grid, on both pages.
+    void lineBoxesStandBesideTheirLines() {
+        TPrintHeaderDlg dlg;
+        TfHeaderFooterDlg form(dlg);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (int tab = 0; tab < 2; ++tab) {
+            form.OnbPages->setCurrentIndex(tab);
+            QApplication::processEvents();
+            const HeaderFooterPage& page = form.Pages[static_cast<std::size_t>(tab)];
+            for (int line = 0; line < 3; ++line) {
+                QCheckBox* box = page.Lines[static_cast<std::size_t>(line)];
+                QTableWidget* grid = page.Grid;
+                const QRect row = grid->visualRect(grid->model()->index(line, 0));
+                const int top = grid->viewport()->mapTo(&form, row.topLeft()).y();
+                const int middle = box->mapTo(&form, box->rect().center()).y();
+                QVERIFY2(middle >= top && middle < top + row.height(),
+                         qPrintable(QStringLiteral("page %1, line %2: box at %3, line %4..%5")
+                                        .arg(tab + 1)
+                                        .arg(line + 1)
+                                        .arg(middle)
+                                        .arg(top)
+                                        .arg(top + row.height())));
+            }
+        }
     }
 
     void rangeEditsChangeEverySelectedCell() {

@@ -11,6 +11,11 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/engine.h"
+#include "kursvang/print/printer.h"
+#include "kursvang/print/prog_print.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/print/section_report.h"
+#include "kursvang/print/table_print.h"
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
@@ -27,6 +32,7 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <tuple>
@@ -264,8 +270,8 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
 }
 
 // The gains of the demo as its figures give them (demo_customers.h): the totals of the
-// sales sums, the acquisition sums (positive, set against the sales) and the gains, and
-// every row's gain is its sales sum less its acquisition sum.
+// sales sums, the acquisition sums (positive, set against the sales) and the gains in the
+// workbook and on paper, and every row's gain is its sales sum less its acquisition sum.
 TEST_F(DemoMiljoe, GainsTotalsAsWorkedOutByHand) {
     // person, par1, par2, selskab
     const Totaler aktier[] = {
@@ -314,6 +320,61 @@ void DemoMiljoe::Kontroller(int nr, int who, const Totaler& forventet) {
         }
     }
     EXPECT_TRUE(totals);
+
+    // The printed totals row shows the same amounts, the acquisition sum without a sign.
+    const std::string text = test_support::PdfText(Skriv(nr, *kunde, kPersoner[who].person, "avance.pdf"));
+    const std::vector<std::string> expected{"I", "alt", FormatAmountSuppressZero(0, forventet.salg),
+                                            FormatAmountSuppressZero(0, forventet.anskf),
+                                            FormatAmountSuppressZero(0, forventet.avance)};
+    std::istringstream lines(text);
+    bool printed = false;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        if (words.size() >= 2 && words[0] == "I" && words[1] == "alt") {
+            printed = true;
+            EXPECT_EQ(words, expected) << line;
+        }
+    }
+    EXPECT_TRUE(printed) << text;
+}
+
+// Every report printed on the program's PDF printer "PDF-fil", as "Udskriv"
+// prints it from the report choice: the printer asks for its file once, and
+// the file holds the same text as the report written to a PDF directly.
+TEST_F(DemoMiljoe, EveryReportPrintsOnThePdfPrinter) {
+    auto kunde = Kunde(DemoKunde::Par);
+    const std::string udskrevet = dir.File("udskrevet.pdf");
+    int spurgt = 0;
+    print::SetPdfFileQuestion([&]() -> std::optional<std::string> {
+        ++spurgt;
+        return udskrevet;
+    });
+    for (int nr : AlleRapporter()) {
+        SCOPED_TRACE("rapport " + std::to_string(nr));
+        const std::string skrevet = test_support::PdfText(Skriv(nr, *kunde, 0, "rapport.pdf"));
+        const TPrValgListObj valg = StandardValg(nr, *kunde, 0);
+        print::TQwPrinter printer(std::make_unique<print::QtPrinterBackend>());
+        printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+        ASSERT_EQ(printer.GetPrinter().PrinterName, print::kPdfFilePrinterName);
+        print::TProgPrint prog(&printer);
+        print::TTablePrint table;
+        prog.SetTable(&table);
+        prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
+                                                  : print::TPrinterOrientation::poPortrait);
+        print::THiPrintNT builder;
+        const std::string folder = dir.Path().string();
+        BuildReport(nr, nullptr, builder, folder, 0, valg, *kunde, "/data/2016/10002.6D1");
+        AttachReport(prog, builder, folder, kunde.get(), "/data/2016/10002.6D1");
+        const int foer = spurgt;
+        prog.Print();
+        EXPECT_EQ(spurgt, foer + 1);
+        EXPECT_FALSE(skrevet.empty());
+        EXPECT_EQ(test_support::PdfText(udskrevet), skrevet);
+    }
+    print::SetPdfFileQuestion(nullptr);
 }
 
 std::string Navn(const ::testing::TestParamInfo<std::tuple<int, int>>& info) {

@@ -4,12 +4,8 @@
 // reports without totals, a known row) with the figures worked out by hand.
 
 #include "kursvang/print/engine.h"
-#include "kursvang/print/printer.h"
-#include "kursvang/print/prog_print.h"
-#include "kursvang/print/qt_printers.h"
-#include "kursvang/print/table_print.h"
 #include "kursvang/reports/report_choices.h"
-#include "kursvang/reports/report_print.h"
+#include "kursvang/reports/report_file.h"
 #include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
 #include "papir_rapport_world.h"
@@ -48,18 +44,7 @@ std::string RenderText(int nr, std::uint8_t person) {
 
     test_support::TempDir dir("kv-papir-pdf");
     const std::string pdf = dir.File("rapport.pdf");
-    const std::string sti = "/data/2016/20002.6D1";
-    {
-        print::TQwPrinter printer(std::make_unique<print::PdfFilePrinterBackend>(pdf));
-        print::TProgPrint prog(&printer);
-        print::TTablePrint table;
-        prog.SetTable(&table);
-        prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
-                                                  : print::TPrinterOrientation::poPortrait);
-        BuildReport(nr, nullptr, w.builder, dir.Path().string(), person, liste, *w.kunde, sti);
-        AttachReport(prog, w.builder, dir.Path().string(), w.kunde.get(), sti);
-        prog.Print();
-    }
+    WriteReportFile(nr, *w.kunde, person, liste, dir.Path().string(), "/data/2016/20002.6D1", pdf);
     return PdfText(pdf);
 }
 

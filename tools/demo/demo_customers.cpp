@@ -111,43 +111,10 @@ double ValutaKurs(const DemoPapir& p) {
     return std::string(p.valuta) == "SEK" ? kSekKurs : 100;
 }
 
-TAktie* addAktie(TKunde& kunde, const DemoPapir& p, std::int32_t undergruppe) {
-    auto a = kunde.CreateAktie();
-    a->Fondskode = p.isin;
-    a->Navn = p.navn;
-    a->Noteret = p.noteret;
-    a->Undergruppe = undergruppe;
-    a->HovedAktionar = asEjHovedAktionar;
-    TAktie* aktie = kunde.AddAktie(std::move(a));
-    aktie->Valuta().SetValutaKode(p.valuta);
-    aktie->Valuta().SetValutaKurs(ValutaKurs(p));
-    return aktie;
-}
-
-/// A purchase for a positive number of shares, a sale for a negative one; a
-/// split when the number is 0 (the new unit size then applies from it on).
-void aktieBev(TAktie& aktie, const DemoPapir& p, TPersonNavn person, double dato, double antal, double kurs,
-              double stykStr = 100) {
-    auto mv = aktie.CreateBevaegelse();
-    auto* b = static_cast<TBevagelseAktie*>(mv.get());
-    b->Dato = dato;
-    b->Person = person;
-    b->Antal = antal;
-    b->AntalKorr = antal;
-    b->StykStr = stykStr;
-    b->NomBelob = antal * stykStr;
-    b->Kurs = kurs;
-    b->HovedAktienar = aktie.HovedAktionar;
-    if (antal == 0) {
-        b->PostType = ptAktiesplit;
-        b->AktieType = aktFondsAktieTildelt;
-    } else {
-        b->PostType = antal < 0 ? ptSalg : ptKob;
-        b->AktieType = aktAktie;
-    }
-    b->Valuta().SetValutaKode(p.valuta);
-    b->Valuta().SetValutaKurs(ValutaKurs(p));
-    aktie.AddBevaegelse(std::move(mv));
+TAktie* addAktie(TKunde& kunde, const DemoPapir& p, std::int32_t undergruppe,
+                 TAktionarStat hovedAktionar = asEjHovedAktionar, TSelskabAktieType type = satPortefoelje) {
+    return bygning::NyAktie(
+        kunde, {p.isin, p.navn, undergruppe, hovedAktionar, false, type, p.valuta, ValutaKurs(p), p.noteret});
 }
 
 /// The person's statements from `fra` to 2016 with the year-end prices; the
@@ -155,28 +122,17 @@ void aktieBev(TAktie& aktie, const DemoPapir& p, TPersonNavn person, double dato
 /// for 2009 on.
 void aktieOpl(TAktie& aktie, const DemoPapir& p, TPersonNavn person, int fra) {
     for (int aar = fra; aar <= 2016; ++aar) {
-        auto rec = aktie.CreateAarligOpl();
-        rec->Aar = aar;
-        rec->Person = person;
-        rec->KursDato = Dato(aar, 12, 31);
         const auto it = p.ultimo.find(aar);
-        rec->Kurs = it == p.ultimo.end() ? 0 : it->second;
-        rec->UsedAutoKurs = p.noteret && aar >= 2009;
-        rec->Valuta().SetValutaKode(p.valuta);
-        rec->Valuta().SetValutaKurs(ValutaKurs(p));
-        aktie.AddAarligOpl(std::move(rec));
+        TAarligOpl& rec = bygning::AktieOpl(aktie, person, aar, it == p.ultimo.end() ? 0 : it->second);
+        rec.UsedAutoKurs = p.noteret && aar >= 2009;
     }
 }
 
 /// The dividend of a year: taxed dividend with the tax withheld, or tax-free.
 void udbytte(TAktie& aktie, TPersonNavn person, int aar, double beloeb, double skat, double skattefrit = 0) {
     const std::int32_t i = aktie.IndexOfAarligOpl(aar, person);
-    if (i < 0)
-        return;
-    TAarligOpl* rec = aktie.GetAarligOpl(i);
-    rec->UdbytteUdlodningAI = beloeb;
-    rec->UdbytteUdlodningSkat = skat;
-    rec->UdbytteUdlodningEjSkat = skattefrit;
+    if (i >= 0)
+        bygning::Udbytte(*aktie.GetAarligOpl(i), beloeb, skat, skattefrit);
 }
 
 TObligation* addObligation(TKunde& kunde, const DemoPapir& p, double rente) {
@@ -200,9 +156,9 @@ void oblOpl(TObligation& o, const DemoPapir& p, TPersonNavn person, int fra,
 
 void kattegat(TKunde& kunde, TPersonNavn p, std::int32_t undergruppe) {
     TAktie& a = *addAktie(kunde, Kattegat(), undergruppe);
-    aktieBev(a, Kattegat(), p, Dato(2013, 3, 1), 100, 150);
-    aktieBev(a, Kattegat(), p, Dato(2014, 6, 2), 50, 180);
-    aktieBev(a, Kattegat(), p, Dato(2016, 5, 17), -80, 250);
+    bygning::AktieBevaegelse(a, p, Dato(2013, 3, 1), 100, 150);
+    bygning::AktieBevaegelse(a, p, Dato(2014, 6, 2), 50, 180);
+    bygning::AktieBevaegelse(a, p, Dato(2016, 5, 17), -80, 250);
     aktieOpl(a, Kattegat(), p, 2013);
     udbytte(a, p, 2015, 900, 243);
     udbytte(a, p, 2016, 1000, 270);
@@ -210,23 +166,23 @@ void kattegat(TKunde& kunde, TPersonNavn p, std::int32_t undergruppe) {
 
 void hedebo(TKunde& kunde, TPersonNavn p, std::int32_t undergruppe) {
     TAktie& a = *addAktie(kunde, Hedebo(), undergruppe);
-    aktieBev(a, Hedebo(), p, Dato(2004, 3, 1), 200, 100);
-    aktieBev(a, Hedebo(), p, Dato(2016, 9, 1), -100, 150);
+    bygning::AktieBevaegelse(a, p, Dato(2004, 3, 1), 200, 100);
+    bygning::AktieBevaegelse(a, p, Dato(2016, 9, 1), -100, 150);
     aktieOpl(a, Hedebo(), p, 2004);
     udbytte(a, p, 2016, 400, 108);
 }
 
 void norrland(TKunde& kunde, TPersonNavn p, std::int32_t undergruppe) {
     TAktie& a = *addAktie(kunde, Norrland(), undergruppe);
-    aktieBev(a, Norrland(), p, Dato(2015, 2, 2), 100, 200);
-    aktieBev(a, Norrland(), p, Dato(2016, 7, 1), -50, 250);
+    bygning::AktieBevaegelse(a, p, Dato(2015, 2, 2), 100, 200);
+    bygning::AktieBevaegelse(a, p, Dato(2016, 7, 1), -50, 250);
     aktieOpl(a, Norrland(), p, 2015);
 }
 
 void fjordhus(TKunde& kunde, TPersonNavn p, std::int32_t undergruppe) {
     TAktie& a = *addAktie(kunde, Fjordhus(), undergruppe);
-    aktieBev(a, Fjordhus(), p, Dato(2014, 7, 1), 20, 500);
-    aktieBev(a, Fjordhus(), p, Dato(2016, 11, 1), -10, 700);
+    bygning::AktieBevaegelse(a, p, Dato(2014, 7, 1), 20, 500);
+    bygning::AktieBevaegelse(a, p, Dato(2016, 11, 1), -10, 700);
     aktieOpl(a, Fjordhus(), p, 2014);
 }
 
@@ -245,9 +201,9 @@ void OmregnAntal(TAktie& aktie) {
 
 void mols(TKunde& kunde, TPersonNavn p, std::int32_t undergruppe) {
     TAktie& a = *addAktie(kunde, Mols(), undergruppe);
-    aktieBev(a, Mols(), p, Dato(2015, 4, 1), 100, 400);
-    aktieBev(a, Mols(), p, Dato(2016, 3, 1), 0, 0, 20);
-    aktieBev(a, Mols(), p, Dato(2016, 10, 3), -200, 90, 20);
+    bygning::AktieBevaegelse(a, p, Dato(2015, 4, 1), 100, 400);
+    bygning::AktieBevaegelse(a, p, Dato(2016, 3, 1), 0, 0, 20);
+    bygning::AktieBevaegelse(a, p, Dato(2016, 10, 3), -200, 90, 20);
     OmregnAntal(a);
     aktieOpl(a, Mols(), p, 2015);
     udbytte(a, p, 2016, 500, 135);
@@ -267,60 +223,45 @@ void oestkredit(TKunde& kunde, TPersonNavn p) {
     oblOpl(o, Oestkredit(), p, 2015, {{2016, 1000}});
 }
 
+/// Karen Holm's securities, which Jens Lund holds as well.
+void holmsPapirer(TKunde& kunde, TPersonNavn p) {
+    kattegat(kunde, p, 1);
+    hedebo(kunde, p, 1);
+    norrland(kunde, p, 0);
+    fjordhus(kunde, p, 1);
+    vestkredit(kunde, p);
+}
+
 std::unique_ptr<TKunde> person() {
-    auto kunde = bygning::NyKunde("10001");
-    kunde->CivilTilstand = 1;
-    kunde->Beskatning = 1;
-    kunde->Person1().Navn = "Karen Holm";
-    kunde->Person1().CprNr = "0304651234";
+    auto kunde = bygning::NyKunde(bygning::KundeArt::Person, "10001");
     bygning::NyUndergruppe(*kunde, 1, "Danske aktier", false);
-    kattegat(*kunde, pPerson1, 1);
-    hedebo(*kunde, pPerson1, 1);
-    norrland(*kunde, pPerson1, 0);
-    fjordhus(*kunde, pPerson1, 1);
-    vestkredit(*kunde, pPerson1);
+    holmsPapirer(*kunde, pPerson1);
     return kunde;
 }
 
 std::unique_ptr<TKunde> par() {
-    auto kunde = bygning::NyKunde("10002");
-    kunde->CivilTilstand = 0;
-    kunde->Beskatning = 1;
-    kunde->Person1().Navn = "Jens Lund";
-    kunde->Person1().CprNr = "1207581231";
-    kunde->Person2().Navn = "Inger Lund";
-    kunde->Person2().CprNr = "2209601238";
+    auto kunde = bygning::NyKunde(bygning::KundeArt::Par, "10002");
     bygning::NyUndergruppe(*kunde, 1, "Danske aktier", false);
-    kattegat(*kunde, pPerson1, 1);
-    hedebo(*kunde, pPerson1, 1);
-    norrland(*kunde, pPerson1, 0);
-    fjordhus(*kunde, pPerson1, 1);
-    vestkredit(*kunde, pPerson1);
+    holmsPapirer(*kunde, pPerson1);
     mols(*kunde, pPerson2, 1);
     oestkredit(*kunde, pPerson2);
     return kunde;
 }
 
 std::unique_ptr<TKunde> selskab() {
-    auto kunde = bygning::NyKunde("10003");
-    kunde->CivilTilstand = 1;
-    kunde->Beskatning = 2;
-    kunde->CVRNr = "12345678";
-    kunde->Person1().Navn = "Fjordbyg ApS";
+    auto kunde = bygning::NyKunde(bygning::KundeArt::Selskab, "10003");
     bygning::NyUndergruppe(*kunde, 1, "Børsnoterede", false);
 
     TAktie& kattegat = *addAktie(*kunde, Kattegat(), 1);
     kattegat.BeregningsPrincipP1 = 1; // mark-to-market
-    aktieBev(kattegat, Kattegat(), pPerson1, Dato(2013, 3, 1), 200, 150);
-    aktieBev(kattegat, Kattegat(), pPerson1, Dato(2016, 5, 17), -100, 250);
+    bygning::AktieBevaegelse(kattegat, pPerson1, Dato(2013, 3, 1), 200, 150);
+    bygning::AktieBevaegelse(kattegat, pPerson1, Dato(2016, 5, 17), -100, 250);
     aktieOpl(kattegat, Kattegat(), pPerson1, 2013);
     udbytte(kattegat, pPerson1, 2016, 2000, 0);
 
-    TAktie& entreprise = *addAktie(*kunde, Entreprise(), 0);
-    entreprise.HovedAktionar = asHovedAktienar;
-    entreprise.SelskabAktieType = satDatterKoncern;
-    aktieBev(entreprise, Entreprise(), pPerson1, Dato(2014, 1, 2), 100, 1000);
-    aktieBev(entreprise, Entreprise(), pPerson1, Dato(2016, 12, 1), -20, 1200);
+    TAktie& entreprise = *addAktie(*kunde, Entreprise(), 0, asHovedAktienar, satDatterKoncern);
+    bygning::AktieBevaegelse(entreprise, pPerson1, Dato(2014, 1, 2), 100, 1000);
+    bygning::AktieBevaegelse(entreprise, pPerson1, Dato(2016, 12, 1), -20, 1200);
     aktieOpl(entreprise, Entreprise(), pPerson1, 2014);
     udbytte(entreprise, pPerson1, 2016, 0, 0, 10000);
 

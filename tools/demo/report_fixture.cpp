@@ -14,6 +14,8 @@
 namespace kursvang::tools {
 
 namespace rf = report_fixture;
+using bygning::KundeArt;
+using bygning::NyAktie;
 using bygning::NyObligation;
 using bygning::NyUndergruppe;
 using bygning::ObligationBevaegelse;
@@ -25,68 +27,27 @@ double FixtureDato(int year, int month, int day, int hour, int minute) {
 
 namespace {
 
-struct AktieInfo {
-    const char* isin;
-    const char* navn;
-    std::int32_t undergruppe;
-    TAktionarStat hovedAktionar;
-    bool invBevis = false;
-    TSelskabAktieType selskabType = satPortefoelje;
-};
-
-TAktie* addAktie(TKunde& kunde, const AktieInfo& info) {
-    auto a = kunde.CreateAktie();
-    a->Fondskode = info.isin;
-    a->Navn = info.navn;
-    a->Undergruppe = info.undergruppe;
-    a->HovedAktionar = info.hovedAktionar;
-    a->InvBevis = info.invBevis;
-    a->SelskabAktieType = info.selskabType;
-    return kunde.AddAktie(std::move(a));
-}
+using Stam = bygning::AktieStam;
 
 // A purchase for a positive number, a sale for a negative one.
 void aktieBevaegelse(TAktie& aktie, TPersonNavn person, double dato, double antal, double kurs,
                      double omk = 0, const char* bilag = "0") {
-    auto mv = aktie.CreateBevaegelse();
-    auto* b = static_cast<TBevagelseAktie*>(mv.get());
-    b->Dato = dato;
-    b->Person = person;
-    b->Antal = antal;
-    b->AntalKorr = antal;
-    b->StykStr = 100;
-    b->NomBelob = antal * 100;
-    b->Kurs = kurs;
-    b->TransOmk = omk;
-    b->BilagNr = bilag;
-    b->PostType = antal < 0 ? ptSalg : ptKob;
-    b->HovedAktienar = aktie.HovedAktionar;
-    aktie.AddBevaegelse(std::move(mv));
+    TBevagelseAktie& b = bygning::AktieBevaegelse(aktie, person, dato, antal, kurs);
+    b.TransOmk = omk;
+    b.BilagNr = bilag;
 }
 
 void aktieOpl(TAktie& aktie, TPersonNavn person, int aar, double kurs, double udbytte = 0, double skat = 0,
               double ejSkat = 0) {
-    auto rec = aktie.CreateAarligOpl();
-    rec->Aar = aar;
-    rec->Person = person;
-    rec->KursDato = EncodeDate(aar, 12, 31);
-    rec->Kurs = kurs;
-    rec->UdbytteUdlodningAI = udbytte;
-    rec->UdbytteUdlodningSkat = skat;
-    rec->UdbytteUdlodningEjSkat = ejSkat;
-    aktie.AddAarligOpl(std::move(rec));
+    bygning::Udbytte(bygning::AktieOpl(aktie, person, aar, kurs), udbytte, skat, ejSkat);
 }
 
 } // namespace
 
 std::unique_ptr<TKunde> MakeReportFixturePerson() {
-    auto kunde = bygning::NyKunde("20001");
-    kunde->CivilTilstand = 1;
-    kunde->Beskatning = 1;
-    kunde->Person1().Navn = "Karen Holm";
-    kunde->Person1().CprNr = "0304651234";
+    auto kunde = bygning::NyKunde(KundeArt::Person, "20001");
 
-    TAktie* fjord = addAktie(*kunde, {rf::kFjordbank, "Fjordbank A/S", 0, asEjHovedAktionar});
+    TAktie* fjord = NyAktie(*kunde, Stam{rf::kFjordbank, "Fjordbank A/S", 0, asEjHovedAktionar});
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2015, 3, 2), 100, 200);
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2016, 6, 15), -40, 250);
     aktieOpl(*fjord, pPerson1, 2015, 220);
@@ -101,19 +62,13 @@ std::unique_ptr<TKunde> MakeReportFixturePerson() {
 }
 
 std::unique_ptr<TKunde> MakeReportFixtureCouple() {
-    auto kunde = bygning::NyKunde("20002");
-    kunde->CivilTilstand = 0;
-    kunde->Beskatning = 1;
-    kunde->Person1().Navn = "Jens Lund";
-    kunde->Person1().CprNr = "1207581231";
-    kunde->Person2().Navn = "Inger Lund";
-    kunde->Person2().CprNr = "2209601238";
+    auto kunde = bygning::NyKunde(KundeArt::Par, "20002");
 
     NyUndergruppe(*kunde, 1, "Bankaktier", true);
     NyUndergruppe(*kunde, 2, "Investeringsbeviser", false);
     NyUndergruppe(*kunde, 3, "Realkredit", false);
 
-    TAktie* fjord = addAktie(*kunde, {rf::kFjordbank, "Fjordbank A/S", 1, asEjHovedAktionar});
+    TAktie* fjord = NyAktie(*kunde, Stam{rf::kFjordbank, "Fjordbank A/S", 1, asEjHovedAktionar});
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2015, 3, 2), 100, 200, 100, "101");
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2016, 6, 15), -40, 250, 50, "102");
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2017, 1, 1), 10, 255, 0, "103");
@@ -124,11 +79,11 @@ std::unique_ptr<TKunde> MakeReportFixtureCouple() {
     aktieOpl(*fjord, pPerson1, 2016, 240, 800, 216);
     aktieOpl(*fjord, pPerson2, 2016, 240, 300, 81);
 
-    TAktie* nordlys = addAktie(*kunde, {rf::kNordlys, "Nordlys Invest", 2, asNoStat, true});
+    TAktie* nordlys = NyAktie(*kunde, Stam{rf::kNordlys, "Nordlys Invest", 2, asNoStat, true});
     aktieBevaegelse(*nordlys, pPerson1, FixtureDato(2016, 2, 1), 10.9, 150);
     aktieOpl(*nordlys, pPerson1, 2016, 160);
 
-    TAktie* vest = addAktie(*kunde, {rf::kVestkyst, "Vestkyst Energi A/S", 0, asHovedAktienar});
+    TAktie* vest = NyAktie(*kunde, Stam{rf::kVestkyst, "Vestkyst Energi A/S", 0, asHovedAktienar});
     aktieBevaegelse(*vest, pPerson2, FixtureDato(2016, 1, 4), 30, 120);
     aktieBevaegelse(*vest, pPerson2, FixtureDato(2016, 11, 1), -30, 130);
     aktieOpl(*vest, pPerson2, 2016, 0);
@@ -151,20 +106,16 @@ std::unique_ptr<TKunde> MakeReportFixtureCouple() {
 }
 
 std::unique_ptr<TKunde> MakeReportFixtureCompany() {
-    auto kunde = bygning::NyKunde("20003");
-    kunde->CivilTilstand = 1;
-    kunde->Beskatning = 2;
-    kunde->CVRNr = "12345678";
-    kunde->Person1().Navn = "Fjordbyg ApS";
+    auto kunde = bygning::NyKunde(KundeArt::Selskab, "20003");
 
     TAktie* havbrug =
-        addAktie(*kunde, {rf::kHavbrug, "Havbrug A/S", 0, asHovedAktienar, false, satDatterKoncern});
+        NyAktie(*kunde, Stam{rf::kHavbrug, "Havbrug A/S", 0, asHovedAktienar, false, satDatterKoncern});
     aktieBevaegelse(*havbrug, pPerson1, FixtureDato(2015, 5, 5), 200, 300);
     aktieBevaegelse(*havbrug, pPerson1, FixtureDato(2016, 8, 1), -50, 340);
     aktieOpl(*havbrug, pPerson1, 2015, 310);
     aktieOpl(*havbrug, pPerson1, 2016, 350, 0, 0, 500);
 
-    TAktie* fjord = addAktie(*kunde, {rf::kFjordbank, "Fjordbank A/S", 0, asEjHovedAktionar});
+    TAktie* fjord = NyAktie(*kunde, Stam{rf::kFjordbank, "Fjordbank A/S", 0, asEjHovedAktionar});
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2015, 3, 2), 100, 200);
     aktieBevaegelse(*fjord, pPerson1, FixtureDato(2016, 6, 15), -100, 250);
     aktieOpl(*fjord, pPerson1, 2015, 220);

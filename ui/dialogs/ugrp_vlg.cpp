@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/model/undergruppe.h"
+#include "kursvang/ui/dialogs/dialog_runner.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -21,10 +22,11 @@ TfUGrpVlg::TfUGrpVlg(QWidget* parent)
     pnNy->hide();
     gbValg = new QGroupBox(QStringLiteral(" Valg af undergrupper der skal udskrives "), pnlClient);
     gbValg->setGeometry(8, 8, 310, 60);
-    rbAlle = new QRadioButton(QStringLiteral("Alle skal udskrives"), pnlClient);
-    rbAlle->setGeometry(24, 24, 280, 20);
-    rbDelgrupper = new QRadioButton(QStringLiteral("Følgende undergrupper skal udskrives"), pnlClient);
-    rbDelgrupper->setGeometry(24, 46, 280, 20);
+    // The two choices stand in the group's frame, so they belong to it.
+    rbAlle = new QRadioButton(QStringLiteral("Alle skal udskrives"), gbValg);
+    rbAlle->setGeometry(16, 16, 280, 20);
+    rbDelgrupper = new QRadioButton(QStringLiteral("Følgende undergrupper skal udskrives"), gbValg);
+    rbDelgrupper->setGeometry(16, 38, 280, 20);
     for (int i = 0; i < kMaxBoxes; ++i) {
         auto* box = new QCheckBox(pnlClient);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
@@ -138,7 +140,7 @@ bool RunUndergruppeValg(QWidget* owner, TBusinessObjList& undergrupper) {
     TfUGrpVlg dlg(owner);
     dlg.setWindowTitle(QStringLiteral("Undergrupper"));
     dlg.Edit(&undergrupper, 1, 0);
-    return dlg.exec() == mrOk && !dlg.Cancelled;
+    return RunModal(dlg) == mrOk && !dlg.Cancelled;
 }
 
 } // namespace kursvang

@@ -1,5 +1,7 @@
 #include "kursvang/ui/help/help_window.h"
 
+#include "kursvang/foundation_qt/ui_trace.h"
+
 #include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -136,6 +138,9 @@ HelpWindow::HelpWindow(QWidget* parent)
     connect(Browser, &QTextBrowser::forwardAvailable, ForwardButton, &QPushButton::setEnabled);
     connect(SearchButton, &QPushButton::clicked, this, &HelpWindow::search);
     connect(SearchEdit, &QLineEdit::returnPressed, this, &HelpWindow::search);
+    // The page shown, for whoever drives the program from outside.
+    connect(Browser, &QTextBrowser::sourceChanged, this,
+            [](const QUrl& url) { UiTrace(QStringLiteral("help ") + HelpBrowser::PageOf(url)); });
     resize(520, 620);
 }
 

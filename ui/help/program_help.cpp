@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
 namespace kursvang {
 
@@ -69,7 +70,10 @@ void placeBesideProgram(HelpWindow& help) {
         return;
     const QScreen* screen = program->screen();
     const QRect frame = program->frameGeometry();
-    const QRect place = HelpWindowPlace(frame, screen ? screen->availableGeometry() : frame, help.size());
+    // The window never gets narrower than its buttons and search field need.
+    const int least = help.minimumSizeHint().width();
+    const QRect place = HelpWindowPlace(frame, screen ? screen->availableGeometry() : frame,
+                                        help.size().expandedTo(QSize(least, 0)), least);
     help.resize(place.size());
     help.move(place.topLeft());
 }
@@ -96,8 +100,8 @@ void attachToModalDialog(HelpWindow& help) {
 
 } // namespace
 
-QRect HelpWindowPlace(const QRect& program, const QRect& area, const QSize& wanted) {
-    constexpr int kNarrowest = 360;
+QRect HelpWindowPlace(const QRect& program, const QRect& area, const QSize& wanted, int narrowest) {
+    const int kNarrowest = std::max(360, narrowest);
     const int height = std::min(std::max(wanted.height(), program.height()), area.height());
     const int top = std::clamp(program.top(), area.top(), std::max(area.top(), area.bottom() + 1 - height));
     const int right = area.right() - program.right();

@@ -135,6 +135,23 @@ TEST_F(LastResort, HousekeepingEmptiesOnlyAnOversizedFile) {
     EXPECT_NO_THROW(EmptyOversizedCrashFile()); // no file: nothing to do
 }
 
+TEST_F(LastResort, AFileThatCannotBeCheckedIsPassedOverAndTheHookStillWorks) {
+    const std::string path = folder.Path(CrashFileName());
+    ASSERT_EQ(::symlink(path.c_str(), path.c_str()), 0); // a path that loops
+    std::string problem;
+    EXPECT_NO_THROW(problem = EmptyOversizedCrashFile());
+    EXPECT_EQ(problem.rfind("Fejlfilen " + path + " kunne ikke kontrolleres (I/O error ", 0), 0u) << problem;
+    // The record cannot be written there, but the message is still shown.
+    ThrowAndHandle("Boom");
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Boom.");
+    // A folder in the file's place is passed over the same way and left alone.
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    EXPECT_NE(EmptyOversizedCrashFile().find("kunne ikke kontrolleres"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 // ---- trimming after browsing ----------------------------------------------------
 
 std::string linesOfSize(int lines, std::size_t totalBytes) {

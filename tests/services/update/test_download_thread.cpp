@@ -240,6 +240,41 @@ TEST(FaqLink, TheLastEntryOfThisProgramAndVersionWinsAndTheFileIsDeleted) {
               "");
 }
 
+// With the program's own limits the help link's file stops at its cap: a
+// file at the cap gives its link, one past it (or a flood) none and no file.
+TEST(FaqLink, TheFileStopsAtItsCap) {
+    const std::string entry =
+        "<Program Id=\"OstrimVaerdipapir2016\" Version=\"1.20\"><Faqlink>http://a</Faqlink></Program>";
+    const std::int64_t cap = HttpLimits::kSmallFileBytes;
+    // Padding inside a comment, so that the file stays well-formed at any size.
+    auto padded = [&](std::int64_t size) {
+        const std::string frame = "<Liste><!---->" + entry + "</Liste>";
+        return "<Liste><!--" + std::string(static_cast<std::size_t>(size) - frame.size(), 'x') + "-->" +
+               entry + "</Liste>";
+    };
+    struct Row {
+        const char* name;
+        LoopbackAnswer answer;
+        std::string link;
+    };
+    const Row rows[] = {
+        {"at the cap", {.body = padded(cap)}, "http://a"},
+        {"a byte past it", {.body = padded(cap + 1)}, ""},
+        {"400 MB", {.body = padded(cap), .filler = 400ull << 20}, ""},
+        {"400 MB unannounced", {.body = padded(cap), .noContentLength = true, .filler = 400ull << 20}, ""},
+    };
+    LoopbackHttpServer server;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.Answer("/vaerdipapir/info.xml", row.answer);
+        TempFolder temp;
+        EXPECT_EQ(FetchFaqLink(server.BaseUrl(), temp.path.string(), "OstrimVaerdipapir2016", "1.20",
+                               TDownloadThread::Options{}),
+                  row.link);
+        EXPECT_FALSE(fs::exists(temp.path / "info.xml"));
+    }
+}
+
 TEST(FaqLink, IsEmptyWithoutServerOrWithAnUnreadableFile) {
     LoopbackHttpServer server;
     server.Answer("/vaerdipapir/info.xml", {.body = "<Program Id="});

@@ -79,6 +79,7 @@ PriceUpdateSettings SettingsFor(const std::string& server, const fs::path& folde
 }
 
 enum class Fault {
+    OversizedVersion,
     Oversized,
     OversizedUnannounced,
     Trickle,
@@ -122,6 +123,10 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
     PriceUpdateSettings settings = SettingsFor(bad.BaseUrl(), folder);
     const std::string obldata = newer.remote["obldata.txt"];
     switch (c.fault) {
+    case Fault::OversizedVersion:
+        // The descriptor has a fixed cap of its own.
+        bad.Answer(kRemote + "Version.xml", {.body = newer.remote["Version.xml"], .filler = 400ull << 20});
+        break;
     case Fault::Oversized:
         // 400 MB behind a price file Version.xml announces much smaller.
         bad.Answer(kRemote + "obldata.txt", {.body = obldata, .filler = 400ull << 20});
@@ -197,17 +202,18 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ServerFault,
-    testing::Values(FaultCase{"Oversized", Fault::Oversized, "er større end de"},
-                    FaultCase{"OversizedWithoutLength", Fault::OversizedUnannounced, "er større end de"},
-                    FaultCase{"Trickle", Fault::Trickle,
-                              "obldata.txt blev ikke hentet inden for tidsgrænsen"},
-                    FaultCase{"TrickledVersionFile", Fault::TrickleVersion,
-                              "Version.xml blev ikke hentet inden for tidsgrænsen"},
-                    FaultCase{"RunDeadline", Fault::RunDeadline, "blev ikke færdig inden for 2 sekunder"},
-                    FaultCase{"NotFound", Fault::NotFound, "HTTP server returned error: 404"},
-                    FaultCase{"ServerError", Fault::ServerError, "HTTP server returned error: 500"},
-                    FaultCase{"CutShort", Fault::CutShort, "transfer closed with"},
-                    FaultCase{"Garbage", Fault::Garbage, "obldata.dat er beskadiget (post 0"}),
+    testing::Values(
+        FaultCase{"OversizedVersionFile", Fault::OversizedVersion, "er større end de 262144 bytes"},
+        FaultCase{"Oversized", Fault::Oversized, "er større end de"},
+        FaultCase{"OversizedWithoutLength", Fault::OversizedUnannounced, "er større end de"},
+        FaultCase{"Trickle", Fault::Trickle, "obldata.txt blev ikke hentet inden for tidsgrænsen"},
+        FaultCase{"TrickledVersionFile", Fault::TrickleVersion,
+                  "Version.xml blev ikke hentet inden for tidsgrænsen"},
+        FaultCase{"RunDeadline", Fault::RunDeadline, "blev ikke færdig inden for 2 sekunder"},
+        FaultCase{"NotFound", Fault::NotFound, "HTTP server returned error: 404"},
+        FaultCase{"ServerError", Fault::ServerError, "HTTP server returned error: 500"},
+        FaultCase{"CutShort", Fault::CutShort, "transfer closed with"},
+        FaultCase{"Garbage", Fault::Garbage, "obldata.dat er beskadiget (post 0"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 
 // ---- killed while the set is installed --------------------------------------------------

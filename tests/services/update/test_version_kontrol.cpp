@@ -158,6 +158,49 @@ TEST_F(VersionCheck, FailuresCarryTheirMessage) {
     }
 }
 
+// With the program's own limits the version file stops at its cap: a file
+// just under it is read, one just past it (or a flood) is cut off unread.
+TEST_F(VersionCheck, TheVersionFileStopsAtItsCap) {
+    const std::string file = versionFile("1.20 (build 1.22)");
+    const std::int64_t cap = HttpLimits::kSmallFileBytes;
+    // Padding inside a comment, so that the file stays well-formed at any size.
+    auto padded = [&](std::int64_t size) {
+        std::string body = file;
+        body.insert(body.find("<Versioner>"),
+                    "<!--" + std::string(static_cast<std::size_t>(size) - file.size() - 7, 'x') + "-->");
+        return body;
+    };
+    struct Row {
+        const char* name;
+        test::LoopbackAnswer answer;
+        bool read;
+    };
+    const Row rows[] = {
+        {"at the cap", {.body = padded(cap)}, true},
+        {"a byte past it", {.body = padded(cap + 1)}, false},
+        {"400 MB", {.body = file, .filler = 400ull << 20}, false},
+        {"400 MB unannounced", {.body = file, .noContentLength = true, .filler = 400ull << 20}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        server.Answer("/VersionXml.xml", row.answer);
+        VersionCheckSettings settings;
+        settings.serverBase = server.BaseUrl();
+        TVersionKontrol check(running, settings);
+        if (row.read) {
+            EXPECT_TRUE(check.CheckVersion(true));
+            continue;
+        }
+        try {
+            check.CheckVersion(true);
+            ADD_FAILURE() << "no failure";
+        } catch (const VersionControlException& e) {
+            EXPECT_NE(std::string(e.what()).find("er større end de 262144 bytes"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST_F(VersionCheck, WithoutAServerAScheduledCheckIsSkippedAndAForcedOneFails) {
     TVersionKontrol check(running, VersionCheckSettings{});
     EXPECT_TRUE(check.CheckVersion(false));

@@ -386,9 +386,12 @@ private slots:
         QVERIFY(first && first->isVisible());
         QCOMPARE(first->windowTitle(), QStringLiteral("Hjælp til Kursvang"));
         // Placed by the rule below, from the main window and its screen.
-        const QRect place =
-            HelpWindowPlace(window->frameGeometry(), window->screen()->availableGeometry(), first->size());
+        const int least = first->minimumSizeHint().width();
+        const QRect place = HelpWindowPlace(window->frameGeometry(), window->screen()->availableGeometry(),
+                                            first->size().expandedTo(QSize(least, 0)), least);
         QCOMPARE(first->pos(), place.topLeft());
+        // Wide enough for its buttons and search field, and within the screen.
+        QVERIFY(first->width() >= least);
         ShowHelpContext(1011);
         QCOMPARE(ProgramHelpWindow(), first);
         QCOMPARE(first->TopicTitle(), QStringLiteral("Kundestamdata"));
@@ -416,11 +419,14 @@ private slots:
         QTest::newRow("no room: over the program") << QRect(200, 50, 1200, 600) << QRect(1080, 50, 520, 620);
         QTest::newRow("as high as a tall program, within the screen")
             << QRect(0, 100, 800, 850) << QRect(800, 50, 520, 850);
+        QTest::newRow("room narrower than the window's buttons: over the program")
+            << QRect(0, 50, 1130, 600) << QRect(1080, 50, 520, 620);
     }
     void theHelpWindowStandsBesideTheProgram() {
         QFETCH(QRect, program);
         QFETCH(QRect, place);
-        QCOMPARE(HelpWindowPlace(program, QRect(0, 0, 1600, 900), QSize(520, 620)), place);
+        // The window's buttons and search field need 480 pixels.
+        QCOMPARE(HelpWindowPlace(program, QRect(0, 0, 1600, 900), QSize(520, 620), 480), place);
     }
 
     // Help asked for in a modal dialog leaves both usable: the help window takes

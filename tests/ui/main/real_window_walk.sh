@@ -3,7 +3,9 @@
 # window manager (run by with_window_manager.sh), driven only by real key
 # presses and mouse clicks (xdotool): start on the demo folder, initials,
 # customer 10002 by its number, every tree node clicked and its panel checked,
-# a share movement typed in, the gains, the report choice with its preview,
+# help by F1, a share movement typed in, the gains, the report choice with its
+# preview, the report printed on the PDF printer (the file read back with
+# pdftotext) and exported to a spreadsheet (the workbook read back with unzip),
 # save, close and quit;
 # then a second program that is told the customer is in use. Each step leaves
 # a screenshot (PNG) in the artifact folder.
@@ -17,7 +19,7 @@ program="$1"
 makedemo="$2"
 screenshot="$3"
 artifacts="$4"
-for tool in xdotool pdftotext; do
+for tool in xdotool pdftotext pdftoppm unzip; do
     command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
 done
 [ -n "${DISPLAY:-}" ] || { echo "kør under with_window_manager.sh"; exit 1; }
@@ -84,6 +86,9 @@ window() {
     sleep 0.3
 }
 gone() { wait_until no_window "$1" || fail "vinduet '$1' lukkede ikke"; }
+# The program's message box, whatever its kind; keys wait for it, or they
+# would reach the window under it.
+message_box() { window '^(Advarsel|Fejl|Information|Bekræft)$'; }
 # Trace lines written from now on.
 mark() { mark_at=$(wc -l <"$trace"); }
 traced() { tail -n +"$((mark_at + 1))" "$trace" | grep -q -- "$1"; }
@@ -132,7 +137,7 @@ type_text 10002
 key Return
 window '^Kursvang 2016    Fil: 10002.6D1'
 wait_traced "^panel kursvang::TfKunde node Kunde$"
-[ -e "$lock" ] || fail "kunden blev ikke låst"
+wait_until test -e "$lock" || fail "kunden blev ikke låst"
 shot kunde
 
 # ---- every node of the tree by a mouse click ----
@@ -166,6 +171,16 @@ wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)$"
 key Down
 wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)/Køb og salg$"
 
+# ---- F1 beside the shares: their topic in the help window, which closes again ----
+mark
+key F1
+wait_traced "^help aktier.html$"
+window '^Hjælp til Kursvang$'
+shot hjaelp-aktier
+key alt+F4
+gone '^Hjælp til Kursvang$'
+window '^Kursvang 2016    Fil: 10002.6D1'
+
 # ---- a new share purchase, typed in ----
 before="$(md5sum "$customer")"
 mark
@@ -186,7 +201,9 @@ gone '^Aktier - køb og salg m.v.'
 # ---- the gains ----
 mark
 menu b k b
-if wait_until has_window '^Avanceoversigt for aktier i året 2016$'; then
+gains_shown() { has_window '^Avanceoversigt for aktier i året 2016$' || traced "^message"; }
+wait_until gains_shown || fail "avanceberegningen viste intet"
+if has_window '^Avanceoversigt for aktier i året 2016$'; then
     window '^Avanceoversigt for aktier i året 2016$'
     shot avanceoversigt
     key Return
@@ -194,6 +211,7 @@ if wait_until has_window '^Avanceoversigt for aktier i året 2016$'; then
 else
     # A person without share sales is told so instead.
     traced "^message Der findes ingen aktier med salg" || fail "avanceberegningen viste intet"
+    message_box
     shot avance-besked
     key Return
 fi
@@ -210,6 +228,51 @@ shot vis-udskrift
 key alt+l
 gone '^Vis udskrift$'
 window '^Valg af udskrifter$'
+
+# ---- the same report printed on the PDF printer ----
+pdf="$work/out/stamoplysninger.pdf"
+mark
+key alt+u
+window '^Udskriv til PDF-fil$'
+key ctrl+a
+type_text "$pdf"
+shot udskriv-til-pdf-fil
+key Return
+gone '^Udskriv til PDF-fil$'
+# A printed choice closes.
+gone '^Valg af udskrifter$'
+wait_until test -s "$pdf" || fail "PDF-filen $pdf kom ikke"
+! traced "^message" || fail "udskriften gav en besked: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+pdf_has_title() { pdftotext "$pdf" - 2>/dev/null | grep -q "Stamoplysninger for aktier"; }
+# The file is renamed into place when complete; wait for its text all the same.
+wait_until pdf_has_title || fail "PDF-filen viser ikke rapportens titel"
+# The printed page itself, for the reviewer.
+step=$((step + 1))
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$(printf '%s/%02d-udskrevet-side-1' "$artifacts" "$step")" ||
+    fail "PDF-filen kunne ikke vises"
+
+# ---- the same report to a spreadsheet ----
+xlsx="$work/out/stamoplysninger.xlsx"
+key ctrl+p
+window '^Valg af udskrifter$'
+key alt+k Tab space
+mark
+key alt+e
+window '^Gem regneark$'
+key ctrl+a
+type_text "$xlsx"
+shot gem-regneark
+key Return
+gone '^Gem regneark$'
+wait_traced "^message Regnearket er gemt i"
+message_box
+shot regneark-gemt
+key Return
+wait_until test -s "$xlsx" || fail "regnearket $xlsx kom ikke"
+unzip -l "$xlsx" | grep -q 'xl/worksheets/sheet1.xml' || fail "regnearket har intet ark: $(unzip -l "$xlsx" 2>&1)"
+unzip -p "$xlsx" 'xl/*.xml' | grep -q "Stamoplysninger for aktier" ||
+    fail "regnearket viser ikke rapportens titel"
+window '^Valg af udskrifter$'
 key Escape
 gone '^Valg af udskrifter$'
 
@@ -222,11 +285,12 @@ shot gemt
 mark
 key F4
 wait_traced "^panel kursvang::TfAppStartDialog"
-[ ! -e "$lock" ] || fail "låsen blev ikke slettet ved lukning"
+wait_until test ! -e "$lock" || fail "låsen blev ikke slettet ved lukning"
 shot lukket
 mark
 menu f a
 wait_traced "^message Afslut programmet?"
+message_box
 shot afslut
 key Return
 wait_until no_window '^Kursvang 2016' || fail "programmet sluttede ikke"
@@ -253,14 +317,17 @@ window '^Opstart$'
 type_text DEM
 key Return
 gone '^Opstart$'
-second="$(xdotool search --onlyvisible --name '^Kursvang 2016$' 2>/dev/null | grep -v "^$first\$" | head -1)"
-[ -n "$second" ] || fail "det andet programs vindue kom ikke"
+second_window() { xdotool search --onlyvisible --name '^Kursvang 2016$' 2>/dev/null | grep -v "^$first\$" | head -1; }
+has_second_window() { [ -n "$(second_window)" ]; }
+wait_until has_second_window || fail "det andet programs vindue kom ikke"
+second="$(second_window)"
 xdotool windowactivate --sync "$second" 2>/dev/null || true
 key ctrl+o
 window '^Indtast kundenummer'
 type_text 10002
 key Return
 wait_traced "^message Kunde nr. 10002 er optaget"
+message_box
 shot kunden-er-optaget
 key Return
 echo "ok: skærmbilleder i $artifacts"

@@ -12,6 +12,7 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/services/crash/crash_record.h"
 #include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/main/snapshot_views.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -21,9 +22,11 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 namespace kursvang {
 
@@ -216,6 +219,32 @@ private slots:
         QVERIFY(!w.Action(QStringLiteral("ActionSave"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionNew"))->isEnabled());
         QVERIFY(!w.Menu(QStringLiteral("mmiOstrimInternMenu"))->menuAction()->isVisible());
+    }
+
+    // A crash file whose path loops cannot be checked: the start notes it in
+    // the log and goes on, with nothing shown.
+    void aCrashFileThatCannotBeCheckedStopsNothing() {
+        {
+            // The first start makes the per-user folder the crash file lies in.
+            auto setup = makeSetup({});
+            TfTreeMain first(*setup, quietServices());
+        }
+        const std::string path = crash::CrashFilePath();
+        fs::create_directories(fs::path(path).parent_path());
+        fs::remove(path);
+        QCOMPARE(::symlink(path.c_str(), path.c_str()), 0);
+        ui.logged.clear();
+        {
+            auto setup = makeSetup({});
+            TfTreeMain w(*setup, quietServices());
+            QVERIFY(w.StartPanelShowing());
+        }
+        fs::remove(path);
+        QVERIFY(ui.shown.empty());
+        const std::string noted = "Fejlfilen " + path + " kunne ikke kontrolleres";
+        QVERIFY2(std::any_of(ui.logged.begin(), ui.logged.end(),
+                             [&](const std::string& line) { return line.find(noted) == 0; }),
+                 noted.c_str());
     }
 
     void noKeyIsRegisteredTwice() {

@@ -29,11 +29,11 @@ if(TARGET ui AND TARGET demo_data)
         add_test(NAME test_ui_main_xvfb
             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Kursvang>
                     $<TARGET_FILE:make-demo> ${CMAKE_BINARY_DIR}/test-artifacts)
-        set_tests_properties(test_ui_main_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 180)
+        set_tests_properties(test_ui_main_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 400)
         add_test(NAME test_ui_unreadable_file_xvfb
             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_unreadable_file.sh $<TARGET_FILE:Kursvang>
                     $<TARGET_FILE:make-demo> ${CMAKE_BINARY_DIR}/test-artifacts)
-        set_tests_properties(test_ui_unreadable_file_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 180)
+        set_tests_properties(test_ui_unreadable_file_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 400)
     endif()
     # Windows under a virtual X server with a window manager, as on a desktop.
     find_program(XVFB Xvfb)
@@ -47,6 +47,12 @@ if(TARGET ui AND TARGET demo_data)
         add_test(NAME test_ui_real_windows
             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh $<TARGET_FILE:test_ui_real_windows>)
         set_tests_properties(test_ui_real_windows PROPERTIES LABELS "ui;xvfb" TIMEOUT 300)
+        # The splash gives way on a bare X server as well, where no window manager activates windows.
+        add_test(NAME test_ui_real_windows_without_window_manager
+            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh --no-window-manager
+                    $<TARGET_FILE:test_ui_real_windows> theSplashGivesWayToTheMainWindow
+                    theSplashNeverStandsOverAModalDialog)
+        set_tests_properties(test_ui_real_windows_without_window_manager PROPERTIES LABELS "ui;xvfb" TIMEOUT 300)
         if(TARGET Kursvang)
             # The whole program driven by real key presses and clicks; a screenshot per step.
             add_test(NAME test_ui_real_window_walk

@@ -3,9 +3,15 @@
 # manager (openbox), as a user's desktop has one: windows get frames, focus
 # and stacking from it. The display number is chosen by the server itself, so
 # any number of these runs may share the machine. Qt programs started by the
-# command use the X server (QT_QPA_PLATFORM=xcb).
-#   with_window_manager.sh <command> [arguments...]
+# command use the X server (QT_QPA_PLATFORM=xcb). With --no-window-manager the
+# X server runs bare, as under a kiosk or a remote session without a desktop.
+#   with_window_manager.sh [--no-window-manager] <command> [arguments...]
 set -euo pipefail
+window_manager=1
+if [ "${1:-}" = "--no-window-manager" ]; then
+    window_manager=0
+    shift
+fi
 for tool in Xvfb openbox xprop; do
     command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
 done
@@ -36,13 +42,15 @@ xvfb_pid=$!
 wait_for test -s "$wm_work/display" || { echo "X-serveren startede ikke"; cat "$wm_work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -1 "$wm_work/display")"
 
-# The window manager keeps its own files in the run's folder.
-mkdir -p "$wm_work/home"
-HOME="$wm_work/home" XDG_CONFIG_HOME="$wm_work/home/.config" XDG_CACHE_HOME="$wm_work/home/.cache" \
-    openbox >"$wm_work/openbox.log" 2>&1 &
-wm_pid=$!
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for wm_running || { echo "vinduesstyringen startede ikke"; cat "$wm_work/openbox.log"; exit 1; }
+if [ "$window_manager" = 1 ]; then
+    # The window manager keeps its own files in the run's folder.
+    mkdir -p "$wm_work/home"
+    HOME="$wm_work/home" XDG_CONFIG_HOME="$wm_work/home/.config" XDG_CACHE_HOME="$wm_work/home/.cache" \
+        openbox >"$wm_work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+    wait_for wm_running || { echo "vinduesstyringen startede ikke"; cat "$wm_work/openbox.log"; exit 1; }
+fi
 
 export QT_QPA_PLATFORM=xcb
 set +e

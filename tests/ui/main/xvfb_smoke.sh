@@ -31,7 +31,8 @@ set -euo pipefail
 "$PROGRAM" "/K=$CUSTOMER" /W=4 /M=0 /X=99999 &
 pid=$!
 window=""
-for _ in $(seq 1 150); do
+# Each wait lasts up to a minute: the machine may be busy with other builds and tests.
+for _ in $(seq 1 300); do
     window="$(xdotool search --onlyvisible --name '^Kursvang 2016' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && break
     sleep 0.2
@@ -48,31 +49,39 @@ xdotool key --window "$window" alt+f
 sleep 0.5
 xdotool key a
 # "Afslut programmet?" answers Yes with the default button.
-for _ in $(seq 1 50); do
-    box="$(xdotool search --onlyvisible --name '^Kursvang 2016$' 2>/dev/null | grep -v "^$window\$" | head -1 || true)"
+box=""
+for _ in $(seq 1 300); do
+    box="$(xdotool search --onlyvisible --name '^Bekræft$' 2>/dev/null | head -1 || true)"
     [ -n "$box" ] && break
     sleep 0.2
 done
+if [ -z "$box" ]; then
+    echo "spørgsmålet om at afslutte blev aldrig vist"
+    kill "$pid" 2>/dev/null || true
+    exit 1
+fi
 sleep 0.5
+xdotool windowfocus --sync "$box" 2>/dev/null || true
 xdotool key Return
 # After a close handed over by the sibling program the transfer remarks show once; OK ends them.
-for _ in $(seq 1 50); do
+for _ in $(seq 1 300); do
+    kill -0 "$pid" 2>/dev/null || break
     remarks="$(xdotool search --onlyvisible --name '^Bemærkninger vedr' 2>/dev/null | head -1 || true)"
-    [ -n "$remarks" ] && break
+    if [ -n "$remarks" ]; then
+        sleep 0.5
+        xdotool windowfocus --sync "$remarks" 2>/dev/null || true
+        xdotool key --window "$remarks" Return
+        break
+    fi
     sleep 0.2
 done
-if [ -n "$remarks" ]; then
-    sleep 0.5
-    xdotool windowfocus --sync "$remarks" 2>/dev/null || true
-    xdotool key --window "$remarks" Return
-fi
 set +e
 wait "$pid"
 echo "exit=$?" > "$ARTIFACTS/exit-code.txt"
 DRIVE
 chmod +x "$work/drive.sh"
 PROGRAM="$program" CUSTOMER="$customer" ARTIFACTS="$artifacts" \
-    timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh"
+    timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh"
 code="$(cat "$artifacts/exit-code.txt")"
 [ "$code" = "exit=0" ] || { echo "Kursvang sluttede med $code"; exit 1; }
 [ ! -e "$work/demo/data/2016/10002.LCK" ] || { echo "låsefilen blev ikke slettet"; exit 1; }

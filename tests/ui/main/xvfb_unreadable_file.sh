@@ -33,9 +33,9 @@ cat >"$work/drive.sh" <<'DRIVE'
 set -euo pipefail
 "$PROGRAM" "/K=$CUSTOMER" /W=4 /M=0 /X=99999 &
 pid=$!
-wait_for() { # name pattern; the newest visible window of that name
+wait_for() { # name pattern; the newest visible window of that name, waited for up to a minute
     local found=""
-    for _ in $(seq 1 150); do
+    for _ in $(seq 1 300); do
         found="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | tail -1 || true)"
         [ -n "$found" ] && break
         sleep 0.2
@@ -65,11 +65,16 @@ sleep 0.5
 xdotool key a
 # "Afslut programmet?": Yes is the default button.
 question="$(wait_for '^Bekræft$')"
+if [ -z "$question" ]; then
+    echo "spørgsmålet om at afslutte blev aldrig vist"
+    kill "$pid" 2>/dev/null || true
+    exit 1
+fi
 sleep 0.5
-[ -n "$question" ] && xdotool windowfocus --sync "$question" 2>/dev/null || true
+xdotool windowfocus --sync "$question" 2>/dev/null || true
 xdotool key Return
 # After a close handed over by the sibling program the transfer remarks may show once; OK ends them.
-for _ in $(seq 1 25); do
+for _ in $(seq 1 300); do
     kill -0 "$pid" 2>/dev/null || break
     remarks="$(xdotool search --onlyvisible --name '^Bemærkninger vedr' 2>/dev/null | head -1 || true)"
     if [ -n "$remarks" ]; then
@@ -85,7 +90,7 @@ echo "exit=$?" >"$ARTIFACTS/unreadable-exit-code.txt"
 DRIVE
 chmod +x "$work/drive.sh"
 PROGRAM="$program" CUSTOMER="$customer" ARTIFACTS="$artifacts" \
-    timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh"
+    timeout 300 xvfb-run -a -s "-screen 0 1024x768x24" "$work/drive.sh"
 code="$(cat "$artifacts/unreadable-exit-code.txt")"
 [ "$code" = "exit=0" ] || { echo "Kursvang sluttede med $code"; exit 1; }
 [ "$(md5sum <"$customer")" = "$before" ] || { echo "filen blev ændret"; exit 1; }

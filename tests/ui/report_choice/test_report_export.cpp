@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 
 namespace kursvang {
 
@@ -182,21 +183,23 @@ private:
 
     static void click(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
-    /// The report printed into a PDF for the window's customer and person 1.
-    std::string printedReport(int nr, const reports::TPrValgListObj& choices) {
+    /// The report printed into a PDF for the window's customer and person 1, chosen as the window
+    /// chooses it with its first values.
+    std::string printedReport(int nr) {
         const std::string pdf = dir->File("rapport-" + std::to_string(nr) + ".pdf");
         print::ScopedEngineContext engine;
-        reports::WriteReportFile(nr, *window->WorkingKunde(), 0, choices, std::string(),
-                                 setup->GetKundeFilNavn(), pdf);
+        TKunde& kunde = *window->WorkingKunde();
+        const reports::TPrValgListObj choices = reports::StandardValg(nr, kunde, 0);
+        if (choices.Count() != 1)
+            throw std::runtime_error("rapport " + std::to_string(nr) + " kan ikke vælges");
+        reports::WriteReportFile(nr, kunde, 0, choices, std::string(), setup->GetKundeFilNavn(), pdf);
         return pdf;
     }
 
     /// Every security and totals row of the workbook is a line of the printed report, and so is its title.
     void sameRowsAsPrinted(const std::string& xlsx, int nr) {
         const ReadSheet sheet = ReadXlsx(xlsx);
-        reports::TPrValgListObj choices;
-        choices.Add().Nr = static_cast<std::uint8_t>(nr);
-        const std::vector<std::vector<std::string>> printed = PdfLines(printedReport(nr, choices));
+        const std::vector<std::vector<std::string>> printed = PdfLines(printedReport(nr));
         auto hasLine = [&printed](const std::vector<std::string>& words) {
             return std::find(printed.begin(), printed.end(), words) != printed.end();
         };
@@ -270,6 +273,33 @@ private slots:
         QVERIFY(fs::exists(chosen + ".xlsx"));
         QVERIFY(shown("Regnearket er gemt i \"" + chosen + ".xlsx\""));
         sameRowsAsPrinted(chosen + ".xlsx", 1);
+    }
+
+    void aGainsReportIsSavedWithThePrintedFigures() {
+        TfTreeMain& w = open();
+        const std::string chosen = home("avance.xlsx");
+        onReportChoice([&](TfPrint& dlg) {
+            click(dlg.AktiePage.boxes[int(reports::ChoiceBox::Avance)]);
+            onSaveDialog("avance.xlsx");
+            click(dlg.ExcelEksportBtn);
+            click(dlg.LukBtn);
+        });
+        w.Action(QStringLiteral("ActionPrint"))->trigger();
+        QVERIFY2(failures.empty(), joinedFailures().c_str());
+        // The sales sums, the acquisition sums as positive amounts and the gains of every sale
+        // and of the total, as the printed report shows them.
+        sameRowsAsPrinted(chosen, 10);
+        const ReadSheet sheet = ReadXlsx(chosen);
+        bool total = false;
+        for (const auto& [pos, cell] : sheet)
+            if (pos.second == 1 && cell.value == "I alt") {
+                total = true;
+                const double salg = std::stod(sheet.at({pos.first, 3}).value);
+                const double anskaffelse = std::stod(sheet.at({pos.first, 4}).value);
+                QVERIFY(anskaffelse > 0);
+                QCOMPARE(std::stod(sheet.at({pos.first, 7}).value), salg - anskaffelse);
+            }
+        QVERIFY(total);
     }
 
     void aCancelledSaveWritesNothingAndSaysNothing() {

@@ -1,7 +1,7 @@
 // The dialogs that edit settings of the open customer: the valuation choice,
-// the subgroups, the transfer from an earlier year's file, the remarks on the
-// transfer to the sibling tax program and the automatic principle changes;
-// and the master-data dialogs of a company's share and bond.
+// the subgroups and the choice of them for printing, the transfer from an earlier year's file, the remarks on
+// the transfer to the sibling tax program and the automatic principle changes; and the master-data dialogs of
+// a company's share and bond.
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
@@ -9,6 +9,7 @@
 #include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/obligat_stam.h"
+#include "kursvang/ui/dialogs/ugrp_vlg.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/start/overfoer_dialogs.h"
 #include "snapshot_demo_folder.h"
@@ -36,7 +37,8 @@ void ShowVurdering(const SnapshotLook& look) {
     LookAtOpenedDialog(look, [&] { RunVurderingsprincip(nullptr, *k); });
 }
 
-void ShowUndergrupper(const SnapshotLook& look) {
+// The demo couple with three subgroups.
+std::unique_ptr<TKunde> DemoWithSubgroups() {
     auto k = Demo();
     int nr = 1;
     for (const char* navn : {"Pensionsdepot", "Frie midler", "Børneopsparing, Anna"}) {
@@ -45,7 +47,18 @@ void ShowUndergrupper(const SnapshotLook& look) {
         g->Tekst = navn;
         k->AddUndergruppe(std::move(g));
     }
+    return k;
+}
+
+void ShowUndergrupper(const SnapshotLook& look) {
+    auto k = DemoWithSubgroups();
     LookAtOpenedDialog(look, [&] { RunUndergrupper(nullptr, *k); });
+}
+
+// The choice of subgroups the report choice offers, over the same three.
+void ShowUndergruppeValg(const SnapshotLook& look) {
+    auto k = DemoWithSubgroups();
+    LookAtOpenedDialog(look, [&] { RunUndergruppeValg(nullptr, k->Undergrupper()); });
 }
 
 void ShowOverfoer(const SnapshotLook& look) {
@@ -104,6 +117,8 @@ const SnapshotWindow vurdering{"valuation-choice", "Værdiansættelse, værdipap
                                &ShowVurdering};
 const SnapshotWindow undergrupper{"subgroups", "Redigering af undergrupper med tre undergrupper",
                                   &ShowUndergrupper};
+const SnapshotWindow undergruppeValg{
+    "subgroup-choice", "Valg af undergrupper der skal udskrives (tre undergrupper)", &ShowUndergruppeValg};
 const SnapshotWindow overfoer{"transfer-earlier-year",
                               "Valg af fil hvorfra overførsel skal ske (fra ægteparrets fil i 2016)",
                               &ShowOverfoer};

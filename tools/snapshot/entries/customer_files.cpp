@@ -1,10 +1,14 @@
 // The customer-file windows, drawn on a demo folder written for the picture.
+#include "kursvang/datafiles/kundeliste_texts.h"
 #include "kursvang/datafiles_qt/kunde_valg_dialogs.h"
+#include "kursvang/datafiles_qt/loebe_nr_dlg.h"
+#include "kursvang/datafiles_qt/progress_dlg.h"
 #include "kursvang/datafiles_qt/snapshots.h"
 #include "kursvang/datafiles_qt/tidligere_filer_dlg.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
 
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 #include <filesystem>
@@ -75,5 +79,38 @@ const SnapshotWindow numberList{
             dlg.AddLoebeNr(line);
         look(dlg);
     }};
+
+// The column dialog of the customer list, with the columns of the data folder.
+const SnapshotWindow columns{"customer-list-columns", "Kundelistens kolonner (fKLCust) over datamappen",
+                             [](const SnapshotLook& look) {
+                                 kursvang::TfKLCust dlg(kursvang::kLokalMask);
+                                 look(dlg);
+                             }};
+
+// The two small dialogs of the running-number choice.
+const SnapshotWindow newNumber{
+    "running-number-new", "Opret løbenummer: 2 og 3 findes, 4 foreslås, med en kommentar",
+    [](const SnapshotLook& look) {
+        kursvang::TfLbNrNew dlg;
+        dlg.Setup({4, 5, 6, 7, 8, 9}, 4);
+        dlg.edKommentar->setText(QStringLiteral("Beregning efter lagerprincippet"));
+        look(dlg);
+    }};
+const SnapshotWindow numberComment{
+    "running-number-comment", "Rediger kommentar til løbenummer 2", [](const SnapshotLook& look) {
+        kursvang::TfLbNrEdit dlg;
+        dlg.edLbNr->setText(QStringLiteral("2"));
+        dlg.edKommentar->setText(QStringLiteral("Rettet efter revision af depotet"));
+        look(dlg);
+    }};
+
+// The progress the customer list shows while it examines its files.
+const SnapshotWindow progress{"customer-list-progress", "Kundelistens fremdrift: 37 af 100 filer undersøgt",
+                              [](const SnapshotLook& look) {
+                                  kursvang::TfProgressDlg dlg;
+                                  dlg.setWindowTitle(QStringLiteral("Undersøger kundeliste..."));
+                                  dlg.SetProgress(37, 100);
+                                  look(dlg);
+                              }};
 
 } // namespace

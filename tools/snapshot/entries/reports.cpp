@@ -5,8 +5,8 @@
 #include "kursvang/print/header_footer.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/prog_print.h"
-#include "kursvang/print/qt_printers.h"
 #include "kursvang/print/table_print.h"
+#include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
 #include "kursvang/reports/worksheet.h"
@@ -40,12 +40,7 @@ void RenderReportTest(const std::string& outFile) {
         header.Save();
         ReportSettings().AntalDecimaler = 0;
 
-        std::unique_ptr<print::PrinterBackend> backend;
-        if (outFile.size() > 4 && outFile.substr(outFile.size() - 4) == ".png")
-            backend = std::make_unique<print::ImageFilePrinterBackend>(outFile);
-        else
-            backend = std::make_unique<print::PdfFilePrinterBackend>(outFile);
-        print::TQwPrinter printer(std::move(backend));
+        print::TQwPrinter printer(ReportFilePrinter(outFile));
         print::TProgPrint prog(&printer);
         print::TTablePrint table;
         prog.SetTable(&table);

@@ -1,5 +1,6 @@
 // The update check's windows and the crash browser.
 #include "kursvang/services/crash/crash_browser.h"
+#include "kursvang/services/update/update_forms.h"
 #include "kursvang/services/update/update_glue.h"
 #include "snapshot_registry.h"
 
@@ -51,6 +52,13 @@ const SnapshotWindow settings{"update-settings", "Indstillinger for programopdat
                               [](const SnapshotLook& look) { look(*kursvang::MakeScheduleDialogPreview()); }};
 const SnapshotWindow result{"update-result", "Besked om en nyere version",
                             [](const SnapshotLook& look) { look(*kursvang::MakeNewerVersionPreview()); }};
+const SnapshotWindow failure{
+    "update-error", "Besked om en versionskontrol, der ikke kunne gennemføres", [](const SnapshotLook& look) {
+        kursvang::TVisFejlInfo info;
+        info.SetFejlTekst("Cannot open URL https://opdatering.example/VersionXml.xml");
+        info.adjustSize();
+        look(info);
+    }};
 const SnapshotWindow crash{"crash-browser",
                            "Fejlrapporten ved et program (efter udfilen programmets sti; uden den en "
                            "eksempelrapport)",

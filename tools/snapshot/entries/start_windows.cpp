@@ -2,7 +2,7 @@
 // program's folders pointed at a demo folder written for the picture: the
 // splash, the busy window, the data-folder dialog, the user list and the
 // user dialog, both customer-number dialogs, and the calculation library's
-// record-size window.
+// record-size window and the calculation log.
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/datafiles/standard_blocks.h"
 #include "kursvang/foundation/command_line.h"
@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <fstream>
 #include <stdexcept>
 
 namespace {
@@ -106,6 +107,21 @@ void ShowRecordSizes(const SnapshotLook& look) {
     look(memo);
 }
 
+// The calculation log of a run, as the test menu shows it.
+void ShowCalculationLog(const SnapshotLook& look) {
+    DemoSetup d;
+    const std::string file = d.demo.Root() + "/KalkyleLog.xml";
+    std::ofstream(file) << "<?xml version=\"1.0\"?>\n"
+                           "<VelkarVaerdipapir>\n"
+                           "  <VersionsInformation EXE=\"Kursvang 2016 1.20 (build 1.22)\" DLL=\"1,2\" />\n"
+                           "  <BeregnAvanceAktie Person=\"1\" Aar=\"2016\" Resultat=\"0\" />\n"
+                           "  <TestOverfoerAktier Person=\"1\" Resultat=\"0\" />\n"
+                           "</VelkarVaerdipapir>\n";
+    TfXMLMemo memo;
+    memo.LoadFile(file);
+    look(memo);
+}
+
 const SnapshotWindow dataFolders{"data-folders", "Vedligeholdelse af stihenvisninger (datamapper)",
                                  &ShowDataFolders};
 const SnapshotWindow splash{"splash", "Velkomstbilledet ved en selvstændig start (uden at tone ind)",
@@ -116,6 +132,8 @@ const SnapshotWindow user{"user-dialog", "Ret bruger: initialer og navn", &ShowU
 const SnapshotWindow tastNr{"customer-number", "Indtast kundenummer (åbn en kunde efter nummer)",
                             &ShowTastNr};
 const SnapshotWindow nytKundeNr{"new-customer-number", "Nyt kundenummer for en ny kunde", &ShowNytKundeNr};
+const SnapshotWindow calculationLog{"calculation-log", "Beregningsloggen (XML) fra testmenuen",
+                                    &ShowCalculationLog};
 const SnapshotWindow recordSizes{"record-sizes", "Test af recordstørrelser mod beregningsbiblioteket",
                                  &ShowRecordSizes};
 

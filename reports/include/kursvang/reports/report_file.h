@@ -7,10 +7,14 @@
 #include "kursvang/reports/report_choices.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace kursvang {
 class TKunde;
+}
+namespace kursvang::print {
+class PrinterBackend;
 }
 
 namespace kursvang::reports {
@@ -26,6 +30,10 @@ TPrValgListObj StandardValg(int nr, TKunde& kunde, std::uint8_t person);
 /// `folder` holds the header and footer definition files. The customer's
 /// calculations run through the installed calculation bridge. Raises when
 /// the file cannot be written.
+/// The printer a report file is printed on: pictures of the pages for a ".png" name, a PDF
+/// for any other.
+std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outFile);
+
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);
 

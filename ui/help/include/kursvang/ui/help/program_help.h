@@ -25,9 +25,10 @@ HelpWindow* ProgramHelpWindow();
 
 // Where the help window stands (its frame) beside the program's frame within the
 // screen's free area: right of it when there is room for the wanted size, else
-// left of it, else narrower (not below 360 pixels) on the wider side, else over
+// left of it, else narrower (not below `narrowest`, the least width the window
+// can show its buttons in, nor below 360 pixels) on the wider side, else over
 // the program at the screen's right edge. As high as the program, within the area.
-QRect HelpWindowPlace(const QRect& program, const QRect& area, const QSize& wanted);
+QRect HelpWindowPlace(const QRect& program, const QRect& area, const QSize& wanted, int narrowest = 360);
 
 // The message shown when the help file is missing, and when it is damaged.
 QString MissingHelpFileText(const QString& path);
