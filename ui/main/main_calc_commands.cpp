@@ -2,11 +2,8 @@
 // customer: print, recalculation, fold and unfold all, share and bond gains,
 // the gain simulation, the entry values and the valuation choice.
 
-#include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
-#include "kursvang/model/calc_routines.h"
-#include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/tree_main.h"
 
 #include <QApplication>
@@ -47,18 +44,6 @@ private:
     TfMessage* window_;
 };
 
-// Runs a calculation; a failure of the system's own kinds is shown with the common calculation-error
-// message. True when it ran through.
-bool calculate(const std::function<void()>& f) {
-    try {
-        f();
-        return true;
-    } catch (const Exception& e) {
-        ShowBeregningFejl(e);
-        return false;
-    }
-}
-
 } // namespace
 
 void TfTreeMain::bindCalcBridge() {
@@ -69,33 +54,13 @@ bool TfTreeMain::commitCurrentPanel() {
     return !CurrentPanel || CurrentPanel->CommitPanel(false, false);
 }
 
-bool TfTreeMain::validateKunde(const std::vector<std::int32_t>& levels) {
-    for (std::int32_t level : levels) {
-        std::string message;
-        std::int32_t errorField = -1;
-        if (!session_.Kunde()->Validate(nullptr, level, 1, 0, message, errorField)) {
-            ShowMessage(message, MsgDlgType::Error, mbOK);
-            return false;
-        }
-    }
-    return true;
-}
-
-void TfTreeMain::showKundeWarnings() {
-    std::vector<std::string> warnings;
-    for (std::int32_t level : {0, 1, 2})
-        session_.Kunde()->GetWarnings(nullptr, level, 1, 0, warnings);
-    for (const std::string& w : warnings)
-        ShowMessage(w, MsgDlgType::Warning, mbOK);
-}
-
 void TfTreeMain::PrintKunde() {
     if (!session_.Kunde())
         return;
     if (commitCurrentPanel()) {
         Hourglass hourglass;
-        if (validateKunde({1})) {
-            showKundeWarnings();
+        if (session_.Validate({1})) {
+            session_.ShowWarnings();
             BusyWindow->ShowBusy(QStringLiteral("Beregner..."));
             QCoreApplication::processEvents();
             DialogCall call;
@@ -155,9 +120,9 @@ void TfTreeMain::AvanceAktier() {
     session_.Kunde()->AvanceTilDato = 0;
     if (!commitCurrentPanel())
         return;
-    if (!validateKunde({0, 1, 2}))
+    if (!session_.Validate({0, 1, 2}))
         return;
-    showKundeWarnings();
+    session_.ShowWarnings();
     if (!session_.Kunde()->HasAktieSalg()) {
         ShowMessage(
             "Der findes ingen aktier med salg for den valgte person. Derfor kan avanceberegningen ikke "
@@ -166,24 +131,13 @@ void TfTreeMain::AvanceAktier() {
         treeRefresh();
         return;
     }
-    MainCalcSeam& calc = services_.commands.Calc;
     auto granseKontrol = [&] {
         Hourglass hourglass;
-        if (calc.GranseKontrol)
-            return calc.GranseKontrol(*session_.Kunde());
-        bindCalcBridge();
-        return RunGranseKontrol();
+        return session_.GranseKontrol();
     };
     auto beregn = [&] {
         Hourglass hourglass;
-        return calculate([&] {
-            if (calc.AvanceAktie) {
-                calc.AvanceAktie(*session_.Kunde());
-            } else {
-                bindCalcBridge();
-                callDll_->BeregnAvanceAktie(false);
-            }
-        });
+        return session_.BeregnAvanceAktier();
     };
     bool beregnet = false;
     if (granseKontrol() != 1) {
@@ -218,9 +172,9 @@ void TfTreeMain::AvanceObligationer() {
     session_.Kunde()->AvanceTilDato = 0;
     if (!commitCurrentPanel())
         return;
-    if (!validateKunde({0, 1, 2}))
+    if (!session_.Validate({0, 1, 2}))
         return;
-    showKundeWarnings();
+    session_.ShowWarnings();
     if (!session_.Kunde()->HasObligationSalg()) {
         ShowMessage(
             "Der findes ingen obligationer med salg for den valgte person. Derfor kan avanceberegningen "
@@ -229,29 +183,11 @@ void TfTreeMain::AvanceObligationer() {
         treeRefresh();
         return;
     }
-    bool valid = true;
-    for (std::int32_t level : {1, 2}) {
-        std::string message;
-        std::int32_t errorField = -1;
-        if (!session_.Kunde()->Obligationer().Validate(nullptr, level, 0, 0, message, errorField)) {
-            ShowMessage(message, MsgDlgType::Error, mbOK);
-            valid = false;
-            break;
-        }
-    }
-    if (valid) {
+    if (session_.ValidateObligationer({1, 2})) {
         {
             Hourglass hourglass;
-            MainCalcSeam& calc = services_.commands.Calc;
             // A failed calculation is reported and the overview shows what there is.
-            calculate([&] {
-                if (calc.AvanceObligation) {
-                    calc.AvanceObligation(*session_.Kunde());
-                } else {
-                    bindCalcBridge();
-                    callDll_->BeregnAvanceObligation(true, false);
-                }
-            });
+            session_.BeregnAvanceObligationer();
         }
         DialogCall call;
         call.Dialog = dlg::Result;
@@ -271,13 +207,9 @@ void TfTreeMain::AvanceSimulering() {
         return;
     if (!commitCurrentPanel())
         return;
-    MainCalcSeam& calc = services_.commands.Calc;
     auto granseKontrol = [&] {
         Hourglass hourglass;
-        if (calc.GranseKontrol)
-            return calc.GranseKontrol(*session_.Kunde());
-        bindCalcBridge();
-        return RunGranseKontrol();
+        return session_.GranseKontrol();
     };
     if (granseKontrol() == 1) {
         std::int32_t modalResult = mrNone;
@@ -302,14 +234,7 @@ void TfTreeMain::AvanceSimulering() {
         {
             Hourglass hourglass;
             const std::int32_t index = TKunde::IndexOfFondskode(session_.Kunde()->Aktier(), chosen.Isin);
-            calculate([&] {
-                if (calc.SimAvance) {
-                    calc.SimAvance(*session_.Kunde(), index);
-                } else {
-                    bindCalcBridge();
-                    callDll_->BeregnSimAvance(index);
-                }
-            });
+            session_.BeregnSimAvance(index);
         }
         DialogCall call;
         call.Dialog = dlg::Result;
@@ -337,15 +262,9 @@ bool TfTreeMain::EkstraKurser() {
             MsgDlgType::Error, mbOK);
         return true;
     }
-    MainCalcSeam& calc = services_.commands.Calc;
     {
         Hourglass hourglass;
-        if (calc.GranseKontrol) {
-            calc.GranseKontrol(*session_.Kunde());
-        } else {
-            bindCalcBridge();
-            RunGranseKontrol();
-        }
+        session_.GranseKontrol();
     }
     // A married couple shares one set of limits.
     const std::int32_t index = session_.Kunde()->CivilTilstand == 0 ? 0 : session_.Kunde()->PersonValgt;

@@ -54,6 +54,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     , services_(std::move(services)) {
     setObjectName(QStringLiteral("fTreeMain"));
     services_.FillDefaults();
+    session_.SetCalculations(services_.commands.Calc);
     setup_.SetHost(this);
     SetMainWindow(this);
     // The model's year roll-over saves the open customer through the window.
@@ -554,10 +555,7 @@ void TfTreeMain::handleUpdateMessage(long wParam, long lParam) {
         break;
     case 4:
         SetKursOpdateringKoerer(false);
-        if (session_.Kunde()) {
-            session_.Kunde()->HentAutoKurser();
-            session_.Kunde()->HentAutoValutaKurser();
-        }
+        session_.ApplyFetchedPrices();
         TimerHideStatusbar->start();
         break;
     default:

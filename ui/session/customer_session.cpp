@@ -1,7 +1,12 @@
 #include "kursvang/ui/session/customer_session.h"
 
+#include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/session/setup_obj.h"
+
+#include <vector>
 
 namespace kursvang {
 
@@ -11,6 +16,31 @@ std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
     auto copy = MakeBusinessObj<TKunde>(nullptr);
     copy->Assign(kunde, 1, 0, 0);
     return copy;
+}
+
+// Checks `object` at each of `levels`; the first failure is shown.
+bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+    for (std::int32_t level : levels) {
+        std::string message;
+        std::int32_t errorField = -1;
+        if (!object.Validate(nullptr, level, mode, 0, message, errorField)) {
+            ShowMessage(message, MsgDlgType::Error, mbOK);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs a calculation; a failure of the system's own kinds is shown with the
+// common calculation-error message. True when it ran through.
+bool calculate(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const Exception& e) {
+        ShowBeregningFejl(e);
+        return false;
+    }
 }
 
 } // namespace
@@ -40,6 +70,77 @@ void CustomerSession::SetBridge(TCallDll* bridge) {
 void CustomerSession::BindBridge() const {
     if (bridge_ && kunde_)
         bridge_->SetKunde(kunde_.get());
+}
+
+void CustomerSession::SetCalculations(SessionCalculations calculations) {
+    calculations_ = std::move(calculations);
+}
+
+bool CustomerSession::Validate(std::initializer_list<std::int32_t> levels) const {
+    return kunde_ && validate(*kunde_, levels, 1);
+}
+
+bool CustomerSession::ValidateObligationer(std::initializer_list<std::int32_t> levels) const {
+    return kunde_ && validate(kunde_->Obligationer(), levels, 0);
+}
+
+void CustomerSession::ShowWarnings() const {
+    if (!kunde_)
+        return;
+    std::vector<std::string> warnings;
+    for (std::int32_t level : {0, 1, 2})
+        kunde_->GetWarnings(nullptr, level, 1, 0, warnings);
+    for (const std::string& w : warnings)
+        ShowMessage(w, MsgDlgType::Warning, mbOK);
+}
+
+int CustomerSession::GranseKontrol() {
+    if (!kunde_)
+        return 0;
+    if (calculations_.GranseKontrol)
+        return calculations_.GranseKontrol(*kunde_);
+    BindBridge();
+    return RunGranseKontrol();
+}
+
+bool CustomerSession::BeregnAvanceAktier() {
+    return kunde_ && calculate([this] {
+               if (calculations_.AvanceAktie) {
+                   calculations_.AvanceAktie(*kunde_);
+               } else if (bridge_) {
+                   BindBridge();
+                   bridge_->BeregnAvanceAktie(false);
+               }
+           });
+}
+
+bool CustomerSession::BeregnAvanceObligationer() {
+    return kunde_ && calculate([this] {
+               if (calculations_.AvanceObligation) {
+                   calculations_.AvanceObligation(*kunde_);
+               } else if (bridge_) {
+                   BindBridge();
+                   bridge_->BeregnAvanceObligation(true, false);
+               }
+           });
+}
+
+bool CustomerSession::BeregnSimAvance(int aktieIndex) {
+    return kunde_ && calculate([this, aktieIndex] {
+               if (calculations_.SimAvance) {
+                   calculations_.SimAvance(*kunde_, aktieIndex);
+               } else if (bridge_) {
+                   BindBridge();
+                   bridge_->BeregnSimAvance(aktieIndex);
+               }
+           });
+}
+
+void CustomerSession::ApplyFetchedPrices() {
+    if (!kunde_)
+        return;
+    kunde_->HentAutoKurser();
+    kunde_->HentAutoValutaKurser();
 }
 
 bool CustomerSession::Open(const std::string& name) {

@@ -1,13 +1,13 @@
 #pragma once
-// A private world for the main-window tests: every settings root, the
-// program folder and the demo data in one temporary folder that goes away
-// with the test.
+// A private world for the tests of the program's run (the main window, the
+// customer session, the converter): every settings root, the program folder
+// and the demo data in one temporary folder that goes away with the test.
 
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_data.h"
 
-#include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +17,7 @@ namespace kursvang::test {
 
 struct DemoWorld {
     DemoWorld() {
-        root = dir.path().toStdString();
+        root = dir.Path().string();
         ::setenv("HOME", (root + "/home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
@@ -33,7 +33,7 @@ struct DemoWorld {
     std::string data() const { return root + "/demo/data/2016"; }
     std::string system() const { return root + "/demo/system"; }
     std::string program() const { return root + "/demo/program"; }
-    QTemporaryDir dir;
+    test_support::TempDir dir{"kv-demo-world"};
     std::string root;
 };
 

@@ -2,9 +2,8 @@
 // customer on a customer session and makes no widget and no window.
 
 #include "kursvang/foundation/command_line.h"
-#include "kursvang/test_support/files.h"
-#include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/main/main_block.h"
+#include "main_test_support.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -21,23 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ConverterWithoutWindow, ConvertsTheHandedOverCustomerAndMakesNoWidget) {
-    test_support::TempDir world("kv-konverter");
-    const std::string root = world.Path().string();
-    ::setenv("HOME", (root + "/home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-    ::setenv("KURSVANG_WINDIR", (root + "/demo/windows").c_str(), 1);
-    ::setenv("KURSVANG_PROGRAM_DIR", (root + "/demo/program").c_str(), 1);
-    ::setenv("KURSVANG_MACHINE_DIR", (root + "/demo/machine").c_str(), 1);
+    test::DemoWorld world;
+    const std::string& root = world.root;
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");
-    fs::create_directories(root + "/home");
-    fs::create_directories(root + "/run");
     fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
-    tools::WriteDemoFolder(root + "/demo", false);
-    // The installation check's file that the demo generator's caller adds.
-    std::ofstream(root + "/demo/program/libKalkyle.so") << "x";
-    const std::string data = root + "/demo/data/2016";
+    const std::string data = world.data();
     const std::string kundeFil = data + "/10002.6D1";
 
     std::vector<std::string> args = {"KursvangKonverter", "/Q", "/K=" + kundeFil, "/W=4", "/M=0", "/X=99999"};

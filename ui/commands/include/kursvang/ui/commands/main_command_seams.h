@@ -7,6 +7,7 @@
 // disabled.
 
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/ui/session/customer_session.h"
 
 #include <functional>
 #include <map>
@@ -128,14 +129,8 @@ public:
 };
 
 /// The calculations the gains, simulation and entry-value commands run on the
-/// working customer. Empty entries use the calculation bridge of the window.
-struct MainCalcSeam {
-    /// The limit control (1: entry values must be entered first).
-    std::function<int(TKunde&)> GranseKontrol;
-    std::function<void(TKunde&)> AvanceAktie;
-    std::function<void(TKunde&)> AvanceObligation;
-    std::function<void(TKunde&, int aktieIndex)> SimAvance;
-};
+/// working customer: the window hands them to its customer session.
+using MainCalcSeam = SessionCalculations;
 
 /// Everything the commands reach outside the main window.
 struct MainCommandSeams {

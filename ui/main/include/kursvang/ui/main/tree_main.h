@@ -183,8 +183,6 @@ private:
     void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
-    bool validateKunde(const std::vector<std::int32_t>& levels);
-    void showKundeWarnings();
     MenuNode menuNodeOf(QTreeWidgetItem* node) const;
     void bindCalcBridge();
     void runTestItem(const QString& name);

@@ -5,11 +5,14 @@
 // or start a new one, save it, close it, export it as XML. Plain C++ without
 // Qt: the main window shows the session and asks the user which file, the
 // converter runs it without a window, and every message goes through the
-// program's ask/notify interface.
+// program's ask/notify interface. The session also checks the customer and
+// runs the gains calculations on it.
 
 #include "kursvang/model/kunde.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -17,6 +20,16 @@ namespace kursvang {
 
 class TAnSetupObj;
 class TCallDll;
+
+/// The calculations a session runs on its customer. An empty entry runs the
+/// calculation library through the session's bridge; tests put in their own.
+struct SessionCalculations {
+    /// The limit control (1: entry values must be entered first).
+    std::function<int(TKunde&)> GranseKontrol;
+    std::function<void(TKunde&)> AvanceAktie;
+    std::function<void(TKunde&)> AvanceObligation;
+    std::function<void(TKunde&, int aktieIndex)> SimAvance;
+};
 
 class CustomerSession {
 public:
@@ -40,6 +53,31 @@ public:
     void SetBridge(TCallDll* bridge);
     /// Binds the open customer to the bridge again (other work may have bound another).
     void BindBridge() const;
+
+    /// The calculations run instead of the library's (empty entries: the library).
+    void SetCalculations(SessionCalculations calculations);
+
+    /// Checks the customer at each of `levels` in turn; the first failure is
+    /// shown and false returned. False without a customer.
+    bool Validate(std::initializer_list<std::int32_t> levels) const;
+    /// The same check of the customer's bonds alone.
+    bool ValidateObligationer(std::initializer_list<std::int32_t> levels) const;
+    /// Shows the customer's warnings (levels 0 to 2), one message each.
+    void ShowWarnings() const;
+    /// The limit control of the customer: 1 when entry values must be entered
+    /// first; 0 without a customer.
+    int GranseKontrol();
+    /// The gains of the selected person's shares, of the bonds, and the
+    /// simulated gains of the share at `aktieIndex`. A failure of the system's
+    /// own kinds is shown with the common calculation-error message; true when
+    /// the calculation ran through (false without a customer).
+    bool BeregnAvanceAktier();
+    bool BeregnAvanceObligationer();
+    bool BeregnSimAvance(int aktieIndex);
+
+    /// Takes the prices and exchange rates a finished price update fetched into
+    /// the customer's yearly records (nothing while an update still runs).
+    void ApplyFetchedPrices();
 
     /// Opens the customer file `name` (the set-up object's open, with its
     /// questions and the take-over from an earlier year); true when a
@@ -66,6 +104,7 @@ public:
 private:
     TAnSetupObj& setup_;
     TCallDll* bridge_ = nullptr;
+    SessionCalculations calculations_;
     std::unique_ptr<TKunde> kunde_;
     std::unique_ptr<TKunde> reference_;
 };
