@@ -18,6 +18,7 @@
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/worksheet.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/tools/report_fixture.h"
 
 #include <cmath>
@@ -51,10 +52,8 @@ inline TPrValgListObj FixtureValg(int nr, int princip = 1) {
 struct RapportVerden {
     RapportVerden() {
         RegisterKundeClasses();
-        kunde = MakeBusinessObj<TKunde>(nullptr);
-        kunde->KundeNr = "1001";
-        kunde->Person1().Navn = "Jens Lund";
-        kunde->Person2().Navn = "Inger Lund";
+        kunde = tools::bygning::NyKunde(tools::bygning::KundeArt::Par, "1001");
+        // Jens and Inger Lund, each taxed on their own.
         kunde->CivilTilstand = 1;
         SetCalcBridge(&bridge);
         bridge.SetKunde(kunde.get());
@@ -81,45 +80,25 @@ struct RapportVerden {
     RapportMaal Maal(TMSExcel* excel = nullptr) { return {builder, excel, *kunde, "/data/2016/1001.6D1"}; }
 
     TAktie* Aktie(const std::string& isin, const std::string& navn) {
-        auto a = kunde->CreateAktie();
-        a->Fondskode = isin;
-        a->Navn = navn;
-        return kunde->AddAktie(std::move(a));
+        return tools::bygning::NyAktie(*kunde, {isin.c_str(), navn.c_str()});
     }
-    /// A purchase (positive) or sale (negative) of shares of unit size `stykStr`.
+    /// A purchase (positive) or sale (negative) of shares of unit size `stykStr`; 0 shares is a split.
     TBevagelseAktie* AktieBev(TAktie& a, double dato, double antal, TPersonNavn person, double kurs = 100,
                               double stykStr = 100) {
-        auto m = a.CreateBevaegelse();
-        auto* b = static_cast<TBevagelseAktie*>(m.get());
-        b->Dato = dato;
-        b->Antal = antal;
-        b->AntalKorr = antal;
-        b->StykStr = stykStr;
-        b->NomBelob = antal * stykStr;
-        b->Kurs = kurs;
-        b->Person = person;
-        b->PostType = antal < 0 ? ptSalg : ptKob;
-        return static_cast<TBevagelseAktie*>(a.AddBevaegelse(std::move(m)));
+        return &tools::bygning::AktieBevaegelse(a, person, dato, antal, kurs, stykStr);
     }
+    /// A bond with its coupon on the first of January.
     TObligation* Obligation(const std::string& isin, const std::string& navn, double renteSats = 4) {
-        auto o = kunde->CreateObligation();
-        o->Fondskode = isin;
-        o->Navn = navn;
-        o->RenteSats = renteSats;
+        TObligation* o = tools::bygning::NyObligation(*kunde, isin.c_str(), navn.c_str(), renteSats, 0);
         o->Termin = D(1900, 1, 1);
-        return kunde->AddObligation(std::move(o));
+        return o;
     }
+    /// A purchase (positive) or sale (negative) of a nominal amount, settled two days after the trade.
     TBevagelseObligation* OblBev(TObligation& o, double dato, double nom, TPersonNavn person,
                                  double kurs = 100) {
-        auto m = o.CreateBevaegelse();
-        auto* b = static_cast<TBevagelseObligation*>(m.get());
-        b->Dato = dato;
-        b->ValoerDato = std::floor(dato) + 2;
-        b->NomBelob = nom;
-        b->Kurs = kurs;
-        b->Person = person;
-        b->PostType = nom < 0 ? ptSalg : ptKob;
-        return static_cast<TBevagelseObligation*>(o.AddBevaegelse(std::move(m)));
+        TBevagelseObligation& b = tools::bygning::ObligationBevaegelse(o, person, dato, nom, kurs);
+        b.ValoerDato = std::floor(dato) + 2;
+        return &b;
     }
 
     /// The printed body rows of a layout (the table-head copies of the headings left out).

@@ -105,8 +105,8 @@ TObligation* NyObligation(TKunde& kunde, const char* isin, const char* navn, dou
     return kunde.AddObligation(std::move(o));
 }
 
-void ObligationBevaegelse(TObligation& obligation, TPersonNavn person, double dato, double nominel,
-                          double kurs, double handelsRente) {
+TBevagelseObligation& ObligationBevaegelse(TObligation& obligation, TPersonNavn person, double dato,
+                                           double nominel, double kurs, double handelsRente) {
     auto mv = obligation.CreateBevaegelse();
     auto* b = static_cast<TBevagelseObligation*>(mv.get());
     b->Dato = dato;
@@ -117,7 +117,7 @@ void ObligationBevaegelse(TObligation& obligation, TPersonNavn person, double da
     b->HandelsRente = handelsRente;
     b->LaasHandelsRente = true;
     b->PostType = nominel < 0 ? ptSalg : ptKob;
-    obligation.AddBevaegelse(std::move(mv));
+    return *static_cast<TBevagelseObligation*>(obligation.AddBevaegelse(std::move(mv)));
 }
 
 void ObligationOpl(TObligation& obligation, TPersonNavn person, int aar, double kurs, double rente,

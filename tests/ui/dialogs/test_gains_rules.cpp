@@ -2,6 +2,7 @@
 #include "../panels/share_fixture.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/ui/dialogs/simula_regler.h"
 #include "kursvang/ui/views/resultat_tabel.h"
 
@@ -22,22 +23,6 @@ void SalgsLinje(TNySalgPerson& salg, std::int32_t kind, double salgsSum, double 
     l->Nedslag = nedslag;
     l->Avance = avance;
     salg.AddAvanceObj(std::move(l));
-}
-
-TObligation* NyObligation(TKunde& k, const std::string& isin, const std::string& navn) {
-    auto o = k.CreateObligation();
-    o->Fondskode = isin;
-    o->Navn = navn;
-    return k.AddObligation(std::move(o));
-}
-
-void OblBev(TObligation& o, double dato, double nom, TPersonNavn person) {
-    auto m = o.CreateBevaegelse();
-    m->Dato = dato;
-    m->NomBelob = nom;
-    m->Person = person;
-    m->PostType = ptKob;
-    o.AddBevaegelse(std::move(m));
 }
 
 } // namespace
@@ -78,10 +63,10 @@ TEST(AktieAvanceTabel, OnlySaleLinesOfTheSelectedPersonsSalesObjectAreListed) {
 TEST(ObligationAvanceTabel, ABondIsListedOnlyWhenTheSelectedPersonHasMovementsOfIt) {
     auto k = NyKunde(0);
     EXPECT_TRUE(ObligationAvanceTabel(k->Obligationer(), 0).TomLinje);
-    TObligation* p1 = NyObligation(*k, "DK0009000001", "Stat 1");
-    TObligation* p2 = NyObligation(*k, "DK0009000002", "Stat 2");
-    OblBev(*p1, D(2015, 1, 5), 10000, pPerson1);
-    OblBev(*p2, D(2015, 1, 5), 10000, pPerson2);
+    TObligation* p1 = tools::bygning::NyObligation(*k, "DK0009000001", "Stat 1", 0, 0);
+    TObligation* p2 = tools::bygning::NyObligation(*k, "DK0009000002", "Stat 2", 0, 0);
+    tools::bygning::ObligationBevaegelse(*p1, pPerson1, D(2015, 1, 5), 10000, 100);
+    tools::bygning::ObligationBevaegelse(*p2, pPerson2, D(2015, 1, 5), 10000, 100);
     for (TObligation* o : {p1, p2}) {
         SalgsLinje(*o->GetNySalgPerson(0), 20, 10500, 10000, 0, 0, 500);
         SalgsLinje(*o->GetNySalgPerson(1), 20, 20500, 20000, 0, 0, 700);

@@ -10,7 +10,7 @@ kursvang_add_test(NAME test_ui_ugrp_vlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_u
 # The gains result, the entry-value explanation and the gain simulation: the
 # rules without a window, the dialogs offscreen.
 kursvang_add_test(NAME test_ui_gains_rules SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_gains_rules.cpp
-    LIBS ui LABEL ui)
+    LIBS ui report_fixture LABEL ui)
 kursvang_add_test(NAME test_ui_result_dialogs SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_result_dialogs.cpp
     LIBS ui LABEL ui QT)
 if(TARGET demo_data)

@@ -136,16 +136,8 @@ private slots:
         SetUserInterface(&ui);
         // What the main block does: the program's help behind every help request.
         InstallProgramHelp();
-        SetProgramArguments({});
-        ResetSwitchCaches();
-        setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
-        window = std::make_unique<TfTreeMain>(*setup, s);
-        window->SetKursOpdateringKoerer(false);
-        window->OpenKundeFil(world->data() + "/10002.6D1");
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietStart(), world->data() + "/10002.6D1");
         QVERIFY(window->WorkingKunde());
         window->setGeometry(0, 0, 250, 300);
         window->show();

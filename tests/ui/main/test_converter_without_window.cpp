@@ -1,9 +1,9 @@
 // The quiet converter's run in this process: it converts the handed-over
 // customer on a customer session and makes no widget and no window.
 
+#include "demo_world.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/ui/main/main_block.h"
-#include "main_test_support.h"
 
 #include <QApplication>
 #include <QWindow>

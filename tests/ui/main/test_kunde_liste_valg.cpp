@@ -80,26 +80,6 @@ private:
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
 
-    std::unique_ptr<TAnSetupObj> makeSetup() {
-        SetProgramArguments({});
-        RTParams = RTParamRec{};
-        auto setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        return setup;
-    }
-
-    static MainWindowServices quietServices() {
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
-        s.openFile = [](const std::string&) { return std::string(); };
-        s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
-        // The principle-change and transfer-remarks dialogs are modal windows of their own.
-        s.showPrincipSkift = [](const std::vector<std::string>&) {};
-        s.showSkatBem = [] {};
-        return s;
-    }
-
     static QStringList recentMenuTexts(TfTreeMain& w) {
         QStringList texts;
         for (QAction* a : w.Menu(QStringLiteral("mmiFile"))->actions())
@@ -127,7 +107,7 @@ private slots:
     void setupObjectAnswersTheListsWhileItLives() {
         SetupServices* before = &CurrentSetupServices();
         {
-            auto setup = makeSetup();
+            auto setup = test::FreshSetup();
             setup->Initialer = "ABC";
             QVERIFY(&CurrentSetupServices() != before);
             QCOMPARE(CurrentSetupServices().Initialer(), std::string("ABC"));
@@ -139,8 +119,8 @@ private slots:
     }
 
     void removalsReachTheRecentFilesAndTheStartPanel() {
-        auto setup = makeSetup();
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup();
+        TfTreeMain w(*setup, test::QuietServices());
         const std::string file = world->data() + "/10001.6D1";
         w.OpenKundeFil(file);
         QVERIFY(w.WorkingKunde() != nullptr);
@@ -158,7 +138,7 @@ private slots:
     }
 
     void aSavedCustomerIsWrittenIntoTheLocalList() {
-        auto setup = makeSetup();
+        auto setup = test::FreshSetup();
         const std::string listFile = setup->GetDataSti() + "/" + kLokalListeNavn;
         fs::remove(listFile);
         TKundeValgListe liste(*setup);
@@ -224,7 +204,7 @@ private slots:
         QFETCH(QString, calls);
         QFETCH(QStringList, messages);
         QFETCH(bool, opened);
-        auto setup = makeSetup();
+        auto setup = test::FreshSetup();
         if (!archive)
             setup->Paths().ArkivAarSti.clear();
         ScriptedListe liste;
@@ -245,7 +225,7 @@ private slots:
     }
 
     void withoutACustomerFolderTheFoldersAreAskedForFirst() {
-        auto setup = makeSetup();
+        auto setup = test::FreshSetup();
         FolderHost host;
         setup->SetHost(&host);
         setup->SetKundeSti("");
@@ -262,7 +242,7 @@ private slots:
     // The program's own list: a list file that is missing is empty, and its
     // rebuild finds the customer files of the folder.
     void theProgramsListIsRebuiltFromTheCustomerFiles() {
-        auto setup = makeSetup();
+        auto setup = test::FreshSetup();
         fs::remove(setup->GetDataSti() + "/" + kLokalListeNavn);
         TKundeValgListe liste(*setup);
         std::string chosen;
@@ -274,8 +254,8 @@ private slots:
     }
 
     void runningNumberNeedsASavedUnchangedCustomer() {
-        auto setup = makeSetup();
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup();
+        TfTreeMain w(*setup, test::QuietServices());
         QAction* loebeNr = w.Action(QStringLiteral("mmiLoebeNr"));
         QVERIFY(loebeNr != nullptr);
         QVERIFY(!loebeNr->isEnabled());

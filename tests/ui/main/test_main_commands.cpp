@@ -235,14 +235,8 @@ private:
     std::unique_ptr<TfTreeMain> window;
 
     TfTreeMain& open(const std::vector<std::string>& args = {}, const std::string& kunde = "10002") {
-        SetProgramArguments(args);
-        ResetSwitchCaches();
-        RTParams = RTParamRec{};
-        setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
+        setup = test::FreshSetup(args);
+        MainWindowServices s = test::QuietStart();
         s.makeKundePanel = [this](QWidget* owner) -> TfTreePnl* {
             auto* panel = new CountingPanel(owner);
             kundePanel = panel;
@@ -254,14 +248,10 @@ private:
         };
         dialogs.RegisterAll(s.commands.Dialogs);
         calc.Install(s.commands.Calc);
-        window = std::make_unique<TfTreeMain>(*setup, s);
-        // No price update runs in these tests.
-        window->SetKursOpdateringKoerer(false);
-        if (!kunde.empty()) {
-            window->OpenKundeFil(world->data() + "/" + kunde + ".6D1");
-            if (!window->WorkingKunde())
-                qFatal("kunden %s kunne ikke åbnes", kunde.c_str());
-        }
+        window = test::OpenMainWindow(*setup, std::move(s),
+                                      kunde.empty() ? std::string() : world->data() + "/" + kunde + ".6D1");
+        if (!kunde.empty() && !window->WorkingKunde())
+            qFatal("kunden %s kunne ikke åbnes", kunde.c_str());
         ui.shown.clear();
         return *window;
     }
@@ -1027,16 +1017,8 @@ private slots:
     }
 
     void everyCommandComesWithItsDialog() {
-        SetProgramArguments({});
-        ResetSwitchCaches();
-        RTParams = RTParamRec{};
-        setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
-        window = std::make_unique<TfTreeMain>(*setup, s);
-        window->OpenKundeFil(world->data() + "/10002.6D1");
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietStart(), world->data() + "/10002.6D1");
         QVERIFY(window->WorkingKunde());
         // The report choice, the gains results and the simulation come with the window.
         for (const char* name : {"ActionPrint", "mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering"})
@@ -1057,20 +1039,12 @@ private slots:
 
     // A window in test mode with the program's own dialogs on the married couple.
     TKunde* openWithOwnDialogs() {
-        SetProgramArguments({"/test"});
-        ResetSwitchCaches();
-        RTParams = RTParamRec{};
-        setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
+        setup = test::FreshSetup({"/test"});
+        MainWindowServices s = test::QuietStart();
         s.saveFile = [this](const std::string&, const std::string&, const std::string&) {
             return saveAnswer;
         };
-        window = std::make_unique<TfTreeMain>(*setup, s);
-        window->SetKursOpdateringKoerer(false);
-        window->OpenKundeFil(world->data() + "/10002.6D1");
+        window = test::OpenMainWindow(*setup, std::move(s), world->data() + "/10002.6D1");
         return window->WorkingKunde();
     }
 

@@ -62,17 +62,11 @@ private:
 
     // The window as the program builds it, showing customer 10002.
     TfTreeMain& open(MainWindowServices s = {}) {
-        SetProgramArguments({});
-        RTParams = RTParamRec{};
-        setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
+        setup = test::FreshSetup();
+        s = test::QuietStart(std::move(s));
         s.showPrincipSkift = [](const std::vector<std::string>&) {};
         s.showSkatBem = [] {};
-        window = std::make_unique<TfTreeMain>(*setup, std::move(s));
-        window->SetKursOpdateringKoerer(false);
-        window->OpenKundeFil(world->data() + "/10002.6D1");
+        window = test::OpenMainWindow(*setup, std::move(s), world->data() + "/10002.6D1");
         if (!window->WorkingKunde())
             qFatal("kunden 10002 kunne ikke åbnes");
         window->show();

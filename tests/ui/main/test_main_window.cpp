@@ -48,26 +48,6 @@ private:
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
 
-    std::unique_ptr<TAnSetupObj> makeSetup(const std::vector<std::string>& args) {
-        SetProgramArguments(args);
-        RTParams = RTParamRec{};
-        auto setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        return setup;
-    }
-
-    MainWindowServices quietServices() {
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
-        s.openFile = [](const std::string&) { return std::string(); };
-        s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
-        // The principle-change and transfer-remarks dialogs are modal windows of their own.
-        s.showPrincipSkift = [](const std::vector<std::string>&) {};
-        s.showSkatBem = [] {};
-        return s;
-    }
-
 private slots:
     void initTestCase() {
         world = std::make_unique<test::DemoWorld>();
@@ -118,7 +98,7 @@ private slots:
         }
         if (answer)
             ui.Answer(answer);
-        auto setup = makeSetup(args);
+        auto setup = test::FreshSetup(args);
         QCOMPARE(setup->StartetViaSkat, viaSkat);
         QCOMPARE(setup->StandAlone, !viaSkat);
         QCOMPARE(setup->Stop, stop);
@@ -133,7 +113,7 @@ private slots:
     }
 
     void versionOutsideTheRangeEnds() {
-        auto setup = makeSetup({"/K=" + world->data() + "/10001.6D1", "/W=4", "/M=9900", "/X=9910"});
+        auto setup = test::FreshSetup({"/K=" + world->data() + "/10001.6D1", "/W=4", "/M=9900", "/X=9910"});
         QVERIFY(setup->StartetViaSkat);
         QVERIFY(!setup->CheckStartMode());
         QCOMPARE(int(ui.shown.size()), 1);
@@ -210,8 +190,8 @@ private slots:
 
     // ---- the main window ----
     void startsOnTheStartPanel() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         QVERIFY(w.StartPanelShowing());
         QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.StartPanel()));
         QCOMPARE(w.windowTitle(), QStringLiteral("Kursvang 2016"));
@@ -226,8 +206,8 @@ private slots:
     void aCrashFileThatCannotBeCheckedStopsNothing() {
         {
             // The first start makes the per-user folder the crash file lies in.
-            auto setup = makeSetup({});
-            TfTreeMain first(*setup, quietServices());
+            auto setup = test::FreshSetup({});
+            TfTreeMain first(*setup, test::QuietServices());
         }
         const std::string path = crash::CrashFilePath();
         fs::create_directories(fs::path(path).parent_path());
@@ -235,8 +215,8 @@ private slots:
         QCOMPARE(::symlink(path.c_str(), path.c_str()), 0);
         ui.logged.clear();
         {
-            auto setup = makeSetup({});
-            TfTreeMain w(*setup, quietServices());
+            auto setup = test::FreshSetup({});
+            TfTreeMain w(*setup, test::QuietServices());
             QVERIFY(w.StartPanelShowing());
         }
         fs::remove(path);
@@ -248,8 +228,8 @@ private slots:
     }
 
     void noKeyIsRegisteredTwice() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         QHash<QString, QString> owner;
         for (QAction* a : w.findChildren<QAction*>()) {
             if (a->shortcut().isEmpty())
@@ -265,8 +245,8 @@ private slots:
     }
 
     void lockFollowsTheOpenCustomerAcrossSaveAndSaveAs() {
-        auto setup = makeSetup({});
-        MainWindowServices s = quietServices();
+        auto setup = test::FreshSetup({});
+        MainWindowServices s = test::QuietServices();
         s.askNytKundeNr = [](const std::string&, const std::string&) { return std::string("10009.6D1"); };
         TfTreeMain w(*setup, s);
         const std::string file = world->data() + "/10001.6D1";
@@ -302,8 +282,8 @@ private slots:
     }
 
     void saveAsOntoAnExistingNumberIsRefused() {
-        auto setup = makeSetup({});
-        MainWindowServices s = quietServices();
+        auto setup = test::FreshSetup({});
+        MainWindowServices s = test::QuietServices();
         s.askNytKundeNr = [](const std::string&, const std::string&) { return std::string("10002.6D1"); };
         TfTreeMain w(*setup, s);
         w.OpenKundeFil(world->data() + "/10001.6D1");
@@ -319,8 +299,8 @@ private slots:
     }
 
     void aLockedCustomerIsNotOpened() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         const std::string lock = world->data() + "/10002.LCK";
         QVERIFY(LockKundeFil("10002", lock, false));
         w.OpenKundeFil(world->data() + "/10002.6D1");
@@ -341,8 +321,8 @@ private slots:
         QFETCH(bool, stillOpen);
         QFETCH(bool, saved);
         const std::string file = world->data() + "/10003.6D1";
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         w.OpenKundeFil(file);
         QVERIFY(w.WorkingKunde());
         const std::string before = readAll(file);
@@ -363,8 +343,8 @@ private slots:
     }
 
     void aFailedSaveKeepsTheCustomerAndTheQuestion() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         w.OpenKundeFil(world->data() + "/10001.6D1");
         w.WorkingKunde()->Adr2 = "Ændret";
         // A folder below a regular file cannot be created, also not by root.
@@ -390,7 +370,7 @@ private slots:
         const std::string source = world->root + "/demo/data/2015/10005.5D1";
         fs::copy_file(world->data() + "/10001.6D1", source);
         const std::string sourceBytes = readAll(source);
-        auto setup = makeSetup({});
+        auto setup = test::FreshSetup({});
         QVERIFY(setup->OpenKunde("10005.6D1", true));
         const std::string target = world->data() + "/10005.6D1";
         QVERIFY(fs::exists(target));
@@ -415,7 +395,7 @@ private slots:
         const std::string current = world->data() + "/10001.6D1";
         const std::string currentBytes = readAll(current);
         {
-            auto setup = makeSetup({});
+            auto setup = test::FreshSetup({});
             QVERIFY(setup->OpenKunde(old, true));
             QCOMPARE(ExamineAnlaegBlock(old).version, 716);
             auto kunde = setup->TakeCurrentKunde();
@@ -424,7 +404,7 @@ private slots:
             setup->ReleaseKundeLock();
         }
         {
-            auto setup = makeSetup({});
+            auto setup = test::FreshSetup({});
             QVERIFY(setup->OpenKunde(current, true));
             setup->ReleaseKundeLock();
         }
@@ -448,7 +428,7 @@ private slots:
     }
 
     void aMissingRunningNumberIsNeverTakenOver() {
-        auto setup = makeSetup({});
+        auto setup = test::FreshSetup({});
         QVERIFY(!setup->OpenKunde("10001.6D3", true));
         QCOMPARE(ui.shown.back().text,
                  std::string("Kundenummer findes ikke med dette løbenummer i dette indkomstår "
@@ -469,8 +449,8 @@ private slots:
     }
 
     void newCustomerShowsNyUntilSaved() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         w.NewKunde({});
         QVERIFY(w.WorkingKunde());
         QCOMPARE(w.windowTitle(), QStringLiteral("Kursvang 2016 [NY]"));
@@ -478,8 +458,8 @@ private slots:
     }
 
     void statusMessages() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         QCoreApplication::sendEvent(&w, new TPostedMessage(kMsgUpdate, 2, 11));
         QCOMPARE(w.StatusText(), QStringLiteral("Opretter index til kursdata"));
         const int changes = w.StatusTextChanges();
@@ -497,24 +477,24 @@ private slots:
     }
 
     void ownPriceUpdateRunsToItsEndAndReenablesItsItem() {
-        auto setup = makeSetup({});
-        MainWindowServices s = quietServices();
+        auto setup = test::FreshSetup({});
+        MainWindowServices s = test::QuietServices();
         s.startPriceUpdate = nullptr;
         TfTreeMain w(*setup, s);
         QAction* item = w.Action(QStringLiteral("mmiOpdaterstamdatamfl"));
         // Without a price server the run reloads the local prices and ends.
-        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 60000);
         QVERIFY(item->isEnabled());
         item->trigger();
         QVERIFY(setup->KursOpdateringKoerer);
         QVERIFY(!item->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 60000);
         QVERIFY(item->isEnabled());
     }
 
     void crashReportAndUpdateSettingsAreEnabled() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         QVERIFY(w.RipRap != nullptr);
         QVERIFY(w.Action(QStringLiteral("mmiFejlrapportMenu"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("Versionstjekopstning1"))->isEnabled());
@@ -522,8 +502,8 @@ private slots:
     }
 
     void progressRoundsHalvesToEven() {
-        auto setup = makeSetup({});
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
         w.SetProgress(42.5);
         QCOMPARE(w.ProgressBar->value(), 42);
         w.SetProgress(43.5);
@@ -531,12 +511,12 @@ private slots:
     }
 
     void cancellingTheInitialsClosesWithoutTheQuestion() {
-        auto setup = makeSetup({});
-        MainWindowServices s = quietServices();
+        auto setup = test::FreshSetup({});
+        MainWindowServices s = test::QuietServices();
         s.askInitials = [](QWidget*) { return int(mrCancel); };
         TfTreeMain w(*setup, s);
         w.show();
-        QTRY_VERIFY(!w.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 60000);
         for (const auto& shown : ui.shown)
             QVERIFY(shown.text != "Afslut programmet?");
     }

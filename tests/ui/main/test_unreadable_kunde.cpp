@@ -56,10 +56,8 @@ private:
     int saveDialogs = 0;
 
     MainWindowServices services() {
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
+        MainWindowServices s = test::QuietStart();
         s.getFaqLink = [](const std::function<bool()>&) { return std::string(); };
-        s.askInitials = [](QWidget*) { return int(mrOk); };
         s.openFile = [this](const std::string&) { return randomFile; };
         s.saveFile = [this](const std::string&, const std::string&, const std::string&) {
             ++saveDialogs;
@@ -68,14 +66,6 @@ private:
         s.showPrincipSkift = [](const std::vector<std::string>&) {};
         s.showSkatBem = [] {};
         return s;
-    }
-
-    std::unique_ptr<TAnSetupObj> makeSetup(const std::vector<std::string>& args) {
-        SetProgramArguments(args);
-        RTParams = RTParamRec{};
-        auto setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        return setup;
     }
 
     // Closes the window as the user does: "Afslut programmet?" Yes, then
@@ -125,7 +115,7 @@ private slots:
     void openCommand() {
         QFETCH(bool, customerOpen);
         QFETCH(int, saveAnswer);
-        auto setup = makeSetup({});
+        auto setup = test::FreshSetup();
         TfTreeMain window(*setup, services());
         const std::string open = world->data() + "/10001.6D1";
         if (customerOpen) {
@@ -155,7 +145,7 @@ private slots:
     }
 
     void handedOver() {
-        auto setup = makeSetup({"/K=" + randomFile, "/W=4", "/M=0", "/X=99999"});
+        auto setup = test::FreshSetup({"/K=" + randomFile, "/W=4", "/M=0", "/X=99999"});
         QVERIFY(setup->StartetViaSkat);
         TfTreeMain window(*setup, services());
         QVERIFY(shown(ui, "Filen " + randomFile + " er ikke en kundefil og kan ikke åbnes."));

@@ -59,13 +59,8 @@ private slots:
     }
 
     void eachNodeShowsItsLayout() {
-        SetProgramArguments({});
-        RTParams = RTParamRec{};
-        auto setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
+        auto setup = test::FreshSetup();
+        MainWindowServices s = test::QuietStart();
         s.openFile = [](const std::string&) { return std::string(); };
         s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
         TfTreeMain w(*setup, s);

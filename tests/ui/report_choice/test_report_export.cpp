@@ -110,17 +110,8 @@ private:
 
     /// The main window as the program builds it, with its own dialogs, on the demo couple.
     TfTreeMain& open() {
-        SetProgramArguments({});
-        ResetSwitchCaches();
-        RTParams = RTParamRec{};
-        setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
-        window = std::make_unique<TfTreeMain>(*setup, s);
-        window->SetKursOpdateringKoerer(false);
-        window->OpenKundeFil(world->data() + "/10002.6D1");
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietStart(), world->data() + "/10002.6D1");
         if (!window->WorkingKunde())
             qFatal("kunden 10002 kunne ikke åbnes");
         ui.shown.clear();

@@ -2,7 +2,7 @@
 // reopen, save as, new, close with and without changes, the lock of the
 // open file held and released, and the gains calculated on the customer.
 
-#include "../main/main_test_support.h"
+#include "../main/demo_world.h"
 #include "kursvang/datafiles/kunde_lock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/exception.h"

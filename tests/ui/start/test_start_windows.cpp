@@ -33,22 +33,6 @@ private:
     ScriptedUserInterface ui;
     FixedClock clock{46369.5};
 
-    static MainWindowServices quietServices() {
-        MainWindowServices s;
-        s.startPriceUpdate = [](QObject*) {};
-        s.askInitials = [](QWidget*) { return int(mrOk); };
-        s.openFile = [](const std::string&) { return std::string(); };
-        s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
-        s.showPrincipSkift = [](const std::vector<std::string>&) {};
-        return s;
-    }
-    std::unique_ptr<TAnSetupObj> makeSetup() {
-        SetProgramArguments({});
-        RTParams = RTParamRec{};
-        auto setup = std::make_unique<TAnSetupObj>();
-        SetAnSetupObj(setup.get());
-        return setup;
-    }
     static QStringList labelTexts(TfAppStartDialog* page) {
         QStringList out;
         for (int i = 1; i <= 5; ++i)
@@ -214,7 +198,7 @@ private slots:
     }
 
     void anOpenedCustomerWithPrincipleChangesShowsTheRealDialog() {
-        auto setup = makeSetup();
+        auto setup = test::FreshSetup();
         // The default seam runs the principle-change dialog; a runner answers it.
         QStringList memo;
         ScopedDialogRunner runner([&](QDialog& dlg) {
@@ -222,7 +206,7 @@ private slots:
                 memo = p->Memo1->toPlainText().split(QLatin1Char('\n'));
             return int(mrOk);
         });
-        MainWindowServices s = quietServices();
+        MainWindowServices s = test::QuietServices();
         s.showPrincipSkift = {};
         TfTreeMain w(*setup, s);
         w.OpenKundeFil(world->data() + "/10003.6D1");
@@ -237,8 +221,8 @@ private slots:
         DeleteRegDBKey(0, GetRegDBPath("AppStartDialog"));
         const std::string k1 = world->data() + "/10001.6D1", k2 = world->data() + "/10002.6D1";
         {
-            auto setup = makeSetup();
-            TfTreeMain w(*setup, quietServices());
+            auto setup = test::FreshSetup();
+            TfTreeMain w(*setup, test::QuietServices());
             QVERIFY(w.StartPanelShowing());
             QCOMPARE(w.FrontPanel(), w.StartPanel());
             QCOMPARE(w.StartDialog()->LastUsedObj().FileCount(), 5);
@@ -269,8 +253,8 @@ private slots:
             w.CloseKunde();
         }
         // The next start reads the same list into page and menu.
-        auto setup = makeSetup();
-        TfTreeMain w(*setup, quietServices());
+        auto setup = test::FreshSetup();
+        TfTreeMain w(*setup, test::QuietServices());
         QCOMPARE(w.StartDialog()->LastUsedObj().Count(), 2);
         QCOMPARE(w.FileHistory()->List().Entries().size(), std::size_t(2));
         QCOMPARE(w.FileHistory()->Items(0), k1);

@@ -6,6 +6,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/tools/demo_data.h"
+#include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/ui/dialogs/obligat_stam.h"
 #include "kursvang/ui/panels/tab_ob_ks.h"
 #include "snapshot_registry.h"
@@ -20,28 +21,22 @@ using namespace kursvang;
 
 TObligation* bond(TKunde& k, const char* isin, const char* navn, double rente, TTilskrivType tilskriv,
                   int dag, int maaned) {
-    auto o = k.CreateObligation();
-    o->Fondskode = isin;
-    o->Navn = navn;
-    o->RenteSats = rente;
+    TObligation* o = tools::bygning::NyObligation(k, isin, navn, rente, 0);
     o->Tilskriv = tilskriv;
     o->Termin = EncodeDate(1900, maaned, dag);
-    return k.AddObligation(std::move(o));
+    return o;
 }
 
+// A trade as a user types it: settled two days on, with costs, the accrued interest open to
+// the calculation, a sale entered as "Salg/udtrækning".
 void movement(TObligation& o, double dato, double nominel, double kurs, double omk, double rente,
               TPersonNavn person = pPerson1) {
-    auto m = o.CreateBevaegelse();
-    auto* b = static_cast<TBevagelseObligation*>(m.get());
-    b->Dato = dato;
-    b->ValoerDato = std::floor(dato) + 2;
-    b->NomBelob = nominel;
-    b->Kurs = kurs;
-    b->TransOmk = omk;
-    b->HandelsRente = rente;
-    b->Person = person;
-    b->PostType = nominel < 0 ? ptSalgUdt : ptKob;
-    o.AddBevaegelse(std::move(m));
+    TBevagelseObligation& b = tools::bygning::ObligationBevaegelse(o, person, dato, nominel, kurs, rente);
+    b.ValoerDato = std::floor(dato) + 2;
+    b.TransOmk = omk;
+    b.LaasHandelsRente = false;
+    if (nominel < 0)
+        b.PostType = ptSalgUdt;
 }
 
 std::unique_ptr<TKunde> demoCouple() {

@@ -13,6 +13,7 @@ namespace kursvang {
 class TAarligOpl;
 class TAktie;
 class TBevagelseAktie;
+class TBevagelseObligation;
 class TObligation;
 } // namespace kursvang
 
@@ -57,9 +58,9 @@ TObligation* NyObligation(TKunde& kunde, const char* isin, const char* navn, dou
                           std::int32_t undergruppe);
 
 /// A purchase for a positive nominal amount, a sale for a negative one; the accrued
-/// interest is locked so that no calculation changes it.
-void ObligationBevaegelse(TObligation& obligation, TPersonNavn person, double dato, double nominel,
-                          double kurs, double handelsRente = 0);
+/// interest is locked so that no calculation changes it. The value date is the trade date.
+TBevagelseObligation& ObligationBevaegelse(TObligation& obligation, TPersonNavn person, double dato,
+                                           double nominel, double kurs, double handelsRente = 0);
 
 /// The person's statement of a year with its year-end price and interest; `auto` marks a
 /// price taken from the price database.
