@@ -273,13 +273,14 @@ void TfTreeMain::RunCommand(const std::string& name) {
 }
 
 PanelNodeKind TfTreeMain::ShownNode() const {
-    if (!menuNode_)
-        return PanelNodeKind::Andet;
-    if (menuNode_ == NodeAktieAarlig)
+    switch (menuNodeOf(menuNode_)) {
+    case MenuNode::AktieAarlig:
         return PanelNodeKind::AktieAarlig;
-    if (menuNode_ == NodeOblAarlig)
+    case MenuNode::OblAarlig:
         return PanelNodeKind::OblAarlig;
-    return PanelNodeKind::Andet;
+    default:
+        return PanelNodeKind::Andet;
+    }
 }
 
 // The program's set-up object, as the panels have always read it.
