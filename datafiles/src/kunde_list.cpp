@@ -1,5 +1,6 @@
 #include "kursvang/datafiles/kunde_list.h"
 
+#include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <mutex>
 
 namespace kursvang {
@@ -31,11 +33,48 @@ bool HeaderAccepted(const std::string& headerText, int blockType) {
     return AcceptPrvdVersion(ParsePrvdHeader(headerText, blockType).version, blockType);
 }
 
+// What an existing list file holds before an entry is written into it.
+enum class ListFileState { Empty, Stream, Damaged };
+
+ListFileState InspectListFile(const std::string& fileName) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (!ec && size == 0) {
+        return ListFileState::Empty;
+    }
+    try {
+        TPrvdStrmObj strm;
+        strm.OpenReadStrm(fileName);
+        try {
+            strm.ReadHeaderStr();
+        } catch (const ESDInvalidHeader&) {
+            strm.CloseStrm();
+            return ListFileState::Damaged;
+        }
+        strm.CloseStrm();
+    } catch (...) {
+        // Opening failed (in use, gone): the update itself reports it.
+    }
+    return ListFileState::Stream;
+}
+
 void Indent(std::ostream& out, int indent) {
     out << std::string(static_cast<std::size_t>(indent < 0 ? 0 : indent), ' ');
 }
 
 } // namespace
+
+bool IsPossibleOptDato(double optDato) {
+    // 1-1-0100 and the day after 31-12-9999, counted from 30-12-1899.
+    constexpr double kFirst = -657434.0;
+    constexpr double kPastLast = 2958466.0;
+    return std::isfinite(optDato) && optDato >= kFirst && optDato < kPastLast;
+}
+
+std::string DamagedListText(const std::string& fileName) {
+    return "Kundelisten " + FileNameOnly(fileName) +
+           " er beskadiget og blev ikke opdateret. Filen er uændret; vælg \"Genopbyg kundeliste\".";
+}
 
 // ---- Entry ---------------------------------------------------------------------------------------
 
@@ -134,7 +173,8 @@ void TPrvdKundeBlockObj::Load(TStrmDskObj& strm) {
     RetDato = strm.ReadI16();
     optOpr_ = strm.ReadShortStr();
     const double stored = strm.ReadDouble();
-    OptDato = stored != 0.0 ? stored - kOptDatoShift : 0.0;
+    const double optDato = stored != 0.0 ? stored - kOptDatoShift : 0.0;
+    OptDato = IsPossibleOptDato(optDato) ? optDato : 0.0;
     Year = strm.ReadI16();
 }
 
@@ -164,7 +204,8 @@ std::string TPrvdKundeBlockObj::GetSortKey(int key) const {
     case 7:
         return optOpr_;
     case 8:
-        return Pad15(static_cast<std::int64_t>(std::trunc(OptDato)));
+        return IsPossibleOptDato(OptDato) ? Pad15(static_cast<std::int64_t>(std::trunc(OptDato)))
+                                          : std::string();
     case 10:
         return std::to_string(Year);
     case 11:
@@ -254,7 +295,7 @@ void TPrvdKundeListObj::Clear(bool /*free*/) {
 }
 
 void TPrvdKundeListObj::Sort(int key, bool descending) {
-    auto text = [key](const TObjBase* o, int k) {
+    auto text = [](const TObjBase* o, int k) {
         const auto* e = dynamic_cast<const TPrvdKundeBlockObj*>(o);
         return e != nullptr ? e->GetSortKey(k) : std::string();
     };
@@ -330,6 +371,20 @@ bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, con
     TPrvdStrmObj strm;
     strm.ReadRetries = RetrySeconds;
     strm.WriteRetries = RetrySeconds;
+    if (!newFile) {
+        // A list of 0 bytes (left by a full disk or a crash) holds no entry to
+        // keep: it is written anew. Bytes that are no list are not touched.
+        switch (InspectListFile(fileName)) {
+        case ListFileState::Empty:
+            newFile = true;
+            break;
+        case ListFileState::Damaged:
+            errorText_ = DamagedListText(fileName);
+            return false;
+        case ListFileState::Stream:
+            break;
+        }
+    }
     if (newFile) {
         const std::string header = BuildPrvdHeader(FreeText);
         strm.OpenWriteStrm(fileName);

@@ -1,5 +1,6 @@
 #include "kursvang/datafiles/kundeliste_texts.h"
 
+#include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/text_utils.h"
@@ -230,7 +231,9 @@ std::string CellText(const TPrvdKundeBlockObj& entry, int kind) {
     case 7:
         return entry.GetOptOpr();
     case 8:
-        return entry.OptDato == 0.0 ? std::string() : FormatDateTimeStr("dd/mm/yyyy hh:nn", entry.OptDato);
+        return entry.OptDato == 0.0 || !IsPossibleOptDato(entry.OptDato)
+                   ? std::string()
+                   : FormatDateTimeStr("dd/mm/yyyy hh:nn", entry.OptDato);
     default:
         return {};
     }

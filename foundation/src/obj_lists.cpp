@@ -797,14 +797,23 @@ std::int32_t MulDivRound(std::int32_t a, std::int32_t b, std::int32_t c) {
     const long long q = (p >= 0 ? p + c / 2 : p - c / 2) / c;
     return static_cast<std::int32_t>(q);
 }
+
+// The largest size in points a font can have, either sign (the platform's font
+// dialog offers up to 1638), and its height in pixels at 96 per inch. Sizes
+// and heights are clamped to them, so that one read from a file never
+// overflows the conversion between points and pixels.
+constexpr std::int32_t kMaxFontSize = 1638;
+constexpr std::int32_t kMaxFontHeight = 2184;
 } // namespace
 
 void TObjFont::SetHeight(std::int32_t height) {
+    height = std::clamp(height, -kMaxFontHeight, kMaxFontHeight);
     height_ = height;
     size_ = -MulDivRound(height, 72, 96);
 }
 
 void TObjFont::SetSize(std::int32_t size) {
+    size = std::clamp(size, -kMaxFontSize, kMaxFontSize);
     size_ = size;
     height_ = -MulDivRound(size, 96, 72);
 }

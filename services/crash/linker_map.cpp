@@ -1,5 +1,7 @@
 #include "kursvang/services/crash/linker_map.h"
 
+#include "kursvang/foundation/cp1252.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -127,10 +129,10 @@ LinkerMap LinkerMap::Parse(std::istream& in) {
         std::string_view file = trimRight(trimLeft(rest));
         if (file.empty())
             return;
-        map.units_.push_back({start, length, unitName(file)});
+        map.units_.push_back({start, length, Cp1252ToUtf8(unitName(file))});
         std::string function = sectionFunction(section);
         if (!function.empty() && length > 0)
-            map.publics_.push_back({start, std::move(function)});
+            map.publics_.push_back({start, Cp1252ToUtf8(function)});
     };
 
     while (std::getline(in, line)) {
@@ -166,7 +168,7 @@ LinkerMap LinkerMap::Parse(std::istream& in) {
             continue;
         std::string_view name = trimLeft(rest);
         if (!name.empty())
-            map.publics_.push_back({start, std::string(name)});
+            map.publics_.push_back({start, Cp1252ToUtf8(name)});
     }
     std::stable_sort(map.publics_.begin(), map.publics_.end(),
                      [](const MapPublic& a, const MapPublic& b) { return a.start < b.start; });

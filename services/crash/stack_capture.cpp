@@ -118,14 +118,29 @@ void SetCapturing(bool on) {
     g_capturing.store(on);
 }
 
-__attribute__((noinline)) Destructor CaptureOnThrow(void* thrownObject, Destructor destructor) {
+int FirstFrameAfterHook(void* const* frames, int frameCount, const void* throwSite,
+                        const void* returnIntoWrapper) {
+    for (int i = 0; i < frameCount; ++i) {
+        if (throwSite != nullptr && frames[i] == throwSite)
+            return i;
+    }
+    for (int i = 0; i < frameCount; ++i) {
+        if (returnIntoWrapper != nullptr && frames[i] == returnIntoWrapper)
+            return i + 1;
+    }
+    return 0;
+}
+
+__attribute__((noinline)) Destructor CaptureOnThrow(void* thrownObject, Destructor destructor,
+                                                    const void* throwSite) {
     if (!Capturing())
         return destructor;
     void* frames[64];
     int frameCount = backtrace(frames, 64);
-    // Frame 0 lies here and frame 1 in the throw wrapper: neither is recorded.
+    // Neither the capture's frames nor the wrapper's are recorded.
+    const int first = FirstFrameAfterHook(frames, frameCount, throwSite, __builtin_return_address(0));
     std::uint64_t entries[kMaxStackEntries];
-    std::size_t count = KeepProgramFrames(frames, frameCount, 2, entries, 0, kMaxStackEntries);
+    std::size_t count = KeepProgramFrames(frames, frameCount, first, entries, 0, kMaxStackEntries);
     SpinGuard guard;
     for (auto& slot : g_slots) {
         if (slot.object == nullptr) {

@@ -28,11 +28,20 @@ std::size_t KeepProgramFrames(void* const* frames, int frameCount, int skip, std
 bool Capturing();
 void SetCapturing(bool on);
 
-// Called by the throw wrapper with the object being thrown and its destructor:
-// takes the stack and keeps it beside the object. Returns the destructor to
+// The index of the first frame of a stack taken inside the hook that is not
+// the hook's own: the frame of the throw site (the wrapper's return address),
+// else the one after the capture's return into the wrapper, else 0. How many
+// frames the hook itself has depends on the build (an interceptor of the
+// stack walk, inlining), so they are recognised by their addresses.
+int FirstFrameAfterHook(void* const* frames, int frameCount, const void* throwSite,
+                        const void* returnIntoWrapper);
+
+// Called by the throw wrapper with the object being thrown, its destructor
+// and the wrapper's return address (the throw site): takes the stack from the
+// throw site on and keeps it beside the object. Returns the destructor to
 // hand on to the runtime (one that also forgets the stack when the object
 // dies).
-Destructor CaptureOnThrow(void* thrownObject, Destructor destructor);
+Destructor CaptureOnThrow(void* thrownObject, Destructor destructor, const void* throwSite);
 
 // The entries kept for a live thrown object; their number (0 when none).
 std::size_t StackOf(const void* thrownObject, std::uint64_t* out, std::size_t max);

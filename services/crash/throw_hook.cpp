@@ -23,7 +23,8 @@ extern "C" [[noreturn]] void __cxa_throw(void* thrownObject, void* typeInfo, voi
             std::abort();
         g_runtimeThrow.store(runtimeThrow, std::memory_order_release);
     }
-    destructor = kursvang::crash::detail::CaptureOnThrow(thrownObject, destructor);
+    destructor =
+        kursvang::crash::detail::CaptureOnThrow(thrownObject, destructor, __builtin_return_address(0));
     runtimeThrow(thrownObject, typeInfo, destructor);
     __builtin_unreachable();
 }

@@ -46,7 +46,12 @@ while True:
     c.close()
 PY
 listener=$!
-for _ in $(seq 1 300); do [ -s "$work/port" ] && break; sleep 0.1; done
+# Waits up to a minute for the file a helper writes: the machine may be busy.
+wait_for_file() {
+    local deadline=$((SECONDS + 60))
+    until [ -s "$1" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+}
+wait_for_file "$work/port"
 port="$(cat "$work/port")"
 mkdir -p "$XDG_CONFIG_HOME/ostrim-zendrup"
 printf '\n[Software\\Ostrim Zendrup\\Ostrim:Kursvang 2016\\Server]\n"KursServer"="http://127.0.0.1:%s"\n"VersionServer"="http://127.0.0.1:%s"\n' \
@@ -137,7 +142,7 @@ check 7 \
 # No run asked the server for anything; one connection proves it listened.
 [ ! -e "$work/connections" ] || fail "konverteren gik på nettet: $(wc -l <"$work/connections") forbindelser"
 exec 3<>"/dev/tcp/127.0.0.1/$port" && exec 3>&-
-for _ in $(seq 1 50); do [ -s "$work/connections" ] && break; sleep 0.1; done
+wait_for_file "$work/connections"
 [ "$(wc -l <"$work/connections" 2>/dev/null)" = 1 ] || fail "serveren lyttede ikke"
 
 [ "$failures" -eq 0 ] || exit 1

@@ -2,11 +2,13 @@
 // operations, the header checks, the sort keys and two writers of one file.
 
 #include "kursvang/datafiles/kunde_list.h"
+#include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/platform/file_lock.h"
 #include "kursvang/test_support/case_names.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -190,6 +192,50 @@ TEST_F(KundeListTest, RefusedHeaderVersions) {
     EXPECT_FALSE(list.LoadFromFile(file_));
     ASSERT_EQ(list.Count(), 1);
     EXPECT_EQ(list.EntryAt(0)->GetKundeId(), "1");
+}
+
+// A list left empty by a full disk or a crash holds nothing to keep: the entry
+// is written into it anew, so the save is no success that stored nothing.
+// Bytes that are no list stay as they are and the save says so.
+TEST_F(KundeListTest, AnEmptyListIsWrittenAnewAndADamagedOneIsRefused) {
+    { std::ofstream(file_, std::ios::binary); }
+    TPrvdKundeListObj list;
+    for (const char* id : {"10001", "10002"}) {
+        ASSERT_TRUE(list.SaveEntry(file_, false, *Entry(id))) << list.ErrorText();
+    }
+    TPrvdKundeListObj back;
+    ASSERT_TRUE(back.LoadFromFile(file_));
+    EXPECT_EQ(back.Count(), 2);
+    EXPECT_NE(back.LoadEntry(file_, "10001"), nullptr);
+
+    for (const std::string& bytes : {std::string("x"), std::string(400, 'x')}) {
+        { std::ofstream(file_, std::ios::binary) << bytes; }
+        EXPECT_FALSE(list.SaveEntry(file_, false, *Entry("10001")));
+        EXPECT_EQ(list.ErrorText(), DamagedListText(file_));
+        EXPECT_NE(list.ErrorText().find("KUNDELST.LST er beskadiget"), std::string::npos);
+        EXPECT_EQ(ReadAll(file_), bytes);
+    }
+}
+
+// A fetch date read from a file that no calendar holds (huge, infinite, not a
+// number) reads as no date: its texts are empty.
+TEST_F(KundeListTest, AnImpossibleFetchDateReadsAsNoDate) {
+    for (double stored : {1e300, -1e300, HUGE_VAL, -HUGE_VAL, std::nan(""), 3.0e6 + 693594.0}) {
+        TPrvdKundeListObj list;
+        list.Add(Entry("1"));
+        ASSERT_TRUE(list.SaveAllToFile(file_));
+        std::string bytes = ReadAll(file_);
+        std::memcpy(bytes.data() + 268 + 2 + 2 + 2 + 5 + 1 + 2 + 1 + 2 + 1, &stored, 8);
+        { std::ofstream(file_, std::ios::binary) << bytes; }
+        TPrvdKundeListObj back;
+        ASSERT_TRUE(back.LoadFromFile(file_));
+        ASSERT_EQ(back.Count(), 1);
+        EXPECT_EQ(back.EntryAt(0)->OptDato, 0.0) << stored;
+        EXPECT_EQ(back.EntryAt(0)->GetSortKey(8), std::string(15, '0'));
+    }
+    TPrvdKundeBlockObj set;
+    set.OptDato = 1e300;
+    EXPECT_EQ(set.GetSortKey(8), "");
 }
 
 TEST_F(KundeListTest, FileInUseGivesTheOtherUserText) {

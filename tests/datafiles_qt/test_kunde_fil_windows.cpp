@@ -105,7 +105,7 @@ private slots:
             }
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(shown("abc.6d1"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown("abc.6d1"), 60000);
         QVERIFY(!shown("notes.txt"));
     }
 

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <functional>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +36,12 @@ public:
         Release();
         Wait();
     }
-    /// Waits for the child's signal byte.
+    /// Waits for the child's signal byte, at most a minute (the machine may be busy).
     bool AwaitSignal() const {
+        pollfd ready{fromChild_, POLLIN, 0};
+        if (poll(&ready, 1, 60000) != 1) {
+            return false;
+        }
         char c = 0;
         return read(fromChild_, &c, 1) == 1;
     }

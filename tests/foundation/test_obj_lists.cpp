@@ -5,6 +5,7 @@
 #include "stream_test_support.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <sstream>
 
 using namespace kursvang;
@@ -179,6 +180,45 @@ TEST(ObjLists, BufferAndFont) {
     std::ostringstream dump;
     copy->WriteDump(dump, 0);
     EXPECT_NE(dump.str().find("Style  =fsBold,fsStrikeOut\n"), std::string::npos);
+}
+
+// Sizes and heights read from a file clamp to what a font can have: the
+// smallest 32-bit numbers once overflowed the conversion between points and pixels.
+TEST(ObjLists, AFontsSizeFromAFileIsClampedToWhatAFontCanHave) {
+    TempDir dir;
+    const std::string file = dir.File("font.tmp");
+    struct Case {
+        std::int32_t height, size, wantSize, wantHeight;
+    };
+    const std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    const std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    for (const Case& c : {Case{-16, min, -1638, 2184}, Case{min, -1610612736, -1638, 2184},
+                          Case{max, max, 1638, -2184}, Case{-16, 12, 12, -16}}) {
+        {
+            TStrmDskObj s;
+            s.OpenWriteStrm(file);
+            s.WriteHeaderStr("");
+            TObjFont().Save(s);
+            s.CloseStrm();
+        }
+        Bytes bytes = ReadAll(file);
+        // The record ends with height, size (4 bytes each), pitch, style and colour.
+        const std::size_t end = static_cast<std::size_t>(I32At(bytes, bytes.size() - 4));
+        for (int i = 0; i < 4; ++i) {
+            bytes[end - 14 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.height) >> (8 * i));
+            bytes[end - 10 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(c.size) >> (8 * i));
+        }
+        WriteAll(file, bytes);
+        TStrmDskObj s;
+        s.OpenReadStrm(file);
+        s.ReadHeaderStr();
+        auto back = s.ReadNext();
+        s.CloseStrm();
+        auto* font = dynamic_cast<TObjFont*>(back.get());
+        ASSERT_NE(font, nullptr);
+        EXPECT_EQ(font->Size(), c.wantSize) << c.size;
+        EXPECT_EQ(font->Height(), c.wantHeight) << c.size;
+    }
 }
 
 TEST(ObjLists, SubStrInStr) {

@@ -12,7 +12,10 @@
 #include "settings_test_env.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace kursvang;
 using kursvang::test::SettingsEnv;
@@ -324,19 +327,40 @@ TEST(Utilities, CustomerListSwitch) {
 
 TEST(SingleInstance, ASecondStartEndsAtOnceWhileTheFirstRuns) {
     SettingsEnv env;
-    std::string probe = KURSVANG_PROBE;
-    // The first instance holds the lock until its standard input closes.
-    FILE* first = ::popen((probe + " hold").c_str(), "w");
-    ASSERT_NE(first, nullptr);
-    // Wait (briefly) until the first holds the lock.
-    int status = 0;
-    for (int i = 0; i < 100; ++i) {
-        status = std::system((probe + " check").c_str());
-        if (WEXITSTATUS(status) == 3)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string probe = KURSVANG_PROBE;
+    // The first instance says "held" once it holds the lock, and holds it
+    // until its standard input closes.
+    int toFirst[2];
+    int fromFirst[2];
+    ASSERT_EQ(::pipe(toFirst), 0);
+    ASSERT_EQ(::pipe(fromFirst), 0);
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::dup2(toFirst[0], 0);
+        ::dup2(fromFirst[1], 1);
+        for (int fd : {toFirst[0], toFirst[1], fromFirst[0], fromFirst[1]})
+            ::close(fd);
+        ::execl(probe.c_str(), probe.c_str(), "hold", static_cast<char*>(nullptr));
+        ::_exit(127);
     }
-    EXPECT_EQ(WEXITSTATUS(status), 3); // second instance: ends at once
-    ::pclose(first);
+    ::close(toFirst[0]);
+    ::close(fromFirst[1]);
+    // Waits for its line, at most a minute: the machine may be busy.
+    std::string said;
+    pollfd line{fromFirst[0], POLLIN, 0};
+    while (said.find('\n') == std::string::npos && ::poll(&line, 1, 60000) == 1) {
+        char c = 0;
+        if (::read(fromFirst[0], &c, 1) != 1)
+            break;
+        said += c;
+    }
+    EXPECT_EQ(said, "held\n");
+    EXPECT_EQ(WEXITSTATUS(std::system((probe + " check").c_str())), 3); // second instance: ends at once
+    ::close(toFirst[1]);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    ::close(fromFirst[0]);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(WEXITSTATUS(std::system((probe + " check").c_str())), 0); // no stale lock
 }

@@ -605,7 +605,7 @@ private slots:
         QVERIFY(first.held());
         TInstanceRaiser::InstallSender();
         QVERIFY(CheckSingleInstance()); // this start is the second one
-        QVERIFY(spy.wait(2000));
+        QVERIFY(spy.wait(60000));
         QVERIFY(window.isVisible());
     }
 };

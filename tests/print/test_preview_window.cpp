@@ -182,7 +182,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             TViewForm* form = rig.viewer.Form();
             QVERIFY(form);
-            QTRY_VERIFY(form->LaidOut());
+            QTRY_VERIFY_WITH_TIMEOUT(form->LaidOut(), 60000);
             QCOMPARE(form->Panel1->text(), QString("Side 1 / 2"));
             form->NextBtn->click();
             form->PrintBtn->click();

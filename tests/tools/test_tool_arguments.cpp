@@ -1,6 +1,9 @@
 // The tools refuse a bad call with a usage line and write nothing; they say
 // why they failed.
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +12,9 @@
 #include <ostream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -180,5 +185,91 @@ TEST(Tools, TheDemoFolderNamesItsVersion) {
     ASSERT_EQ(r.exit, 0) << r.output;
     EXPECT_EQ(read(dir.path() / "demo" / "demo-version"), version.output);
     EXPECT_EQ(read(kunde).size(), written.size());
+}
+
+namespace {
+
+// Starts make-demo on `folder` and kills it as soon as a customer file of the
+// demo it writes exists: in its work folder beside the demo folder, or (when
+// there is no demo folder yet) in that folder.
+void KillMakeDemoWhileItWrites(const fs::path& dir, const std::string& folder) {
+    const std::string watched = fs::exists(dir / folder) ? folder + ".~demo-" : folder;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+        if (::chdir(dir.c_str()) == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            ::execl(MAKE_DEMO_EXE, MAKE_DEMO_EXE, folder.c_str(), static_cast<char*>(nullptr));
+        }
+        ::_exit(127);
+    }
+    auto customerFileExists = [&] {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(dir, ec)) {
+            if (e.path().filename().string().rfind(watched, 0) == 0 &&
+                fs::exists(e.path() / "data" / "2016" / "10001.6D1", ec)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    bool seen = false;
+    while (!(seen = customerFileExists()) && std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            FAIL() << "make-demo ended before it was stopped";
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    EXPECT_TRUE(seen) << "no customer file within a minute";
+}
+
+// The files without which the run script cannot start the program on the demo.
+bool WholeDemo(const fs::path& demo) {
+    for (const char* file :
+         {"demo-version", "program/libKalkyle.so", "program/Indstillinger/Ostrim.ini", "system/pbk2011.xml",
+          "data/KUNDELST.LST", "data/2016/10001.6D1", "data/2016/10002.6D1", "data/2016/10003.6D1"}) {
+        std::error_code ec;
+        if (fs::file_size(demo / file, ec) == 0 || ec) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// A make-demo killed while it writes leaves no demo folder at all, or the
+// whole older one: it writes into a work folder renamed into place at the
+// end. The next run clears the work folder the killed one left.
+TEST(Tools, AKilledMakeDemoLeavesNoPartOfADemo) {
+    WorkDir dir;
+    KillMakeDemoWhileItWrites(dir.path(), "demo");
+    EXPECT_FALSE(fs::exists(dir.path() / "demo"));
+
+    Outcome r = run(dir.path(), q(MAKE_DEMO_EXE) + " demo");
+    ASSERT_EQ(r.exit, 0) << r.output;
+    EXPECT_TRUE(WholeDemo(dir.path() / "demo"));
+    std::ifstream ini(dir.path() / "demo" / "program" / "Indstillinger" / "Ostrim.ini", std::ios::binary);
+    const std::string settings(std::istreambuf_iterator<char>(ini), {});
+    EXPECT_NE(settings.find("DefaultDataSti=" + (dir.path() / "demo" / "data").string() + "\r\n"),
+              std::string::npos)
+        << settings;
+    EXPECT_EQ(settings.find(".~demo-"), std::string::npos) << settings;
+
+    KillMakeDemoWhileItWrites(dir.path(), "demo");
+    EXPECT_TRUE(WholeDemo(dir.path() / "demo"));
+    r = run(dir.path(), q(MAKE_DEMO_EXE) + " demo");
+    ASSERT_EQ(r.exit, 0) << r.output;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        left.push_back(e.path().filename().string());
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"cfg", "demo"}));
 }
 #endif

@@ -292,8 +292,9 @@ void WriteDemoHeaderFooterFiles(const std::string& folderText) {
     footer.Save();
 }
 
-void WriteDemoFolder(const std::string& rootText, bool large) {
+void WriteDemoFolder(const std::string& rootText, bool large, const std::string& finalRootText) {
     const fs::path root = fs::absolute(rootText);
+    const fs::path finalRoot = finalRootText.empty() ? root : fs::absolute(finalRootText);
     const fs::path program = root / "program";
     const fs::path system = root / "system";
     const fs::path data = root / "data";
@@ -306,9 +307,10 @@ void WriteDemoFolder(const std::string& rootText, bool large) {
     WriteProgramFiles(program.string(), system.string());
     WriteDemoHeaderFooterFiles(program.string());
     // The settings file of the program folder points the program at the demo.
-    writeText(program / "Indstillinger" / "Ostrim.ini", "[PathSetting]\r\nSystem=" + system.string() +
-                                                            "\r\nDefaultDataSti=" + data.string() +
-                                                            "\r\nDefaultArkivSti=" + arkiv.string() + "\r\n");
+    writeText(program / "Indstillinger" / "Ostrim.ini",
+              "[PathSetting]\r\nSystem=" + (finalRoot / "system").string() +
+                  "\r\nDefaultDataSti=" + (finalRoot / "data").string() +
+                  "\r\nDefaultArkivSti=" + (finalRoot / "arkiv").string() + "\r\n");
     writeText(system / "pbk2011.xml", PostNumberXml());
     PriceDatabase prices = MakeSyntheticPrices(40, 12, 2016);
     std::vector<std::string> isins;

@@ -7,14 +7,62 @@
 // person, a married couple and a company and their customer list, arkiv/2016
 // with one archived customer and the archive list, config/ and windows/ for
 // the settings; --large adds the large couple 90000.6D1 of the benchmarks.
+// The folder appears only whole: it is written as "<folder>.~demo-<pid>"
+// beside it and renamed into place at the end.
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/tools/demo_data.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Work folders of make-demo runs that no longer live (killed part-way).
+void removeStaleWorkFolders(const fs::path& parent, const std::string& prefix) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(parent, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string pid = name.substr(prefix.size());
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long id = std::strtol(pid.c_str(), nullptr, 10);
+        if (id > 0 && ::kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), ec);
+    }
+}
+
+// Puts the whole work folder where the demo belongs: swapped with an older
+// demo in one step (which is then removed), or renamed into an empty place.
+void putInPlace(const fs::path& work, const fs::path& target) {
+    if (::renameat2(AT_FDCWD, work.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        fs::remove_all(work);
+        return;
+    }
+    if (errno == ENOENT) {
+        fs::rename(work, target);
+        return;
+    }
+    // A file system without the exchange: the older demo is moved aside first.
+    const fs::path old = work.string() + "-alt";
+    fs::remove_all(old);
+    fs::rename(target, old);
+    fs::rename(work, target);
+    fs::remove_all(old);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::string folder = "demo/out";
@@ -46,20 +94,33 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    // The demo is written into a work folder beside the demo folder and put in
+    // its place by one rename once whole, so that a make-demo stopped at any
+    // moment leaves the old folder or the new one (or none), never a part.
+    const fs::path root = fs::absolute(folder).lexically_normal();
+    const fs::path target = root.has_filename() ? root : root.parent_path();
+    const std::string workPrefix = target.filename().string() + ".~demo-";
+    removeStaleWorkFolders(target.parent_path(), workPrefix);
+    const fs::path work = target.parent_path() / (workPrefix + std::to_string(::getpid()));
     // The settings the generator touches stay inside the demo folder.
-    const std::string root = std::filesystem::absolute(folder).string();
-    ::setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
-    ::setenv("KURSVANG_WINDIR", (root + "/windows").c_str(), 1);
-    ::setenv("KURSVANG_PROGRAM_DIR", (root + "/program").c_str(), 1);
-    ::setenv("KURSVANG_MACHINE_DIR", (root + "/machine").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (work / "config").c_str(), 1);
+    ::setenv("KURSVANG_WINDIR", (work / "windows").c_str(), 1);
+    ::setenv("KURSVANG_PROGRAM_DIR", (work / "program").c_str(), 1);
+    ::setenv("KURSVANG_MACHINE_DIR", (work / "machine").c_str(), 1);
     kursvang::QuietUserInterface quiet;
     kursvang::SetUserInterface(&quiet);
     try {
-        kursvang::tools::WriteDemoFolder(folder, large);
+        fs::remove_all(work);
+        fs::create_directories(work);
         // The installation check wants the calculation library in the program folder.
-        std::filesystem::copy_file(KURSVANG_KALKYLE_FILE, root + "/program/libKalkyle.so",
-                                   std::filesystem::copy_options::overwrite_existing);
+        fs::create_directories(work / "program");
+        fs::copy_file(KURSVANG_KALKYLE_FILE, work / "program" / "libKalkyle.so",
+                      fs::copy_options::overwrite_existing);
+        kursvang::tools::WriteDemoFolder(work.string(), large, target.string());
+        putInPlace(work, target);
     } catch (const std::exception& e) {
+        std::error_code ec;
+        fs::remove_all(work, ec);
         std::cerr << "make-demo: " << e.what() << "\n";
         return 1;
     }

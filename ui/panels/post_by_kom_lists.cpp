@@ -59,13 +59,26 @@ double rate(const char* text) {
     return value;
 }
 
+// The element descendants of `node` named `name`, in document order. The walk
+// keeps no stack of its own: a file nested as deep as it likes cannot
+// overflow the program's.
 void descendants(const pugi::xml_node& node, const char* name, std::vector<pugi::xml_node>& out) {
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() != pugi::node_element)
-            continue;
-        if (std::string_view(child.name()) == name)
-            out.push_back(child);
-        descendants(child, name, out);
+    pugi::xml_node at = node.first_child();
+    while (at) {
+        pugi::xml_node next;
+        if (at.type() == pugi::node_element) {
+            if (std::string_view(at.name()) == name)
+                out.push_back(at);
+            next = at.first_child();
+        }
+        // Past the last child: up to the nearest ancestor below `node` with a next sibling.
+        while (!next && at && at != node) {
+            next = at.next_sibling();
+            if (!next) {
+                at = at.parent();
+            }
+        }
+        at = next;
     }
 }
 

@@ -64,6 +64,12 @@ void FileHistoryList::Save(ListStore& store) const {
         return;
     for (std::size_t i = 0; i < entries_.size(); ++i)
         store.WriteStr("File" + std::to_string(i + 1), entries_[i]);
+    // A list read from a history with empty slots is shorter than the slots
+    // it came from: those it no longer uses are emptied, or the next load
+    // would read their old files again.
+    for (int n = static_cast<int>(entries_.size()) + 1; n <= HistoryCount; ++n)
+        if (store.ValueExists("File" + std::to_string(n)))
+            store.WriteStr("File" + std::to_string(n), "");
 }
 
 bool FileHistoryList::Add(const std::string& file) {

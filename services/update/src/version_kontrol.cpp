@@ -134,6 +134,29 @@ std::string TVersionKontrol::fetchVersionXml() const {
     return std::move(response.body);
 }
 
+TVersionInfo ReadVersionXml(std::string_view text, const std::string& programId) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        throw Exception(std::string("Versionsfilen kan ikke læses: ") + parsed.description());
+    }
+    pugi::xml_node entry;
+    for (pugi::xml_node program : doc.document_element().children("Program")) {
+        if (programId == program.attribute("Id").value()) {
+            entry = program;
+            break;
+        }
+    }
+    if (!entry) {
+        throw UnknownIdException(programId);
+    }
+    const pugi::xml_attribute version = entry.attribute("Version");
+    if (!version) {
+        throw Exception("Program Id '" + programId + "' har ingen version");
+    }
+    return TVersionInfo{version.value()};
+}
+
 bool TVersionKontrol::CheckVersion(bool force) {
     const std::string key = GetRegDBPath(kSection);
     // Without a server there is nobody to ask; only the user's own request
@@ -149,28 +172,7 @@ bool TVersionKontrol::CheckVersion(bool force) {
         return true;
     }
     try {
-        const std::string text = fetchVersionXml();
-        pugi::xml_document doc;
-        const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
-        if (!parsed) {
-            throw Exception(std::string("Versionsfilen kan ikke læses: ") + parsed.description());
-        }
-        const std::string id = interface_.GetProgramId();
-        pugi::xml_node entry;
-        for (pugi::xml_node program : doc.document_element().children("Program")) {
-            if (id == program.attribute("Id").value()) {
-                entry = program;
-                break;
-            }
-        }
-        if (!entry) {
-            throw UnknownIdException(id);
-        }
-        const pugi::xml_attribute version = entry.attribute("Version");
-        if (!version) {
-            throw Exception("Program Id '" + id + "' har ingen version");
-        }
-        info_ = TVersionInfo{version.value()};
+        info_ = ReadVersionXml(fetchVersionXml(), interface_.GetProgramId());
         const bool current = CompareProgramVersions(interface_.GetVersion(), info_->Version) >= 0;
         WriteIntToRegDB(0, key, "Runtime", day);
         return current;

@@ -4,6 +4,7 @@
 #include "crash_test_support.h"
 #include "kursvang/services/crash/crash_report.h"
 #include "kursvang/services/crash/linker_map.h"
+#include "stack_capture.h"
 
 #include <csignal>
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <vector>
 
 extern char** environ;
 
@@ -119,6 +121,35 @@ TEST(CrashProbe, AThrowInTheEventLoopLeavesOneRecordAndShowsTheMessage) {
     // The wrapper's and the capture's own frames are not recorded.
     EXPECT_FALSE(anyNames(names, "__cxa_throw")) << joined(names);
     EXPECT_FALSE(anyNames(names, "CaptureOnThrow")) << joined(names);
+}
+
+// The hook's own frames are skipped by what they are, whatever their number:
+// a build may add a frame (an interceptor of the stack walk) or inline one.
+TEST(CrashProbe, TheHooksOwnFramesAreRecognisedByTheirAddresses) {
+    int marks[8];
+    void* site = &marks[3];
+    void* intoWrapper = &marks[2];
+    struct Case {
+        std::vector<void*> frames;
+        const void* site;
+        const void* intoWrapper;
+        int first;
+    };
+    const Case cases[] = {
+        {{&marks[1], intoWrapper, site, &marks[4]}, site, intoWrapper, 2},            // capture, wrapper
+        {{&marks[0], &marks[1], intoWrapper, site, &marks[4]}, site, intoWrapper, 3}, // an interceptor too
+        {{&marks[1], site, &marks[4]}, site, intoWrapper, 1},                         // the wrapper inlined
+        {{&marks[0], &marks[1], intoWrapper, &marks[5]},
+         &marks[6],
+         intoWrapper,
+         3},                                               // no site: after the wrapper
+        {{&marks[0], &marks[1]}, &marks[6], &marks[7], 0}, // neither: everything
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(detail::FirstFrameAfterHook(c.frames.data(), static_cast<int>(c.frames.size()), c.site,
+                                              c.intoWrapper),
+                  c.first);
+    }
 }
 
 TEST(CrashProbe, ThrowsOfTheStandardLibraryAreCaptured) {

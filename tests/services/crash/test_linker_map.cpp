@@ -89,6 +89,16 @@ TEST(LinkerMap, NamesAddresses) {
     }
 }
 
+// Names with bytes outside ASCII are Windows-1252, like the crash file's.
+TEST(LinkerMap, NamesAreReadAsWindows1252) {
+    LinkerMap map = parse(".text           0x0000000000001000      0x100\n"
+                          " .text          0x0000000000001000       0x40 /build/s\xF8g.cpp.o\n"
+                          "                0x0000000000001000                v\xE6rdi(int)\n");
+    ASSERT_EQ(map.Units().size(), 1u);
+    EXPECT_EQ(map.Units()[0].name, "søg");
+    EXPECT_EQ(map.Resolve(0x1008).value_or("<none>"), "søg.værdi(int) + $00000008");
+}
+
 TEST(LinkerMap, AMapOfAnotherLayoutResolvesNothing) {
     for (const char* text :
          {"", "Detailed map of segments\n 0001:00000000 00001234 C=CODE\n", ".text\n garbage\n\x01\x02\n"}) {

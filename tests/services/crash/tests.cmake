@@ -12,6 +12,8 @@ kursvang_add_test(NAME test_crash_hook
             ${CMAKE_CURRENT_LIST_DIR}/test_crash_probe.cpp
     LIBS crash_hook LABEL services)
 add_dependencies(test_crash_hook crash_probe)
+# The hook's internals (how it recognises its own frames) are tested directly.
+target_include_directories(test_crash_hook PRIVATE ${CMAKE_SOURCE_DIR}/services/crash)
 target_compile_definitions(test_crash_hook PRIVATE
     CRASH_PROBE="$<TARGET_FILE:crash_probe>"
     CRASH_PROBE_MAP="$<TARGET_FILE_DIR:crash_probe>/crash_probe.MAP")

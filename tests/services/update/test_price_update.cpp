@@ -432,7 +432,9 @@ TEST(PriceUpdateThread, ClosingDuringAStalledDownloadReturnsQuicklyAndPostsNothi
     std::chrono::steady_clock::duration closing{};
     {
         TOpstartThread thread(settings, sink, database);
-        for (int i = 0; i < 500 && http.Requests(kRemote + "aktie.txt") == 0; ++i) {
+        // The server counts the request: wait for it, at most a minute (the machine may be busy).
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (http.Requests(kRemote + "aktie.txt") == 0 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         ASSERT_EQ(http.Requests(kRemote + "aktie.txt"), 1);

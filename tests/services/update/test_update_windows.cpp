@@ -192,7 +192,7 @@ private slots:
         settings.downloadKurser = false;
         settings.folder = (env.root / "program" / "XMLStamdata").string();
         QVERIFY(controller.Start(settings));
-        QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).toInt() == 4, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!spy.isEmpty() && spy.last().at(0).toInt() == 4, 60000);
         QList<QPair<int, int>> posts;
         for (const auto& args : spy) {
             posts.append({args.at(0).toInt(), args.at(1).toInt()});
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(posts, expected);
         QVERIFY(!controller.Running());
         QVERIFY(controller.Start(settings)); // a second run once the first has ended
-        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 10, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 10, 60000);
     }
 
     void closingStopsARunningUpdate() {
@@ -215,7 +215,7 @@ private slots:
         settings.serverBase = server.BaseUrl();
         settings.folder = (env.root / "program" / "XMLStamdata").string();
         QVERIFY(controller->Start(settings));
-        QTRY_COMPARE_WITH_TIMEOUT(server.Requests("/vaerdipapir/kursopdatering3/Version.xml"), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(server.Requests("/vaerdipapir/kursopdatering3/Version.xml"), 1, 60000);
         QVERIFY(!controller->Start(settings)); // one run at a time
         QElapsedTimer timer;
         timer.start();

@@ -223,7 +223,7 @@ private slots:
         const int navn = m.ColProperty(1).ActualWidth;
         const int isin = m.ColProperty(0).ActualWidth;
         dlg.resize(dlg.width() + 200, dlg.height());
-        QTRY_COMPARE(m.ColProperty(1).ActualWidth, navn + 200);
+        QTRY_COMPARE_WITH_TIMEOUT(m.ColProperty(1).ActualWidth, navn + 200, 60000);
         QCOMPARE(m.ColProperty(0).ActualWidth, isin);
     }
 

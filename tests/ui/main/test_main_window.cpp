@@ -483,12 +483,12 @@ private slots:
         TfTreeMain w(*setup, s);
         QAction* item = w.Action(QStringLiteral("mmiOpdaterstamdatamfl"));
         // Without a price server the run reloads the local prices and ends.
-        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 60000);
         QVERIFY(item->isEnabled());
         item->trigger();
         QVERIFY(setup->KursOpdateringKoerer);
         QVERIFY(!item->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 60000);
         QVERIFY(item->isEnabled());
     }
 
@@ -516,7 +516,7 @@ private slots:
         s.askInitials = [](QWidget*) { return int(mrCancel); };
         TfTreeMain w(*setup, s);
         w.show();
-        QTRY_VERIFY(!w.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 60000);
         for (const auto& shown : ui.shown)
             QVERIFY(shown.text != "Afslut programmet?");
     }

@@ -177,3 +177,24 @@ TEST(PostByKomLists, MissingOrDamagedFileRaisesAndUnreadableNumbersCountAsZero) 
     lists.Load(dir.File("odd.xml"), TXMLParseType::xmlptAll);
     EXPECT_EQ(lists.ByOfPostNr(0), "Ingensteds");
 }
+
+// A file nested far deeper than any post-number list loads (the walk over the
+// elements once recursed and overflowed the stack at 100,000 levels), and the
+// entries inside it are found in document order.
+TEST(PostByKomLists, ADeeplyNestedFileLoads) {
+    TempDir dir{"kv-postby"};
+    constexpr int kDepth = 100000;
+    std::string xml = "<PostByKommune>";
+    for (int i = 0; i < kDepth; ++i)
+        xml += "<a>";
+    xml += "<Postnummer postnr=\"9990\"><ByNavn>Dybt</ByNavn></Postnummer>";
+    for (int i = 0; i < kDepth; ++i)
+        xml += "</a>";
+    xml += "<Postnummer postnr=\"9991\"><ByNavn>Efter</ByNavn></Postnummer></PostByKommune>";
+    WriteWholeFile(dir.File("pbk2011.xml"), xml);
+    TPostByKomLists lists;
+    lists.Load(dir.File("pbk2011.xml"), TXMLParseType::xmlptAll);
+    EXPECT_EQ(lists.ByOfPostNr(9990), "Dybt");
+    EXPECT_EQ(lists.ByOfPostNr(9991), "Efter");
+    EXPECT_EQ(lists.PostNrItems(), (std::vector<std::string>{"9990", "9991"}));
+}

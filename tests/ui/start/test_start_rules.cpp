@@ -308,5 +308,26 @@ TEST_F(FileHistoryTest, IniModeListsNamesWithoutCheckingThemButTheMenuSkipsMissi
     EXPECT_EQ(items[0].listPosition, 2);
 }
 
+// A history with empty slots reads back shorter than its slots: saving it
+// empties the slots it no longer uses, so it never reads back with a file twice.
+TEST_F(FileHistoryTest, SavingEmptiesTheSlotsTheListNoLongerUses) {
+    for (THistoryPersistens mode : {THistoryPersistens::ptIniFile, THistoryPersistens::ptRegistry}) {
+        SCOPED_TRACE(mode == THistoryPersistens::ptIniFile ? "ini" : "registry");
+        MemoryListStore history;
+        history.texts = {{"File1", ""}, {"File2", ""}, {"File3", files[0]}, {"File4", files[1]}};
+        FileHistoryList list;
+        list.Persistens = mode;
+        list.Load(history);
+        ASSERT_EQ(list.Entries(), (std::vector<std::string>{files[0], files[1]}));
+        list.Add(files[2]);
+        list.Save(history);
+        FileHistoryList back;
+        back.Persistens = mode;
+        back.Load(history);
+        EXPECT_EQ(back.Entries(), (std::vector<std::string>{files[2], files[0], files[1]}));
+        EXPECT_EQ(history.texts["File4"], "");
+    }
+}
+
 } // namespace
 } // namespace kursvang

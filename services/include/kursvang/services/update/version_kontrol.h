@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kursvang {
@@ -58,6 +59,12 @@ bool IsCheckDue(int schedule, std::int32_t runtime, std::int32_t today);
 // numbers, so that 1.10 is later than 1.9; when either does not have that
 // form, by their characters. Negative, 0 or positive.
 int CompareProgramVersions(const std::string& a, const std::string& b);
+
+// The entry of the program `programId` in the program-version file's text:
+// the "Version" of its first element "Program" below the root whose "Id" is
+// that. Raises kursvang::Exception for a text that is no XML or an entry
+// without a version, and UnknownIdException when there is no entry.
+TVersionInfo ReadVersionXml(std::string_view text, const std::string& programId);
 
 struct VersionCheckSettings {
     std::string serverBase; // "Server"/"VersionServer"; empty: no request at all

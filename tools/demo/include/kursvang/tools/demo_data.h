@@ -55,7 +55,9 @@ inline constexpr int kDemoVersion = 2;
 /// demo's securities, demo_customers.h), system/, data/2016/ with the three
 /// demo customers of demo_customers.h and the customer list data/KUNDELST.LST, arkiv/2016/ with one customer
 /// and the archive list arkiv/ARKIVLST.LST, config/, windows/; with `large` also the large customer
-/// 90000.6D1; and, last, "demo-version".
-void WriteDemoFolder(const std::string& root, bool large);
+/// 90000.6D1; and, last, "demo-version". The settings name the folders below
+/// `finalRoot` (when given) instead of `root`: the folder is written in one
+/// place and renamed into the other once whole.
+void WriteDemoFolder(const std::string& root, bool large, const std::string& finalRoot = "");
 
 } // namespace kursvang::tools

@@ -1,0 +1,48 @@
+// The customer file: what its customer block is, and the customer read from
+// it. Rules: the examination and the read agree (no block: no customer; a
+// refused block: the read refuses it too), and a customer read takes the
+// file's version as one the program reads.
+
+#include "fuzz_support.h"
+#include "kursvang/datafiles/kunde_fil.h"
+#include "kursvang/datafiles/kunde_fil_model.h"
+#include "kursvang/model/frr_basis.h"
+#include "private_data_classes.h"
+
+using namespace kursvang;
+using namespace kursvang::fuzz;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    RegisterPrivateDataClasses();
+    const std::string file = WriteInput(Text(data, size), "12345.6D1");
+    AnlaegBlockInfo info;
+    try {
+        info = ExamineAnlaegBlock(file);
+    } catch (const std::exception&) {
+        return 0;
+    }
+    std::unique_ptr<TKunde> kunde;
+    bool refused = false;
+    try {
+        kunde = LoadAnlaegData(file);
+    } catch (const EAnlaegBlockRefused&) {
+        refused = true;
+    } catch (const std::exception&) {
+        // A damaged block is no customer.
+        Require(info.status != AnlaegBlockStatus::Refused, "a refused block read as damaged");
+        return 0;
+    }
+    switch (info.status) {
+    case AnlaegBlockStatus::Absent:
+        Require(!refused && kunde == nullptr, "a file without a customer block gave a customer");
+        break;
+    case AnlaegBlockStatus::Refused:
+        Require(refused, "a refused customer block was read");
+        break;
+    case AnlaegBlockStatus::Present:
+        Require(!refused && kunde != nullptr, "a customer block that is there read as none");
+        Require(AnlaegFilVersion() == info.version, "the customer was read by another version than stored");
+        break;
+    }
+    return 0;
+}
