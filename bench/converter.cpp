@@ -24,9 +24,18 @@
 #include "recording_kalkyle.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -134,15 +143,17 @@ BENCHMARK(BM_ConverterFloor_LoadAndExport)
 struct RecordedExport {
     bench::RecordingKalkyle recorder;
     std::vector<char> xml;
-    explicit RecordedExport(const Fixture& f) {
+    explicit RecordedExport(const Fixture& f)
+        : RecordedExport(f, f.file) {}
+    RecordedExport(const Fixture& f, const std::string& file) {
         tools::PrepareCustomerFiles();
         CalcBridgeAccess* before = CurrentCalcBridge();
         TXMLLog log;
         TCallDll bridge(recorder, log);
         SetCalcBridge(&bridge);
         {
-            std::unique_ptr<TKunde> kunde = LoadAnlaegData(f.file);
-            LoadKundeStamdata(f.file, *kunde);
+            std::unique_ptr<TKunde> kunde = LoadAnlaegData(file);
+            LoadKundeStamdata(file, *kunde);
             // Only the export's calls: those of loading the customer are not replayed.
             recorder.Calls.clear();
             const std::string out = (f.root / "recorded.xml").string();
@@ -173,3 +184,194 @@ void BM_ConverterFloor_Plain(benchmark::State& state) {
 BENCHMARK(BM_ConverterFloor_Plain)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 } // namespace
+
+#if defined(KURSVANG_KONVERTER) && defined(KURSVANG_MAKE_DEMO)
+// ---- The converter as a process ---------------------------------------------------------------
+// KursvangKonverter run as its own process on the large customer that
+// make-demo writes, beside a plain process that does the same job: this
+// program forked, reading the customer file in blocks, making the calculation
+// calls the export made (recorded once) and writing the same XML bytes
+// durably. The plain process is spared starting a program and reading the
+// customer's records out of the file, so if anything it is too fast. The
+// converter's peak memory is stated against the file's size (goal: 8x).
+
+namespace {
+
+struct ProcessRun {
+    double seconds = 0;
+    double peakBytes = 0; // the largest resident size the process reached
+    bool ok = false;
+};
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+ProcessRun Waited(pid_t pid, double started) {
+    ProcessRun r;
+    int status = 0;
+    struct rusage usage {};
+    if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
+        r.seconds = Now() - started;
+        r.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
+        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return r;
+}
+
+/// Runs a program with the given arguments and environment and waits for it.
+ProcessRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
+    std::vector<char*> argv, envp;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (const auto& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const double started = Now();
+    const int rc = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? Waited(pid, started) : ProcessRun{};
+}
+
+/// A demo folder written by make-demo, and the environment a program started on it gets.
+struct DemoFolder {
+    fs::path root;
+    std::string customer;
+    std::vector<std::string> env;
+    bool ok = false;
+    DemoFolder(const fs::path& folder, const std::vector<std::string>& options)
+        : root(folder) {
+        std::vector<std::string> args = {KURSVANG_MAKE_DEMO, root.string(), "--large"};
+        args.insert(args.end(), options.begin(), options.end());
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "run");
+        fs::permissions(root / "run", fs::perms::owner_all);
+        env = {"HOME=" + (root / "home").string(),
+               "XDG_RUNTIME_DIR=" + (root / "run").string(),
+               "KURSVANG_PROGRAM_DIR=" + (root / "program").string(),
+               "XDG_CONFIG_HOME=" + (root / "config").string(),
+               "KURSVANG_WINDIR=" + (root / "windows").string(),
+               "KURSVANG_MACHINE_DIR=" + (root / "machine").string(),
+               "PATH=/usr/bin:/bin"};
+        customer = (root / "data/2016/90000.6D1").string();
+        ok = RunProgram(args, env).ok && fs::exists(customer);
+    }
+    std::string Xml() const { return (root / "home/.ostrim/VP/90000.xml").string(); }
+    ProcessRun Convert() const {
+        return RunProgram(
+            {KURSVANG_KONVERTER, "/Q", "/K=" + customer, "/W=4", "/M=0", "/X=99999", "/noautomem"}, env);
+    }
+};
+
+const DemoFolder& LargeDemo() {
+    static bench::TempFolder folder("converter-process");
+    static const DemoFolder demo(folder.Path() / "demo", {});
+    return demo;
+}
+
+void BM_ConverterProcess(benchmark::State& state) {
+    const DemoFolder& demo = LargeDemo();
+    if (!demo.ok) {
+        state.SkipWithError("make-demo failed");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const ProcessRun r = demo.Convert();
+        if (!r.ok || !fs::exists(demo.Xml())) {
+            state.SkipWithError("the converter failed");
+            break;
+        }
+        peak = std::max(peak, r.peakBytes);
+    }
+    const double fileBytes = static_cast<double>(fs::file_size(demo.customer));
+    state.counters["peak_mb"] = peak / 1e6;
+    state.counters["file_mb"] = fileBytes / 1e6;
+    state.counters["peak_per_file"] = peak / fileBytes;
+}
+BENCHMARK(BM_ConverterProcess)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+
+void BM_ConverterProcessFloor(benchmark::State& state) {
+    const DemoFolder& demo = LargeDemo();
+    if (!demo.ok) {
+        state.SkipWithError("make-demo failed");
+        return;
+    }
+    // The export's calls and bytes on this customer, recorded through the model once.
+    Fixture& f = WarmFixture();
+    const RecordedExport recorded(f, demo.customer);
+    const std::string out = (demo.root / "plain.xml").string();
+    for (auto _ : state) {
+        const double started = Now();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char> customer;
+            bench::ReadFilePlain(demo.customer, customer);
+            KalkyleLibrary lib;
+            for (const auto& call : recorded.recorder.Calls)
+                call(lib);
+            bench::WriteFileDurably(out, recorded.xml.data(), recorded.xml.size());
+            ::_exit(0);
+        }
+        if (!Waited(pid, started).ok) {
+            state.SkipWithError("the plain process failed");
+            break;
+        }
+    }
+    state.counters["xml_bytes"] = static_cast<double>(recorded.xml.size());
+}
+BENCHMARK(BM_ConverterProcessFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::kMinSeconds)
+    ->UseRealTime();
+
+// ---- Growth ----------------------------------------------------------------------------------------
+// The converter as a process on customers of 250 shares with 200 x N movements
+// each, N = 1, 2, 4, 8 (make-demo --large --shares 250 --scale N). The counters
+// "time_growth" and "memory_growth" are the 8x run's wall time and peak memory
+// over the 1x run's, divided by the size factor 8 (goal: 1.1 at most);
+// "time_growth_2_8" is the same from 2x to 8x (size factor 4), where the
+// program's fixed start weighs less.
+
+void BM_ConverterGrowth(benchmark::State& state) {
+    static bench::TempFolder folder("converter-growth");
+    static const std::vector<DemoFolder> demos = [] {
+        std::vector<DemoFolder> d;
+        for (int n : {1, 2, 4, 8})
+            d.emplace_back(folder.Path() / ("x" + std::to_string(n)),
+                           std::vector<std::string>{"--shares", "250", "--scale", std::to_string(n)});
+        return d;
+    }();
+    for (const auto& d : demos)
+        if (!d.ok) {
+            state.SkipWithError("make-demo failed");
+            return;
+        }
+    std::vector<ProcessRun> runs(demos.size());
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < demos.size(); ++i) {
+            runs[i] = demos[i].Convert();
+            if (!runs[i].ok) {
+                state.SkipWithError("the converter failed");
+                return;
+            }
+        }
+    }
+    state.counters["seconds_1x"] = runs[0].seconds;
+    state.counters["seconds_8x"] = runs[3].seconds;
+    state.counters["peak_mb_1x"] = runs[0].peakBytes / 1e6;
+    state.counters["peak_mb_8x"] = runs[3].peakBytes / 1e6;
+    state.counters["time_growth"] = runs[3].seconds / runs[0].seconds / 8;
+    state.counters["time_growth_2_8"] = runs[3].seconds / runs[1].seconds / 4;
+    state.counters["memory_growth"] = runs[3].peakBytes / runs[0].peakBytes / 8;
+}
+BENCHMARK(BM_ConverterGrowth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+} // namespace
+#endif

@@ -1,6 +1,7 @@
 // Helpers of the calculation library's session benchmarks: fixed text fields,
 // the read-back of every sales line of a security and the floor that copies the
-// records and sorts each security's movements by date.
+// records, sorts each security's movements by date and runs a plain gains pass
+// (and yearly statements) over them.
 #pragma once
 
 #include "bench_support.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace kalkyle_bench {
@@ -54,27 +56,117 @@ inline bool earlierDate(const char* a, const char* b) {
     return std::memcmp(a, b, 2) < 0;
 }
 
-// The floor of a session benchmark: copy every security record once and sort
-// each security's movements by date, into buffers kept across iterations (the
-// library keeps its own tables as long). Data holds .rec and .moves; dateOf
-// gives a movement's date text.
-template <class Data, class DateOf>
-void copyAndSortFloor(benchmark::State& state, const std::vector<Data>& data, DateOf dateOf) {
+// The year of a "ddmmyyyy" text.
+inline int yearOfDate(const char* d) {
+    return (d[4] - '0') * 1000 + (d[5] - '0') * 100 + (d[6] - '0') * 10 + (d[7] - '0');
+}
+
+// One sales line of the floor's gains pass.
+struct PlainSale {
+    int year = 0;
+    double quantity = 0, proceeds = 0, cost = 0, gain = 0;
+};
+
+// One yearly statement of the floor: a person's holding at the end of a year
+// and the interest earned on it in that year.
+struct PlainStatement {
+    int year = 0;
+    double holding = 0, interest = 0;
+};
+
+// Reused work lists of the floor's passes.
+struct PlainPasses {
+    std::vector<std::pair<double, double>> parcels; // open parcels: quantity, cost per unit
+    std::vector<PlainSale> sales;
+    std::vector<PlainStatement> statements;
+};
+
+// The plain gains pass over one person's date-sorted movements: purchases
+// open parcels, each sale takes the oldest open parcels first (first in,
+// first out) and makes one sales line. Movement m gives dateOf(m), quantity(m)
+// (negative for a sale), price(m) per unit and costs(m).
+template <class Move, class DateOf, class Quantity, class Price, class Costs>
+void plainGains(const std::vector<Move>& moves, int person, PlainPasses& w, DateOf dateOf, Quantity quantity,
+                Price price, Costs costs) {
+    w.parcels.clear();
+    std::size_t head = 0;
+    for (const Move& m : moves) {
+        if (m.Person != person)
+            continue;
+        const double q = quantity(m);
+        if (q > 0) {
+            w.parcels.emplace_back(q, (q * price(m) + costs(m)) / q);
+            continue;
+        }
+        PlainSale sale;
+        sale.year = yearOfDate(dateOf(m));
+        sale.quantity = -q;
+        sale.proceeds = -q * price(m) - costs(m);
+        double rest = -q;
+        while (rest > 0 && head < w.parcels.size()) {
+            auto& [left, unitCost] = w.parcels[head];
+            const double take = left < rest ? left : rest;
+            sale.cost += take * unitCost;
+            left -= take;
+            rest -= take;
+            if (left <= 0)
+                ++head;
+        }
+        sale.gain = sale.proceeds - sale.cost;
+        w.sales.push_back(sale);
+    }
+}
+
+// The plain yearly statements of one person over the years first..last: the
+// holding at each year's end and a year's interest at `rate` percent on it.
+template <class Move, class DateOf, class Quantity>
+void plainStatements(const std::vector<Move>& moves, int person, int first, int last, double rate,
+                     PlainPasses& w, DateOf dateOf, Quantity quantity) {
+    std::size_t i = 0;
+    double holding = 0;
+    for (int y = first; y <= last; ++y) {
+        for (; i < moves.size() && yearOfDate(dateOf(moves[i])) <= y; ++i)
+            if (moves[i].Person == person)
+                holding += quantity(moves[i]);
+        w.statements.push_back({y, holding, holding * rate * 0.01});
+    }
+}
+
+// The floor of a session benchmark: copy every security record once, sort
+// each security's movements by date, and run `passes` (the plain gains pass
+// and, for bonds, the yearly statements) over each security's sorted
+// movements, into buffers kept across iterations (the library keeps its own
+// tables as long). Data holds .rec and .moves; dateOf gives a movement's date
+// text.
+template <class Data, class DateOf, class Passes>
+void copyAndSortFloor(benchmark::State& state, const std::vector<Data>& data, DateOf dateOf, Passes passes) {
     using Rec = decltype(data.front().rec);
     using Move = typename decltype(data.front().moves)::value_type;
     std::vector<Rec> recs(data.size());
     std::vector<std::vector<Move>> moves(data.size());
+    PlainPasses w;
+    double checksum = 0;
     for (auto _ : state) {
+        w.sales.clear();
+        w.statements.clear();
         for (std::size_t i = 0; i < data.size(); ++i) {
             recs[i] = data[i].rec;
             auto& v = moves[i];
             v.assign(data[i].moves.begin(), data[i].moves.end());
-            std::sort(v.begin(), v.end(),
-                      [&](const Move& a, const Move& b) { return earlierDate(dateOf(a), dateOf(b)); });
+            std::stable_sort(v.begin(), v.end(),
+                             [&](const Move& a, const Move& b) { return earlierDate(dateOf(a), dateOf(b)); });
+            passes(recs[i], v, w);
         }
+        for (const PlainSale& s : w.sales)
+            checksum += s.gain;
+        for (const PlainStatement& s : w.statements)
+            checksum += s.interest;
         benchmark::DoNotOptimize(recs.data());
         benchmark::DoNotOptimize(moves.data());
     }
+    benchmark::DoNotOptimize(checksum);
+    state.counters["sales_lines"] = static_cast<double>(w.sales.size());
+    state.counters["statements"] = static_cast<double>(w.statements.size());
 }
 
 } // namespace kalkyle_bench

@@ -1,6 +1,7 @@
 // Bond session benchmark: hand-in of 1,000 bonds with 100 movements each, the
 // yearly statements, the bond gains and the read-back of statements and sales
-// lines, beside a floor that copies and sorts the same records.
+// lines, beside a floor that copies and sorts the same records, makes the
+// yearly statements and runs a plain gains pass.
 #include "kalkyle_bench_support.h"
 
 #include <algorithm>
@@ -100,9 +101,23 @@ BENCHMARK(BM_KalkyleBondSession)
     ->MinTime(kursvang::bench::kMinSeconds)
     ->UseRealTime();
 
-// Floor: copy every record once and sort each bond's movements by date.
+// Floor: copy every record once, sort each bond's movements by date, and
+// for both persons make the yearly statements of 2007..2016 and run the
+// plain gains pass (one sales line per sale).
 void BM_KalkyleBondFloor(benchmark::State& state) {
-    kalkyle_bench::copyAndSortFloor(state, data(), [](const TDekBevagelseOblRec& m) { return m.Dato; });
+    using Move = TDekBevagelseOblRec;
+    const auto dateOf = [](const Move& m) { return m.Dato; };
+    const auto nominal = [](const Move& m) { return m.NomBelob; };
+    kalkyle_bench::copyAndSortFloor(
+        state, data(), dateOf,
+        [&](const TDekObligationRec& rec, const std::vector<Move>& moves, kalkyle_bench::PlainPasses& w) {
+            for (int p = 0; p < 2; ++p) {
+                kalkyle_bench::plainStatements(moves, p, 2007, 2016, rec.RenteSats, w, dateOf, nominal);
+                kalkyle_bench::plainGains(
+                    moves, p, w, dateOf, nominal, [](const Move& m) { return m.Kurs * m.ValKurs * 0.0001; },
+                    [](const Move& m) { return m.TransOmk; });
+            }
+        });
     state.SetItemsProcessed(state.iterations() * kBonds * kMovements);
 }
 BENCHMARK(BM_KalkyleBondFloor)

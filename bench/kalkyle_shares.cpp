@@ -1,6 +1,6 @@
 // Share session benchmark: a married couple with 500 shares of 200 movements
 // each; hand-in, _BeregnAktieAvance and the read-back of every sales line, beside
-// a floor that copies and sorts the same movements.
+// a floor that copies and sorts the same movements and runs a plain gains pass.
 #include "kalkyle_bench_support.h"
 
 #include <algorithm>
@@ -92,9 +92,20 @@ BENCHMARK(BM_KalkyleShareSession)
     ->MinTime(kursvang::bench::kMinSeconds)
     ->UseRealTime();
 
-// Floor: copy every record once and sort each share's movements by date.
+// Floor: copy every record once, sort each share's movements by date and
+// run the plain gains pass for both persons (one sales line per sale).
 void BM_KalkyleShareFloor(benchmark::State& state) {
-    kalkyle_bench::copyAndSortFloor(state, data(), [](const TDekBevagelseAktieRec& m) { return m.AktDato; });
+    using Move = TDekBevagelseAktieRec;
+    const auto dateOf = [](const Move& m) { return m.AktDato; };
+    kalkyle_bench::copyAndSortFloor(
+        state, data(), dateOf,
+        [&](const TDekAktieRec&, const std::vector<Move>& moves, kalkyle_bench::PlainPasses& w) {
+            for (int p = 0; p < 2; ++p)
+                kalkyle_bench::plainGains(
+                    moves, p, w, dateOf, [](const Move& m) { return m.AntStyk * m.AktStkStr; },
+                    [](const Move& m) { return m.AktKurs * m.AktValKurs * 0.0001; },
+                    [](const Move& m) { return m.AktOmk; });
+        });
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }
 BENCHMARK(BM_KalkyleShareFloor)

@@ -2,9 +2,11 @@
 // movements, 100 bonds x 20 movements): built into the report builder
 // object, paginated on the virtual A4 printer and written into a worksheet,
 // plus a reference report over every security that the frame alone builds.
-// The floor makes the calculation-library calls the work made (recorded from
-// one run of it) and measures the laid-out strings once each with the same
-// font metrics, the font chosen once. Read BM_Reports / BM_ReportsFloor (goal: within 2x).
+// The floor does the same job the plainest way: each report's calculation
+// calls made once (recorded from the work's print pass; its worksheet pass
+// repeats them), each distinct laid-out string measured once with font metrics
+// made once, and each report's worksheet cells copied into a worksheet.
+// Read BM_Reports / BM_ReportsFloor (goal: within 2x).
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -30,11 +32,16 @@
 #include "large_customer.h"
 #include "recording_kalkyle.h"
 
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,11 +201,13 @@ void BM_Reports(benchmark::State& state) {
 }
 BENCHMARK(BM_Reports)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
-void BM_ReportsFloor(benchmark::State& state) {
-    Setup& s = setup();
+/// What the floor replays: each report's calculation calls of the print pass,
+/// the laid-out strings of every report and each report's worksheet cells.
+struct RecordedReports {
     bench::RecordingKalkyle recorder;
     std::vector<std::string> strings;
-    {
+    std::vector<std::vector<std::pair<std::pair<int, int>, WorksheetCell>>> sheets;
+    explicit RecordedReports(Setup& s) {
         TXMLLog log;
         TCallDll bridge(recorder, log);
         SetCalcBridge(&bridge);
@@ -206,27 +215,67 @@ void BM_ReportsFloor(benchmark::State& state) {
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
         viewer.strings = &strings;
-        BuildAll(s, printer, viewer);
+        for (int nr : s.numbers) {
+            print::TProgPrint prog(&printer);
+            print::TTablePrint table;
+            prog.SetTable(&table);
+            prog.SetViewer(&viewer);
+            print::THiPrintNT builder;
+            AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
+            prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
+                                                      : print::TPrinterOrientation::poPortrait);
+            BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+            prog.Preview();
+            const std::size_t printCalls = recorder.Calls.size();
+            auto excel = OpenSpreadsheet();
+            BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+            recorder.Calls.resize(printCalls); // the worksheet pass repeats the print pass's calls
+            sheets.emplace_back();
+            if (excel->Worksheet())
+                for (const auto& cell : excel->Worksheet()->Cells())
+                    sheets.back().push_back(cell);
+        }
         SetCalcBridge(nullptr);
     }
+};
+
+void BM_ReportsFloor(benchmark::State& state) {
+    Setup& s = setup();
+    const RecordedReports recorded(s);
     KalkyleLibrary lib;
-    print::TQwPrinter printer(std::make_unique<VirtualOnly>());
-    print::TTransObj trans(printer);
+    // The report font's metrics on a 600 dpi PDF device, as the virtual printer measures.
+    QPdfWriter device{QString()};
+    device.setResolution(600);
     print::FontSpec font;
     font.Name = "Tahoma";
-    font.Height = trans.PointsToHeight(10);
-    // The plain way: the font chosen on the printer once, every string measured in it.
-    trans.MetricsCanvas().SetFont(font);
+    font.Height = -static_cast<int>(600 * 10 / 72.0);
+    const QFontMetricsF metrics(print::QtFontFor(font), &device);
+    std::unordered_map<std::string, long> widths;
+    int rows = 0;
     for (auto _ : state) {
-        for (const auto& call : recorder.Calls)
+        for (const auto& call : recorded.recorder.Calls)
             call(lib);
+        widths.clear();
         long total = 0;
-        for (const auto& t : strings)
-            total += trans.ShadowDC().TextWidthDC(t);
+        for (const auto& t : recorded.strings) {
+            auto it = widths.find(t);
+            if (it == widths.end())
+                it = widths.emplace(t, std::lround(metrics.horizontalAdvance(QString::fromStdString(t))))
+                         .first;
+            total += it->second;
+        }
         benchmark::DoNotOptimize(total);
+        rows = 0;
+        for (const auto& cells : recorded.sheets) {
+            TWorksheet sheet;
+            for (const auto& [at, cell] : cells)
+                sheet.Set(at.first, at.second, cell);
+            rows += sheet.LastRow();
+        }
     }
-    state.counters["kald"] = static_cast<double>(recorder.Calls.size());
-    state.counters["strenge"] = static_cast<double>(strings.size());
+    state.counters["kald"] = static_cast<double>(recorded.recorder.Calls.size());
+    state.counters["strenge"] = static_cast<double>(recorded.strings.size());
+    state.counters["regnearksrækker"] = rows;
 }
 BENCHMARK(BM_ReportsFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 

@@ -2,7 +2,8 @@
 // 200 movements shared by two persons): build the selected person's lines
 // (movements filtered by person, in date order, running sums per share type),
 // fill the table, then switch person and rebuild. Each step is timed beside
-// a floor that filters, sorts and formats the same values, three times; the
+// a floor that filters, sorts and formats the same values (the date texts in
+// plain digits, checked once against the panel's own texts), three times; the
 // output's "ratio" is the median step over the median floor (goal: 3 or less).
 
 #include "bench_qt_app.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -62,12 +64,74 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// "dd-mm-yyyy, kl. hh:nn" of a day number with its time, in plain digits:
+// the civil date of the whole day, the time of its fraction to the millisecond.
+void PlainDateText(double dato, std::string& out) {
+    out.clear();
+    if (dato <= 0)
+        return;
+    const double day = std::floor(dato);
+    long long ms = static_cast<long long>(std::floor((dato - day) * 86400000.0 + 0.5));
+    if (ms >= 86400000)
+        ms = 86399999;
+    // Days since 1899-12-30 to a civil date (eras of 400 years from 0000-03-01).
+    const long long z = static_cast<long long>(day) - 25569 + 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    const int hh = static_cast<int>(ms / 3600000);
+    const int nn = static_cast<int>(ms / 60000 % 60);
+    const char text[] = {char('0' + d / 10),
+                         char('0' + d % 10),
+                         '-',
+                         char('0' + m / 10),
+                         char('0' + m % 10),
+                         '-',
+                         char('0' + y / 1000 % 10),
+                         char('0' + y / 100 % 10),
+                         char('0' + y / 10 % 10),
+                         char('0' + y % 10),
+                         ',',
+                         ' ',
+                         'k',
+                         'l',
+                         '.',
+                         ' ',
+                         char('0' + hh / 10),
+                         char('0' + hh % 10),
+                         ':',
+                         char('0' + nn / 10),
+                         char('0' + nn % 10)};
+    out.assign(text, sizeof text);
+}
+
+// The floor's date texts must be the panel's, byte for byte.
+bool PlainDatesMatch(const TKunde& k) {
+    std::string plain;
+    for (std::int32_t i = 0; i < k.Aktier().Count(); ++i) {
+        const TAktie* a = k.GetAktie(i);
+        for (std::int32_t m = 0; m < a->Bevaegelser().Count(); ++m) {
+            const double dato = a->Bevaegelser().ItemAs<const TBevagelseAktie>(m)->Dato;
+            PlainDateText(dato, plain);
+            if (plain != BevaegelseDatoText(dato))
+                return false;
+        }
+    }
+    return true;
+}
+
 // The same values filtered by person, sorted by date and formatted, with the
 // running sums, and nothing else.
 std::size_t Floor(const TKunde& k, TPersonNavn person) {
     std::size_t cells = 0;
     std::vector<const TBevagelseAktie*> moves;
     std::vector<std::string> texts;
+    std::string date;
     for (std::int32_t i = 0; i < k.Aktier().Count(); ++i) {
         const TAktie* a = k.GetAktie(i);
         moves.clear();
@@ -82,8 +146,9 @@ std::size_t Floor(const TKunde& k, TPersonNavn person) {
         double sum = 0;
         for (const TBevagelseAktie* b : moves) {
             sum += b->AntalKorr;
+            PlainDateText(b->Dato, date);
             texts = {a->Fondskode,
-                     BevaegelseDatoText(b->Dato),
+                     date,
                      FormatReal(0, 2, true, b->Antal),
                      FormatReal(0, 2, true, b->StykStr),
                      FormatReal(0, 5, true, b->Kurs),
@@ -98,6 +163,11 @@ std::size_t Floor(const TKunde& k, TPersonNavn person) {
 
 void StepBesideFloor(benchmark::State& state, const std::function<void()>& step,
                      const std::function<void()>& floor) {
+    static const bool datesMatch = PlainDatesMatch(*TheWorld().customer);
+    if (!datesMatch) {
+        state.SkipWithError("the floor's date texts differ from the panel's");
+        return;
+    }
     std::vector<double> steps, floors;
     for (auto _ : state) {
         const double ms = Ms(step);

@@ -7,7 +7,9 @@
 //
 // Steps and their floors:
 // - Build: filter and date-sort one person's movements and bind the lines.
-//   Floor: filter, sort and format every cell text.
+//   Floor: the same rows, and one record per line: a security line with the
+//   two texts the work formats, a movement line with its seven cells bound to
+//   the row's fields (the work binds them, it does not format them).
 // - Layout: column widths and every row height. Floor: the row heights from
 //   the same texts in the same widths with the same font metrics, each
 //   distinct text measured once and its height kept, as the table keeps it.
@@ -18,7 +20,6 @@
 
 #include "bench_qt_app.h"
 #include "bench_support.h"
-#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
@@ -34,6 +35,7 @@
 #include <QFontMetrics>
 #include <QTableView>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
@@ -124,23 +126,32 @@ struct Table {
     }
 };
 
-// The floor's cell texts: the same values formatted with the same routines,
-// into a buffer kept from the last time.
-void FloorTexts(const std::vector<TDemoSecurityRow>& rows, std::vector<std::string>& texts) {
-    texts.clear();
-    for (const auto& s : rows) {
-        texts.push_back(s.Fondskode);
-        texts.push_back(s.Navn);
-        texts.push_back(FormatCellNumber(s.Beholdning, 2, true));
-        for (const auto& m : s.Movements) {
-            texts.push_back(FormatDateTimeStr("dd/mm/yyyy", m.Dato));
-            texts.push_back(m.PostType == 1 ? "Køb" : "Salg");
-            texts.push_back(FormatCellNumber(m.Antal, 2, true));
-            texts.push_back(FormatCellNumber(m.Kurs, 4, true));
-            texts.push_back(FormatCellNumber(m.Beloeb, 0, true));
-            texts.push_back(FormatCellNumber(m.Procent, 2, true));
-        }
+// The floor's lines: one plain record per line of the table, in a buffer kept
+// from the last time. A security line keeps the texts the work formats for it;
+// a movement line points at the seven fields its cells are bound to.
+struct FloorLine {
+    int level = 0;
+    const void* data = nullptr;
+    std::string heading; // security lines: code and name
+    std::string holding; // security lines: the formatted holding
+    std::array<const void*, 7> bound{};
+};
+
+void FloorLines(std::vector<TDemoSecurityRow>& rows, std::vector<FloorLine>& lines) {
+    lines.clear();
+    lines.push_back({0, nullptr, "Fondskode og dato", {}, {}});
+    for (auto& s : rows) {
+        lines.push_back({0, &s, s.Fondskode + "  " + s.Navn, FormatCellNumber(s.Beholdning, 2, true), {}});
+        for (auto& m : s.Movements)
+            lines.push_back(
+                {1, &m, {}, {}, {&m.Dato, &m.PostType, &m.Antal, &m.Kurs, &m.Beloeb, &m.Procent, &m.Medtag}});
     }
+}
+
+void FloorBuild(const TKunde& k, TPersonNavn person, std::vector<TDemoSecurityRow>& rows,
+                std::vector<FloorLine>& lines) {
+    rows = RowsFor(k, person);
+    FloorLines(rows, lines);
 }
 
 // A bare model of the same size for the folding floors.
@@ -312,10 +323,11 @@ struct FoldFloor {
 
 void BM_Build(benchmark::State& state) {
     Table t;
-    std::vector<std::string> texts;
+    std::vector<TDemoSecurityRow> rows;
+    std::vector<FloorLine> lines;
     StepBesideFloor(
         state, 0, [] {}, [&] { t.Build(pPerson1); }, [] {},
-        [&] { FloorTexts(RowsFor(*t.world.customer, pPerson1), texts); });
+        [&] { FloorBuild(*t.world.customer, pPerson1, rows, lines); });
     state.counters["lines"] = t.tm.LineCount();
 }
 BENCHMARK(BM_Build)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
@@ -363,7 +375,8 @@ void BM_RebuildOtherPerson(benchmark::State& state) {
     MeasureFloor measure(t); // the other person's texts
     t.Build(pPerson1);
     t.tm.AdjustLayout();
-    std::vector<std::string> texts;
+    std::vector<TDemoSecurityRow> rows;
+    std::vector<FloorLine> lines;
     StepBesideFloor(
         state, t.tm.LineCount(),
         [&] {
@@ -376,7 +389,7 @@ void BM_RebuildOtherPerson(benchmark::State& state) {
         },
         [] {},
         [&] {
-            FloorTexts(RowsFor(*t.world.customer, pPerson2), texts);
+            FloorBuild(*t.world.customer, pPerson2, rows, lines);
             measure.Run();
         });
 }

@@ -3,7 +3,9 @@ floor per repetition (wall time, the pair of the same repetition), the median
 and range of those ratios, the median ratio of the processor times (steadier
 on a busy machine, blind to waits on the disk), the goal and whether the median
 wall-time ratio meets it. A goal of "-" marks a benchmark measured without a
-goal: its ratio is only stated."""
+goal: its ratio is only stated. A floor "ratio" (or "counter:NAME") takes the
+work's own counter "ratio" (or NAME) per repetition: a work that times its
+floor itself, or a figure such as a growth factor that is its own ratio."""
 import json
 import statistics
 import sys
@@ -28,9 +30,9 @@ def ratios(runs, work, floor, key):
     return out
 
 
-def own_ratios(runs, work):
-    """The counter "ratio" of a work that times its floor itself, per repetition."""
-    out = sorted(times(runs, work, "ratio").values())
+def own_ratios(runs, work, counter="ratio"):
+    """A counter of the work (by default "ratio", of a work that times its floor itself), per repetition."""
+    out = sorted(times(runs, work, counter).values())
     if not out:
         raise ValueError("no results")
     return out
@@ -45,8 +47,8 @@ def main(plan_file):
         goal_text = "-" if goal is None else f"<= {goal:g}x"
         try:
             runs = json.load(open(result, encoding="utf-8"))["benchmarks"]
-            if floor == "ratio":
-                wall, cpu = own_ratios(runs, work), None
+            if floor == "ratio" or floor.startswith("counter:"):
+                wall, cpu = own_ratios(runs, work, floor.partition(":")[2] or "ratio"), None
             else:
                 wall = ratios(runs, work, floor, "real_time")
                 cpu = ratios(runs, work, floor, "cpu_time")

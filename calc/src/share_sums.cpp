@@ -3,7 +3,9 @@
 // step; those that match sales use RestNom as scratch and restore it.
 #include "share_common.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kalkyle {
 
@@ -179,13 +181,18 @@ double matchSales(TAktieRec& s, int p, int n, int startExcl, int endExcl, PriceO
     resetRestNom(s);
     double total = 0;
     const int count = std::min<int>(n, static_cast<int>(s.Bev.size()));
+    // Parcels are used up oldest first and never refilled: the walk of each sale starts at the
+    // first parcel that may still be open instead of at the first movement.
+    int firstOpen = 0;
     for (int i = 0; i < count; ++i) {
         auto& sale = s.Bev[i];
         if (sale.Person != p || sale.NomVaerdi >= 0 || sale.DagNr >= endExcl)
             continue;
         double rest = -sale.NomVaerdi;
         double cost = 0;
-        for (int j = 0; j < i && rest > 0; ++j) {
+        while (firstOpen < i && (s.Bev[firstOpen].Person != p || s.Bev[firstOpen].RestNom <= 0))
+            ++firstOpen;
+        for (int j = firstOpen; j < i && rest > 0; ++j) {
             auto& parcel = s.Bev[j];
             if (parcel.Person != p || parcel.RestNom <= 0)
                 continue;
@@ -201,16 +208,84 @@ double matchSales(TAktieRec& s, int p, int n, int startExcl, int endExcl, PriceO
     return total;
 }
 
+// The average price (kinds 3 and 4 of anskafSumAktie) at each sale, sale after sale: the
+// person's movements before the sale are added up once, in the same order and with the same
+// arithmetic as anskafSumAktie adds them for each sale, so every price is the same to the last bit.
+// The sum starts again when the sale's income year changes (the opening rule and the opening price
+// belong to the year); a sale that earlier movements are dated after is valued by anskafSumAktie.
+class RunningAveragePrice {
+public:
+    RunningAveragePrice(TAktieRec& s, int p, int kind, int rule)
+        : s_(s)
+        , p_(p)
+        , kind_(kind)
+        , rule_(rule) {}
+
+    double At(int sale) {
+        const auto& m = s_.Bev[sale];
+        const int y = yearOf(m.Dato);
+        const int limit = dayNo(m.Dato);
+        if (sale == 0)
+            return anskafSumAktie(s_, m.Dato, y, kind_, rule_, sale, p_);
+        if (y != year_ || next_ > sale)
+            restart(y);
+        const int n = std::min<int>(sale, static_cast<int>(s_.Bev.size()));
+        for (; next_ < n; ++next_)
+            add(s_.Bev[next_]);
+        if (latest_ > limit)
+            return anskafSumAktie(s_, m.Dato, y, kind_, rule_, sale, p_);
+        return N_ != 0 ? S_ / N_ * 100 : 0.0;
+    }
+
+private:
+    void restart(int y) {
+        year_ = y;
+        next_ = 0;
+        S_ = N_ = 0;
+        latest_ = std::numeric_limits<int>::min();
+        opening_ = endDayOf(y - 1);
+        unitPrice_ = kursUltimoDKK(s_, p_, y, 0) / stykStrUltimo(s_, p_, y, 0);
+    }
+    void add(const TBevagelseAktieRec& m) {
+        if (m.Person != p_)
+            return;
+        const int d = m.DagNr;
+        latest_ = std::max(latest_, d);
+        const bool atOpening = rule_ == 1 && d <= opening_;
+        if (m.NomVaerdi > 0) {
+            S_ += atOpening ? unitPrice_ * m.NomVaerdi : acquisitionSum(m);
+            N_ += m.NomVaerdi;
+        } else if (m.NomVaerdi < 0) {
+            if (atOpening)
+                S_ += unitPrice_ * m.NomVaerdi;
+            else if (kind_ == 3)
+                S_ += acquisitionSum(m);
+            else
+                S_ += N_ != 0 ? S_ * m.NomVaerdi / N_ : 0.0;
+            N_ += m.NomVaerdi;
+        }
+    }
+    TAktieRec& s_;
+    const int p_, kind_, rule_;
+    int year_ = std::numeric_limits<int>::min();
+    int next_ = 0;
+    int latest_ = std::numeric_limits<int>::min(); // the latest day of the movements added
+    int opening_ = 0;
+    double unitPrice_ = 0;
+    double S_ = 0, N_ = 0;
+};
+
 double salesOfYear(TAktieRec& s, int y, int p, int kind, int rule) {
     const int startNext = startDayOf(y + 1);
     const int endPrev = endDayOf(y - 1);
     int cachedSale = -1;
     double cachedPrice = 0;
+    // RestNom is scratch here, but the average valuation only reads NomVaerdi.
+    RunningAveragePrice average(s, p, kind, rule);
     return matchSales(s, p, static_cast<int>(s.Bev.size()), endPrev, startNext, [&](int i, int) {
         if (i != cachedSale) {
-            // RestNom is scratch here, but the average valuation only reads NomVaerdi.
             cachedSale = i;
-            cachedPrice = anskafSumAktie(s, s.Bev[i].Dato, yearOf(s.Bev[i].Dato), kind, rule, i, p);
+            cachedPrice = average.At(i);
         }
         return cachedPrice;
     });

@@ -212,7 +212,10 @@ KundeXml BuildKundeXML(TObjStrmBase& kunde, const std::string& programName, cons
     if (!quiet) {
         transformer.EndDocument();
     }
-    xml.bytes = transformer.Bytes() + "\r\n";
+    // The saved bytes, with room for their last line end: a large customer's document is tens of
+    // megabytes, and a second copy of it only to add two bytes would cost as much again.
+    xml.bytes = transformer.Bytes();
+    xml.bytes += "\r\n";
     return xml;
 }
 

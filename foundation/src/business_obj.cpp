@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace kursvang {
 
@@ -27,10 +28,17 @@ std::int32_t TBusinessObjBasicList::IndexOf(const TBusinessObj* item) const {
 }
 
 std::int32_t TBusinessObjBasicList::Remove(const TBusinessObj* item) {
-    const std::int32_t index = IndexOf(item);
-    if (index >= 0) {
-        items_.erase(items_.begin() + index);
+    // A child stands once in its owner's children. Children leave from the end: a security frees its
+    // movements last first, and a child moved to another owner is most often the one added last. So
+    // the search runs from the end, and the removal then shifts nothing: freeing or moving the
+    // 100,000 movements of a large customer costs no walk over their siblings.
+    const auto it = std::find(items_.rbegin(), items_.rend(), item);
+    if (it == items_.rend()) {
+        return -1;
     }
+    const auto at = std::next(it).base();
+    const auto index = static_cast<std::int32_t>(at - items_.begin());
+    items_.erase(at);
     return index;
 }
 

@@ -142,16 +142,23 @@ std::string Cp1252ToUtf8(std::string_view in) {
 }
 
 std::string Utf8ToCp1252(std::string_view in) {
-    if (IsAscii(in)) {
-        return std::string(in);
-    }
     std::string out;
-    out.reserve(in.size());
+    // Room for a line end after it: a saved document gets one, and a document of tens of
+    // megabytes must not be copied again only for that.
+    out.reserve(in.size() + 2);
     std::size_t i = 0;
     while (i < in.size()) {
-        const char32_t cp = DecodeOne(in, i);
-        const int b = CodePointToCp1252(cp);
-        out.push_back(b < 0 ? '?' : static_cast<char>(b));
+        // Runs of ASCII, most of any text, are copied whole.
+        std::size_t run = i;
+        while (run < in.size() && static_cast<unsigned char>(in[run]) < 0x80) {
+            ++run;
+        }
+        out.append(in.data() + i, run - i);
+        i = run;
+        if (i < in.size()) {
+            const int b = CodePointToCp1252(DecodeOne(in, i));
+            out.push_back(b < 0 ? '?' : static_cast<char>(b));
+        }
     }
     return out;
 }

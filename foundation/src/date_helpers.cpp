@@ -260,11 +260,41 @@ double DateInYear(std::string_view yearText, double date) {
     return StrToDateDef(twoDigitText(d) + "-" + twoDigitText(m) + std::string(yearText), 0);
 }
 
+namespace {
+// "%02d" and "%04d" appended in place: texts made per movement and per cell must not pay for a
+// formatted print each. Numbers outside the usual range go through snprintf as before.
+void appendDigits(std::string& out, int v, int width) {
+    if (width == 2 && v >= 0 && v < 100) {
+        out.push_back(static_cast<char>('0' + v / 10));
+        out.push_back(static_cast<char>('0' + v % 10));
+        return;
+    }
+    if (width == 4 && v >= 0 && v < 10000) {
+        out.push_back(static_cast<char>('0' + v / 1000));
+        out.push_back(static_cast<char>('0' + v / 100 % 10));
+        out.push_back(static_cast<char>('0' + v / 10 % 10));
+        out.push_back(static_cast<char>('0' + v % 10));
+        return;
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, width == 4 ? "%04d" : "%02d", v);
+    out += buf;
+}
+
+void appendNumber(std::string& out, int v, std::size_t run) {
+    if (run >= 2)
+        appendDigits(out, v, 2);
+    else
+        out += std::to_string(v);
+}
+} // namespace
+
 std::string FormatDateTimeStr(std::string_view picture, double date) {
     int y, mo, d, h, mi, s;
     DecodeDate(date, y, mo, d);
     DecodeTime(date, h, mi, s);
     std::string out;
+    out.reserve(picture.size() + 4);
     bool afterHour = false;
     std::size_t i = 0;
     auto run = [&](char c) {
@@ -286,32 +316,29 @@ std::string FormatDateTimeStr(std::string_view picture, double date) {
         std::size_t n = run(c);
         switch (c) {
         case 'd':
-            out += n >= 2 ? twoDigitText(d) : std::to_string(d);
+            appendNumber(out, d, n);
             break;
         case 'm':
-            if (afterHour)
-                out += n >= 2 ? twoDigitText(mi) : std::to_string(mi);
-            else
-                out += n >= 2 ? twoDigitText(mo) : std::to_string(mo);
+            appendNumber(out, afterHour ? mi : mo, n);
             afterHour = false;
             break;
         case 'y': {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "%04d", y);
-            out += n >= 3 ? std::string(buf) : std::string(buf).substr(2);
+            std::string year;
+            appendDigits(year, y, 4);
+            out += n >= 3 ? year : year.substr(2);
             break;
         }
         case 'h':
-            out += n >= 2 ? twoDigitText(h) : std::to_string(h);
+            appendNumber(out, h, n);
             break;
         case 'n':
-            out += n >= 2 ? twoDigitText(mi) : std::to_string(mi);
+            appendNumber(out, mi, n);
             break;
         case 's':
-            out += n >= 2 ? twoDigitText(s) : std::to_string(s);
+            appendNumber(out, s, n);
             break;
         case '/':
-            out += std::string(n, kDateSeparator);
+            out.append(n, kDateSeparator);
             break;
         default:
             out += picture.substr(i, n);

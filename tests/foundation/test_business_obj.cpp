@@ -160,6 +160,48 @@ TEST(BusinessObj, ADestroyedChildLeavesItsOwner) {
     EXPECT_EQ(child->Owner(), nullptr);
 }
 
+// Children leave their owner in any order (freed, or moved to another owner), the list searching
+// from its end: the owner lists the rest in the order they came, by index and by IndexOf.
+TEST(BusinessObj, ChildrenLeaveInAnyOrderAndTheRestKeepTheirOrder) {
+    auto owner = Post(0);
+    auto other = Post(0);
+    std::vector<std::unique_ptr<TTestPost>> children;
+    for (int i = 0; i < 400; ++i)
+        children.push_back(Post(i, owner.get()));
+    std::mt19937 random(7);
+    std::vector<int> order(400);
+    for (int i = 0; i < 400; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    std::vector<bool> left(400, false);
+    for (std::size_t n = 0; n < 300; ++n) {
+        const int i = order[n];
+        if (n % 3 == 0)
+            children[static_cast<std::size_t>(i)]->SetOwner(other.get());
+        else
+            children[static_cast<std::size_t>(i)].reset();
+        left[static_cast<std::size_t>(i)] = true;
+        if (n % 50 == 49) {
+            std::int32_t at = 0;
+            for (int c = 0; c < 400; ++c) {
+                if (left[static_cast<std::size_t>(c)])
+                    continue;
+                ASSERT_EQ(owner->Children().GetItem(at), children[static_cast<std::size_t>(c)].get());
+                ASSERT_EQ(owner->Children().IndexOf(children[static_cast<std::size_t>(c)].get()), at);
+                ++at;
+            }
+            ASSERT_EQ(owner->Children().Count(), at);
+        }
+    }
+    EXPECT_EQ(owner->Children().Count(), 100);
+    EXPECT_EQ(other->Children().Count(), 100);
+    // The remaining children leave last first, as a security frees its movements.
+    for (int i = 399; i >= 0; --i)
+        children[static_cast<std::size_t>(i)].reset();
+    EXPECT_EQ(owner->Children().Count(), 0);
+    EXPECT_EQ(other->Children().Count(), 0);
+}
+
 // The live set is probed by address and closes the gaps on removal: after many objects come and go
 // in a scrambled order, every survivor is still found and no freed address is.
 TEST(BusinessObj, ControllerTracksManyObjectsThroughScrambledRemoval) {

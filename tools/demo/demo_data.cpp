@@ -292,7 +292,8 @@ void WriteDemoHeaderFooterFiles(const std::string& folderText) {
     footer.Save();
 }
 
-void WriteDemoFolder(const std::string& rootText, bool large, const std::string& finalRootText) {
+void WriteDemoFolder(const std::string& rootText, bool large, const std::string& finalRootText,
+                     int largeScale, int largeShares) {
     const fs::path root = fs::absolute(rootText);
     const fs::path finalRoot = finalRootText.empty() ? root : fs::absolute(finalRootText);
     const fs::path program = root / "program";
@@ -325,7 +326,7 @@ void WriteDemoFolder(const std::string& rootText, bool large, const std::string&
         WriteDemoKundeFil((data / "2016" / (kunde->KundeNr + ".6D1")).string(), *kunde);
     }
     if (large) {
-        auto kunde = MakeLargeKunde();
+        auto kunde = MakeLargeKunde(largeShares, 200 * largeScale);
         WriteDemoKundeFil((data / "2016" / "90000.6D1").string(), *kunde);
     }
     // One customer lies in the shared archive only.

@@ -55,9 +55,10 @@ inline constexpr int kDemoVersion = 2;
 /// demo's securities, demo_customers.h), system/, data/2016/ with the three
 /// demo customers of demo_customers.h and the customer list data/KUNDELST.LST, arkiv/2016/ with one customer
 /// and the archive list arkiv/ARKIVLST.LST, config/, windows/; with `large` also the large customer
-/// 90000.6D1; and, last, "demo-version". The settings name the folders below
-/// `finalRoot` (when given) instead of `root`: the folder is written in one
-/// place and renamed into the other once whole.
-void WriteDemoFolder(const std::string& root, bool large, const std::string& finalRoot = "");
+/// 90000.6D1 (`largeShares` shares of 200 x `largeScale` movements each); and, last, "demo-version".
+/// The settings name the folders below `finalRoot` (when given) instead of `root`: the folder is
+/// written in one place and renamed into the other once whole.
+void WriteDemoFolder(const std::string& root, bool large, const std::string& finalRoot = "",
+                     int largeScale = 1, int largeShares = 500);
 
 } // namespace kursvang::tools
