@@ -626,6 +626,9 @@ void TBevagelseObligation::Assign(const TBusinessObj& source, std::uint8_t mode,
     KursB = src.KursB;
     Indeks = src.Indeks;
     Belob = src.Belob;
+    // The base leaves the kind to each movement; a copy that dropped it would
+    // turn every bond purchase of an opened customer into a sale.
+    PostType = src.PostType;
     if (mode != 0) {
         valuta_->Assign(*src.valuta_, 1, key, extra);
     }
@@ -638,7 +641,8 @@ bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
     }
     const auto* o = dynamic_cast<const TBevagelseObligation*>(other);
     if (o == nullptr || HandelsRente != o->HandelsRente || LaasHandelsRente != o->LaasHandelsRente ||
-        ValoerDato != o->ValoerDato || NomBelobB != o->NomBelobB || KursB != o->KursB || Belob != o->Belob) {
+        ValoerDato != o->ValoerDato || NomBelobB != o->NomBelobB || KursB != o->KursB || Belob != o->Belob ||
+        PostType != o->PostType) {
         NotEqual();
         return false;
     }

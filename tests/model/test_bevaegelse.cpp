@@ -6,6 +6,7 @@
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/enums.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 #include "model_stream_helper.h"
@@ -271,12 +272,28 @@ TEST(Bevaegelse, CopyComparisonAndOwnCurrency) {
 
     auto c = MakeBusinessObj<TBevagelseObligation>(nullptr);
     auto d = MakeBusinessObj<TBevagelseObligation>(nullptr);
-    c->PostType = ptKob;
     c->Indeks = 50;
-    EXPECT_TRUE(c->IsEqual(d.get(), 1, 0, 0)); // Indeks and PostType are not compared
+    EXPECT_TRUE(c->IsEqual(d.get(), 1, 0, 0)); // Indeks is not compared
     d->Assign(*c, 1, 0, 0);
-    EXPECT_EQ(d->PostType, ptSalg); // a bond movement's kind is not copied
     EXPECT_EQ(d->Indeks, 50);
+}
+
+// An opened customer is a copy of the loaded one: a movement of either kind
+// of security keeps its kind through the copy, and a changed kind is a change.
+TEST(Bevaegelse, CopyKeepsTheKindOfEveryMovement) {
+    auto check = [](auto source, auto copy) {
+        for (int kind = ptSalg; kind <= ptSalgUdt; ++kind) {
+            SCOPED_TRACE(PostTypeToStr(static_cast<TPostType>(kind)));
+            source->PostType = static_cast<TPostType>(kind);
+            copy->Assign(*source, 1, 0, 0);
+            EXPECT_EQ(static_cast<int>(copy->PostType), kind);
+            EXPECT_TRUE(source->IsEqual(copy.get(), 1, 0, 0));
+            copy->PostType = static_cast<TPostType>(kind == ptKob ? ptSalg : ptKob);
+            EXPECT_FALSE(source->IsEqual(copy.get(), 1, 0, 0));
+        }
+    };
+    check(MakeBusinessObj<TBevagelseObligation>(nullptr), MakeBusinessObj<TBevagelseObligation>(nullptr));
+    check(MakeBusinessObj<TBevagelseAktie>(nullptr), MakeBusinessObj<TBevagelseAktie>(nullptr));
 }
 
 TEST(Bevaegelse, OrderQueries) {

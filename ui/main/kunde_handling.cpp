@@ -40,10 +40,19 @@ std::string fill(std::string text, std::initializer_list<std::string> values) {
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
     reference_.reset();
-    kunde_ = MakeBusinessObj<TKunde>(nullptr);
     if (loaded) {
-        kunde_->Assign(*loaded, 1, 0, 0);
-        loaded.reset();
+        // The loaded customer is taken over, not copied: a copy of a customer of 100,000 movements
+        // costs as much memory again. What the copy made of it is done here: the lists own their
+        // items, the shares stand in code order and every child knows this customer as its owner.
+        kunde_ = std::move(loaded);
+        for (TBusinessObjList* l : {&kunde_->Aktier(), &kunde_->Obligationer(), &kunde_->Undergrupper()}) {
+            l->OwnsItems = 1;
+            l->KeepItemOwner = 1;
+        }
+        kunde_->SortAktier();
+        kunde_->LinkChildren();
+    } else {
+        kunde_ = MakeBusinessObj<TKunde>(nullptr);
     }
     // The copy that tells whether the customer was changed. The quiet converter
     // opens, exports and closes without ever asking (it never saves), so it
