@@ -19,8 +19,8 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_data.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "recording_kalkyle.h"
 
 #include <QApplication>

@@ -33,6 +33,13 @@ std::string CprText(std::uint32_t packed) {
     return PackedToCpr(packed);
 }
 
+/// Whether the customer is a couple with a second person to print: not a company, not
+/// unmarried, and person 2 named. Anyone else gets person 1's values alone, so that a header
+/// never ends in a dangling " - ".
+bool ToPersoner(const TKunde* kunde) {
+    return kunde && kunde->Beskatning != 2 && kunde->CivilTilstand != 1 && !kunde->Person2().Navn.empty();
+}
+
 } // namespace
 
 std::string PrintCodeDate() {
@@ -68,14 +75,15 @@ void TPrintKodeParser::RegisterCodes() {
     const std::string cpr2 = CprWithDash(kunde_ ? kunde_->Person2().CprNr : std::string());
     const std::string navn1 = kunde_ ? kunde_->Person1().Navn : std::string();
     const std::string navn2 = kunde_ ? kunde_->Person2().Navn : std::string();
+    const bool toPersoner = ToPersoner(kunde_);
     Add(*this, "Dato", PrintCodeDate());
     Add(*this, "Klokken", PrintCodeTime());
     Add(*this, "Cpr-nummer person 1", cpr1);
     Add(*this, "Cpr-nummer person 2", cpr2);
-    Add(*this, "Cpr-numre", cpr1 + " - " + cpr2);
+    Add(*this, "Cpr-numre", toPersoner ? cpr1 + " - " + cpr2 : cpr1);
     Add(*this, "Kundenavn 1", navn1);
     Add(*this, "Kundenavn 2", navn2);
-    Add(*this, "Kundenavne", navn1 + " - " + navn2);
+    Add(*this, "Kundenavne", toPersoner ? navn1 + " - " + navn2 : navn1);
     Add(*this, "Programnavn", "Kursvang 2016");
     Add(*this, "Kundenummer", KundenummerOfPath(kundeFilSti_));
     Add(*this, "Løbenummer", LoebenummerOfPath(kundeFilSti_));

@@ -11,6 +11,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/report_codes.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/tools/kunde_bygning.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,37 @@ TEST_F(CodesTest, ReportChoiceCodesOfAOnePersonCustomer) {
                {4, "%Kundenummer%/%Løbenummer%"},
                {5, "%Programnavn%"}},
               {});
-    EXPECT_EQ(Answer("HEADER1"), "120758-1231|-|120758-1231 - -");
-    EXPECT_EQ(Answer("HEADER2"), "Jens Lund - |");
+    // Person 2 is not filled in: the joined codes hold person 1's values alone.
+    EXPECT_EQ(Answer("HEADER1"), "120758-1231|-|120758-1231");
+    EXPECT_EQ(Answer("HEADER2"), "Jens Lund|");
     EXPECT_EQ(Answer("HEADER3"), "31-03-2016 14:05:09");
     EXPECT_EQ(Answer("HEADER4"), "1234/2");
     EXPECT_EQ(Answer("HEADER5"), "Kursvang 2016");
+}
+
+TEST_F(CodesTest, JoinedNamesAndCprNumbersJoinOnlyACouple) {
+    using tools::bygning::KundeArt;
+    struct Case {
+        const char* what;
+        KundeArt art;
+        int civilTilstand; // -1: as the kind gives it
+        const char* navne;
+        const char* cprNumre;
+    } cases[] = {
+        {"person", KundeArt::Person, -1, "Karen Holm", "030465-1234"},
+        {"couple", KundeArt::Par, -1, "Jens Lund - Inger Lund", "120758-1231 - 220960-1238"},
+        {"cohabiting couple", KundeArt::Par, 2, "Jens Lund - Inger Lund", "120758-1231 - 220960-1238"},
+        // A spouse's name left from before the customer became unmarried is not printed.
+        {"unmarried, person 2 left", KundeArt::Par, 1, "Jens Lund", "120758-1231"},
+        {"company", KundeArt::Selskab, -1, "Fjordbyg ApS", "-"},
+    };
+    WriteFile(false, {{1, "%Kundenavne%|%Cpr-numre%"}}, {});
+    for (const Case& c : cases) {
+        kunde = tools::bygning::NyKunde(c.art, "1234");
+        if (c.civilTilstand >= 0)
+            kunde->CivilTilstand = static_cast<std::uint8_t>(c.civilTilstand);
+        EXPECT_EQ(Answer("HEADER1"), std::string(c.navne) + "|" + c.cprNumre) << c.what;
+    }
 }
 
 TEST_F(CodesTest, PagesTakeTheFirstOrTheRemainingCells) {

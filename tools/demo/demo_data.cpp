@@ -17,7 +17,7 @@
 #include "kursvang/print/header_footer.h"
 #include "kursvang/tools/demo_customers.h"
 #include "kursvang/tools/price_files.h"
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "snapshot_dialogs.h"
 
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QDialog>
 #include <stdexcept>

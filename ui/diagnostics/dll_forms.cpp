@@ -7,7 +7,7 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,11 +29,6 @@
 namespace kursvang {
 
 namespace {
-
-std::mutex& errMutex() {
-    static std::mutex m;
-    return m;
-}
 
 QFont fixedFont() {
     QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -145,28 +140,6 @@ void TfXMLMemo::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-// ---- calculation errors ----------------------------------------------------------------------
-
-TErrLogger& TErrLogger::Instance() {
-    static TErrLogger instance;
-    return instance;
-}
-
-void TErrLogger::Add(const std::string& line) {
-    std::lock_guard<std::mutex> lock(errMutex());
-    Instance().lines_.push_back(line);
-}
-
-std::vector<std::string> TErrLogger::Lines() const {
-    std::lock_guard<std::mutex> lock(errMutex());
-    return lines_;
-}
-
-void TErrLogger::Clear() {
-    std::lock_guard<std::mutex> lock(errMutex());
-    lines_.clear();
 }
 
 // ---- test window -----------------------------------------------------------------------------

@@ -3,6 +3,6 @@ list(APPEND ui_sources
     diagnostics/dll_test.cpp
     diagnostics/dll_forms.cpp
     diagnostics/diag_views.cpp
-    include/kursvang/ui/diagnostics/diag_views.h
-    include/kursvang/ui/diagnostics/dll_test.h
-    include/kursvang/ui/diagnostics/dll_forms.h)
+    diagnostics/include/kursvang/ui/diagnostics/diag_views.h
+    diagnostics/include/kursvang/ui/diagnostics/dll_test.h
+    diagnostics/include/kursvang/ui/diagnostics/dll_forms.h)

@@ -4,7 +4,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -11,9 +11,9 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/services/crash/crash_hook.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_eao.h"
 
 #include <QApplication>
 #include <QGridLayout>

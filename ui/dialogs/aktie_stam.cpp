@@ -12,10 +12,10 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/ui/dialogs/ak_dialogs.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/papir_stam_fields.h"
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "kursvang/ui/dialogs/tab_status_skift.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>

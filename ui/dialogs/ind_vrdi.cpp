@@ -3,7 +3,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/services/crash/crash_hook.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -10,8 +10,8 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/dialogs/ak_dialogs.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
-#include "kursvang/ui/dialogs/msg_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/msg_dlg.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/enums.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>

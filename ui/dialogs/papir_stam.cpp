@@ -7,10 +7,10 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/vaerdi_papir.h"
-#include "kursvang/ui/dialogs/field_tracker.h"
 #include "kursvang/ui/dialogs/obligat_stam_rules.h"
 #include "kursvang/ui/dialogs/papir_stam_fields.h"
 #include "kursvang/ui/dialogs/papir_stam_rules.h"
+#include "kursvang/ui/forms/field_tracker.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>

@@ -6,10 +6,10 @@
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/vaerdi_papir.h"
-#include "kursvang/ui/dialogs/field_tracker.h"
-#include "kursvang/ui/dialogs/frr_dlg.h"
 #include "kursvang/ui/dialogs/papir_stam_rules.h"
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
+#include "kursvang/ui/forms/field_tracker.h"
+#include "kursvang/ui/forms/frr_dlg.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>

@@ -4,9 +4,9 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
-#include "kursvang/ui/panels/tab_eao.h"
-#include "kursvang/ui/panels/tab_res.h"
+#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/views/tab_eao.h"
+#include "kursvang/ui/views/tab_res.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -19,18 +19,23 @@ namespace {
 constexpr const char* kUkendtFejl = "Der opstod en ukendt fejl";
 constexpr std::uint8_t kIndgangsLayout = 2;
 
-IndgangsvaerdiPanel& indgangsPanel() {
-    static IndgangsvaerdiPanel panel;
-    return panel;
-}
-
+// The empty entries of `p` filled with the yearly-information table's; a
+// panel of its own keeps its own way of storing (or none).
 IndgangsvaerdiPanel medStandard(IndgangsvaerdiPanel p) {
-    if (!p.Lav)
+    if (!p.Lav) {
         p.Lav = [](int) -> std::unique_ptr<TfTreePnl> {
             auto eao = std::make_unique<TfTabEAO>();
             eao->Layout = kIndgangsLayout;
             return eao;
         };
+        if (!p.Gem)
+            p.Gem = [](TfTreePnl& panel, TAktieGranserAll& granser) {
+                auto* eao = dynamic_cast<TfTabEAO*>(&panel);
+                if (!eao)
+                    throw Exception(kUkendtFejl);
+                eao->GemIndgangsvaerdier(granser);
+            };
+    }
     if (!p.Flade)
         p.Flade = [](TfTreePnl& panel) -> QWidget* {
             auto* eao = dynamic_cast<TfTabEAO*>(&panel);
@@ -40,14 +45,6 @@ IndgangsvaerdiPanel medStandard(IndgangsvaerdiPanel p) {
 }
 
 } // namespace
-
-void SetIndgangsvaerdiPanel(IndgangsvaerdiPanel panel) {
-    indgangsPanel() = std::move(panel);
-}
-
-const IndgangsvaerdiPanel& CurrentIndgangsvaerdiPanel() {
-    return indgangsPanel();
-}
 
 TfResult::TfResult(QWidget* parent)
     : TfFrrDlg(parent) {
@@ -133,7 +130,7 @@ bool TfResult::Setup(std::uint8_t kind) {
             dock(tabRes_->pTab);
             tabRes_->ActivatePanel();
         } else {
-            indgangsPanel_ = medStandard(CurrentIndgangsvaerdiPanel());
+            indgangsPanel_ = medStandard(Indgang);
             if (!indgangsPanel_.Gem)
                 throw Exception(kUkendtFejl);
             indgang_ = indgangsPanel_.Lav(IndkomstAar);
@@ -181,9 +178,10 @@ void TfResult::keyPressEvent(QKeyEvent* e) {
 }
 
 int RunResult(QWidget* owner, TBusinessObj& object, std::uint8_t mode, std::uint8_t kind,
-              const std::string& caption, int indkomstAar, bool* genberegn) {
+              const std::string& caption, int indkomstAar, bool* genberegn, IndgangsvaerdiPanel indgang) {
     TfResult dlg(owner);
     dlg.IndkomstAar = indkomstAar;
+    dlg.Indgang = std::move(indgang);
     dlg.Edit(&object, mode, 0);
     if (!dlg.Setup(kind))
         return mrCancel;

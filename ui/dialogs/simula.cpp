@@ -8,7 +8,7 @@
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

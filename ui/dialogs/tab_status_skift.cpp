@@ -3,7 +3,7 @@
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/undergruppe.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"

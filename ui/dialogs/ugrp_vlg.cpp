@@ -2,7 +2,7 @@
 
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/model/undergruppe.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -5,9 +5,9 @@ list(APPEND ui_sources
     help/help_file.cpp
     help/help_window.cpp
     help/program_help.cpp
-    include/kursvang/ui/help/help_file.h
-    include/kursvang/ui/help/help_window.h
-    include/kursvang/ui/help/program_help.h
+    help/include/kursvang/ui/help/help_file.h
+    help/include/kursvang/ui/help/help_window.h
+    help/include/kursvang/ui/help/program_help.h
 )
 
 # The help file lies beside the program (its program folder when it runs from

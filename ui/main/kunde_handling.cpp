@@ -10,7 +10,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/tree_main.h"
-#include "path_parts.h"
+#include "kursvang/ui/session/path_parts.h"
 
 #include <QFontMetrics>
 #include <QMenu>
@@ -39,37 +39,10 @@ std::string fill(std::string text, std::initializer_list<std::string> values) {
 
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
-    reference_.reset();
-    if (loaded) {
-        // The loaded customer is taken over, not copied: a copy of a customer of 100,000 movements
-        // costs as much memory again. What the copy made of it is done here: the lists own their
-        // items, the shares stand in code order and every child knows this customer as its owner.
-        kunde_ = std::move(loaded);
-        for (TBusinessObjList* l : {&kunde_->Aktier(), &kunde_->Obligationer(), &kunde_->Undergrupper()}) {
-            l->OwnsItems = 1;
-            l->KeepItemOwner = 1;
-        }
-        kunde_->SortAktier();
-        kunde_->LinkChildren();
-    } else {
-        kunde_ = MakeBusinessObj<TKunde>(nullptr);
-    }
-    // The copy that tells whether the customer was changed. The quiet converter
-    // opens, exports and closes without ever asking (it never saves), so it
-    // spares the copy of a customer that may hold 100,000 movements.
-    if (!setup_.Quiet()) {
-        reference_ = MakeBusinessObj<TKunde>(nullptr);
-        reference_->Assign(*kunde_, 1, 0, 0);
-    }
-    setup_.SetCurrentKunde(kunde_.get());
-    if (callDll_)
-        callDll_->SetKunde(kunde_.get());
-    setup_.KundeAaben = true;
-    if (wasLoaded) {
-        kunde_->BeregnNyeStykvaerdier();
+    session_.Adopt(std::move(loaded));
+    if (wasLoaded)
         CheckPrincipSkift(true);
-    }
-    kunde_->CheckRegnskabsperiode(true);
+    session_.Kunde()->CheckRegnskabsperiode(true);
     kundeSetUp_ = true;
     startDialog_->HideDialog();
     showKunde();
@@ -83,7 +56,7 @@ void TfTreeMain::showKunde() {
     if (setup_.StandAlone && KundePanel)
         KundePanel->setEnabled(true);
     UpdateMenus();
-    SelectPerson(kunde_ && kunde_->PersonValgt == 1);
+    SelectPerson(session_.Kunde() && session_.Kunde()->PersonValgt == 1);
     UpdateMainCaption();
     setUpdatesEnabled(true);
     traceTree();
@@ -91,15 +64,7 @@ void TfTreeMain::showKunde() {
 
 void TfTreeMain::CloseKunde() {
     kundeSetUp_ = false;
-    if (setup_.CurrentKunde() == kunde_.get())
-        setup_.SetCurrentKunde(nullptr);
-    if (callDll_)
-        callDll_->SetKunde(nullptr);
-    kunde_.reset();
-    reference_.reset();
-    setup_.ReleaseKundeLock();
-    setup_.KundeAaben = false;
-    setup_.ClearKundeFilNavn();
+    session_.Close();
     resetTree();
     UpdateMenus();
     ShowStartPanel();
@@ -120,14 +85,12 @@ void TfTreeMain::resetTree() {
 }
 
 bool TfTreeMain::IsKundeModified() const {
-    if (!kunde_ || !reference_)
-        return false;
-    return !kunde_->IsEqual(reference_.get(), 1, 0, 0);
+    return session_.IsModified();
 }
 
 bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
     answer = 0;
-    if (!kunde_ || !CurrentPanel)
+    if (!session_.Kunde() || !CurrentPanel)
         return true;
     if (!CurrentPanel->CommitPanel(false, true)) {
         answer = 2;
@@ -156,7 +119,7 @@ void TfTreeMain::NewKunde(const std::string& saveAs) {
     CheckSaveKunde(false, answer);
     if (answer == 2)
         return;
-    if (kunde_)
+    if (session_.Kunde())
         CloseKunde();
     // The new customer is not the one before: its first save stamps its creator.
     ForgetKundeCreator();
@@ -174,7 +137,7 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
         if (IsKundelisteUsed()) {
             if (!name.empty()) {
                 if (name == withSlash(setup_.GetKundeSti())) {
-                    if (kunde_)
+                    if (session_.Kunde())
                         showKunde();
                 } else if (fileExists(name) && setup_.OpenKunde(name, true)) {
                     SetUpKunde(setup_.TakeCurrentKunde());
@@ -243,7 +206,7 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
             }
         }
     }
-    if (kunde_) {
+    if (session_.Kunde()) {
         TreeView->expandAll();
     }
 }
@@ -277,7 +240,7 @@ std::string TfTreeMain::AskSaveFileName(const std::string& folder, const std::st
 }
 
 bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return false;
     if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
         return false;
@@ -321,30 +284,16 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
                 return false;
         }
     }
-    // The target is locked before it is written: another user's open customer
-    // is never replaced, and a save as keeps the old lock until the new one holds.
-    if (setup_.StandAlone && setup_.MoveKundeLock(file))
+    const CustomerSession::SaveResult result = session_.SaveTo(file, [this](bool writing) {
+        if (writing)
+            BusyWindow->ShowBusy(QStringLiteral("Gemmer..."));
+        else
+            BusyWindow->HideBusy();
+    });
+    if (result == CustomerSession::SaveResult::LockRefused)
         return false;
-    BusyWindow->ShowBusy(QStringLiteral("Gemmer..."));
-    bool failed = false;
-    const bool saved = setup_.SaveKunde(file, failed);
-    BusyWindow->HideBusy();
-    if (!saved) {
-        setup_.SetKundeFilNavn(keptName);
-        if (setup_.StandAlone && !keptName.empty())
-            setup_.MoveKundeLock(keptName);
-        else if (setup_.StandAlone && keptName.empty())
-            setup_.ReleaseKundeLock();
-        UpdateMainCaption();
-        return false;
-    }
-    setup_.SetKundeFilNavn(file);
-    reference_ = MakeBusinessObj<TKunde>(nullptr);
-    reference_->Assign(*kunde_, 1, 0, 0);
-    if (callDll_)
-        callDll_->SetKunde(kunde_.get());
     UpdateMainCaption();
-    return true;
+    return result == CustomerSession::SaveResult::Saved;
 }
 
 void TfTreeMain::UpdateMainCaption() {
@@ -355,8 +304,8 @@ void TfTreeMain::UpdateMainCaption() {
     if (!file.empty()) {
         const QString front = QString::fromStdString(title + "    Fil: ");
         std::string namePart;
-        if (kunde_ && !kunde_->Person1().Navn.empty())
-            namePart = " (" + kunde_->Person1().Navn + ")";
+        if (session_.Kunde() && !session_.Kunde()->Person1().Navn.empty())
+            namePart = " (" + session_.Kunde()->Person1().Navn + ")";
         if (IsKundelisteUsed()) {
             caption = front + QString::fromStdString(fileNameOf(file) + namePart);
         } else {
@@ -366,7 +315,7 @@ void TfTreeMain::UpdateMainCaption() {
             captionFitting_ = true;
         }
     } else {
-        caption = QString::fromStdString(title + (kunde_ ? " [NY]" : ""));
+        caption = QString::fromStdString(title + (session_.Kunde() ? " [NY]" : ""));
     }
     if (IsTestMode())
         caption += QStringLiteral(" .. Filversion: %1 (Aktuel program filversion: 716)")
@@ -408,23 +357,24 @@ bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& desc
 }
 
 void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     bool show = !afterLoad;
     if (afterLoad && ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true)) {
         bool first = false;
         // The quiet converter never writes the customer file.
-        if (kunde_->CheckStatusSkift(first) && !setup_.Quiet())
+        if (session_.Kunde()->CheckStatusSkift(first) && !setup_.Quiet())
             SaveKundeFil(false, false);
-        show = kunde_->CountAktieStatusSkift() > 0 || kunde_->CountObligationStatusSkift() > 0;
+        show = session_.Kunde()->CountAktieStatusSkift() > 0 ||
+               session_.Kunde()->CountObligationStatusSkift() > 0;
     }
     // The quiet converter shows no window.
     if (!show || !services_.showPrincipSkift || setup_.Quiet())
         return;
     std::vector<std::string> lines;
     std::vector<std::string> aktier, obligationer;
-    kunde_->GetAktieStatusSkiftTekster(aktier);
-    kunde_->GetObligationStatusSkiftTekster(obligationer);
+    session_.Kunde()->GetAktieStatusSkiftTekster(aktier);
+    session_.Kunde()->GetObligationStatusSkiftTekster(obligationer);
     if (!aktier.empty()) {
         lines.push_back("Aktier:");
         lines.insert(lines.end(), aktier.begin(), aktier.end());
@@ -438,7 +388,7 @@ void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
 }
 
 bool TfTreeMain::CloseKundeFirst(const std::string& question) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return true;
     if (ShowMessage(question, MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;

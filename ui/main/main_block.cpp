@@ -2,16 +2,20 @@
 
 #include "kursvang/ui/main/main_block.h"
 
+#include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_plumbing.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/startup_check.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
@@ -19,10 +23,11 @@
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/program_model_context.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/session/customer_session.h"
+#include "kursvang/ui/session/program_run.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -68,6 +73,13 @@ bool SplashWanted(const std::vector<std::string>& args) {
     return args.empty() || args.front() != "/0";
 }
 
+bool CheckInstallation(const std::string& programFolder, const std::string& systemFolder) {
+    if (CheckRequiredFiles(RequiredInstallationFiles(programFolder, systemFolder), false))
+        return true;
+    ShowMessage("Programinstallationen er ikke komplet. Programmet afbrydes.", MsgDlgType::Error, mbOK);
+    return false;
+}
+
 void CopyMissingProgramFiles(const std::string& installedFolder, const std::string& programFolder) {
     std::error_code ec;
     if (installedFolder.empty() || !fs::is_directory(installedFolder, ec))
@@ -90,6 +102,31 @@ void CopyMissingProgramFiles(const std::string& installedFolder, const std::stri
 }
 
 namespace {
+
+// The quiet converter's run: the calculation library, the program's facts
+// and, for a handed-over customer, its conversion on a customer session.
+void runQuietConversion(TAnSetupObj& setup) {
+    InitVelkarPreview("Velkar:Dazeviruri", 2016);
+    setup.KundeAaben = false;
+    CalcBridgeParts calc;
+    try {
+        calc = MakeCalcBridge(setup.Options());
+        SetCalcBridge(calc.bridge.get());
+        CustomerSession session(setup);
+        session.SetBridge(calc.bridge.get());
+        PrepareProgramRun(*calc.log, [] { WarnWindows7Problem(); });
+        if (!setup.StandAlone)
+            ConvertHandedOver(setup, session);
+    } catch (const std::exception& e) {
+        // A failure on the way is the run's failure, as in the program's start-up.
+        setup.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
+        ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+    }
+    setup.ReleaseKundeLock();
+    if (calc.log && calc.log->IsEnabled())
+        calc.log->SaveAndClose();
+    SetCalcBridge(nullptr);
+}
 
 std::string executableFolder() {
     std::error_code ec;
@@ -149,8 +186,6 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     InstallDanishQtTexts(app);
     InstallProgramHelp();
     InstallPrinting();
-    // The entry-value view of the gains result stores through the yearly-information panel.
-    RegistrerIndgangsvaerdiPanel();
     // A customer file with a missing share split asks what to do; the converter never asks.
     if (!options.converter)
         InstallerAktieSplitSpoergsmaal();
@@ -227,31 +262,36 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         // The customer list outlives the window that owns its dialogs.
         TKundeValgListe kundeListe(*setup);
         setup->SetKundeListe(&kundeListe);
-        auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
-        kundeListe.SetOwner(window.get());
-        if (options.converter) {
-            if (quiet)
-                window->resize(300, 40);
-            // The converter ends without an event loop: posted messages never run.
-            window->CloseWithoutAsking = true;
-            window->close();
-            window.reset();
-            if (quiet) {
-                if (setup->ConversionFailure())
-                    exitCode =
-                        fail(setup->ConversionFailure()->exitCode, OneLine(setup->ConversionFailure()->line));
-                else if (!setup->StartetViaSkat)
-                    exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() +
-                                                     "/" + setup->GetStartKundeFil());
-                else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
-                    exitCode =
-                        fail(kExitFailed, "Kundefilen " + setup->GetStartKundeSti() + "/" +
-                                              setup->GetStartKundeFil() + " kunne ikke konverteres til XML.");
-            }
+        if (quiet) {
+            // The quiet converter makes no window: the customer session converts.
+            runQuietConversion(*setup);
+            if (options.converted)
+                options.converted();
         } else {
-            window->show();
-            exitCode = app.exec();
-            window.reset();
+            auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+            kundeListe.SetOwner(window.get());
+            if (options.converter) {
+                // The converter ends without an event loop: posted messages never run.
+                window->CloseWithoutAsking = true;
+                window->close();
+                window.reset();
+            } else {
+                window->show();
+                exitCode = app.exec();
+                window.reset();
+            }
+        }
+        if (quiet) {
+            if (setup->ConversionFailure())
+                exitCode =
+                    fail(setup->ConversionFailure()->exitCode, OneLine(setup->ConversionFailure()->line));
+            else if (!setup->StartetViaSkat)
+                exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() + "/" +
+                                                 setup->GetStartKundeFil());
+            else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
+                exitCode =
+                    fail(kExitFailed, "Kundefilen " + setup->GetStartKundeSti() + "/" +
+                                          setup->GetStartKundeFil() + " kunne ikke konverteres til XML.");
         }
         setup->SetKundeListe(nullptr);
         SetAnSetupObj(nullptr);

@@ -2,11 +2,8 @@
 // customer: print, recalculation, fold and unfold all, share and bond gains,
 // the gain simulation, the entry values and the valuation choice.
 
-#include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
-#include "kursvang/model/calc_routines.h"
-#include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/tree_main.h"
 
 #include <QApplication>
@@ -47,61 +44,28 @@ private:
     TfMessage* window_;
 };
 
-// Runs a calculation; a failure of the system's own kinds is shown with the common calculation-error
-// message. True when it ran through.
-bool calculate(const std::function<void()>& f) {
-    try {
-        f();
-        return true;
-    } catch (const Exception& e) {
-        ShowBeregningFejl(e);
-        return false;
-    }
-}
-
 } // namespace
 
 void TfTreeMain::bindCalcBridge() {
-    if (callDll_ && kunde_)
-        callDll_->SetKunde(kunde_.get());
+    session_.BindBridge();
 }
 
 bool TfTreeMain::commitCurrentPanel() {
     return !CurrentPanel || CurrentPanel->CommitPanel(false, false);
 }
 
-bool TfTreeMain::validateKunde(const std::vector<std::int32_t>& levels) {
-    for (std::int32_t level : levels) {
-        std::string message;
-        std::int32_t errorField = -1;
-        if (!kunde_->Validate(nullptr, level, 1, 0, message, errorField)) {
-            ShowMessage(message, MsgDlgType::Error, mbOK);
-            return false;
-        }
-    }
-    return true;
-}
-
-void TfTreeMain::showKundeWarnings() {
-    std::vector<std::string> warnings;
-    for (std::int32_t level : {0, 1, 2})
-        kunde_->GetWarnings(nullptr, level, 1, 0, warnings);
-    for (const std::string& w : warnings)
-        ShowMessage(w, MsgDlgType::Warning, mbOK);
-}
-
 void TfTreeMain::PrintKunde() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     if (commitCurrentPanel()) {
         Hourglass hourglass;
-        if (validateKunde({1})) {
-            showKundeWarnings();
+        if (session_.Validate({1})) {
+            session_.ShowWarnings();
             BusyWindow->ShowBusy(QStringLiteral("Beregner..."));
             QCoreApplication::processEvents();
             DialogCall call;
             call.Dialog = dlg::Print;
-            call.Kunde = kunde_.get();
+            call.Kunde = session_.Kunde();
             call.Person = SyncPersonButtons();
             BusyWindow->HideBusy();
             Dialogs().Run(this, call);
@@ -113,7 +77,7 @@ void TfTreeMain::PrintKunde() {
 
 void TfTreeMain::Recalculate() {
     QTreeWidgetItem* node = GetSelectedNode();
-    if (!kunde_ || (node != NodeAktieAarlig && node != NodeOblAarlig))
+    if (!session_.Kunde() || (node != NodeAktieAarlig && node != NodeOblAarlig))
         return;
     if (CurrentPanel == AarligOpl && !AarligOpl->CommitPanel(false, true))
         return;
@@ -121,45 +85,45 @@ void TfTreeMain::Recalculate() {
         Hourglass hourglass;
         Busy busy(BusyWindow);
         if (node == NodeAktieAarlig)
-            kunde_->BeregnAarligOplAktier();
+            session_.Kunde()->BeregnAarligOplAktier();
         else
-            kunde_->BeregnAarligOplObligationer();
+            session_.Kunde()->BeregnAarligOplObligationer();
         RefreshNodePanel(node);
     }
     treeRefresh();
 }
 
 void TfTreeMain::FoldAll(bool unfold) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     QTreeWidgetItem* node = GetSelectedNode();
     {
         Hourglass hourglass;
         Busy busy(BusyWindow);
         if (node == NodeAktie || node == NodeAktieKS)
-            kunde_->SetPapirPersonFlag(1, 0, unfold);
+            session_.Kunde()->SetPapirPersonFlag(1, 0, unfold);
         else if (node == NodeObligation || node == NodeOblKS)
-            kunde_->SetPapirPersonFlag(2, 0, unfold);
+            session_.Kunde()->SetPapirPersonFlag(2, 0, unfold);
         else if (node == NodeAktieAarlig)
-            kunde_->SetPapirPersonFlag(1, 1, unfold);
+            session_.Kunde()->SetPapirPersonFlag(1, 1, unfold);
         else if (node == NodeOblAarlig)
-            kunde_->SetPapirPersonFlag(2, 1, unfold);
+            session_.Kunde()->SetPapirPersonFlag(2, 1, unfold);
         RefreshNodePanel(node);
     }
     treeRefresh();
 }
 
 void TfTreeMain::AvanceAktier() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
-    kunde_->AvanceFraDato = 0;
-    kunde_->AvanceTilDato = 0;
+    session_.Kunde()->AvanceFraDato = 0;
+    session_.Kunde()->AvanceTilDato = 0;
     if (!commitCurrentPanel())
         return;
-    if (!validateKunde({0, 1, 2}))
+    if (!session_.Validate({0, 1, 2}))
         return;
-    showKundeWarnings();
-    if (!kunde_->HasAktieSalg()) {
+    session_.ShowWarnings();
+    if (!session_.Kunde()->HasAktieSalg()) {
         ShowMessage(
             "Der findes ingen aktier med salg for den valgte person. Derfor kan avanceberegningen ikke "
             "udføres.",
@@ -167,24 +131,13 @@ void TfTreeMain::AvanceAktier() {
         treeRefresh();
         return;
     }
-    MainCalcSeam& calc = services_.commands.Calc;
     auto granseKontrol = [&] {
         Hourglass hourglass;
-        if (calc.GranseKontrol)
-            return calc.GranseKontrol(*kunde_);
-        bindCalcBridge();
-        return RunGranseKontrol();
+        return session_.GranseKontrol();
     };
     auto beregn = [&] {
         Hourglass hourglass;
-        return calculate([&] {
-            if (calc.AvanceAktie) {
-                calc.AvanceAktie(*kunde_);
-            } else {
-                bindCalcBridge();
-                callDll_->BeregnAvanceAktie(false);
-            }
-        });
+        return session_.BeregnAvanceAktier();
     };
     bool beregnet = false;
     if (granseKontrol() != 1) {
@@ -201,8 +154,8 @@ void TfTreeMain::AvanceAktier() {
     if (beregnet) {
         DialogCall call;
         call.Dialog = dlg::Result;
-        call.Kunde = kunde_.get();
-        call.Object = &kunde_->Aktier();
+        call.Kunde = session_.Kunde();
+        call.Object = &session_.Kunde()->Aktier();
         call.Mode = 0;
         call.Setup = 0;
         call.Year = kAar;
@@ -213,16 +166,16 @@ void TfTreeMain::AvanceAktier() {
 }
 
 void TfTreeMain::AvanceObligationer() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
-    kunde_->AvanceFraDato = 0;
-    kunde_->AvanceTilDato = 0;
+    session_.Kunde()->AvanceFraDato = 0;
+    session_.Kunde()->AvanceTilDato = 0;
     if (!commitCurrentPanel())
         return;
-    if (!validateKunde({0, 1, 2}))
+    if (!session_.Validate({0, 1, 2}))
         return;
-    showKundeWarnings();
-    if (!kunde_->HasObligationSalg()) {
+    session_.ShowWarnings();
+    if (!session_.Kunde()->HasObligationSalg()) {
         ShowMessage(
             "Der findes ingen obligationer med salg for den valgte person. Derfor kan avanceberegningen "
             "ikke udføres.",
@@ -230,34 +183,16 @@ void TfTreeMain::AvanceObligationer() {
         treeRefresh();
         return;
     }
-    bool valid = true;
-    for (std::int32_t level : {1, 2}) {
-        std::string message;
-        std::int32_t errorField = -1;
-        if (!kunde_->Obligationer().Validate(nullptr, level, 0, 0, message, errorField)) {
-            ShowMessage(message, MsgDlgType::Error, mbOK);
-            valid = false;
-            break;
-        }
-    }
-    if (valid) {
+    if (session_.ValidateObligationer({1, 2})) {
         {
             Hourglass hourglass;
-            MainCalcSeam& calc = services_.commands.Calc;
             // A failed calculation is reported and the overview shows what there is.
-            calculate([&] {
-                if (calc.AvanceObligation) {
-                    calc.AvanceObligation(*kunde_);
-                } else {
-                    bindCalcBridge();
-                    callDll_->BeregnAvanceObligation(true, false);
-                }
-            });
+            session_.BeregnAvanceObligationer();
         }
         DialogCall call;
         call.Dialog = dlg::Result;
-        call.Kunde = kunde_.get();
-        call.Object = &kunde_->Obligationer();
+        call.Kunde = session_.Kunde();
+        call.Object = &session_.Kunde()->Obligationer();
         call.Mode = 0;
         call.Setup = 1;
         call.Year = kAar;
@@ -268,17 +203,13 @@ void TfTreeMain::AvanceObligationer() {
 }
 
 void TfTreeMain::AvanceSimulering() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     if (!commitCurrentPanel())
         return;
-    MainCalcSeam& calc = services_.commands.Calc;
     auto granseKontrol = [&] {
         Hourglass hourglass;
-        if (calc.GranseKontrol)
-            return calc.GranseKontrol(*kunde_);
-        bindCalcBridge();
-        return RunGranseKontrol();
+        return session_.GranseKontrol();
     };
     if (granseKontrol() == 1) {
         std::int32_t modalResult = mrNone;
@@ -288,10 +219,10 @@ void TfTreeMain::AvanceSimulering() {
     }
     DialogCall simCall;
     simCall.Dialog = dlg::Simulation;
-    simCall.Kunde = kunde_.get();
-    simCall.Object = &kunde_->Aktier();
+    simCall.Kunde = session_.Kunde();
+    simCall.Object = &session_.Kunde()->Aktier();
     simCall.Mode = 0;
-    simCall.Person = kunde_->PersonValgt;
+    simCall.Person = session_.Kunde()->PersonValgt;
     simCall.Caption = "Simulation efter avance";
     std::unique_ptr<SeamDialog> simulation = Dialogs().Create(this, simCall);
     while (simulation) {
@@ -302,20 +233,13 @@ void TfTreeMain::AvanceSimulering() {
             break;
         {
             Hourglass hourglass;
-            const std::int32_t index = TKunde::IndexOfFondskode(kunde_->Aktier(), chosen.Isin);
-            calculate([&] {
-                if (calc.SimAvance) {
-                    calc.SimAvance(*kunde_, index);
-                } else {
-                    bindCalcBridge();
-                    callDll_->BeregnSimAvance(index);
-                }
-            });
+            const std::int32_t index = TKunde::IndexOfFondskode(session_.Kunde()->Aktier(), chosen.Isin);
+            session_.BeregnSimAvance(index);
         }
         DialogCall call;
         call.Dialog = dlg::Result;
-        call.Kunde = kunde_.get();
-        call.Object = &kunde_->SimAvance();
+        call.Kunde = session_.Kunde();
+        call.Object = &session_.Kunde()->SimAvance();
         call.Mode = 1;
         call.Setup = 2;
         call.Year = kAar;
@@ -329,28 +253,22 @@ void TfTreeMain::AvanceSimulering() {
 }
 
 bool TfTreeMain::EkstraKurser() {
-    if (!kunde_ || !commitCurrentPanel())
+    if (!session_.Kunde() || !commitCurrentPanel())
         return false;
-    if (kunde_->CountAktierForPerson(kunde_->PersonValgtNavn()) <= 1) {
+    if (session_.Kunde()->CountAktierForPerson(session_.Kunde()->PersonValgtNavn()) <= 1) {
         ShowMessage(
             "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før 31/12 "
             "2005) er 0 eller 1 (for lavt).",
             MsgDlgType::Error, mbOK);
         return true;
     }
-    MainCalcSeam& calc = services_.commands.Calc;
     {
         Hourglass hourglass;
-        if (calc.GranseKontrol) {
-            calc.GranseKontrol(*kunde_);
-        } else {
-            bindCalcBridge();
-            RunGranseKontrol();
-        }
+        session_.GranseKontrol();
     }
     // A married couple shares one set of limits.
-    const std::int32_t index = kunde_->CivilTilstand == 0 ? 0 : kunde_->PersonValgt;
-    const TAktieGranserPerson& granser = kunde_->AktieGranserPerson();
+    const std::int32_t index = session_.Kunde()->CivilTilstand == 0 ? 0 : session_.Kunde()->PersonValgt;
+    const TAktieGranserPerson& granser = session_.Kunde()->AktieGranserPerson();
     if (granser.CountAktieGraenseAll() > index && granser.GetAktieGraenseAll(index).CountAktieGranser() > 0) {
         std::int32_t modalResult = mrNone;
         ShowIndgangsvaerdier("Aktier - indgangsværdier (kurser)", 2, modalResult, true);
@@ -365,22 +283,23 @@ bool TfTreeMain::EkstraKurser() {
 
 bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t mode,
                                       std::int32_t& modalResult, bool showMessage) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return false;
     std::string message;
     // Mode 0 (the share gains, whose limits are exceeded) shows the table
     // also where entry values are not relevant; modes 1 and 2 ask strictly.
-    if (!kunde_->CheckIndgangsvaerdier(message, mode != 0)) {
+    if (!session_.Kunde()->CheckIndgangsvaerdier(message, mode != 0)) {
         if (showMessage && !message.empty())
             ShowMessage(message, MsgDlgType::Error, mbOK);
         return false;
     }
     // Cohabitants keep a set of limits each; a married couple shares the first.
-    const std::int32_t index = (kunde_->CivilTilstand == 2 && kunde_->PersonValgt == 1) ? 1 : 0;
+    const std::int32_t index =
+        (session_.Kunde()->CivilTilstand == 2 && session_.Kunde()->PersonValgt == 1) ? 1 : 0;
     DialogCall call;
     call.Dialog = dlg::Result;
-    call.Kunde = kunde_.get();
-    call.Object = &kunde_->AktieGranserPerson().GetAktieGraenseAll(index);
+    call.Kunde = session_.Kunde();
+    call.Object = &session_.Kunde()->AktieGranserPerson().GetAktieGraenseAll(index);
     call.Mode = 1;
     call.Setup = 3;
     call.Year = kAar;
@@ -391,12 +310,12 @@ bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t m
 }
 
 void TfTreeMain::EditVurderingsprincip() {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     DialogCall call;
     call.Dialog = dlg::Vurderingsprincip;
-    call.Kunde = kunde_.get();
-    call.Object = kunde_.get();
+    call.Kunde = session_.Kunde();
+    call.Object = session_.Kunde();
     call.Mode = 1;
     call.Caption = "Værdiansættelse, værdipapirer";
     Dialogs().Run(this, call);

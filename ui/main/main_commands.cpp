@@ -35,11 +35,11 @@
 #include "kursvang/ui/diagnostics/diag_views.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ind_vrdi.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/dialogs/result_registration.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/tool_bar_icons.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -173,7 +173,7 @@ void TfTreeMain::registerProgramDialogs() {
         });
     if (!dialogs.Has(dlg::DataFolders))
         dialogs.RegisterSimple(dlg::DataFolders, [this, done](QWidget* owner, const DialogCall&) {
-            return done(kursvang::EditDataPlaceringer(owner, setup_));
+            return done(kursvang::EditDataPlaceringer(owner, setup_.Paths(), setup_.Aar, setup_.StandAlone));
         });
     if (!dialogs.Has(dlg::SkatBem))
         dialogs.RegisterSimple(dlg::SkatBem, [done](QWidget* owner, const DialogCall&) {
@@ -258,7 +258,7 @@ void TfTreeMain::registerProgramDialogs() {
     // "Overfør data fra tidligere år": the earlier file from the year folders, or chosen by the user.
     if (!dialogs.Has(dlg::Overfoer))
         dialogs.RegisterSimple(dlg::Overfoer, [this, done](QWidget* owner, const DialogCall&) {
-            if (!kunde_ || !commitCurrentPanel())
+            if (!session_.Kunde() || !commitCurrentPanel())
                 return done(false);
             return done(OverfoerFraTidligereAar(*this, setup_, [owner](const std::string& openFile) {
                 return ChooseOverfoerFil(owner, openFile);
@@ -301,7 +301,10 @@ void TfTreeMain::registerProgramDialogs() {
         RegisterResultDialogs(dialogs, [this] { EkstraKurser(); });
     // The report choice with every report of the program.
     if (!dialogs.Has(dlg::Print))
-        RegisterPrintValgDialog(dialogs);
+        RegisterPrintValgDialog(dialogs, [] {
+            const TAnSetupObj* setup = AnSetupObj();
+            return setup ? setup->GetKundeFilNavn() : std::string();
+        });
     SetIndgangsvaerdierRunner(
         [this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
     // The standard print codes print the persons of the customer this window has open.
@@ -322,7 +325,7 @@ void TfTreeMain::buildCommands() {
         return [this, dialog] {
             DialogCall call;
             call.Dialog = dialog;
-            call.Kunde = kunde_.get();
+            call.Kunde = session_.Kunde();
             Dialogs().Run(this, call);
         };
     };
@@ -365,14 +368,14 @@ void TfTreeMain::buildCommands() {
     aCalc->setToolTip(QStringLiteral("Genberegn"));
     addAction(nullptr, QStringLiteral("ActionExcel"), QStringLiteral("&Excel eksport"), {}, [this] {
         QTreeWidgetItem* node = GetSelectedNode();
-        if (!kunde_ || !node || node == NodeKunde)
+        if (!session_.Kunde() || !node || node == NodeKunde)
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         DialogCall call;
         call.Dialog = dlg::ExcelExport;
-        call.Kunde = kunde_.get();
+        call.Kunde = session_.Kunde();
         const bool aktier = node == NodeAktie || node == NodeAktieKS || node == NodeAktieAarlig;
-        call.Object = aktier ? &kunde_->Aktier() : &kunde_->Obligationer();
+        call.Object = aktier ? &session_.Kunde()->Aktier() : &session_.Kunde()->Obligationer();
         call.Mode = (node == NodeAktieAarlig || node == NodeOblAarlig) ? 1 : 0;
         try {
             Dialogs().Run(this, call);
@@ -550,12 +553,12 @@ void TfTreeMain::buildCommands() {
         dlg.exec();
     });
     addAction(system, QStringLiteral("mmiUnderGrp"), QStringLiteral("&Undergrupper"), {}, [this] {
-        if (!kunde_)
+        if (!session_.Kunde())
             return;
         DialogCall call;
         call.Dialog = dlg::Undergrupper;
-        call.Kunde = kunde_.get();
-        call.Object = &kunde_->Undergrupper();
+        call.Kunde = session_.Kunde();
+        call.Object = &session_.Kunde()->Undergrupper();
         call.Caption = "Redigering af undergrupper";
         Dialogs().Run(this, call);
     });
@@ -733,14 +736,14 @@ MenuNode TfTreeMain::menuNodeOf(QTreeWidgetItem* node) const {
 
 MenuFacts TfTreeMain::CurrentMenuFacts() const {
     MenuFacts f;
-    f.KundeOpen = kunde_ != nullptr;
-    if (kunde_) {
-        f.CivilTilstand = kunde_->CivilTilstand;
-        const TPersonNavn person = kunde_->PersonValgtNavn();
-        f.HasAktier = kunde_->CountAktier(true) > 0;
-        f.HasObligationer = kunde_->CountObligationer(2, true) > 0;
-        f.PersonHasAktier = kunde_->CountAktierForPerson(person) > 0;
-        f.PersonHasObligationer = kunde_->CountObligationerForPerson(person) > 0;
+    f.KundeOpen = session_.Kunde() != nullptr;
+    if (session_.Kunde()) {
+        f.CivilTilstand = session_.Kunde()->CivilTilstand;
+        const TPersonNavn person = session_.Kunde()->PersonValgtNavn();
+        f.HasAktier = session_.Kunde()->CountAktier(true) > 0;
+        f.HasObligationer = session_.Kunde()->CountObligationer(2, true) > 0;
+        f.PersonHasAktier = session_.Kunde()->CountAktierForPerson(person) > 0;
+        f.PersonHasObligationer = session_.Kunde()->CountObligationerForPerson(person) > 0;
     }
     f.HasKundeFilNavn = !setup_.GetKundeFilNavn().empty();
     f.Node = menuNodeOf(menuNode_);
@@ -782,10 +785,10 @@ void TfTreeMain::applyMenuStates(const MenuFacts& facts) {
 void TfTreeMain::personSwitch(std::uint8_t person) {
     if (CurrentPanel && CurrentPanel != KundePanel)
         CurrentPanel->CommitPanel(false, false);
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     Action(person == 0 ? QStringLiteral("ActionPerson1") : QStringLiteral("ActionPerson2"))->setChecked(true);
-    kunde_->SetPersonValgt(person);
+    session_.Kunde()->SetPersonValgt(person);
     RefreshNodePanel(GetSelectedNode());
     UpdateNodeCaptions();
     // The edit commands count the securities of the person now selected.
@@ -797,7 +800,7 @@ void TfTreeMain::SelectPerson(bool person2) {
 }
 
 std::uint8_t TfTreeMain::SyncPersonButtons() {
-    const std::uint8_t person = kunde_ ? kunde_->PersonValgt : 0;
+    const std::uint8_t person = session_.Kunde() ? session_.Kunde()->PersonValgt : 0;
     QAction* a = Action(person == 1 ? QStringLiteral("ActionPerson2") : QStringLiteral("ActionPerson1"));
     if (a && !a->isChecked())
         a->setChecked(true);
@@ -880,11 +883,11 @@ void TfTreeMain::runTestItem(const QString& name) {
         Dialogs().Run(this, call);
     };
     auto diagnostics = [this](int mode) {
-        if (!kunde_)
+        if (!session_.Kunde())
             return;
         DialogCall call;
         call.Dialog = dlg::Diagnostics;
-        call.Kunde = kunde_.get();
+        call.Kunde = session_.Kunde();
         call.Mode = mode;
         Dialogs().Run(this, call);
     };
@@ -900,7 +903,7 @@ void TfTreeMain::runTestItem(const QString& name) {
     } else if (name == QLatin1String("mmiTestAlle")) {
         DialogCall call;
         call.Dialog = dlg::DllTest;
-        call.Kunde = kunde_.get();
+        call.Kunde = session_.Kunde();
         Dialogs().Run(this, call);
     } else if (name == QLatin1String("mmiSeAktieGraenser")) {
         diagnostics(2);
@@ -909,13 +912,13 @@ void TfTreeMain::runTestItem(const QString& name) {
     } else if (name == QLatin1String("mmiKunde2Xml")) {
         setup_.Kunde2Xml();
     } else if (name == QLatin1String("mmiAarsrulning")) {
-        if (!kunde_)
+        if (!session_.Kunde())
             return;
-        kunde_->Aarsrulning();
-        if (kunde_->CountAktier(true) > 0)
-            kunde_->BeregnAarligOplAktier();
-        if (kunde_->CountObligationer(2, true) > 0)
-            kunde_->BeregnAarligOplObligationer();
+        session_.Kunde()->Aarsrulning();
+        if (session_.Kunde()->CountAktier(true) > 0)
+            session_.Kunde()->BeregnAarligOplAktier();
+        if (session_.Kunde()->CountObligationer(2, true) > 0)
+            session_.Kunde()->BeregnAarligOplObligationer();
     } else if (name == QLatin1String("mmiRecordsize")) {
         memo(2, "", "");
     } else if (name == QLatin1String("mmiFilversioner")) {
@@ -935,11 +938,11 @@ void TfTreeMain::runTestItem(const QString& name) {
         Dialogs().Run(this, call);
         xmlLog_->OpenDocument();
     } else if (name == QLatin1String("mmiKunde2SammenligningsXml")) {
-        if (!kunde_)
+        if (!session_.Kunde())
             return;
         bindCalcBridge();
         try {
-            for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
+            for (std::int32_t i = 0; i < session_.Kunde()->CountAktier(true); ++i)
                 callDll_->BeregnSimAvance(i);
         } catch (const std::exception&) {
             // A share the simulation cannot take ends this step; the log is written all the same.
@@ -965,11 +968,11 @@ void TfTreeMain::runTestItem(const QString& name) {
         bool warned = false, ok = true;
         WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", "XmlLogDir", true, "", "", "",
                         FilePathOnly(file), warned, ok);
-        kunde_->AvanceFraDato = EncodeDate(2016, 1, 1);
-        kunde_->AvanceTilDato = EncodeDate(2016, 1, 1);
+        session_.Kunde()->AvanceFraDato = EncodeDate(2016, 1, 1);
+        session_.Kunde()->AvanceTilDato = EncodeDate(2016, 1, 1);
         DialogCall call;
         call.Dialog = dlg::DllTest;
-        call.Kunde = kunde_.get();
+        call.Kunde = session_.Kunde();
         call.Mode = 1;
         call.Text = file;
         Dialogs().Run(this, call);
@@ -978,7 +981,7 @@ void TfTreeMain::runTestItem(const QString& name) {
     } else if (name == QLatin1String("mmiDllFreeGlobals")) {
         library_->FreeGlobals(3);
     } else if (name == QLatin1String("mmiTest")) {
-        if (!kunde_)
+        if (!session_.Kunde())
             return;
         bindCalcBridge();
         callDll_->TestOverfoerAktier();
@@ -991,15 +994,15 @@ void TfTreeMain::SletAktierPaanaerEn() {
     call.Caption = "Abc";
     call.Text = "Hvilken ISIN-kode vil du beholde? Alle andre slettes?";
     const DialogAnswer answer = Dialogs().Run(this, call);
-    if (answer.ModalResult != mrOk || !kunde_)
+    if (answer.ModalResult != mrOk || !session_.Kunde())
         return;
     // A code that names none of the customer's shares would delete them all.
-    if (!kunde_->AktieExists(answer.Text)) {
+    if (!session_.Kunde()->AktieExists(answer.Text)) {
         ShowMessage("Kunden har ingen aktie med ISIN-koden \"" + answer.Text + "\". Ingen aktier er slettet.",
                     MsgDlgType::Error, mbOK);
         return;
     }
-    kunde_->DeleteAktierExceptTyped(answer.Text);
+    session_.Kunde()->DeleteAktierExceptTyped(answer.Text);
     UpdateNodeCaptions();
     treeRefresh();
 }

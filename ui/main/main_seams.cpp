@@ -9,12 +9,12 @@
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/users.h"
 #include "kursvang/ui/panels/aarlig_opl_dock.h"
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
 #include "kursvang/ui/panels/tab_ob_ks.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "kursvang/ui/start/overfoer_dialogs.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "kursvang/ui/main/menu_state.h"
 
-#include "kursvang/ui/main/main_command_seams.h"
+#include "kursvang/ui/commands/main_command_seams.h"
 
 namespace kursvang {
 

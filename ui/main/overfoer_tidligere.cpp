@@ -7,9 +7,9 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/services/system/about_info.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
-#include "path_parts.h"
+#include "kursvang/ui/session/path_parts.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <QApplication>
 

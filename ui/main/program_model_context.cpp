@@ -5,7 +5,7 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 namespace kursvang {
 

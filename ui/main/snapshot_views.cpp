@@ -4,9 +4,9 @@
 
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/main/users.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "kursvang/ui/start/last_used.h"
 
 #include <QAction>

@@ -1,12 +1,10 @@
-# The main block, set-up object, main window and its small dialogs.
+# The main block, the main window and its small dialogs.
 # The splash picture is a compiled-in resource.
 set(CMAKE_AUTORCC ON)
 list(APPEND ui_sources
-    main/setup_obj.cpp
     main/tree_anc.cpp
     main/tree_main.cpp
     main/kunde_handling.cpp
-    main/path_parts.h
     main/main_commands.cpp
     main/main_calc_commands.cpp
     main/main_dialogs.cpp
@@ -21,28 +19,24 @@ list(APPEND ui_sources
     main/kunde_liste_valg.cpp
     main/tool_bar_icons.cpp
     main/resources/main.qrc
-    include/kursvang/ui/main/setup_obj.h
-    include/kursvang/ui/main/tree_anc.h
-    include/kursvang/ui/main/tree_main.h
-    include/kursvang/ui/main/main_seams.h
-    include/kursvang/ui/main/main_command_seams.h
-    include/kursvang/ui/main/menu_state.h
-    include/kursvang/ui/main/users.h
-    include/kursvang/ui/main/kunde_nr_dialogs.h
-    include/kursvang/ui/main/splash.h
-    include/kursvang/ui/main/main_block.h
-    include/kursvang/ui/main/snapshot_views.h
-    include/kursvang/ui/main/engine_printers.h
-    include/kursvang/ui/main/kunde_liste_valg.h
-    include/kursvang/ui/main/tool_bar_icons.h)
-# The converter's exit codes and its one line on standard error.
-list(APPEND ui_sources main/konverter_run.cpp include/kursvang/ui/main/konverter_run.h)
+    main/include/kursvang/ui/main/tree_anc.h
+    main/include/kursvang/ui/main/tree_main.h
+    main/include/kursvang/ui/main/main_seams.h
+    main/include/kursvang/ui/main/menu_state.h
+    main/include/kursvang/ui/main/users.h
+    main/include/kursvang/ui/main/kunde_nr_dialogs.h
+    main/include/kursvang/ui/main/splash.h
+    main/include/kursvang/ui/main/main_block.h
+    main/include/kursvang/ui/main/snapshot_views.h
+    main/include/kursvang/ui/main/engine_printers.h
+    main/include/kursvang/ui/main/kunde_liste_valg.h
+    main/include/kursvang/ui/main/tool_bar_icons.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp
     main/overfoer_tidligere.cpp
-    include/kursvang/ui/main/program_model_context.h
-    include/kursvang/ui/main/overfoer_tidligere.h)
+    main/include/kursvang/ui/main/program_model_context.h
+    main/include/kursvang/ui/main/overfoer_tidligere.h)
 # The main window owns the crash-report browser, the price update and the
 # update check, and prints through the print engine.
 list(APPEND ui_libs services print print_ui reports_ui)

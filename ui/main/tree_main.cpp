@@ -30,6 +30,7 @@
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_papir_ks.h"
 #include "kursvang/ui/report_choice/print_valg.h"
+#include "kursvang/ui/session/program_run.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -47,32 +48,13 @@ namespace kursvang {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-void writeProgramStr(const std::string& section, const std::string& name, const std::string& value) {
-    bool warned = false, ok = true;
-    try {
-        WriteStrSetting(true, 0, ApplicationTitle(), 1, section, name, true, "", "", "", value, warned, ok);
-    } catch (const std::exception&) {
-    }
-}
-
-void writeProgramBool(const std::string& section, const std::string& name, bool value) {
-    bool warned = false, ok = true;
-    try {
-        WriteBoolSetting(true, 0, ApplicationTitle(), 1, section, name, true, "", "", "", value, warned, ok);
-    } catch (const std::exception&) {
-    }
-}
-
-} // namespace
-
 TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget* parent)
     : TfMyTreeAnc(parent)
     , setup_(setup)
     , services_(std::move(services)) {
     setObjectName(QStringLiteral("fTreeMain"));
     services_.FillDefaults();
+    session_.SetCalculations(services_.commands.Calc);
     setup_.SetHost(this);
     SetMainWindow(this);
     // The model's year roll-over saves the open customer through the window.
@@ -114,7 +96,7 @@ TfTreeMain::~TfTreeMain() {
         faqFetch_.join();
     // A running price update ends before the window and the prices it reloads go.
     priceUpdate_.reset();
-    if (setup_.CurrentKunde() == kunde_.get())
+    if (setup_.CurrentKunde() == session_.Kunde())
         setup_.SetCurrentKunde(nullptr);
     if (callDll_ && CurrentCalcBridge() == callDll_.get())
         SetCalcBridge(nullptr);
@@ -168,52 +150,14 @@ void TfTreeMain::formCreate() {
     BusyWindow = new TfMessage(this);
 
     setup_.KundeAaben = false;
-    xmlLog_ = std::make_unique<TXMLLog>();
-    xmlLog_->setProgramFolder(ProgramFolder());
-    if (setup_.Options().xmlLog) {
-        xmlLog_->Master = true;
-        xmlLog_->setAllSwitches(true);
-    }
-    if (setup_.Options().textLog) {
-        xmlLog_->TextLog = true;
-        ShowMessage("OBS. programmet kan være meget langsomt idet der opdateres logfil (/txtlog).",
-                    MsgDlgType::Information, mbOK);
-    }
-    library_ = std::make_unique<KalkyleLibrary>();
-    callDll_ = std::make_unique<TCallDll>(*library_, *xmlLog_);
+    CalcBridgeParts calc = MakeCalcBridge(setup_.Options());
+    xmlLog_ = std::move(calc.log);
+    library_ = std::move(calc.library);
+    callDll_ = std::move(calc.bridge);
     SetCalcBridge(callDll_.get());
+    session_.SetBridge(callDll_.get());
     CloseWithoutAsking = false;
-
-    std::string folder = ProgramFolder();
-    if (!folder.empty() && folder.back() == '/')
-        folder.pop_back();
-    writeProgramStr("ProgramInfo", "InstalledIn", folder);
-    std::string version = GetVersionText();
-    GetVersionWithDll(version);
-    writeProgramStr("ProgramInfo", "Version", version);
-    if (xmlLog_->IsEnabled())
-        xmlLog_->OpenDocument();
-
-    InstallHelpFiles();
-    const std::string root = UserDataRoot();
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    if (!fs::is_directory(root, ec))
-        throw Exception("Kan ikke oprette bibliotek: " + root);
-    if (IsTestMode())
-        WarnWindows7Problem();
-    {
-        bool warned = false, ok = true;
-        try {
-            WriteStrSetting(true, 0, "", 0, "DataPlaceringer", "LogFilSti", true, "", "", "", root, warned,
-                            ok);
-        } catch (const std::exception&) {
-        }
-    }
-    // A crash file that cannot be checked must not stop the start: it is noted and passed over.
-    if (const std::string problem = crash::EmptyOversizedCrashFile(); !problem.empty())
-        CurrentUserInterface().Log(problem);
-    writeProgramBool("DefaultSetting", "LangKundeID", true);
+    PrepareProgramRun(*xmlLog_, [] { WarnWindows7Problem(); });
     startChoice();
 }
 
@@ -318,13 +262,45 @@ void TfTreeMain::buildTree() {
     };
 }
 
+void TfTreeMain::EnableCommand(const std::string& name, bool enable) {
+    if (QAction* a = Action(QString::fromStdString(name)))
+        a->setEnabled(enable);
+}
+
+void TfTreeMain::RunCommand(const std::string& name) {
+    if (QAction* a = Action(QString::fromStdString(name)))
+        a->trigger();
+}
+
+PanelNodeKind TfTreeMain::ShownNode() const {
+    switch (menuNodeOf(menuNode_)) {
+    case MenuNode::AktieAarlig:
+        return PanelNodeKind::AktieAarlig;
+    case MenuNode::OblAarlig:
+        return PanelNodeKind::OblAarlig;
+    default:
+        return PanelNodeKind::Andet;
+    }
+}
+
+// The program's set-up object, as the panels have always read it.
+std::string TfTreeMain::SystemFolder() const {
+    const TAnSetupObj* setup = AnSetupObj();
+    return setup ? setup->GetSystemSti() : std::string();
+}
+
+bool TfTreeMain::StandAlone() const {
+    const TAnSetupObj* setup = AnSetupObj();
+    return !setup || setup->StandAlone;
+}
+
 void TfTreeMain::UpdateNodeCaptions() {
     if (!NodeAktie)
         return;
     if (ReadAppBool(0, "DefaultSetting", "VisPapirantal", true)) {
-        const TPersonNavn person = kunde_ ? kunde_->PersonValgtNavn() : pPerson1;
-        const int aktier = kunde_ ? kunde_->CountAktierForPerson(person) : 0;
-        const int obligationer = kunde_ ? kunde_->CountObligationerForPerson(person) : 0;
+        const TPersonNavn person = session_.Kunde() ? session_.Kunde()->PersonValgtNavn() : pPerson1;
+        const int aktier = session_.Kunde() ? session_.Kunde()->CountAktierForPerson(person) : 0;
+        const int obligationer = session_.Kunde() ? session_.Kunde()->CountObligationerForPerson(person) : 0;
         NodeAktie->setText(0, QStringLiteral("Aktie (%1)").arg(aktier));
         NodeObligation->setText(0, QStringLiteral("Obligation (%1)").arg(obligationer));
     } else {
@@ -361,10 +337,8 @@ void TfTreeMain::startChoice() {
     } else {
         const std::string file = setup_.GetStartKundeSti() + "/" + setup_.GetStartKundeFil();
         if (setup_.Quiet()) {
-            setup_.BeginConversion();
-            OpenKundeFil(file);
-            if (kunde_)
-                setup_.Kunde2Xml();
+            // The program converts as the quiet converter does, on the session alone.
+            ConvertHandedOver(setup_, session_);
             CloseWithoutAsking = true;
             CloseKunde();
         } else {
@@ -418,17 +392,17 @@ QTreeWidgetItem* TfTreeMain::GetCurrentNode() const {
 }
 
 void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
-    if (!kunde_)
+    if (!session_.Kunde())
         return;
     // While the tree switches panels, the panels' table positions are not
     // taken for the user's own.
-    TKunde* kunde = kunde_.get();
+    TKunde* kunde = session_.Kunde();
     kunde->TraeSkift = 1;
     struct SwitchDone {
         TfTreeMain* window;
         TKunde* kunde;
         ~SwitchDone() {
-            if (window->kunde_.get() == kunde)
+            if (window->session_.Kunde() == kunde)
                 kunde->TraeSkift = 0;
         }
     } switchDone{this, kunde};
@@ -582,10 +556,7 @@ void TfTreeMain::handleUpdateMessage(long wParam, long lParam) {
         break;
     case 4:
         SetKursOpdateringKoerer(false);
-        if (kunde_) {
-            kunde_->HentAutoKurser();
-            kunde_->HentAutoValutaKurser();
-        }
+        session_.ApplyFetchedPrices();
         TimerHideStatusbar->start();
         break;
     default:
@@ -647,12 +618,12 @@ bool TfTreeMain::formCloseQuery() {
     if (setup_.StartetViaSkat)
         answer = 6;
     bool canClose = true;
-    if (answer == 6 && kunde_) {
+    if (answer == 6 && session_.Kunde()) {
         std::int32_t errorField = -1;
         std::string message;
         bool valid = true;
         for (std::int32_t level : {0, 1, 2}) {
-            if (!kunde_->Validate(nullptr, level, 1, 0, message, errorField)) {
+            if (!session_.Kunde()->Validate(nullptr, level, 1, 0, message, errorField)) {
                 ShowMessage(message, MsgDlgType::Warning, mbOK);
                 valid = false;
                 break;
@@ -661,10 +632,10 @@ bool TfTreeMain::formCloseQuery() {
         if (!valid) {
             canClose = false;
         } else {
-            kunde_->AvanceFraDato = 0;
-            kunde_->AvanceTilDato = 0;
+            session_.Kunde()->AvanceFraDato = 0;
+            session_.Kunde()->AvanceTilDato = 0;
             if (callDll_) {
-                callDll_->SetKunde(kunde_.get());
+                callDll_->SetKunde(session_.Kunde());
                 try {
                     callDll_->BeregnAvanceAktie(false);
                 } catch (const std::exception& ex) {

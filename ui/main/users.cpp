@@ -12,7 +12,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

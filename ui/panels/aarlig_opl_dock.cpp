@@ -1,22 +1,22 @@
 #include "kursvang/ui/panels/aarlig_opl_dock.h"
 
 #include "kursvang/model/kunde.h"
-#include "kursvang/ui/main/tree_main.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/panels/panel_host.h"
+#include "kursvang/ui/views/tab_eao.h"
 
 namespace kursvang {
 
 TfTreePnl* MakeAarligOplPanel(QWidget* owner) {
     auto* panel = new TfTabEAO(owner);
-    auto* main = qobject_cast<TfTreeMain*>(owner);
-    if (!main)
+    PanelHost* host = dynamic_cast<PanelHost*>(owner);
+    if (!host)
         return panel;
-    panel->Forbered = [main](TfTabEAO& p) {
-        TKunde* kunde = main->WorkingKunde();
-        QTreeWidgetItem* node = main->PanelNode();
-        if (!kunde || !node || (node != main->NodeAktieAarlig && node != main->NodeOblAarlig))
+    panel->Forbered = [host](TfTabEAO& p) {
+        TKunde* kunde = host->WorkingKunde();
+        const PanelNodeKind node = host->ShownNode();
+        if (!kunde || node == PanelNodeKind::Andet)
             return false;
-        const bool aktier = node == main->NodeAktieAarlig;
+        const bool aktier = node == PanelNodeKind::AktieAarlig;
         p.Layout = aktier ? TfTabEAO::LayoutAktier : TfTabEAO::LayoutObligationer;
         p.Beskatning = kunde->Beskatning;
         p.BusinessObj = aktier ? &kunde->Aktier() : &kunde->Obligationer();

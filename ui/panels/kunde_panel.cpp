@@ -6,8 +6,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
-#include "kursvang/ui/main/setup_obj.h"
-#include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/panels/post_by_kom_link.h"
 
 #include <QCheckBox>
@@ -469,27 +468,15 @@ bool TfKunde::CommitPanel(bool silent, bool focusOnError) {
 
 TfTreePnl* MakeKundePanel(QWidget* owner) {
     auto* panel = new TfKunde(owner);
-    auto* main = qobject_cast<TfTreeMain*>(owner);
-    panel->SystemFolder = [] {
-        TAnSetupObj* setup = AnSetupObj();
-        return setup ? setup->GetSystemSti() : std::string();
-    };
-    panel->Model.Host.StandAlone = [] {
-        TAnSetupObj* setup = AnSetupObj();
-        return !setup || setup->StandAlone;
-    };
-    if (main) {
-        panel->CurrentKunde = [main] { return main->WorkingKunde(); };
-        panel->Model.Host.SelectPerson = [main](int person) { main->SelectPerson(person == 1); };
-        panel->Model.Host.EnablePerson2 = [main](bool on) {
-            if (QAction* a = main->Action(QStringLiteral("ActionPerson2")))
-                a->setEnabled(on);
-        };
-        panel->OnVurderingsprincip = [main] {
-            if (QAction* a = main->Action(QStringLiteral("mmiVurderingsprincip")))
-                a->trigger();
-        };
-    }
+    PanelHost* host = dynamic_cast<PanelHost*>(owner);
+    if (!host)
+        return panel;
+    panel->SystemFolder = [host] { return host->SystemFolder(); };
+    panel->Model.Host.StandAlone = [host] { return host->StandAlone(); };
+    panel->CurrentKunde = [host] { return host->WorkingKunde(); };
+    panel->Model.Host.SelectPerson = [host](int person) { host->SelectPerson(person == 1); };
+    panel->Model.Host.EnablePerson2 = [host](bool on) { host->EnableCommand("ActionPerson2", on); };
+    panel->OnVurderingsprincip = [host] { host->RunCommand("mmiVurderingsprincip"); };
     return panel;
 }
 

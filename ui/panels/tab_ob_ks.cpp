@@ -7,7 +7,6 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
 #include "kursvang/ui/dialogs/obligat_stam.h"
-#include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"

@@ -7,7 +7,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/services/crash/crash_hook.h"
-#include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -92,25 +92,21 @@ TfTabPapirKS::TfTabPapirKS(QWidget* parent)
     connect(miSammenfold, &QAction::triggered, this, [this] { Guard([this] { FoldAll(); }); });
 
     SwitchPerson = [this](TPersonNavn person) {
-        if (TfTreeMain* main = MainWindow())
-            main->SelectPerson(person == pPerson2);
+        if (PanelHost* host = Host())
+            host->SelectPerson(person == pPerson2);
         Person = person;
     };
     RefreshTreeCounts = [this] {
-        if (TfTreeMain* main = MainWindow())
-            main->UpdateNodeCaptions();
+        if (PanelHost* host = Host())
+            host->RefreshTreeCaptions();
     };
     SetMovementItems = [this](bool enable) {
-        for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-            if (auto* main = qobject_cast<TfTreeMain*>(w)) {
-                // A panel rebuilt while another node is shown leaves the menu to that node.
-                if (main->CurrentPanel != this)
-                    return;
-                for (const char* name : {"mmiNyBevaegelse", "mmiBevRediger", "mmiBevSlet"})
-                    if (QAction* a = main->Action(QString::fromLatin1(name)))
-                        a->setEnabled(enable);
-                return;
-            }
+        PanelHost* host = Host();
+        // A panel rebuilt while another node is shown leaves the menu to that node.
+        if (!host || !host->IsShownPanel(this))
+            return;
+        for (const char* name : {"mmiNyBevaegelse", "mmiBevRediger", "mmiBevSlet"})
+            host->EnableCommand(name, enable);
     };
     layout->addWidget(pnBottom);
 }
@@ -261,8 +257,8 @@ void TfTabPapirKS::ActiveCellMoving(int row, int col) {
 
 void TfTabPapirKS::ActivatePanel() {
     // The main window shows the panel for its open customer and selected person.
-    if (TfTreeMain* main = MainWindow()) {
-        TKunde* k = main->WorkingKunde();
+    if (PanelHost* host = Host()) {
+        TKunde* k = host->WorkingKunde();
         BusinessObj = k ? &SecuritiesOf(*k) : nullptr;
         if (k)
             Person = k->PersonValgtNavn();
@@ -540,11 +536,8 @@ bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
     return ok;
 }
 
-TfTreeMain* TfTabPapirKS::MainWindow() const {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* main = qobject_cast<TfTreeMain*>(w))
-            return main;
-    return nullptr;
+PanelHost* TfTabPapirKS::Host() const {
+    return PanelHost::Of(parentWidget());
 }
 
 TBusinessObjList* TfTabPapirKS::list() const {

@@ -2,5 +2,5 @@
 list(APPEND ui_sources
     prices/kursdata_lines.cpp
     prices/vis_kursdata.cpp
-    include/kursvang/ui/prices/kursdata_lines.h
-    include/kursvang/ui/prices/vis_kursdata.h)
+    prices/include/kursvang/ui/prices/kursdata_lines.h
+    prices/include/kursvang/ui/prices/vis_kursdata.h)

@@ -4,7 +4,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/text_utils.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QComboBox>
 #include <QFormLayout>

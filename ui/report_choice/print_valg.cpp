@@ -14,9 +14,8 @@
 #include "kursvang/reports/report_registry.h"
 #include "kursvang/reports/worksheet.h"
 #include "kursvang/services/system/printer_setup.h"
+#include "kursvang/ui/commands/main_command_seams.h"
 #include "kursvang/ui/dialogs/ugrp_vlg.h"
-#include "kursvang/ui/main/main_command_seams.h"
-#include "kursvang/ui/main/setup_obj.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -626,17 +625,18 @@ void RunPrintValg(QWidget* owner, TKunde& kunde, std::uint8_t person, const std:
     dlg.exec();
 }
 
-void RegisterPrintValgDialog(MainDialogs& dialogs) {
+void RegisterPrintValgDialog(MainDialogs& dialogs, std::function<std::string()> kundeFil) {
     reports::RegisterReportBuilders();
-    dialogs.RegisterSimple(dlg::Print, [](QWidget* owner, const DialogCall& call) {
-        DialogAnswer answer;
-        if (!call.Kunde)
+    dialogs.RegisterSimple(
+        dlg::Print, [kundeFil = std::move(kundeFil)](QWidget* owner, const DialogCall& call) {
+            DialogAnswer answer;
+            if (!call.Kunde)
+                return answer;
+            const std::string fil = kundeFil ? kundeFil() : std::string();
+            RunPrintValg(owner, *call.Kunde, static_cast<std::uint8_t>(call.Person == 1 ? 1 : 0), fil);
+            answer.ModalResult = mrOk;
             return answer;
-        const std::string fil = AnSetupObj() ? AnSetupObj()->GetKundeFilNavn() : std::string();
-        RunPrintValg(owner, *call.Kunde, static_cast<std::uint8_t>(call.Person == 1 ? 1 : 0), fil);
-        answer.ModalResult = mrOk;
-        return answer;
-    });
+        });
 }
 
 } // namespace kursvang

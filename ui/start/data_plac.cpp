@@ -7,8 +7,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/start/data_plac_rules.h"
 
 #include <QDir>
@@ -196,13 +195,13 @@ void TfDataPlac::StorePaths(TGlobalRec& paths) const {
     StoreDataPaths(paths, text(coData), text(coArkiv), year_);
 }
 
-bool EditDataPlaceringer(QWidget* owner, TAnSetupObj& setup) {
+bool EditDataPlaceringer(QWidget* owner, TGlobalRec& paths, const std::string& year, bool standAlone) {
     TfDataPlac dlg(owner);
     dlg.SetIniFileName(WindowsDirSlash() + ExeIniFileName());
-    dlg.Setup(setup.Paths(), setup.Aar, "Velkar:Dazeviruri");
-    if (RunModal(dlg) == mrOk && setup.StandAlone)
-        dlg.StorePaths(setup.Paths());
-    return !setup.GetDataSti().empty() && DirExists(setup.GetDataSti());
+    dlg.Setup(paths, year, "Velkar:Dazeviruri");
+    if (RunModal(dlg) == mrOk && standAlone)
+        dlg.StorePaths(paths);
+    return !paths.DataSti.empty() && DirExists(paths.DataSti);
 }
 
 } // namespace kursvang

@@ -8,10 +8,10 @@ list(APPEND ui_sources
     start/data_plac_rules.cpp
     start/data_plac.cpp
     start/overfoer_dialogs.cpp
-    include/kursvang/ui/start/overfoer_dialogs.h
-    include/kursvang/ui/start/last_used.h
-    include/kursvang/ui/start/file_history_list.h
-    include/kursvang/ui/start/app_start_dialog.h
-    include/kursvang/ui/start/file_history.h
-    include/kursvang/ui/start/data_plac_rules.h
-    include/kursvang/ui/start/data_plac.h)
+    start/include/kursvang/ui/start/overfoer_dialogs.h
+    start/include/kursvang/ui/start/last_used.h
+    start/include/kursvang/ui/start/file_history_list.h
+    start/include/kursvang/ui/start/app_start_dialog.h
+    start/include/kursvang/ui/start/file_history.h
+    start/include/kursvang/ui/start/data_plac_rules.h
+    start/include/kursvang/ui/start/data_plac.h)

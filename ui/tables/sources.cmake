@@ -14,13 +14,13 @@ list(APPEND ui_sources
     tables/table_model.cpp
     tables/cell_delegate.cpp
     tables/ovc_table_ex.cpp
-    include/kursvang/ui/tables/table_model.h
-    include/kursvang/ui/tables/cell_delegate.h
-    include/kursvang/ui/tables/ovc_table_ex.h
+    tables/include/kursvang/ui/tables/table_model.h
+    tables/include/kursvang/ui/tables/cell_delegate.h
+    tables/include/kursvang/ui/tables/ovc_table_ex.h
 )
 list(APPEND ui_sources
     tables/security_combos.cpp
-    include/kursvang/ui/tables/security_combos.h
+    tables/include/kursvang/ui/tables/security_combos.h
 )
 list(APPEND ui_sources
     tables/demo_table.cpp

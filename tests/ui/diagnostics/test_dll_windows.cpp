@@ -17,7 +17,7 @@
 #include "kursvang/ui/diagnostics/dll_forms.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
 #include "kursvang/ui/main/program_model_context.h"
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <QCheckBox>
 #include <QFile>

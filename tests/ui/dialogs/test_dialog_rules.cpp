@@ -3,8 +3,8 @@
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/business_forms.h"
-#include "kursvang/ui/dialogs/close_check.h"
-#include "kursvang/ui/dialogs/msg_dlg_layout.h"
+#include "kursvang/ui/forms/close_check.h"
+#include "kursvang/ui/forms/msg_dlg_layout.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>

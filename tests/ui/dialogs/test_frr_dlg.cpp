@@ -5,7 +5,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/services/crash/crash_hook.h"
-#include "kursvang/ui/dialogs/frr_dlg.h"
+#include "kursvang/ui/forms/frr_dlg.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QCheckBox>

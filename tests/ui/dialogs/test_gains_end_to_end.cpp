@@ -14,10 +14,10 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_gains.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/dialogs/simula.h"
-#include "kursvang/ui/panels/tab_res.h"
+#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/views/tab_res.h"
 
 #include <QComboBox>
 #include <QtTest>

@@ -4,7 +4,7 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/ui/dialogs/simula_regler.h"
-#include "kursvang/ui/panels/resultat_tabel.h"
+#include "kursvang/ui/views/resultat_tabel.h"
 
 #include <gtest/gtest.h>
 

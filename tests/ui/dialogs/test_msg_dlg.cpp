@@ -3,8 +3,8 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation_qt/message_dlg.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
-#include "kursvang/ui/dialogs/msg_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/msg_dlg.h"
 
 #include <QCheckBox>
 #include <QDialog>

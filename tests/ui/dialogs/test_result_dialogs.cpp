@@ -8,13 +8,13 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ind_vrdi.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/dialogs/result_registration.h"
 #include "kursvang/ui/dialogs/simula.h"
-#include "kursvang/ui/panels/tab_res.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_res.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -60,10 +60,9 @@ public:
     int commits = 0;
 };
 
-// Installs the fake entry-value panel for a scope.
-struct ScopedFakeIndgang {
-    explicit ScopedFakeIndgang(bool medGem) {
-        IndgangsvaerdiPanel p;
+// The fake entry-value panel as the result dialog is given it.
+struct FakeIndgang {
+    explicit FakeIndgang(bool medGem) {
         p.Lav = [this](int aar) -> std::unique_ptr<TfTreePnl> {
             this->aar = aar;
             auto panel = std::make_unique<FakeIndgangsPanel>();
@@ -76,9 +75,10 @@ struct ScopedFakeIndgang {
                 g.GetAktieGranser(0).GetGranseObj(0).SetVaerdi(
                     static_cast<FakeIndgangsPanel&>(panel).felt->text().toDouble());
             };
-        SetIndgangsvaerdiPanel(p);
     }
-    ~ScopedFakeIndgang() { SetIndgangsvaerdiPanel({}); }
+    FakeIndgang(const FakeIndgang&) = delete;
+    FakeIndgang& operator=(const FakeIndgang&) = delete;
+    IndgangsvaerdiPanel p;
     FakeIndgangsPanel* sidste = nullptr;
     int aar = 0;
 };
@@ -141,8 +141,9 @@ private slots:
             QVERIFY(dlg.ResultPanel() == nullptr);
         }
         {
-            ScopedFakeIndgang fake(true);
+            FakeIndgang fake(true);
             TfResult dlg;
+            dlg.Indgang = fake.p;
             dlg.IndkomstAar = 2016;
             dlg.Edit(&Granser(*k, 10), 1, 0);
             QVERIFY(dlg.Setup(TfResult::Indgangsvaerdier));
@@ -261,7 +262,9 @@ private slots:
             // Entry values without a way to store them are not offered.
             ScriptedUserInterface ui;
             ScopedUserInterface scoped(ui);
-            QCOMPARE(RunResult(nullptr, Granser(*k, 1), 1, TfResult::Indgangsvaerdier, "x", 2016),
+            FakeIndgang udenGem(false);
+            QCOMPARE(RunResult(nullptr, Granser(*k, 1), 1, TfResult::Indgangsvaerdier, "x", 2016, nullptr,
+                               udenGem.p),
                      int(mrCancel));
             QCOMPARE(ui.shown.size(), std::size_t(1));
         }
@@ -271,7 +274,7 @@ private slots:
     void entryValuesOkStoresTheTypedPricesAndCancelNothing() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
-        ScopedFakeIndgang fake(true);
+        FakeIndgang fake(true);
         auto k = NyKunde();
         TAktieGranserAll& g = Granser(*k, 10);
         for (bool ok : {false, true}) {
@@ -283,7 +286,7 @@ private slots:
                 return dlg.result();
             });
             const int r = RunResult(nullptr, g, 1, TfResult::Indgangsvaerdier,
-                                    "Aktier - indgangsværdier (kurser)", 2016);
+                                    "Aktier - indgangsværdier (kurser)", 2016, nullptr, fake.p);
             QCOMPARE(r, ok ? int(mrOk) : int(mrCancel));
             QCOMPARE(g.GetAktieGranser(0).GetGranseObj(0).GraenseKurs, ok ? 123.5 : 10.0);
         }

@@ -1,45 +1,18 @@
 #pragma once
-// A private world for the main-window tests: every settings root, the
-// program folder and the demo data in one temporary folder that goes away
-// with the test; and the main window as the program builds it in that world.
+// The main-window tests' private world (demo_world.h) and the main window as
+// the program builds it in that world.
 
+#include "demo_world.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/tools/demo_data.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/setup_obj.h"
 
-#include <QTemporaryDir>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace kursvang::test {
-
-struct DemoWorld {
-    DemoWorld() {
-        root = dir.path().toStdString();
-        ::setenv("HOME", (root + "/home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root + "/demo/windows").c_str(), 1);
-        ::setenv("KURSVANG_PROGRAM_DIR", (root + "/demo/program").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root + "/demo/machine").c_str(), 1);
-        std::filesystem::create_directories(root + "/home");
-        std::filesystem::create_directories(root + "/run");
-        tools::WriteDemoFolder(root + "/demo", false);
-        // The installation check's files that the generator's caller adds.
-        std::ofstream(root + "/demo/program/libKalkyle.so") << "x";
-    }
-    std::string data() const { return root + "/demo/data/2016"; }
-    std::string system() const { return root + "/demo/system"; }
-    std::string program() const { return root + "/demo/program"; }
-    QTemporaryDir dir;
-    std::string root;
-};
 
 /// A fresh set-up object, made the active one, as the program makes it at start for
 /// the command line `args`.

@@ -10,8 +10,8 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "main_test_support.h"
 
 #include <QListWidget>

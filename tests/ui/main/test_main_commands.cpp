@@ -18,8 +18,8 @@
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "main_test_support.h"
 
 #include <QMenu>

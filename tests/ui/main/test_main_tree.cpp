@@ -16,11 +16,11 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/obligation.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/panels/kunde_panel.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "main_test_support.h"
 
 #include <QDialog>

@@ -14,9 +14,9 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/services/crash/crash_record.h"
 #include "kursvang/ui/main/main_block.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/snapshot_views.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "main_test_support.h"
 
 #include <QMenu>

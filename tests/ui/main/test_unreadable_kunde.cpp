@@ -9,8 +9,8 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "main_test_support.h"
 
 #include <QtTest>

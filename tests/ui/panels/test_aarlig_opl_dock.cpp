@@ -10,9 +10,9 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "main_test_support.h"
 
 #include <QtTest>

@@ -6,10 +6,10 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/obligation.h"
-#include "kursvang/ui/panels/aarlig_opl_kerne.h"
-#include "kursvang/ui/panels/aktie_deling.h"
-#include "kursvang/ui/panels/aktie_tekst_linjer.h"
-#include "kursvang/ui/panels/indgangsvaerdier.h"
+#include "kursvang/ui/views/aarlig_opl_kerne.h"
+#include "kursvang/ui/views/aktie_deling.h"
+#include "kursvang/ui/views/aktie_tekst_linjer.h"
+#include "kursvang/ui/views/indgangsvaerdier.h"
 #include "model2_fixtures.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/ui/dialogs/ak_dialogs.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "share_fixture.h"
 
 #include <QtTest>

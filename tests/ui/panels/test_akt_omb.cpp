@@ -9,7 +9,7 @@
 #include "kursvang/model/aarlig_opl.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/ui/dialogs/akt_omb.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "share_fixture.h"
 
 #include <QtTest>

@@ -8,11 +8,11 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aarlig_opl.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
-#include "kursvang/ui/panels/tab_eao.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_manager.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "share_fixture.h"
 
 #include <QLineEdit>

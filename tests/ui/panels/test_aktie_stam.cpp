@@ -6,8 +6,8 @@
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "share_fixture.h"
 
 #include <QCheckBox>

@@ -6,8 +6,8 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "share_fixture.h"
 
 #include <QCheckBox>

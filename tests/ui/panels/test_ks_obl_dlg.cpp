@@ -7,9 +7,9 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/model_context.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
 #include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QApplication>
 #include <QComboBox>

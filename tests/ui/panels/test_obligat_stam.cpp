@@ -7,9 +7,9 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
 #include "kursvang/ui/dialogs/obligat_stam.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QCheckBox>

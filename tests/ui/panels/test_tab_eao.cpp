@@ -7,8 +7,8 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/main/main_seams.h"
-#include "kursvang/ui/panels/tab_eao.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "model2_fixtures.h"
 
 #include <QApplication>

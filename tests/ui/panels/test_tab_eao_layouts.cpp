@@ -6,10 +6,10 @@
 #include "fake_kurs_opslag.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "model2_fixtures.h"
 
 #include <QApplication>
@@ -139,7 +139,6 @@ private slots:
         for (int i = 0; i < 2; ++i)
             r.AddGranseObj(r.CreateGranseObj()).GraenseKurs = 0;
         aktieBev(*nyAktie(*f.kunde, kIsin, "Holdt"), D(2012, 1, 1), 10);
-        RegistrerIndgangsvaerdiPanel();
         for (bool ok : {false, true}) {
             ScopedDialogRunner runner([&](QDialog& d) {
                 d.show();
@@ -155,7 +154,6 @@ private slots:
             QCOMPARE(svar, int(ok ? mrOk : mrCancel));
             QCOMPARE(all.GetAktieGranser(0).GetGranseObj(1).GraenseKurs, ok ? 77.0 : 0.0);
         }
-        SetIndgangsvaerdiPanel({});
     }
 
     void movementsHighlightTheMarkedPair() {

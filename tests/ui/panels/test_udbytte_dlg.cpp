@@ -5,8 +5,8 @@
 #include "../../foundation_qt/qt_test_env.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
-#include "kursvang/ui/dialogs/udbytte_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/views/udbytte_dlg.h"
 
 #include <QApplication>
 #include <QtTest>

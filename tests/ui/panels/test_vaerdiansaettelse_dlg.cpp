@@ -5,8 +5,8 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/tools/demo_data.h"
-#include "kursvang/ui/dialogs/dialog_runner.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 
 #include <QApplication>

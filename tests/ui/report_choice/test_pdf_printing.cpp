@@ -12,8 +12,8 @@
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
+#include "kursvang/ui/commands/main_command_seams.h"
 #include "kursvang/ui/main/engine_printers.h"
-#include "kursvang/ui/main/main_command_seams.h"
 #include "kursvang/ui/report_choice/print_valg.h"
 
 #include <QCheckBox>

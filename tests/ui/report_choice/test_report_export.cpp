@@ -22,9 +22,9 @@
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/report_choice/print_valg.h"
+#include "kursvang/ui/session/setup_obj.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
-#include "kursvang/ui/main/setup_obj.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "kursvang/ui/start/data_plac.h"
 #include "kursvang/ui/start/data_plac_rules.h"
 #include "kursvang/ui/start/overfoer_dialogs.h"

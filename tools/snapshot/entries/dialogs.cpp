@@ -1,5 +1,5 @@
 // The program's own dialogs, drawn offscreen.
-#include "kursvang/ui/dialogs/msg_dlg.h"
+#include "kursvang/ui/forms/msg_dlg.h"
 #include "snapshot_registry.h"
 
 #include <QDialog>

@@ -8,8 +8,8 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/prices/vis_kursdata.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
 

@@ -6,9 +6,9 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
-#include "kursvang/ui/main/setup_obj.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
+#include "kursvang/ui/session/setup_obj.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
 

@@ -9,8 +9,8 @@
 #include "kursvang/ui/dialogs/akt_omb.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
-#include "kursvang/ui/dialogs/udbytte_dlg.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/views/tab_eao.h"
+#include "kursvang/ui/views/udbytte_dlg.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_dialogs.h"
 #include "snapshot_registry.h"
@@ -99,7 +99,6 @@ void ShowIndgangsvaerdier(const SnapshotLook& look) {
 // The entry values as the main window's command shows them: the result
 // dialog with the yearly-information panel inside.
 void ShowIndgangsDialog(const SnapshotLook& look) {
-    RegistrerIndgangsvaerdiPanel();
     auto k = Demo();
     TAktieGranserAll& all = DemoGranser(*k);
     LookAtOpenedDialog(look, [&] {

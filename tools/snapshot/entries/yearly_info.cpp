@@ -6,7 +6,7 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/valuta.h"
 #include "kursvang/tools/demo_data.h"
-#include "kursvang/ui/panels/tab_eao.h"
+#include "kursvang/ui/views/tab_eao.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
 

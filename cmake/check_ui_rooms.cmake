@@ -1,0 +1,68 @@
+# Checks that every room of the user interface includes only the headers of
+# the rooms it links (directly or through them), and that a room marked
+# plain C++ includes no Qt header. The build already fails on most of these;
+# this names the offending line, and also finds an include that compiles only
+# because a header happens to be reachable some other way.
+#
+#   cmake -DUI_DIR=<source>/ui -DROOMS="room=dep,dep|room=...|..." -DPLAIN="room|room" -P check_ui_rooms.cmake
+cmake_minimum_required(VERSION 3.25)
+if(NOT UI_DIR OR NOT ROOMS)
+    message(FATAL_ERROR "check_ui_rooms needs UI_DIR and ROOMS")
+endif()
+
+string(REPLACE "|" ";" entries "${ROOMS}")
+set(rooms)
+foreach(entry IN LISTS entries)
+    string(REPLACE "=" ";" parts "${entry}")
+    list(GET parts 0 room)
+    list(LENGTH parts n)
+    set(deps_${room})
+    if(n GREATER 1)
+        list(GET parts 1 deps)
+        string(REPLACE "," ";" deps_${room} "${deps}")
+    endif()
+    list(APPEND rooms ${room})
+endforeach()
+string(REPLACE "|" ";" plain_rooms "${PLAIN}")
+
+# Everything a room reaches through its links.
+function(reach room out)
+    set(seen)
+    set(todo ${deps_${room}})
+    while(todo)
+        list(POP_FRONT todo next)
+        if(NOT next IN_LIST seen)
+            list(APPEND seen ${next})
+            list(APPEND todo ${deps_${next}})
+        endif()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+set(faults)
+foreach(room IN LISTS rooms)
+    reach(${room} allowed)
+    file(GLOB_RECURSE files "${UI_DIR}/${room}/*.cpp" "${UI_DIR}/${room}/*.h")
+    foreach(file IN LISTS files)
+        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+        file(RELATIVE_PATH shown "${UI_DIR}" "${file}")
+        foreach(line IN LISTS lines)
+            if(line MATCHES "kursvang/ui/([a-z_]+)/")
+                set(target ${CMAKE_MATCH_1})
+                if(NOT target STREQUAL room AND NOT target IN_LIST allowed)
+                    list(APPEND faults "${shown}: the room '${room}' includes from '${target}': ${line}")
+                endif()
+            endif()
+            if(room IN_LIST plain_rooms AND line MATCHES "<Q[A-Za-z]*>|<Qt")
+                list(APPEND faults "${shown}: the room '${room}' is plain C++ but includes Qt: ${line}")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults)
+    list(JOIN faults "\n" text)
+    message(FATAL_ERROR "Includes running against the rooms' direction:\n${text}")
+endif()
+list(LENGTH rooms count)
+message(STATUS "${count} rooms checked")

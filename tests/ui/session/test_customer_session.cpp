@@ -1,0 +1,221 @@
+// The open customer's session without any window: open, change, save,
+// reopen, save as, new, close with and without changes, the lock of the
+// open file held and released, and the gains calculated on the customer.
+
+#include "../main/demo_world.h"
+#include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/xml_log.h"
+#include "kursvang/test_support/files.h"
+#include "kursvang/tools/demo_gains.h"
+#include "kursvang/ui/session/customer_session.h"
+#include "kursvang/ui/session/setup_obj.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace kursvang {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The demo data and every settings root in a private folder; a set-up object
+// started without switches (stand-alone, locking on); the calculation library
+// behind the session, as the program has it.
+class CustomerSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { world_ = new test::DemoWorld; }
+    static void TearDownTestSuite() {
+        delete world_;
+        world_ = nullptr;
+    }
+
+    void SetUp() override {
+        SetProgramArguments(std::vector<std::string>{});
+        RTParams = RTParamRec{};
+        setup = std::make_unique<TAnSetupObj>();
+        session = std::make_unique<CustomerSession>(*setup);
+        SetCalcBridge(&bridge);
+        session->SetBridge(&bridge);
+    }
+    void TearDown() override {
+        session.reset();
+        SetCalcBridge(nullptr);
+        setup.reset();
+        EXPECT_EQ(HeldKundeLockCount(), 0);
+    }
+
+    static std::string data() { return world_->data(); }
+
+    static test::DemoWorld* world_;
+    ScriptedUserInterface ui;
+    ScopedUserInterface scoped{ui};
+    KalkyleLibrary library;
+    TXMLLog log;
+    TCallDll bridge{library, log};
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<CustomerSession> session;
+};
+
+test::DemoWorld* CustomerSessionTest::world_ = nullptr;
+
+TEST_F(CustomerSessionTest, OpenChangeSaveReopenAndClose) {
+    const std::string file = data() + "/10001.6D1";
+    const std::string lock = data() + "/10001.LCK";
+    const std::string before = test_support::ReadWholeFile(file);
+    ASSERT_TRUE(session->Open(file));
+    ASSERT_TRUE(session->IsOpen());
+    EXPECT_EQ(session->FileName(), file);
+    EXPECT_TRUE(HoldsKundeLock(lock));
+    EXPECT_FALSE(session->IsModified());
+
+    session->Kunde()->Adr2 = "Bagbygningen";
+    EXPECT_TRUE(session->IsModified());
+    EXPECT_EQ(session->SaveTo(session->FileName()), CustomerSession::SaveResult::Saved);
+    EXPECT_FALSE(session->IsModified());
+    EXPECT_NE(test_support::ReadWholeFile(file), before);
+
+    session->Close();
+    EXPECT_FALSE(session->IsOpen());
+    EXPECT_TRUE(session->FileName().empty());
+    EXPECT_FALSE(fs::exists(lock));
+
+    ASSERT_TRUE(session->Open(file));
+    EXPECT_EQ(session->Kunde()->Adr2, "Bagbygningen");
+    EXPECT_FALSE(session->IsModified());
+    session->Close();
+    test_support::WriteWholeFile(file, before);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+TEST_F(CustomerSessionTest, CloseWithChangesWritesNothing) {
+    const std::string file = data() + "/10003.6D1";
+    const std::string before = test_support::ReadWholeFile(file);
+    ASSERT_TRUE(session->Open(file));
+    session->Kunde()->Adr2 = "Ændret";
+    ASSERT_TRUE(session->IsModified());
+    session->Close();
+    EXPECT_EQ(test_support::ReadWholeFile(file), before);
+    EXPECT_FALSE(fs::exists(data() + "/10003.LCK"));
+    // Opened again, it is as it was on the disk.
+    ASSERT_TRUE(session->Open(file));
+    EXPECT_NE(session->Kunde()->Adr2, "Ændret");
+    session->Close();
+}
+
+TEST_F(CustomerSessionTest, SaveAsMovesTheLockAndAHeldLockRefusesTheSave) {
+    ASSERT_TRUE(session->Open(data() + "/10001.6D1"));
+    const std::string copy = data() + "/10019.6D1";
+    EXPECT_EQ(session->SaveTo(copy), CustomerSession::SaveResult::Saved);
+    EXPECT_EQ(session->FileName(), copy);
+    EXPECT_TRUE(HoldsKundeLock(data() + "/10019.LCK"));
+    EXPECT_FALSE(fs::exists(data() + "/10001.LCK"));
+
+    // Another user holds the number saved to: nothing is written, the name and lock stay.
+    const std::string taken = data() + "/10002.6D1";
+    const std::string takenBytes = test_support::ReadWholeFile(taken);
+    ASSERT_TRUE(LockKundeFil("10002", data() + "/10002.LCK", false));
+    int writes = 0;
+    EXPECT_EQ(session->SaveTo(taken, [&](bool) { ++writes; }), CustomerSession::SaveResult::LockRefused);
+    UnlockKundeFil(data() + "/10002.LCK");
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(test_support::ReadWholeFile(taken), takenBytes);
+    EXPECT_EQ(session->FileName(), copy);
+    EXPECT_TRUE(HoldsKundeLock(data() + "/10019.LCK"));
+    session->Close();
+    fs::remove(copy);
+}
+
+TEST_F(CustomerSessionTest, ANewCustomerIsSavedUnderItsFirstName) {
+    session->Adopt(nullptr);
+    ASSERT_TRUE(session->IsOpen());
+    EXPECT_TRUE(session->FileName().empty());
+    EXPECT_FALSE(session->IsModified());
+    session->Kunde()->Adr2 = "Ny";
+    EXPECT_TRUE(session->IsModified());
+    const std::string file = data() + "/10077.6D1";
+    std::vector<bool> writing;
+    EXPECT_EQ(session->SaveTo(file, [&](bool w) { writing.push_back(w); }),
+              CustomerSession::SaveResult::Saved);
+    EXPECT_EQ(writing, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(session->IsModified());
+    session->Close();
+    ASSERT_TRUE(session->Open(file));
+    EXPECT_EQ(session->Kunde()->Adr2, "Ny");
+    session->Close();
+    fs::remove(file);
+}
+
+// The sale lines the library calculated for the selected person's shares.
+int gainLines(const TKunde& kunde) {
+    int lines = 0;
+    for (std::int32_t i = 0; i < kunde.Aktier().Count(); ++i) {
+        auto& aktie = *static_cast<TAktie*>(kunde.Aktier().GetItem(i));
+        lines += aktie.GetNySalgPerson(kunde.PersonValgt)->CountAvanceObj();
+    }
+    return lines;
+}
+
+TEST_F(CustomerSessionTest, TheLibraryCalculatesTheGainsOfTheOpenCustomer) {
+    session->Adopt(tools::MakeDemoCoupleWithSales2016());
+    ASSERT_EQ(gainLines(*session->Kunde()), 0);
+    EXPECT_TRUE(session->Validate({0, 1, 2}));
+    EXPECT_TRUE(session->BeregnAvanceAktier());
+    EXPECT_GT(gainLines(*session->Kunde()), 0);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    // Closed, the customer is no longer bound to the library.
+    session->Close();
+    EXPECT_FALSE(bridge.HasKunde());
+}
+
+TEST_F(CustomerSessionTest, CalculationsRunOnTheOpenCustomerAndAFailureIsShown) {
+    std::vector<const TKunde*> ranOn;
+    SessionCalculations calc;
+    calc.GranseKontrol = [&](TKunde& k) {
+        ranOn.push_back(&k);
+        return 1;
+    };
+    calc.AvanceAktie = [&](TKunde& k) {
+        ranOn.push_back(&k);
+        throw Exception("BeregnAktieAvanceDllException: ingen forbindelse");
+    };
+    calc.AvanceObligation = [&](TKunde& k) { ranOn.push_back(&k); };
+    calc.SimAvance = [&](TKunde& k, int index) {
+        ranOn.push_back(&k);
+        EXPECT_EQ(index, 2);
+    };
+    session->SetCalculations(calc);
+
+    // Without a customer nothing runs and nothing is shown.
+    EXPECT_EQ(session->GranseKontrol(), 0);
+    EXPECT_FALSE(session->BeregnAvanceAktier());
+    EXPECT_FALSE(session->BeregnAvanceObligationer());
+    EXPECT_FALSE(session->BeregnSimAvance(2));
+    EXPECT_FALSE(session->Validate({0}));
+    EXPECT_TRUE(ranOn.empty());
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+
+    session->Adopt(nullptr);
+    EXPECT_EQ(session->GranseKontrol(), 1);
+    EXPECT_TRUE(session->BeregnAvanceObligationer());
+    EXPECT_TRUE(session->BeregnSimAvance(2));
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    EXPECT_FALSE(session->BeregnAvanceAktier());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("Der er opstået en utilsigtet fejl ved følgende beregningsrutine:\r\n"
+                                    "BeregnAktieAvanceDllException: ingen forbindelse"),
+              std::string::npos);
+    EXPECT_EQ(ui.shown[0].type, MsgDlgType::Error);
+    EXPECT_EQ(ranOn, (std::vector<const TKunde*>(4, session->Kunde())));
+    session->Close();
+}
+
+} // namespace
+} // namespace kursvang

@@ -1,0 +1,226 @@
+#pragma once
+// The main window: the navigation tree of the open customer, its panels, the
+// menus and tool bar, the status bar, the start panel; opening, saving and
+// closing customer files.
+
+#include "kursvang/model/kunde.h"
+#include "kursvang/ui/main/main_seams.h"
+#include "kursvang/ui/main/menu_state.h"
+#include "kursvang/ui/main/tree_anc.h"
+#include "kursvang/ui/panels/panel_host.h"
+#include "kursvang/ui/session/customer_session.h"
+#include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/start/app_start_dialog.h"
+#include "kursvang/ui/start/file_history.h"
+
+#include <QAction>
+#include <QHash>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kursvang {
+
+class TXMLLog;
+class TCallDll;
+class KalkyleLibrary;
+class PriceUpdateController;
+namespace crash {
+class TRipRap;
+}
+
+class TfTreeMain : public TfMyTreeAnc, public SetupHost, public PanelHost {
+    Q_OBJECT
+public:
+    TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget* parent = nullptr);
+    ~TfTreeMain() override;
+
+    // ---- window ----
+    void RefreshNodePanel(QTreeWidgetItem* node);
+    void UpdateNodeCaptions();
+    void ShowEmptyPanel();
+    void ShowStartPanel();
+    bool StartPanelShowing() const { return startPanelShowing_; }
+    /// The start page (shown while no customer is open) and the File menu's recent files.
+    TAppStartDialog* StartDialog() const { return startDialog_; }
+    QWidget* StartPanel() const;
+    TFileHistory* FileHistory() const { return fileHistory_; }
+    QTreeWidgetItem* GetSelectedNode() const;
+    QTreeWidgetItem* GetCurrentNode() const;
+    void TreeViewChanging(QTreeWidgetItem* node, bool& allowChange);
+    /// The node whose panel is shown: the tree's change to it was allowed
+    /// (it may not be the tree's current node yet). None without a customer.
+    QTreeWidgetItem* PanelNode() const { return menuNode_; }
+    /// Set when the window may close without the closing question.
+    bool CloseWithoutAsking = false;
+    /// The help link; it arrives from the server after the window was made
+    /// (the fetch runs on a worker and never holds the window).
+    std::string FaqLink;
+    /// Takes the fetched help link (on the main thread).
+    void SetFaqLink(const std::string& link);
+
+    // ---- customer files ----
+    void SetUpKunde(std::unique_ptr<TKunde> loaded);
+    void CloseKunde() override;
+    void NewKunde(const std::string& saveAs) override;
+    void SelectPerson(bool person2) override;
+    std::string AskSaveFileName(const std::string& folder, const std::string& proposed,
+                                const std::string& filter) override;
+    void RemoveFromFileHistory(const std::string& fileName) override;
+    bool RemoveLastUsed(const std::string& path, const std::string& description) override;
+    bool EditDataPlaceringer() override;
+    void OpenKundeFil(const std::string& name);
+    void OpenKundeByNumber();
+    void ChooseKundeFromList();
+    /// True when the customer may be left; `answer` 0, 2 (Cancel), 6 (Yes), 7 (No).
+    bool CheckSaveKunde(bool commit, int& answer);
+    bool SaveKundeFil(bool withPanel, bool saveAs);
+    bool SaveKunde() { return SaveKundeFil(true, false); }
+    void UpdateMainCaption();
+    void CheckPrincipSkift(bool afterLoad);
+    bool IsKundeModified() const;
+    bool CloseKundeFirst(const std::string& question);
+    TKunde* WorkingKunde() const override { return session_.Kunde(); }
+    TKunde* ReferenceKunde() const { return session_.Reference(); }
+    /// The open customer, its file and lock; what the window's file commands run.
+    CustomerSession& Session() { return session_; }
+    /// The calculation bridge of the window (the test window runs on it).
+    TCallDll* CallDll() const { return callDll_.get(); }
+
+    // ---- what the docked panels ask ----
+    void RefreshTreeCaptions() override { UpdateNodeCaptions(); }
+    void EnableCommand(const std::string& name, bool enable) override;
+    void RunCommand(const std::string& name) override;
+    bool IsShownPanel(const TfTreePnl* panel) const override { return panel && CurrentPanel == panel; }
+    PanelNodeKind ShownNode() const override;
+    std::string SystemFolder() const override;
+    bool StandAlone() const override;
+
+    // ---- commands ----
+    /// Sets the state of every command from the window's facts.
+    void UpdateMenus();
+    /// The facts the commands are enabled by (the node is the one last chosen in the tree).
+    MenuFacts CurrentMenuFacts() const;
+    /// The registered dialogs of the commands.
+    MainDialogs& Dialogs() { return services_.commands.Dialogs; }
+    /// The entry values; false when the current panel refused to commit.
+    bool EkstraKurser();
+    bool ShowIndgangsvaerdier(const std::string& caption, std::uint8_t mode, std::int32_t& modalResult,
+                              bool showMessage);
+    void EditVurderingsprincip();
+    /// Commands that other windows and tests run directly.
+    void Recalculate();
+    void FoldAll(bool unfold);
+    void AvanceAktier();
+    void AvanceObligationer();
+    void AvanceSimulering();
+    void PrintKunde();
+    void ResetSkaermbilleder();
+    void SletAktierPaanaerEn();
+    /// Writes the diagnostic tree into "LOG2.TXT" in the per-user folder.
+    void SaveDiagnosticTree();
+    /// The tree of the diagnostic views, on the empty panel.
+    QTreeWidget* TreeViewDllSkatkald = nullptr;
+    /// The stored size and position of the window.
+    TDialogPos* WindowPos = nullptr;
+    /// The size the window opens with when the stored one is unusable.
+    static QSize StartSize(const QSize& stored);
+    std::uint8_t SyncPersonButtons();
+    void SetKursOpdateringKoerer(bool value);
+    void StartPriceUpdate();
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    QMenu* Menu(const QString& name) const { return menus_.value(name); }
+    /// The customer's tree nodes.
+    QTreeWidgetItem* NodeKunde = nullptr;
+    QTreeWidgetItem* NodeAktie = nullptr;
+    QTreeWidgetItem* NodeAktieKS = nullptr;
+    QTreeWidgetItem* NodeAktieAarlig = nullptr;
+    QTreeWidgetItem* NodeObligation = nullptr;
+    QTreeWidgetItem* NodeOblKS = nullptr;
+    QTreeWidgetItem* NodeOblAarlig = nullptr;
+    TfTreePnl* KundePanel = nullptr;
+    TfTreePnl* AktieTabel = nullptr;
+    TfTreePnl* AarligOpl = nullptr;
+    TfTreePnl* OblTabel = nullptr;
+    TfMessage* BusyWindow = nullptr;
+    /// The crash-report browser of "&Fejlrapport...".
+    crash::TRipRap* RipRap = nullptr;
+    QTimer* TimerHideStatusbar = nullptr;
+    /// The initials dialog ran in this run.
+    bool InitialsDialogShown = false;
+
+    /// The status text of a price-update code (empty for unknown codes).
+    static QString StatusTextOf(long code);
+
+protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void formCreate();
+    void buildTree();
+    void resetTree();
+    /// Writes the shown panel and where the tree's nodes are into the UI trace.
+    void traceTree() const;
+    void buildCommands();
+    void startChoice();
+    void handleUpdateMessage(long wParam, long lParam);
+    void handleAfterShow();
+    bool formCloseQuery();
+    void showKunde();
+    void addRecentFile(const std::string& file);
+    void createStartPage();
+    void startAction(QObject* sender);
+    void personSwitch(std::uint8_t person);
+    void treeRefresh();
+    void applyMenuStates(const MenuFacts& facts);
+    void registerProgramDialogs();
+    void installMenuHelp();
+    bool commitCurrentPanel();
+    MenuNode menuNodeOf(QTreeWidgetItem* node) const;
+    void bindCalcBridge();
+    void runTestItem(const QString& name);
+    void systemSetup();
+    void dataFolders();
+    void openUrl(const std::string& url);
+    QAction* addAction(QMenu* menu, const QString& name, const QString& caption, const QString& key = {},
+                       std::function<void()> handler = {});
+    QMenu* addMenu(const QString& name, const QString& caption);
+
+    TAnSetupObj& setup_;
+    MainWindowServices services_;
+    CustomerSession session_{setup_};
+    std::unique_ptr<TXMLLog> xmlLog_;
+    std::unique_ptr<KalkyleLibrary> library_;
+    std::unique_ptr<TCallDll> callDll_;
+    std::unique_ptr<PriceUpdateController> priceUpdate_;
+    // The help link's fetch; stopped and waited for before the window goes.
+    std::jthread faqFetch_;
+    TAppStartDialog* startDialog_ = nullptr;
+    TFileHistory* fileHistory_ = nullptr;
+    // The start page and the File menu's recent files share one folder filter;
+    // the commands set it through startPanel_->SetFolder.
+    struct StartFolder {
+        TfTreeMain* window;
+        void SetFolder(const std::string& folder) const;
+    };
+    StartFolder startFolder_{this};
+    const StartFolder* startPanel_ = &startFolder_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    bool startDone_ = false;
+    bool kundeSetUp_ = false;
+    bool startPanelShowing_ = false;
+    bool captionFitting_ = false;
+    bool shownOnce_ = false;
+    /// The node the node-dependent commands were last enabled for.
+    QTreeWidgetItem* menuNode_ = nullptr;
+};
+
+} // namespace kursvang

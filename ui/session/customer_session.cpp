@@ -1,0 +1,227 @@
+#include "kursvang/ui/session/customer_session.h"
+
+#include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/ui/session/setup_obj.h"
+
+#include <vector>
+
+namespace kursvang {
+
+namespace {
+
+std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
+    auto copy = MakeBusinessObj<TKunde>(nullptr);
+    copy->Assign(kunde, 1, 0, 0);
+    return copy;
+}
+
+// Checks `object` at each of `levels`; the first failure is shown.
+bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+    for (std::int32_t level : levels) {
+        std::string message;
+        std::int32_t errorField = -1;
+        if (!object.Validate(nullptr, level, mode, 0, message, errorField)) {
+            ShowMessage(message, MsgDlgType::Error, mbOK);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Runs a calculation; a failure of the system's own kinds is shown with the
+// common calculation-error message. True when it ran through.
+bool calculate(const std::function<void()>& f) {
+    try {
+        f();
+        return true;
+    } catch (const Exception& e) {
+        ShowBeregningFejl(e);
+        return false;
+    }
+}
+
+} // namespace
+
+CustomerSession::CustomerSession(TAnSetupObj& setup)
+    : setup_(setup) {}
+
+CustomerSession::~CustomerSession() {
+    if (setup_.CurrentKunde() == kunde_.get())
+        setup_.SetCurrentKunde(nullptr);
+}
+
+std::string CustomerSession::FileName() const {
+    return setup_.GetKundeFilNavn();
+}
+
+bool CustomerSession::IsModified() const {
+    if (!kunde_ || !reference_)
+        return false;
+    return !kunde_->IsEqual(reference_.get(), 1, 0, 0);
+}
+
+void CustomerSession::SetBridge(TCallDll* bridge) {
+    bridge_ = bridge;
+}
+
+void CustomerSession::BindBridge() const {
+    if (bridge_ && kunde_)
+        bridge_->SetKunde(kunde_.get());
+}
+
+void CustomerSession::SetCalculations(SessionCalculations calculations) {
+    calculations_ = std::move(calculations);
+}
+
+bool CustomerSession::Validate(std::initializer_list<std::int32_t> levels) const {
+    return kunde_ && validate(*kunde_, levels, 1);
+}
+
+bool CustomerSession::ValidateObligationer(std::initializer_list<std::int32_t> levels) const {
+    return kunde_ && validate(kunde_->Obligationer(), levels, 0);
+}
+
+void CustomerSession::ShowWarnings() const {
+    if (!kunde_)
+        return;
+    std::vector<std::string> warnings;
+    for (std::int32_t level : {0, 1, 2})
+        kunde_->GetWarnings(nullptr, level, 1, 0, warnings);
+    for (const std::string& w : warnings)
+        ShowMessage(w, MsgDlgType::Warning, mbOK);
+}
+
+int CustomerSession::GranseKontrol() {
+    if (!kunde_)
+        return 0;
+    if (calculations_.GranseKontrol)
+        return calculations_.GranseKontrol(*kunde_);
+    BindBridge();
+    return RunGranseKontrol();
+}
+
+bool CustomerSession::BeregnAvanceAktier() {
+    return kunde_ && calculate([this] {
+               if (calculations_.AvanceAktie) {
+                   calculations_.AvanceAktie(*kunde_);
+               } else if (bridge_) {
+                   BindBridge();
+                   bridge_->BeregnAvanceAktie(false);
+               }
+           });
+}
+
+bool CustomerSession::BeregnAvanceObligationer() {
+    return kunde_ && calculate([this] {
+               if (calculations_.AvanceObligation) {
+                   calculations_.AvanceObligation(*kunde_);
+               } else if (bridge_) {
+                   BindBridge();
+                   bridge_->BeregnAvanceObligation(true, false);
+               }
+           });
+}
+
+bool CustomerSession::BeregnSimAvance(int aktieIndex) {
+    return kunde_ && calculate([this, aktieIndex] {
+               if (calculations_.SimAvance) {
+                   calculations_.SimAvance(*kunde_, aktieIndex);
+               } else if (bridge_) {
+                   BindBridge();
+                   bridge_->BeregnSimAvance(aktieIndex);
+               }
+           });
+}
+
+void CustomerSession::ApplyFetchedPrices() {
+    if (!kunde_)
+        return;
+    kunde_->HentAutoKurser();
+    kunde_->HentAutoValutaKurser();
+}
+
+bool CustomerSession::Open(const std::string& name) {
+    if (!setup_.OpenKunde(name, true))
+        return false;
+    Adopt(setup_.TakeCurrentKunde());
+    return true;
+}
+
+void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
+    const bool wasLoaded = loaded != nullptr;
+    reference_.reset();
+    if (loaded) {
+        // The loaded customer is taken over, not copied: a copy of a customer of 100,000 movements
+        // costs as much memory again. What the copy made of it is done here: the lists own their
+        // items, the shares stand in code order and every child knows this customer as its owner.
+        kunde_ = std::move(loaded);
+        for (TBusinessObjList* l : {&kunde_->Aktier(), &kunde_->Obligationer(), &kunde_->Undergrupper()}) {
+            l->OwnsItems = 1;
+            l->KeepItemOwner = 1;
+        }
+        kunde_->SortAktier();
+        kunde_->LinkChildren();
+    } else {
+        kunde_ = MakeBusinessObj<TKunde>(nullptr);
+    }
+    // The copy that tells whether the customer was changed. The quiet converter
+    // opens, exports and closes without ever asking (it never saves), so it
+    // spares the copy of a customer that may hold 100,000 movements.
+    if (!setup_.Quiet())
+        reference_ = copyOf(*kunde_);
+    setup_.SetCurrentKunde(kunde_.get());
+    if (bridge_)
+        bridge_->SetKunde(kunde_.get());
+    setup_.KundeAaben = true;
+    if (wasLoaded)
+        kunde_->BeregnNyeStykvaerdier();
+}
+
+void CustomerSession::Close() {
+    if (setup_.CurrentKunde() == kunde_.get())
+        setup_.SetCurrentKunde(nullptr);
+    if (bridge_)
+        bridge_->SetKunde(nullptr);
+    kunde_.reset();
+    reference_.reset();
+    setup_.ReleaseKundeLock();
+    setup_.KundeAaben = false;
+    setup_.ClearKundeFilNavn();
+}
+
+CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
+                                                    const std::function<void(bool writing)>& writing) {
+    if (!kunde_)
+        return SaveResult::Failed;
+    const std::string keptName = setup_.GetKundeFilNavn();
+    if (setup_.StandAlone && setup_.MoveKundeLock(file))
+        return SaveResult::LockRefused;
+    if (writing)
+        writing(true);
+    bool failed = false;
+    const bool saved = setup_.SaveKunde(file, failed);
+    if (writing)
+        writing(false);
+    if (!saved) {
+        setup_.SetKundeFilNavn(keptName);
+        if (setup_.StandAlone && !keptName.empty())
+            setup_.MoveKundeLock(keptName);
+        else if (setup_.StandAlone && keptName.empty())
+            setup_.ReleaseKundeLock();
+        return SaveResult::Failed;
+    }
+    setup_.SetKundeFilNavn(file);
+    reference_ = copyOf(*kunde_);
+    if (bridge_)
+        bridge_->SetKunde(kunde_.get());
+    return SaveResult::Saved;
+}
+
+std::string CustomerSession::ExportXml() {
+    return setup_.Kunde2Xml();
+}
+
+} // namespace kursvang

@@ -1,0 +1,112 @@
+#pragma once
+// The open customer of a run: the customer being worked on, the copy that
+// tells whether it was changed, the file it belongs to and the lock held for
+// that file, and what is done to them: take over a customer read from a file
+// or start a new one, save it, close it, export it as XML. Plain C++ without
+// Qt: the main window shows the session and asks the user which file, the
+// converter runs it without a window, and every message goes through the
+// program's ask/notify interface. The session also checks the customer and
+// runs the gains calculations on it.
+
+#include "kursvang/model/kunde.h"
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace kursvang {
+
+class TAnSetupObj;
+class TCallDll;
+
+/// The calculations a session runs on its customer. An empty entry runs the
+/// calculation library through the session's bridge; tests put in their own.
+struct SessionCalculations {
+    /// The limit control (1: entry values must be entered first).
+    std::function<int(TKunde&)> GranseKontrol;
+    std::function<void(TKunde&)> AvanceAktie;
+    std::function<void(TKunde&)> AvanceObligation;
+    std::function<void(TKunde&, int aktieIndex)> SimAvance;
+};
+
+class CustomerSession {
+public:
+    explicit CustomerSession(TAnSetupObj& setup);
+    ~CustomerSession();
+    CustomerSession(const CustomerSession&) = delete;
+    CustomerSession& operator=(const CustomerSession&) = delete;
+
+    /// The open customer; null when none is open.
+    TKunde* Kunde() const { return kunde_.get(); }
+    /// The copy of the customer as it was last read or saved (none in the
+    /// quiet converter, which never saves).
+    TKunde* Reference() const { return reference_.get(); }
+    bool IsOpen() const { return kunde_ != nullptr; }
+    /// The file the open customer belongs to (empty for a new, unsaved one).
+    std::string FileName() const;
+    /// True when the customer differs from its copy as last read or saved.
+    bool IsModified() const;
+
+    /// The calculation bridge the open customer is bound to (none: no bridge).
+    void SetBridge(TCallDll* bridge);
+    /// Binds the open customer to the bridge again (other work may have bound another).
+    void BindBridge() const;
+
+    /// The calculations run instead of the library's (empty entries: the library).
+    void SetCalculations(SessionCalculations calculations);
+
+    /// Checks the customer at each of `levels` in turn; the first failure is
+    /// shown and false returned. False without a customer.
+    bool Validate(std::initializer_list<std::int32_t> levels) const;
+    /// The same check of the customer's bonds alone.
+    bool ValidateObligationer(std::initializer_list<std::int32_t> levels) const;
+    /// Shows the customer's warnings (levels 0 to 2), one message each.
+    void ShowWarnings() const;
+    /// The limit control of the customer: 1 when entry values must be entered
+    /// first; 0 without a customer.
+    int GranseKontrol();
+    /// The gains of the selected person's shares, of the bonds, and the
+    /// simulated gains of the share at `aktieIndex`. A failure of the system's
+    /// own kinds is shown with the common calculation-error message; true when
+    /// the calculation ran through (false without a customer).
+    bool BeregnAvanceAktier();
+    bool BeregnAvanceObligationer();
+    bool BeregnSimAvance(int aktieIndex);
+
+    /// Takes the prices and exchange rates a finished price update fetched into
+    /// the customer's yearly records (nothing while an update still runs).
+    void ApplyFetchedPrices();
+
+    /// Opens the customer file `name` (the set-up object's open, with its
+    /// questions and the take-over from an earlier year); true when a
+    /// customer was read and is open now. A refused open leaves the customer
+    /// that was open as it was.
+    bool Open(const std::string& name);
+    /// Makes `loaded` the open customer (a new, empty one when null). A
+    /// customer read from a file gets its current unit values calculated.
+    void Adopt(std::unique_ptr<TKunde> loaded);
+    /// Closes the customer: the lock goes and no file is named any more.
+    void Close();
+
+    enum class SaveResult { Saved, LockRefused, Failed };
+    /// Saves the customer into `file`. The file is locked before it is written
+    /// (another user's open customer is never replaced; a save as keeps the
+    /// old lock until the new one holds); a save that fails keeps the name and
+    /// the lock of before. `writing` is told when the write begins (true) and
+    /// ends (false).
+    SaveResult SaveTo(const std::string& file, const std::function<void(bool writing)>& writing = {});
+
+    /// Exports the customer as XML (see TAnSetupObj::Kunde2Xml); the file written, empty when none.
+    std::string ExportXml();
+
+private:
+    TAnSetupObj& setup_;
+    TCallDll* bridge_ = nullptr;
+    SessionCalculations calculations_;
+    std::unique_ptr<TKunde> kunde_;
+    std::unique_ptr<TKunde> reference_;
+};
+
+} // namespace kursvang

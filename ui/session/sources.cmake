@@ -1,0 +1,16 @@
+# The run's set-up object (start mode, folders, customer files, the
+# converter's answer) and the open customer's session: plain C++, no Qt.
+list(APPEND ui_sources
+    session/setup_obj.cpp
+    session/konverter_run.cpp
+    session/customer_session.cpp
+    session/program_run.cpp
+    session/err_logger.cpp
+    session/include/kursvang/ui/session/setup_obj.h
+    session/include/kursvang/ui/session/konverter_run.h
+    session/include/kursvang/ui/session/path_parts.h
+    session/include/kursvang/ui/session/customer_session.h
+    session/include/kursvang/ui/session/program_run.h
+    session/include/kursvang/ui/session/err_logger.h
+)
+list(APPEND ui_libs crash_hook)
