@@ -12,6 +12,7 @@
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <set>
 
 namespace kursvang {
 namespace {
@@ -50,6 +51,15 @@ ListFileState InspectListFile(const std::string& fileName) {
         } catch (const ESDInvalidHeader&) {
             strm.CloseStrm();
             return ListFileState::Damaged;
+        }
+        // An index naming one customer twice cannot be updated safely: the
+        // update would replace one of them while a read finds the other.
+        std::set<std::string> names;
+        for (std::int32_t i = 0; i < strm.BookMarks().Count(); ++i) {
+            if (!names.insert(strm.BookMarks().GetBookMark(i)->GetName()).second) {
+                strm.CloseStrm();
+                return ListFileState::Damaged;
+            }
         }
         strm.CloseStrm();
     } catch (...) {
@@ -325,10 +335,18 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
             return false;
         }
         TObjList fresh;
+        // Entries are found by their customer number, so a damaged list that
+        // names a number twice keeps the first: the later one could never be
+        // reached, and writing it back would store the number twice again.
+        std::set<std::string> numbers;
         const std::int32_t n = strm.BookMarks().Count();
         for (std::int32_t i = 0; i < n; ++i) {
             const std::string name = strm.BookMarks().GetBookMark(i)->GetName();
             std::unique_ptr<TObjStrmBase> obj = strm.ReadBookMark(name);
+            const auto* entry = dynamic_cast<const TPrvdKundeBlockObj*>(obj.get());
+            if (entry != nullptr && !numbers.insert(entry->GetKundeId()).second) {
+                continue;
+            }
             if (obj && (!filter || filter(*obj))) {
                 fresh.Add(std::move(obj));
             }

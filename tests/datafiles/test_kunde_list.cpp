@@ -217,6 +217,30 @@ TEST_F(KundeListTest, AnEmptyListIsWrittenAnewAndADamagedOneIsRefused) {
     }
 }
 
+// Entries are found by their customer number: a damaged list naming a number
+// twice keeps the first, so the list written anew reads back the same. An
+// entry is not saved into such a list (one copy would change, a read would
+// find the other); the save says the list is damaged and leaves it as it is.
+TEST_F(KundeListTest, ANumberTwiceInADamagedListKeepsTheFirst) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("10002", "Første"));
+    list.Add(Entry("10002", "Anden"));
+    list.Add(Entry("10003"));
+    ASSERT_TRUE(list.SaveAllToFile(file_));
+    const std::string damaged = ReadAll(file_);
+    EXPECT_FALSE(list.SaveEntry(file_, false, *Entry("10002", "Ny")));
+    EXPECT_EQ(list.ErrorText(), DamagedListText(file_));
+    EXPECT_EQ(ReadAll(file_), damaged);
+    for (int round = 0; round < 2; ++round) {
+        TPrvdKundeListObj back;
+        ASSERT_TRUE(back.LoadFromFile(file_));
+        ASSERT_EQ(back.Count(), 2);
+        EXPECT_EQ(back.EntryAt(0)->GetNavn(), "Første");
+        EXPECT_EQ(back.EntryAt(1)->GetKundeId(), "10003");
+        ASSERT_TRUE(back.SaveAllToFile(file_));
+    }
+}
+
 // A fetch date read from a file that no calendar holds (huge, infinite, not a
 // number) reads as no date: its texts are empty.
 TEST_F(KundeListTest, AnImpossibleFetchDateReadsAsNoDate) {
