@@ -148,6 +148,64 @@ bool CustomerSession::BeregnSimAvance(int aktieIndex) {
            });
 }
 
+void CustomerSession::BeregnAarligOpl(bool aktier) {
+    if (!kunde_)
+        return;
+    if (aktier)
+        kunde_->BeregnAarligOplAktier();
+    else
+        kunde_->BeregnAarligOplObligationer();
+}
+
+void CustomerSession::Aarsrulning() {
+    if (!kunde_)
+        return;
+    kunde_->Aarsrulning();
+    if (kunde_->CountAktier(true) > 0)
+        kunde_->BeregnAarligOplAktier();
+    if (kunde_->CountObligationer(2, true) > 0)
+        kunde_->BeregnAarligOplObligationer();
+}
+
+void CustomerSession::SetAvancePeriode(double fra, double til) {
+    if (!kunde_)
+        return;
+    kunde_->AvanceFraDato = fra;
+    kunde_->AvanceTilDato = til;
+}
+
+void CustomerSession::BeregnSimAvanceAlleAktier() {
+    if (!kunde_ || !bridge_)
+        return;
+    BindBridge();
+    try {
+        for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
+            bridge_->BeregnSimAvance(i);
+    } catch (const std::exception&) {
+        // A share the simulation cannot take ends this step; the log is written all the same.
+    }
+}
+
+void CustomerSession::TestOverfoerAktier() {
+    if (!kunde_ || !bridge_)
+        return;
+    BindBridge();
+    bridge_->TestOverfoerAktier();
+}
+
+bool CustomerSession::BeholdKunAktie(const std::string& isin) {
+    if (!kunde_)
+        return false;
+    // A code that names none of the customer's shares would delete them all.
+    if (!kunde_->AktieExists(isin)) {
+        ShowMessage("Kunden har ingen aktie med ISIN-koden \"" + isin + "\". Ingen aktier er slettet.",
+                    MsgDlgType::Error, mbOK);
+        return false;
+    }
+    kunde_->DeleteAktierExceptTyped(isin);
+    return true;
+}
+
 void CustomerSession::ApplyFetchedPrices() {
     if (!kunde_)
         return;

@@ -225,6 +225,61 @@ TEST_F(CustomerSessionTest, CalculationsRunOnTheOpenCustomerAndAFailureIsShown) 
     session->Close();
 }
 
+// The yearly records of the shares (true) or bonds of the selected person.
+int yearlyRecords(const TKunde& kunde, bool aktier) {
+    int records = 0;
+    const TBusinessObjList& list = aktier ? kunde.Aktier() : kunde.Obligationer();
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        records +=
+            static_cast<const TVaerdiPapir*>(list.GetItem(i))->CountAarligOplPerson(kunde.PersonValgtNavn());
+    return records;
+}
+
+TEST_F(CustomerSessionTest, TheLibraryRecalculatesTheYearlyInformationAndSimulatesEveryShare) {
+    // Without a customer nothing runs.
+    session->BeregnAarligOpl(true);
+    session->Aarsrulning();
+    session->BeregnSimAvanceAlleAktier();
+    session->TestOverfoerAktier();
+
+    session->Adopt(tools::MakeDemoCoupleWithSales2016());
+    TKunde& kunde = *session->Kunde();
+    for (std::int32_t i = 0; i < kunde.Aktier().Count(); ++i)
+        static_cast<TVaerdiPapir*>(kunde.Aktier().GetItem(i))->ClearAarligOpl();
+    ASSERT_EQ(yearlyRecords(kunde, true), 0);
+    session->BeregnAarligOpl(true);
+    EXPECT_GT(yearlyRecords(kunde, true), 0);
+
+    ASSERT_EQ(kunde.SimAvance().CountSingSimAvance(), 0);
+    session->BeregnSimAvanceAlleAktier();
+    EXPECT_GT(kunde.SimAvance().CountSingSimAvance(), 0);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
+}
+
+TEST_F(CustomerSessionTest, AllSharesButOneAreDeletedOnlyForAShareTheCustomerHas) {
+    EXPECT_FALSE(session->BeholdKunAktie("DK0010244508"));
+    session->Adopt(tools::MakeDemoCoupleWithSales2016());
+    TKunde& kunde = *session->Kunde();
+    const std::int32_t before = kunde.CountAktier(true);
+    ASSERT_GT(before, 1);
+    for (const std::string unknown : {"DK9999999999", ""}) {
+        ui.shown.clear();
+        EXPECT_FALSE(session->BeholdKunAktie(unknown));
+        EXPECT_EQ(kunde.CountAktier(true), before);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text,
+                  "Kunden har ingen aktie med ISIN-koden \"" + unknown + "\". Ingen aktier er slettet.");
+    }
+    const std::string keep = static_cast<TVaerdiPapir*>(kunde.Aktier().GetItem(before - 1))->Fondskode;
+    ui.shown.clear();
+    EXPECT_TRUE(session->BeholdKunAktie(keep));
+    ASSERT_EQ(kunde.CountAktier(true), 1);
+    EXPECT_EQ(static_cast<TVaerdiPapir*>(kunde.Aktier().GetItem(0))->Fondskode, keep);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
+}
+
 // The end of a run: the customer kept, or handed back to the sibling program
 // that started the run, is checked, its gains calculated and saved; the
 // lock goes only when the run may end.

@@ -75,6 +75,23 @@ public:
     bool BeregnAvanceObligationer();
     bool BeregnSimAvance(int aktieIndex);
 
+    /// The yearly information of the customer's shares (`aktier`) or bonds
+    /// calculated again. Nothing without a customer.
+    void BeregnAarligOpl(bool aktier);
+    /// Rolls the customer over into the next year; the yearly information of
+    /// the kinds of securities it holds is calculated again.
+    void Aarsrulning();
+    /// Sets the period the gains are calculated for (0 to 0: the customer's year).
+    void SetAvancePeriode(double fra, double til);
+    /// The simulated gains of every share in turn, as the library's comparison
+    /// log wants them: a share the simulation cannot take ends the run quietly.
+    void BeregnSimAvanceAlleAktier();
+    /// The library's own test of the share transfer on the customer.
+    void TestOverfoerAktier();
+    /// Deletes every share but the one with the ISIN code `isin`. A code that
+    /// names none of the customer's shares deletes nothing and is shown; false then.
+    bool BeholdKunAktie(const std::string& isin);
+
     /// Takes the prices and exchange rates a finished price update fetched into
     /// the customer's yearly records (nothing while an update still runs).
     void ApplyFetchedPrices();
