@@ -301,10 +301,7 @@ void TfTreeMain::registerProgramDialogs() {
         RegisterResultDialogs(dialogs, [this] { EkstraKurser(); });
     // The report choice with every report of the program.
     if (!dialogs.Has(dlg::Print))
-        RegisterPrintValgDialog(dialogs, [] {
-            const TAnSetupObj* setup = AnSetupObj();
-            return setup ? setup->GetKundeFilNavn() : std::string();
-        });
+        RegisterPrintValgDialog(dialogs, [this] { return session_.FileName(); });
     SetIndgangsvaerdierRunner(
         [this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
     // The standard print codes print the persons of the customer this window has open.

@@ -283,15 +283,12 @@ PanelNodeKind TfTreeMain::ShownNode() const {
     }
 }
 
-// The program's set-up object, as the panels have always read it.
 std::string TfTreeMain::SystemFolder() const {
-    const TAnSetupObj* setup = AnSetupObj();
-    return setup ? setup->GetSystemSti() : std::string();
+    return setup_.GetSystemSti();
 }
 
 bool TfTreeMain::StandAlone() const {
-    const TAnSetupObj* setup = AnSetupObj();
-    return !setup || setup->StandAlone;
+    return setup_.StandAlone;
 }
 
 void TfTreeMain::UpdateNodeCaptions() {
