@@ -4,6 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/rollover_codes.h"
 #include "kursvang/model/xml_transformer.h"
@@ -42,17 +43,7 @@ void TAarligOpl::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
         Carry = {0, 0};
-        Aar = 0;
-        Person = pPerson1;
-        KursDato = 0;
-        Kurs = 0;
-        UdbytteUdlodningAI = 0;
-        UdbytteUdlodningKI = 0;
-        UdbytteUdlodningSkat = 0;
-        UdbytteUdlodningEjSkat = 0;
-        UsedAutoKurs = false;
-        UseMinusAngivelse = false;
-        IndberettetTilSkat = 0;
+        felt::ResetFields(*this, Felter());
     }
     if ((mode & 2) != 0) {
         newValuta();
@@ -71,23 +62,18 @@ void TAarligOpl::readValuta(TStrmDskObj& strm) {
 
 void TAarligOpl::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteI32(Aar);
-    strm.WriteU8(Person);
-    valuta_->Save(strm);
-    strm.WriteDouble(KursDato);
-    strm.WriteDouble(Kurs);
-    strm.WriteDouble(UdbytteUdlodningAI);
-    strm.WriteDouble(UdbytteUdlodningKI);
-    strm.WriteDouble(UdbytteUdlodningSkat);
-    strm.WriteDouble(UdbytteUdlodningEjSkat);
-    strm.WriteBool(UsedAutoKurs);
-    strm.WriteBool(UseMinusAngivelse);
-    strm.WriteU8(IndberettetTilSkat);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TAarligOpl::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
+    if (v >= 710) {
+        felt::LoadFields(*this, Felter(), strm, v);
+        return;
+    }
+    // Before 690 the derived record stores everything after the person; 690
+    // to 709 store two values of the share's 25 % parts among the amounts.
     Aar = strm.ReadI32();
     if (v < 200) {
         return;
@@ -99,44 +85,18 @@ void TAarligOpl::Load(TStrmDskObj& strm) {
     readValuta(strm);
     KursDato = strm.ReadDouble();
     Kurs = strm.ReadDouble();
-    if (v <= 709) {
-        UdbytteUdlodningKI = strm.ReadDouble();
-        Carry[0] = strm.ReadDouble();
-        UdbytteUdlodningSkat = strm.ReadDouble();
-        UdbytteUdlodningEjSkat = strm.ReadDouble();
-        Carry[1] = strm.ReadDouble();
-        UsedAutoKurs = strm.ReadBool();
-        UseMinusAngivelse = strm.ReadBool();
-        return;
-    }
-    UdbytteUdlodningAI = strm.ReadDouble();
     UdbytteUdlodningKI = strm.ReadDouble();
+    Carry[0] = strm.ReadDouble();
     UdbytteUdlodningSkat = strm.ReadDouble();
     UdbytteUdlodningEjSkat = strm.ReadDouble();
+    Carry[1] = strm.ReadDouble();
     UsedAutoKurs = strm.ReadBool();
     UseMinusAngivelse = strm.ReadBool();
-    if (v >= 711) {
-        IndberettetTilSkat = strm.ReadU8();
-    }
 }
 
 void TAarligOpl::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TAarligOpl&>(source);
-    Aar = src.Aar;
-    Person = src.Person;
-    KursDato = src.KursDato;
-    SetKurs(src.Kurs);
-    UdbytteUdlodningAI = src.UdbytteUdlodningAI;
-    UdbytteUdlodningKI = src.UdbytteUdlodningKI;
-    UdbytteUdlodningSkat = src.UdbytteUdlodningSkat;
-    UdbytteUdlodningEjSkat = src.UdbytteUdlodningEjSkat;
-    UsedAutoKurs = src.UsedAutoKurs;
-    UseMinusAngivelse = src.UseMinusAngivelse;
-    IndberettetTilSkat = src.IndberettetTilSkat;
-    if (mode != 0 && valuta_ && src.valuta_) {
-        valuta_->Assign(*src.valuta_, 1, key, extra);
-    }
+    felt::AssignFields(*this, dynamic_cast<const TAarligOpl&>(source), Felter(), mode, key, extra);
 }
 
 bool TAarligOpl::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -145,15 +105,8 @@ bool TAarligOpl::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOpl*>(other);
-    if (o == nullptr || Aar != o->Aar || Person != o->Person || KursDato != o->KursDato || Kurs != o->Kurs ||
-        UdbytteUdlodningAI != o->UdbytteUdlodningAI || UdbytteUdlodningKI != o->UdbytteUdlodningKI ||
-        UdbytteUdlodningSkat != o->UdbytteUdlodningSkat ||
-        UdbytteUdlodningEjSkat != o->UdbytteUdlodningEjSkat || UsedAutoKurs != o->UsedAutoKurs ||
-        UseMinusAngivelse != o->UseMinusAngivelse || IndberettetTilSkat != o->IndberettetTilSkat) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
-        return false;
-    }
-    if (mode != 0 && !valuta_->IsEqual(o->valuta_.get(), 1, key, extra)) {
         return false;
     }
     return true;
@@ -201,17 +154,7 @@ void TAarligOpl::OvertagForrigeAar(const TAarligOpl& forrige) {
 
 void TAarligOpl::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSectionPerson("AarligOpl", Person == pPerson1 ? 1 : 2);
-    xml.AddInteger("Aar", Aar, false);
-    valuta_->WriteXml(xml, mapper);
-    xml.AddDate("KursDato", KursDato);
-    xml.AddFloat("Kurs", Kurs);
-    xml.AddFloat("UdbytteUdlodningAI", UdbytteUdlodningAI);
-    xml.AddFloat("UdbytteUdlodningKI", UdbytteUdlodningKI);
-    xml.AddFloat("UdbytteUdlodningSkat", UdbytteUdlodningSkat);
-    xml.AddFloat("UdbytteUdlodningEjSkat", UdbytteUdlodningEjSkat);
-    xml.AddBoolean("UsedAutoKurs", UsedAutoKurs ? 1 : 0);
-    xml.AddBoolean("UseMinusAngivelse", UseMinusAngivelse ? 1 : 0);
-    xml.AddBoolean("IndberettetTilSkat", IndberettetTilSkat ? 1 : 0);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
 }
 
 void TAarligOpl::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
@@ -220,29 +163,7 @@ void TAarligOpl::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 }
 
 void TAarligOpl::WriteExcel(bool header, TExcelSink& sink) const {
-    if (header) {
-        for (const char* t :
-             {"Fonds-/ISINkode", "Navn", "År", "Ejer", "Valutakode", "Valutakurs", "Kurs", "Kursdato",
-              "Årets udbytte/udlodning, AI", "Årets udbytte/udlodning, KI", "Årets udbytte/udlodning, Skat",
-              "Årets udbytte/udlodning, EjSkat", "Indberettet til Skat"}) {
-            sink.AddText(t);
-        }
-    } else {
-        const VaerdiPapirView* papir = Papir();
-        sink.AddText(papir != nullptr ? papir->GetFondskode() : std::string());
-        sink.AddText(papir != nullptr ? papir->GetNavn() : std::string());
-        sink.AddText(std::to_string(Aar));
-        sink.AddText(PersonNavnToStr(Person));
-        sink.AddText(valuta_->GetValutaKode());
-        sink.AddNumber(valuta_->GetValutaKurs());
-        sink.AddNumber(Kurs);
-        sink.AddDate(KursDato);
-        sink.AddNumber(UdbytteUdlodningAI);
-        sink.AddNumber(UdbytteUdlodningKI);
-        sink.AddNumber(UdbytteUdlodningSkat);
-        sink.AddNumber(UdbytteUdlodningEjSkat);
-        sink.AddText(BoolToJaNej(IndberettetTilSkat != 0));
-    }
+    felt::WriteColumns(*this, Felter(), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -251,19 +172,13 @@ void TAarligOpl::WriteExcel(bool header, TExcelSink& sink) const {
 void TAarligOplAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
     TAarligOpl::Init(owner, mode);
     if ((mode & 1) != 0) {
-        UdbytteAI25 = 0;
-        UdbytteEjSkat25 = 0;
-        UdbytteKI25 = 0;
-        UdbytteSkat25 = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TAarligOplAktie::Save(TStrmDskObj& strm) const {
     TAarligOpl::Save(strm);
-    strm.WriteDouble(UdbytteAI25);
-    strm.WriteDouble(UdbytteEjSkat25);
-    strm.WriteDouble(UdbytteKI25);
-    strm.WriteDouble(UdbytteSkat25);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TAarligOplAktie::Load(TStrmDskObj& strm) {
@@ -300,10 +215,8 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
         UdbytteKI25 = Carry[0];
         UdbytteSkat25 = Carry[1];
     } else {
-        UdbytteAI25 = strm.ReadDouble();
-        UdbytteEjSkat25 = strm.ReadDouble();
-        UdbytteKI25 = strm.ReadDouble();
-        UdbytteSkat25 = strm.ReadDouble();
+        felt::LoadFields(*this, Felter(), strm, v);
+        // This one version stored the base's last field after the share's.
         if (v == 710) {
             IndberettetTilSkat = strm.ReadU8();
         }
@@ -314,11 +227,7 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
 void TAarligOplAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TAarligOpl::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TAarligOplAktie&>(source);
-    UdbytteAI25 = src.UdbytteAI25;
-    UdbytteEjSkat25 = src.UdbytteEjSkat25;
-    UdbytteKI25 = src.UdbytteKI25;
-    UdbytteSkat25 = src.UdbytteSkat25;
+    felt::AssignFields(*this, dynamic_cast<const TAarligOplAktie&>(source), Felter(), mode, key, extra);
 }
 
 bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -327,8 +236,7 @@ bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOplAktie*>(other);
-    if (o == nullptr || UdbytteAI25 != o->UdbytteAI25 || UdbytteEjSkat25 != o->UdbytteEjSkat25 ||
-        UdbytteKI25 != o->UdbytteKI25 || UdbytteSkat25 != o->UdbytteSkat25) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -336,23 +244,7 @@ bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
 }
 
 void TAarligOplAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    if (header) {
-        for (const char* t :
-             {"Udbytte KI, del vedr. 25% udbytteskat", "Udbytteskat, del vedr. 25% udbytteskat",
-              "Udbytte AI, del vedr. 25% udbytteskat", "Ej udbytteskat, del vedr. 25% udbytteskat"}) {
-            sink.AddText(t);
-        }
-        return;
-    }
-    sink.AddNumber(UdbytteKI25);
-    sink.AddNumber(UdbytteSkat25);
-    if (Aar == 2000 || Aar == 2001) {
-        sink.AddNumber(UdbytteAI25);
-        sink.AddNumber(UdbytteEjSkat25);
-    } else {
-        sink.AddText("");
-        sink.AddText("");
-    }
+    felt::WriteColumns(*this, Felter(), header, sink);
 }
 
 void TAarligOplAktie::HentAutoKurs(double slutDato) {
@@ -368,10 +260,7 @@ void TAarligOplAktie::HentAutoKurs(double slutDato) {
 
 void TAarligOplAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    xml.AddFloat("UdbytteAI25", UdbytteAI25);
-    xml.AddFloat("UdbytteEjSkat25", UdbytteEjSkat25);
-    xml.AddFloat("UdbytteKI25", UdbytteKI25);
-    xml.AddFloat("UdbytteSkat25", UdbytteSkat25);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
     xml.EndSection();
 }
 
@@ -407,15 +296,13 @@ void TAarligOplAktie::FillAarligOplAktRec(std::array<std::uint8_t, 103>& record)
 void TAarligOplObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
     TAarligOpl::Init(owner, mode);
     if ((mode & 1) != 0) {
-        Rente = 0;
-        Indeks = 100;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TAarligOplObligation::Save(TStrmDskObj& strm) const {
     TAarligOpl::Save(strm);
-    strm.WriteDouble(Rente);
-    strm.WriteDouble(Indeks);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TAarligOplObligation::Load(TStrmDskObj& strm) {
@@ -442,8 +329,7 @@ void TAarligOplObligation::Load(TStrmDskObj& strm) {
         }
         readValuta(strm);
     } else {
-        Rente = strm.ReadDouble();
-        Indeks = strm.ReadDouble();
+        felt::LoadFields(*this, Felter(), strm, v);
     }
     LinkChildren();
 }
@@ -451,9 +337,7 @@ void TAarligOplObligation::Load(TStrmDskObj& strm) {
 void TAarligOplObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TAarligOpl::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TAarligOplObligation&>(source);
-    Rente = src.Rente;
-    Indeks = src.Indeks;
+    felt::AssignFields(*this, dynamic_cast<const TAarligOplObligation&>(source), Felter(), mode, key, extra);
 }
 
 bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -462,7 +346,7 @@ bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOplObligation*>(other);
-    if (o == nullptr || Rente != o->Rente || Indeks != o->Indeks) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -470,13 +354,7 @@ bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
 }
 
 void TAarligOplObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    if (header) {
-        sink.AddText("Indeks");
-        sink.AddText("Rente");
-        return;
-    }
-    sink.AddNumber(Indeks);
-    sink.AddNumber(Rente);
+    felt::WriteColumns(*this, Felter(), header, sink);
 }
 
 void TAarligOplObligation::HentAutoKurs(double slutDato) {
@@ -492,8 +370,7 @@ void TAarligOplObligation::HentAutoKurs(double slutDato) {
 
 void TAarligOplObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    xml.AddFloat("Rente", Rente);
-    xml.AddFloat("Indeks", Indeks);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
     xml.EndSection();
 }
 

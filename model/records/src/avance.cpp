@@ -1,6 +1,7 @@
 #include "kursvang/model/avance.h"
 
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/field_walk.h"
 #include "model_lists.h"
 
 namespace kursvang {
@@ -12,10 +13,7 @@ using namespace model_lists;
 void TAvanceObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        Beskatning = 0;
-        BevDato = NomSalg = KursDato = Kurs = SalgsSum = AnskfSum = SkattefriUdbytte = Nedslag = Avance = 0;
-        FaktiskKurs = 0;
-        NomBeholdning31122005 = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
@@ -25,19 +23,7 @@ void TAvanceObj::Load(TStrmDskObj& /*strm*/) {}
 
 void TAvanceObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& s = dynamic_cast<const TAvanceObj&>(source);
-    Beskatning = s.Beskatning;
-    BevDato = s.BevDato;
-    NomSalg = s.NomSalg;
-    KursDato = s.KursDato;
-    SetKurs(s.Kurs);
-    SalgsSum = s.SalgsSum;
-    AnskfSum = s.AnskfSum;
-    SkattefriUdbytte = s.SkattefriUdbytte;
-    Nedslag = s.Nedslag;
-    Avance = s.Avance;
-    FaktiskKurs = s.FaktiskKurs;
-    NomBeholdning31122005 = s.NomBeholdning31122005;
+    felt::AssignFields(*this, dynamic_cast<const TAvanceObj&>(source), Felter(), mode, key, extra);
 }
 
 bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -46,10 +32,7 @@ bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TAvanceObj*>(other);
-    if (o == nullptr || Beskatning != o->Beskatning || BevDato != o->BevDato || NomSalg != o->NomSalg ||
-        KursDato != o->KursDato || Kurs != o->Kurs || SalgsSum != o->SalgsSum || AnskfSum != o->AnskfSum ||
-        SkattefriUdbytte != o->SkattefriUdbytte || Nedslag != o->Nedslag || Avance != o->Avance ||
-        FaktiskKurs != o->FaktiskKurs || NomBeholdning31122005 != o->NomBeholdning31122005) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -136,7 +119,7 @@ void TNySalgPerson::Clear() {
 void TSingSimAvance::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        Interval = Kurs = Avance = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
@@ -146,10 +129,7 @@ void TSingSimAvance::Load(TStrmDskObj& /*strm*/) {}
 void TSingSimAvance::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& s = dynamic_cast<const TSingSimAvance&>(source);
-    Interval = s.Interval;
-    Kurs = s.Kurs;
-    Avance = s.Avance;
+    felt::AssignFields(*this, dynamic_cast<const TSingSimAvance&>(source), Felter(), mode, key, extra);
 }
 
 bool TSingSimAvance::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -158,7 +138,7 @@ bool TSingSimAvance::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
         return false;
     }
     const auto* o = dynamic_cast<const TSingSimAvance*>(other);
-    if (o == nullptr || Interval != o->Interval || Kurs != o->Kurs || Avance != o->Avance) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }

@@ -93,16 +93,6 @@ std::int32_t countAll(const VaerdiPapirView* p) {
     return p != nullptr ? p->CountBevaegelser(2) : 0;
 }
 
-void putDateCell(TExcelSink& sink, double date, bool withTime) {
-    if (date == 0) {
-        sink.AddText("");
-    } else if (withTime) {
-        sink.AddDateTime(date);
-    } else {
-        sink.AddDate(date);
-    }
-}
-
 // A movement's own currency: the security's code, and for a foreign code a
 // rate of 0 that is entered or fetched later.
 std::unique_ptr<TValuta> nyBevaegelseValuta(TBusinessObj* movement, TBusinessObj* owner) {
@@ -468,13 +458,7 @@ void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBevagelse::Init(owner, mode);
     if ((mode & 1) != 0) {
-        HandelsRente = 0;
-        LaasHandelsRente = false;
-        ValoerDato = 0;
-        NomBelobB = 0;
-        KursB = 0;
-        Indeks = 100;
-        Belob = 0;
+        felt::ResetFields(*this, Felter());
     }
     if ((mode & 2) != 0) {
         valuta_ = nyBevaegelseValuta(this, owner);
@@ -483,33 +467,15 @@ void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TBevagelseObligation::Save(TStrmDskObj& strm) const {
     TBevagelse::Save(strm);
-    strm.WriteDouble(HandelsRente);
-    strm.WriteBool(LaasHandelsRente);
-    strm.WriteDouble(ValoerDato);
-    strm.WriteDouble(NomBelobB);
-    strm.WriteDouble(KursB);
-    strm.WriteDouble(Belob);
-    valuta_->Save(strm);
-    strm.WriteDouble(Indeks);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TBevagelseObligation::Load(TStrmDskObj& strm) {
     TBevagelse::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    HandelsRente = strm.ReadDouble();
-    if (v >= 680) {
-        LaasHandelsRente = strm.ReadBool();
-    }
-    ValoerDato = strm.ReadDouble();
-    NomBelobB = strm.ReadDouble();
-    KursB = strm.ReadDouble();
+    felt::LoadFields(*this, Felter(), strm, v);
     if (v < 200) {
         valuta_ = MakeBusinessObj<TValuta>(this);
-    } else {
-        Belob = strm.ReadDouble();
-        valuta_ = strm.ReadObj<TValuta>(16700);
-        valuta_->SetOwner(this);
-        Indeks = strm.ReadDouble();
     }
     // Layouts without a stored kind derive it from the sign of the amount.
     // Versions 500 to 509 store none either, so they are derived too (their
@@ -523,20 +489,7 @@ void TBevagelseObligation::Load(TStrmDskObj& strm) {
 void TBevagelseObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TBevagelse::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TBevagelseObligation&>(source);
-    HandelsRente = src.HandelsRente;
-    LaasHandelsRente = src.LaasHandelsRente;
-    ValoerDato = src.ValoerDato;
-    NomBelobB = src.NomBelobB;
-    KursB = src.KursB;
-    Indeks = src.Indeks;
-    Belob = src.Belob;
-    // The base leaves the kind to each movement; a copy that dropped it would
-    // turn every bond purchase of an opened customer into a sale.
-    PostType = src.PostType;
-    if (mode != 0) {
-        valuta_->Assign(*src.valuta_, 1, key, extra);
-    }
+    felt::AssignFields(*this, dynamic_cast<const TBevagelseObligation&>(source), Felter(), mode, key, extra);
 }
 
 bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -545,13 +498,8 @@ bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelseObligation*>(other);
-    if (o == nullptr || HandelsRente != o->HandelsRente || LaasHandelsRente != o->LaasHandelsRente ||
-        ValoerDato != o->ValoerDato || NomBelobB != o->NomBelobB || KursB != o->KursB || Belob != o->Belob ||
-        PostType != o->PostType) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
-        return false;
-    }
-    if (mode != 0 && !valuta_->IsEqual(o->valuta_.get(), 1, key, extra)) {
         return false;
     }
     return true;
@@ -606,16 +554,7 @@ bool TBevagelseObligation::GetWarnings(const TObjBase* context, std::int32_t lev
 }
 
 void TBevagelseObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    if (header) {
-        for (const char* t : {"Valutakurs", "Valutakode", "Valørdato", "Indeks"}) {
-            sink.AddText(t);
-        }
-        return;
-    }
-    sink.AddNumber(valuta_->GetValutaKurs());
-    sink.AddText(valuta_->GetValutaKode());
-    putDateCell(sink, ValoerDato, false);
-    sink.AddNumber(Indeks);
+    felt::WriteColumns(*this, Felter(), header, sink);
 }
 
 void TBevagelseObligation::Aarsrulning() {
@@ -634,14 +573,7 @@ void TBevagelseObligation::Aarsrulning() {
 
 void TBevagelseObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    xml.AddFloat("HandelsRente", HandelsRente);
-    xml.AddBoolean("LaasHandelsRente", LaasHandelsRente ? 1 : 0);
-    xml.AddDate("ValoerDato", ValoerDato);
-    xml.AddFloat("NomBelobB", NomBelobB);
-    xml.AddFloat("KursB", KursB);
-    xml.AddFloat("Indeks", Indeks);
-    xml.AddFloat("Belob", Belob);
-    valuta_->WriteXml(xml, mapper);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
     xml.EndSection();
 }
 

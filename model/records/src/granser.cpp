@@ -5,6 +5,7 @@
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/rollover_codes.h"
 #include "model_lists.h"
@@ -25,7 +26,7 @@ std::string GammelIsinKode(std::int32_t number) {
 void TGranseObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        GraenseKurs = GraenseNom = GraenseStkStr = 0;
+        felt::ResetFields(*this, Felter());
     }
     if ((mode & 2) != 0) {
         ClassText = "Kurser pr. grænsedato ";
@@ -34,26 +35,17 @@ void TGranseObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TGranseObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteDouble(GraenseKurs);
-    strm.WriteDouble(GraenseNom);
-    strm.WriteDouble(GraenseStkStr);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TGranseObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    GraenseKurs = strm.ReadDouble();
-    GraenseNom = strm.ReadDouble();
-    if (AnlaegFilVersion() >= 200) {
-        GraenseStkStr = strm.ReadDouble();
-    }
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
 }
 
 void TGranseObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& s = dynamic_cast<const TGranseObj&>(source);
-    SetVaerdi(s.GraenseKurs);
-    GraenseNom = s.GraenseNom;
-    GraenseStkStr = s.GraenseStkStr;
+    felt::AssignFields(*this, dynamic_cast<const TGranseObj&>(source), Felter(), mode, key, extra);
 }
 
 bool TGranseObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -62,8 +54,7 @@ bool TGranseObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TGranseObj*>(other);
-    if (o == nullptr || GraenseKurs != o->GraenseKurs || GraenseNom != o->GraenseNom ||
-        GraenseStkStr != o->GraenseStkStr) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -80,24 +71,24 @@ void TGranseObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
 void THeaderDatoObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        GraenseDato = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void THeaderDatoObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteDouble(GraenseDato);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void THeaderDatoObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    GraenseDato = strm.ReadDouble();
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
 }
 
 void THeaderDatoObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    GraenseDato = dynamic_cast<const THeaderDatoObj&>(source).GraenseDato;
+    felt::AssignFields(*this, dynamic_cast<const THeaderDatoObj&>(source), Felter(), mode, key, extra);
 }
 
 bool THeaderDatoObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -106,7 +97,7 @@ bool THeaderDatoObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
         return false;
     }
     const auto* o = dynamic_cast<const THeaderDatoObj*>(other);
-    if (o == nullptr || GraenseDato != o->GraenseDato) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -118,8 +109,7 @@ bool THeaderDatoObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
 void TGransePrAktieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        Fondskode.clear();
-        AvanceIndgangsvrdiFaktisk = false;
+        felt::ResetFields(*this, Felter());
     }
     if ((mode & 2) != 0) {
         list_ = NewList(this, ChildRefs::Copied);
@@ -129,8 +119,7 @@ void TGransePrAktieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TGransePrAktieObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteObjStringValue(Fondskode);
-    strm.WriteBool(AvanceIndgangsvrdiFaktisk);
+    felt::SaveFields(*this, Felter(), strm);
     list_->Save(strm);
 }
 
@@ -143,10 +132,7 @@ void TGransePrAktieObj::Load(TStrmDskObj& strm) {
     if (v < 200) {
         Fondskode = GammelIsinKode(strm.ReadI32());
     } else {
-        Fondskode = strm.ReadObjStringValue();
-        if (v >= 660) {
-            AvanceIndgangsvrdiFaktisk = strm.ReadBool();
-        }
+        felt::LoadFields(*this, Felter(), strm, v);
     }
     list_ = ReadList(strm, this);
     LinkChildren();
@@ -160,8 +146,7 @@ void TGransePrAktieObj::Assign(const TBusinessObj& source, std::uint8_t mode, st
                                std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& s = dynamic_cast<const TGransePrAktieObj&>(source);
-    Fondskode = s.Fondskode;
-    AvanceIndgangsvrdiFaktisk = s.AvanceIndgangsvrdiFaktisk;
+    felt::AssignFields(*this, s, Felter(), mode, key, extra);
     AssignList(list_.get(), s.list_.get(), mode, key, extra);
     LinkChildren();
 }
@@ -172,8 +157,7 @@ bool TGransePrAktieObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
         return false;
     }
     const auto* o = dynamic_cast<const TGransePrAktieObj*>(other);
-    if (o == nullptr || Fondskode != o->Fondskode ||
-        AvanceIndgangsvrdiFaktisk != o->AvanceIndgangsvrdiFaktisk) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }

@@ -1,6 +1,8 @@
 #include "kursvang/model/person.h"
 
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/model/field_walk.h"
+#include "kursvang/model/frr_basis.h"
 
 namespace kursvang {
 namespace {
@@ -11,31 +13,30 @@ std::string cprKey(const std::string& cpr) {
 
 } // namespace
 
+bool TPerson::SammeCprNr(const std::string& a, const std::string& b) {
+    return cprKey(a) == cprKey(b);
+}
+
 void TPerson::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBusinessObj::Init(owner, mode);
     if ((mode & 1) != 0) {
-        CprNr.clear();
-        Navn.clear();
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TPerson::Save(TStrmDskObj& strm) const {
     TBusinessObj::Save(strm);
-    strm.WriteObjStringValue(Navn); // the name is stored first
-    strm.WriteObjStringValue(CprNr);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TPerson::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
-    Navn = strm.ReadObjStringValue();
-    CprNr = strm.ReadObjStringValue();
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
 }
 
 void TPerson::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TBusinessObj::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TPerson&>(source);
-    CprNr = src.CprNr;
-    Navn = src.Navn;
+    felt::AssignFields(*this, dynamic_cast<const TPerson&>(source), Felter(), mode, key, extra);
 }
 
 // The comparison is symmetric: comparing only when this person's number was
@@ -47,7 +48,7 @@ bool TPerson::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t
         return false;
     }
     const auto* o = dynamic_cast<const TPerson*>(other);
-    if (o == nullptr || Navn != o->Navn || cprKey(CprNr) != cprKey(o->CprNr)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }

@@ -1,6 +1,7 @@
 #include "kursvang/model/skat_linier.h"
 
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/field_walk.h"
 #include "model_lists.h"
 
 namespace kursvang {
@@ -12,31 +13,24 @@ using namespace model_lists;
 void TSkatLinieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        AI = KI = PI = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TSkatLinieObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteDouble(AI);
-    strm.WriteDouble(KI);
-    strm.WriteDouble(PI);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TSkatLinieObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    AI = strm.ReadDouble();
-    KI = strm.ReadDouble();
-    PI = strm.ReadDouble();
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
 }
 
 void TSkatLinieObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                            std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TSkatLinieObj&>(source);
-    AI = src.AI;
-    KI = src.KI;
-    PI = src.PI;
+    felt::AssignFields(*this, dynamic_cast<const TSkatLinieObj&>(source), Felter(), mode, key, extra);
 }
 
 bool TSkatLinieObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -45,7 +39,7 @@ bool TSkatLinieObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::i
         return false;
     }
     const auto* o = dynamic_cast<const TSkatLinieObj*>(other);
-    if (o == nullptr || AI != o->AI || KI != o->KI || PI != o->PI) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -164,33 +158,24 @@ TOvfSkatObj& TOSkatObj::GetOvfSkatObj(std::int32_t index) const {
 void TSingFremFUndSkudObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        Value1 = 0;
-        Value2 = 0;
-        Value3 = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TSingFremFUndSkudObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteI32(Value1);
-    strm.WriteDouble(Value2);
-    strm.WriteI32(Value3);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TSingFremFUndSkudObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    Value1 = strm.ReadI32();
-    Value2 = strm.ReadDouble();
-    Value3 = strm.ReadI32();
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
 }
 
 void TSingFremFUndSkudObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TSingFremFUndSkudObj&>(source);
-    Value1 = src.Value1;
-    Value2 = src.Value2;
-    Value3 = src.Value3;
+    felt::AssignFields(*this, dynamic_cast<const TSingFremFUndSkudObj&>(source), Felter(), mode, key, extra);
 }
 
 bool TSingFremFUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -199,7 +184,7 @@ bool TSingFremFUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TSingFremFUndSkudObj*>(other);
-    if (o == nullptr || Value1 != o->Value1 || Value2 != o->Value2 || Value3 != o->Value3) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -304,7 +289,7 @@ void TSingUudnytUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*
 void TUUdnytUndSkudObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        Value = 0;
+        felt::ResetFields(*this, Felter());
     }
     if ((mode & 2) != 0) {
         list_ = NewList(this);
@@ -313,13 +298,13 @@ void TUUdnytUndSkudObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TUUdnytUndSkudObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteDouble(Value);
+    felt::SaveFields(*this, Felter(), strm);
     list_->Save(strm);
 }
 
 void TUUdnytUndSkudObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    Value = strm.ReadDouble();
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
     list_ = ReadList(strm, this);
     LinkChildren();
 }
@@ -332,7 +317,7 @@ void TUUdnytUndSkudObj::Assign(const TBusinessObj& source, std::uint8_t mode, st
                                std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& src = dynamic_cast<const TUUdnytUndSkudObj&>(source);
-    Value = src.Value;
+    felt::AssignFields(*this, src, Felter(), mode, key, extra);
     AssignList(list_.get(), src.list_.get(), mode, key, extra);
     LinkChildren();
 }
@@ -343,7 +328,7 @@ bool TUUdnytUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
         return false;
     }
     const auto* o = dynamic_cast<const TUUdnytUndSkudObj*>(other);
-    if (o == nullptr || Value != o->Value) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/rollover_codes.h"
 #include "kursvang/model/security_view.h"
@@ -14,33 +15,24 @@ namespace kursvang {
 void TUndergruppeObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        Nummer = -1;
-        Tekst.clear();
-        Udskriv = true;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TUndergruppeObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteI32(Nummer);
-    strm.WriteObjStringValue(Tekst);
-    strm.WriteBool(Udskriv);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TUndergruppeObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    Nummer = strm.ReadI32();
-    Tekst = strm.ReadObjStringValue();
-    Udskriv = strm.ReadBool();
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
 }
 
 void TUndergruppeObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TUndergruppeObj&>(source);
-    Nummer = src.Nummer;
-    Tekst = src.Tekst;
-    Udskriv = src.Udskriv;
+    felt::AssignFields(*this, dynamic_cast<const TUndergruppeObj&>(source), Felter(), mode, key, extra);
 }
 
 bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -49,7 +41,7 @@ bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TUndergruppeObj*>(other);
-    if (o == nullptr || Nummer != o->Nummer || Tekst != o->Tekst || Udskriv != o->Udskriv) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -61,37 +53,24 @@ bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
 void THuskTabObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        TopRow = 1;
-        LeftCol = 1;
-        FocusRow = 1;
-        FocusCol = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void THuskTabObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteI32(TopRow);
-    strm.WriteI32(LeftCol);
-    strm.WriteI32(FocusRow);
-    strm.WriteI32(FocusCol);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void THuskTabObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    TopRow = strm.ReadI32();
-    LeftCol = strm.ReadI32();
-    FocusRow = strm.ReadI32();
-    FocusCol = strm.ReadI32();
+    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
 }
 
 void THuskTabObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                          std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const THuskTabObj&>(source);
-    TopRow = src.TopRow;
-    LeftCol = src.LeftCol;
-    FocusRow = src.FocusRow;
-    FocusCol = src.FocusCol;
+    felt::AssignFields(*this, dynamic_cast<const THuskTabObj&>(source), Felter(), mode, key, extra);
 }
 
 // ---- TModificeretLagerprincipKurser -----------------------------------------
@@ -99,37 +78,29 @@ void THuskTabObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int
 void TModificeretLagerprincipKurser::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        Dato = 0;
-        Kurs = 0;
-        ValKurs = 0;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TModificeretLagerprincipKurser::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteDouble(Dato);
-    strm.WriteDouble(Kurs);
-    strm.WriteDouble(ValKurs);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TModificeretLagerprincipKurser::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    Dato = strm.ReadDouble();
-    Kurs = strm.ReadDouble();
-    if (AnlaegFilVersion() <= 701) {
+    const std::int32_t v = AnlaegFilVersion();
+    felt::LoadFields(*this, Felter(), strm, v);
+    if (v <= 701) {
         ValKurs = 100;
-    } else {
-        ValKurs = strm.ReadDouble();
     }
 }
 
 void TModificeretLagerprincipKurser::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TModificeretLagerprincipKurser&>(source);
-    Dato = src.Dato;
-    SetKurs(src.Kurs);
-    ValKurs = src.ValKurs;
+    felt::AssignFields(*this, dynamic_cast<const TModificeretLagerprincipKurser&>(source), Felter(), mode,
+                       key, extra);
 }
 
 void TModificeretLagerprincipKurser::Aarsrulning() {
@@ -140,9 +111,7 @@ void TModificeretLagerprincipKurser::Aarsrulning() {
 
 void TModificeretLagerprincipKurser::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("ModificeretLagerprincipKurser");
-    xml.AddDate("Dato", Dato);
-    xml.AddFloat("Kurs", Kurs);
-    xml.AddFloat("ValKurs", ValKurs);
+    felt::WriteXmlFields(*this, Felter(), xml, nullptr);
     xml.EndSection();
 }
 
@@ -151,41 +120,28 @@ void TModificeretLagerprincipKurser::WriteXml(TXmlTransformer& xml) const {
 void TStatusSkifte::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        Dato = 0;
-        Kurs = 0;
-        ValKurs = 100;
-        SkiftType = stskPortefoeljeTilDatterKoncern;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TStatusSkifte::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteDouble(Dato);
-    strm.WriteDouble(Kurs);
-    strm.WriteDouble(ValKurs);
-    strm.WriteI32(SkiftType);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TStatusSkifte::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    Dato = strm.ReadDouble();
-    Kurs = strm.ReadDouble();
-    if (AnlaegFilVersion() <= 701) {
+    const std::int32_t v = AnlaegFilVersion();
+    felt::LoadFields(*this, Felter(), strm, v);
+    if (v <= 701) {
         ValKurs = 100;
-    } else {
-        ValKurs = strm.ReadDouble();
     }
-    SkiftType = strm.ReadI32();
 }
 
 void TStatusSkifte::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                            std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TStatusSkifte&>(source);
-    Dato = src.Dato;
-    Kurs = src.Kurs;
-    ValKurs = src.ValKurs;
-    SkiftType = src.SkiftType;
+    felt::AssignFields(*this, dynamic_cast<const TStatusSkifte&>(source), Felter(), mode, key, extra);
 }
 
 void TStatusSkifte::Aarsrulning() {
@@ -202,10 +158,7 @@ void TStatusSkifte::Aarsrulning() {
 
 void TStatusSkifte::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("Statusskift");
-    xml.AddDate("Dato", Dato);
-    xml.AddFloat("Kurs", Kurs);
-    xml.AddFloat("ValKurs", ValKurs);
-    xml.AddInteger("SkiftType", SkiftType, false);
+    felt::WriteXmlFields(*this, Felter(), xml, nullptr);
     xml.EndSection();
 }
 

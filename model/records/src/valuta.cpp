@@ -1,6 +1,7 @@
 #include "kursvang/model/valuta.h"
 
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -12,28 +13,23 @@ void TValuta::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBusinessObj::Init(owner, mode);
     if ((mode & 1) != 0) {
         // Defaults fire no events.
-        valutaKode_ = "DKK";
-        valutaKurs_ = 100;
-        UsedAutoValutaKurs = false;
+        felt::ResetFields(*this, Felter());
     }
 }
 
 void TValuta::Save(TStrmDskObj& strm) const {
     TBusinessObj::Save(strm);
-    strm.WriteObjStringValue(valutaKode_);
-    strm.WriteDouble(valutaKurs_);
-    strm.WriteBool(UsedAutoValutaKurs);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TValuta::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
-    valutaKode_ = strm.ReadObjStringValue();
-    valutaKurs_ = strm.ReadDouble();
-    if (AnlaegFilVersion() < 716) {
+    const std::int32_t v = AnlaegFilVersion();
+    felt::LoadFields(*this, Felter(), strm, v);
+    if (v < 716) {
         UsedAutoValutaKurs = false;
         return;
     }
-    UsedAutoValutaKurs = strm.ReadBool();
     // "EUR ()" was stored by an older dialog for a code without a name.
     if (valutaKode_.size() > 3 && valutaKode_[3] == ' ' && valutaKode_.find("()") != std::string::npos) {
         SetValutaKode(valutaKode_.substr(0, 3));
@@ -56,10 +52,7 @@ void TValuta::SetValutaKurs(double value) {
 
 void TValuta::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TBusinessObj::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TValuta&>(source);
-    SetValutaKode(src.valutaKode_);
-    SetValutaKurs(src.valutaKurs_);
-    UsedAutoValutaKurs = src.UsedAutoValutaKurs;
+    felt::AssignFields(*this, dynamic_cast<const TValuta&>(source), Felter(), mode, key, extra);
 }
 
 bool TValuta::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -68,8 +61,7 @@ bool TValuta::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t
         return false;
     }
     const auto* o = dynamic_cast<const TValuta*>(other);
-    if (o == nullptr || valutaKode_ != o->valutaKode_ || valutaKurs_ != o->valutaKurs_ ||
-        UsedAutoValutaKurs != o->UsedAutoValutaKurs) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -94,10 +86,8 @@ bool TValuta::Validate(const TObjBase* context, std::int32_t level, std::uint8_t
     return message.empty();
 }
 
-void TValuta::WriteXml(TXmlTransformer& xml, TXmlMapper* /*mapper*/) const {
-    xml.AddString("ValutaKode", valutaKode_);
-    xml.AddFloat("ValutaKurs", valutaKurs_);
-    xml.AddBoolean("UsedAutoValutaKurs", UsedAutoValutaKurs ? 1 : 0);
+void TValuta::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
 }
 
 } // namespace kursvang

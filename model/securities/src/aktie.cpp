@@ -8,6 +8,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/beregning.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -43,23 +44,9 @@ void TAktie::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TVaerdiPapir::Init(owner, initMode);
     if (initMode & 1) {
         VaerdipapirType = 1;
-        HovedAktionar = asEjHovedAktionar;
-        OvergangDato = OvergangKurs = 0;
-        Kurs190593 = Kurs060495 = Kurs160692 = Kurs271185 = Kurs180287 = Kurs010186 = KUrs010162 = 0;
-        HovedAkt010781 = HovedEftAkt010781 = HovedAkt010787 = HovedAktSalg93 = false;
-        HovedAkt180593 = HovedAkt190593 = HovedAkt8387 = HovedAkt8893 = false;
+        felt::ResetFields(*this, Felter());
         AktieType180593Old = 0;
-        AktieType180593 = aktNoType;
-        AktieKap = 0;
-        MedarbAkt = BandlagtAkt = false;
         BandlagtKurs = 0;
-        OmdSFVSO = OprIndfrFord = Overkurs = DodsBo = false;
-        OvGraense = 0;
-        Udbytte = UdbytteSkat = 0;
-        InvBevis = false;
-        DanskDepot = true;
-        SelskabAktieType = satPortefoelje;
-        Pgf19Aktie = false;
         StatusTal = {};
         AarsUdbytte = 0;
         OversigtTal = {};
@@ -96,28 +83,7 @@ void TAktie::LinkChildren() {
 
 void TAktie::Save(TStrmDskObj& s) const {
     saveBase(s);
-    s.WriteU8(HovedAktionar);
-    for (double d : {OvergangDato, OvergangKurs, Kurs190593, Kurs060495, Kurs160692, Kurs271185, Kurs180287,
-                     Kurs010186, KUrs010162})
-        s.WriteDouble(d);
-    for (bool b : {HovedAkt010781, HovedEftAkt010781, HovedAkt010787, HovedAktSalg93, HovedAkt180593,
-                   HovedAkt190593, HovedAkt8387, HovedAkt8893})
-        s.WriteBool(b);
-    s.WriteU8(AktieType180593);
-    s.WriteDouble(AktieKap);
-    s.WriteBool(MedarbAkt);
-    s.WriteBool(BandlagtAkt);
-    s.WriteBool(OmdSFVSO);
-    s.WriteBool(OprIndfrFord);
-    s.WriteBool(Overkurs);
-    s.WriteBool(DodsBo);
-    s.WriteI32(OvGraense);
-    s.WriteDouble(Udbytte);
-    s.WriteDouble(UdbytteSkat);
-    s.WriteBool(InvBevis);
-    s.WriteBool(DanskDepot);
-    s.WriteU8(SelskabAktieType);
-    s.WriteBool(Pgf19Aktie);
+    felt::SaveFields(*this, Felter(), s);
     oSkat_->Save(s);
     const_cast<TAktie*>(this)->statusSkift_->Sort(compareStatusSkift);
     statusSkift_->Save(s);
@@ -166,11 +132,7 @@ void TAktie::Load(TStrmDskObj& s) {
     };
 
     if (v >= 705) {
-        items1to5();
-        InvBevis = s.ReadBool();
-        DanskDepot = s.ReadBool();
-        SelskabAktieType = static_cast<TSelskabAktieType>(s.ReadU8());
-        Pgf19Aktie = s.ReadBool();
+        felt::LoadFields(*this, Felter(), s, v);
         readOSkat();
         readStatusSkift();
     } else if (v >= 700) {
@@ -306,40 +268,8 @@ void TAktie::Load(TStrmDskObj& s) {
 void TAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TVaerdiPapir::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TAktie&>(source);
-    HovedAktionar = o.HovedAktionar;
-    OvergangDato = o.OvergangDato;
-    OvergangKurs = o.OvergangKurs;
-    Kurs190593 = o.Kurs190593;
-    Kurs060495 = o.Kurs060495;
-    Kurs160692 = o.Kurs160692;
-    Kurs271185 = o.Kurs271185;
-    Kurs180287 = o.Kurs180287;
-    Kurs010186 = o.Kurs010186;
-    KUrs010162 = o.KUrs010162;
-    HovedAkt010781 = o.HovedAkt010781;
-    HovedEftAkt010781 = o.HovedEftAkt010781;
-    HovedAkt010787 = o.HovedAkt010787;
-    HovedAktSalg93 = o.HovedAktSalg93;
-    HovedAkt180593 = o.HovedAkt180593;
-    HovedAkt190593 = o.HovedAkt190593;
-    HovedAkt8387 = o.HovedAkt8387;
-    HovedAkt8893 = o.HovedAkt8893;
-    AktieType180593 = o.AktieType180593;
-    AktieKap = o.AktieKap;
-    MedarbAkt = o.MedarbAkt;
-    BandlagtAkt = o.BandlagtAkt;
+    felt::AssignFields(*this, o, Felter(), mode, key, extra);
     BandlagtKurs = o.BandlagtKurs;
-    OmdSFVSO = o.OmdSFVSO;
-    OprIndfrFord = o.OprIndfrFord;
-    Overkurs = o.Overkurs;
-    DodsBo = o.DodsBo;
-    OvGraense = o.OvGraense;
-    Udbytte = o.Udbytte;
-    UdbytteSkat = o.UdbytteSkat;
-    InvBevis = o.InvBevis;
-    DanskDepot = o.DanskDepot;
-    SelskabAktieType = o.SelskabAktieType;
-    Pgf19Aktie = o.Pgf19Aktie;
     KursSalg = o.KursSalg;
     Avance = o.Avance;
     SimDato = o.SimDato;
@@ -363,21 +293,7 @@ bool TAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t 
     const auto* o = dynamic_cast<const TAktie*>(other);
     if (!o)
         return false;
-    const bool same =
-        HovedAktionar == o->HovedAktionar && OvergangDato == o->OvergangDato &&
-        OvergangKurs == o->OvergangKurs && Kurs190593 == o->Kurs190593 && Kurs060495 == o->Kurs060495 &&
-        Kurs160692 == o->Kurs160692 && Kurs271185 == o->Kurs271185 && Kurs180287 == o->Kurs180287 &&
-        Kurs010186 == o->Kurs010186 && KUrs010162 == o->KUrs010162 && HovedAkt010781 == o->HovedAkt010781 &&
-        HovedEftAkt010781 == o->HovedEftAkt010781 && HovedAkt010787 == o->HovedAkt010787 &&
-        HovedAktSalg93 == o->HovedAktSalg93 && HovedAkt180593 == o->HovedAkt180593 &&
-        HovedAkt190593 == o->HovedAkt190593 && HovedAkt8387 == o->HovedAkt8387 &&
-        HovedAkt8893 == o->HovedAkt8893 && AktieType180593 == o->AktieType180593 && AktieKap == o->AktieKap &&
-        MedarbAkt == o->MedarbAkt && BandlagtAkt == o->BandlagtAkt && OmdSFVSO == o->OmdSFVSO &&
-        OprIndfrFord == o->OprIndfrFord && Overkurs == o->Overkurs && DodsBo == o->DodsBo &&
-        OvGraense == o->OvGraense && Udbytte == o->Udbytte && UdbytteSkat == o->UdbytteSkat &&
-        InvBevis == o->InvBevis && DanskDepot == o->DanskDepot && SelskabAktieType == o->SelskabAktieType &&
-        Pgf19Aktie == o->Pgf19Aktie;
-    if (!same) {
+    if (!felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -720,53 +636,17 @@ void TAktie::CreateAutoSkiftBevaegelser() {
 // ---- Output ----
 
 void TAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    if (header) {
-        sink.AddText("Hovedaktionær");
-        sink.AddText("Investeringsbevis");
-        sink.AddText("Dansk depot");
-    } else {
-        sink.AddText(AktionarStatToStr(HovedAktionar));
-        sink.AddText(BoolToJaNej(InvBevis));
-        sink.AddText(BoolToJaNej(DanskDepot));
-    }
+    felt::WriteColumns(*this, Felter(), header, sink);
+}
+
+void TAktie::xmlAktieType180593Old(TXmlTransformer& xml, const TAktie& aktie) {
+    xml.AddInteger("AktieType180593Old", aktie.AktieType180593Old, false);
 }
 
 void TAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSection("Aktie");
     writeXmlBase(xml, mapper);
-    xml.AddDate("OvergangDato", OvergangDato);
-    xml.AddFloat("OvergangKurs", OvergangKurs);
-    xml.AddFloat("Kurs190593", Kurs190593);
-    xml.AddFloat("Kurs060495", Kurs060495);
-    xml.AddFloat("Kurs160692", Kurs160692);
-    xml.AddFloat("Kurs271185", Kurs271185);
-    xml.AddFloat("Kurs180287", Kurs180287);
-    xml.AddFloat("Kurs010186", Kurs010186);
-    xml.AddFloat("KUrs010162", KUrs010162);
-    xml.AddBoolean("HovedAkt010781", HovedAkt010781);
-    xml.AddBoolean("HovedEftAkt010781", HovedEftAkt010781);
-    xml.AddBoolean("HovedAkt010787", HovedAkt010787);
-    xml.AddBoolean("HovedAktSalg93", HovedAktSalg93);
-    xml.AddBoolean("HovedAkt180593", HovedAkt180593);
-    xml.AddBoolean("HovedAkt190593", HovedAkt190593);
-    xml.AddBoolean("HovedAkt8387", HovedAkt8387);
-    xml.AddBoolean("HovedAkt8893", HovedAkt8893);
-    xml.AddInteger("AktieType180593Old", AktieType180593Old, false);
-    xml.AddString("AktieType180593", AktieTypeToStr(AktieType180593));
-    xml.AddFloat("AktieKap", AktieKap);
-    xml.AddBoolean("MedarbAkt", MedarbAkt);
-    xml.AddBoolean("BandlagtAkt", BandlagtAkt);
-    xml.AddBoolean("OmdSFVSO", OmdSFVSO);
-    xml.AddBoolean("OprIndfrFord", OprIndfrFord);
-    xml.AddBoolean("Overkurs", Overkurs);
-    xml.AddBoolean("DodsBo", DodsBo);
-    xml.AddInteger("OvGraense", OvGraense, false);
-    xml.AddFloat("Udbytte", Udbytte);
-    xml.AddFloat("UdbytteSkat", UdbytteSkat);
-    xml.AddBoolean("InvBevis", InvBevis);
-    xml.AddBoolean("DanskDepot", DanskDepot);
-    xml.AddString("SelskabAktieType", SelskabAktieTypeToStr(SelskabAktieType));
-    xml.AddBoolean("Pgf19Aktie", Pgf19Aktie);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
     if (const KundeView* k = Kunde(); k && k->GetBeskatning() == bSelskab)
         for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
             static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->WriteXml(xml);

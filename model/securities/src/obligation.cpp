@@ -6,6 +6,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/beregning.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -23,17 +24,7 @@ void TObligation::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TVaerdiPapir::Init(owner, initMode);
     if (initMode & 1) {
         VaerdipapirType = 2;
-        RenteSats = 0;
-        Tilskriv = tsAarlig;
-        OpfMinRente = ErhvFLaan = false;
-        BorsNot = true;
-        InvBevis = false;
-        Kurs311297 = 0;
-        BenytKurs160692 = false;
-        VPRegistreret = true;
-        Kurs160692 = Kurs311290 = Termin = 0;
-        OldName.clear();
-        TidligereRealitationP1 = TidligereRealitationP2 = false;
+        felt::ResetFields(*this, Felter());
         StatusTal = {};
         AarsRente = 0;
         OversigtTal = {};
@@ -65,21 +56,7 @@ void TObligation::LinkChildren() {
 
 void TObligation::Save(TStrmDskObj& s) const {
     saveBase(s);
-    s.WriteDouble(RenteSats);
-    s.WriteU8(Tilskriv);
-    s.WriteBool(OpfMinRente);
-    s.WriteBool(ErhvFLaan);
-    s.WriteBool(BorsNot);
-    s.WriteBool(InvBevis);
-    s.WriteDouble(Kurs311297);
-    s.WriteBool(BenytKurs160692);
-    s.WriteBool(VPRegistreret);
-    s.WriteDouble(Kurs160692);
-    s.WriteDouble(Kurs311290);
-    s.WriteDouble(Termin);
-    s.WriteObjStringValue(OldName);
-    s.WriteBool(TidligereRealitationP1);
-    s.WriteBool(TidligereRealitationP2);
+    felt::SaveFields(*this, Felter(), s);
     oSkat_->Save(s);
 }
 
@@ -90,37 +67,10 @@ void TObligation::Load(TStrmDskObj& s) {
     const bool harGammelPerson = v < 200;
     if (harGammelPerson)
         gammelPerson = s.ReadU8() != 0 ? pPerson2 : pPerson1;
-    RenteSats = s.ReadDouble();
-    Tilskriv = static_cast<TTilskrivType>(s.ReadU8());
-    OpfMinRente = s.ReadBool();
-    ErhvFLaan = s.ReadBool();
-    // Files before 705 keep one trade-stock byte for both persons here.
-    if (v < 705) {
-        const bool n = s.ReadBool();
-        NaeringP1 = NaeringP2 = n;
-    }
-    BorsNot = s.ReadBool();
-    InvBevis = s.ReadBool();
-    Kurs311297 = s.ReadDouble();
-    BenytKurs160692 = s.ReadBool();
-    // Files of versions 200 to 449 and 500 to 509 (and older) have no registration byte.
-    if (v >= 705 || in(v, 450, 499) || in(v, 510, 704))
-        VPRegistreret = s.ReadBool();
+    if (v >= 705)
+        felt::LoadFields(*this, Felter(), s, v);
     else
-        VPRegistreret = true;
-    Kurs160692 = s.ReadDouble();
-    Kurs311290 = s.ReadDouble();
-    Termin = s.ReadDouble();
-    if (v >= 715)
-        OldName = s.ReadObjStringValue();
-    if (v >= 705) {
-        TidligereRealitationP1 = s.ReadBool();
-        TidligereRealitationP2 = s.ReadBool();
-    } else if (in(v, 703, 704)) {
-        TidligereRealitationP1 = TidligereRealitationP2 = s.ReadBool();
-        IndbTilSkatP1 = s.ReadBool();
-        IndbTilSkatP2 = s.ReadBool();
-    }
+        loadOldBand(s, v);
     oSkat_ = s.ReadObj<TOSkatObj>(16400);
     nySalgPersoner_ = MakeOwningList(this);
     nySalgPersoner_->Add(CreateNySalgPerson());
@@ -146,25 +96,40 @@ void TObligation::Load(TStrmDskObj& s) {
     LinkChildren();
 }
 
+// The layouts before 705: one trade-stock byte for both persons, no
+// registration byte in some bands, one earlier-realisation byte for both
+// persons with the two reporting flags in 703 and 704.
+void TObligation::loadOldBand(TStrmDskObj& s, std::int32_t v) {
+    RenteSats = s.ReadDouble();
+    Tilskriv = static_cast<TTilskrivType>(s.ReadU8());
+    OpfMinRente = s.ReadBool();
+    ErhvFLaan = s.ReadBool();
+    const bool naering = s.ReadBool();
+    NaeringP1 = NaeringP2 = naering;
+    BorsNot = s.ReadBool();
+    InvBevis = s.ReadBool();
+    Kurs311297 = s.ReadDouble();
+    BenytKurs160692 = s.ReadBool();
+    // Files of versions 200 to 449 and 500 to 509 (and older) have no registration byte.
+    if (in(v, 450, 499) || in(v, 510, 704))
+        VPRegistreret = s.ReadBool();
+    else
+        VPRegistreret = true;
+    Kurs160692 = s.ReadDouble();
+    Kurs311290 = s.ReadDouble();
+    Termin = s.ReadDouble();
+    if (in(v, 703, 704)) {
+        TidligereRealitationP1 = TidligereRealitationP2 = s.ReadBool();
+        IndbTilSkatP1 = s.ReadBool();
+        IndbTilSkatP2 = s.ReadBool();
+    }
+}
+
 void TObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                          std::int32_t extra) {
     TVaerdiPapir::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TObligation&>(source);
-    RenteSats = o.RenteSats;
-    Tilskriv = o.Tilskriv;
-    OpfMinRente = o.OpfMinRente;
-    ErhvFLaan = o.ErhvFLaan;
-    BorsNot = o.BorsNot;
-    InvBevis = o.InvBevis;
-    Kurs311297 = o.Kurs311297;
-    BenytKurs160692 = o.BenytKurs160692;
-    VPRegistreret = o.VPRegistreret;
-    Kurs160692 = o.Kurs160692;
-    Kurs311290 = o.Kurs311290;
-    Termin = o.Termin;
-    OldName = o.OldName;
-    TidligereRealitationP1 = o.TidligereRealitationP1;
-    TidligereRealitationP2 = o.TidligereRealitationP2;
+    felt::AssignFields(*this, o, Felter(), mode, key, extra);
     StatusTal = o.StatusTal;
     AarsRente = o.AarsRente;
     OversigtTal = o.OversigtTal;
@@ -182,15 +147,7 @@ bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int
     const auto* o = dynamic_cast<const TObligation*>(other);
     if (!o)
         return false;
-    const bool same = RenteSats == o->RenteSats && Tilskriv == o->Tilskriv && OpfMinRente == o->OpfMinRente &&
-                      ErhvFLaan == o->ErhvFLaan && BorsNot == o->BorsNot && InvBevis == o->InvBevis &&
-                      Kurs311297 == o->Kurs311297 && BenytKurs160692 == o->BenytKurs160692 &&
-                      VPRegistreret == o->VPRegistreret && Kurs160692 == o->Kurs160692 &&
-                      Kurs311290 == o->Kurs311290 && Termin == o->Termin && OldName == o->OldName &&
-                      TidligereRealitationP1 == o->TidligereRealitationP1 &&
-                      TidligereRealitationP2 == o->TidligereRealitationP2 &&
-                      IndbTilSkatP1 == o->IndbTilSkatP1 && IndbTilSkatP2 == o->IndbTilSkatP2;
-    if (!same) {
+    if (!felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -355,40 +312,17 @@ void TObligation::BeregnAarligOplAlle() const {
 }
 
 void TObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    if (header) {
-        for (const char* t :
-             {"Rentesats", "Tilskrivning", "Terminsdato", "TidligereRealitationP1", "TidligereRealitationP2",
-              "Opfyldt mindsterente ved fordrings stiftelse", "Erhvervet for lånte midler", "I dansk depot",
-              "Investeringsbevis", "Registreret i værdipapircentralen"})
-            sink.AddText(t);
-        return;
-    }
-    sink.AddNumber(RenteSats);
-    sink.AddText(TilskrivTypeToStr(Tilskriv));
-    sink.AddText(FormatDateTimeStr("dd/mm", Termin));
-    for (bool b : {TidligereRealitationP1, TidligereRealitationP2, OpfMinRente, ErhvFLaan, BorsNot, InvBevis,
-                   VPRegistreret})
-        sink.AddText(BoolToJaNej(b));
+    felt::WriteColumns(*this, Felter(), header, sink);
+}
+
+std::string TObligation::terminTekst(double termin) {
+    return FormatDateTimeStr("dd/mm", termin);
 }
 
 void TObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSection("Obligation");
     writeXmlBase(xml, mapper);
-    xml.AddFloat("RenteSats", RenteSats);
-    xml.AddString("Tilskriv", TilskrivTypeToStr(Tilskriv));
-    xml.AddBoolean("OpfMinRente", OpfMinRente);
-    xml.AddBoolean("ErhvFLaan", ErhvFLaan);
-    xml.AddBoolean("BorsNot", BorsNot);
-    xml.AddBoolean("InvBevis", InvBevis);
-    xml.AddFloat("Kurs311297", Kurs311297);
-    xml.AddBoolean("BenytKurs160692", BenytKurs160692);
-    xml.AddBoolean("VPRegistreret", VPRegistreret);
-    xml.AddFloat("Kurs160692", Kurs160692);
-    xml.AddFloat("Kurs311290", Kurs311290);
-    xml.AddDate("Termin", Termin);
-    xml.AddString("OldName", OldName);
-    xml.AddBoolean("TidligereRealitationP1", TidligereRealitationP1);
-    xml.AddBoolean("TidligereRealitationP2", TidligereRealitationP2);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
     xml.EndSection();
 }
 

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/errors.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/program_aar.h"
@@ -29,10 +30,6 @@ constexpr double kIngenSidsteDato = -1;     // 29-12-1899
 std::string readText(TStrmDskObj& s) {
     return s.ReadObjStringValue();
 }
-void writeText(TStrmDskObj& s, const std::string& v) {
-    s.WriteObjStringValue(v);
-}
-
 bool in(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
@@ -105,19 +102,8 @@ TVaerdiPapir::~TVaerdiPapir() {
 void TVaerdiPapir::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TFrrBasis::Init(owner, initMode);
     if (initMode & 1) {
-        VaerdipapirType = 0;
-        Fondskode.clear();
-        Navn.clear();
-        Noteret = true;
+        felt::ResetFields(*this, Felter());
         SumAarligeOpl = SumBevaegelser = SumModificeredeKurser = 0;
-        Undergruppe = 0;
-        BeregnAarlige = true;
-        IndkomstAarP1 = IndkomstAarP2 = 0;
-        FraDato = TilDato = 0;
-        IndbTilSkatP1 = IndbTilSkatP2 = true;
-        BeregningsPrincipP1 = BeregningsPrincipP2 = 0;
-        PrincipSkiftP1 = PrincipSkiftP2 = false;
-        NaeringP1 = NaeringP2 = false;
         ClearPersonFlags();
     }
     if (initMode & 2) {
@@ -161,25 +147,7 @@ void TVaerdiPapir::LinkChildren() {
 
 void TVaerdiPapir::saveBase(TStrmDskObj& s) const {
     TFrrBasis::Save(s);
-    writeText(s, Navn);
-    s.WriteU8(VaerdipapirType);
-    writeText(s, Fondskode);
-    valuta_->Save(s);
-    s.WriteBool(Noteret);
-    s.WriteBool(BeregnAarlige);
-    s.WriteI32(Undergruppe);
-    s.WriteU8(BeregningsPrincipP1);
-    s.WriteU8(BeregningsPrincipP2);
-    s.WriteBool(PrincipSkiftP1);
-    s.WriteBool(PrincipSkiftP2);
-    s.WriteI32(IndkomstAarP1);
-    s.WriteI32(IndkomstAarP2);
-    s.WriteDouble(FraDato);
-    s.WriteDouble(TilDato);
-    s.WriteBool(IndbTilSkatP1);
-    s.WriteBool(IndbTilSkatP2);
-    s.WriteBool(NaeringP1);
-    s.WriteBool(NaeringP2);
+    felt::SaveFields(*this, Felter(), s);
     // The file holds the lists in order.
     auto* self = const_cast<TVaerdiPapir*>(this);
     self->SortBevaegelser();
@@ -214,30 +182,7 @@ void TVaerdiPapir::loadBase(TStrmDskObj& s) {
     };
 
     if (v >= 680) {
-        Navn = readText(s);
-        VaerdipapirType = s.ReadU8();
-        Fondskode = readText(s);
-        readValuta();
-        if (v >= 704)
-            Noteret = s.ReadBool();
-        BeregnAarlige = s.ReadBool();
-        Undergruppe = s.ReadI32();
-        BeregningsPrincipP1 = s.ReadU8();
-        BeregningsPrincipP2 = s.ReadU8();
-        if (v >= 705) {
-            PrincipSkiftP1 = s.ReadBool();
-            PrincipSkiftP2 = s.ReadBool();
-        }
-        IndkomstAarP1 = s.ReadI32();
-        IndkomstAarP2 = s.ReadI32();
-        FraDato = s.ReadDouble();
-        TilDato = s.ReadDouble();
-        if (v >= 705) {
-            IndbTilSkatP1 = s.ReadBool();
-            IndbTilSkatP2 = s.ReadBool();
-            NaeringP1 = s.ReadBool();
-            NaeringP2 = s.ReadBool();
-        }
+        felt::LoadFields(*this, Felter(), s, v);
         readLists(true);
     } else if (in(v, 460, 499) || in(v, 525, 679)) {
         Navn = readText(s);
@@ -297,25 +242,8 @@ void TVaerdiPapir::Assign(const TBusinessObj& source, std::uint8_t mode, std::in
                           std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TVaerdiPapir&>(source);
-    VaerdipapirType = o.VaerdipapirType;
-    Fondskode = o.Fondskode;
-    Navn = o.GetNavn();
-    Noteret = o.Noteret;
-    Undergruppe = o.Undergruppe;
+    felt::AssignFields(*this, o, Felter(), mode, key, extra);
     PersonFlag = o.PersonFlag;
-    BeregnAarlige = o.BeregnAarlige;
-    BeregningsPrincipP1 = o.BeregningsPrincipP1;
-    BeregningsPrincipP2 = o.BeregningsPrincipP2;
-    PrincipSkiftP1 = o.PrincipSkiftP1;
-    PrincipSkiftP2 = o.PrincipSkiftP2;
-    IndkomstAarP1 = o.IndkomstAarP1;
-    IndkomstAarP2 = o.IndkomstAarP2;
-    FraDato = o.FraDato;
-    TilDato = o.TilDato;
-    IndbTilSkatP1 = o.IndbTilSkatP1;
-    IndbTilSkatP2 = o.IndbTilSkatP2;
-    NaeringP1 = o.NaeringP1;
-    NaeringP2 = o.NaeringP2;
     if (mode != 0) {
         bevaegelser_->Assign(*o.bevaegelser_, 1, key, extra);
         aarligeOpl_->Assign(*o.aarligeOpl_, 1, key, extra);
@@ -334,16 +262,7 @@ bool TVaerdiPapir::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::in
     const auto* o = dynamic_cast<const TVaerdiPapir*>(other);
     if (!o)
         return false;
-    const bool same = GetNavn() == o->GetNavn() && Fondskode == o->Fondskode && Noteret == o->Noteret &&
-                      Undergruppe == o->Undergruppe && BeregnAarlige == o->BeregnAarlige &&
-                      VaerdipapirType == o->VaerdipapirType &&
-                      BeregningsPrincipP1 == o->BeregningsPrincipP1 &&
-                      BeregningsPrincipP2 == o->BeregningsPrincipP2 && PrincipSkiftP1 == o->PrincipSkiftP1 &&
-                      PrincipSkiftP2 == o->PrincipSkiftP2 && IndkomstAarP1 == o->IndkomstAarP1 &&
-                      IndkomstAarP2 == o->IndkomstAarP2 && FraDato == o->FraDato && TilDato == o->TilDato &&
-                      IndbTilSkatP1 == o->IndbTilSkatP1 && IndbTilSkatP2 == o->IndbTilSkatP2 &&
-                      NaeringP1 == o->NaeringP1 && NaeringP2 == o->NaeringP2;
-    if (!same) {
+    if (!felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -749,6 +668,44 @@ std::string TVaerdiPapir::GetNavn() const {
     return TrimBoth(Navn);
 }
 
+std::string TVaerdiPapir::trimmetNavn(std::string navn) {
+    return TrimBoth(navn);
+}
+
+bool TVaerdiPapir::sammeNavn(const std::string& a, const std::string& b) {
+    return TrimBoth(a) == TrimBoth(b);
+}
+
+void TVaerdiPapir::kopierNavn(TVaerdiPapir& papir, const std::string& navn) {
+    papir.Navn = TrimBoth(navn);
+}
+
+std::string TVaerdiPapir::undergruppeTekst(const TVaerdiPapir& papir, bool& fundet) {
+    fundet = false;
+    const KundeView* k = papir.Kunde();
+    const TUndergruppeObj* u = k != nullptr ? k->FindUndergruppe(papir.Undergruppe) : nullptr;
+    if (u == nullptr) {
+        return {};
+    }
+    fundet = true;
+    return u->Tekst;
+}
+
+void TVaerdiPapir::xmlUndergruppeTekst(TXmlTransformer& xml, const TVaerdiPapir& papir) {
+    bool fundet = false;
+    const std::string tekst = undergruppeTekst(papir, fundet);
+    if (fundet) {
+        xml.AddString("UndergruppeText", tekst);
+    }
+}
+
+// The subgroup is looked up by its number: the list is sorted by name, so a
+// position would name another subgroup.
+void TVaerdiPapir::cellUndergruppe(TExcelSink& sink, const TVaerdiPapir& papir) {
+    bool fundet = false;
+    sink.AddText(papir.Undergruppe != 0 ? undergruppeTekst(papir, fundet) : std::string());
+}
+
 bool TVaerdiPapir::IsDKK() const {
     return GetValutaKode() == "DKK";
 }
@@ -797,41 +754,7 @@ bool TVaerdiPapir::IsUndergruppeValgt() const {
 // ---- Output ----
 
 void TVaerdiPapir::WriteExcel(bool header, TExcelSink& sink) const {
-    if (header) {
-        for (const char* t : {"Isinkode", "Navn", "Noteret", "Default valuta", "Undergruppe",
-                              "BeregningsPrincipP1", "BeregningsPrincipP2", "IndkomstAarP1", "IndkomstAarP2",
-                              "FraDato", "TilDato", "IndbTilSkatP1", "IndbTilSkatP2", "NæringP1", "NæringP2"})
-            sink.AddText(t);
-    } else {
-        sink.AddText(Fondskode);
-        sink.AddText(GetNavn());
-        sink.AddText(BoolToJaNej(Noteret));
-        sink.AddText(GetValutaKode());
-        // The subgroup is looked up by its number: the list is sorted by name, so a position would name
-        // another subgroup.
-        std::string undergruppe;
-        if (const KundeView* k = Kunde(); k && Undergruppe != 0) {
-            if (const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe))
-                undergruppe = u->Tekst;
-        }
-        sink.AddText(undergruppe);
-        sink.AddNumber(BeregningsPrincipP1);
-        sink.AddNumber(BeregningsPrincipP2);
-        sink.AddNumber(IndkomstAarP1);
-        sink.AddNumber(IndkomstAarP2);
-        if (FraDato != 0)
-            sink.AddDate(FraDato);
-        else
-            sink.AddText("");
-        if (TilDato != 0)
-            sink.AddDate(TilDato);
-        else
-            sink.AddText("");
-        sink.AddText(BoolToJaNej(IndbTilSkatP1));
-        sink.AddText(BoolToJaNej(IndbTilSkatP2));
-        sink.AddText(BoolToJaNej(NaeringP1));
-        sink.AddText(BoolToJaNej(NaeringP2));
-    }
+    felt::WriteColumns(*this, Felter(), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -840,23 +763,8 @@ void TVaerdiPapir::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 }
 
 void TVaerdiPapir::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
-    xml.AddString("Fondskode", Fondskode);
-    xml.AddString("Navn", GetNavn());
-    xml.AddBoolean("Noteret", Noteret ? 1 : 0);
-    valuta_->WriteXml(xml, mapper);
-    xml.AddInteger("Undergruppe", Undergruppe, false);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
     const KundeView* k = Kunde();
-    if (k) {
-        if (const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe))
-            xml.AddString("UndergruppeText", u->Tekst);
-    }
-    xml.AddBoolean("BeregnAarlige", BeregnAarlige ? 1 : 0);
-    xml.AddInteger("IndkomstAarP1", IndkomstAarP1, false);
-    xml.AddInteger("IndkomstAarP2", IndkomstAarP2, false);
-    xml.AddDate("FraDato", FraDato);
-    xml.AddDate("TilDato", TilDato);
-    xml.AddBoolean("IndbTilSkatP1", IndbTilSkatP1 ? 1 : 0);
-    xml.AddBoolean("IndbTilSkatP2", IndbTilSkatP2 ? 1 : 0);
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
         static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->WriteXml(xml, mapper);
     for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i)

@@ -3,6 +3,7 @@
 
 #include "kursvang/model/enums.h"
 #include "kursvang/model/excel_sink.h"
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/valuta.h"
@@ -10,6 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <tuple>
 
 namespace kursvang {
 
@@ -46,6 +49,55 @@ public:
 
     TValuta& Valuta() { return *valuta_; }
     const TValuta& Valuta() const { return *valuta_; }
+
+    // The stored fields in stored order (the newest layout; files before 710
+    // are read apart), and the spreadsheet columns every yearly row starts with.
+    static constexpr auto Felter() {
+        using R = TAarligOpl;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Aar", &R::Aar)
+                .Column(2, "År", Form::Text, [](std::int32_t aar) { return std::to_string(aar); }),
+            // Written as the XML section's person.
+            MakeField("Person", &R::Person).Since(200).NoXml().Column(3, "Ejer", Form::Text, PersonNavnToStr),
+            MakeChild("Valuta", &R::valuta_, 16700).Since(690),
+            MakeField("KursDato", &R::KursDato).Since(690).Xml(Form::Date).Column(7, "Kursdato", Form::Date),
+            MakeField("Kurs", &R::Kurs).Since(690).Column(6, "Kurs"),
+            MakeField("UdbytteUdlodningAI", &R::UdbytteUdlodningAI)
+                .Since(690)
+                .Column(8, "Årets udbytte/udlodning, AI"),
+            MakeField("UdbytteUdlodningKI", &R::UdbytteUdlodningKI)
+                .Since(690)
+                .Column(9, "Årets udbytte/udlodning, KI"),
+            MakeField("UdbytteUdlodningSkat", &R::UdbytteUdlodningSkat)
+                .Since(690)
+                .Column(10, "Årets udbytte/udlodning, Skat"),
+            MakeField("UdbytteUdlodningEjSkat", &R::UdbytteUdlodningEjSkat)
+                .Since(690)
+                .Column(11, "Årets udbytte/udlodning, EjSkat"),
+            MakeField("UsedAutoKurs", &R::UsedAutoKurs).Since(690),
+            MakeField("UseMinusAngivelse", &R::UseMinusAngivelse).Since(690),
+            MakeField("IndberettetTilSkat", &R::IndberettetTilSkat)
+                .Since(711)
+                .Xml(Form::NonZero)
+                .Column(12, "Indberettet til Skat", Form::Text,
+                        [](std::uint8_t v) { return BoolToJaNej(v != 0); }),
+            MakeColumn<R>(0, "Fonds-/ISINkode",
+                          [](TExcelSink& s, const R& r) {
+                              const VaerdiPapirView* papir = r.Papir();
+                              s.AddText(papir != nullptr ? papir->GetFondskode() : std::string());
+                          }),
+            MakeColumn<R>(1, "Navn",
+                          [](TExcelSink& s, const R& r) {
+                              const VaerdiPapirView* papir = r.Papir();
+                              s.AddText(papir != nullptr ? papir->GetNavn() : std::string());
+                          }),
+            MakeColumn<R>(4, "Valutakode",
+                          [](TExcelSink& s, const R& r) { s.AddText(r.Valuta().GetValutaKode()); }),
+            MakeColumn<R>(5, "Valutakurs",
+                          [](TExcelSink& s, const R& r) { s.AddNumber(r.Valuta().GetValutaKurs()); }),
+        };
+    }
 
     // Two values of the 690 to 709 layout, carried into a share record's 25 % fields.
     std::array<double, 2> Carry{};
@@ -92,10 +144,40 @@ public:
     // The 103-byte record of one yearly row of a share for the calculation library.
     void FillAarligOplAktRec(std::array<std::uint8_t, 103>& record) const;
 
+    // The 25 % parts in stored order (the newest layout); the spreadsheet
+    // shows the AI and EjSkat parts only for the years they applied to.
+    static constexpr auto Felter() {
+        using R = TAarligOplAktie;
+        using namespace felt;
+        return std::tuple{
+            MakeField("UdbytteAI25", &R::UdbytteAI25).Since(350),
+            MakeField("UdbytteEjSkat25", &R::UdbytteEjSkat25).Since(350),
+            MakeField("UdbytteKI25", &R::UdbytteKI25)
+                .Since(350)
+                .Column(0, "Udbytte KI, del vedr. 25% udbytteskat"),
+            MakeField("UdbytteSkat25", &R::UdbytteSkat25)
+                .Since(350)
+                .Column(1, "Udbytteskat, del vedr. 25% udbytteskat"),
+            MakeColumn<R>(2, "Udbytte AI, del vedr. 25% udbytteskat",
+                          [](TExcelSink& s, const R& r) { putAar2000(s, r, r.UdbytteAI25); }),
+            MakeColumn<R>(3, "Ej udbytteskat, del vedr. 25% udbytteskat",
+                          [](TExcelSink& s, const R& r) { putAar2000(s, r, r.UdbytteEjSkat25); }),
+        };
+    }
+
     double UdbytteAI25 = 0;
     double UdbytteEjSkat25 = 0;
     double UdbytteKI25 = 0;
     double UdbytteSkat25 = 0;
+
+private:
+    static void putAar2000(TExcelSink& sink, const TAarligOplAktie& r, double value) {
+        if (r.Aar == 2000 || r.Aar == 2001) {
+            sink.AddNumber(value);
+        } else {
+            sink.AddText("");
+        }
+    }
 };
 
 class TAarligOplObligation : public TAarligOpl {
@@ -113,6 +195,16 @@ public:
     void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
     void HentAutoKurs(double slutDato) override;
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
+
+    // The stored fields in stored order (the newest layout).
+    static constexpr auto Felter() {
+        using R = TAarligOplObligation;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Rente", &R::Rente).Column(1, "Rente"),
+            MakeField("Indeks", &R::Indeks).Since(200).Initial(100.0).Column(0, "Indeks"),
+        };
+    }
 
     double Rente = 0;
     double Indeks = 100;

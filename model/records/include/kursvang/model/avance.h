@@ -2,10 +2,12 @@
 // library that are shown and printed but never stored in the customer file.
 #pragma once
 
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/skat_linier.h"
 
 #include <memory>
+#include <tuple>
 
 namespace kursvang {
 
@@ -16,6 +18,26 @@ public:
     KURSVANG_MODEL_COMPARE
 
     void SetKurs(double value) { Kurs = value; }
+
+    // Copied and compared; never saved.
+    static constexpr auto Felter() {
+        using R = TAvanceObj;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Beskatning", &R::Beskatning).NoXml(),
+            MakeField("BevDato", &R::BevDato).NoXml(),
+            MakeField("NomSalg", &R::NomSalg).NoXml(),
+            MakeField("KursDato", &R::KursDato).NoXml(),
+            MakeField("Kurs", &R::Kurs).NoXml(),
+            MakeField("SalgsSum", &R::SalgsSum).NoXml(),
+            MakeField("AnskfSum", &R::AnskfSum).NoXml(),
+            MakeField("SkattefriUdbytte", &R::SkattefriUdbytte).NoXml(),
+            MakeField("Nedslag", &R::Nedslag).NoXml(),
+            MakeField("Avance", &R::Avance).NoXml(),
+            MakeField("FaktiskKurs", &R::FaktiskKurs).NoXml(),
+            MakeField("NomBeholdning31122005", &R::NomBeholdning31122005).NoXml(),
+        };
+    }
 
     std::int32_t Beskatning = 0;
     double BevDato = 0;
@@ -62,6 +84,14 @@ public:
     KURSVANG_MODEL_COMPARE
     void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
                  double& sum) const override;
+
+    // Copied and compared; never saved.
+    static constexpr auto Felter() {
+        using R = TSingSimAvance;
+        using namespace felt;
+        return std::tuple{MakeField("Interval", &R::Interval).NoXml(), MakeField("Kurs", &R::Kurs).NoXml(),
+                          MakeField("Avance", &R::Avance).NoXml()};
+    }
 
     double Interval = 0;
     double Kurs = 0;

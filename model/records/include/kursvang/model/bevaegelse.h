@@ -55,7 +55,7 @@ public:
         return std::tuple{
             MakeField("BilagNr", &R::BilagNr).Since(350).Initial("0").Column(1, "Bilagnr."),
             MakeField("NomBelob", &R::NomBelob).Column(4, "Nominel beløb"),
-            MakeField("Dato", &R::Dato).Xml(Form::Date).Column(2, "Dato/kl.", Form::DateTime),
+            MakeField("Dato", &R::Dato).Xml(Form::Date).Column(2, "Dato/kl.", Form::DateTimeOrBlank),
             MakeField("TransOmk", &R::TransOmk).Column(6, "Omkostninger i DKK"),
             MakeField("Kurs", &R::Kurs).Column(5, "Kurs"),
             // Written as the XML section's person.
@@ -139,8 +139,10 @@ public:
             MakeChild("Valuta", &R::valuta_, 16700),
             MakeField("StykStr", &R::StykStr).Initial(100.0).Column(4, "Stykstørrelse"),
             MakeField("AutoSkift", &R::AutoSkift).Since(701),
-            NumberColumn<R>(0, "Valutakurs", [](const R& r) { return r.Valuta().GetValutaKurs(); }),
-            TextColumn<R>(1, "Valutakode", [](const R& r) { return r.Valuta().GetValutaKode(); }),
+            MakeColumn<R>(0, "Valutakurs",
+                          [](TExcelSink& s, const R& r) { s.AddNumber(r.Valuta().GetValutaKurs()); }),
+            MakeColumn<R>(1, "Valutakode",
+                          [](TExcelSink& s, const R& r) { s.AddText(r.Valuta().GetValutaKode()); }),
         };
     }
 
@@ -182,6 +184,32 @@ public:
 
     TValuta& Valuta() { return *valuta_; }
     const TValuta& Valuta() const { return *valuta_; }
+
+    // The stored fields in stored order; files before 200 stop after KursB.
+    static constexpr auto Felter() {
+        using R = TBevagelseObligation;
+        using namespace felt;
+        return std::tuple{
+            MakeField("HandelsRente", &R::HandelsRente),
+            MakeField("LaasHandelsRente", &R::LaasHandelsRente).Since(680),
+            MakeField("ValoerDato", &R::ValoerDato).Xml(Form::Date).Column(2, "Valørdato", Form::DateOrBlank),
+            MakeField("NomBelobB", &R::NomBelobB),
+            MakeField("KursB", &R::KursB),
+            MakeField("Belob", &R::Belob).Since(200).XmlAt(6),
+            MakeChild("Valuta", &R::valuta_, 16700).Since(200).XmlAt(7),
+            // Compare has always left the index out.
+            MakeField("Indeks", &R::Indeks)
+                .Since(200)
+                .Initial(100.0)
+                .NotCompared()
+                .XmlAt(5)
+                .Column(3, "Indeks"),
+            MakeColumn<R>(0, "Valutakurs",
+                          [](TExcelSink& s, const R& r) { s.AddNumber(r.Valuta().GetValutaKurs()); }),
+            MakeColumn<R>(1, "Valutakode",
+                          [](TExcelSink& s, const R& r) { s.AddText(r.Valuta().GetValutaKode()); }),
+        };
+    }
 
     double HandelsRente = 0;
     bool LaasHandelsRente = false;

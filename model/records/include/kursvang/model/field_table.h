@@ -13,6 +13,11 @@
 #include <string>
 #include <type_traits>
 
+namespace kursvang {
+class TExcelSink;
+class TXmlTransformer;
+} // namespace kursvang
+
 namespace kursvang::felt {
 
 // How two records compare a field.
@@ -24,11 +29,13 @@ enum class Compare : std::uint8_t {
 
 // How a value is shown in XML and in a spreadsheet cell.
 enum class Form : std::uint8_t {
-    ByType,   // number, text or flag by the member's type
-    Date,     // a date (0: an empty cell)
-    DateTime, // a date with its time in a cell; in XML as a date
-    Text,     // through the field's text function
-    Flag,     // in XML true when the value equals the field's flag value
+    ByType,          // number, text or flag by the member's type
+    Date,            // a date (in XML left out when 0)
+    DateOrBlank,     // a date cell, an empty cell for 0
+    DateTimeOrBlank, // a date-and-time cell, an empty cell for 0
+    Text,            // through the field's text function
+    Flag,            // in XML true when the value equals the field's flag value
+    NonZero,         // in XML true when the value is not 0
 };
 
 // What Init gives a field that it resets: the member's own type, a text for
@@ -43,8 +50,10 @@ struct Field {
     T R::*member;
     std::int32_t since = 0; // the first file version that stores it
     Compare compare = Compare::Exact;
+    bool (*equal)(const T&, const T&) = nullptr; // a compare rule of the field's own
     bool copied = true;
-    bool reset = true; // Init sets it to `initial`
+    void (*copy)(R&, const T&) = nullptr; // copies through the record's setter
+    bool reset = true;                    // Init sets it to `initial`
     InitialOf<T> initial{};
     // XML: left out when `xmlName` is null.
     const char* xmlName = nullptr;
@@ -72,6 +81,22 @@ struct Field {
     constexpr Field NotCopied() const {
         Field f = *this;
         f.copied = false;
+        f.compare = Compare::None;
+        return f;
+    }
+    constexpr Field ComparedBy(bool (*rule)(const T&, const T&)) const {
+        Field f = *this;
+        f.equal = rule;
+        return f;
+    }
+    constexpr Field CopiedBy(void (*setter)(R&, const T&)) const {
+        Field f = *this;
+        f.copy = setter;
+        return f;
+    }
+    // Copied but left out of compare.
+    constexpr Field NotCompared() const {
+        Field f = *this;
         f.compare = Compare::None;
         return f;
     }
@@ -133,16 +158,24 @@ struct Field {
 // mode asks for owned objects (mode not 0).
 template <class R, class C>
 struct Child {
+    using Owner = R;
     const char* name;
     std::unique_ptr<C> R::*member;
     std::uint16_t regId;
     std::int32_t since = 0;
     bool inXml = true;
     std::int8_t xmlPos = -1;
+    bool copied = true;
 
     constexpr Child Since(std::int32_t version) const {
         Child c = *this;
         c.since = version;
+        return c;
+    }
+    // Copy and compare are left to the record (they must come after its lists).
+    constexpr Child CopiedApart() const {
+        Child c = *this;
+        c.copied = false;
         return c;
     }
     constexpr Child XmlAt(std::int8_t position) const {
@@ -153,19 +186,40 @@ struct Child {
 };
 
 // A spreadsheet column worked out from the record rather than stored as one
-// member (the currency's code and rate of a movement).
+// member (the currency's code and rate of a movement), written by `write`.
 template <class R>
 struct Column {
     const char* header;
     std::int8_t column;
-    double (*number)(const R&) = nullptr;
-    std::string (*text)(const R&) = nullptr;
+    void (*write)(TExcelSink&, const R&);
 };
+
+// An XML field worked out from the record and its surroundings (a name looked
+// up by number, a value kept in memory only), written by `write` at its place
+// among the XML fields (in table order unless placed).
+template <class R>
+struct XmlItem {
+    std::int8_t xmlPos;
+    void (*write)(TXmlTransformer&, const R&);
+};
+
+template <class R>
+constexpr XmlItem<R> MakeXmlItem(std::int8_t position, void (*write)(TXmlTransformer&, const R&)) {
+    return XmlItem<R>{position, write};
+}
+
+template <class R>
+constexpr XmlItem<R> MakeXmlItem(void (*write)(TXmlTransformer&, const R&)) {
+    return XmlItem<R>{-1, write};
+}
 
 template <class R, class T>
 constexpr Field<R, T> MakeField(const char* name, T R::*member) {
     Field<R, T> f{name, member};
     f.xmlName = name;
+    if constexpr (std::is_same_v<T, std::string>) {
+        f.initial = "";
+    }
     return f;
 }
 
@@ -175,13 +229,8 @@ constexpr Child<R, C> MakeChild(const char* name, std::unique_ptr<C> R::*member,
 }
 
 template <class R>
-constexpr Column<R> NumberColumn(std::int8_t column, const char* header, double (*number)(const R&)) {
-    return Column<R>{header, column, number, nullptr};
-}
-
-template <class R>
-constexpr Column<R> TextColumn(std::int8_t column, const char* header, std::string (*text)(const R&)) {
-    return Column<R>{header, column, nullptr, text};
+constexpr Column<R> MakeColumn(std::int8_t column, const char* header, void (*write)(TExcelSink&, const R&)) {
+    return Column<R>{header, column, write};
 }
 
 } // namespace kursvang::felt

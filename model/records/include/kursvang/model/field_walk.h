@@ -71,7 +71,8 @@ template <class R, class T>
 void writeXml(TXmlTransformer& xml, const Field<R, T>& f, const T& value) {
     switch (f.xmlForm) {
     case Form::Date:
-    case Form::DateTime:
+    case Form::DateOrBlank:
+    case Form::DateTimeOrBlank:
         if constexpr (std::is_same_v<T, double>) {
             xml.AddDate(f.xmlName, value);
         }
@@ -81,6 +82,11 @@ void writeXml(TXmlTransformer& xml, const Field<R, T>& f, const T& value) {
         return;
     case Form::Flag:
         xml.AddBoolean(f.xmlName, value == f.flagValue ? 1 : 0);
+        return;
+    case Form::NonZero:
+        if constexpr (std::is_arithmetic_v<T>) {
+            xml.AddBoolean(f.xmlName, value != 0 ? 1 : 0);
+        }
         return;
     case Form::ByType:
         break;
@@ -100,11 +106,12 @@ template <class R, class T>
 void writeCell(TExcelSink& sink, const Field<R, T>& f, const T& value) {
     switch (f.cellForm) {
     case Form::Date:
-    case Form::DateTime:
+    case Form::DateOrBlank:
+    case Form::DateTimeOrBlank:
         if constexpr (std::is_same_v<T, double>) {
-            if (value == 0) {
+            if (value == 0 && f.cellForm != Form::Date) {
                 sink.AddText("");
-            } else if (f.cellForm == Form::DateTime) {
+            } else if (f.cellForm == Form::DateTimeOrBlank) {
                 sink.AddDateTime(value);
             } else {
                 sink.AddDate(value);
@@ -113,6 +120,7 @@ void writeCell(TExcelSink& sink, const Field<R, T>& f, const T& value) {
         return;
     case Form::Text:
     case Form::Flag:
+    case Form::NonZero:
         sink.AddText(f.cellText(value));
         return;
     case Form::ByType:
@@ -127,19 +135,23 @@ void writeCell(TExcelSink& sink, const Field<R, T>& f, const T& value) {
 
 template <class E>
 struct Kind {
-    static constexpr bool field = false, child = false, column = false;
+    static constexpr bool field = false, child = false, column = false, xmlItem = false;
 };
 template <class R, class T>
 struct Kind<Field<R, T>> {
-    static constexpr bool field = true, child = false, column = false;
+    static constexpr bool field = true, child = false, column = false, xmlItem = false;
 };
 template <class R, class C>
 struct Kind<Child<R, C>> {
-    static constexpr bool field = false, child = true, column = false;
+    static constexpr bool field = false, child = true, column = false, xmlItem = false;
 };
 template <class R>
 struct Kind<Column<R>> {
-    static constexpr bool field = false, child = false, column = true;
+    static constexpr bool field = false, child = false, column = true, xmlItem = false;
+};
+template <class R>
+struct Kind<XmlItem<R>> {
+    static constexpr bool field = false, child = false, column = false, xmlItem = true;
 };
 
 // The position an entry takes among the XML fields; -1: not written.
@@ -149,6 +161,8 @@ constexpr int xmlKey(const E& e, int index) {
         return e.xmlName == nullptr ? -1 : (e.xmlPos >= 0 ? e.xmlPos : index);
     } else if constexpr (Kind<E>::child) {
         return !e.inXml ? -1 : (e.xmlPos >= 0 ? e.xmlPos : index);
+    } else if constexpr (Kind<E>::xmlItem) {
+        return e.xmlPos >= 0 ? e.xmlPos : index;
     } else {
         return -1;
     }
@@ -209,11 +223,13 @@ void AssignFields(R& r, const R& src, const Table& table, std::uint8_t mode, std
     detail::each(table, [&](const auto& e) {
         using E = std::decay_t<decltype(e)>;
         if constexpr (detail::Kind<E>::field) {
-            if (e.copied) {
+            if (e.copy != nullptr) {
+                e.copy(r, src.*e.member);
+            } else if (e.copied) {
                 r.*e.member = src.*e.member;
             }
         } else if constexpr (detail::Kind<E>::child) {
-            if (mode != 0) {
+            if (e.copied && mode != 0 && r.*e.member && src.*e.member) {
                 (r.*e.member)->Assign(*(src.*e.member), 1, key, extra);
             }
         }
@@ -233,6 +249,10 @@ bool FieldsEqual(const R& a, const R& b, const Table& table, std::uint8_t mode, 
             if (!equal || e.compare == Compare::None) {
                 return;
             }
+            if (e.equal != nullptr) {
+                equal = e.equal(a.*e.member, b.*e.member);
+                return;
+            }
             if constexpr (std::is_same_v<T, double>) {
                 if (e.compare == Compare::Round2) {
                     equal = RoundDec(2, a.*e.member) == RoundDec(2, b.*e.member);
@@ -245,7 +265,7 @@ bool FieldsEqual(const R& a, const R& b, const Table& table, std::uint8_t mode, 
     if (equal && mode != 0) {
         detail::each(table, [&](const auto& e) {
             if constexpr (detail::Kind<std::decay_t<decltype(e)>>::child) {
-                equal = equal && (a.*e.member)->IsEqual((b.*e.member).get(), 1, key, extra);
+                equal = equal && (!e.copied || (a.*e.member)->IsEqual((b.*e.member).get(), 1, key, extra));
             }
         });
     }
@@ -268,6 +288,8 @@ void WriteXmlFields(const R& r, const Table& table, TXmlTransformer& xml, TXmlMa
                 detail::writeXml(xml, e, r.*e.member);
             } else if constexpr (detail::Kind<E>::child) {
                 (r.*e.member)->WriteXml(xml, mapper);
+            } else if constexpr (detail::Kind<E>::xmlItem) {
+                e.write(xml, r);
             }
         });
     }
@@ -288,10 +310,8 @@ void WriteColumns(const R& r, const Table& table, bool header, TExcelSink& sink)
                     sink.AddText(e.header);
                 } else if constexpr (detail::Kind<E>::field) {
                     detail::writeCell(sink, e, r.*e.member);
-                } else if (e.number != nullptr) {
-                    sink.AddNumber(e.number(r));
                 } else {
-                    sink.AddText(e.text(r));
+                    e.write(sink, r);
                 }
             }
         });

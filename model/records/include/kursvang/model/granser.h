@@ -2,11 +2,13 @@
 // dates and, for each share with limits, one value per date.
 #pragma once
 
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/skat_linier.h"
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace kursvang {
 
@@ -20,6 +22,15 @@ public:
 
     void SetVaerdi(double value) { GraenseKurs = value; }
 
+    // Files before 200 store no unit size.
+    static constexpr auto Felter() {
+        using R = TGranseObj;
+        using namespace felt;
+        return std::tuple{MakeField("GraenseKurs", &R::GraenseKurs).NoXml(),
+                          MakeField("GraenseNom", &R::GraenseNom).NoXml(),
+                          MakeField("GraenseStkStr", &R::GraenseStkStr).Since(200).NoXml()};
+    }
+
     double GraenseKurs = 0;
     double GraenseNom = 0;
     double GraenseStkStr = 0;
@@ -30,6 +41,12 @@ class THeaderDatoObj : public TFrrBasis {
 public:
     KURSVANG_MODEL_RECORD(THeaderDatoObj, 16100)
     KURSVANG_MODEL_COMPARE
+
+    static constexpr auto Felter() {
+        using R = THeaderDatoObj;
+        using namespace felt;
+        return std::tuple{MakeField("GraenseDato", &R::GraenseDato).NoXml()};
+    }
 
     double GraenseDato = 0;
 };
@@ -51,6 +68,16 @@ public:
     TGranseObj& AddGranseObj(std::unique_ptr<TGranseObj> value);
     void DeleteGranseObj(TGranseObj& value);
     void Clear();
+
+    // The newest layout; the values' list follows. Files before 200 store an
+    // old securities number in place of the code, and are read apart.
+    static constexpr auto Felter() {
+        using R = TGransePrAktieObj;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Fondskode", &R::Fondskode).NoXml(),
+            MakeField("AvanceIndgangsvrdiFaktisk", &R::AvanceIndgangsvrdiFaktisk).Since(660).NoXml()};
+    }
 
     std::string Fondskode;
     bool AvanceIndgangsvrdiFaktisk = false;

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "kursvang/foundation/business_obj.h"
+#include "kursvang/model/field_table.h"
 
 #include <string>
+#include <tuple>
 
 namespace kursvang {
 
@@ -21,6 +23,20 @@ public:
     // "0101000000" both count as "unknown" on either side.
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
                  std::int32_t extra) const override;
+
+    // The stored fields in stored order (the name first); neither is written
+    // to XML by the person itself.
+    static constexpr auto Felter() {
+        using R = TPerson;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Navn", &R::Navn).NoXml(),
+            MakeField("CprNr", &R::CprNr).NoXml().ComparedBy(SammeCprNr),
+        };
+    }
+
+    // An empty number and "0101000000" both mean "unknown".
+    static bool SammeCprNr(const std::string& a, const std::string& b);
 
     std::string CprNr;
     std::string Navn;

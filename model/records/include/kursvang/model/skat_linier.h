@@ -2,10 +2,12 @@
 // amounts) and the loss classes that older customer files hold.
 #pragma once
 
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace kursvang {
 
@@ -13,6 +15,13 @@ class TSkatLinieObj : public TFrrBasis {
 public:
     KURSVANG_MODEL_RECORD(TSkatLinieObj, 16200)
     KURSVANG_MODEL_COMPARE
+
+    static constexpr auto Felter() {
+        using R = TSkatLinieObj;
+        using namespace felt;
+        return std::tuple{MakeField("AI", &R::AI).NoXml(), MakeField("KI", &R::KI).NoXml(),
+                          MakeField("PI", &R::PI).NoXml()};
+    }
 
     double AI = 0;
     double KI = 0;
@@ -55,6 +64,13 @@ public:
     void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
                  double& sum) const override;
 
+    static constexpr auto Felter() {
+        using R = TSingFremFUndSkudObj;
+        using namespace felt;
+        return std::tuple{MakeField("Value1", &R::Value1).NoXml(), MakeField("Value2", &R::Value2).NoXml(),
+                          MakeField("Value3", &R::Value3).NoXml()};
+    }
+
     std::int32_t Value1 = 0;
     double Value2 = 0;
     std::int32_t Value3 = 0;
@@ -91,6 +107,13 @@ public:
     void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
                  double& sum) const override;
     std::int32_t Count() const;
+
+    // The amount; the list of lines follows it in the file.
+    static constexpr auto Felter() {
+        using R = TUUdnytUndSkudObj;
+        using namespace felt;
+        return std::tuple{MakeField("Value", &R::Value).NoXml()};
+    }
 
     double Value = 0;
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "kursvang/model/enums.h"
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 
 #include <string>
+#include <tuple>
 
 namespace kursvang {
 
@@ -17,6 +19,16 @@ public:
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
                  std::int32_t extra) const override;
 
+    static constexpr auto Felter() {
+        using R = TUndergruppeObj;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Nummer", &R::Nummer).Initial(-1).NoXml(),
+            MakeField("Tekst", &R::Tekst).NoXml(),
+            MakeField("Udskriv", &R::Udskriv).Initial(true).NoXml(),
+        };
+    }
+
     std::int32_t Nummer = -1;
     std::string Tekst;
     bool Udskriv = true;
@@ -26,6 +38,18 @@ public:
 class THuskTabObj : public TFrrBasis {
 public:
     KURSVANG_MODEL_RECORD(THuskTabObj, 17900)
+
+    // Positions are copied but never make two customers differ.
+    static constexpr auto Felter() {
+        using R = THuskTabObj;
+        using namespace felt;
+        return std::tuple{
+            MakeField("TopRow", &R::TopRow).Initial(1).NotCompared().NoXml(),
+            MakeField("LeftCol", &R::LeftCol).Initial(1).NotCompared().NoXml(),
+            MakeField("FocusRow", &R::FocusRow).Initial(1).NotCompared().NoXml(),
+            MakeField("FocusCol", &R::FocusCol).NotCompared().NoXml(),
+        };
+    }
 
     std::int32_t TopRow = 0;
     std::int32_t LeftCol = 0;
@@ -41,6 +65,18 @@ public:
     void Aarsrulning();
     void WriteXml(TXmlTransformer& xml) const;
 
+    // Not compared: the record has no compare of its own. Files up to 701
+    // store no currency rate (it was 100).
+    static constexpr auto Felter() {
+        using R = TModificeretLagerprincipKurser;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Dato", &R::Dato).NotCompared().Xml(Form::Date),
+            MakeField("Kurs", &R::Kurs).NotCompared(),
+            MakeField("ValKurs", &R::ValKurs).Since(702).NotCompared(),
+        };
+    }
+
     double Dato = 0;
     double Kurs = 0;
     double ValKurs = 0;
@@ -52,6 +88,19 @@ public:
 
     void Aarsrulning();
     void WriteXml(TXmlTransformer& xml) const;
+
+    // Not compared: the record has no compare of its own. Files up to 701
+    // store no currency rate (it was 100).
+    static constexpr auto Felter() {
+        using R = TStatusSkifte;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Dato", &R::Dato).NotCompared().Xml(Form::Date),
+            MakeField("Kurs", &R::Kurs).NotCompared(),
+            MakeField("ValKurs", &R::ValKurs).Since(702).Initial(100.0).NotCompared(),
+            MakeField("SkiftType", &R::SkiftType).Initial(stskPortefoeljeTilDatterKoncern).NotCompared(),
+        };
+    }
 
     double Dato = 0;
     double Kurs = 0;

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "kursvang/foundation/business_obj.h"
+#include "kursvang/model/field_table.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace kursvang {
 
@@ -37,6 +39,22 @@ public:
     void SetValutaKurs(double value);
 
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const;
+
+    // The stored fields in stored order. A copy goes through the setters, so
+    // whoever listens hears of it.
+    static constexpr auto Felter() {
+        using R = TValuta;
+        using namespace felt;
+        return std::tuple{
+            MakeField("ValutaKode", &R::valutaKode_).Initial("DKK").CopiedBy([](R& r, const std::string& v) {
+                r.SetValutaKode(v);
+            }),
+            MakeField("ValutaKurs", &R::valutaKurs_).Initial(100.0).CopiedBy([](R& r, const double& v) {
+                r.SetValutaKurs(v);
+            }),
+            MakeField("UsedAutoValutaKurs", &R::UsedAutoValutaKurs).Since(716),
+        };
+    }
 
     bool UsedAutoValutaKurs = false;
     ChangeEvent OnValutaKodeChange;

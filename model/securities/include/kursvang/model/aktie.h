@@ -2,12 +2,14 @@
 // A share or an investment certificate of the customer.
 
 #include "kursvang/model/avance.h"
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/skat_linier.h"
 #include "kursvang/model/vaerdi_papir.h"
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace kursvang {
 
@@ -77,6 +79,58 @@ public:
     TOSkatObj& OSkat() { return *oSkat_; }
     const TOSkatObj& OSkat() const { return *oSkat_; }
 
+    // The share's own stored fields in stored order (the newest layout; files
+    // before 705 are read apart); the tax-line table and the status changes
+    // follow them.
+    static constexpr auto Felter() {
+        using R = TAktie;
+        using namespace felt;
+        return std::tuple{
+            MakeField("HovedAktionar", &R::HovedAktionar)
+                .Initial(asEjHovedAktionar)
+                .NoXml()
+                .Column(0, "Hovedaktionær", Form::Text, AktionarStatToStr),
+            MakeField("OvergangDato", &R::OvergangDato).Xml(Form::Date),
+            MakeField("OvergangKurs", &R::OvergangKurs),
+            MakeField("Kurs190593", &R::Kurs190593),
+            MakeField("Kurs060495", &R::Kurs060495),
+            MakeField("Kurs160692", &R::Kurs160692),
+            MakeField("Kurs271185", &R::Kurs271185),
+            MakeField("Kurs180287", &R::Kurs180287),
+            MakeField("Kurs010186", &R::Kurs010186),
+            MakeField("KUrs010162", &R::KUrs010162),
+            MakeField("HovedAkt010781", &R::HovedAkt010781),
+            MakeField("HovedEftAkt010781", &R::HovedEftAkt010781),
+            MakeField("HovedAkt010787", &R::HovedAkt010787),
+            MakeField("HovedAktSalg93", &R::HovedAktSalg93),
+            MakeField("HovedAkt180593", &R::HovedAkt180593),
+            MakeField("HovedAkt190593", &R::HovedAkt190593),
+            MakeField("HovedAkt8387", &R::HovedAkt8387),
+            MakeField("HovedAkt8893", &R::HovedAkt8893),
+            // The type as older files stored it, written to XML beside the type.
+            MakeXmlItem<R>(xmlAktieType180593Old),
+            MakeField("AktieType180593", &R::AktieType180593).Initial(aktNoType).XmlText(AktieTypeToStr),
+            MakeField("AktieKap", &R::AktieKap),
+            MakeField("MedarbAkt", &R::MedarbAkt),
+            MakeField("BandlagtAkt", &R::BandlagtAkt),
+            MakeField("OmdSFVSO", &R::OmdSFVSO),
+            MakeField("OprIndfrFord", &R::OprIndfrFord),
+            MakeField("Overkurs", &R::Overkurs),
+            MakeField("DodsBo", &R::DodsBo),
+            MakeField("OvGraense", &R::OvGraense),
+            MakeField("Udbytte", &R::Udbytte),
+            MakeField("UdbytteSkat", &R::UdbytteSkat),
+            MakeField("InvBevis", &R::InvBevis).Column(1, "Investeringsbevis", Form::Text, BoolToJaNej),
+            MakeField("DanskDepot", &R::DanskDepot)
+                .Initial(true)
+                .Column(2, "Dansk depot", Form::Text, BoolToJaNej),
+            MakeField("SelskabAktieType", &R::SelskabAktieType)
+                .Initial(satPortefoelje)
+                .XmlText(SelskabAktieTypeToStr),
+            MakeField("Pgf19Aktie", &R::Pgf19Aktie),
+        };
+    }
+
     TAktionarStat HovedAktionar = asEjHovedAktionar;
     double OvergangDato = 0;
     double OvergangKurs = 0;
@@ -106,6 +160,7 @@ public:
 
 private:
     void linkOwn();
+    static void xmlAktieType180593Old(TXmlTransformer& xml, const TAktie& aktie);
 
     std::unique_ptr<TObjStrmBase> salgsRecOld_; // read from the oldest files only, never written
     std::unique_ptr<TOSkatObj> oSkat_;

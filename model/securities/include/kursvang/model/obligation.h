@@ -2,6 +2,7 @@
 // A bond of the customer.
 
 #include "kursvang/model/avance.h"
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/skat_linier.h"
 #include "kursvang/model/vaerdi_papir.h"
 
@@ -61,6 +62,43 @@ public:
     TOSkatObj& OSkat() { return *oSkat_; }
     const TOSkatObj& OSkat() const { return *oSkat_; }
 
+    // The bond's own stored fields in stored order (the newest layout; files
+    // before 705 are read apart); the tax-line table follows them.
+    static constexpr auto Felter() {
+        using R = TObligation;
+        using namespace felt;
+        return std::tuple{
+            MakeField("RenteSats", &R::RenteSats).Column(0, "Rentesats"),
+            MakeField("Tilskriv", &R::Tilskriv)
+                .Initial(tsAarlig)
+                .XmlText(TilskrivTypeToStr)
+                .Column(1, "Tilskrivning", Form::Text, TilskrivTypeToStr),
+            MakeField("OpfMinRente", &R::OpfMinRente)
+                .Column(5, "Opfyldt mindsterente ved fordrings stiftelse", Form::Text, BoolToJaNej),
+            MakeField("ErhvFLaan", &R::ErhvFLaan)
+                .Column(6, "Erhvervet for lånte midler", Form::Text, BoolToJaNej),
+            MakeField("BorsNot", &R::BorsNot)
+                .Initial(true)
+                .Column(7, "I dansk depot", Form::Text, BoolToJaNej),
+            MakeField("InvBevis", &R::InvBevis).Column(8, "Investeringsbevis", Form::Text, BoolToJaNej),
+            MakeField("Kurs311297", &R::Kurs311297),
+            MakeField("BenytKurs160692", &R::BenytKurs160692),
+            MakeField("VPRegistreret", &R::VPRegistreret)
+                .Initial(true)
+                .Column(9, "Registreret i værdipapircentralen", Form::Text, BoolToJaNej),
+            MakeField("Kurs160692", &R::Kurs160692),
+            MakeField("Kurs311290", &R::Kurs311290),
+            MakeField("Termin", &R::Termin).Xml(Form::Date).Column(2, "Terminsdato", Form::Text, terminTekst),
+            MakeField("OldName", &R::OldName).Since(715),
+            MakeField("TidligereRealitationP1", &R::TidligereRealitationP1)
+                .Since(705)
+                .Column(3, "TidligereRealitationP1", Form::Text, BoolToJaNej),
+            MakeField("TidligereRealitationP2", &R::TidligereRealitationP2)
+                .Since(705)
+                .Column(4, "TidligereRealitationP2", Form::Text, BoolToJaNej),
+        };
+    }
+
     double RenteSats = 0;
     TTilskrivType Tilskriv = tsAarlig;
     bool OpfMinRente = false;
@@ -83,6 +121,9 @@ public:
 
 private:
     void linkOwn();
+    void loadOldBand(TStrmDskObj& s, std::int32_t version);
+    // The term day as day and month.
+    static std::string terminTekst(double termin);
 
     std::unique_ptr<TObjStrmBase> salgsRecOld_;
     std::unique_ptr<TOSkatObj> oSkat_;

@@ -6,6 +6,7 @@
 #include "kursvang/model/aarlig_opl.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/excel_sink.h"
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/undergruppe.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kursvang {
@@ -156,6 +158,74 @@ public:
     // The calculation of that customer; raises when there is no customer or it is bound to none.
     Beregning& KundeBeregning() const;
 
+    // The stored fields in stored order (the newest layout; files before 680
+    // are read apart), their XML places and spreadsheet columns. The name is
+    // copied, compared and shown without surrounding blanks; the lists follow
+    // the fields in the file, and the currency is copied and compared after
+    // them, so its code reaches the copied movements.
+    static constexpr auto Felter() {
+        using R = TVaerdiPapir;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Navn", &R::Navn)
+                .CopiedBy(kopierNavn)
+                .ComparedBy(sammeNavn)
+                .XmlText(trimmetNavn)
+                .XmlAt(1)
+                .Column(1, "Navn", Form::Text, trimmetNavn),
+            MakeField("VaerdipapirType", &R::VaerdipapirType).NoXml(),
+            MakeField("Fondskode", &R::Fondskode).XmlAt(0).Column(0, "Isinkode"),
+            MakeChild("Valuta", &R::valuta_, 16700).CopiedApart().XmlAt(3),
+            MakeField("Noteret", &R::Noteret)
+                .Since(704)
+                .Initial(true)
+                .XmlAt(2)
+                .Column(2, "Noteret", Form::Text, BoolToJaNej),
+            MakeField("BeregnAarlige", &R::BeregnAarlige).Initial(true).XmlAt(6),
+            MakeField("Undergruppe", &R::Undergruppe).XmlAt(4),
+            MakeXmlItem<R>(5, xmlUndergruppeTekst),
+            MakeField("BeregningsPrincipP1", &R::BeregningsPrincipP1)
+                .NoXml()
+                .Column(5, "BeregningsPrincipP1"),
+            MakeField("BeregningsPrincipP2", &R::BeregningsPrincipP2)
+                .NoXml()
+                .Column(6, "BeregningsPrincipP2"),
+            MakeField("PrincipSkiftP1", &R::PrincipSkiftP1).Since(705).NoXml(),
+            MakeField("PrincipSkiftP2", &R::PrincipSkiftP2).Since(705).NoXml(),
+            MakeField("IndkomstAarP1", &R::IndkomstAarP1).XmlAt(7).Column(7, "IndkomstAarP1"),
+            MakeField("IndkomstAarP2", &R::IndkomstAarP2).XmlAt(8).Column(8, "IndkomstAarP2"),
+            MakeField("FraDato", &R::FraDato)
+                .Xml(Form::Date)
+                .XmlAt(9)
+                .Column(9, "FraDato", Form::DateOrBlank),
+            MakeField("TilDato", &R::TilDato)
+                .Xml(Form::Date)
+                .XmlAt(10)
+                .Column(10, "TilDato", Form::DateOrBlank),
+            MakeField("IndbTilSkatP1", &R::IndbTilSkatP1)
+                .Since(705)
+                .Initial(true)
+                .XmlAt(11)
+                .Column(11, "IndbTilSkatP1", Form::Text, BoolToJaNej),
+            MakeField("IndbTilSkatP2", &R::IndbTilSkatP2)
+                .Since(705)
+                .Initial(true)
+                .XmlAt(12)
+                .Column(12, "IndbTilSkatP2", Form::Text, BoolToJaNej),
+            MakeField("NaeringP1", &R::NaeringP1)
+                .Since(705)
+                .NoXml()
+                .Column(13, "NæringP1", Form::Text, BoolToJaNej),
+            MakeField("NaeringP2", &R::NaeringP2)
+                .Since(705)
+                .NoXml()
+                .Column(14, "NæringP2", Form::Text, BoolToJaNej),
+            MakeColumn<R>(3, "Default valuta",
+                          [](TExcelSink& s, const R& r) { s.AddText(r.GetValutaKode()); }),
+            MakeColumn<R>(4, "Undergruppe", cellUndergruppe),
+        };
+    }
+
     std::uint8_t VaerdipapirType = 0; // 1 share, 2 bond
     std::string Fondskode;
     std::string Navn;
@@ -180,6 +250,14 @@ public:
     bool NaeringP2 = false;
 
 protected:
+    static std::string trimmetNavn(std::string navn);
+    static bool sammeNavn(const std::string& a, const std::string& b);
+    static void kopierNavn(TVaerdiPapir& papir, const std::string& navn);
+    // The subgroup's text, looked up by its number in the owning customer.
+    static std::string undergruppeTekst(const TVaerdiPapir& papir, bool& fundet);
+    static void xmlUndergruppeTekst(TXmlTransformer& xml, const TVaerdiPapir& papir);
+    static void cellUndergruppe(TExcelSink& sink, const TVaerdiPapir& papir);
+
     // The base part of the stored record, by the file version being read.
     void loadBase(TStrmDskObj& strm);
     void saveBase(TStrmDskObj& strm) const;
