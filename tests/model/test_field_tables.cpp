@@ -8,6 +8,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/field_walk.h"
 #include "kursvang/model/granser.h"
+#include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/person.h"
 #include "kursvang/model/skat_linier.h"
@@ -43,7 +44,7 @@ T otherThan(const T& v, int salt) {
     } else if constexpr (std::is_same_v<T, bool>) {
         return !v;
     } else {
-        return static_cast<T>(static_cast<int>(v) ^ 1);
+        return static_cast<T>(static_cast<int>(v) + 1);
     }
 }
 
@@ -90,23 +91,45 @@ void eachComparedField(const Tables& tables, F&& f) {
         tables);
 }
 
+// The Felt ids a section holds itself (not those of the sections inside it).
+std::vector<std::string> ownIds(const std::string& text, std::size_t at) {
+    std::vector<std::string> ids;
+    int depth = 0;
+    const std::string felt = "<Felt id=\"";
+    while (at < text.size()) {
+        const std::size_t open = text.find("<Section", at);
+        const std::size_t close = text.find("</Section>", at);
+        const std::size_t field = text.find(felt, at);
+        const std::size_t next = std::min({open, close, field});
+        if (next == std::string::npos) {
+            break;
+        }
+        if (next == open) {
+            ++depth;
+        } else if (next == close) {
+            if (--depth == 0) {
+                break;
+            }
+        } else if (depth == 1) {
+            const std::size_t start = field + felt.size();
+            ids.push_back(text.substr(start, text.find('"', start) - start));
+        }
+        at = next + 1;
+    }
+    return ids;
+}
+
 // The Felt ids of the fullest section named `section` that holds `marker`,
 // among the XML goldens of the customer file and the converter.
 std::vector<std::string> goldenIds(const std::string& section, const std::string& marker) {
     std::vector<std::string> best;
-    const std::regex felt("<Felt id=\"([^\"]+)\"");
     for (const char* golden :
          {"/datafiles/kundefil/12345.6D1.xml", "/converter/10002.xml", "/converter/10003.xml"}) {
         std::ifstream in(std::string(KURSVANG_FIXTURES_DIR) + golden, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         const std::string open = "<Section id=\"" + section + "\"";
         for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
-            const std::string body = text.substr(at, text.find("</Section>", at) - at);
-            std::vector<std::string> ids;
-            for (auto it = std::sregex_iterator(body.begin(), body.end(), felt); it != std::sregex_iterator();
-                 ++it) {
-                ids.push_back((*it)[1]);
-            }
+            const std::vector<std::string> ids = ownIds(text, at);
             if (std::find(ids.begin(), ids.end(), marker) != ids.end() && ids.size() > best.size()) {
                 best = ids;
             }
@@ -223,6 +246,7 @@ TYPED_TEST_SUITE(FieldTable, Records);
 } // namespace
 
 TYPED_TEST(FieldTable, EveryFieldSurvivesSaveLoadAndCopy) {
+    RegisterKundeClasses(); // the securities' loaders
     using R = typename TypeParam::Record;
     auto original = TypeParam::Make();
     [[maybe_unused]] auto initial = TypeParam::Make();
