@@ -1,6 +1,6 @@
 #include "kursvang/foundation/date_helpers.h"
 
-#include "civil_days.h"
+#include "kursvang/foundation/civil_days.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/exception.h"
@@ -17,11 +17,11 @@ namespace {
 
 // Days from 30-12-1899 to a civil date.
 long long serialFromCivil(long long y, int m, int d) {
-    return detail::DaysFromCivil(y, m, d) + detail::kDateOf1970;
+    return DaysFromCivil(y, m, d) + kDateOf1970;
 }
 
 void civilFromSerial(long long serial, int& y, int& m, int& d) {
-    const detail::CivilDate c = detail::CivilFromDays(serial - detail::kDateOf1970);
+    const CivilDate c = kursvang::CivilFromDays(serial - kDateOf1970);
     d = c.day;
     m = c.month;
     y = static_cast<int>(c.year);
