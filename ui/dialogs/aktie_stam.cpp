@@ -350,19 +350,17 @@ void TfAktie::FormToObj(TBusinessObj* obj) {
 bool TfAktie::EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, std::string& existing) {
     existing.clear();
     TKunde* kunde = FindKunde(&share);
-    auto copy = std::unique_ptr<TAktie>(static_cast<TAktie*>(share.NewCopy(share.Owner()).release()));
-    copy->Assign(share, 1, 0, 0);
     TfAktie dlg(parent);
     dlg.List = &list;
     std::string navn;
     dlg.IsNew = !TKunde::FindPapirNavn(list, share.Fondskode, navn);
     dlg.setWindowTitle(dlg.IsNew ? QStringLiteral("Aktier - køb og salg m.v. (indsæt)")
                                  : QStringLiteral("Aktier - køb og salg m.v. (rediger)"));
-    dlg.Edit(copy.get(), 0, 0);
+    dlg.EditCopy(share, 1, 0, 0);
     const int result = RunModal(dlg);
     if (result == mrOk && dlg.IsModified()) {
         const std::string oldCode = share.Fondskode;
-        share.Assign(*copy, 1, 0, 0);
+        dlg.ApplyEdit(share);
         if (dlg.IsinChanged && kunde) {
             kunde->RenameGranseFondskode(oldCode, share.Fondskode);
             share.HentAutoKurser(kunde->SlutDato);

@@ -364,18 +364,16 @@ bool TfObligat::EditObligation(QWidget* parent, TObligation& bond, TBusinessObjL
                                std::string& existing) {
     existing.clear();
     TKunde* kunde = FindKunde(&bond);
-    auto copy = std::unique_ptr<TObligation>(static_cast<TObligation*>(bond.NewCopy(bond.Owner()).release()));
-    copy->Assign(bond, 1, 0, 0);
     TfObligat dlg(parent);
     dlg.List = &list;
     std::string navn;
     dlg.IsNew = !TKunde::FindPapirNavn(list, bond.Fondskode, navn);
     dlg.setWindowTitle(dlg.IsNew ? QStringLiteral("Obligationer - køb og salg m.v. (indsæt)")
                                  : QStringLiteral("Obligationer - køb og salg m.v. (rediger)"));
-    dlg.Edit(copy.get(), 0, 0);
+    dlg.EditCopy(bond, 1, 0, 0);
     const int result = RunModal(dlg);
     if (result == mrOk && dlg.IsModified()) {
-        bond.Assign(*copy, 1, 0, 0);
+        dlg.ApplyEdit(bond);
         if (dlg.RenteChanged && RecomputeHandelsrenter())
             RecomputeHandelsrenter()(bond);
         if (dlg.IsinChanged && kunde) {

@@ -144,6 +144,20 @@ TKunde* TfFrrDlg::GetKunde() const {
     return BusinessObj ? FindKunde(BusinessObj) : nullptr;
 }
 
+void TfFrrDlg::EditCopy(const TBusinessObj& original, std::uint8_t copyMode, std::uint8_t mode,
+                        std::int32_t key) {
+    auto copy = original.NewCopy(original.Owner());
+    copy->Assign(original, copyMode, 0, 0);
+    Edit(copy.get(), mode, key);
+    edited_ = std::move(copy);
+    copyMode_ = copyMode;
+}
+
+void TfFrrDlg::ApplyEdit(TBusinessObj& original) const {
+    if (edited_)
+        original.Assign(*edited_, copyMode_, 0, 0);
+}
+
 bool TfFrrDlg::ClearBadDateTowardsCancel(TDateEd* date, bool& doValidate) const {
     QWidget* next = QApplication::focusWidget();
     if ((next != btnCancel && next != btnHelp) || date->ValidateDate(true))

@@ -98,7 +98,7 @@ bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
     }
     if (!IsKundeModified())
         return true;
-    if (setup_.StartetViaSkat)
+    if (session_.HandedOver())
         return false;
     const int reply =
         ShowMessage("Data er ændrede. Skal ændringerne gemmes?", MsgDlgType::Confirmation, mbYesNoCancel);

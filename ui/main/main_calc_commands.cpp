@@ -84,10 +84,7 @@ void TfTreeMain::Recalculate() {
     {
         Hourglass hourglass;
         Busy busy(BusyWindow);
-        if (node == NodeAktieAarlig)
-            session_.Kunde()->BeregnAarligOplAktier();
-        else
-            session_.Kunde()->BeregnAarligOplObligationer();
+        session_.BeregnAarligOpl(node == NodeAktieAarlig);
         RefreshNodePanel(node);
     }
     treeRefresh();
@@ -116,8 +113,7 @@ void TfTreeMain::FoldAll(bool unfold) {
 void TfTreeMain::AvanceAktier() {
     if (!session_.Kunde())
         return;
-    session_.Kunde()->AvanceFraDato = 0;
-    session_.Kunde()->AvanceTilDato = 0;
+    session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
     if (!session_.Validate({0, 1, 2}))
@@ -168,8 +164,7 @@ void TfTreeMain::AvanceAktier() {
 void TfTreeMain::AvanceObligationer() {
     if (!session_.Kunde())
         return;
-    session_.Kunde()->AvanceFraDato = 0;
-    session_.Kunde()->AvanceTilDato = 0;
+    session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
     if (!session_.Validate({0, 1, 2}))

@@ -301,10 +301,7 @@ void TfTreeMain::registerProgramDialogs() {
         RegisterResultDialogs(dialogs, [this] { EkstraKurser(); });
     // The report choice with every report of the program.
     if (!dialogs.Has(dlg::Print))
-        RegisterPrintValgDialog(dialogs, [] {
-            const TAnSetupObj* setup = AnSetupObj();
-            return setup ? setup->GetKundeFilNavn() : std::string();
-        });
+        RegisterPrintValgDialog(dialogs, [this] { return session_.FileName(); });
     SetIndgangsvaerdierRunner(
         [this](QWidget* owner, TKunde&) { RunIndVrdi(owner, [this] { EkstraKurser(); }); });
     // The standard print codes print the persons of the customer this window has open.
@@ -910,15 +907,9 @@ void TfTreeMain::runTestItem(const QString& name) {
     } else if (name == QLatin1String("mmiSeAktieAvance")) {
         diagnostics(3);
     } else if (name == QLatin1String("mmiKunde2Xml")) {
-        setup_.Kunde2Xml();
+        session_.ExportXml();
     } else if (name == QLatin1String("mmiAarsrulning")) {
-        if (!session_.Kunde())
-            return;
-        session_.Kunde()->Aarsrulning();
-        if (session_.Kunde()->CountAktier(true) > 0)
-            session_.Kunde()->BeregnAarligOplAktier();
-        if (session_.Kunde()->CountObligationer(2, true) > 0)
-            session_.Kunde()->BeregnAarligOplObligationer();
+        session_.Aarsrulning();
     } else if (name == QLatin1String("mmiRecordsize")) {
         memo(2, "", "");
     } else if (name == QLatin1String("mmiFilversioner")) {
@@ -940,13 +931,7 @@ void TfTreeMain::runTestItem(const QString& name) {
     } else if (name == QLatin1String("mmiKunde2SammenligningsXml")) {
         if (!session_.Kunde())
             return;
-        bindCalcBridge();
-        try {
-            for (std::int32_t i = 0; i < session_.Kunde()->CountAktier(true); ++i)
-                callDll_->BeregnSimAvance(i);
-        } catch (const std::exception&) {
-            // A share the simulation cannot take ends this step; the log is written all the same.
-        }
+        session_.BeregnSimAvanceAlleAktier();
         xmlLog_->Master = true;
         xmlLog_->setAllSwitches(true);
         xmlLog_->Sammenligning = true;
@@ -968,8 +953,7 @@ void TfTreeMain::runTestItem(const QString& name) {
         bool warned = false, ok = true;
         WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", "XmlLogDir", true, "", "", "",
                         FilePathOnly(file), warned, ok);
-        session_.Kunde()->AvanceFraDato = EncodeDate(2016, 1, 1);
-        session_.Kunde()->AvanceTilDato = EncodeDate(2016, 1, 1);
+        session_.SetAvancePeriode(EncodeDate(2016, 1, 1), EncodeDate(2016, 1, 1));
         DialogCall call;
         call.Dialog = dlg::DllTest;
         call.Kunde = session_.Kunde();
@@ -981,10 +965,7 @@ void TfTreeMain::runTestItem(const QString& name) {
     } else if (name == QLatin1String("mmiDllFreeGlobals")) {
         library_->FreeGlobals(3);
     } else if (name == QLatin1String("mmiTest")) {
-        if (!session_.Kunde())
-            return;
-        bindCalcBridge();
-        callDll_->TestOverfoerAktier();
+        session_.TestOverfoerAktier();
     }
 }
 
@@ -994,15 +975,8 @@ void TfTreeMain::SletAktierPaanaerEn() {
     call.Caption = "Abc";
     call.Text = "Hvilken ISIN-kode vil du beholde? Alle andre slettes?";
     const DialogAnswer answer = Dialogs().Run(this, call);
-    if (answer.ModalResult != mrOk || !session_.Kunde())
+    if (answer.ModalResult != mrOk || !session_.BeholdKunAktie(answer.Text))
         return;
-    // A code that names none of the customer's shares would delete them all.
-    if (!session_.Kunde()->AktieExists(answer.Text)) {
-        ShowMessage("Kunden har ingen aktie med ISIN-koden \"" + answer.Text + "\". Ingen aktier er slettet.",
-                    MsgDlgType::Error, mbOK);
-        return;
-    }
-    session_.Kunde()->DeleteAktierExceptTyped(answer.Text);
     UpdateNodeCaptions();
     treeRefresh();
 }

@@ -283,15 +283,12 @@ PanelNodeKind TfTreeMain::ShownNode() const {
     }
 }
 
-// The program's set-up object, as the panels have always read it.
 std::string TfTreeMain::SystemFolder() const {
-    const TAnSetupObj* setup = AnSetupObj();
-    return setup ? setup->GetSystemSti() : std::string();
+    return setup_.GetSystemSti();
 }
 
 bool TfTreeMain::StandAlone() const {
-    const TAnSetupObj* setup = AnSetupObj();
-    return !setup || setup->StandAlone;
+    return setup_.StandAlone;
 }
 
 void TfTreeMain::UpdateNodeCaptions() {
@@ -604,7 +601,7 @@ void TfTreeMain::closeEvent(QCloseEvent* e) {
 
 bool TfTreeMain::formCloseQuery() {
     if (CloseWithoutAsking) {
-        setup_.ReleaseKundeLock();
+        session_.ReleaseLock();
         return true;
     }
     if (CurrentPanel)
@@ -615,54 +612,9 @@ bool TfTreeMain::formCloseQuery() {
     CheckSaveKunde(false, answer);
     if (answer == 2)
         return false;
-    if (setup_.StartetViaSkat)
-        answer = 6;
-    bool canClose = true;
-    if (answer == 6 && session_.Kunde()) {
-        std::int32_t errorField = -1;
-        std::string message;
-        bool valid = true;
-        for (std::int32_t level : {0, 1, 2}) {
-            if (!session_.Kunde()->Validate(nullptr, level, 1, 0, message, errorField)) {
-                ShowMessage(message, MsgDlgType::Warning, mbOK);
-                valid = false;
-                break;
-            }
-        }
-        if (!valid) {
-            canClose = false;
-        } else {
-            session_.Kunde()->AvanceFraDato = 0;
-            session_.Kunde()->AvanceTilDato = 0;
-            if (callDll_) {
-                callDll_->SetKunde(session_.Kunde());
-                try {
-                    callDll_->BeregnAvanceAktie(false);
-                } catch (const std::exception& ex) {
-                    ShowBeregningFejl(ex);
-                }
-                try {
-                    callDll_->BeregnAvanceObligation(true, false);
-                } catch (const std::exception& ex) {
-                    ShowBeregningFejl(ex);
-                }
-            }
-            if (!SaveKundeFil(true, false)) {
-                // A close the sibling program started cannot be refused for ever.
-                canClose =
-                    setup_.StartetViaSkat && ShowMessage("Kunden kunne ikke gemmes. Afslut uden at gemme?",
-                                                         MsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
-            }
-        }
-    }
-    if (canClose) {
-        // The lock is kept until the last save of the close is done.
-        setup_.ReleaseKundeLock();
-        if (setup_.StartetViaSkat && !setup_.Quiet() &&
-            !ReadAppBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", false) &&
-            services_.showSkatBem)
-            services_.showSkatBem();
-    }
+    const bool canClose = session_.FinishRun(answer == 6, [this] { return SaveKundeFil(true, false); });
+    if (canClose && session_.ShowsTransferRemarks() && services_.showSkatBem)
+        services_.showSkatBem();
     return canClose;
 }
 

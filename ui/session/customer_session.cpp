@@ -1,6 +1,7 @@
 #include "kursvang/ui/session/customer_session.h"
 
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
@@ -18,13 +19,14 @@ std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
     return copy;
 }
 
-// Checks `object` at each of `levels`; the first failure is shown.
-bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+// Checks `object` at each of `levels`; the first failure is shown as `shownAs`.
+bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode,
+              MsgDlgType shownAs = MsgDlgType::Error) {
     for (std::int32_t level : levels) {
         std::string message;
         std::int32_t errorField = -1;
         if (!object.Validate(nullptr, level, mode, 0, message, errorField)) {
-            ShowMessage(message, MsgDlgType::Error, mbOK);
+            ShowMessage(message, shownAs, mbOK);
             return false;
         }
     }
@@ -40,6 +42,16 @@ bool calculate(const std::function<void()>& f) {
     } catch (const Exception& e) {
         ShowBeregningFejl(e);
         return false;
+    }
+}
+
+// Runs a calculation of the run's end; any failure is shown with the common
+// calculation-error message, and the end goes on.
+void calculateShowingAny(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
     }
 }
 
@@ -136,6 +148,64 @@ bool CustomerSession::BeregnSimAvance(int aktieIndex) {
            });
 }
 
+void CustomerSession::BeregnAarligOpl(bool aktier) {
+    if (!kunde_)
+        return;
+    if (aktier)
+        kunde_->BeregnAarligOplAktier();
+    else
+        kunde_->BeregnAarligOplObligationer();
+}
+
+void CustomerSession::Aarsrulning() {
+    if (!kunde_)
+        return;
+    kunde_->Aarsrulning();
+    if (kunde_->CountAktier(true) > 0)
+        kunde_->BeregnAarligOplAktier();
+    if (kunde_->CountObligationer(2, true) > 0)
+        kunde_->BeregnAarligOplObligationer();
+}
+
+void CustomerSession::SetAvancePeriode(double fra, double til) {
+    if (!kunde_)
+        return;
+    kunde_->AvanceFraDato = fra;
+    kunde_->AvanceTilDato = til;
+}
+
+void CustomerSession::BeregnSimAvanceAlleAktier() {
+    if (!kunde_ || !bridge_)
+        return;
+    BindBridge();
+    try {
+        for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
+            bridge_->BeregnSimAvance(i);
+    } catch (const std::exception&) {
+        // A share the simulation cannot take ends this step; the log is written all the same.
+    }
+}
+
+void CustomerSession::TestOverfoerAktier() {
+    if (!kunde_ || !bridge_)
+        return;
+    BindBridge();
+    bridge_->TestOverfoerAktier();
+}
+
+bool CustomerSession::BeholdKunAktie(const std::string& isin) {
+    if (!kunde_)
+        return false;
+    // A code that names none of the customer's shares would delete them all.
+    if (!kunde_->AktieExists(isin)) {
+        ShowMessage("Kunden har ingen aktie med ISIN-koden \"" + isin + "\". Ingen aktier er slettet.",
+                    MsgDlgType::Error, mbOK);
+        return false;
+    }
+    kunde_->DeleteAktierExceptTyped(isin);
+    return true;
+}
+
 void CustomerSession::ApplyFetchedPrices() {
     if (!kunde_)
         return;
@@ -222,6 +292,57 @@ CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
 
 std::string CustomerSession::ExportXml() {
     return setup_.Kunde2Xml();
+}
+
+bool CustomerSession::HandedOver() const {
+    return setup_.StartetViaSkat;
+}
+
+bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
+    bool canEnd = true;
+    if ((keep || HandedOver()) && kunde_) {
+        if (!validate(*kunde_, {0, 1, 2}, 1, MsgDlgType::Warning)) {
+            canEnd = false;
+        } else {
+            kunde_->AvanceFraDato = 0;
+            kunde_->AvanceTilDato = 0;
+            if (calculations_.AvanceAktie || bridge_)
+                calculateShowingAny([this] {
+                    if (calculations_.AvanceAktie) {
+                        calculations_.AvanceAktie(*kunde_);
+                    } else {
+                        BindBridge();
+                        bridge_->BeregnAvanceAktie(false);
+                    }
+                });
+            if (calculations_.AvanceObligation || bridge_)
+                calculateShowingAny([this] {
+                    if (calculations_.AvanceObligation) {
+                        calculations_.AvanceObligation(*kunde_);
+                    } else {
+                        BindBridge();
+                        bridge_->BeregnAvanceObligation(true, false);
+                    }
+                });
+            // A run the sibling program started cannot be kept from ending for ever.
+            if (!save())
+                canEnd = HandedOver() && ShowMessage("Kunden kunne ikke gemmes. Afslut uden at gemme?",
+                                                     MsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
+        }
+    }
+    // The lock is kept until the last save of the end is done.
+    if (canEnd)
+        ReleaseLock();
+    return canEnd;
+}
+
+void CustomerSession::ReleaseLock() {
+    setup_.ReleaseKundeLock();
+}
+
+bool CustomerSession::ShowsTransferRemarks() const {
+    return HandedOver() && !setup_.Quiet() &&
+           !ReadAppBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", false);
 }
 
 } // namespace kursvang

@@ -9,6 +9,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
@@ -340,6 +341,36 @@ private slots:
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
             out << before;
         }
+    }
+
+    // The program ends a run the sibling program started by handing the customer back:
+    // no question about saving, the customer saved, then the transfer remarks.
+    void closingAHandedOverRunSavesTheCustomerAndShowsTheRemarks() {
+        const std::string file = world->data() + "/10003.6D1";
+        const std::string before = readAll(file);
+        // The customer's movements of the year lie before today: it passes its checks.
+        fixedClock.Set(EncodeDate(2017, 1, 16));
+        struct ClockBack {
+            FixedClock& clock;
+            ~ClockBack() { clock.Set(42500.5); }
+        } clockBack{fixedClock};
+        auto setup = test::FreshSetup({"/K=" + file, "/W=4", "/M=0", "/X=99999"});
+        QVERIFY(setup->StartetViaSkat);
+        int remarks = 0;
+        MainWindowServices s = test::QuietServices();
+        s.showSkatBem = [&remarks] { ++remarks; };
+        TfTreeMain w(*setup, s);
+        QVERIFY(w.WorkingKunde());
+        w.WorkingKunde()->Adr2 = "Bagbygningen";
+        ui.shown.clear();
+        ui.Answer(mrYes);
+        QVERIFY(w.close());
+        QCOMPARE(int(ui.shown.size()), 1);
+        QCOMPARE(ui.shown[0].text, std::string("Afslut programmet?"));
+        QCOMPARE(remarks, 1);
+        QVERIFY(readAll(file) != before);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+        SetAnSetupObj(nullptr);
     }
 
     void aFailedSaveKeepsTheCustomerAndTheQuestion() {

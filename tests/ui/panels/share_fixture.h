@@ -2,9 +2,11 @@
 // Small customers for the share panel and its dialogs.
 
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/test_support/files.h"
 
 #include <memory>
 #include <string>
@@ -46,6 +48,20 @@ inline TBevagelseAktie* Bev(TAktie& a, double dato, double antal, TPersonNavn pe
     b->AktieType = type;
     b->PostType = antal < 0 ? ptSalg : ptKob;
     return static_cast<TBevagelseAktie*>(a.AddBevaegelse(std::move(m)));
+}
+
+/// The bytes the customer writes into a customer file's stream: two customers
+/// with the same bytes hold the same data.
+inline std::string KundeBytes(const TKunde& k) {
+    const test_support::TempDir dir("kv-kunde-bytes");
+    const std::string file = dir.File("kunde.dat");
+    {
+        TStrmDskObj strm;
+        strm.OpenWriteStrm(file);
+        k.Save(strm);
+        strm.CloseStrm();
+    }
+    return test_support::ReadWholeFile(file);
 }
 
 } // namespace kursvang::test

@@ -147,6 +147,57 @@ private slots:
         }
     }
 
+    // The dialog edits a copy: a cancelled edit and one whose checks refused it leave the
+    // customer as it was, byte for byte; an accepted one is applied once.
+    void onlyAnAcceptedEditReachesTheCustomer_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancelled";
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("accepted") << "accepted";
+    }
+    void onlyAnAcceptedEditReachesTheCustomer() {
+        QFETCH(QString, how);
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto build = [] {
+            auto k = NyKunde();
+            Bev(*NyAktie(*k, "DK0000000001", "Alfa"), D(2015, 1, 5), 100);
+            NyAktie(*k, "DK0000000002", "Beta");
+            return k;
+        };
+        auto k = build();
+        TAktie* a = k->GetAktie(0);
+        const std::string before = KundeBytes(*k);
+        Runner r;
+        r.act = [&](TfAktie& d) {
+            typeIn(d.cbNavn, "Alfa Holding");
+            if (how == "accepted") {
+                d.btnOK->click();
+                return;
+            }
+            if (how == "refused") {
+                // A §19 company's income year before 2015 is refused by the share's checks.
+                d.deFra->SetDate(D(2010, 1, 1));
+                d.btnOK->click();
+                QVERIFY(d.isVisible());
+            }
+            ui.Answer(mrNo);
+            d.btnCancel->click();
+        };
+        std::string existing;
+        QCOMPARE(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing), how == "accepted");
+        if (how == "accepted") {
+            auto expected = build();
+            expected->GetAktie(0)->Navn = "Alfa Holding";
+            QCOMPARE(KundeBytes(*k), KundeBytes(*expected));
+        } else {
+            QCOMPARE(KundeBytes(*k), before);
+        }
+        if (how == "refused")
+            QCOMPARE(ui.shown.at(0).text,
+                     std::string("§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret 2016."));
+    }
+
     void principlesFollowTheBoxes() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

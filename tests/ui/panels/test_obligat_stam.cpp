@@ -118,6 +118,57 @@ private slots:
         }
     }
 
+    // The dialog edits a copy: a cancelled edit and one whose checks refused it leave the
+    // customer as it was, byte for byte; an accepted one is applied once.
+    void onlyAnAcceptedEditReachesTheCustomer_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("cancelled") << "cancelled";
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("accepted") << "accepted";
+    }
+    void onlyAnAcceptedEditReachesTheCustomer() {
+        QFETCH(QString, how);
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto build = [] {
+            auto k = kunde2016();
+            OblBev(*NyObligation(*k, "DK0000000001", "Alfa"), D(2015, 1, 5), 1000);
+            NyObligation(*k, "DK0000000002", "Beta");
+            return k;
+        };
+        auto k = build();
+        TObligation* o = k->GetObligation(0);
+        const std::string before = KundeBytes(*k);
+        Recomputed recomputed;
+        Runner<TfObligat> r;
+        r.act = [&](TfObligat& d) {
+            typeIn(d.cbNavn, "4% Alfa 2030");
+            if (how == "accepted") {
+                d.btnOK->click();
+                return;
+            }
+            if (how == "refused") {
+                typeIn(d.pbTerminsdato, "2902"); // 1900 had no 29 February
+                d.btnOK->click();
+                QVERIFY(d.isVisible());
+            }
+            ui.Answer(mrNo);
+            d.btnCancel->click();
+        };
+        std::string existing;
+        QCOMPARE(TfObligat::EditObligation(nullptr, *o, k->Obligationer(), existing), how == "accepted");
+        if (how == "accepted") {
+            auto expected = build();
+            expected->GetObligation(0)->Navn = "4% Alfa 2030";
+            QCOMPARE(KundeBytes(*k), KundeBytes(*expected));
+        } else {
+            QCOMPARE(KundeBytes(*k), before);
+        }
+        QCOMPARE(recomputed.count, 0);
+        if (how == "refused")
+            QCOMPARE(QString::fromStdString(ui.shown.at(0).text), QString("Ugyldig dato i terminsdato."));
+    }
+
     void aBadTermDateIsRefusedWithItsFocus() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

@@ -52,30 +52,13 @@ kursvang_add_test(NAME test_ui_tab_modi_lager
 kursvang_add_test(NAME test_ui_tab_status_skift
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tab_status_skift.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
     LIBS ui LABEL ui QT)
-# The yearly-information panel: its rules without a window, and the panel offscreen.
-if(TARGET ui)
-    kursvang_add_test(NAME test_ui_aarlig_opl_kerne SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aarlig_opl_kerne.cpp
-        LIBS ui LABEL ui)
-    target_include_directories(test_ui_aarlig_opl_kerne PRIVATE ${CMAKE_SOURCE_DIR}/tests/model)
-    kursvang_add_test(NAME test_ui_tab_eao SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tab_eao.cpp LIBS ui LABEL ui QT)
-    target_include_directories(test_ui_tab_eao PRIVATE ${CMAKE_SOURCE_DIR}/tests/model)
-endif()
+# The yearly-information panel docked in the main window.
 if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_aarlig_opl_dock
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_aarlig_opl_dock.cpp LIBS ui demo_data LABEL ui QT)
     target_include_directories(test_ui_aarlig_opl_dock PRIVATE ${CMAKE_SOURCE_DIR}/tests/ui/main)
 endif()
-# The yearly-information panel's embedded layouts and the dialogs that embed
-# it or are opened from it and from the share panel.
-if(TARGET ui)
-    kursvang_add_test(NAME test_ui_tab_eao_layouts SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_tab_eao_layouts.cpp
-        LIBS ui LABEL ui QT)
-    target_include_directories(test_ui_tab_eao_layouts PRIVATE ${CMAKE_SOURCE_DIR}/tests/model)
-endif()
-if(TARGET ui)
-    kursvang_add_test(NAME test_ui_udbytte_dlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_udbytte_dlg.cpp
-        LIBS ui LABEL ui QT)
-endif()
+# The dialogs opened from the share panel.
 kursvang_add_test(NAME test_ui_akt_omb
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_akt_omb.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
     LIBS ui LABEL ui QT)

@@ -1,11 +1,14 @@
 // The open customer's session without any window: open, change, save,
 // reopen, save as, new, close with and without changes, the lock of the
-// open file held and released, and the gains calculated on the customer.
+// open file held and released, the gains calculated on the customer, and the
+// end of a run that keeps the customer or hands it back to the sibling program.
 
 #include "../main/demo_world.h"
 #include "kursvang/datafiles/kunde_lock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/calc_routines.h"
@@ -36,8 +39,13 @@ protected:
         world_ = nullptr;
     }
 
-    void SetUp() override {
-        SetProgramArguments(std::vector<std::string>{});
+    void SetUp() override { StartWith({}); }
+    // A run started with the command line `args`.
+    void StartWith(const std::vector<std::string>& args) {
+        session.reset();
+        setup.reset();
+        SetProgramArguments(args);
+        ResetSwitchCaches();
         RTParams = RTParamRec{};
         setup = std::make_unique<TAnSetupObj>();
         session = std::make_unique<CustomerSession>(*setup);
@@ -215,6 +223,191 @@ TEST_F(CustomerSessionTest, CalculationsRunOnTheOpenCustomerAndAFailureIsShown) 
     EXPECT_EQ(ui.shown[0].type, MsgDlgType::Error);
     EXPECT_EQ(ranOn, (std::vector<const TKunde*>(4, session->Kunde())));
     session->Close();
+}
+
+// The yearly records of the shares (true) or bonds of the selected person.
+int yearlyRecords(const TKunde& kunde, bool aktier) {
+    int records = 0;
+    const TBusinessObjList& list = aktier ? kunde.Aktier() : kunde.Obligationer();
+    for (std::int32_t i = 0; i < list.Count(); ++i)
+        records +=
+            static_cast<const TVaerdiPapir*>(list.GetItem(i))->CountAarligOplPerson(kunde.PersonValgtNavn());
+    return records;
+}
+
+TEST_F(CustomerSessionTest, TheLibraryRecalculatesTheYearlyInformationAndSimulatesEveryShare) {
+    // Without a customer nothing runs.
+    session->BeregnAarligOpl(true);
+    session->Aarsrulning();
+    session->BeregnSimAvanceAlleAktier();
+    session->TestOverfoerAktier();
+
+    session->Adopt(tools::MakeDemoCoupleWithSales2016());
+    TKunde& kunde = *session->Kunde();
+    for (std::int32_t i = 0; i < kunde.Aktier().Count(); ++i)
+        static_cast<TVaerdiPapir*>(kunde.Aktier().GetItem(i))->ClearAarligOpl();
+    ASSERT_EQ(yearlyRecords(kunde, true), 0);
+    session->BeregnAarligOpl(true);
+    EXPECT_GT(yearlyRecords(kunde, true), 0);
+
+    ASSERT_EQ(kunde.SimAvance().CountSingSimAvance(), 0);
+    session->BeregnSimAvanceAlleAktier();
+    EXPECT_GT(kunde.SimAvance().CountSingSimAvance(), 0);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
+}
+
+TEST_F(CustomerSessionTest, AllSharesButOneAreDeletedOnlyForAShareTheCustomerHas) {
+    EXPECT_FALSE(session->BeholdKunAktie("DK0010244508"));
+    session->Adopt(tools::MakeDemoCoupleWithSales2016());
+    TKunde& kunde = *session->Kunde();
+    const std::int32_t before = kunde.CountAktier(true);
+    ASSERT_GT(before, 1);
+    for (const std::string unknown : {"DK9999999999", ""}) {
+        ui.shown.clear();
+        EXPECT_FALSE(session->BeholdKunAktie(unknown));
+        EXPECT_EQ(kunde.CountAktier(true), before);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text,
+                  "Kunden har ingen aktie med ISIN-koden \"" + unknown + "\". Ingen aktier er slettet.");
+    }
+    const std::string keep = static_cast<TVaerdiPapir*>(kunde.Aktier().GetItem(before - 1))->Fondskode;
+    ui.shown.clear();
+    EXPECT_TRUE(session->BeholdKunAktie(keep));
+    ASSERT_EQ(kunde.CountAktier(true), 1);
+    EXPECT_EQ(static_cast<TVaerdiPapir*>(kunde.Aktier().GetItem(0))->Fondskode, keep);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
+}
+
+// The end of a run: the customer kept, or handed back to the sibling program
+// that started the run, is checked, its gains calculated and saved; the
+// lock goes only when the run may end.
+class FinishRunTest : public CustomerSessionTest {
+protected:
+    void SetUp() override {
+        CustomerSessionTest::SetUp();
+        calc.AvanceAktie = [this](TKunde& k) {
+            ran.push_back("aktier");
+            EXPECT_EQ(k.AvanceFraDato, 0);
+            EXPECT_EQ(k.AvanceTilDato, 0);
+        };
+        calc.AvanceObligation = [this](TKunde&) { ran.push_back("obligationer"); };
+    }
+    void StartHandedOver(const std::string& file) {
+        StartWith({"/K=" + file, "/W=4", "/M=0", "/X=99999"});
+        ASSERT_TRUE(session->HandedOver());
+    }
+    // A save that records itself and answers `result`.
+    std::function<bool()> save(bool result) {
+        return [this, result] {
+            ran.push_back("gem");
+            return result;
+        };
+    }
+    SessionCalculations calc;
+    std::vector<std::string> ran;
+};
+
+TEST_F(FinishRunTest, AHandedOverCustomerIsCalculatedAndSavedEvenWhenNotAskedToKeep) {
+    const std::string file = data() + "/10001.6D1";
+    StartHandedOver(file);
+    session->SetCalculations(calc);
+    ASSERT_TRUE(session->Open(file));
+    session->Kunde()->AvanceFraDato = 42000;
+    session->Kunde()->AvanceTilDato = 42300;
+    EXPECT_TRUE(session->FinishRun(false, save(true)));
+    EXPECT_EQ(ran, (std::vector<std::string>{"aktier", "obligationer", "gem"}));
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
+}
+
+TEST_F(FinishRunTest, AStandAloneRunEndsWithoutCalculatingUnlessKept) {
+    const std::string file = data() + "/10001.6D1";
+    const std::string lock = data() + "/10001.LCK";
+    session->SetCalculations(calc);
+    EXPECT_FALSE(session->HandedOver());
+    ASSERT_TRUE(session->Open(file));
+    ASSERT_TRUE(HoldsKundeLock(lock));
+    EXPECT_TRUE(session->FinishRun(false, save(true)));
+    EXPECT_TRUE(ran.empty());
+    EXPECT_FALSE(HoldsKundeLock(lock));
+    EXPECT_TRUE(session->IsOpen());
+    session->Close();
+
+    ASSERT_TRUE(session->Open(file));
+    EXPECT_TRUE(session->FinishRun(true, save(true)));
+    EXPECT_EQ(ran, (std::vector<std::string>{"aktier", "obligationer", "gem"}));
+    EXPECT_FALSE(HoldsKundeLock(lock));
+    session->Close();
+
+    // Without a customer there is nothing to keep.
+    ran.clear();
+    EXPECT_TRUE(session->FinishRun(true, save(true)));
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(FinishRunTest, AnInvalidCustomerIsShownAsAWarningAndKeepsTheRunAndItsLock) {
+    const std::string lock = data() + "/10001.LCK";
+    session->SetCalculations(calc);
+    ASSERT_TRUE(session->Open(data() + "/10001.6D1"));
+    session->Kunde()->OnskAfskPct[0] = 31.0;
+    EXPECT_FALSE(session->FinishRun(true, save(true)));
+    EXPECT_TRUE(ran.empty());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown[0].text, "Ønsket afskrivningsprocent må ikke overstige 30.");
+    EXPECT_EQ(ui.shown[0].type, MsgDlgType::Warning);
+    EXPECT_TRUE(HoldsKundeLock(lock));
+    session->Close();
+}
+
+TEST_F(FinishRunTest, AFailedCalculationIsShownAndTheOtherAndTheSaveStillRun) {
+    calc.AvanceAktie = [this](TKunde&) {
+        ran.push_back("aktier");
+        // Also a failure not of the system's own kinds ends no run.
+        throw std::runtime_error("ingen forbindelse");
+    };
+    session->SetCalculations(calc);
+    ASSERT_TRUE(session->Open(data() + "/10001.6D1"));
+    EXPECT_TRUE(session->FinishRun(true, save(true)));
+    EXPECT_EQ(ran, (std::vector<std::string>{"aktier", "obligationer", "gem"}));
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_NE(ui.shown[0].text.find("ingen forbindelse"), std::string::npos);
+    EXPECT_EQ(ui.shown[0].type, MsgDlgType::Error);
+    session->Close();
+}
+
+TEST_F(FinishRunTest, AFailedSaveKeepsAStandAloneRunAndAsksWhenHandedOver) {
+    const char* const question = "Kunden kunne ikke gemmes. Afslut uden at gemme?";
+    session->SetCalculations(calc);
+    ASSERT_TRUE(session->Open(data() + "/10001.6D1"));
+    EXPECT_FALSE(session->FinishRun(true, save(false)));
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    EXPECT_TRUE(HoldsKundeLock(data() + "/10001.LCK"));
+    session->Close();
+
+    const std::string file = data() + "/10002.6D1";
+    for (const int answer : {int(mrNo), int(mrYes)}) {
+        StartHandedOver(file);
+        session->SetCalculations(calc);
+        ASSERT_TRUE(session->Open(file));
+        ui.shown.clear();
+        ui.Answer(answer);
+        EXPECT_EQ(session->FinishRun(false, save(false)), answer == mrYes);
+        ASSERT_EQ(ui.shown.size(), 1u);
+        EXPECT_EQ(ui.shown[0].text, question);
+        EXPECT_EQ(ui.shown[0].type, MsgDlgType::Confirmation);
+        session->Close();
+    }
+}
+
+TEST_F(FinishRunTest, TheTransferRemarksEndOnlyAHandedOverRunAndCanBeTurnedOff) {
+    EXPECT_FALSE(session->ShowsTransferRemarks());
+    StartHandedOver(data() + "/10001.6D1");
+    EXPECT_TRUE(session->ShowsTransferRemarks());
+    WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "AfslutningsinfoVedOpstartViaSkat", true);
+    EXPECT_FALSE(session->ShowsTransferRemarks());
+    WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "AfslutningsinfoVedOpstartViaSkat", false);
 }
 
 } // namespace

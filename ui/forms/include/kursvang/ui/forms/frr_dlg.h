@@ -14,6 +14,7 @@
 #include "kursvang/ui/forms/field_tracker.h"
 
 #include <QString>
+#include <memory>
 #include <string>
 
 class QAbstractButton;
@@ -43,6 +44,18 @@ public:
 
     // The customer that owns the edited object; nullptr when none.
     TKunde* GetKunde() const;
+
+    // Edits a copy of `original` made with `copyMode` (see TBusinessObj::Assign):
+    // the copy has the original's owner, so its checks see the customer around
+    // it, but the form is written into and checked on the copy alone. The
+    // original stays as it was until the caller applies the accepted edit
+    // with ApplyEdit, in one step; a cancelled or refused dialog so leaves it
+    // untouched by construction.
+    void EditCopy(const TBusinessObj& original, std::uint8_t copyMode, std::uint8_t mode, std::int32_t key);
+    // The copy EditCopy made; none before.
+    TBusinessObj* Edited() const { return edited_.get(); }
+    // Applies the edited copy to `original` (the one EditCopy was given).
+    void ApplyEdit(TBusinessObj& original) const;
 
     // The exit rule of a date field: left for "Annuller" or "&Hjælp" with a
     // text that is no date, the field is cleared and not validated, so that
@@ -88,6 +101,8 @@ private:
     void helpClicked();
     bool finishing_ = false;
     TCloseCheck check_;
+    std::unique_ptr<TBusinessObj> edited_;
+    std::uint8_t copyMode_ = 0;
 };
 
 } // namespace kursvang

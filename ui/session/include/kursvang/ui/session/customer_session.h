@@ -75,6 +75,23 @@ public:
     bool BeregnAvanceObligationer();
     bool BeregnSimAvance(int aktieIndex);
 
+    /// The yearly information of the customer's shares (`aktier`) or bonds
+    /// calculated again. Nothing without a customer.
+    void BeregnAarligOpl(bool aktier);
+    /// Rolls the customer over into the next year; the yearly information of
+    /// the kinds of securities it holds is calculated again.
+    void Aarsrulning();
+    /// Sets the period the gains are calculated for (0 to 0: the customer's year).
+    void SetAvancePeriode(double fra, double til);
+    /// The simulated gains of every share in turn, as the library's comparison
+    /// log wants them: a share the simulation cannot take ends the run quietly.
+    void BeregnSimAvanceAlleAktier();
+    /// The library's own test of the share transfer on the customer.
+    void TestOverfoerAktier();
+    /// Deletes every share but the one with the ISIN code `isin`. A code that
+    /// names none of the customer's shares deletes nothing and is shown; false then.
+    bool BeholdKunAktie(const std::string& isin);
+
     /// Takes the prices and exchange rates a finished price update fetched into
     /// the customer's yearly records (nothing while an update still runs).
     void ApplyFetchedPrices();
@@ -100,6 +117,25 @@ public:
 
     /// Exports the customer as XML (see TAnSetupObj::Kunde2Xml); the file written, empty when none.
     std::string ExportXml();
+
+    /// True when the sibling tax program started this run and gets the
+    /// customer back when it ends: the customer's changes are then always
+    /// kept, so the user is never asked whether to save them.
+    bool HandedOver() const;
+    /// The end of the run. When the changes are to be kept (`keep`, always
+    /// for a handed-over customer) and a customer is open, it is checked
+    /// (fields 0 to 2, the first failure shown as a warning), its gains
+    /// period is cleared, its share and bond gains are calculated (a failure
+    /// of either is shown and the other still runs) and it is saved through
+    /// `save`. A handed-over customer that could not be saved asks whether to
+    /// end without saving. On the way out the lock of the file is released.
+    /// True when the run may end.
+    bool FinishRun(bool keep, const std::function<bool()>& save);
+    /// Releases the lock of the open customer's file (the customer stays open).
+    void ReleaseLock();
+    /// True when a run the sibling program started ends with the remarks on
+    /// what the transfer does not carry (unless the user turned them off).
+    bool ShowsTransferRemarks() const;
 
 private:
     TAnSetupObj& setup_;

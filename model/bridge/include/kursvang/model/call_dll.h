@@ -1,0 +1,167 @@
+#pragma once
+// The calculation bridge: the one path from the program to the calculation library. Every operation is one
+// self-contained library session: create the library's state, hand in the records the calculation needs,
+// compute, read the results back, free the state, and only then write the results into the model. A failed
+// library call raises the exception class of that call ("Dll" + the call's name + ":" + the cause); the
+// session is freed in every case, and the model is left as it was before the operation.
+
+#include "kursvang/model/beregning.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/dll_exceptions.h"
+#include "kursvang/model/enums.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/xml_log.h"
+
+#include <array>
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+namespace kursvang {
+
+class TKunde;
+class TAktie;
+class TObligation;
+
+// The figures and rows for the sibling tax program, as the library computed them; the transfer blocks are
+// filled from them.
+struct OverfoerselResultat {
+    TDekGenerelSkat GenerelSkat{};
+    std::vector<TDekAktRec> Aktier;
+    std::vector<TDekInvRec> AktieInvBeviser;
+    std::vector<TDekOblRec> Obligationer;
+    std::vector<TDekInvRec> OblInvBeviser;
+};
+
+class TCallDll : public CalcBridgeAccess, public Beregning {
+public:
+    // Mode codes of the share hand-in.
+    enum KaldType : std::int16_t {
+        kGraenseKontrol = 1,
+        kAvanceAktie = 2,
+        kSimAvance = 3,
+        kStatus = 4,
+        kOvsOgNote = 5,
+        kNoteRegnskab = 6,
+        kTotalOvs = 7,
+        kNyeStykvaerdier = 8,
+        kOverfoersel = 9,
+        kTest = 99,
+    };
+
+    TCallDll(IKalkyle& library, TXMLLog& log);
+    ~TCallDll() override;
+    TCallDll(const TCallDll&) = delete;
+    TCallDll& operator=(const TCallDll&) = delete;
+
+    // Binds the bridge to a customer (nullptr unbinds) and answers the bridge.
+    TCallDll& SetKunde(TKunde* kunde);
+    TKunde* Kunde() const { return kunde_; }
+    Beregning* BindKunde(KundeView& kunde) override;
+
+    // The converter's "/noautomem". Every operation keeps its own session whatever the switch says (without
+    // one the library would compute on no state); the text log says so once.
+    void SetAutoMem(bool on);
+    bool AutoMem() const { return autoMem_; }
+
+    // ---- Values of the bound customer ----
+    void GetStartDato(char (&out)[9]) const;
+    void GetSlutDato(char (&out)[9]) const;
+    std::int32_t GetAntalDecimaler() const;
+    std::int32_t GetFraAar() const;
+    std::int32_t GetTilAar() const;
+    // 2 for a cohabiting couple, else 1 (a married couple is one person for the limits).
+    std::int32_t GetAntalPersoner() const;
+
+    // ---- Operations (an empty ISIN means "all") ----
+    void BeregnAarlAktie(const std::string& isin);
+    std::int32_t BeregnGranseKontrol() override;
+    void BeregnAvanceAktie(bool medSkatFelter);
+    void BeregnSimAvance(std::int32_t aktieIndex);
+    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& out);
+    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& out);
+    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteVPOutput& out);
+    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& out);
+    void BeregnNyeStykvaerdier(const std::string& isin);
+    void BeregnAarlObligation(const std::string& isin);
+    void BeregnAvanceObligation(bool medSalgsLinier, bool medSkatFelter);
+    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& out);
+    void BeregnOvsOgNoteObligation(TObligation& obligation, TDekOvsKursOvsNomNoteOutput& out);
+    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteVPOutput& out);
+    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& out);
+    OverfoerselResultat BeregnOverfoerPRSkat();
+    double Modtag_VersionsNummer() override;
+    // Not wrapped: the library's date error reaches the caller as it is.
+    double BeregnObligationBevHandelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
+                                           double renteSats, double nomBelob);
+    void TestOverfoerAktier();
+
+    bool HasKunde() const override { return kunde_ != nullptr; }
+
+    // ---- Beregning: the operations above for the securities and the customer ----
+    TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie) override;
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie) override;
+    TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation) override;
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation) override;
+    double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
+                        double nomBelob) override;
+    void AarligOplAktier(const std::string& isin) override;
+    void AarligOplObligationer(const std::string& isin) override;
+    void NyeStykvaerdier(const std::string& isin) override;
+    void AvanceAktier(bool medSkatFelter) override;
+    void AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) override;
+    void KundeDestroyed(const KundeView& kunde) override;
+
+private:
+    class Session;
+    struct SalgsLinier;
+    struct AarligeAktie;
+    struct AarligeObl;
+    struct Graenser;
+
+    template <class F>
+    auto call(DllCall c, F&& f) -> decltype(f());
+    void createGlobals(std::int32_t type);
+    void freeGlobals(std::int32_t type, bool log);
+    TKunde& kunde() const;
+
+    // Log elements.
+    pugi::xml_node operationNode(const char* name, int sw);
+    pugi::xml_node handInParent();
+    bool logOn(int sw) const { return log_.switchOn(sw); }
+
+    void overfoerAktier(const std::string& isin, std::int16_t mode);
+    void overfoerAktie(TAktie& aktie, std::int32_t row, std::int16_t mode, pugi::xml_node parent);
+    void overfoerObligationer(const std::string& isin, std::int32_t personValg);
+    void overfoerObligation(TObligation& obligation, std::int32_t row, std::int32_t personValg,
+                            pugi::xml_node parent);
+    bool overfoerGraenser();
+    Graenser modtagGraenser();
+    void anvendGraenser(const Graenser& g);
+    SalgsLinier modtagSalgsLinier(int kind, bool logIt, pugi::xml_node element);
+    void anvendSalgsLinier(int kind, const SalgsLinier& s);
+    AarligeAktie modtagAarligOplAktier(const std::string& isin, bool logIt, pugi::xml_node element);
+    void anvendAarligOplAktier(const AarligeAktie& a);
+    AarligeObl modtagAarligOplObligationer(const std::string& isin, pugi::xml_node element);
+    void anvendAarligOplObligationer(const AarligeObl& a);
+    std::vector<double> modtagNyeStykvaerdier(TAktie& aktie, pugi::xml_node element);
+    // The limit check nested in another operation: failures are shown and swallowed.
+    void nestedGranseKontrol(bool onlyWithoutLimits);
+
+    IKalkyle& lib_;
+    TXMLLog& log_;
+    TKunde* kunde_ = nullptr;
+    bool autoMem_ = true;
+    bool autoMemNoted_ = false;
+    pugi::xml_node logNode_;
+    std::int32_t antalObligationer_ = 0;
+    std::int32_t obligationPerson_ = 2;
+};
+
+// The bridge the program installed (through SetCalcBridge); nullptr when there is none.
+TCallDll* CurrentCallDll();
+// The installed bridge; raises when none is installed.
+TCallDll& CallDll();
+
+} // namespace kursvang

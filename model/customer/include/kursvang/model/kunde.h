@@ -1,0 +1,259 @@
+#pragma once
+// The customer: the root of everything one customer file holds about one customer and one income year.
+
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/avance.h"
+#include "kursvang/model/frr_basis.h"
+#include "kursvang/model/granser.h"
+#include "kursvang/model/kalkyle_records.h"
+#include "kursvang/model/kunde_stamdata.h"
+#include "kursvang/model/obligation.h"
+#include "kursvang/model/person.h"
+#include "kursvang/model/security_view.h"
+#include "kursvang/model/undergruppe.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kursvang {
+
+class TXmlTransformer;
+class TXmlMapper;
+
+// A customer file that cannot be read: truncated, or an object where the record needs another.
+class EKundeFilBeskadiget : public Exception {
+public:
+    using Exception::Exception;
+};
+
+class TKunde : public TFrrBasis, public TKundeStamdata, public KundeView {
+public:
+    KURSVANG_BUSINESS_CLASS(TKunde)
+    std::uint16_t RegId() const override { return 12600; }
+    ~TKunde() override;
+
+    void Init(TBusinessObj* owner, std::uint8_t initMode) override;
+    void Save(TStrmDskObj& strm) const override;
+    // Reads the record of the file version being read, then brings the customer up to date (settings,
+    // questions through the user-interface seam, prices). A truncated or damaged record raises
+    // EKundeFilBeskadiget and nothing is kept.
+    void Load(TStrmDskObj& strm) override;
+    void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
+                std::int32_t extra = 0) override;
+    using TBusinessObj::IsEqual;
+    bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                 std::int32_t extra) const override;
+    bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                  std::string& message, std::int32_t& errorField) const override;
+    bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                     std::vector<std::string>& warnings) const override;
+    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
+                 double& sum) const override;
+    void LinkChildren() override;
+    // The calculations of the panels: 1 every share's status and overview, then the share gains; 10 the
+    // same with the tax fields; 2 and 11 likewise for the bonds. Failures are shown and swallowed.
+    void Beregn(std::int32_t kind) const {
+        double sum = 0;
+        CalcSum(this, 1, 0, kind, sum);
+    }
+
+    // KundeView
+    double GetStartDato() const override { return StartDato; }
+    double GetSlutDato() const override { return SlutDato; }
+    TBeskatning GetBeskatning() const override { return static_cast<TBeskatning>(Beskatning); }
+    std::uint8_t GetPersonValgt() const override { return PersonValgt; }
+    double GetAvanceFraDato() const override { return AvanceFraDato; }
+    bool HasValgteUndergrupper() const override;
+    const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
+    void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
+    Beregning* GetBeregning() const override { return BoundBeregning; }
+    void DropGranseDatoerFoerFoersteBevaegelse() override;
+
+    // ---- Accessors ----
+    double GetOnskAfskPct(int index) const { return OnskAfskPct[index == 0 ? 0 : 1]; }
+    void SetOnskAfskPct(int index, double value) { OnskAfskPct[index == 0 ? 0 : 1] = value; }
+    void SetStartDato(double date) { StartDato = date; }
+    void SetSlutDato(double date) { SlutDato = date; }
+    std::uint8_t SetPersonValgt(std::uint8_t person) { return PersonValgt = person; }
+    bool IsPerson1Valgt() const { return PersonValgt == 0; }
+    TPersonNavn PersonValgtNavn() const { return PersonValgt == 0 ? pPerson1 : pPerson2; }
+
+    TPerson& Person1() { return *person1_; }
+    const TPerson& Person1() const { return *person1_; }
+    TPerson& Person2() { return *person2_; }
+    const TPerson& Person2() const { return *person2_; }
+    TBusinessObjList& Aktier() { return *aktier_; }
+    const TBusinessObjList& Aktier() const { return *aktier_; }
+    TBusinessObjList& Obligationer() { return *obligationer_; }
+    const TBusinessObjList& Obligationer() const { return *obligationer_; }
+    TBusinessObjList& Undergrupper() { return *undergrupper_; }
+    const TBusinessObjList& Undergrupper() const { return *undergrupper_; }
+    TAktieGranserPerson& AktieGranserPerson() { return *granser_; }
+    const TAktieGranserPerson& AktieGranserPerson() const { return *granser_; }
+    // Replaces the limit container (an empty one when none is given).
+    void ResetAktieGranserPerson(std::unique_ptr<TAktieGranserPerson> granser = nullptr);
+    TSimAvance& SimAvance() { return *simAvance_; }
+    // Replaces the simulation list (the bridge's sale simulation).
+    void SetSimAvance(std::unique_ptr<TSimAvance> sim);
+    THuskTabObj& HuskTab(int index) { return *huskTab_[static_cast<std::size_t>(index)]; }
+
+    // ---- Operations the bridge calls ----
+    void OpdaterAarligOplAktier();
+    // The limit check when the container holds no per-person entry; 0 otherwise.
+    std::int32_t CheckGranser();
+    // 2010 when SlutDato lies before 31-12-2009, else 2009.
+    std::int32_t GetAktieAarForBeregning() const override;
+
+    // ---- Counting and finding ----
+    std::int32_t CountAktier(bool all) const;
+    std::int32_t CountObligationer(std::int32_t kind, bool all) const;
+    std::int32_t CountAktierForPerson(TPersonNavn person) const;
+    std::int32_t CountObligationerForPerson(TPersonNavn person) const;
+    TAktie* GetAktie(std::int32_t index) const;
+    TObligation* GetObligation(std::int32_t index) const;
+    TAktie* FindAktie(const std::string& isin) const;
+    TObligation* FindObligation(const std::string& isin) const;
+    TAktie* FindAktieByNavn(const std::string& navn) const;
+    TObligation* FindObligationByNavn(const std::string& navn) const;
+    bool AktieExists(const std::string& isin) const { return FindAktie(isin) != nullptr; }
+    bool ObligationExists(const std::string& isin) const { return FindObligation(isin) != nullptr; }
+    static std::int32_t IndexOfFondskode(const TBusinessObjList& list, const std::string& isin);
+    static bool FindPapirNavn(const TBusinessObjList& list, const std::string& isin, std::string& navn);
+    static bool FindPapirFondskode(const TBusinessObjList& list, const std::string& navn, std::string& isin);
+
+    // ---- Adding and deleting ----
+    std::unique_ptr<TAktie> CreateAktie();
+    std::unique_ptr<TObligation> CreateObligation();
+    TAktie* AddAktie(std::unique_ptr<TAktie> aktie);
+    TObligation* AddObligation(std::unique_ptr<TObligation> obligation);
+    void DeleteAktie(TAktie*& aktie);
+    void DeleteObligation(TObligation*& obligation);
+    void DeleteAktierExcept(const std::string& isin);
+    void DeleteAktierExceptTyped(const std::string& isin) { DeleteAktierExcept(isin); }
+    void DeleteObligationerExcept(const std::string& isin);
+    void RenameGranseFondskode(const std::string& oldIsin, const std::string& newIsin);
+    void SortAktier();
+    void SortObligationer();
+
+    // ---- Subgroups ----
+    std::int32_t CountUndergrupper() const;
+    TUndergruppeObj* GetUndergruppe(std::int32_t index) const;
+    std::int32_t IndexOfUndergruppe(std::int32_t nummer) const;
+    std::unique_ptr<TUndergruppeObj> CreateUndergruppe();
+    TUndergruppeObj* AddUndergruppe(std::unique_ptr<TUndergruppeObj> undergruppe);
+    void DeleteUndergruppe(TUndergruppeObj*& undergruppe);
+    void GetUndergruppeNavne(std::vector<std::string>& strings) const;
+    bool FindPapirMedUndergruppe(std::int32_t nummer, std::string& text) const;
+    void SortUndergrupper();
+
+    // ---- Persons ----
+    void DeletePersonData(TPersonNavn person);
+    bool HasAktieSalg() const;
+    bool HasObligationSalg() const;
+    void GetKundeNavne(std::vector<std::string>& strings) const;
+    bool CheckIndgangsvaerdier(std::string& message, bool strict) const;
+    void CheckPerson2Data();
+
+    // ---- Calculations (failures shown with the common calculation-error message unless said) ----
+    void BeregnAarligOplAktier();
+    void BeregnAarligOplObligationer();
+    void BeregnMarkeredeAarligOpl();
+    void BeregnAarligOplAktierPerson();       // failures pass on
+    void BeregnAarligOplObligationerPerson(); // failures pass on
+    void BeregnNyeStykvaerdier();
+    void BeregnHandelsrenter();
+    std::int32_t CheckGranserEnGang();
+
+    // ---- Period and dates ----
+    void CheckRegnskabsperiode(bool ask);
+    void FlytFraTilDatoerEtAar();
+    void DeleteModificeredeKurser(double date);
+    bool HasPapirMedPeriodeDatoer(const std::string& oldDdmm, const std::string& newDdmm) const;
+    void GetPapirerMedPeriodeDatoer(const std::string& oldDdmm, const std::string& newDdmm,
+                                    std::vector<std::string>& aktierNy,
+                                    std::vector<std::string>& obligationerNy,
+                                    std::vector<std::string>& aktierGamle,
+                                    std::vector<std::string>& obligationerGamle) const;
+    void FlytGranseDatoer(const std::string& oldDdmm, const std::string& newDdmm);
+    bool IsIkkeAar2016() const;
+
+    // ---- Years and flags ----
+    std::int32_t GetFoersteAar(std::int32_t kind) const;
+    std::int32_t GetSidsteAar(std::int32_t kind) const;
+    std::int32_t GetFoersteBevaegelsesAar() const;
+    std::int32_t GetFoersteStatusAar() const;
+    void SetPapirPersonFlag(std::int32_t kind, int slot, bool value);
+    bool HasAntalKorrektioner() const;
+    std::int32_t CountUnoteredeLagerAktier() const;
+
+    // ---- Changes of taxation principle ----
+    void BeregnStatusSkift();
+    std::int32_t CountAktieStatusSkift() const;
+    std::int32_t CountObligationStatusSkift() const;
+    bool CheckStatusSkift(bool& first);
+    void ClearStatusSkift();
+    void GetAktieStatusSkiftTekster(std::vector<std::string>& strings) const;
+    void GetObligationStatusSkiftTekster(std::vector<std::string>& strings) const;
+
+    // ---- Prices and the year ----
+    void HentAutoKurser();
+    void HentAutoValutaKurser();
+    void Aarsrulning();
+
+    // ---- XML ----
+    void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const;
+
+    // ---- Run-time fields (not stored) ----
+    double AvanceFraDato = 0;
+    double AvanceTilDato = 0;
+    std::int32_t IndgVrdi = 0;
+    std::int32_t Indeksering = 0;
+    TDekAktieAvanceUdskrift AktieSkatFelter{};
+    TDekObligationAvanceUdskrift ObligationSkatFelter{};
+    TDekSalgsLinieSummer SalgsLinieSummer{};
+    std::uint8_t TraeSkift = 0;
+    std::uint8_t GenskabTabelPosition = 0;
+    std::uint8_t GranserKontrolleret = 0;
+    // Writes the transfer rows of one ISIN into the customer's XML; set by the exporter, not owned.
+    std::function<void(const std::string& fondsKode, TXmlTransformer& xml)> AnlaegPrXml;
+
+    // The calculation bound to this customer (the bridge binds itself); the customer tells it when it is
+    // destroyed.
+    Beregning* BoundBeregning = nullptr;
+
+private:
+    void readRecord(TStrmDskObj& strm, int version);
+    void efterIndlaesning(int version);
+    // The bound calculation; raises when there is none.
+    Beregning& beregning() const;
+    template <class T>
+    T* papir(const TBusinessObjList& list, std::int32_t index) const;
+
+    std::unique_ptr<TPerson> person1_;
+    std::unique_ptr<TPerson> person2_;
+    std::unique_ptr<TBusinessObjList> aktier_;
+    std::unique_ptr<TBusinessObjList> obligationer_;
+    std::unique_ptr<TBusinessObjList> undergrupper_;
+    std::unique_ptr<TAktieGranserPerson> granser_;
+    std::unique_ptr<TSimAvance> simAvance_;
+    std::array<std::unique_ptr<THuskTabObj>, 4> huskTab_;
+    std::unique_ptr<TObjStrmBase> gammelFremFortUndSkud_;
+    // The year of the first movement over all shares, read once while OpdaterAarligOplAktier brings every
+    // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
+    std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;
+};
+
+// The nearest customer up the owner chain from Obj (Obj itself included); nullptr when none.
+TKunde* FindKunde(const TBusinessObj* obj);
+
+// The year roll-over saves the customer file through the main window; the program installs the routine.
+void SetGemKundeFil(std::function<void()> save);
+
+// Registers the loaders of the customer, shares and bonds with the model's class factory (idempotent).
+void RegisterKundeClasses();
+
+} // namespace kursvang

@@ -1,0 +1,479 @@
+#include "kursvang/model/kunde.h"
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/strm_errors.h"
+#include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/beregning.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/model_factory.h"
+#include "kursvang/model/vaerdipapir_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace kursvang {
+
+namespace {
+
+std::function<void()>& gemKundeFil() {
+    static std::function<void()> f;
+    return f;
+}
+
+struct Registrar {
+    Registrar() { RegisterKundeClasses(); }
+};
+const Registrar registrar;
+
+} // namespace
+
+void SetGemKundeFil(std::function<void()> save) {
+    gemKundeFil() = std::move(save);
+}
+void GemKundeFilForAarsrulning() {
+    if (gemKundeFil())
+        gemKundeFil()();
+}
+
+void RegisterKundeClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        RegisterModelLoader([](std::uint16_t id, TStrmDskObj& strm) -> std::unique_ptr<TObjStrmBase> {
+            switch (id) {
+            case 12600:
+                return LoadObject<TKunde>(strm);
+            case 12800:
+                return LoadObject<TVaerdiPapir>(strm);
+            case 12900:
+                return LoadObject<TAktie>(strm);
+            case 13000:
+                return LoadObject<TObligation>(strm);
+            default:
+                return nullptr;
+            }
+        });
+    });
+}
+
+TKunde* FindKunde(const TBusinessObj* obj) {
+    for (const TBusinessObj* o = obj; o != nullptr; o = o->Owner())
+        if (auto* k = dynamic_cast<const TKunde*>(o))
+            return const_cast<TKunde*>(k);
+    return nullptr;
+}
+
+TKunde::~TKunde() {
+    // A bridge must never hold a customer that no longer exists.
+    if (BoundBeregning)
+        BoundBeregning->KundeDestroyed(*this);
+    for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})
+        if (l)
+            l->ClearItems(true);
+}
+
+void TKunde::Init(TBusinessObj* owner, std::uint8_t initMode) {
+    TFrrBasis::Init(owner, initMode);
+    if (initMode & 1) {
+        AvanceFraDato = AvanceTilDato = 0;
+        IndgVrdi = Indeksering = 0;
+        simAvance_ = MakeBusinessObj<TSimAvance>(this);
+    }
+    if (initMode & 2) {
+        SetStamdataDefaults();
+        person1_ = MakeBusinessObj<TPerson>(this);
+        person2_ = MakeBusinessObj<TPerson>(this);
+        aktier_ = MakeOwningList(this);
+        obligationer_ = MakeOwningList(this);
+        undergrupper_ = MakeOwningList(this);
+        granser_ = MakeBusinessObj<TAktieGranserPerson>(this);
+        for (auto& h : huskTab_)
+            h = MakeBusinessObj<THuskTabObj>(this);
+    }
+}
+
+void TKunde::LinkChildren() {
+    TFrrBasis::LinkChildren();
+    for (TBusinessObj* o : std::initializer_list<TBusinessObj*>{person1_.get(), person2_.get(), aktier_.get(),
+                                                                undergrupper_.get(), obligationer_.get(),
+                                                                granser_.get(), simAvance_.get()})
+        if (o)
+            o->SetOwner(this);
+    for (auto& h : huskTab_)
+        if (h)
+            h->SetOwner(this);
+    for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})
+        if (l)
+            for (std::int32_t i = 0; i < l->Count(); ++i)
+                l->GetItem(i)->SetOwner(this);
+}
+
+// ---- Storage ----
+
+void TKunde::Save(TStrmDskObj& s) const {
+    TFrrBasis::Save(s);
+    WriteKundeStamdata(s, *this);
+    auto* self = const_cast<TKunde*>(this);
+    self->SortAktier();
+    self->SortObligationer();
+    person1_->Save(s);
+    person2_->Save(s);
+    aktier_->Save(s);
+    obligationer_->Save(s);
+    undergrupper_->Save(s);
+    granser_->Save(s);
+}
+
+void TKunde::readRecord(TStrmDskObj& s, int v) {
+    ReadKundeStamdata(s, v, *this);
+    for (KundeObjekt o : KundeObjekterFor(v)) {
+        switch (o) {
+        case KundeObjekt::Person1:
+            person1_ = s.ReadObj<TPerson>(12700);
+            break;
+        case KundeObjekt::Person2:
+            person2_ = s.ReadObj<TPerson>(12700);
+            break;
+        case KundeObjekt::Aktier:
+            aktier_ = s.ReadObj<TBusinessObjList>(9001);
+            break;
+        case KundeObjekt::Obligationer:
+            obligationer_ = s.ReadObj<TBusinessObjList>(9001);
+            break;
+        case KundeObjekt::Undergrupper:
+            undergrupper_ = s.ReadObj<TBusinessObjList>(9001);
+            break;
+        case KundeObjekt::AktieGranserPerson:
+            granser_ = s.ReadObj<TAktieGranserPerson>(16800);
+            break;
+        case KundeObjekt::GranserAllOld: {
+            auto all = s.ReadObj<TAktieGranserAll>(14600);
+            granser_ = MakeBusinessObj<TAktieGranserPerson>(this);
+            granser_->AddAktieGraenseAll(std::move(all));
+            break;
+        }
+        case KundeObjekt::SkippedList:
+            s.ReadObj<TBusinessObjList>(9001).reset();
+            break;
+        case KundeObjekt::FremFortOld:
+            gammelFremFortUndSkud_ = s.ReadNextID(16600);
+            break;
+        }
+    }
+    for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()}) {
+        l->OwnsItems = 1;
+        l->KeepItemOwner = 1;
+    }
+}
+
+void TKunde::Load(TStrmDskObj& s) {
+    const int v = AnlaegFilVersion();
+    try {
+        TFrrBasis::Load(s);
+        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
+        Init(nullptr, 2);
+        if (ReadAppInt(0, "Generel", "LastOpendFileVer", 0) == 0)
+            WriteIntToRegDB(0, GetRegDBPath("Generel"), "LastOpendFileVer", v);
+        readRecord(s, v);
+    } catch (const ESDIdWrong&) {
+        throw;
+    } catch (const EKundeFilBeskadiget&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A truncated or damaged record is refused whole: a half-read customer saved later would overwrite
+        // the good file with less data.
+        throw EKundeFilBeskadiget(std::string("Kundefilen er beskadiget og kan ikke indlæses (") + e.what() +
+                                  ").");
+    }
+    efterIndlaesning(v);
+}
+
+void TKunde::efterIndlaesning(int v) {
+    if (PersonValgt > 1)
+        PersonValgt = 0;
+    // Limits of shares the customer no longer holds go.
+    for (std::int32_t p = 0; p < granser_->CountAktieGraenseAll(); ++p) {
+        TAktieGranserAll& all = granser_->GetAktieGraenseAll(p);
+        std::vector<std::string> weg;
+        for (std::int32_t q = 0; q < all.CountAktieGranser(); ++q) {
+            const std::string& kode = all.GetAktieGranser(q).Fondskode;
+            if (!FindAktie(kode))
+                weg.push_back(kode);
+        }
+        for (const std::string& kode : weg)
+            all.RemoveAktieGranser(kode);
+    }
+    SortAktier();
+    SortObligationer();
+    granser_->SortByFondskode();
+    LinkChildren();
+
+    if (granser_->HarUligeGranser(0) || granser_->HarUligeGranser(1)) {
+        const std::string text = "Kurserne vedr. aktieavanceberegningen er desværre fejlbehæftede i denne "
+                                 "kundefil, hvilket kan medføre "
+                                 "fejl i programmet. Ønskes disse kurser genudfyldt?\r\n\r\nI så fald vil "
+                                 "problemet være løst. Dog "
+                                 "skal man være opmærksom på at eventuelle manuelt indtastede ekstra kurser "
+                                 "(under menuen 'Rediger', "
+                                 "'Aktie' og 'Ekstra kurser') vil blive slettet.Så mange som muligt vil "
+                                 "blive genudfyldt automatisk "
+                                 "med de indtastede kurser fra bevægelser og årlige oplysninger.";
+        if (ShowMessage(text, MsgDlgType::Warning, mbYes | mbNo) == mrYes)
+            ResetAktieGranserPerson();
+    }
+    GranserKontrolleret = 0;
+
+    std::string linjer;
+    auto tjek = [&linjer](const TBusinessObjList& list, const char* art) {
+        for (std::int32_t i = 0; i < list.Count(); ++i) {
+            auto* p = static_cast<const TVaerdiPapir*>(list.GetItem(i));
+            TPersonNavn person = pPerson1;
+            if (p->HasBevaegelseUdenDato(person))
+                linjer += std::string(art) + " med ISIN-koden: " + p->Fondskode +
+                          ", bevægelse under person " + PersonNavnToStr(person) + "\r";
+        }
+    };
+    tjek(*aktier_, "Aktie");
+    tjek(*obligationer_, "Obligation");
+    if (!linjer.empty())
+        ShowMessage(
+            "Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\ndette kan give "
+            "beregningsfejl:\r\n\r\n" +
+                linjer,
+            MsgDlgType::Warning, mbOK);
+
+    if (v <= 680) {
+        if (CalcBridgeAccess* bridge = CurrentCalcBridge(); bridge && bridge->BindKunde(*this)) {
+            for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
+                auto* o = static_cast<TObligation*>(obligationer_->GetItem(i));
+                for (std::int32_t j = 0; j < o->CountBevaegelser(2); ++j) {
+                    auto* m = o->GetBevaegelse(j);
+                    if (m->LaasHandelsRente)
+                        continue;
+                    try {
+                        m->HandelsRente = o->BeregnHandelsrente(m->GetNomBelob(), m->ValoerDato);
+                    } catch (const std::exception& e) {
+                        ShowBeregningFejl(e);
+                    }
+                }
+            }
+        }
+    }
+    if (v <= 706)
+        StatusSkiftTjekket = 0;
+    CheckPerson2Data();
+    HentAutoKurser();
+    HentAutoValutaKurser();
+}
+
+// ---- Copy, compare, validate ----
+
+void TKunde::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
+    TFrrBasis::Assign(source, mode, key, extra);
+    const auto& o = static_cast<const TKunde&>(source);
+    static_cast<TKundeStamdata&>(*this) = static_cast<const TKundeStamdata&>(o);
+    SetPersonValgt(o.PersonValgt);
+    SetStartDato(o.StartDato);
+    SetSlutDato(o.SlutDato);
+    AvanceFraDato = o.AvanceFraDato;
+    AvanceTilDato = o.AvanceTilDato;
+    IndgVrdi = o.IndgVrdi;
+    Indeksering = o.Indeksering;
+    GenskabTabelPosition = o.GenskabTabelPosition;
+    if (mode != 0) {
+        aktier_->Assign(*o.aktier_, 1, key, extra);
+        obligationer_->Assign(*o.obligationer_, 1, key, extra);
+        undergrupper_->Assign(*o.undergrupper_, 1, key, extra);
+        person1_->Assign(*o.person1_, 1, key, extra);
+        person2_->Assign(*o.person2_, 1, key, extra);
+        for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()}) {
+            l->OwnsItems = 1;
+            l->KeepItemOwner = 1;
+        }
+        SortAktier();
+        granser_->Assign(*o.granser_, 1, key, extra);
+        for (std::size_t i = 0; i < huskTab_.size(); ++i)
+            huskTab_[i]->Assign(*o.huskTab_[i], 1, key, extra);
+    }
+    LinkChildren();
+}
+
+bool TKunde::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                     std::int32_t extra) const {
+    if (!TFrrBasis::IsEqual(other, mode, key, extra))
+        return false;
+    const auto* o = dynamic_cast<const TKunde*>(other);
+    if (!o || !StamdataEquals(*o)) {
+        NotEqual();
+        return false;
+    }
+    if (mode == 0)
+        return true;
+    if (!aktier_->IsEqual(o->aktier_.get(), mode, key, extra) ||
+        !obligationer_->IsEqual(o->obligationer_.get(), mode, key, extra) ||
+        !undergrupper_->IsEqual(o->undergrupper_.get(), mode, key, extra) ||
+        !person1_->IsEqual(o->person1_.get(), 1, key, extra) ||
+        !person2_->IsEqual(o->person2_.get(), 1, key, extra) ||
+        !granser_->IsEqual(o->granser_.get(), 1, key, extra)) {
+        NotEqual();
+        return false;
+    }
+    return true;
+}
+
+bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                      std::string& message, std::int32_t& errorField) const {
+    if (!TFrrBasis::Validate(context, level, mode, key, message, errorField))
+        return false;
+    message.clear();
+    if (level == 0) {
+        for (int i = 0; i < 2; ++i)
+            if (OnskAfskPct[i] > 30.0) {
+                message = "Ønsket afskrivningsprocent må ikke overstige 30.";
+                errorField = 12601;
+            }
+        if (message.empty() && Beskatning != 1 && Beskatning != 2) {
+            message = "Beskatningstype skal angives.";
+            errorField = 12603;
+        }
+        if (message.empty() && (RgnSkPrincip < 1 || RgnSkPrincip > 3)) {
+            message = "Regnskabsprincip skal angives.";
+            errorField = 12604;
+        }
+        auto cpr = [&](const TPerson& p, const char* tom, std::int32_t field) {
+            const std::string nr = TrimBoth(p.CprNr);
+            if (nr.empty()) {
+                message = tom;
+                errorField = field;
+            } else if (CheckCprNr(nr) != 0) {
+                message = "Ugyldig værdi for CprNr";
+                errorField = field;
+            }
+        };
+        if (message.empty() && Beskatning != 2)
+            cpr(*person1_, "CPR-nr. for person1 skal angives.", 12702);
+        if (message.empty() && Beskatning != 2 && (CivilTilstand == 0 || CivilTilstand == 2))
+            cpr(*person2_, "CPR-nr. for person2 skal angives.", 12704);
+    } else if (level == 1) {
+        int y, m, d;
+        DecodeDate(StartDato, y, m, d);
+        if (StartDato < EncodeDate(kProgramAar - 1, 2, 1)) {
+            message = "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar " +
+                      std::to_string(kProgramAar - 1) + ".";
+            errorField = 12612;
+        }
+        if (message.empty() && SlutDato > EncodeDate(kProgramAar + 1, 11, 30)) {
+            message = "Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. november " +
+                      std::to_string(kProgramAar + 1) + ".";
+            errorField = 12613;
+        }
+        if (message.empty()) {
+            int ey, em, ed;
+            AddYearLessOneDay(d, m, y, ey, em, ed);
+            if (std::floor(SlutDato) != EncodeDate(ey, em, ed)) {
+                message =
+                    "Under regnskabsmæssige oplysninger skal indkomståret være en periode på 12 måneder.";
+                errorField = 12612;
+            }
+        }
+    }
+    if (!message.empty())
+        return false;
+    if (mode != 0) {
+        for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})
+            if (!l->Validate(this, level, 1, key, message, errorField))
+                return false;
+    }
+    return true;
+}
+
+bool TKunde::GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                         std::vector<std::string>& warnings) const {
+    TFrrBasis::GetWarnings(context, level, mode, key, warnings);
+    return warnings.empty();
+}
+
+void TKunde::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
+                     double& sum) const {
+    TFrrBasis::CalcSum(context, selector, extra1, extra2, sum);
+    if (selector == 0)
+        return;
+    try {
+        auto runList = [&](const TBusinessObjList& list, std::int32_t e2, std::int32_t firstE2) {
+            list.CalcSum(this, 1, extra1, e2, sum);
+            if (extra1 == 0 && list.Count() > 0)
+                list.GetItem(0)->CalcSum(this, 1, extra1, firstE2, sum);
+        };
+        switch (extra2) {
+        case 0:
+            runList(*aktier_, 0, 5);
+            runList(*obligationer_, 0, 5);
+            break;
+        case 1:
+        case 10:
+            runList(*aktier_, 1, extra2 == 1 ? 5 : 10);
+            break;
+        case 2:
+        case 11:
+            runList(*obligationer_, extra2, extra2 == 2 ? 5 : 11);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
+    }
+}
+
+// ---- Owned objects ----
+
+void TKunde::ResetAktieGranserPerson(std::unique_ptr<TAktieGranserPerson> granser) {
+    granser_ = granser ? std::move(granser) : MakeBusinessObj<TAktieGranserPerson>(this);
+    granser_->SetOwner(this);
+}
+
+void TKunde::SetSimAvance(std::unique_ptr<TSimAvance> sim) {
+    simAvance_ = std::move(sim);
+    simAvance_->SetOwner(this);
+}
+
+void TKunde::OpdaterAarligOplAktier() {
+    if (aktier_->Count() == 0)
+        return;
+    // Each share drops the limit dates before the customer's first movement year, a walk over every
+    // share's movements: read it once for the whole pass instead of once per share.
+    struct Glem {
+        std::optional<std::int32_t>& aar;
+        ~Glem() { aar.reset(); }
+    } glem{foersteBevaegelsesAarUnderOpdatering_};
+    foersteBevaegelsesAarUnderOpdatering_ = GetFoersteBevaegelsesAar();
+    for (std::int32_t i = 0; i < aktier_->Count(); ++i)
+        static_cast<TAktie*>(aktier_->GetItem(i))->OpdaterAarligOpl();
+}
+
+std::int32_t TKunde::CheckGranser() {
+    if (granser_->CountAktieGraenseAll() == 0)
+        return RunGranseKontrol();
+    return 0;
+}
+
+std::int32_t TKunde::GetAktieAarForBeregning() const {
+    return SlutDato < EncodeDate(2009, 12, 31) ? 2010 : 2009;
+}
+
+void TKunde::DropGranseDatoerFoerFoersteBevaegelse() {
+    granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
+}
+
+void TKunde::WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const {
+    if (AnlaegPrXml)
+        AnlaegPrXml(fondsKode, xml);
+}
+
+} // namespace kursvang

@@ -1,0 +1,64 @@
+#include "kursvang/model/frr_basis.h"
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/security_view.h"
+
+#include <atomic>
+
+namespace kursvang {
+namespace {
+
+std::atomic<std::int32_t> fileVersion{kNyesteFilVersion};
+
+} // namespace
+
+std::int32_t AnlaegFilVersion() {
+    return fileVersion.load();
+}
+void SetAnlaegFilVersion(std::int32_t version) {
+    fileVersion.store(version);
+}
+
+ScopedAnlaegFilVersion::ScopedAnlaegFilVersion(std::int32_t version)
+    : previous_(AnlaegFilVersion()) {
+    SetAnlaegFilVersion(version);
+}
+
+ScopedAnlaegFilVersion::~ScopedAnlaegFilVersion() {
+    SetAnlaegFilVersion(previous_);
+}
+
+const VaerdiPapirView* FindPapirView(const TBusinessObj* obj) {
+    for (const TBusinessObj* o = obj; o != nullptr; o = o->Owner()) {
+        if (const auto* v = dynamic_cast<const VaerdiPapirView*>(o)) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+const KundeView* FindKundeView(const TBusinessObj* obj) {
+    for (const TBusinessObj* o = obj; o != nullptr; o = o->Owner()) {
+        if (const auto* v = dynamic_cast<const KundeView*>(o)) {
+            return v;
+        }
+    }
+    return nullptr;
+}
+
+KundeView* FindKundeView(TBusinessObj* obj) {
+    return const_cast<KundeView*>(FindKundeView(static_cast<const TBusinessObj*>(obj)));
+}
+
+std::int32_t KundeView::GetAktieAarForBeregning() const {
+    return GetSlutDato() < EncodeDate(2009, 12, 31) ? 2010 : 2009;
+}
+
+std::int32_t IndkomstAarFor(const TBusinessObj* obj, double dato) {
+    const KundeView* kunde = FindKundeView(obj);
+    const double start = kunde != nullptr ? kunde->GetStartDato() : EncodeDate(2016, 1, 1);
+    const double slut = kunde != nullptr ? kunde->GetSlutDato() : EncodeDate(2016, 12, 31);
+    return GetIndkomstAarOffset(dato, start, slut);
+}
+
+} // namespace kursvang

@@ -1,0 +1,776 @@
+#include "kursvang/model/aktie.h"
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/beregning.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/xml_transformer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kursvang {
+
+namespace {
+
+bool in(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+std::function<int(TAktie&, TPersonNavn, std::int32_t)>& splitPrompt() {
+    static std::function<int(TAktie&, TPersonNavn, std::int32_t)> prompt;
+    return prompt;
+}
+
+int compareStatusSkift(const TBusinessObj* a, const TBusinessObj* b) {
+    const double x = static_cast<const TStatusSkifte*>(a)->Dato;
+    const double y = static_cast<const TStatusSkifte*>(b)->Dato;
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+} // namespace
+
+void SetAktieSplitPrompt(std::function<int(TAktie&, TPersonNavn, std::int32_t)> prompt) {
+    splitPrompt() = std::move(prompt);
+}
+
+void TAktie::Init(TBusinessObj* owner, std::uint8_t initMode) {
+    TVaerdiPapir::Init(owner, initMode);
+    if (initMode & 1) {
+        VaerdipapirType = 1;
+        HovedAktionar = asEjHovedAktionar;
+        OvergangDato = OvergangKurs = 0;
+        Kurs190593 = Kurs060495 = Kurs160692 = Kurs271185 = Kurs180287 = Kurs010186 = KUrs010162 = 0;
+        HovedAkt010781 = HovedEftAkt010781 = HovedAkt010787 = HovedAktSalg93 = false;
+        HovedAkt180593 = HovedAkt190593 = HovedAkt8387 = HovedAkt8893 = false;
+        AktieType180593Old = 0;
+        AktieType180593 = aktNoType;
+        AktieKap = 0;
+        MedarbAkt = BandlagtAkt = false;
+        BandlagtKurs = 0;
+        OmdSFVSO = OprIndfrFord = Overkurs = DodsBo = false;
+        OvGraense = 0;
+        Udbytte = UdbytteSkat = 0;
+        InvBevis = false;
+        DanskDepot = true;
+        SelskabAktieType = satPortefoelje;
+        Pgf19Aktie = false;
+        StatusTal = {};
+        AarsUdbytte = 0;
+        OversigtTal = {};
+    }
+    if (initMode & 2) {
+        ClassText = "Aktie ";
+        oSkat_ = MakeBusinessObj<TOSkatObj>(this);
+        statusSkift_ = MakeOwningList(this);
+        nySalgPersoner_ = MakeOwningList(this);
+        nySalgPersoner_->Add(CreateNySalgPerson());
+        nySalgPersoner_->Add(CreateNySalgPerson());
+        linkOwn();
+    }
+}
+
+void TAktie::linkOwn() {
+    for (TBusinessObjList* l : {statusSkift_.get(), nySalgPersoner_.get()}) {
+        if (!l)
+            continue;
+        l->SetOwner(this);
+        for (std::int32_t i = 0; i < l->Count(); ++i)
+            l->GetItem(i)->SetOwner(this);
+    }
+    if (oSkat_)
+        oSkat_->SetOwner(this);
+}
+
+void TAktie::LinkChildren() {
+    TVaerdiPapir::LinkChildren();
+    linkOwn();
+}
+
+// ---- Storage ----
+
+void TAktie::Save(TStrmDskObj& s) const {
+    saveBase(s);
+    s.WriteU8(HovedAktionar);
+    for (double d : {OvergangDato, OvergangKurs, Kurs190593, Kurs060495, Kurs160692, Kurs271185, Kurs180287,
+                     Kurs010186, KUrs010162})
+        s.WriteDouble(d);
+    for (bool b : {HovedAkt010781, HovedEftAkt010781, HovedAkt010787, HovedAktSalg93, HovedAkt180593,
+                   HovedAkt190593, HovedAkt8387, HovedAkt8893})
+        s.WriteBool(b);
+    s.WriteU8(AktieType180593);
+    s.WriteDouble(AktieKap);
+    s.WriteBool(MedarbAkt);
+    s.WriteBool(BandlagtAkt);
+    s.WriteBool(OmdSFVSO);
+    s.WriteBool(OprIndfrFord);
+    s.WriteBool(Overkurs);
+    s.WriteBool(DodsBo);
+    s.WriteI32(OvGraense);
+    s.WriteDouble(Udbytte);
+    s.WriteDouble(UdbytteSkat);
+    s.WriteBool(InvBevis);
+    s.WriteBool(DanskDepot);
+    s.WriteU8(SelskabAktieType);
+    s.WriteBool(Pgf19Aktie);
+    oSkat_->Save(s);
+    const_cast<TAktie*>(this)->statusSkift_->Sort(compareStatusSkift);
+    statusSkift_->Save(s);
+}
+
+void TAktie::Load(TStrmDskObj& s) {
+    loadBase(s);
+    const int v = AnlaegFilVersion();
+    TPersonNavn gammelPerson = pPerson1;
+    bool harGammelPerson = false;
+    auto items1to3 = [&] {
+        HovedAktionar = static_cast<TAktionarStat>(s.ReadU8());
+        for (double* d : {&OvergangDato, &OvergangKurs, &Kurs190593, &Kurs060495, &Kurs160692, &Kurs271185,
+                          &Kurs180287, &Kurs010186, &KUrs010162})
+            *d = s.ReadDouble();
+        for (bool* b : {&HovedAkt010781, &HovedEftAkt010781, &HovedAkt010787, &HovedAktSalg93,
+                        &HovedAkt180593, &HovedAkt190593, &HovedAkt8387, &HovedAkt8893})
+            *b = s.ReadBool();
+    };
+    auto item4rest = [&] {
+        AktieKap = s.ReadDouble();
+        MedarbAkt = s.ReadBool();
+        BandlagtAkt = s.ReadBool();
+    };
+    auto item5 = [&] {
+        OmdSFVSO = s.ReadBool();
+        OprIndfrFord = s.ReadBool();
+        Overkurs = s.ReadBool();
+        DodsBo = s.ReadBool();
+        OvGraense = s.ReadI32();
+        Udbytte = s.ReadDouble();
+        UdbytteSkat = s.ReadDouble();
+    };
+    auto items1to5 = [&] {
+        items1to3();
+        AktieType180593 = static_cast<TAktieType>(s.ReadU8());
+        item4rest();
+        item5();
+    };
+    auto noteretByte = [&] { Noteret = s.ReadU8() == 1; };
+    auto readOSkat = [&] { oSkat_ = s.ReadObj<TOSkatObj>(16400); };
+    auto readStatusSkift = [&] {
+        statusSkift_ = s.ReadObj<TBusinessObjList>(9001);
+        statusSkift_->OwnsItems = 1;
+        statusSkift_->KeepItemOwner = 1;
+    };
+
+    if (v >= 705) {
+        items1to5();
+        InvBevis = s.ReadBool();
+        DanskDepot = s.ReadBool();
+        SelskabAktieType = static_cast<TSelskabAktieType>(s.ReadU8());
+        Pgf19Aktie = s.ReadBool();
+        readOSkat();
+        readStatusSkift();
+    } else if (v >= 700) {
+        if (v <= 703)
+            noteretByte();
+        items1to5();
+        InvBevis = s.ReadBool();
+        DanskDepot = s.ReadBool();
+        SelskabAktieType = static_cast<TSelskabAktieType>(s.ReadU8());
+        NaeringP1 = s.ReadU8() != 0;
+        NaeringP2 = s.ReadU8() != 0;
+        Pgf19Aktie = s.ReadBool();
+        readOSkat();
+        readStatusSkift();
+    } else if (v >= 660) {
+        noteretByte();
+        items1to5();
+        InvBevis = s.ReadBool();
+        DanskDepot = s.ReadBool();
+        readOSkat();
+    } else if (v >= 350) {
+        noteretByte();
+        items1to3();
+        AktieType180593Old = s.ReadU8();
+        item4rest();
+        item5();
+        InvBevis = s.ReadBool();
+        DanskDepot = s.ReadBool();
+        readOSkat();
+        switch (AktieType180593Old) {
+        case 0:
+        case 1:
+        case 2:
+            AktieType180593 = static_cast<TAktieType>(AktieType180593Old);
+            break;
+        case 5:
+            AktieType180593 = aktNaering;
+            break;
+        case 8:
+            AktieType180593 = aktFondsTilkoebt;
+            break;
+        case 9:
+            AktieType180593 = aktTegnTilkoebt;
+            break;
+        case 10:
+            AktieType180593 = aktFondUdn;
+            break;
+        case 11:
+            AktieType180593 = aktTegnUdn;
+            break;
+        default:
+            AktieType180593 = aktAktie;
+            break;
+        }
+    } else if (v >= 200) {
+        noteretByte();
+        items1to5();
+        InvBevis = s.ReadBool();
+        readOSkat();
+    } else {
+        gammelPerson = s.ReadU8() != 0 ? pPerson2 : pPerson1;
+        harGammelPerson = true;
+        noteretByte();
+        items1to5();
+        salgsRecOld_ = s.ReadNextID(15800);
+        InvBevis = s.ReadBool();
+        readOSkat();
+    }
+    nySalgPersoner_ = MakeOwningList(this);
+    nySalgPersoner_->Add(CreateNySalgPerson());
+    nySalgPersoner_->Add(CreateNySalgPerson());
+    if (!statusSkift_)
+        statusSkift_ = MakeOwningList(this);
+    if (harGammelPerson) {
+        for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+            static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Person = gammelPerson;
+        for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i)
+            static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->Person = gammelPerson;
+    }
+    LinkChildren();
+
+    if (in(v, 200, 299) && !ReadAppBool(0, "DefaultSetting", "IgnoreAktieSplit", false)) {
+        for (TPersonNavn p : {pPerson1, pPerson2}) {
+            if (CountBevaegelserPerson(p) == 0)
+                continue;
+            double stykStr = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(0))->StykStr;
+            std::int32_t nr = 0;
+            for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+                auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+                if (m->Person != p)
+                    continue;
+                if (nr++ == 0)
+                    continue;
+                if (m->StykStr == stykStr)
+                    continue;
+                if (m->AktieType == aktFondsAktieTildelt && m->Antal == 0 && m->TransOmk == 0) {
+                    stykStr = m->StykStr;
+                    continue;
+                }
+                // The split question goes through the program's prompt; without one (tests, the quiet
+                // converter) it is logged and the load goes on as after OK.
+                int answer = 1;
+                if (splitPrompt())
+                    answer = splitPrompt()(*this, p, nr - 1);
+                else
+                    CurrentUserInterface().Log("Aktiesplit ikke afklaret: " + Fondskode);
+                stykStr = m->StykStr;
+                if (answer == 2) {
+                    WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", true);
+                    break;
+                }
+            }
+        }
+    }
+    if (v < 700) {
+        for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+            auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+            if (m->AktieType == aktNaering) {
+                m->AktieType = aktAktie;
+                (m->Person == pPerson1 ? NaeringP1 : NaeringP2) = true;
+            }
+        }
+        if (BeregningsPrincipP1 == 2 || BeregningsPrincipP2 == 2)
+            Pgf19Aktie = true;
+    }
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+        static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Kopieret = true;
+    LinkChildren();
+}
+
+// ---- Copy, compare, validate ----
+
+void TAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
+    TVaerdiPapir::Assign(source, mode, key, extra);
+    const auto& o = static_cast<const TAktie&>(source);
+    HovedAktionar = o.HovedAktionar;
+    OvergangDato = o.OvergangDato;
+    OvergangKurs = o.OvergangKurs;
+    Kurs190593 = o.Kurs190593;
+    Kurs060495 = o.Kurs060495;
+    Kurs160692 = o.Kurs160692;
+    Kurs271185 = o.Kurs271185;
+    Kurs180287 = o.Kurs180287;
+    Kurs010186 = o.Kurs010186;
+    KUrs010162 = o.KUrs010162;
+    HovedAkt010781 = o.HovedAkt010781;
+    HovedEftAkt010781 = o.HovedEftAkt010781;
+    HovedAkt010787 = o.HovedAkt010787;
+    HovedAktSalg93 = o.HovedAktSalg93;
+    HovedAkt180593 = o.HovedAkt180593;
+    HovedAkt190593 = o.HovedAkt190593;
+    HovedAkt8387 = o.HovedAkt8387;
+    HovedAkt8893 = o.HovedAkt8893;
+    AktieType180593 = o.AktieType180593;
+    AktieKap = o.AktieKap;
+    MedarbAkt = o.MedarbAkt;
+    BandlagtAkt = o.BandlagtAkt;
+    BandlagtKurs = o.BandlagtKurs;
+    OmdSFVSO = o.OmdSFVSO;
+    OprIndfrFord = o.OprIndfrFord;
+    Overkurs = o.Overkurs;
+    DodsBo = o.DodsBo;
+    OvGraense = o.OvGraense;
+    Udbytte = o.Udbytte;
+    UdbytteSkat = o.UdbytteSkat;
+    InvBevis = o.InvBevis;
+    DanskDepot = o.DanskDepot;
+    SelskabAktieType = o.SelskabAktieType;
+    Pgf19Aktie = o.Pgf19Aktie;
+    KursSalg = o.KursSalg;
+    Avance = o.Avance;
+    SimDato = o.SimDato;
+    KursInterval = o.KursInterval;
+    NominelInterval = o.NominelInterval;
+    StatusTal = o.StatusTal;
+    AarsUdbytte = o.AarsUdbytte;
+    OversigtTal = o.OversigtTal;
+    if (mode != 0) {
+        statusSkift_->Assign(*o.statusSkift_, 1, key, extra);
+        nySalgPersoner_->Assign(*o.nySalgPersoner_, 1, key, extra);
+        oSkat_->Assign(*o.oSkat_, 1, key, extra);
+    }
+    LinkChildren();
+}
+
+bool TAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                     std::int32_t extra) const {
+    if (!TVaerdiPapir::IsEqual(other, mode, key, extra))
+        return false;
+    const auto* o = dynamic_cast<const TAktie*>(other);
+    if (!o)
+        return false;
+    const bool same =
+        HovedAktionar == o->HovedAktionar && OvergangDato == o->OvergangDato &&
+        OvergangKurs == o->OvergangKurs && Kurs190593 == o->Kurs190593 && Kurs060495 == o->Kurs060495 &&
+        Kurs160692 == o->Kurs160692 && Kurs271185 == o->Kurs271185 && Kurs180287 == o->Kurs180287 &&
+        Kurs010186 == o->Kurs010186 && KUrs010162 == o->KUrs010162 && HovedAkt010781 == o->HovedAkt010781 &&
+        HovedEftAkt010781 == o->HovedEftAkt010781 && HovedAkt010787 == o->HovedAkt010787 &&
+        HovedAktSalg93 == o->HovedAktSalg93 && HovedAkt180593 == o->HovedAkt180593 &&
+        HovedAkt190593 == o->HovedAkt190593 && HovedAkt8387 == o->HovedAkt8387 &&
+        HovedAkt8893 == o->HovedAkt8893 && AktieType180593 == o->AktieType180593 && AktieKap == o->AktieKap &&
+        MedarbAkt == o->MedarbAkt && BandlagtAkt == o->BandlagtAkt && OmdSFVSO == o->OmdSFVSO &&
+        OprIndfrFord == o->OprIndfrFord && Overkurs == o->Overkurs && DodsBo == o->DodsBo &&
+        OvGraense == o->OvGraense && Udbytte == o->Udbytte && UdbytteSkat == o->UdbytteSkat &&
+        InvBevis == o->InvBevis && DanskDepot == o->DanskDepot && SelskabAktieType == o->SelskabAktieType &&
+        Pgf19Aktie == o->Pgf19Aktie;
+    if (!same) {
+        NotEqual();
+        return false;
+    }
+    if (mode != 0 && (!nySalgPersoner_->IsEqual(o->nySalgPersoner_.get(), mode, key, extra) ||
+                      !statusSkift_->IsEqual(o->statusSkift_.get(), mode, key, extra))) {
+        NotEqual();
+        return false;
+    }
+    return true;
+}
+
+bool TAktie::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                      std::string& message, std::int32_t& errorField) const {
+    if (!TVaerdiPapir::Validate(context, level, mode, key, message, errorField))
+        return false;
+    if (level == 1) {
+        for (TPersonNavn p : {pPerson1, pPerson2})
+            if (SumAntalKorr(p) < 0)
+                message = "Bevægelserne for aktier " + TrimBoth(Fondskode) + " (" + PersonNavnToStr(p) +
+                          ") giver tilsammen et negativt antal og skal derfor rettes.";
+    }
+    if (message.empty() && mode != 0) {
+        const std::uint8_t old = statusSkift_->PrefixMessages;
+        statusSkift_->PrefixMessages = CurrentModelContext().TestMode() ? 1 : 0;
+        const bool ok = statusSkift_->Validate(context, level, mode, key, message, errorField);
+        statusSkift_->PrefixMessages = old;
+        if (!ok)
+            return false;
+    }
+    if (!message.empty())
+        return false;
+    message.clear();
+    return true;
+}
+
+void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
+                     double& sum) const {
+    TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
+    Beregning& beregning = KundeBeregning();
+    if (extra2 != 5 && extra2 != 10) {
+        const TDekStatusAktieOutput status = beregning.StatusAktie(*this);
+        StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
+        AarsUdbytte = 0;
+        if (const KundeView* k = Kunde()) {
+            const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
+            const TPersonNavn p = k->GetPersonValgt() == 0 ? pPerson1 : pPerson2;
+            if (y > 1899) {
+                const std::int32_t i = IndexOfAarligOpl(y, p);
+                if (i >= 0) {
+                    const TAarligOpl* r = GetAarligOpl(i);
+                    AarsUdbytte = r->UdbytteUdlodningAI + r->UdbytteUdlodningKI + r->UdbytteUdlodningEjSkat;
+                }
+            }
+        }
+        const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteAktie(*this);
+        OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
+                       ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
+                       ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
+                       ovs.NoteUltimo,     ovs.NoteKursReg};
+        // The panels read the eighth and ninth, and the thirteenth and fourteenth, values swapped.
+        std::swap(OversigtTal[7], OversigtTal[8]);
+        std::swap(OversigtTal[12], OversigtTal[13]);
+    } else if (extra2 == 5) {
+        beregning.AvanceAktier(false);
+    } else {
+        beregning.AvanceAktier(true);
+    }
+}
+
+// ---- Typed lists ----
+
+TBevagelseAktie* TAktie::GetBevaegelse(std::int32_t index) const {
+    return static_cast<TBevagelseAktie*>(TVaerdiPapir::GetBevaegelse(index));
+}
+
+TAarligOplAktie* TAktie::GetAarligOpl(std::int32_t index) const {
+    return static_cast<TAarligOplAktie*>(TVaerdiPapir::GetAarligOpl(index));
+}
+
+std::unique_ptr<TBevagelse> TAktie::CreateBevaegelse() {
+    return MakeBusinessObj<TBevagelseAktie>(this);
+}
+
+std::unique_ptr<TAarligOpl> TAktie::CreateAarligOpl() {
+    return MakeBusinessObj<TAarligOplAktie>(this);
+}
+
+void TAktie::FillBevaegelserIAar(TBusinessObjList* list) const {
+    TVaerdiPapir::FillBevaegelserIAar(list);
+}
+
+// ---- Questions ----
+
+double TAktie::SumNomBelobPersonValgt() const {
+    const KundeView* k = Kunde();
+    return SumNomBelob(k && k->GetPersonValgt() == 1 ? pPerson2 : pPerson1);
+}
+
+double TAktie::SumAntal(TPersonNavn person) const {
+    double s = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+        if (m->Person == person)
+            s += m->Antal;
+    }
+    return s;
+}
+
+double TAktie::SumAntalKorr(TPersonNavn person) const {
+    double s = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+        if (m->Person == person)
+            s += m->AntalKorr;
+    }
+    return s;
+}
+
+double TAktie::GetStykStr(TPersonNavn person, double def, double dato) const {
+    double r = def;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+        if (m->Dato > dato)
+            break;
+        if (m->Person == person)
+            r = m->StykStr;
+    }
+    return r;
+}
+
+void TAktie::PropagateStykStr() {
+    if (bevaegelser_->Count() == 0)
+        return;
+    double s = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(0))->StykStr;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+        if (m->PostType == ptAktiesplit)
+            s = m->StykStr;
+        else if (m->StykStr != s)
+            m->StykStr = s;
+    }
+}
+
+namespace {
+template <class F>
+double udbytte(const TAktie& a, std::int32_t aar, TPersonNavn person, F field) {
+    const std::int32_t i = a.IndexOfAarligOpl(aar, person);
+    return i < 0 ? 0.0 : field(*a.GetAarligOpl(i));
+}
+} // namespace
+
+double TAktie::GetUdbytteUdlodningAI(std::int32_t aar, TPersonNavn p) const {
+    return udbytte(*this, aar, p, [](const TAarligOpl& r) { return r.UdbytteUdlodningAI; });
+}
+double TAktie::GetUdbytteUdlodningKI(std::int32_t aar, TPersonNavn p) const {
+    return udbytte(*this, aar, p, [](const TAarligOpl& r) { return r.UdbytteUdlodningKI; });
+}
+double TAktie::GetUdbytteUdlodningEjSkat(std::int32_t aar, TPersonNavn p) const {
+    return udbytte(*this, aar, p, [](const TAarligOpl& r) { return r.UdbytteUdlodningEjSkat; });
+}
+double TAktie::GetUdbytteUdlodningSkat(std::int32_t aar, TPersonNavn p) const {
+    return udbytte(*this, aar, p, [](const TAarligOpl& r) { return r.UdbytteUdlodningSkat; });
+}
+
+bool TAktie::IsDatoEfterFoersteBevaegelse(TPostType postType, double dato) const {
+    return bevaegelser_->Count() > 0 && static_cast<TBevagelse*>(bevaegelser_->GetItem(0))->Dato < dato &&
+           postType != ptAktiesplit;
+}
+
+bool TAktie::HarForkertFoersteAktieType(TPersonNavn person) const {
+    const auto* m = static_cast<const TBevagelseAktie*>(GetFoersteBevaegelse(person));
+    return m && (m->AktieType < aktAktie || m->AktieType > aktTegnTilkoebt);
+}
+
+bool TAktie::HasAntalKorrektion() const {
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+        if (static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i))->ErAntalKorrigeret())
+            return true;
+    return false;
+}
+
+bool TAktie::FindNegativBeholdningsDato(TPersonNavn person, double& dato) const {
+    double sum = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+        if (m->Person != person)
+            continue;
+        sum += m->AntalKorr;
+        if (RoundDec(2, sum) < 0) {
+            dato = m->Dato;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TAktie::SletAarligOplUdenBevaegelser() {
+    TVaerdiPapir::SletAarligOplUdenBevaegelser();
+    if (KundeView* k = FindKundeView(static_cast<TBusinessObj*>(this)))
+        k->DropGranseDatoerFoerFoersteBevaegelse();
+}
+
+void TAktie::Aarsrulning() {
+    for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
+        static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->Aarsrulning();
+    TVaerdiPapir::Aarsrulning();
+}
+
+void TAktie::BeregnPrincipSkift() {
+    const KundeView* k = Kunde();
+    const bool selskab = k && k->GetBeskatning() == bSelskab;
+    for (TPersonNavn p : {pPerson1, pPerson2}) {
+        if (CountBevaegelserPerson(p) == 0)
+            continue;
+        std::uint8_t& princip = principRef(p);
+        bool& skift = principSkiftRef(p);
+        if (selskab) {
+            if ((Noteret || InvBevis || Pgf19Aktie || naering(p)) && princip != 1) {
+                princip = 1;
+                skift = true;
+            }
+        } else if (Pgf19Aktie && princip != 1) {
+            princip = 1;
+            skift = true;
+        } else if (!Pgf19Aktie && princip != 0) {
+            princip = 0;
+            skift = true;
+        }
+    }
+}
+
+// ---- Sales lines and status changes ----
+
+std::int32_t TAktie::CountNySalgPerson() const {
+    return nySalgPersoner_->Count();
+}
+
+TNySalgPerson* TAktie::GetNySalgPerson(std::int32_t index) const {
+    if (index < 0 || index >= nySalgPersoner_->Count())
+        return nullptr;
+    return static_cast<TNySalgPerson*>(nySalgPersoner_->GetItem(index));
+}
+
+std::unique_ptr<TNySalgPerson> TAktie::CreateNySalgPerson() {
+    return MakeBusinessObj<TNySalgPerson>(this);
+}
+
+std::int32_t TAktie::CountStatusSkift() const {
+    return statusSkift_->Count();
+}
+
+std::int32_t TAktie::CountStatusSkiftType(std::int32_t type) const {
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
+        if (static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->SkiftType == type)
+            ++n;
+    return n;
+}
+
+TStatusSkifte* TAktie::GetStatusSkift(std::int32_t index) const {
+    if (index < 0 || index >= statusSkift_->Count())
+        return nullptr;
+    return static_cast<TStatusSkifte*>(statusSkift_->GetItem(index));
+}
+
+std::unique_ptr<TStatusSkifte> TAktie::CreateStatusSkift() {
+    return MakeBusinessObj<TStatusSkifte>(this);
+}
+
+TStatusSkifte* TAktie::AddStatusSkift(std::unique_ptr<TStatusSkifte> entry) {
+    auto* e = entry.get();
+    e->SetOwner(this);
+    statusSkift_->Add(std::move(entry));
+    return e;
+}
+
+void TAktie::DeleteStatusSkift(TStatusSkifte*& entry) {
+    statusSkift_->Remove(entry).reset();
+    entry = nullptr;
+}
+
+void TAktie::NormaliserStatusSkift() {
+    if (SelskabAktieType == satEgenAktie)
+        return;
+    statusSkift_->Sort(compareStatusSkift);
+    std::int32_t b = SelskabAktieType != satPortefoelje ? 1 : 0;
+    if (statusSkift_->Count() > 0) {
+        const std::int32_t first = static_cast<TStatusSkifte*>(statusSkift_->GetItem(0))->SkiftType;
+        if (first >= 0)
+            b = first;
+    }
+    for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
+        static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->SkiftType = (i % 2 == 0) ? b : 1 - b;
+}
+
+void TAktie::CreateAutoSkiftBevaegelser() {
+    for (std::int32_t i = bevaegelser_->Count() - 1; i >= 0; --i)
+        if (static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i))->AutoSkift)
+            bevaegelser_->Delete(i).reset();
+    const KundeView* k = Kunde();
+    if (!k || k->GetBeskatning() != bSelskab || CountStatusSkiftType(0) == 0)
+        return;
+    NormaliserStatusSkift();
+    struct TData {
+        double kurs, valKurs, dato;
+    };
+    std::vector<TData> data;
+    for (std::int32_t i = 0; i < statusSkift_->Count(); ++i) {
+        auto* e = static_cast<TStatusSkifte*>(statusSkift_->GetItem(i));
+        if (e->SkiftType == 0)
+            data.push_back({e->Kurs, e->ValKurs, e->Dato});
+    }
+    for (const TData& d : data) {
+        double h = 0, u = 100;
+        for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+            auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
+            if (m->Person == pPerson1 && m->Dato < d.dato) {
+                h += m->Antal;
+                u = m->StykStr;
+            }
+        }
+        if (h <= 0)
+            continue;
+        for (int salg = 1; salg >= 0; --salg) {
+            auto m = MakeBusinessObj<TBevagelseAktie>(this);
+            m->Person = pPerson1;
+            m->Kurs = d.kurs;
+            m->StykStr = u;
+            m->AutoSkift = true;
+            m->PostType = salg ? ptSalg : ptKob;
+            m->Dato = salg ? d.dato : d.dato + 0.001;
+            m->Antal = salg ? -h : h;
+            m->AntalKorr = m->Antal;
+            m->NomBelob = m->Antal * u;
+            AddBevaegelse(std::move(m));
+        }
+    }
+}
+
+// ---- Output ----
+
+void TAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
+    if (header) {
+        sink.AddText("Hovedaktionær");
+        sink.AddText("Investeringsbevis");
+        sink.AddText("Dansk depot");
+    } else {
+        sink.AddText(AktionarStatToStr(HovedAktionar));
+        sink.AddText(BoolToJaNej(InvBevis));
+        sink.AddText(BoolToJaNej(DanskDepot));
+    }
+}
+
+void TAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
+    xml.BeginSection("Aktie");
+    writeXmlBase(xml, mapper);
+    xml.AddDate("OvergangDato", OvergangDato);
+    xml.AddFloat("OvergangKurs", OvergangKurs);
+    xml.AddFloat("Kurs190593", Kurs190593);
+    xml.AddFloat("Kurs060495", Kurs060495);
+    xml.AddFloat("Kurs160692", Kurs160692);
+    xml.AddFloat("Kurs271185", Kurs271185);
+    xml.AddFloat("Kurs180287", Kurs180287);
+    xml.AddFloat("Kurs010186", Kurs010186);
+    xml.AddFloat("KUrs010162", KUrs010162);
+    xml.AddBoolean("HovedAkt010781", HovedAkt010781);
+    xml.AddBoolean("HovedEftAkt010781", HovedEftAkt010781);
+    xml.AddBoolean("HovedAkt010787", HovedAkt010787);
+    xml.AddBoolean("HovedAktSalg93", HovedAktSalg93);
+    xml.AddBoolean("HovedAkt180593", HovedAkt180593);
+    xml.AddBoolean("HovedAkt190593", HovedAkt190593);
+    xml.AddBoolean("HovedAkt8387", HovedAkt8387);
+    xml.AddBoolean("HovedAkt8893", HovedAkt8893);
+    xml.AddInteger("AktieType180593Old", AktieType180593Old, false);
+    xml.AddString("AktieType180593", AktieTypeToStr(AktieType180593));
+    xml.AddFloat("AktieKap", AktieKap);
+    xml.AddBoolean("MedarbAkt", MedarbAkt);
+    xml.AddBoolean("BandlagtAkt", BandlagtAkt);
+    xml.AddBoolean("OmdSFVSO", OmdSFVSO);
+    xml.AddBoolean("OprIndfrFord", OprIndfrFord);
+    xml.AddBoolean("Overkurs", Overkurs);
+    xml.AddBoolean("DodsBo", DodsBo);
+    xml.AddInteger("OvGraense", OvGraense, false);
+    xml.AddFloat("Udbytte", Udbytte);
+    xml.AddFloat("UdbytteSkat", UdbytteSkat);
+    xml.AddBoolean("InvBevis", InvBevis);
+    xml.AddBoolean("DanskDepot", DanskDepot);
+    xml.AddString("SelskabAktieType", SelskabAktieTypeToStr(SelskabAktieType));
+    xml.AddBoolean("Pgf19Aktie", Pgf19Aktie);
+    if (const KundeView* k = Kunde(); k && k->GetBeskatning() == bSelskab)
+        for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
+            static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->WriteXml(xml);
+    xml.EndSection();
+}
+
+} // namespace kursvang

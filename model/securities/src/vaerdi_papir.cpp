@@ -1,0 +1,870 @@
+#include "kursvang/model/vaerdi_papir.h"
+
+#include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/model/beregning.h"
+#include "kursvang/model/errors.h"
+#include "kursvang/model/granser.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/program_aar.h"
+#include "kursvang/model/vaerdipapir_rules.h"
+#include "kursvang/model/xml_transformer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kursvang {
+
+const char* const kHotlineSaetning =
+    "(Der er opstået en uventet fejl. Ring venligst til vores hotline/support, så hjælper vi dig videre.)";
+
+namespace {
+
+constexpr double kIngenFoersteDato = 73415; // 31-12-2100
+constexpr double kIngenSidsteDato = -1;     // 29-12-1899
+
+std::string readText(TStrmDskObj& s) {
+    return s.ReadObjStringValue();
+}
+void writeText(TStrmDskObj& s, const std::string& v) {
+    s.WriteObjStringValue(v);
+}
+
+bool in(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+int compareBevaegelser(const TBusinessObj* a, const TBusinessObj* b) {
+    const auto* x = static_cast<const TBevagelse*>(a);
+    const auto* y = static_cast<const TBevagelse*>(b);
+    if (x->Dato != y->Dato)
+        return x->Dato < y->Dato ? -1 : 1;
+    if (x->Person != y->Person)
+        return x->Person < y->Person ? -1 : 1;
+    return 0;
+}
+
+int compareAarligOpl(const TBusinessObj* a, const TBusinessObj* b) {
+    const auto* x = static_cast<const TAarligOpl*>(a);
+    const auto* y = static_cast<const TAarligOpl*>(b);
+    if (x->Aar != y->Aar)
+        return x->Aar < y->Aar ? -1 : 1;
+    if (x->Person != y->Person)
+        return x->Person < y->Person ? -1 : 1;
+    return 0;
+}
+
+int compareModKurser(const TBusinessObj* a, const TBusinessObj* b) {
+    const auto* x = static_cast<const TModificeretLagerprincipKurser*>(a);
+    const auto* y = static_cast<const TModificeretLagerprincipKurser*>(b);
+    if (x->Dato != y->Dato)
+        return x->Dato < y->Dato ? -1 : 1;
+    return 0;
+}
+
+std::string indexError() {
+    return std::string("Index out of bounds. ") + kHotlineSaetning;
+}
+
+std::string ddmm(double date) {
+    return FormatDateTimeStr("ddmm", date);
+}
+
+TValuta* valutaOf(TBusinessObj* obj) {
+    if (auto* b = dynamic_cast<TBevagelseAktie*>(obj))
+        return &b->Valuta();
+    if (auto* b = dynamic_cast<TBevagelseObligation*>(obj))
+        return &b->Valuta();
+    if (auto* a = dynamic_cast<TAarligOpl*>(obj))
+        return &a->Valuta();
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<TBusinessObjList> MakeOwningList(TBusinessObj* owner) {
+    auto list = MakeBusinessObj<TBusinessObjList>(owner);
+    list->OwnsItems = 1;
+    list->KeepItemOwner = 1;
+    return list;
+}
+
+TVaerdiPapir::~TVaerdiPapir() {
+    // The items of each list go last first, then the currency and the lists.
+    for (TBusinessObjList* l : {bevaegelser_.get(), aarligeOpl_.get(), modKurser_.get()}) {
+        if (!l)
+            continue;
+        while (l->Count() > 0)
+            l->Delete(l->Count() - 1).reset();
+    }
+}
+
+void TVaerdiPapir::Init(TBusinessObj* owner, std::uint8_t initMode) {
+    TFrrBasis::Init(owner, initMode);
+    if (initMode & 1) {
+        VaerdipapirType = 0;
+        Fondskode.clear();
+        Navn.clear();
+        Noteret = true;
+        SumAarligeOpl = SumBevaegelser = SumModificeredeKurser = 0;
+        Undergruppe = 0;
+        BeregnAarlige = true;
+        IndkomstAarP1 = IndkomstAarP2 = 0;
+        FraDato = TilDato = 0;
+        IndbTilSkatP1 = IndbTilSkatP2 = true;
+        BeregningsPrincipP1 = BeregningsPrincipP2 = 0;
+        PrincipSkiftP1 = PrincipSkiftP2 = false;
+        NaeringP1 = NaeringP2 = false;
+        ClearPersonFlags();
+    }
+    if (initMode & 2) {
+        newValuta();
+        bevaegelser_ = MakeOwningList(this);
+        aarligeOpl_ = MakeOwningList(this);
+        modKurser_ = MakeOwningList(this);
+        LinkChildren();
+    }
+}
+
+void TVaerdiPapir::newValuta() {
+    valuta_ = MakeBusinessObj<TValuta>(this);
+    valuta_->OnValutaKodeChange = [this](TValuta&) { ValutaAendret(); };
+}
+
+void TVaerdiPapir::ValutaAendret() {
+    const std::string kode = valuta_->GetValutaKode();
+    for (TBusinessObjList* l : {aarligeOpl_.get(), bevaegelser_.get()}) {
+        if (!l)
+            continue;
+        for (std::int32_t i = 0; i < l->Count(); ++i)
+            if (TValuta* v = valutaOf(l->GetItem(i)))
+                v->SetValutaKode(kode);
+    }
+}
+
+void TVaerdiPapir::LinkChildren() {
+    for (TBusinessObjList* l : {bevaegelser_.get(), aarligeOpl_.get(), modKurser_.get()}) {
+        if (!l)
+            continue;
+        l->SetOwner(this);
+        for (std::int32_t i = 0; i < l->Count(); ++i)
+            l->GetItem(i)->SetOwner(this);
+    }
+    if (valuta_)
+        valuta_->SetOwner(this);
+}
+
+// ---- Storage ----
+
+void TVaerdiPapir::saveBase(TStrmDskObj& s) const {
+    TFrrBasis::Save(s);
+    writeText(s, Navn);
+    s.WriteU8(VaerdipapirType);
+    writeText(s, Fondskode);
+    valuta_->Save(s);
+    s.WriteBool(Noteret);
+    s.WriteBool(BeregnAarlige);
+    s.WriteI32(Undergruppe);
+    s.WriteU8(BeregningsPrincipP1);
+    s.WriteU8(BeregningsPrincipP2);
+    s.WriteBool(PrincipSkiftP1);
+    s.WriteBool(PrincipSkiftP2);
+    s.WriteI32(IndkomstAarP1);
+    s.WriteI32(IndkomstAarP2);
+    s.WriteDouble(FraDato);
+    s.WriteDouble(TilDato);
+    s.WriteBool(IndbTilSkatP1);
+    s.WriteBool(IndbTilSkatP2);
+    s.WriteBool(NaeringP1);
+    s.WriteBool(NaeringP2);
+    // The file holds the lists in order.
+    auto* self = const_cast<TVaerdiPapir*>(this);
+    self->SortBevaegelser();
+    self->SortAarligOpl();
+    self->SortModificeredeKurser();
+    bevaegelser_->Save(s);
+    aarligeOpl_->Save(s);
+    modKurser_->Save(s);
+}
+
+void TVaerdiPapir::Save(TStrmDskObj& s) const {
+    saveBase(s);
+}
+
+void TVaerdiPapir::loadBase(TStrmDskObj& s) {
+    TFrrBasis::Load(s);
+    const int v = AnlaegFilVersion();
+    auto readLists = [&](bool withModKurser) {
+        bevaegelser_ = s.ReadObj<TBusinessObjList>(9001);
+        aarligeOpl_ = s.ReadObj<TBusinessObjList>(9001);
+        if (withModKurser)
+            modKurser_ = s.ReadObj<TBusinessObjList>(9001);
+        else
+            modKurser_ = MakeOwningList(this);
+    };
+    auto readValuta = [&] { valuta_ = s.ReadObj<TValuta>(16700); };
+    auto currencyFromFirstMovement = [&] {
+        newValuta();
+        if (bevaegelser_->Count() > 0)
+            if (TValuta* mv = valutaOf(bevaegelser_->GetItem(0)))
+                valuta_->SetValutaKode(mv->GetValutaKode());
+    };
+
+    if (v >= 680) {
+        Navn = readText(s);
+        VaerdipapirType = s.ReadU8();
+        Fondskode = readText(s);
+        readValuta();
+        if (v >= 704)
+            Noteret = s.ReadBool();
+        BeregnAarlige = s.ReadBool();
+        Undergruppe = s.ReadI32();
+        BeregningsPrincipP1 = s.ReadU8();
+        BeregningsPrincipP2 = s.ReadU8();
+        if (v >= 705) {
+            PrincipSkiftP1 = s.ReadBool();
+            PrincipSkiftP2 = s.ReadBool();
+        }
+        IndkomstAarP1 = s.ReadI32();
+        IndkomstAarP2 = s.ReadI32();
+        FraDato = s.ReadDouble();
+        TilDato = s.ReadDouble();
+        if (v >= 705) {
+            IndbTilSkatP1 = s.ReadBool();
+            IndbTilSkatP2 = s.ReadBool();
+            NaeringP1 = s.ReadBool();
+            NaeringP2 = s.ReadBool();
+        }
+        readLists(true);
+    } else if (in(v, 460, 499) || in(v, 525, 679)) {
+        Navn = readText(s);
+        VaerdipapirType = s.ReadU8();
+        Fondskode = readText(s);
+        readValuta();
+        BeregnAarlige = s.ReadBool();
+        Undergruppe = s.ReadI32();
+        readLists(false);
+    } else if (in(v, 450, 459) || in(v, 510, 524)) {
+        Navn = readText(s);
+        VaerdipapirType = s.ReadU8();
+        Fondskode = readText(s);
+        readValuta();
+        Undergruppe = s.ReadI32();
+        readLists(false);
+    } else if (in(v, 360, 399) || in(v, 410, 449) || in(v, 500, 509)) {
+        Navn = readText(s);
+        VaerdipapirType = s.ReadU8();
+        Fondskode = readText(s);
+        Undergruppe = s.ReadI32();
+        readLists(false);
+        currencyFromFirstMovement();
+    } else if (v >= 200) { // 200 to 359, 400 to 409
+        Navn = readText(s);
+        VaerdipapirType = s.ReadU8();
+        Fondskode = readText(s);
+        readLists(false);
+        Undergruppe = 0;
+        currencyFromFirstMovement();
+    } else {
+        Navn = readText(s);
+        VaerdipapirType = s.ReadU8();
+        const std::int32_t n = s.ReadI32();
+        readLists(false);
+        Fondskode = GammelIsinKode(n);
+        ClearPersonFlags();
+        Undergruppe = 0;
+        currencyFromFirstMovement();
+    }
+    for (TBusinessObjList* l : {bevaegelser_.get(), aarligeOpl_.get(), modKurser_.get()}) {
+        l->OwnsItems = 1;
+        l->KeepItemOwner = 1;
+    }
+    SortBevaegelser();
+    SortAarligOpl();
+}
+
+void TVaerdiPapir::Load(TStrmDskObj& s) {
+    loadBase(s);
+    LinkChildren();
+}
+
+// ---- Copy, compare, validate ----
+
+void TVaerdiPapir::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
+                          std::int32_t extra) {
+    TFrrBasis::Assign(source, mode, key, extra);
+    const auto& o = static_cast<const TVaerdiPapir&>(source);
+    VaerdipapirType = o.VaerdipapirType;
+    Fondskode = o.Fondskode;
+    Navn = o.GetNavn();
+    Noteret = o.Noteret;
+    Undergruppe = o.Undergruppe;
+    PersonFlag = o.PersonFlag;
+    BeregnAarlige = o.BeregnAarlige;
+    BeregningsPrincipP1 = o.BeregningsPrincipP1;
+    BeregningsPrincipP2 = o.BeregningsPrincipP2;
+    PrincipSkiftP1 = o.PrincipSkiftP1;
+    PrincipSkiftP2 = o.PrincipSkiftP2;
+    IndkomstAarP1 = o.IndkomstAarP1;
+    IndkomstAarP2 = o.IndkomstAarP2;
+    FraDato = o.FraDato;
+    TilDato = o.TilDato;
+    IndbTilSkatP1 = o.IndbTilSkatP1;
+    IndbTilSkatP2 = o.IndbTilSkatP2;
+    NaeringP1 = o.NaeringP1;
+    NaeringP2 = o.NaeringP2;
+    if (mode != 0) {
+        bevaegelser_->Assign(*o.bevaegelser_, 1, key, extra);
+        aarligeOpl_->Assign(*o.aarligeOpl_, 1, key, extra);
+        modKurser_->Assign(*o.modKurser_, 1, key, extra);
+        valuta_->Assign(*o.valuta_, 1, key, extra);
+    }
+    LinkChildren();
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+        static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Kopieret = true;
+}
+
+bool TVaerdiPapir::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                           std::int32_t extra) const {
+    if (!TFrrBasis::IsEqual(other, mode, key, extra))
+        return false;
+    const auto* o = dynamic_cast<const TVaerdiPapir*>(other);
+    if (!o)
+        return false;
+    const bool same = GetNavn() == o->GetNavn() && Fondskode == o->Fondskode && Noteret == o->Noteret &&
+                      Undergruppe == o->Undergruppe && BeregnAarlige == o->BeregnAarlige &&
+                      VaerdipapirType == o->VaerdipapirType &&
+                      BeregningsPrincipP1 == o->BeregningsPrincipP1 &&
+                      BeregningsPrincipP2 == o->BeregningsPrincipP2 && PrincipSkiftP1 == o->PrincipSkiftP1 &&
+                      PrincipSkiftP2 == o->PrincipSkiftP2 && IndkomstAarP1 == o->IndkomstAarP1 &&
+                      IndkomstAarP2 == o->IndkomstAarP2 && FraDato == o->FraDato && TilDato == o->TilDato &&
+                      IndbTilSkatP1 == o->IndbTilSkatP1 && IndbTilSkatP2 == o->IndbTilSkatP2 &&
+                      NaeringP1 == o->NaeringP1 && NaeringP2 == o->NaeringP2;
+    if (!same) {
+        NotEqual();
+        return false;
+    }
+    if (mode != 0) {
+        if (!bevaegelser_->IsEqual(o->bevaegelser_.get(), mode, key, extra) ||
+            !aarligeOpl_->IsEqual(o->aarligeOpl_.get(), mode, key, extra) ||
+            !modKurser_->IsEqual(o->modKurser_.get(), mode, key, extra) ||
+            !valuta_->IsEqual(o->valuta_.get(), mode, key, extra)) {
+            NotEqual();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TVaerdiPapir::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                            std::string& message, std::int32_t& errorField) const {
+    if (!TFrrBasis::Validate(context, level, mode, key, message, errorField))
+        return false;
+    message.clear();
+    if (level == 0) {
+        if (TrimBoth(Fondskode).empty() && (VaerdipapirType == 1 || VaerdipapirType == 2)) {
+            message = "ISIN-kode skal angives.";
+            errorField = 12804;
+        }
+        if (message.empty()) {
+            const int fraAar = FraDato > 0 ? YearOfDate(FraDato) : 0;
+            if ((FraDato > 0 && fraAar < 2015) || fraAar > kProgramAar) {
+                message = "§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret " +
+                          std::to_string(kProgramAar) + ".";
+                errorField = 12803;
+            }
+        }
+    } else if (level == 1 && message.empty()) {
+        if (VaerdipapirType != 1 && VaerdipapirType != 2) {
+            message = "Ugyldig værdi for VærdipapirType";
+            errorField = 13103;
+        }
+        // The code is stored trimmed.
+        const_cast<TVaerdiPapir*>(this)->Fondskode = TrimBoth(Fondskode);
+        if (!IsValidIsin(Fondskode)) {
+            message = "ISIN-koden skal udfyldes lovligt med bogstaver og tal, længden skal være 12 tegn.";
+            errorField = 12804;
+        }
+    }
+    if (!message.empty())
+        return false;
+    if (mode != 0) {
+        const bool prefix = CurrentModelContext().TestMode();
+        for (TBusinessObjList* l : {bevaegelser_.get(), aarligeOpl_.get(), modKurser_.get()}) {
+            const std::uint8_t old = l->PrefixMessages;
+            l->PrefixMessages = prefix ? 1 : 0;
+            const bool ok = l->Validate(context, level, mode, key, message, errorField);
+            l->PrefixMessages = old;
+            if (!ok)
+                return false;
+        }
+    }
+    message.clear();
+    return true;
+}
+
+bool TVaerdiPapir::GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode,
+                               std::int32_t key, std::vector<std::string>& warnings) const {
+    TFrrBasis::GetWarnings(context, level, mode, key, warnings);
+    return warnings.empty();
+}
+
+void TVaerdiPapir::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1,
+                           std::int32_t extra2, double& sum) const {
+    TFrrBasis::CalcSum(context, selector, extra1, extra2, sum);
+    (void)context;
+    if (selector != 0) {
+        double s = 0;
+        bevaegelser_->CalcSum(this, selector, extra1, extra2, s);
+        SumBevaegelser = s;
+        s = 0;
+        aarligeOpl_->CalcSum(this, selector, extra1, extra2, s);
+        SumAarligeOpl = s;
+        s = 0;
+        modKurser_->CalcSum(this, selector, extra1, extra2, s);
+        SumModificeredeKurser = s;
+    }
+}
+
+// ---- Movements ----
+
+TBevagelse* TVaerdiPapir::GetBevaegelse(std::int32_t index) const {
+    // A negative index is refused as well as one beyond the count.
+    if (index < 0 || index >= bevaegelser_->Count())
+        throw EFRRException(indexError());
+    return static_cast<TBevagelse*>(bevaegelser_->GetItem(index));
+}
+
+TBevagelse* TVaerdiPapir::AddBevaegelse(std::unique_ptr<TBevagelse> movement) {
+    TBevagelse* m = movement.get();
+    m->SetOwner(this);
+    bevaegelser_->Add(std::move(movement));
+    SortBevaegelser();
+    m->Kopieret = true;
+    return m;
+}
+
+void TVaerdiPapir::DeleteBevaegelse(TBevagelse* movement) {
+    bevaegelser_->Remove(movement).reset();
+}
+
+std::int32_t TVaerdiPapir::CountBevaegelser(std::int32_t selector) const {
+    if (selector == 2)
+        return bevaegelser_->Count();
+    const TPersonNavn p = UsePersonToBool(selector) ? pPerson2 : pPerson1;
+    return CountBevaegelserPerson(p);
+}
+
+std::int32_t TVaerdiPapir::CountBevaegelserPerson(TPersonNavn person) const {
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+        if (static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Person == person)
+            ++n;
+    return n;
+}
+
+void TVaerdiPapir::FillBevaegelserIAar(TBusinessObjList* list) const {
+    if (!list)
+        throw EFRRException(std::string("Listen, der skal udfyldes, er ikke oprettet.  ") + kHotlineSaetning);
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Dato > 0 && YearOfDate(m->Dato) == kProgramAar)
+            list->AddRef(m);
+    }
+}
+
+void TVaerdiPapir::SortBevaegelser() {
+    bevaegelser_->Sort(compareBevaegelser);
+}
+void TVaerdiPapir::SortAarligOpl() {
+    aarligeOpl_->Sort(compareAarligOpl);
+}
+void TVaerdiPapir::SortModificeredeKurser() {
+    modKurser_->Sort(compareModKurser);
+}
+
+std::int32_t TVaerdiPapir::CountBevaegelserPaaDato(TPersonNavn person, double dato) const {
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person && m->Dato == dato)
+            ++n;
+    }
+    return n;
+}
+
+TBevagelse* TVaerdiPapir::FindBevaegelsePaaDato(TPersonNavn person, double dato) const {
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person && m->Dato == dato)
+            return m;
+    }
+    return nullptr;
+}
+
+TBevagelse* TVaerdiPapir::GetBevaegelseForPerson(TPersonNavn person, std::int32_t n) const {
+    std::int32_t k = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person) {
+            if (k == n)
+                return m;
+            ++k;
+        }
+    }
+    throw EFRRException("Index out of bounds på bevægelser for " + PersonNavnToStr(person) + ". " +
+                        kHotlineSaetning);
+}
+
+bool TVaerdiPapir::HasSalg(TPersonNavn person) const {
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person && m->GetNomBelob() < 0)
+            return true;
+    }
+    return false;
+}
+
+double TVaerdiPapir::SumNomBelob(TPersonNavn person) const {
+    double s = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person)
+            s += m->GetNomBelob();
+    }
+    return s;
+}
+
+double TVaerdiPapir::NomBeholdningPaaDato(TPersonNavn person, double dato) const {
+    // A movement may carry a time of day: its day counts.
+    const double dag = std::floor(dato);
+    double s = 0;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person && std::floor(m->Dato) <= dag)
+            s += m->GetNomBelob();
+    }
+    return s;
+}
+
+const TBevagelse* TVaerdiPapir::GetFoersteBevaegelse(TPersonNavn person) const {
+    if (VaerdipapirType != 1 && VaerdipapirType != 2)
+        return nullptr;
+    const TBevagelse* best = nullptr;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person && (!best || m->Dato < best->Dato))
+            best = m;
+    }
+    return best;
+}
+
+double TVaerdiPapir::GetFoersteBevaegelsesDato(TPersonNavn person) const {
+    const TBevagelse* m = GetFoersteBevaegelse(person);
+    return m ? m->Dato : kIngenFoersteDato;
+}
+
+const TBevagelse* TVaerdiPapir::GetSidsteBevaegelse(TPersonNavn person) const {
+    if (VaerdipapirType != 1 && VaerdipapirType != 2)
+        return nullptr;
+    const TBevagelse* best = nullptr;
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Person == person && (!best || m->Dato > best->Dato))
+            best = m;
+    }
+    return best;
+}
+
+double TVaerdiPapir::GetSidsteBevaegelsesDato(TPersonNavn person) const {
+    const TBevagelse* m = GetSidsteBevaegelse(person);
+    return m ? m->Dato : kIngenSidsteDato;
+}
+
+std::int32_t TVaerdiPapir::GetFoersteBevaegelsesAar() const {
+    if (bevaegelser_->Count() == 0)
+        return kProgramAar;
+    return YearOfDate(static_cast<TBevagelse*>(bevaegelser_->GetItem(0))->Dato);
+}
+
+std::int32_t TVaerdiPapir::GetSidsteBevaegelsesAar() const {
+    if (bevaegelser_->Count() == 0)
+        return kProgramAar;
+    return YearOfDate(static_cast<TBevagelse*>(bevaegelser_->GetItem(bevaegelser_->Count() - 1))->Dato);
+}
+
+bool TVaerdiPapir::HasBevaegelseUdenDato(TPersonNavn& person) const {
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        if (m->Dato == 0) {
+            person = m->Person;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Yearly records ----
+
+TAarligOpl* TVaerdiPapir::GetAarligOpl(std::int32_t index) const {
+    if (index < 0 || index >= aarligeOpl_->Count())
+        return nullptr;
+    return static_cast<TAarligOpl*>(aarligeOpl_->GetItem(index));
+}
+
+TAarligOpl* TVaerdiPapir::AddAarligOpl(std::unique_ptr<TAarligOpl> record) {
+    TAarligOpl* r = record.get();
+    r->SetOwner(this);
+    aarligeOpl_->Add(std::move(record));
+    return r;
+}
+
+void TVaerdiPapir::DeleteAarligOpl(TAarligOpl* record) {
+    aarligeOpl_->Remove(record).reset();
+}
+
+std::int32_t TVaerdiPapir::CountAarligOpl() const {
+    return aarligeOpl_->Count();
+}
+
+std::int32_t TVaerdiPapir::IndexOfAarligOpl(std::int32_t aar, TPersonNavn person) const {
+    if (aar <= 0)
+        return -1;
+    for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i) {
+        auto* r = static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i));
+        if (r->Aar == aar && r->Person == person)
+            return i;
+    }
+    return -1;
+}
+
+void TVaerdiPapir::ClearAarligOpl() {
+    aarligeOpl_->ClearItems(true);
+}
+
+std::int32_t TVaerdiPapir::CountAarligOplPerson(TPersonNavn person) const {
+    std::int32_t n = 0;
+    for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i)
+        if (static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->Person == person)
+            ++n;
+    return n;
+}
+
+std::int32_t TVaerdiPapir::GetFoersteAarligOplAar() const {
+    return aarligeOpl_->Count() == 0 ? 0 : static_cast<TAarligOpl*>(aarligeOpl_->GetItem(0))->Aar;
+}
+
+// ---- Modified prices (the list; the upkeep is with the other upkeep) ----
+
+std::int32_t TVaerdiPapir::CountModificeredeKurser() const {
+    return modKurser_->Count();
+}
+
+TModificeretLagerprincipKurser* TVaerdiPapir::GetModificeretKurs(std::int32_t index) const {
+    if (index < 0 || index >= modKurser_->Count())
+        throw EFRRException(indexError());
+    return static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(index));
+}
+
+std::unique_ptr<TModificeretLagerprincipKurser> TVaerdiPapir::CreateModificeretKurs() {
+    return MakeBusinessObj<TModificeretLagerprincipKurser>(this);
+}
+
+TModificeretLagerprincipKurser*
+TVaerdiPapir::AddModificeretKurs(std::unique_ptr<TModificeretLagerprincipKurser> entry) {
+    auto* e = entry.get();
+    e->SetOwner(this);
+    modKurser_->Add(std::move(entry));
+    return e;
+}
+
+void TVaerdiPapir::DeleteModificeretKurs(TModificeretLagerprincipKurser* entry) {
+    modKurser_->Remove(entry).reset();
+}
+
+void TVaerdiPapir::ClearModificeredeKurser() {
+    modKurser_->ClearItems(true);
+}
+
+void TVaerdiPapir::DeleteModificeredeKurserPaaDagMaaned(const std::string& text) {
+    for (std::int32_t i = modKurser_->Count() - 1; i >= 0; --i)
+        if (ddmm(static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i))->Dato) == text)
+            modKurser_->Delete(i).reset();
+}
+
+bool TVaerdiPapir::HasModificeretKursPaaDato(double dato) const {
+    for (std::int32_t i = 0; i < modKurser_->Count(); ++i)
+        if (static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i))->Dato == dato)
+            return true;
+    return false;
+}
+
+// ---- Checks ----
+
+bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNavn person,
+                                          TAktieType aktieType, double antal, double dato, double orgDato,
+                                          double& negDato, std::int32_t& negPerson) const {
+    std::vector<HoldingMove> moves;
+    moves.reserve(static_cast<std::size_t>(bevaegelser_->Count()));
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
+        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
+        HoldingMove h;
+        h.person = m->Person;
+        h.dato = m->Dato;
+        if (auto* a = dynamic_cast<TBevagelseAktie*>(m)) {
+            h.aktieType = a->AktieType;
+            h.antal = a->AntalKorr;
+        } else {
+            h.antal = m->GetNomBelob();
+        }
+        moves.push_back(h);
+    }
+    HoldingCandidate c;
+    c.person = person;
+    c.aktieType = VaerdipapirType == 1 ? aktieType : 0;
+    c.antal = antal;
+    c.dato = dato;
+    c.orgDato = orgDato;
+    int p = 0;
+    const bool neg = kursvang::CheckNegativBeholdning(moves, c, p, negDato);
+    negPerson = p;
+    return neg;
+}
+
+bool TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn, double&) const {
+    return false;
+}
+
+double TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn person) const {
+    double dato = 0;
+    return FindNegativBeholdningsDato(person, dato) ? dato : 0;
+}
+
+// ---- Texts, flags ----
+
+std::string TVaerdiPapir::GetNavn() const {
+    return TrimBoth(Navn);
+}
+
+bool TVaerdiPapir::IsDKK() const {
+    return GetValutaKode() == "DKK";
+}
+
+bool TVaerdiPapir::GetPersonFlag(TPersonNavn person, int slot) const {
+    return PersonFlag[person == pPerson1 ? 0 : 1][slot == 0 ? 0 : 1];
+}
+
+void TVaerdiPapir::SetPersonFlag(TPersonNavn person, int slot, bool value) {
+    PersonFlag[person == pPerson1 ? 0 : 1][slot == 0 ? 0 : 1] = value;
+}
+
+void TVaerdiPapir::ClearPersonFlags() {
+    PersonFlag = {};
+}
+
+bool TVaerdiPapir::ErPrincipUangivet(TPersonNavn person) const {
+    return person == pPerson1 ? (BeregningsPrincipP1 == 0 && IndkomstAarP1 == 0)
+                              : (BeregningsPrincipP2 == 0 && IndkomstAarP2 == 0);
+}
+
+const KundeView* TVaerdiPapir::Kunde() const {
+    return FindKundeView(this);
+}
+
+Beregning& TVaerdiPapir::KundeBeregning() const {
+    const KundeView* k = Kunde();
+    Beregning* b = k ? k->GetBeregning() : nullptr;
+    if (!b)
+        throw Exception("Beregningsmodulet er ikke startet.");
+    return *b;
+}
+
+bool TVaerdiPapir::IsUndergruppeValgt() const {
+    const KundeView* k = Kunde();
+    if (!k || !k->HasValgteUndergrupper())
+        return true;
+    if (Undergruppe < 1)
+        return false;
+    const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe);
+    if (!u)
+        return true;
+    return u->Udskriv;
+}
+
+// ---- Output ----
+
+void TVaerdiPapir::WriteExcel(bool header, TExcelSink& sink) const {
+    if (header) {
+        for (const char* t : {"Isinkode", "Navn", "Noteret", "Default valuta", "Undergruppe",
+                              "BeregningsPrincipP1", "BeregningsPrincipP2", "IndkomstAarP1", "IndkomstAarP2",
+                              "FraDato", "TilDato", "IndbTilSkatP1", "IndbTilSkatP2", "NæringP1", "NæringP2"})
+            sink.AddText(t);
+    } else {
+        sink.AddText(Fondskode);
+        sink.AddText(GetNavn());
+        sink.AddText(BoolToJaNej(Noteret));
+        sink.AddText(GetValutaKode());
+        // The subgroup is looked up by its number: the list is sorted by name, so a position would name
+        // another subgroup.
+        std::string undergruppe;
+        if (const KundeView* k = Kunde(); k && Undergruppe != 0) {
+            if (const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe))
+                undergruppe = u->Tekst;
+        }
+        sink.AddText(undergruppe);
+        sink.AddNumber(BeregningsPrincipP1);
+        sink.AddNumber(BeregningsPrincipP2);
+        sink.AddNumber(IndkomstAarP1);
+        sink.AddNumber(IndkomstAarP2);
+        if (FraDato != 0)
+            sink.AddDate(FraDato);
+        else
+            sink.AddText("");
+        if (TilDato != 0)
+            sink.AddDate(TilDato);
+        else
+            sink.AddText("");
+        sink.AddText(BoolToJaNej(IndbTilSkatP1));
+        sink.AddText(BoolToJaNej(IndbTilSkatP2));
+        sink.AddText(BoolToJaNej(NaeringP1));
+        sink.AddText(BoolToJaNej(NaeringP2));
+    }
+    WriteExcelKolonner(header, sink);
+}
+
+void TVaerdiPapir::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
+    writeXmlBase(xml, mapper);
+}
+
+void TVaerdiPapir::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
+    xml.AddString("Fondskode", Fondskode);
+    xml.AddString("Navn", GetNavn());
+    xml.AddBoolean("Noteret", Noteret ? 1 : 0);
+    valuta_->WriteXml(xml, mapper);
+    xml.AddInteger("Undergruppe", Undergruppe, false);
+    const KundeView* k = Kunde();
+    if (k) {
+        if (const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe))
+            xml.AddString("UndergruppeText", u->Tekst);
+    }
+    xml.AddBoolean("BeregnAarlige", BeregnAarlige ? 1 : 0);
+    xml.AddInteger("IndkomstAarP1", IndkomstAarP1, false);
+    xml.AddInteger("IndkomstAarP2", IndkomstAarP2, false);
+    xml.AddDate("FraDato", FraDato);
+    xml.AddDate("TilDato", TilDato);
+    xml.AddBoolean("IndbTilSkatP1", IndbTilSkatP1 ? 1 : 0);
+    xml.AddBoolean("IndbTilSkatP2", IndbTilSkatP2 ? 1 : 0);
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+        static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->WriteXml(xml, mapper);
+    for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i)
+        static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->WriteXml(xml, mapper);
+    for (std::int32_t i = 0; i < modKurser_->Count(); ++i)
+        static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i))->WriteXml(xml);
+    if (k)
+        k->WriteAnlaegXml(Fondskode, xml);
+}
+
+} // namespace kursvang

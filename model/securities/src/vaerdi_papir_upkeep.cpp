@@ -1,0 +1,230 @@
+// Upkeep of a security: income years, the yearly records that movements need, automatic prices, the
+// modified mark-to-market prices of the last three years and the year roll-over.
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/model_context.h"
+#include "kursvang/model/program_aar.h"
+#include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/model/vaerdipapir_rules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kursvang {
+
+namespace {
+
+// Files whose name holds one of these codes move the persons' income years on at the roll-over.
+const std::vector<std::string>& indkomstAarKoder() {
+    static const std::vector<std::string> codes{"P-A-2-2-2-1", "P-A-2-2-2-2", "P-A-2-2-2-3", "P-A-2-2-2-4",
+                                                "P-I-2-2-2",   "P-O-2-1-2",   "S-O-2-2"};
+    return codes;
+}
+
+// ... and these move the dates of the modified mark-to-market prices on.
+const std::vector<std::string>& modKursKoder() {
+    static const std::vector<std::string> codes{
+        "P-A-2-3-1",   "P-A-2-3-2",   "P-A-2-3-3",   "P-A-2-3-4",   "P-I-2-3-1-1", "P-I-2-3-1-2",
+        "P-I-2-3-1-3", "P-I-2-3-1-4", "P-I-2-3-2-1", "P-I-2-3-2-2", "P-I-2-3-2-3", "P-I-2-3-2-4",
+        "S-A-2-5-1",   "S-A-2-5-2",   "S-A-2-5-3",   "S-A-2-5-4",   "S-I-2-3-1-1", "S-I-2-3-1-2",
+        "S-I-2-3-1-3", "S-I-2-3-1-4", "S-I-2-3-2-1", "S-I-2-3-2-2", "S-I-2-3-2-3", "S-I-2-3-2-4"};
+    return codes;
+}
+
+double dateInYear(int year, double date) {
+    return DateInYear(std::to_string(year), date);
+}
+
+std::string ddmm(double date) {
+    return FormatDateTimeStr("ddmm", date);
+}
+
+} // namespace
+
+const std::vector<std::string>& VaerdiPapirIndkomstAarKoder() {
+    return indkomstAarKoder();
+}
+const std::vector<std::string>& VaerdiPapirModKursKoder() {
+    return modKursKoder();
+}
+
+std::int32_t TVaerdiPapir::GetIndkomstAar(double dato) const {
+    const KundeView* k = Kunde();
+    if (!k)
+        return 0;
+    if (dato <= 0) {
+        const double d1 = GetFoersteBevaegelsesDato(pPerson1);
+        dato = (VaerdipapirType == 1 || VaerdipapirType == 2)
+                   ? std::min(d1, GetFoersteBevaegelsesDato(pPerson2))
+                   : d1;
+    }
+    return IndkomstAarForDato(dato, k->GetStartDato(), k->GetSlutDato());
+}
+
+void TVaerdiPapir::SletAarligOplUdenBevaegelser() {
+    for (TPersonNavn p : {pPerson1, pPerson2}) {
+        const bool harBevaegelser = CountBevaegelserPerson(p) > 0;
+        std::int32_t fra = 0;
+        if (harBevaegelser)
+            fra = GetIndkomstAar(GetFoersteBevaegelsesDato(p));
+        for (std::int32_t i = aarligeOpl_->Count() - 1; i >= 0; --i) {
+            auto* r = static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i));
+            if (r->Person != p)
+                continue;
+            if (!harBevaegelser || r->Aar < fra)
+                aarligeOpl_->Delete(i).reset();
+        }
+    }
+}
+
+void TVaerdiPapir::OpretManglendeAarligOpl() {
+    const KundeView* k = Kunde();
+    if (!k || bevaegelser_->Count() == 0)
+        return;
+    const std::int32_t g = k->GetAktieAarForBeregning();
+    const bool efterProgramAar = IsAfterProgramYear(k->GetSlutDato());
+    for (TPersonNavn p : {pPerson1, pPerson2}) {
+        // The same income-year rule as the calculation library, so that the records made here are the ones
+        // it expects.
+        const std::int32_t a =
+            IndkomstAarForDato(GetFoersteBevaegelsesDato(p), k->GetStartDato(), k->GetSlutDato());
+        for (std::int32_t aar = a; aar <= kProgramAar; ++aar) {
+            if (IndexOfAarligOpl(aar, p) >= 0)
+                continue;
+            std::unique_ptr<TAarligOpl> r = CreateAarligOpl();
+            if (!r)
+                return;
+            r->Person = p;
+            r->Aar = aar;
+            r->KursDato = dateInYear(efterProgramAar ? aar + 1 : aar, k->GetSlutDato());
+            double kurs = 0;
+            const std::int32_t id = r->MaanedId(k->GetSlutDato());
+            const bool fundet = VaerdipapirType == 1 ? AutoKurser().GetAktieKurs(Fondskode, id, kurs)
+                                                     : AutoKurser().GetObligationKurs(Fondskode, id, kurs);
+            if (fundet) {
+                r->SetKurs(kurs);
+                r->UsedAutoKurs = true;
+            } else {
+                r->SetKurs(0);
+                r->UsedAutoKurs = false;
+                if (aar >= g) {
+                    r->UsedAutoKurs = true;
+                    r->UseMinusAngivelse = true;
+                }
+            }
+            r->Valuta().SetValutaKurs(100);
+            r->Valuta().SetValutaKode(GetValutaKode());
+            AddAarligOpl(std::move(r));
+        }
+    }
+    SortAarligOpl();
+}
+
+void TVaerdiPapir::OpdaterAarligOpl() {
+    SletAarligOplUdenBevaegelser();
+    OpretManglendeAarligOpl();
+}
+
+void TVaerdiPapir::HentAutoKurser(double slutDato) {
+    int first = 0, last = 0;
+    AutoKurser().GetAktieKursInterval(Fondskode, first, last);
+    if (first == 0 && last == 0)
+        AutoKurser().GetObligationKursInterval(Fondskode, first, last);
+    if (first == 0 || last == 0)
+        return;
+    for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i) {
+        auto* r = static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i));
+        if (r->MaanedId(slutDato) >= first)
+            r->HentAutoKurs(slutDato);
+    }
+}
+
+void TVaerdiPapir::HentAutoValutaKurser(double dato) {
+    for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i)
+        static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->HentAutoValutaKurs(dato);
+}
+
+void TVaerdiPapir::FlytPgf19Periode() {
+    if (FraDato == 0)
+        return;
+    FraDato = IncOneYear(FraDato);
+    TilDato = IncOneYear(TilDato);
+}
+
+void TVaerdiPapir::CreateModificeredeKurser() {
+    bool tilfoejet = false;
+    for (int aar = 2014; aar <= kProgramAar; ++aar) {
+        const double d = dateInYear(aar, TilDato);
+        if (HasModificeretKursPaaDato(d))
+            continue;
+        auto e = CreateModificeretKurs();
+        e->Dato = d;
+        e->SetKurs(0);
+        e->ValKurs = 100;
+        AddModificeretKurs(std::move(e));
+        tilfoejet = true;
+    }
+    if (tilfoejet)
+        SortModificeredeKurser();
+    auto udenfor = [](const TBusinessObj* o) {
+        const int y = YearOfDate(static_cast<const TModificeretLagerprincipKurser*>(o)->Dato);
+        return y < 2014 || y > kProgramAar;
+    };
+    while (modKurser_->Count() > 0 && udenfor(modKurser_->GetItem(0)))
+        modKurser_->Delete(0).reset();
+    while (modKurser_->Count() > 0 && udenfor(modKurser_->GetItem(modKurser_->Count() - 1)))
+        modKurser_->Delete(modKurser_->Count() - 1).reset();
+}
+
+void TVaerdiPapir::OpdaterModificeredeKurser() {
+    const KundeView* k = Kunde();
+    if (!k || ddmm(TilDato) != ddmm(k->GetSlutDato()))
+        return;
+    ClearModificeredeKurser();
+    CreateModificeredeKurser();
+    for (std::int32_t i = 0; i < modKurser_->Count(); ++i) {
+        auto* e = static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i));
+        const int aar = YearOfDate(e->Dato);
+        for (std::int32_t j = 0; j < aarligeOpl_->Count(); ++j) {
+            auto* r = static_cast<TAarligOpl*>(aarligeOpl_->GetItem(j));
+            if (r->Aar != aar)
+                continue;
+            e->SetKurs(r->Kurs);
+            if (VaerdipapirType == 1)
+                e->ValKurs = r->Valuta().GetValutaKurs();
+            break;
+        }
+    }
+}
+
+void TVaerdiPapir::Aarsrulning() {
+    if (CurrentFileNameContains(indkomstAarKoder())) {
+        if (IndkomstAarP1 > 0)
+            ++IndkomstAarP1;
+        if (IndkomstAarP2 > 0)
+            ++IndkomstAarP2;
+    }
+    if (CurrentFileNameContains(modKursKoder()))
+        for (std::int32_t i = 0; i < modKurser_->Count(); ++i)
+            static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i))->Aarsrulning();
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+        static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Aarsrulning();
+    std::int32_t f = GetFoersteBevaegelsesAar();
+    if (const KundeView* k = Kunde(); k && IsAfterProgramYear(k->GetSlutDato()))
+        --f;
+    for (TPersonNavn p : {pPerson1, pPerson2}) {
+        if (f > 2017)
+            continue;
+        // Downwards, so that each record takes the values its predecessor had before the roll-over.
+        for (std::int32_t y = 2017; y >= f; --y) {
+            const std::int32_t iy = IndexOfAarligOpl(y, p);
+            const std::int32_t iforrige = IndexOfAarligOpl(y - 1, p);
+            if (iy >= 0 && iforrige >= 0)
+                GetAarligOpl(iy)->OvertagForrigeAar(*GetAarligOpl(iforrige));
+        }
+    }
+    SletAarligOplUdenBevaegelser();
+}
+
+} // namespace kursvang
