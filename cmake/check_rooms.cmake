@@ -8,10 +8,7 @@
 # reachable some other way.
 #
 #   cmake -DDIR=<source>/<subsystem> -DROOMS="room=dep,dep|room=...|..." [-DPLAIN="room|room"]
-#         [-DEXCEPT="room/src/file.cpp=room,room|..."] -P check_rooms.cmake
-#
-# EXCEPT names the sources (relative to DIR) that may still include from the
-# rooms listed after them, above their own.
+#         -P check_rooms.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT DIR OR NOT ROOMS)
     message(FATAL_ERROR "check_rooms needs DIR and ROOMS")
@@ -31,13 +28,6 @@ foreach(entry IN LISTS entries)
     list(APPEND rooms ${room})
 endforeach()
 string(REPLACE "|" ";" plain_rooms "${PLAIN}")
-string(REPLACE "|" ";" exceptions "${EXCEPT}")
-foreach(entry IN LISTS exceptions)
-    string(REPLACE "=" ";" parts "${entry}")
-    list(GET parts 0 source)
-    list(GET parts 1 targets)
-    string(REPLACE "," ";" "except_${source}" "${targets}")
-endforeach()
 
 # Which room's include folder holds each header, by its include spelling.
 foreach(room IN LISTS rooms)
@@ -63,12 +53,11 @@ endfunction()
 
 set(faults)
 foreach(room IN LISTS rooms)
-    reach(${room} reachable)
+    reach(${room} allowed)
     file(GLOB_RECURSE files "${DIR}/${room}/*.cpp" "${DIR}/${room}/*.h")
     foreach(file IN LISTS files)
         file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
         file(RELATIVE_PATH shown "${DIR}" "${file}")
-        set(allowed ${reachable} ${except_${shown}})
         foreach(line IN LISTS lines)
             if(line MATCHES "[\"<]([^\">]+)[\">]")
                 set(target "${room_of_${CMAKE_MATCH_1}}")
@@ -88,5 +77,4 @@ if(faults)
     message(FATAL_ERROR "Includes running against the rooms' direction:\n${text}")
 endif()
 list(LENGTH rooms count)
-list(LENGTH exceptions excepted)
-message(STATUS "${count} rooms checked, ${excepted} sources excepted")
+message(STATUS "${count} rooms checked")

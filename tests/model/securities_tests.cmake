@@ -8,3 +8,5 @@ kursvang_add_test(NAME test_model_papir SOURCES test_vaerdipapir.cpp LIBS model 
 kursvang_add_test(NAME test_model_kunde_ops SOURCES test_kunde_ops.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_bridge_kalkyle SOURCES test_bridge_kalkyle.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_papir_versioner SOURCES test_papir_versioner.cpp LIBS model LABEL model)
+# The calculation the securities and the customer ask of, on the report fixture's couple.
+kursvang_add_test(NAME test_model_beregning SOURCES test_beregning.cpp LIBS model report_fixture LABEL model)

@@ -105,7 +105,7 @@ std::string TilbydAndetPapir(QWidget* owner, bool isNew, const TVaerdiPapir& oth
 }
 
 bool RunPgf19Kurser(QWidget* owner, TVaerdiPapir& security, const TDateEd* til) {
-    const TKunde* kunde = security.Kunde();
+    const TKunde* kunde = FindKunde(&security);
     if (!kunde)
         return false;
     const double tilDato = til->IsEmpty() ? 0 : StrToDateDef(til->text().toStdString(), 0);
@@ -171,7 +171,7 @@ void TPgf19FraField::exit() {
     TVaerdiPapir* p = security_ ? security_() : nullptr;
     if (!p || !fra_->isEnabled())
         return;
-    const TKunde* kunde = p->Kunde();
+    const TKunde* kunde = FindKunde(p);
     TPgf19FraExit in;
     in.EntryText = entry_.toStdString();
     in.FraText = textOf(fra_).toStdString();

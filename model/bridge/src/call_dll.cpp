@@ -34,22 +34,17 @@ TCallDll::TCallDll(IKalkyle& library, TXMLLog& log)
 
 TCallDll::~TCallDll() {
     log_.setLibraryVersionReader(nullptr);
-    if (kunde_ && kunde_->BoundBridge == this)
-        kunde_->BoundBridge = nullptr;
+    if (kunde_ && kunde_->BoundBeregning == this)
+        kunde_->BoundBeregning = nullptr;
 }
 
 TCallDll& TCallDll::SetKunde(TKunde* kunde) {
-    if (kunde_ && kunde_ != kunde && kunde_->BoundBridge == this)
-        kunde_->BoundBridge = nullptr;
+    if (kunde_ && kunde_ != kunde && kunde_->BoundBeregning == this)
+        kunde_->BoundBeregning = nullptr;
     kunde_ = kunde;
     if (kunde_)
-        kunde_->BoundBridge = this;
+        kunde_->BoundBeregning = this;
     return *this;
-}
-
-void TCallDll::KundeDestroyed(TKunde* kunde) {
-    if (kunde_ == kunde)
-        kunde_ = nullptr;
 }
 
 void TCallDll::SetAutoMem(bool on) {

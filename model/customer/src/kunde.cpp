@@ -8,8 +8,8 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
-#include "kursvang/model/call_dll.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
 #include "kursvang/model/vaerdipapir_rules.h"
@@ -71,8 +71,8 @@ TKunde* FindKunde(const TBusinessObj* obj) {
 
 TKunde::~TKunde() {
     // A bridge must never hold a customer that no longer exists.
-    if (BoundBridge)
-        BoundBridge->KundeDestroyed(this);
+    if (BoundBeregning)
+        BoundBeregning->KundeDestroyed(*this);
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})
         if (l)
             l->ClearItems(true);
@@ -249,8 +249,7 @@ void TKunde::efterIndlaesning(int v) {
             MsgDlgType::Warning, mbOK);
 
     if (v <= 680) {
-        if (TCallDll* bridge = CurrentCallDll()) {
-            bridge->SetKunde(this);
+        if (CalcBridgeAccess* bridge = CurrentCalcBridge(); bridge && bridge->BindKunde(*this)) {
             for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
                 auto* o = static_cast<TObligation*>(obligationer_->GetItem(i));
                 for (std::int32_t j = 0; j < o->CountBevaegelser(2); ++j) {
@@ -466,6 +465,15 @@ std::int32_t TKunde::CheckGranser() {
 
 std::int32_t TKunde::GetAktieAarForBeregning() const {
     return SlutDato < EncodeDate(2009, 12, 31) ? 2010 : 2009;
+}
+
+void TKunde::DropGranseDatoerFoerFoersteBevaegelse() {
+    granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
+}
+
+void TKunde::WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const {
+    if (AnlaegPrXml)
+        AnlaegPrXml(fondsKode, xml);
 }
 
 } // namespace kursvang

@@ -4,8 +4,8 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
-#include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/kunde_xml.h"
 #include "kursvang/model/model_context.h"
@@ -274,6 +274,11 @@ void TKunde::GetUndergruppeNavne(std::vector<std::string>& strings) const {
         strings.push_back(GetUndergruppe(i)->Tekst);
 }
 
+const TUndergruppeObj* TKunde::FindUndergruppe(std::int32_t nummer) const {
+    const std::int32_t i = IndexOfUndergruppe(nummer);
+    return i >= 0 ? GetUndergruppe(i) : nullptr;
+}
+
 bool TKunde::HasValgteUndergrupper() const {
     for (std::int32_t i = 0; i < CountUndergrupper(); ++i)
         if (GetUndergruppe(i)->Udskriv)
@@ -387,9 +392,15 @@ void TKunde::CheckPerson2Data() {
 
 // ---- Calculations ----
 
+Beregning& TKunde::beregning() const {
+    if (!BoundBeregning)
+        throw Exception("Beregningsmodulet er ikke startet.");
+    return *BoundBeregning;
+}
+
 void TKunde::BeregnAarligOplAktier() {
     try {
-        CallDll().BeregnAarlAktie("");
+        beregning().AarligOplAktier("");
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -397,7 +408,7 @@ void TKunde::BeregnAarligOplAktier() {
 
 void TKunde::BeregnAarligOplObligationer() {
     try {
-        CallDll().BeregnAarlObligation("");
+        beregning().AarligOplObligationer("");
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -427,11 +438,11 @@ void TKunde::BeregnMarkeredeAarligOpl() {
         }
     };
     markerede(
-        *aktier_, [] { CallDll().BeregnAarlAktie(""); },
-        [](const std::string& isin) { CallDll().BeregnAarlAktie(isin); });
+        *aktier_, [this] { beregning().AarligOplAktier(""); },
+        [this](const std::string& isin) { beregning().AarligOplAktier(isin); });
     markerede(
-        *obligationer_, [] { CallDll().BeregnAarlObligation(""); },
-        [](const std::string& isin) { CallDll().BeregnAarlObligation(isin); });
+        *obligationer_, [this] { beregning().AarligOplObligationer(""); },
+        [this](const std::string& isin) { beregning().AarligOplObligationer(isin); });
 }
 
 void TKunde::BeregnAarligOplAktierPerson() {
@@ -439,7 +450,7 @@ void TKunde::BeregnAarligOplAktierPerson() {
     for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
         const TVaerdiPapir& a = *papirAt(*aktier_, i);
         if (a.CountBevaegelserPerson(p) > 0 && a.CountAarligOplPerson(p) == 0)
-            CallDll().BeregnAarlAktie(a.Fondskode);
+            beregning().AarligOplAktier(a.Fondskode);
     }
 }
 
@@ -448,14 +459,14 @@ void TKunde::BeregnAarligOplObligationerPerson() {
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
         const TVaerdiPapir& o = *papirAt(*obligationer_, i);
         if (o.CountBevaegelserPerson(p) > 0 && o.CountAarligOplPerson(p) == 0)
-            CallDll().BeregnAarlObligation(o.Fondskode);
+            beregning().AarligOplObligationer(o.Fondskode);
     }
 }
 
 void TKunde::BeregnNyeStykvaerdier() {
     try {
         for (std::int32_t i = 0; i < aktier_->Count(); ++i)
-            CallDll().BeregnNyeStykvaerdier(papirAt(*aktier_, i)->Fondskode);
+            beregning().NyeStykvaerdier(papirAt(*aktier_, i)->Fondskode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -465,7 +476,7 @@ void TKunde::BeregnHandelsrenter() {
     try {
         for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
             GetObligation(i)->BeregnHandelsrenter();
-        CallDll().BeregnAarlObligation("");
+        beregning().AarligOplObligationer("");
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

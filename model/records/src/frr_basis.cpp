@@ -46,6 +46,14 @@ const KundeView* FindKundeView(const TBusinessObj* obj) {
     return nullptr;
 }
 
+KundeView* FindKundeView(TBusinessObj* obj) {
+    return const_cast<KundeView*>(FindKundeView(static_cast<const TBusinessObj*>(obj)));
+}
+
+std::int32_t KundeView::GetAktieAarForBeregning() const {
+    return GetSlutDato() < EncodeDate(2009, 12, 31) ? 2010 : 2009;
+}
+
 std::int32_t IndkomstAarFor(const TBusinessObj* obj, double dato) {
     const KundeView* kunde = FindKundeView(obj);
     const double start = kunde != nullptr ? kunde->GetStartDato() : EncodeDate(2016, 1, 1);

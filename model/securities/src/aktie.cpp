@@ -7,8 +7,7 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/model/call_dll.h"
-#include "kursvang/model/kunde.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -417,16 +416,14 @@ bool TAktie::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
 void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
                      double& sum) const {
     TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
-    TCallDll& bridge = CallDll();
-    auto* self = const_cast<TAktie*>(this);
+    Beregning& beregning = KundeBeregning();
     if (extra2 != 5 && extra2 != 10) {
-        TDekStatusAktieOutput status{};
-        bridge.BeregnStatusAktie(*self, status);
+        const TDekStatusAktieOutput status = beregning.StatusAktie(*this);
         StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
         AarsUdbytte = 0;
-        if (const TKunde* k = Kunde()) {
-            const int y = k->AvanceFraDato > 0 ? YearOfDate(k->AvanceFraDato) : 0;
-            const TPersonNavn p = k->PersonValgt == 0 ? pPerson1 : pPerson2;
+        if (const KundeView* k = Kunde()) {
+            const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
+            const TPersonNavn p = k->GetPersonValgt() == 0 ? pPerson1 : pPerson2;
             if (y > 1899) {
                 const std::int32_t i = IndexOfAarligOpl(y, p);
                 if (i >= 0) {
@@ -435,8 +432,7 @@ void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_
                 }
             }
         }
-        TDekOvsKursOvsNomNoteOutput ovs{};
-        bridge.BeregnOvsOgNoteAktie(*self, ovs);
+        const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteAktie(*this);
         OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
                        ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
                        ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
@@ -445,9 +441,9 @@ void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_
         std::swap(OversigtTal[7], OversigtTal[8]);
         std::swap(OversigtTal[12], OversigtTal[13]);
     } else if (extra2 == 5) {
-        bridge.BeregnAvanceAktie(false);
+        beregning.AvanceAktier(false);
     } else {
-        bridge.BeregnAvanceAktie(true);
+        beregning.AvanceAktier(true);
     }
 }
 
@@ -476,8 +472,8 @@ void TAktie::FillBevaegelserIAar(TBusinessObjList* list) const {
 // ---- Questions ----
 
 double TAktie::SumNomBelobPersonValgt() const {
-    const TKunde* k = Kunde();
-    return SumNomBelob(k && k->PersonValgt == 1 ? pPerson2 : pPerson1);
+    const KundeView* k = Kunde();
+    return SumNomBelob(k && k->GetPersonValgt() == 1 ? pPerson2 : pPerson1);
 }
 
 double TAktie::SumAntal(TPersonNavn person) const {
@@ -580,8 +576,8 @@ bool TAktie::FindNegativBeholdningsDato(TPersonNavn person, double& dato) const 
 
 void TAktie::SletAarligOplUdenBevaegelser() {
     TVaerdiPapir::SletAarligOplUdenBevaegelser();
-    if (TKunde* k = Kunde())
-        k->AktieGranserPerson().DropDatoerFoer(k->GetFoersteBevaegelsesAar());
+    if (KundeView* k = FindKundeView(static_cast<TBusinessObj*>(this)))
+        k->DropGranseDatoerFoerFoersteBevaegelse();
 }
 
 void TAktie::Aarsrulning() {
@@ -591,8 +587,8 @@ void TAktie::Aarsrulning() {
 }
 
 void TAktie::BeregnPrincipSkift() {
-    const TKunde* k = Kunde();
-    const bool selskab = k && k->Beskatning == 2;
+    const KundeView* k = Kunde();
+    const bool selskab = k && k->GetBeskatning() == bSelskab;
     for (TPersonNavn p : {pPerson1, pPerson2}) {
         if (CountBevaegelserPerson(p) == 0)
             continue;
@@ -681,8 +677,8 @@ void TAktie::CreateAutoSkiftBevaegelser() {
     for (std::int32_t i = bevaegelser_->Count() - 1; i >= 0; --i)
         if (static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i))->AutoSkift)
             bevaegelser_->Delete(i).reset();
-    const TKunde* k = Kunde();
-    if (!k || k->Beskatning != 2 || CountStatusSkiftType(0) == 0)
+    const KundeView* k = Kunde();
+    if (!k || k->GetBeskatning() != bSelskab || CountStatusSkiftType(0) == 0)
         return;
     NormaliserStatusSkift();
     struct TData {
@@ -771,7 +767,7 @@ void TAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.AddBoolean("DanskDepot", DanskDepot);
     xml.AddString("SelskabAktieType", SelskabAktieTypeToStr(SelskabAktieType));
     xml.AddBoolean("Pgf19Aktie", Pgf19Aktie);
-    if (const TKunde* k = Kunde(); k && k->Beskatning == 2)
+    if (const KundeView* k = Kunde(); k && k->GetBeskatning() == bSelskab)
         for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
             static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->WriteXml(xml);
     xml.EndSection();

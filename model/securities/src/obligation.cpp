@@ -5,8 +5,7 @@
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/auto_kurser.h"
-#include "kursvang/model/call_dll.h"
-#include "kursvang/model/kunde.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -222,21 +221,18 @@ bool TObligation::Validate(const TObjBase* context, std::int32_t level, std::uin
 void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1,
                           std::int32_t extra2, double& sum) const {
     TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
-    TCallDll& bridge = CallDll();
-    auto* self = const_cast<TObligation*>(this);
+    Beregning& beregning = KundeBeregning();
     if (extra2 != 5 && extra2 != 11) {
-        TDekStatusOblOutput status{};
-        bridge.BeregnStatusObligation(*self, status);
+        const TDekStatusOblOutput status = beregning.StatusObligation(*this);
         StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
         AarsRente = 0;
-        if (const TKunde* k = Kunde()) {
-            const int y = k->AvanceFraDato > 0 ? YearOfDate(k->AvanceFraDato) : 0;
-            const std::int32_t i = IndexOfAarligOpl(y, k->PersonValgt == 0 ? pPerson1 : pPerson2);
+        if (const KundeView* k = Kunde()) {
+            const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
+            const std::int32_t i = IndexOfAarligOpl(y, k->GetPersonValgt() == 0 ? pPerson1 : pPerson2);
             if (y > 1899 && i >= 0)
                 AarsRente = GetAarligOpl(i)->Rente;
         }
-        TDekOvsKursOvsNomNoteOutput ovs{};
-        bridge.BeregnOvsOgNoteObligation(*self, ovs);
+        const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteObligation(*this);
         OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
                        ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
                        ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
@@ -244,7 +240,7 @@ void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::i
         std::swap(OversigtTal[7], OversigtTal[8]);
         std::swap(OversigtTal[12], OversigtTal[13]);
     } else {
-        bridge.BeregnAvanceObligation(true, extra2 == 11);
+        beregning.AvanceObligationer(true, extra2 == 11);
     }
 }
 
@@ -265,8 +261,8 @@ std::unique_ptr<TAarligOpl> TObligation::CreateAarligOpl() {
 }
 
 void TObligation::BeregnPrincipSkift() {
-    const TKunde* k = Kunde();
-    const bool selskab = k && k->Beskatning == 2;
+    const KundeView* k = Kunde();
+    const bool selskab = k && k->GetBeskatning() == bSelskab;
     for (TPersonNavn p : {pPerson1, pPerson2}) {
         if (CountBevaegelserPerson(p) == 0)
             continue;
@@ -301,8 +297,8 @@ bool TObligation::FindNegativBeholdningsDato(TPersonNavn person, double& dato) c
 }
 
 double TObligation::SumNomBelobPersonValgt() const {
-    const TKunde* k = Kunde();
-    return SumNomBelob(k && k->PersonValgt == 1 ? pPerson2 : pPerson1);
+    const KundeView* k = Kunde();
+    return SumNomBelob(k && k->GetPersonValgt() == 1 ? pPerson2 : pPerson1);
 }
 
 namespace {
@@ -343,7 +339,7 @@ std::unique_ptr<TNySalgPerson> TObligation::CreateNySalgPerson() {
 }
 
 double TObligation::BeregnHandelsrente(double belob, double dato) const {
-    return CallDll().BeregnObligationBevHandelsrente(Tilskriv, dato, Termin, RenteSats, belob);
+    return KundeBeregning().Handelsrente(Tilskriv, dato, Termin, RenteSats, belob);
 }
 
 void TObligation::BeregnHandelsrenter() {
@@ -355,7 +351,7 @@ void TObligation::BeregnHandelsrenter() {
 }
 
 void TObligation::BeregnAarligOplAlle() const {
-    CallDll().BeregnAarlObligation("");
+    KundeBeregning().AarligOplObligationer("");
 }
 
 void TObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {

@@ -5,10 +5,11 @@
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/errors.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/model/program_aar.h"
 #include "kursvang/model/vaerdipapir_rules.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -769,20 +770,28 @@ bool TVaerdiPapir::ErPrincipUangivet(TPersonNavn person) const {
                               : (BeregningsPrincipP2 == 0 && IndkomstAarP2 == 0);
 }
 
-TKunde* TVaerdiPapir::Kunde() const {
-    return FindKunde(this);
+const KundeView* TVaerdiPapir::Kunde() const {
+    return FindKundeView(this);
+}
+
+Beregning& TVaerdiPapir::KundeBeregning() const {
+    const KundeView* k = Kunde();
+    Beregning* b = k ? k->GetBeregning() : nullptr;
+    if (!b)
+        throw Exception("Beregningsmodulet er ikke startet.");
+    return *b;
 }
 
 bool TVaerdiPapir::IsUndergruppeValgt() const {
-    const TKunde* k = Kunde();
+    const KundeView* k = Kunde();
     if (!k || !k->HasValgteUndergrupper())
         return true;
     if (Undergruppe < 1)
         return false;
-    const std::int32_t i = k->IndexOfUndergruppe(Undergruppe);
-    if (i < 0)
+    const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe);
+    if (!u)
         return true;
-    return k->GetUndergruppe(i)->Udskriv;
+    return u->Udskriv;
 }
 
 // ---- Output ----
@@ -801,10 +810,9 @@ void TVaerdiPapir::WriteExcel(bool header, TExcelSink& sink) const {
         // The subgroup is looked up by its number: the list is sorted by name, so a position would name
         // another subgroup.
         std::string undergruppe;
-        if (const TKunde* k = Kunde(); k && Undergruppe != 0) {
-            const std::int32_t i = k->IndexOfUndergruppe(Undergruppe);
-            if (i >= 0)
-                undergruppe = k->GetUndergruppe(i)->Tekst;
+        if (const KundeView* k = Kunde(); k && Undergruppe != 0) {
+            if (const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe))
+                undergruppe = u->Tekst;
         }
         sink.AddText(undergruppe);
         sink.AddNumber(BeregningsPrincipP1);
@@ -837,11 +845,10 @@ void TVaerdiPapir::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const 
     xml.AddBoolean("Noteret", Noteret ? 1 : 0);
     valuta_->WriteXml(xml, mapper);
     xml.AddInteger("Undergruppe", Undergruppe, false);
-    const TKunde* k = Kunde();
+    const KundeView* k = Kunde();
     if (k) {
-        const std::int32_t i = k->IndexOfUndergruppe(Undergruppe);
-        if (i >= 0)
-            xml.AddString("UndergruppeText", k->GetUndergruppe(i)->Tekst);
+        if (const TUndergruppeObj* u = k->FindUndergruppe(Undergruppe))
+            xml.AddString("UndergruppeText", u->Tekst);
     }
     xml.AddBoolean("BeregnAarlige", BeregnAarlige ? 1 : 0);
     xml.AddInteger("IndkomstAarP1", IndkomstAarP1, false);
@@ -856,8 +863,8 @@ void TVaerdiPapir::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const 
         static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->WriteXml(xml, mapper);
     for (std::int32_t i = 0; i < modKurser_->Count(); ++i)
         static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i))->WriteXml(xml);
-    if (k && k->AnlaegPrXml)
-        k->AnlaegPrXml(Fondskode, xml);
+    if (k)
+        k->WriteAnlaegXml(Fondskode, xml);
 }
 
 } // namespace kursvang

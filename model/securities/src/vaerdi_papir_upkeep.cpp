@@ -3,8 +3,8 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/auto_kurser.h"
-#include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/model/program_aar.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/model/vaerdipapir_rules.h"
 
@@ -50,7 +50,7 @@ const std::vector<std::string>& VaerdiPapirModKursKoder() {
 }
 
 std::int32_t TVaerdiPapir::GetIndkomstAar(double dato) const {
-    const TKunde* k = Kunde();
+    const KundeView* k = Kunde();
     if (!k)
         return 0;
     if (dato <= 0) {
@@ -59,7 +59,7 @@ std::int32_t TVaerdiPapir::GetIndkomstAar(double dato) const {
                    ? std::min(d1, GetFoersteBevaegelsesDato(pPerson2))
                    : d1;
     }
-    return IndkomstAarForDato(dato, k->StartDato, k->SlutDato);
+    return IndkomstAarForDato(dato, k->GetStartDato(), k->GetSlutDato());
 }
 
 void TVaerdiPapir::SletAarligOplUdenBevaegelser() {
@@ -79,15 +79,16 @@ void TVaerdiPapir::SletAarligOplUdenBevaegelser() {
 }
 
 void TVaerdiPapir::OpretManglendeAarligOpl() {
-    const TKunde* k = Kunde();
+    const KundeView* k = Kunde();
     if (!k || bevaegelser_->Count() == 0)
         return;
     const std::int32_t g = k->GetAktieAarForBeregning();
-    const bool efterProgramAar = IsAfterProgramYear(k->SlutDato);
+    const bool efterProgramAar = IsAfterProgramYear(k->GetSlutDato());
     for (TPersonNavn p : {pPerson1, pPerson2}) {
         // The same income-year rule as the calculation library, so that the records made here are the ones
         // it expects.
-        const std::int32_t a = IndkomstAarForDato(GetFoersteBevaegelsesDato(p), k->StartDato, k->SlutDato);
+        const std::int32_t a =
+            IndkomstAarForDato(GetFoersteBevaegelsesDato(p), k->GetStartDato(), k->GetSlutDato());
         for (std::int32_t aar = a; aar <= kProgramAar; ++aar) {
             if (IndexOfAarligOpl(aar, p) >= 0)
                 continue;
@@ -96,9 +97,9 @@ void TVaerdiPapir::OpretManglendeAarligOpl() {
                 return;
             r->Person = p;
             r->Aar = aar;
-            r->KursDato = dateInYear(efterProgramAar ? aar + 1 : aar, k->SlutDato);
+            r->KursDato = dateInYear(efterProgramAar ? aar + 1 : aar, k->GetSlutDato());
             double kurs = 0;
-            const std::int32_t id = r->MaanedId(k->SlutDato);
+            const std::int32_t id = r->MaanedId(k->GetSlutDato());
             const bool fundet = VaerdipapirType == 1 ? AutoKurser().GetAktieKurs(Fondskode, id, kurs)
                                                      : AutoKurser().GetObligationKurs(Fondskode, id, kurs);
             if (fundet) {
@@ -177,8 +178,8 @@ void TVaerdiPapir::CreateModificeredeKurser() {
 }
 
 void TVaerdiPapir::OpdaterModificeredeKurser() {
-    const TKunde* k = Kunde();
-    if (!k || ddmm(TilDato) != ddmm(k->SlutDato))
+    const KundeView* k = Kunde();
+    if (!k || ddmm(TilDato) != ddmm(k->GetSlutDato()))
         return;
     ClearModificeredeKurser();
     CreateModificeredeKurser();
@@ -210,7 +211,7 @@ void TVaerdiPapir::Aarsrulning() {
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
         static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Aarsrulning();
     std::int32_t f = GetFoersteBevaegelsesAar();
-    if (const TKunde* k = Kunde(); k && IsAfterProgramYear(k->SlutDato))
+    if (const KundeView* k = Kunde(); k && IsAfterProgramYear(k->GetSlutDato()))
         --f;
     for (TPersonNavn p : {pPerson1, pPerson2}) {
         if (f > 2017)

@@ -8,6 +8,9 @@
 
 namespace kursvang {
 
+class Beregning;
+class KundeView;
+
 // What these routines need of the calculation bridge; the bridge implements
 // it and installs itself, tests install a fake.
 class CalcBridgeAccess {
@@ -20,6 +23,9 @@ public:
     virtual int BeregnGranseKontrol() = 0;
     // The library's interface version.
     virtual double Modtag_VersionsNummer() = 0;
+    // Binds the bridge to the customer and answers the calculation it is now bound to; nullptr for a
+    // bridge that calculates nothing for customers.
+    virtual Beregning* BindKunde(KundeView& /*kunde*/) { return nullptr; }
 };
 
 CalcBridgeAccess* CurrentCalcBridge();

@@ -11,9 +11,12 @@
 
 namespace kursvang {
 
+class Beregning;
 class TBevagelse;
 class TBusinessObj;
 class TExcelSink;
+class TUndergruppeObj;
+class TXmlTransformer;
 
 class VaerdiPapirView {
 public:
@@ -50,11 +53,32 @@ public:
     virtual double GetStartDato() const = 0;
     virtual double GetSlutDato() const = 0;
     virtual TBeskatning GetBeskatning() const = 0;
+
+    // What a security asks of its customer. The answers here are those of a customer without persons,
+    // subgroups or a calculation; the customer answers its own.
+    // The person the panels show: 0 person 1, 1 person 2.
+    virtual std::uint8_t GetPersonValgt() const { return 0; }
+    // The first day of the gains period the panels show; 0 when none is set.
+    virtual double GetAvanceFraDato() const { return 0; }
+    // The year from which the shares' yearly records are calculated: 2010 when the period ends before
+    // 31-12-2009, else 2009.
+    virtual std::int32_t GetAktieAarForBeregning() const;
+    // Whether some subgroup is chosen for the reports; the subgroup with the number (nullptr when none).
+    virtual bool HasValgteUndergrupper() const { return false; }
+    virtual const TUndergruppeObj* FindUndergruppe(std::int32_t /*nummer*/) const { return nullptr; }
+    // Writes the transfer rows of one ISIN into the customer's XML while an export has set them.
+    virtual void WriteAnlaegXml(const std::string& /*fondsKode*/, TXmlTransformer& /*xml*/) const {}
+    // The calculation the customer is bound to; nullptr when none.
+    virtual Beregning* GetBeregning() const { return nullptr; }
+    // The one change a share makes to its customer: once it dropped its yearly records without movements,
+    // the customer's limits drop the years before the customer's first movement.
+    virtual void DropGranseDatoerFoerFoersteBevaegelse() {}
 };
 
 // The nearest owner that is a security / the customer; nullptr when none.
 const VaerdiPapirView* FindPapirView(const TBusinessObj* obj);
 const KundeView* FindKundeView(const TBusinessObj* obj);
+KundeView* FindKundeView(TBusinessObj* obj);
 
 // The income year of a date for the customer above obj (calendar 2016 when
 // there is none).

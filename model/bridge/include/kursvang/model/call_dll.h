@@ -5,6 +5,7 @@
 // library call raises the exception class of that call ("Dll" + the call's name + ":" + the cause); the
 // session is freed in every case, and the model is left as it was before the operation.
 
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/dll_exceptions.h"
 #include "kursvang/model/enums.h"
@@ -33,7 +34,7 @@ struct OverfoerselResultat {
     std::vector<TDekInvRec> OblInvBeviser;
 };
 
-class TCallDll : public CalcBridgeAccess {
+class TCallDll : public CalcBridgeAccess, public Beregning {
 public:
     // Mode codes of the share hand-in.
     enum KaldType : std::int16_t {
@@ -57,8 +58,7 @@ public:
     // Binds the bridge to a customer (nullptr unbinds) and answers the bridge.
     TCallDll& SetKunde(TKunde* kunde);
     TKunde* Kunde() const { return kunde_; }
-    // Called by a customer that is being destroyed.
-    void KundeDestroyed(TKunde* kunde);
+    Beregning* BindKunde(KundeView& kunde) override;
 
     // The converter's "/noautomem". Every operation keeps its own session whatever the switch says (without
     // one the library would compute on no state); the text log says so once.
@@ -98,6 +98,20 @@ public:
     void TestOverfoerAktier();
 
     bool HasKunde() const override { return kunde_ != nullptr; }
+
+    // ---- Beregning: the operations above for the securities and the customer ----
+    TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie) override;
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie) override;
+    TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation) override;
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation) override;
+    double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
+                        double nomBelob) override;
+    void AarligOplAktier(const std::string& isin) override;
+    void AarligOplObligationer(const std::string& isin) override;
+    void NyeStykvaerdier(const std::string& isin) override;
+    void AvanceAktier(bool medSkatFelter) override;
+    void AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) override;
+    void KundeDestroyed(const KundeView& kunde) override;
 
 private:
     class Session;

@@ -21,7 +21,6 @@
 
 namespace kursvang {
 
-class TCallDll;
 class TXmlTransformer;
 class TXmlMapper;
 
@@ -66,6 +65,13 @@ public:
     double GetStartDato() const override { return StartDato; }
     double GetSlutDato() const override { return SlutDato; }
     TBeskatning GetBeskatning() const override { return static_cast<TBeskatning>(Beskatning); }
+    std::uint8_t GetPersonValgt() const override { return PersonValgt; }
+    double GetAvanceFraDato() const override { return AvanceFraDato; }
+    bool HasValgteUndergrupper() const override;
+    const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
+    void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
+    Beregning* GetBeregning() const override { return BoundBeregning; }
+    void DropGranseDatoerFoerFoersteBevaegelse() override;
 
     // ---- Accessors ----
     double GetOnskAfskPct(int index) const { return OnskAfskPct[index == 0 ? 0 : 1]; }
@@ -100,7 +106,7 @@ public:
     // The limit check when the container holds no per-person entry; 0 otherwise.
     std::int32_t CheckGranser();
     // 2010 when SlutDato lies before 31-12-2009, else 2009.
-    std::int32_t GetAktieAarForBeregning() const;
+    std::int32_t GetAktieAarForBeregning() const override;
 
     // ---- Counting and finding ----
     std::int32_t CountAktier(bool all) const;
@@ -141,7 +147,6 @@ public:
     TUndergruppeObj* AddUndergruppe(std::unique_ptr<TUndergruppeObj> undergruppe);
     void DeleteUndergruppe(TUndergruppeObj*& undergruppe);
     void GetUndergruppeNavne(std::vector<std::string>& strings) const;
-    bool HasValgteUndergrupper() const;
     bool FindPapirMedUndergruppe(std::int32_t nummer, std::string& text) const;
     void SortUndergrupper();
 
@@ -216,12 +221,15 @@ public:
     // Writes the transfer rows of one ISIN into the customer's XML; set by the exporter, not owned.
     std::function<void(const std::string& fondsKode, TXmlTransformer& xml)> AnlaegPrXml;
 
-    // The bridge bound to this customer; the customer unbinds itself when it is destroyed.
-    TCallDll* BoundBridge = nullptr;
+    // The calculation bound to this customer (the bridge binds itself); the customer tells it when it is
+    // destroyed.
+    Beregning* BoundBeregning = nullptr;
 
 private:
     void readRecord(TStrmDskObj& strm, int version);
     void efterIndlaesning(int version);
+    // The bound calculation; raises when there is none.
+    Beregning& beregning() const;
     template <class T>
     T* papir(const TBusinessObjList& list, std::int32_t index) const;
 

@@ -5,6 +5,8 @@
 // securities, subgroups, limits and the lists older versions kept) are read by the customer itself in the
 // order that KundeObjekterFor gives for the file version.
 
+#include "kursvang/model/program_aar.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,9 +15,6 @@
 namespace kursvang {
 
 class TStrmDskObj;
-
-// The program year of the customer files.
-inline constexpr int kProgramAar = 2016;
 
 struct TKundeStamdata {
     std::int32_t Reserved1 = 0;               // stored, never interpreted

@@ -19,7 +19,7 @@
 
 namespace kursvang {
 
-class TKunde;
+class Beregning;
 class TXmlTransformer;
 class TXmlMapper;
 
@@ -152,7 +152,9 @@ public:
     const TBusinessObjList& ModificeredeKurser() const { return *modKurser_; }
 
     // The customer that owns the security (through the owner chain); nullptr when none.
-    TKunde* Kunde() const;
+    const KundeView* Kunde() const;
+    // The calculation of that customer; raises when there is no customer or it is bound to none.
+    Beregning& KundeBeregning() const;
 
     std::uint8_t VaerdipapirType = 0; // 1 share, 2 bond
     std::string Fondskode;

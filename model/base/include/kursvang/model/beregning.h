@@ -1,0 +1,45 @@
+// The calculations the securities and the customer ask of the calculation library. The bridge implements
+// this; a customer holds the one it is bound to (KundeView::GetBeregning), so no room below the bridge names
+// the bridge. The status and overview figures come back as values; the other operations write their results
+// into the customer the calculation is bound to.
+#pragma once
+
+#include "kursvang/model/enums.h"
+#include "kursvang/model/kalkyle_records.h"
+
+#include <string>
+
+namespace kursvang {
+
+class KundeView;
+class VaerdiPapirView;
+
+class Beregning {
+public:
+    virtual ~Beregning() = default;
+
+    // The status and the overview with its note of one share or bond of the bound customer, for the person
+    // the customer shows; all zero when that person has no movements in it.
+    virtual TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie) = 0;
+    virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie) = 0;
+    virtual TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation) = 0;
+    virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation) = 0;
+    // The accrued interest of a bond movement; needs no customer. The library's date error passes on as it
+    // is.
+    virtual double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
+                                double nomBelob) = 0;
+
+    // Operations on the bound customer (an empty ISIN means all): the yearly records of the shares or the
+    // bonds, a share's new unit values, and the gains with their sales lines (with the tax fields when
+    // asked).
+    virtual void AarligOplAktier(const std::string& isin) = 0;
+    virtual void AarligOplObligationer(const std::string& isin) = 0;
+    virtual void NyeStykvaerdier(const std::string& isin) = 0;
+    virtual void AvanceAktier(bool medSkatFelter) = 0;
+    virtual void AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) = 0;
+
+    // Told by a customer bound to this calculation that it is being destroyed.
+    virtual void KundeDestroyed(const KundeView& kunde) = 0;
+};
+
+} // namespace kursvang

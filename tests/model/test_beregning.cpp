@@ -1,0 +1,126 @@
+// The calculation the securities and the customer ask of (Beregning), against the real calculation library
+// on the report fixture's married couple: every method gives the same answer twice. The methods that answer
+// with figures leave the customer's saved bytes as they were; the ones that still write into the customer
+// write the same the second time.
+
+#include "kursvang/model/beregning.h"
+#include "kursvang/tools/report_fixture.h"
+#include "model2_fixtures.h"
+#include "model2_stream_helpers.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace kursvang;
+using namespace kursvang::testing;
+namespace fixture = kursvang::tools::report_fixture;
+
+namespace {
+
+class BeregningPaaPar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testSettingsDir();
+        SetCalcBridge(&bridge);
+        kunde = tools::MakeReportFixtureCouple();
+        bridge.SetKunde(kunde.get());
+        ASSERT_NE(kunde->GetBeregning(), nullptr);
+    }
+    void TearDown() override {
+        bridge.SetKunde(nullptr);
+        SetCalcBridge(nullptr);
+    }
+
+    Beregning& beregning() { return *kunde->GetBeregning(); }
+    std::vector<std::uint8_t> gemt() const {
+        return bytesWritten([&](TStrmDskObj& s) { kunde->Save(s); });
+    }
+    const TAktie& fjordbank() const { return *kunde->FindAktie(fixture::kFjordbank); }
+    const TObligation& realkredit() const { return *kunde->FindObligation(fixture::kRealkredit); }
+
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    KalkyleLibrary lib;
+    TXMLLog log;
+    TCallDll bridge{lib, log};
+    std::unique_ptr<TKunde> kunde;
+};
+
+std::vector<double> tal(const TDekStatusAktieOutput& s) {
+    return {s.Nominel, s.KursVaerdi, s.AnskSum};
+}
+
+std::vector<double> tal(const TDekStatusOblOutput& s) {
+    return {s.Nominel, s.KursVaerdi, s.AnskSum};
+}
+
+std::vector<double> tal(const TDekOvsKursOvsNomNoteOutput& o) {
+    return {o.OvsNomPrimo,    o.OvsNomTilgang, o.OvsNomAfgang,  o.OvsNomUltimo,   o.OvsKursPrimo,
+            o.OvsKursTilgang, o.OvsKursAfgang, o.OvsKursUltimo, o.OvsKursKursReg, o.NotePrimo,
+            o.NoteTilgang,    o.NoteAfgang,    o.NoteUltimo,    o.NoteKursReg};
+}
+
+} // namespace
+
+TEST_F(BeregningPaaPar, FiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
+    struct Tilfaelde {
+        const char* navn;
+        std::function<std::vector<double>()> regn;
+    };
+    const std::vector<Tilfaelde> tilfaelde = {
+        {"StatusAktie", [&] { return tal(beregning().StatusAktie(fjordbank())); }},
+        {"OvsOgNoteAktie", [&] { return tal(beregning().OvsOgNoteAktie(fjordbank())); }},
+        {"StatusObligation", [&] { return tal(beregning().StatusObligation(realkredit())); }},
+        {"OvsOgNoteObligation", [&] { return tal(beregning().OvsOgNoteObligation(realkredit())); }},
+        {"Handelsrente",
+         [&] {
+             const TObligation& o = realkredit();
+             return std::vector<double>{beregning().Handelsrente(o.Tilskriv, tools::FixtureDato(2016, 10, 3),
+                                                                 o.Termin, o.RenteSats, 40000)};
+         }},
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(t.navn);
+        const auto foer = gemt();
+        const std::vector<double> foerste = t.regn();
+        const std::vector<double> anden = t.regn();
+        EXPECT_EQ(foerste, anden);
+        // Person 1 holds both papers through the year, so every answer has a figure in it.
+        EXPECT_NE(foerste, std::vector<double>(foerste.size(), 0.0));
+        EXPECT_EQ(gemt(), foer);
+    }
+}
+
+TEST_F(BeregningPaaPar, OperationsOnTheCustomerWriteTheSameTheSecondTime) {
+    struct Tilfaelde {
+        const char* navn;
+        std::function<void()> regn;
+    };
+    const std::vector<Tilfaelde> tilfaelde = {
+        {"AarligOplAktier", [&] { beregning().AarligOplAktier(""); }},
+        {"AarligOplObligationer", [&] { beregning().AarligOplObligationer(""); }},
+        {"NyeStykvaerdier", [&] { beregning().NyeStykvaerdier(fixture::kFjordbank); }},
+        {"AvanceAktier", [&] { beregning().AvanceAktier(true); }},
+        {"AvanceObligationer", [&] { beregning().AvanceObligationer(true, true); }},
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(t.navn);
+        t.regn();
+        const auto efterFoerste = gemt();
+        t.regn();
+        EXPECT_EQ(gemt(), efterFoerste);
+    }
+}
+
+TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {
+    bridge.SetKunde(nullptr);
+    EXPECT_EQ(kunde->GetBeregning(), nullptr);
+    // A share asks its customer's calculation, and says so when there is none.
+    double sum = 0;
+    EXPECT_THROW(fjordbank().CalcSum(kunde.get(), 1, 0, 0, sum), Exception);
+    bridge.SetKunde(kunde.get());
+    EXPECT_EQ(kunde->GetBeregning(), static_cast<Beregning*>(&bridge));
+}
