@@ -4,6 +4,7 @@
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/model/field_walk.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/rollover_codes.h"
 #include "kursvang/model/xml_transformer.h"
@@ -134,12 +135,7 @@ double RoundHalfEven2(double value) {
 void TBevagelse::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        BilagNr = "0";
-        NomBelob = 0;
-        Dato = 0;
-        TransOmk = 0;
-        Kurs = 0;
-        Person = pPerson1;
+        felt::ResetFields(*this, Felter());
         Kopieret = false;
         OrgDato = 0;
         OrgPerson = 0;
@@ -156,32 +152,19 @@ bool TBevagelse::IsForPerson(std::int32_t selector) const {
 
 void TBevagelse::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    strm.WriteObjStringValue(BilagNr);
-    strm.WriteDouble(NomBelob);
-    strm.WriteDouble(Dato);
-    strm.WriteDouble(TransOmk);
-    strm.WriteDouble(Kurs);
-    strm.WriteU8(Person);
-    strm.WriteU8(PostType);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TBevagelse::loadBase(TStrmDskObj& strm) {
     const std::int32_t v = AnlaegFilVersion();
+    felt::LoadFields(*this, Felter(), strm, v);
     if (v < 200) {
         Person = pPerson1; // BilagNr keeps "0"
     } else if (v <= 349) {
         BilagNr.clear();
-    } else {
-        BilagNr = strm.ReadObjStringValue();
     }
-    NomBelob = strm.ReadDouble();
-    Dato = strm.ReadDouble();
-    TransOmk = strm.ReadDouble();
-    Kurs = strm.ReadDouble();
-    if (v >= 200) {
-        Person = static_cast<TPersonNavn>(strm.ReadU8());
-    }
-    if (inBand(v, 460, 499) || v >= 525) {
+    // This band stored the kind here too; it is the base's last field.
+    if (inBand(v, 460, 499)) {
         PostType = static_cast<TPostType>(strm.ReadU8());
     }
     NomBelob = RoundHalfEven2(NomBelob);
@@ -195,13 +178,7 @@ void TBevagelse::Load(TStrmDskObj& strm) {
 
 void TBevagelse::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TBevagelse&>(source);
-    BilagNr = src.BilagNr;
-    NomBelob = src.GetNomBelob();
-    Dato = src.Dato;
-    TransOmk = src.GetTransOmk();
-    Kurs = src.Kurs;
-    Person = src.Person;
+    felt::AssignFields(*this, dynamic_cast<const TBevagelse&>(source), Felter(), mode, key, extra);
 }
 
 bool TBevagelse::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -210,8 +187,7 @@ bool TBevagelse::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelse*>(other);
-    if (o == nullptr || BilagNr != o->BilagNr || GetNomBelob() != o->GetNomBelob() || Dato != o->Dato ||
-        GetTransOmk() != o->GetTransOmk() || Kurs != o->Kurs || Person != o->Person) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -298,12 +274,7 @@ void TBevagelse::Aarsrulning() {
 
 void TBevagelse::writeXmlBase(TXmlTransformer& xml) const {
     xml.BeginSectionPerson("Bevagelse", Person == pPerson1 ? 1 : 2);
-    xml.AddString("BilagNr", BilagNr);
-    xml.AddFloat("NomBelob", GetNomBelob());
-    xml.AddDate("Dato", Dato);
-    xml.AddFloat("TransOmk", GetTransOmk());
-    xml.AddFloat("Kurs", Kurs);
-    xml.AddString("PostType", PostTypeToStr(PostType));
+    felt::WriteXmlFields(*this, Felter(), xml, nullptr);
 }
 
 void TBevagelse::WriteXml(TXmlTransformer& xml, TXmlMapper* /*mapper*/) const {
@@ -315,20 +286,7 @@ void TBevagelse::WriteExcel(bool header, TExcelSink& sink) const {
     if (const VaerdiPapirView* papir = Papir()) {
         papir->WriteExcel(header, sink);
     }
-    if (header) {
-        for (const char* t :
-             {"Ejer", "Bilagnr.", "Dato/kl.", "Type", "Nominel beløb", "Kurs", "Omkostninger i DKK"}) {
-            sink.AddText(t);
-        }
-    } else {
-        sink.AddText(PersonNavnToStr(Person));
-        sink.AddText(BilagNr);
-        putDateCell(sink, Dato, true);
-        sink.AddText(PostTypeToStr(PostType));
-        sink.AddNumber(GetNomBelob());
-        sink.AddNumber(Kurs);
-        sink.AddNumber(GetTransOmk());
-    }
+    felt::WriteColumns(*this, Felter(), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -337,16 +295,8 @@ void TBevagelse::WriteExcel(bool header, TExcelSink& sink) const {
 void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBevagelse::Init(owner, mode);
     if ((mode & 1) != 0) {
+        felt::ResetFields(*this, Felter());
         PostType = ptKob;
-        AktieType = aktAktie;
-        DatoB = 0;
-        NomBelobB = 0;
-        KursB = 0;
-        HovedAktienar = asEjHovedAktionar;
-        Antal = 0;
-        AntalKorr = 0;
-        StykStr = 100;
-        AutoSkift = false;
     }
     if ((mode & 2) != 0) {
         valuta_ = nyBevaegelseValuta(this, owner);
@@ -355,21 +305,32 @@ void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TBevagelseAktie::Save(TStrmDskObj& strm) const {
     TBevagelse::Save(strm);
-    strm.WriteU8(AktieType);
-    strm.WriteDouble(DatoB);
-    strm.WriteDouble(NomBelobB);
-    strm.WriteDouble(KursB);
-    strm.WriteU8(HovedAktienar);
-    strm.WriteDouble(Antal);
-    strm.WriteDouble(AntalKorr);
-    valuta_->Save(strm);
-    strm.WriteDouble(StykStr);
-    strm.WriteBool(AutoSkift);
+    felt::SaveFields(*this, Felter(), strm);
 }
 
 void TBevagelseAktie::Load(TStrmDskObj& strm) {
     TBevagelse::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
+    if (v >= 460 && !inBand(v, 500, 524)) {
+        felt::LoadFields(*this, Felter(), strm, v);
+        // Older files numbered the share types otherwise.
+        const auto typeByte = static_cast<std::uint8_t>(AktieType);
+        if (v <= 659) {
+            AktieType = mapOldAktieType(typeByte);
+        } else if (v <= 699) {
+            AktieType = mapAktieType660(typeByte);
+        }
+    } else {
+        loadOldBand(strm, v);
+    }
+    Antal = RoundHalfEven2(Antal);
+    AntalKorr = RoundHalfEven2(AntalKorr);
+    LinkChildren();
+}
+
+// The layouts before 460 and from 500 to 524: the number of units as a whole
+// number in the oldest ones, and the kind stored here rather than in the base.
+void TBevagelseAktie::loadOldBand(TStrmDskObj& strm, std::int32_t v) {
     auto readValuta = [&] {
         valuta_ = strm.ReadObj<TValuta>(16700);
         valuta_->SetOwner(this);
@@ -399,48 +360,19 @@ void TBevagelseAktie::Load(TStrmDskObj& strm) {
         PostType = static_cast<TPostType>(strm.ReadU8());
         readValuta();
         StykStr = strm.ReadDouble();
-    } else if (v <= 459 || inBand(v, 500, 524)) {
+    } else {
         Antal = strm.ReadDouble();
         AntalKorr = strm.ReadDouble();
         PostType = static_cast<TPostType>(strm.ReadU8());
         readValuta();
         StykStr = strm.ReadDouble();
-    } else {
-        if (v <= 659) {
-            AktieType = mapOldAktieType(typeByte);
-        } else if (v <= 699) {
-            AktieType = mapAktieType660(typeByte);
-        }
-        Antal = strm.ReadDouble();
-        AntalKorr = strm.ReadDouble();
-        readValuta();
-        StykStr = strm.ReadDouble();
-        if (v >= 701) {
-            AutoSkift = strm.ReadBool();
-        }
     }
-    Antal = RoundHalfEven2(Antal);
-    AntalKorr = RoundHalfEven2(AntalKorr);
-    LinkChildren();
 }
 
 void TBevagelseAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TBevagelse::Assign(source, mode, key, extra);
-    const auto& src = dynamic_cast<const TBevagelseAktie&>(source);
-    AktieType = src.AktieType;
-    DatoB = src.DatoB;
-    NomBelobB = src.NomBelobB;
-    KursB = src.KursB;
-    HovedAktienar = src.HovedAktienar;
-    Antal = src.Antal;
-    SetAntalKorr(src.AntalKorr);
-    PostType = src.PostType;
-    StykStr = src.StykStr;
-    AutoSkift = src.AutoSkift;
-    if (mode != 0) {
-        valuta_->Assign(*src.valuta_, 1, key, extra);
-    }
+    felt::AssignFields(*this, dynamic_cast<const TBevagelseAktie&>(source), Felter(), mode, key, extra);
 }
 
 bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -449,14 +381,8 @@ bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelseAktie*>(other);
-    if (o == nullptr || AktieType != o->AktieType || DatoB != o->DatoB || NomBelobB != o->NomBelobB ||
-        KursB != o->KursB || HovedAktienar != o->HovedAktienar || Antal != o->Antal ||
-        RoundDec(2, AntalKorr) != RoundDec(2, o->AntalKorr) || StykStr != o->StykStr ||
-        PostType != o->PostType || AutoSkift != o->AutoSkift) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
         NotEqual();
-        return false;
-    }
-    if (mode != 0 && !valuta_->IsEqual(o->valuta_.get(), 1, key, extra)) {
         return false;
     }
     return true;
@@ -528,33 +454,12 @@ bool TBevagelseAktie::GetWarnings(const TObjBase* context, std::int32_t level, s
 }
 
 void TBevagelseAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    if (header) {
-        for (const char* t :
-             {"Valutakurs", "Valutakode", "Hovedaktionær", "Aktietype", "Stykstørrelse", "Antal styk"}) {
-            sink.AddText(t);
-        }
-        return;
-    }
-    sink.AddNumber(valuta_->GetValutaKurs());
-    sink.AddText(valuta_->GetValutaKode());
-    sink.AddText(AktionarStatOrdToStr(HovedAktienar));
-    sink.AddText(AktieTypeToStr(AktieType));
-    sink.AddNumber(StykStr);
-    sink.AddNumber(Antal);
+    felt::WriteColumns(*this, Felter(), header, sink);
 }
 
 void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    xml.AddString("AktieType", AktieTypeToStr(AktieType));
-    xml.AddDate("DatoB", DatoB);
-    xml.AddFloat("NomBelobB", NomBelobB);
-    xml.AddFloat("KursB", KursB);
-    xml.AddBoolean("HovedAktienar", HovedAktienar == asHovedAktienar ? 1 : 0);
-    xml.AddFloat("Antal", Antal);
-    xml.AddFloat("AntalKorr", AntalKorr);
-    valuta_->WriteXml(xml, mapper);
-    xml.AddFloat("StykStr", StykStr);
-    xml.AddBoolean("AutoSkift", AutoSkift ? 1 : 0);
+    felt::WriteXmlFields(*this, Felter(), xml, mapper);
     xml.EndSection();
 }
 

@@ -3,12 +3,14 @@
 
 #include "kursvang/model/enums.h"
 #include "kursvang/model/excel_sink.h"
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/valuta.h"
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kursvang {
@@ -43,6 +45,30 @@ public:
 
     // The security that owns the movement, when it offers the movement queries.
     const VaerdiPapirView* Papir() const;
+
+    // The stored fields in stored order. The kind is stored from version 525
+    // (and by 460 to 499, which load reads apart); older files store it in
+    // the share's part or not at all.
+    static constexpr auto Felter() {
+        using R = TBevagelse;
+        using namespace felt;
+        return std::tuple{
+            MakeField("BilagNr", &R::BilagNr).Since(350).Initial("0").Column(1, "Bilagnr."),
+            MakeField("NomBelob", &R::NomBelob).Column(4, "Nominel beløb"),
+            MakeField("Dato", &R::Dato).Xml(Form::Date).Column(2, "Dato/kl.", Form::DateTime),
+            MakeField("TransOmk", &R::TransOmk).Column(6, "Omkostninger i DKK"),
+            MakeField("Kurs", &R::Kurs).Column(5, "Kurs"),
+            // Written as the XML section's person.
+            MakeField("Person", &R::Person).Since(200).NoXml().Column(0, "Ejer", Form::Text, PersonNavnToStr),
+            // Each kind of movement starts with its own kind; a copy that
+            // dropped it would turn every bond purchase into a sale.
+            MakeField("PostType", &R::PostType)
+                .Since(525)
+                .NotReset()
+                .XmlText(PostTypeToStr)
+                .Column(3, "Type", Form::Text, PostTypeToStr),
+        };
+    }
 
     std::string BilagNr = "0";
     double NomBelob = 0;
@@ -89,6 +115,35 @@ public:
     TValuta& Valuta() { return *valuta_; }
     const TValuta& Valuta() const { return *valuta_; }
 
+    // The stored fields in stored order (the newest layout; files before 460
+    // and from 500 to 524 are read apart), and the share's spreadsheet columns.
+    static constexpr auto Felter() {
+        using R = TBevagelseAktie;
+        using namespace felt;
+        return std::tuple{
+            MakeField("AktieType", &R::AktieType)
+                .Initial(aktAktie)
+                .XmlText(AktieTypeToStr)
+                .Column(3, "Aktietype", Form::Text, AktieTypeToStr),
+            MakeField("DatoB", &R::DatoB).Xml(Form::Date),
+            MakeField("NomBelobB", &R::NomBelobB),
+            MakeField("KursB", &R::KursB),
+            MakeField("HovedAktienar", &R::HovedAktienar)
+                .Initial(asEjHovedAktionar)
+                .XmlFlag(asHovedAktienar)
+                .Column(2, "Hovedaktionær", Form::Text,
+                        [](TAktionarStat s) { return AktionarStatOrdToStr(s); }),
+            MakeField("Antal", &R::Antal).Column(5, "Antal styk"),
+            // Typed with more decimals than the file keeps.
+            MakeField("AntalKorr", &R::AntalKorr).Rounded2(),
+            MakeChild("Valuta", &R::valuta_, 16700),
+            MakeField("StykStr", &R::StykStr).Initial(100.0).Column(4, "Stykstørrelse"),
+            MakeField("AutoSkift", &R::AutoSkift).Since(701),
+            NumberColumn<R>(0, "Valutakurs", [](const R& r) { return r.Valuta().GetValutaKurs(); }),
+            TextColumn<R>(1, "Valutakode", [](const R& r) { return r.Valuta().GetValutaKode(); }),
+        };
+    }
+
     TAktieType AktieType = aktAktie;
     double DatoB = 0;
     double NomBelobB = 0;
@@ -100,6 +155,8 @@ public:
     bool AutoSkift = false;
 
 private:
+    void loadOldBand(TStrmDskObj& strm, std::int32_t version);
+
     std::unique_ptr<TValuta> valuta_;
 };
 

@@ -1,0 +1,301 @@
+// The walks over a record's field table (field_table.h): one loop per task,
+// so adding a field to a record is one line in its table. Each walk covers
+// only the table it is given; a derived record's override calls its base
+// first, as the stored layout puts the base's fields first.
+#pragma once
+
+#include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/model/excel_sink.h"
+#include "kursvang/model/field_table.h"
+#include "kursvang/model/xml_transformer.h"
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <type_traits>
+
+namespace kursvang::felt {
+
+namespace detail {
+
+template <class Table, class F>
+constexpr void each(const Table& table, F&& f) {
+    std::apply([&](const auto&... entry) { (f(entry), ...); }, table);
+}
+
+template <class T>
+void write(TStrmDskObj& strm, const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        strm.WriteObjStringValue(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        strm.WriteDouble(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        strm.WriteBool(value);
+    } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, std::uint8_t>) {
+        static_assert(sizeof(T) == 1, "an enum is stored in one byte");
+        strm.WriteU8(static_cast<std::uint8_t>(value));
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        strm.WriteI32(value);
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+        strm.WriteI16(value);
+    } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+        strm.WriteU16(value);
+    } else {
+        static_assert(sizeof(T) == 0, "no stored form for this type");
+    }
+}
+
+template <class T>
+T read(TStrmDskObj& strm) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return strm.ReadObjStringValue();
+    } else if constexpr (std::is_same_v<T, double>) {
+        return strm.ReadDouble();
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return strm.ReadBool();
+    } else if constexpr (std::is_enum_v<T> || std::is_same_v<T, std::uint8_t>) {
+        return static_cast<T>(strm.ReadU8());
+    } else if constexpr (std::is_same_v<T, std::int32_t>) {
+        return strm.ReadI32();
+    } else if constexpr (std::is_same_v<T, std::int16_t>) {
+        return strm.ReadI16();
+    } else if constexpr (std::is_same_v<T, std::uint16_t>) {
+        return strm.ReadU16();
+    } else {
+        static_assert(sizeof(T) == 0, "no stored form for this type");
+    }
+}
+
+template <class R, class T>
+void writeXml(TXmlTransformer& xml, const Field<R, T>& f, const T& value) {
+    switch (f.xmlForm) {
+    case Form::Date:
+    case Form::DateTime:
+        if constexpr (std::is_same_v<T, double>) {
+            xml.AddDate(f.xmlName, value);
+        }
+        return;
+    case Form::Text:
+        xml.AddString(f.xmlName, f.xmlText(value));
+        return;
+    case Form::Flag:
+        xml.AddBoolean(f.xmlName, value == f.flagValue ? 1 : 0);
+        return;
+    case Form::ByType:
+        break;
+    }
+    if constexpr (std::is_same_v<T, std::string>) {
+        xml.AddString(f.xmlName, value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        xml.AddFloat(f.xmlName, value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        xml.AddBoolean(f.xmlName, value ? 1 : 0);
+    } else {
+        xml.AddInteger(f.xmlName, static_cast<std::int64_t>(value), false);
+    }
+}
+
+template <class R, class T>
+void writeCell(TExcelSink& sink, const Field<R, T>& f, const T& value) {
+    switch (f.cellForm) {
+    case Form::Date:
+    case Form::DateTime:
+        if constexpr (std::is_same_v<T, double>) {
+            if (value == 0) {
+                sink.AddText("");
+            } else if (f.cellForm == Form::DateTime) {
+                sink.AddDateTime(value);
+            } else {
+                sink.AddDate(value);
+            }
+        }
+        return;
+    case Form::Text:
+    case Form::Flag:
+        sink.AddText(f.cellText(value));
+        return;
+    case Form::ByType:
+        break;
+    }
+    if constexpr (std::is_same_v<T, std::string>) {
+        sink.AddText(value);
+    } else {
+        sink.AddNumber(static_cast<double>(value));
+    }
+}
+
+template <class E>
+struct Kind {
+    static constexpr bool field = false, child = false, column = false;
+};
+template <class R, class T>
+struct Kind<Field<R, T>> {
+    static constexpr bool field = true, child = false, column = false;
+};
+template <class R, class C>
+struct Kind<Child<R, C>> {
+    static constexpr bool field = false, child = true, column = false;
+};
+template <class R>
+struct Kind<Column<R>> {
+    static constexpr bool field = false, child = false, column = true;
+};
+
+// The position an entry takes among the XML fields; -1: not written.
+template <class E>
+constexpr int xmlKey(const E& e, int index) {
+    if constexpr (Kind<E>::field) {
+        return e.xmlName == nullptr ? -1 : (e.xmlPos >= 0 ? e.xmlPos : index);
+    } else if constexpr (Kind<E>::child) {
+        return !e.inXml ? -1 : (e.xmlPos >= 0 ? e.xmlPos : index);
+    } else {
+        return -1;
+    }
+}
+
+} // namespace detail
+
+// Gives every reset field its initial value (Init's "new object" part).
+template <class R, class Table>
+void ResetFields(R& r, const Table& table) {
+    detail::each(table, [&](const auto& e) {
+        if constexpr (detail::Kind<std::decay_t<decltype(e)>>::field) {
+            if (e.reset) {
+                r.*e.member = e.initial;
+            }
+        }
+    });
+}
+
+// Writes the fields in stored order, owned objects in their place.
+template <class R, class Table>
+void SaveFields(const R& r, const Table& table, TStrmDskObj& strm) {
+    detail::each(table, [&](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (detail::Kind<E>::field) {
+            detail::write(strm, r.*e.member);
+        } else if constexpr (detail::Kind<E>::child) {
+            (r.*e.member)->Save(strm);
+        }
+    });
+}
+
+// Reads the fields a file of `version` stores, in stored order; a field newer
+// than the file keeps its value. A band whose bytes differ otherwise has its
+// own step beside the call.
+template <class R, class Table>
+void LoadFields(R& r, const Table& table, TStrmDskObj& strm, std::int32_t version) {
+    detail::each(table, [&](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (detail::Kind<E>::field) {
+            if (e.since <= version) {
+                r.*e.member = detail::read<std::decay_t<decltype(r.*e.member)>>(strm);
+            }
+        } else if constexpr (detail::Kind<E>::child) {
+            if (e.since <= version) {
+                using C = typename std::decay_t<decltype(r.*e.member)>::element_type;
+                r.*e.member = strm.ReadObj<C>(e.regId);
+                (r.*e.member)->SetOwner(&r);
+            }
+        }
+    });
+}
+
+// Copies the copied fields; owned objects when `mode` is not 0.
+template <class R, class Table>
+void AssignFields(R& r, const R& src, const Table& table, std::uint8_t mode, std::int32_t key,
+                  std::int32_t extra) {
+    detail::each(table, [&](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (detail::Kind<E>::field) {
+            if (e.copied) {
+                r.*e.member = src.*e.member;
+            }
+        } else if constexpr (detail::Kind<E>::child) {
+            if (mode != 0) {
+                (r.*e.member)->Assign(*(src.*e.member), 1, key, extra);
+            }
+        }
+    });
+}
+
+// True when every compared field is equal by its rule, and, when `mode` is
+// not 0, every owned object.
+template <class R, class Table>
+bool FieldsEqual(const R& a, const R& b, const Table& table, std::uint8_t mode, std::int32_t key,
+                 std::int32_t extra) {
+    bool equal = true;
+    detail::each(table, [&](const auto& e) {
+        using E = std::decay_t<decltype(e)>;
+        if constexpr (detail::Kind<E>::field) {
+            using T = std::decay_t<decltype(a.*e.member)>;
+            if (!equal || e.compare == Compare::None) {
+                return;
+            }
+            if constexpr (std::is_same_v<T, double>) {
+                if (e.compare == Compare::Round2) {
+                    equal = RoundDec(2, a.*e.member) == RoundDec(2, b.*e.member);
+                    return;
+                }
+            }
+            equal = a.*e.member == b.*e.member;
+        }
+    });
+    if (equal && mode != 0) {
+        detail::each(table, [&](const auto& e) {
+            if constexpr (detail::Kind<std::decay_t<decltype(e)>>::child) {
+                equal = equal && (a.*e.member)->IsEqual((b.*e.member).get(), 1, key, extra);
+            }
+        });
+    }
+    return equal;
+}
+
+// Writes the XML fields in their XML order (table order unless an entry
+// names its place); an owned object writes its own fields.
+template <class R, class Table>
+void WriteXmlFields(const R& r, const Table& table, TXmlTransformer& xml, TXmlMapper* mapper) {
+    constexpr int n = static_cast<int>(std::tuple_size_v<Table>);
+    for (int pos = 0; pos < 2 * n; ++pos) {
+        int index = 0;
+        detail::each(table, [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if (detail::xmlKey(e, index++) != pos) {
+                return;
+            }
+            if constexpr (detail::Kind<E>::field) {
+                detail::writeXml(xml, e, r.*e.member);
+            } else if constexpr (detail::Kind<E>::child) {
+                (r.*e.member)->WriteXml(xml, mapper);
+            }
+        });
+    }
+}
+
+// Writes the record's own spreadsheet cells (or their headers) in column order.
+template <class R, class Table>
+void WriteColumns(const R& r, const Table& table, bool header, TExcelSink& sink) {
+    constexpr int n = static_cast<int>(std::tuple_size_v<Table>);
+    for (int col = 0; col < n; ++col) {
+        detail::each(table, [&](const auto& e) {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (detail::Kind<E>::field || detail::Kind<E>::column) {
+                if (e.column != col) {
+                    return;
+                }
+                if (header) {
+                    sink.AddText(e.header);
+                } else if constexpr (detail::Kind<E>::field) {
+                    detail::writeCell(sink, e, r.*e.member);
+                } else if (e.number != nullptr) {
+                    sink.AddNumber(e.number(r));
+                } else {
+                    sink.AddText(e.text(r));
+                }
+            }
+        });
+    }
+}
+
+} // namespace kursvang::felt
