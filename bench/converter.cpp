@@ -27,9 +27,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -219,6 +221,45 @@ ProcessRun Waited(pid_t pid, double started) {
     return r;
 }
 
+// A process started from this one has this one's peak memory counted as its
+// own (the kernel keeps the larger of the two when the new program starts),
+// and this one holds a loaded customer. So a program whose peak is measured is
+// started by a fresh copy of this program that stays small:
+//   bench_converter --peak-of FILE PROGRAM ARGUMENTS...
+// runs PROGRAM as its own child and writes its wall time in seconds and its
+// peak in bytes into FILE; it exits as PROGRAM did.
+const char* const kPeakOf = "--peak-of";
+
+[[noreturn]] void RunAsPeakHelper(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (std::size_t i = 3; i < args.size(); ++i)
+        argv.push_back(const_cast<char*>(args[i].c_str()));
+    argv.push_back(nullptr);
+    const double started = Now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    const ProcessRun r = Waited(pid, started);
+    if (FILE* out = std::fopen(args[2].c_str(), "w")) {
+        std::fprintf(out, "%.6f %.0f\n", r.seconds, r.peakBytes);
+        std::fclose(out);
+    }
+    ::_exit(r.ok ? 0 : 1);
+}
+
+// Before anything else of this program: the helper needs none of it.
+const bool kStartedAsPeakHelper = [] {
+    std::ifstream cmdline("/proc/self/cmdline", std::ios::binary);
+    std::vector<std::string> args;
+    for (std::string arg; std::getline(cmdline, arg, '\0');)
+        args.push_back(arg);
+    if (args.size() >= 4 && args[1] == kPeakOf)
+        RunAsPeakHelper(args);
+    return false;
+}();
+
 /// Runs a program with the given arguments and environment and waits for it.
 ProcessRun RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env) {
     std::vector<char*> argv, envp;
@@ -264,8 +305,16 @@ struct DemoFolder {
     }
     std::string Xml() const { return (root / "home/.ostrim/VP/90000.xml").string(); }
     ProcessRun Convert() const {
-        return RunProgram(
-            {KURSVANG_KONVERTER, "/Q", "/K=" + customer, "/W=4", "/M=0", "/X=99999", "/noautomem"}, env);
+        // Through a fresh copy of this program (see RunAsPeakHelper), which times the converter itself.
+        const fs::path measured = root / "peak.txt";
+        ProcessRun r =
+            RunProgram({fs::read_symlink("/proc/self/exe").string(), kPeakOf, measured.string(),
+                        KURSVANG_KONVERTER, "/Q", "/K=" + customer, "/W=4", "/M=0", "/X=99999", "/noautomem"},
+                       env);
+        std::ifstream in(measured);
+        if (!(in >> r.seconds >> r.peakBytes))
+            r.ok = false;
+        return r;
     }
 };
 

@@ -7,6 +7,7 @@
 // output's "ratio" is the median step over the median floor (goal: 3 or less).
 
 #include "bench_qt_app.h"
+#include "kursvang/foundation/civil_days.h"
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
@@ -74,16 +75,10 @@ void PlainDateText(double dato, std::string& out) {
     long long ms = static_cast<long long>(std::floor((dato - day) * 86400000.0 + 0.5));
     if (ms >= 86400000)
         ms = 86399999;
-    // Days since 1899-12-30 to a civil date (eras of 400 years from 0000-03-01).
-    const long long z = static_cast<long long>(day) - 25569 + 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
-    const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
+    const CivilDate c = CivilFromDays(static_cast<long long>(day) - kDateOf1970);
+    const int d = c.day;
+    const int m = c.month;
+    const int y = static_cast<int>(c.year);
     const int hh = static_cast<int>(ms / 3600000);
     const int nn = static_cast<int>(ms / 60000 % 60);
     const char text[] = {char('0' + d / 10),

@@ -212,9 +212,10 @@ KundeXml BuildKundeXML(TObjStrmBase& kunde, const std::string& programName, cons
     if (!quiet) {
         transformer.EndDocument();
     }
-    // The saved bytes, with room for their last line end: a large customer's document is tens of
-    // megabytes, and a second copy of it only to add two bytes would cost as much again.
-    xml.bytes = transformer.Bytes();
+    // The saved bytes, taken out of the transformer and converted where they lie, then their last
+    // line end: a large customer's document is tens of megabytes, and each copy of it costs as much
+    // memory again.
+    xml.bytes = transformer.TakeBytes();
     xml.bytes += "\r\n";
     return xml;
 }

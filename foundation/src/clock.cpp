@@ -1,6 +1,6 @@
 #include "kursvang/foundation/clock.h"
 
-#include "civil_days.h"
+#include "kursvang/foundation/civil_days.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,7 +21,7 @@ double SystemClock::Now() const {
     localtime_r(&t, &local);
     const auto micros = duration_cast<microseconds>(now.time_since_epoch()).count() % 1000000;
     const double day = static_cast<double>(
-        detail::DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + detail::kDateOf1970);
+        DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) + kDateOf1970);
     const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + micros / 1e6;
     return day + seconds / 86400.0;
 }

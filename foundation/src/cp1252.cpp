@@ -1,6 +1,7 @@
 #include "kursvang/foundation/cp1252.h"
 
 #include <array>
+#include <cstring>
 
 namespace kursvang {
 namespace {
@@ -161,6 +162,30 @@ std::string Utf8ToCp1252(std::string_view in) {
         }
     }
     return out;
+}
+
+void Utf8ToCp1252InPlace(std::string& text) {
+    // The bytes written never pass the bytes read: each character read gives one byte.
+    const std::string_view in(text);
+    char* const out = text.data();
+    std::size_t written = 0;
+    std::size_t i = 0;
+    while (i < in.size()) {
+        std::size_t run = i;
+        while (run < in.size() && static_cast<unsigned char>(in[run]) < 0x80) {
+            ++run;
+        }
+        if (written != i) {
+            std::memmove(out + written, out + i, run - i);
+        }
+        written += run - i;
+        i = run;
+        if (i < in.size()) {
+            const int b = CodePointToCp1252(DecodeOne(in, i));
+            out[written++] = b < 0 ? '?' : static_cast<char>(b);
+        }
+    }
+    text.resize(written);
 }
 
 std::u32string Utf8ToU32(std::string_view in) {

@@ -1,6 +1,6 @@
 #include "kursvang/foundation/date_helpers.h"
 
-#include "civil_days.h"
+#include "kursvang/foundation/civil_days.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/exception.h"
@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace kursvang {
 
@@ -17,11 +18,11 @@ namespace {
 
 // Days from 30-12-1899 to a civil date.
 long long serialFromCivil(long long y, int m, int d) {
-    return detail::DaysFromCivil(y, m, d) + detail::kDateOf1970;
+    return DaysFromCivil(y, m, d) + kDateOf1970;
 }
 
 void civilFromSerial(long long serial, int& y, int& m, int& d) {
-    const detail::CivilDate c = detail::CivilFromDays(serial - detail::kDateOf1970);
+    const CivilDate c = kursvang::CivilFromDays(serial - kDateOf1970);
     d = c.day;
     m = c.month;
     y = static_cast<int>(c.year);
@@ -418,12 +419,24 @@ bool IsAdjacentMinute(double a, double b) {
 }
 
 void DateToRecDate(double date, char* field) {
-    std::string text = "        ";
-    if (date > 0) {
-        int y, m, d;
-        DecodeDate(date, y, m, d);
-        text = dmyDigits(y, m, d);
+    if (!(date > 0)) {
+        std::memset(field, 0, 9);
+        return;
     }
+    int y, m, d;
+    DecodeDate(date, y, m, d);
+    if (d >= 0 && d <= 99 && m >= 0 && m <= 99 && y >= 0 && y <= 9999) {
+        // Straight into the field: every movement handed to the calculation takes a date or two.
+        field[0] = static_cast<char>('0' + d / 10);
+        field[1] = static_cast<char>('0' + d % 10);
+        field[2] = static_cast<char>('0' + m / 10);
+        field[3] = static_cast<char>('0' + m % 10);
+        for (int i = 7; i >= 4; --i, y /= 10)
+            field[i] = static_cast<char>('0' + y % 10);
+        field[8] = '\0';
+        return;
+    }
+    const std::string text = dmyDigits(y, m, d);
     for (int i = 0; i < 8; ++i)
         field[i] = text[static_cast<std::size_t>(i)] == ' ' ? '\0' : text[static_cast<std::size_t>(i)];
     field[8] = '\0';

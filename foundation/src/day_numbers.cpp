@@ -1,6 +1,6 @@
 #include "kursvang/foundation/day_numbers.h"
 
-#include "civil_days.h"
+#include "kursvang/foundation/civil_days.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
@@ -14,10 +14,8 @@ namespace {
 
 std::atomic<int> g_yearPivot{1920};
 
-using detail::DaysFromCivil;
-
 void CivilFromDays(long long z, int& day, int& month, int& year) {
-    const detail::CivilDate c = detail::CivilFromDays(z);
+    const CivilDate c = kursvang::CivilFromDays(z);
     day = c.day;
     month = c.month;
     year = static_cast<int>(c.year);

@@ -1,4 +1,4 @@
-#include "civil_days.h"
+#include "kursvang/foundation/civil_days.h"
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 
@@ -220,7 +220,7 @@ std::string DateTimeText(double dt) {
     }
     // Days since 30-12-1899 to a civil date, then the time of day.
     const double day = std::floor(dt);
-    const detail::CivilDate c = detail::CivilFromDays(static_cast<long long>(day) - detail::kDateOf1970);
+    const CivilDate c = kursvang::CivilFromDays(static_cast<long long>(day) - kDateOf1970);
     long long secs = static_cast<long long>(std::floor((dt - day) * 86400.0 + 0.5));
     if (secs >= 86400) {
         secs = 86399;

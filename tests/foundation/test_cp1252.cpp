@@ -34,6 +34,21 @@ TEST(Cp1252, CharactersOutsideBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp1252("\xED\xA0\x80"), "???"); // encoded surrogate
 }
 
+TEST(Cp1252, InPlaceGivesTheSameBytes) {
+    std::string every;
+    for (int b = 0; b < 256; ++b) {
+        every.push_back(static_cast<char>(b));
+    }
+    for (const std::string& utf8 :
+         {std::string(), Cp1252ToUtf8(every), std::string("a\u4E2Db\U0001F600c"), std::string("x\xC3"),
+          std::string("\xED\xA0\x80"), std::string("\xC3\xA6 \xFF\xFE tail"),
+          std::string(200, 'a') + "æ" + "€€"}) {
+        std::string inPlace = utf8;
+        Utf8ToCp1252InPlace(inPlace);
+        EXPECT_EQ(inPlace, Utf8ToCp1252(utf8));
+    }
+}
+
 TEST(Cp1252, DanishUpperCaseAndComparison) {
     EXPECT_EQ(UpperStr("æøå abc šœžÿ ß µ"), "ÆØÅ ABC ŠŒŽŸ ß µ");
     EXPECT_EQ(UpperStr("日本"), "日本");

@@ -120,6 +120,9 @@ TEST(XmlTransformer, HeadWithoutProgramNameAndHeadless) {
     EXPECT_EQ(quiet.Text(), "<Section id=\"Aktie\">\r\n  <Felt id=\"Navn\">Æble</Felt>\r\n</Section>\r\n");
     EXPECT_EQ(quiet.Bytes(), "<Section id=\"Aktie\">\r\n  <Felt id=\"Navn\">\xC6"
                              "ble</Felt>\r\n</Section>\r\n");
+    const std::string bytes = quiet.Bytes();
+    EXPECT_EQ(quiet.TakeBytes(), bytes);
+    EXPECT_EQ(quiet.Text(), ""); // taken out, not copied
 }
 
 // Every text the writer puts in is escaped: markup characters, control

@@ -60,8 +60,36 @@ const char* LineDefNameOf(TAktieLineKind kind) {
 std::string BevaegelseDatoText(double dato) {
     if (dato <= 0)
         return {};
-    std::string text = FormatDateTimeStr("dd/mm/yyyy", dato) + ", kl. " + FormatDateTimeStr("hh:nn", dato);
-    return text;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    DecodeDate(dato, year, month, day);
+    DecodeTime(dato, hour, minute, second);
+    if (year < 0 || year > 9999) // no four digits: the picture routine writes what it can
+        return FormatDateTimeStr("dd/mm/yyyy", dato) + ", kl. " + FormatDateTimeStr("hh:nn", dato);
+    // "dd/mm/yyyy, kl. hh:nn" written digit by digit: a panel writes one per
+    // movement, and reading the picture for each cost more than the rest of its line.
+    const auto digit = [](int v) { return static_cast<char>('0' + v % 10); };
+    const char text[] = {digit(day / 10),
+                         digit(day),
+                         kDateSeparator,
+                         digit(month / 10),
+                         digit(month),
+                         kDateSeparator,
+                         digit(year / 1000),
+                         digit(year / 100),
+                         digit(year / 10),
+                         digit(year),
+                         ',',
+                         ' ',
+                         'k',
+                         'l',
+                         '.',
+                         ' ',
+                         digit(hour / 10),
+                         digit(hour),
+                         ':',
+                         digit(minute / 10),
+                         digit(minute)};
+    return std::string(text, sizeof text);
 }
 
 std::vector<TAktieLine> BuildAktieLines(const TBusinessObjList& aktier, TPersonNavn person, bool corrections,

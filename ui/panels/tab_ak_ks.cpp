@@ -126,10 +126,12 @@ void TfTabAkKs::FillLines(const TBusinessObjList* shares) {
         TBusinessObjList none;
         lines_ = BuildAktieLines(none, Person, false, false);
     }
+    // One list of values for every line: its texts keep their room from line to line.
+    std::vector<TLineValue> values;
     for (const TAktieLine& l : lines_) {
-        std::vector<TLineValue> values;
-        for (const std::string& c : l.Cells)
-            values.push_back(Text(c));
+        values.resize(l.Cells.size());
+        for (std::size_t c = 0; c < l.Cells.size(); ++c)
+            values[c] = l.Cells[c];
         TLine& line = Manager->AddLine(LineDefNameOf(l.Kind), values, l.Level);
         if (l.Kind == TAktieLineKind::Share)
             line.SetData(l.Share);

@@ -208,6 +208,7 @@ TLineDef& TTableManager::AddLineDef(const std::string& name, int height,
 TLineDef& TTableManager::ReplaceLineDef(const std::string& name, int height,
                                         const std::vector<std::string>& cellDefNames) {
     // Lines made from a replaced definition keep using it, so it is retired, not freed.
+    lineDefFound_ = nullptr;
     auto keep = std::stable_partition(lineDefs_.begin(), lineDefs_.end(),
                                       [&](const auto& d) { return d->Name != name; });
     std::vector<std::unique_ptr<TLineDef>> removed;
@@ -227,14 +228,19 @@ TLineDef& TTableManager::ReplaceLineDef(const std::string& name, int height,
 
 void TTableManager::ClearLineDefs() {
     ClearLines();
+    lineDefFound_ = nullptr;
     lineDefs_.clear();
     retiredLineDefs_.clear();
 }
 
 TLineDef& TTableManager::FindLineDef(const std::string& name) const {
+    if (lineDefFound_ && lineDefFound_->Name == name)
+        return *lineDefFound_;
     for (const auto& d : lineDefs_)
-        if (d->Name == name)
+        if (d->Name == name) {
+            lineDefFound_ = d.get();
             return *d;
+        }
     throw ETableManager(Quoted("Der findes ikke en TLineDef med navn", name));
 }
 
@@ -242,13 +248,41 @@ TLineDef& TTableManager::FindLineDef(const std::string& name) const {
 
 TLine& TTableManager::AddLine(const std::string& lineDefName, const std::vector<TLineValue>& values,
                               int level, const std::vector<int>& helpContexts) {
+    return addLine(lineDefName, values, level, helpContexts);
+}
+
+TLine& TTableManager::AddLine(const std::string& lineDefName, std::initializer_list<TLineValue> values,
+                              int level, std::initializer_list<int> helpContexts) {
+    return addLine(lineDefName, values, level, helpContexts);
+}
+
+TLine& TTableManager::addLine(const std::string& lineDefName, std::span<const TLineValue> values, int level,
+                              std::span<const int> helpContexts) {
     TLineDef& def = FindLineDef(lineDefName);
     auto line = std::make_unique<TLine>(*this, def);
-    line->Cells.reserve(static_cast<std::size_t>(colCount_));
+    fillCells(*line, def, values, helpContexts);
+    line->Level = level;
+    if (level > 0 && !lines_.empty()) {
+        // The lines between a line and its parent all lie deeper than the
+        // line, so the parents' chain from the last line passes over no
+        // candidate (a walk back line by line costs as much as the siblings).
+        TLine* parent = lines_.back().get();
+        while (parent && parent->Level >= level)
+            parent = parent->Parent;
+        line->Parent = parent;
+    }
+    lines_.push_back(std::move(line));
+    linesChanged();
+    return *lines_.back();
+}
+
+void TTableManager::fillCells(TLine& line, TLineDef& def, std::span<const TLineValue> values,
+                              std::span<const int> helpContexts) {
+    line.Cells.reserve(static_cast<std::size_t>(colCount_));
     int help = 0;
     for (int c = 0; c < colCount_; ++c) {
         TCellDef& cd = *def.CellDefs[static_cast<std::size_t>(c)];
-        TCell& cell = line->Cells.emplace_back(cd, *line);
+        TCell& cell = line.Cells.emplace_back(cd, line);
         if (c < static_cast<int>(values.size())) {
             const TLineValue& v = values[static_cast<std::size_t>(c)];
             const auto invalid = [c] {
@@ -283,16 +317,6 @@ TLine& TTableManager::AddLine(const std::string& lineDefName, const std::vector<
                         cell.ItemIndex = static_cast<int>(k);
         }
     }
-    line->Level = level;
-    if (level > 0)
-        for (auto it = lines_.rbegin(); it != lines_.rend(); ++it)
-            if ((*it)->Level < level) {
-                line->Parent = it->get();
-                break;
-            }
-    lines_.push_back(std::move(line));
-    linesChanged();
-    return *lines_.back();
 }
 
 void TTableManager::ClearLines() {
@@ -428,9 +452,13 @@ std::vector<int> TTableManager::ComputeColumnWidths(int clientWidth) const {
 
 TTextInsets TTableManager::TextInsets(int row, int col) const {
     const TLine& line = Line(row);
-    const TCellDef& def = *line.Cells.at(static_cast<std::size_t>(col)).Def;
+    return textInsets(line, line.Cells.at(static_cast<std::size_t>(col)), col, IsParentLine(row));
+}
+
+TTextInsets TTableManager::textInsets(const TLine& line, const TCell& cell, int col, bool parent) const {
+    const TCellDef& def = *cell.Def;
     TTextInsets in{def.LeftMargin, def.RightMargin};
-    if (col == 0 && IsParentLine(row)) {
+    if (col == 0 && parent) {
         in.Left += (AutoIndent ? tg::kIndentPerLevel * line.Level : 0) + tg::kExpandTextOffset;
         return in;
     }
@@ -447,7 +475,13 @@ TTextInsets TTableManager::TextInsets(int row, int col) const {
 }
 
 int TTableManager::CellTextWidth(int row, int col, TTextMeasurer& measurer) const {
-    const TCell& cell = Line(row).Cells.at(static_cast<std::size_t>(col));
+    const TLine& line = Line(row);
+    return cellTextWidth(line, line.Cells.at(static_cast<std::size_t>(col)), col, IsParentLine(row),
+                         measurer);
+}
+
+int TTableManager::cellTextWidth(const TLine& line, const TCell& cell, int col, bool parent,
+                                 TTextMeasurer& measurer) const {
     const TCellDef& def = *cell.Def;
     if (def.CellType() == csCheckBox)
         return 0;
@@ -461,7 +495,7 @@ int TTableManager::CellTextWidth(int row, int col, TTextMeasurer& measurer) cons
     }
     if (text->empty())
         return 0;
-    const TTextInsets in = TextInsets(row, col);
+    const TTextInsets in = textInsets(line, cell, col, parent);
     const int gridLine = 1;
     return in.Left + in.Right + gridLine + measurer.TextWidth(*text, def.Font, def.WordWrap == 1);
 }
@@ -470,10 +504,13 @@ void TTableManager::fitColumnsToText(TTextMeasurer& measurer) {
     for (auto& p : colProps_)
         p.TextWidth = 0;
     for (int r = 0; r < LineCount(); ++r) {
-        const int cols = std::min(colCount_, static_cast<int>(Line(r).Cells.size()));
+        const TLine& line = Line(r);
+        const bool parent = IsParentLine(r);
+        const int cols = std::min(colCount_, static_cast<int>(line.Cells.size()));
         for (int c = 0; c < cols; ++c) {
             TColProperty& p = colProps_[static_cast<std::size_t>(c)];
-            p.TextWidth = std::max(p.TextWidth, CellTextWidth(r, c, measurer));
+            p.TextWidth = std::max(p.TextWidth, cellTextWidth(line, line.Cells[static_cast<std::size_t>(c)],
+                                                              c, parent, measurer));
         }
     }
     textWidthsDirty_ = false;
@@ -482,13 +519,14 @@ void TTableManager::fitColumnsToText(TTextMeasurer& measurer) {
 int TTableManager::ComputeRowHeight(int row, const std::vector<int>& colWidths,
                                     TTextMeasurer& measurer) const {
     const TLine& line = Line(row);
+    const bool parent = IsParentLine(row);
     int height = line.LineDef->Height;
     for (std::size_t c = 0; c < line.Cells.size(); ++c) {
         const TCell& cell = line.Cells[c];
         const TCellDef& def = *cell.Def;
         if (def.WordWrap != 1)
             continue;
-        const TTextInsets in = TextInsets(row, static_cast<int>(c));
+        const TTextInsets in = textInsets(line, cell, static_cast<int>(c), parent);
         const int width = (c < colWidths.size() ? colWidths[c] : 0) - in.Left - in.Right - 1;
         const std::string& text = cellText(cell);
         const int h = measurer.TextHeight(text, def.Font, std::max(width, 1), def.Alignment, true) + 4 + 1;

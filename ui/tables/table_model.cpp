@@ -66,7 +66,7 @@ int TQtTextMeasurer::TextHeight(const std::string& text, const TCellFont& font, 
                                               : Qt::AlignLeft;
     const int flags = align | Qt::TextExpandTabs | (wordWrap ? Qt::TextWordWrap : 0);
     if (text.empty())
-        return f.metrics.height();
+        return f.height;
     width = std::max(width, 1);
     return f.heights.Get({width, flags}, text, [&] {
         return f.metrics.boundingRect(QRect(0, 0, width, INT_MAX / 4), flags, QString::fromStdString(text))

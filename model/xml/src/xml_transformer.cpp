@@ -6,6 +6,7 @@
 #include "kursvang/foundation/number_format.h"
 
 #include <string_view>
+#include <utility>
 
 namespace kursvang {
 namespace {
@@ -195,6 +196,11 @@ void TXmlTransformer::AddDate(const std::string& id, double date) {
 
 std::string TXmlTransformer::Bytes() const {
     return Utf8ToCp1252(text_);
+}
+
+std::string TXmlTransformer::TakeBytes() {
+    Utf8ToCp1252InPlace(text_);
+    return std::exchange(text_, std::string());
 }
 
 } // namespace kursvang

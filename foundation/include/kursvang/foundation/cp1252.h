@@ -16,6 +16,9 @@ namespace kursvang {
 std::string Cp1252ToUtf8(std::string_view cp1252);
 /// Converts UTF-8 to Windows-1252 bytes; characters outside the code page become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
+/// The same in the text's own room (a character never takes more bytes in
+/// Windows-1252 than in UTF-8): a document of tens of megabytes is not held twice.
+void Utf8ToCp1252InPlace(std::string& text);
 
 /// The Unicode code point of one Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);

@@ -46,6 +46,9 @@ public:
     const std::string& Text() const { return text_; }
     // The document as it is saved: Windows-1252.
     std::string Bytes() const;
+    // The same, taken out: the document is converted where it lies and the
+    // transformer left empty, so a large one is never held twice.
+    std::string TakeBytes();
 
     void SetNow(double now) { now_ = now; }
 

@@ -24,7 +24,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -361,6 +363,10 @@ public:
     /// forward, the last one given repeating for the columns after it.
     TLine& AddLine(const std::string& lineDefName, const std::vector<TLineValue>& values, int level = 0,
                    const std::vector<int>& helpContexts = {});
+    /// The same for values written in place: a line of a long table is built
+    /// without a list of its values made and copied first.
+    TLine& AddLine(const std::string& lineDefName, std::initializer_list<TLineValue> values, int level = 0,
+                   std::initializer_list<int> helpContexts = {});
     void ClearLines();
     int LineCount() const { return static_cast<int>(lines_.size()); }
     TLine& Line(int row) const { return *lines_.at(static_cast<std::size_t>(row)); }
@@ -467,6 +473,14 @@ public:
 private:
     friend class TCell;
     void requireTable() const;
+    TLine& addLine(const std::string& lineDefName, std::span<const TLineValue> values, int level,
+                   std::span<const int> helpContexts);
+    /// TextInsets and CellTextWidth of a cell of a line, whether the line is a parent given.
+    TTextInsets textInsets(const TLine& line, const TCell& cell, int col, bool parent) const;
+    int cellTextWidth(const TLine& line, const TCell& cell, int col, bool parent,
+                      TTextMeasurer& measurer) const;
+    void fillCells(TLine& line, TLineDef& def, std::span<const TLineValue> values,
+                   std::span<const int> helpContexts);
     /// GetCellText without a copy; valid until the next text is asked for (of
     /// any cell: the store of kept texts may grow).
     const std::string& cellText(const TCell& cell) const;
@@ -484,6 +498,8 @@ private:
     std::vector<TColProperty> colProps_;
     std::vector<std::unique_ptr<TLineDef>> lineDefs_;
     std::vector<std::unique_ptr<TLineDef>> retiredLineDefs_;
+    mutable TLineDef* lineDefFound_ =
+        nullptr; // the one FindLineDef found last (lines come in runs of one kind)
     std::vector<std::unique_ptr<TLine>> lines_;
     mutable std::vector<TKeptCellText> keptTexts_; // the cells' formatted texts, emptied with the lines
     int layoutWidth_ = -1;

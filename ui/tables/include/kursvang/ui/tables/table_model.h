@@ -45,8 +45,10 @@ public:
 private:
     struct Font {
         explicit Font(const QFontMetrics& m)
-            : metrics(m) {}
+            : metrics(m)
+            , height(m.height()) {}
         QFontMetrics metrics;
+        int height; ///< of an empty text: asked for row after row, and not cheap to ask Qt for
         KeptMeasures<std::pair<int, int>> heights;      ///< per width and flags
         std::unordered_map<std::string, int> widths[2]; ///< whole texts, and widest pieces of wrapping ones
     };

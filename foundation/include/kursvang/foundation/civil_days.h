@@ -1,8 +1,9 @@
 #pragma once
 // Civil dates (proleptic Gregorian) as counts of days, shared by the 16-bit day
-// numbers, the date values counted from 30-12-1899 and the clock.
+// numbers, the date values counted from 30-12-1899, the clock, and any caller
+// that turns day numbers into digits without a text routine.
 
-namespace kursvang::detail {
+namespace kursvang {
 
 /// Date values count days from 30-12-1899; this is the value of 1-1-1970.
 inline constexpr long long kDateOf1970 = 25569;
@@ -36,4 +37,4 @@ constexpr CivilDate CivilFromDays(long long z) {
     return {yoe + era * 400 + (month <= 2), month, day};
 }
 
-} // namespace kursvang::detail
+} // namespace kursvang
