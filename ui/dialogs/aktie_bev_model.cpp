@@ -5,6 +5,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/kunde.h"
 
 #include <cctype>
 #include <cmath>
@@ -156,6 +157,20 @@ std::optional<TAktieBevFejl> CheckBevaegelse(const TAktieBevFelter& f, const TAk
                 mbOK | mbHelp, 14555, TAktieBevFelt::Tid};
     }
     return std::nullopt;
+}
+
+TArkiveretAktieBev ArkiverAktieBevaegelse(TKunde* kunde, const std::string& isin, TBevagelseAktie* edited,
+                                          std::unique_ptr<TBevagelse>& fresh) {
+    TAktie* target = kunde ? kunde->FindAktie(isin) : nullptr;
+    if (!target)
+        return {};
+    TBevagelseAktie* filed = edited;
+    if (fresh)
+        filed = static_cast<TBevagelseAktie*>(target->AddBevaegelse(std::move(fresh)));
+    target->SortBevaegelser();
+    target->PropagateStykStr();
+    target->BeregnAarlige = true;
+    return {target, filed};
 }
 
 } // namespace kursvang

@@ -553,16 +553,13 @@ bool TfKSAktie::EditBevaegelse(QWidget* parent, TBevagelseAktie*& movement, TBus
     dlg.setWindowTitle(QString::fromUtf8(dlg.EditMode ? kCaptionRet : kCaptionNy));
     int result = RunModal(dlg);
     while (result == mrOk || result == mrRetry) {
-        TAktie* target = kunde ? kunde->FindAktie(dlg.ChosenIsin.toStdString()) : nullptr;
+        // The dialog only edits the movement; the accepted one is filed here, in one step.
+        std::unique_ptr<TBevagelse> none;
+        const TArkiveretAktieBev filed =
+            ArkiverAktieBevaegelse(kunde, dlg.ChosenIsin.toStdString(), current, dlg.EditMode ? none : fresh);
+        TAktie* target = filed.Aktie;
         if (target) {
-            TBevagelseAktie* filed = current;
-            if (!dlg.EditMode && fresh) {
-                filed = static_cast<TBevagelseAktie*>(target->AddBevaegelse(std::move(fresh)));
-            }
-            target->SortBevaegelser();
-            target->PropagateStykStr();
-            target->BeregnAarlige = true;
-            movement = filed;
+            movement = filed.Bevaegelse;
             accepted = true;
         }
         if (result == mrOk || !target)

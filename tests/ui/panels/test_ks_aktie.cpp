@@ -130,6 +130,35 @@ private slots:
         QVERIFY(ui.shown.empty());
     }
 
+    // A changed movement refused by its checks, or cancelled, leaves the customer as it was,
+    // byte for byte.
+    void aRefusedOrCancelledChangeLeavesTheCustomerAsItWas() {
+        for (const bool refused : {true, false}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            TBevagelseAktie* m = Bev(*a, D(2015, 1, 5, 10, 0), 100);
+            const std::string before = KundeBytes(*k);
+            Steps s;
+            s.steps.push_back([&](TfKSAktie& d) {
+                type(d.pbAntal, "40");
+                type(d.pbKurs, "175");
+                if (refused) {
+                    type(d.dePDato, "05012099");
+                    d.btnOK->click();
+                    QVERIFY(d.isVisible());
+                }
+                ui.Answer(mrNo);
+                d.btnCancel->click();
+            });
+            QVERIFY(!TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+            QCOMPARE(KundeBytes(*k), before);
+            if (refused)
+                QVERIFY(!ui.shown.empty());
+        }
+    }
+
     // OK clicked, or its mnemonic pressed, while the date field holds no
     // date: leaving the field reports it, and OK does not report it again.
     void aBadDateIsReportedOnceWhenOkTakesTheFocus() {

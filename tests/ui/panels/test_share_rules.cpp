@@ -207,6 +207,48 @@ TAktieStamKontroller loaded(bool listed, bool pgf19, bool naeringP1, bool real) 
 
 } // namespace
 
+TEST(AktieBevModel, AnAcceptedMovementIsFiledOnceIntoTheShareOfItsCode) {
+    auto k = NyKunde();
+    TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+    TAktie* b = NyAktie(*k, "DK0000000002", "Beta");
+    TBevagelseAktie* first = Bev(*a, D(2015, 3, 1), 100);
+    a->BeregnAarlige = false;
+    b->BeregnAarlige = false;
+
+    // An unknown code files nothing and keeps the new movement.
+    const std::string before = KundeBytes(*k);
+    std::unique_ptr<TBevagelse> fresh = a->CreateBevaegelse();
+    TBevagelse* made = fresh.get();
+    const TArkiveretAktieBev none = ArkiverAktieBevaegelse(k.get(), "DK9999999999", nullptr, fresh);
+    EXPECT_EQ(none.Aktie, nullptr);
+    EXPECT_EQ(none.Bevaegelse, nullptr);
+    EXPECT_EQ(fresh.get(), made);
+    EXPECT_EQ(KundeBytes(*k), before);
+    EXPECT_EQ(ArkiverAktieBevaegelse(nullptr, "DK0000000001", nullptr, fresh).Aktie, nullptr);
+
+    // A new one goes into the share its code names, in date order.
+    auto* ny = static_cast<TBevagelseAktie*>(made);
+    ny->Dato = D(2015, 1, 5);
+    ny->Antal = ny->AntalKorr = 10;
+    ny->StykStr = 100;
+    const TArkiveretAktieBev filed = ArkiverAktieBevaegelse(k.get(), "DK0000000002", nullptr, fresh);
+    EXPECT_EQ(filed.Aktie, b);
+    EXPECT_EQ(filed.Bevaegelse, made);
+    EXPECT_EQ(fresh, nullptr);
+    EXPECT_EQ(a->CountBevaegelser(2), 1);
+    EXPECT_EQ(b->CountBevaegelser(2), 1);
+    EXPECT_TRUE(b->BeregnAarlige);
+    EXPECT_FALSE(a->BeregnAarlige);
+
+    // An edited one stays where it is, once.
+    first->Dato = D(2014, 12, 1);
+    const TArkiveretAktieBev edited = ArkiverAktieBevaegelse(k.get(), "DK0000000001", first, fresh);
+    EXPECT_EQ(edited.Aktie, a);
+    EXPECT_EQ(edited.Bevaegelse, first);
+    EXPECT_EQ(a->CountBevaegelser(2), 1);
+    EXPECT_TRUE(a->BeregnAarlige);
+}
+
 TEST(AktieStamRules, PersonPrinciples) {
     struct Case {
         const char* name;

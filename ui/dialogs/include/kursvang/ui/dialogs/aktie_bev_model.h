@@ -8,13 +8,16 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/enums.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace kursvang {
 
 class TAktie;
+class TBevagelse;
 class TBevagelseAktie;
+class TKunde;
 
 // The dialog's fields; numbers are shown without sign.
 struct TAktieBevFelter {
@@ -73,5 +76,19 @@ struct TAktieBevFejl {
 // the movement's; `share` the movement's share (may be null).
 std::optional<TAktieBevFejl> CheckBevaegelse(const TAktieBevFelter& f, const TAktie* share, bool nyBevaegelse,
                                              bool datoAendret);
+
+// Files an accepted movement of the dialog into the customer's share with the
+// code `isin`: a new movement is taken from `fresh` and added to that share,
+// an edited one (`edited`, already in its share; `fresh` empty) stays where
+// it is. The share's movements are sorted, its unit sizes carried on and its
+// yearly information marked for calculation. The share and the filed
+// movement; none, with nothing changed and `fresh` kept, when the customer
+// has no share with the code.
+struct TArkiveretAktieBev {
+    TAktie* Aktie = nullptr;
+    TBevagelseAktie* Bevaegelse = nullptr;
+};
+TArkiveretAktieBev ArkiverAktieBevaegelse(TKunde* kunde, const std::string& isin, TBevagelseAktie* edited,
+                                          std::unique_ptr<TBevagelse>& fresh);
 
 } // namespace kursvang
