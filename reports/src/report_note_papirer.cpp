@@ -1,7 +1,7 @@
 #include "report_note_papirer.h"
 
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
-#include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 
 #include <exception>
@@ -40,13 +40,15 @@ void ForHverNotePapir(const RapportKontekst& k, int reportNo,
     if (MedAktier(reportNo))
         ForHver(
             k, k.kunde.CountAktier(true), &TKunde::GetAktie,
-            [](TAktie& a, TDekRegnskabNoteVPOutput& out) { CallDll().BeregnNoteRegnskabAktie(a, out); },
+            [&k](TAktie& a, TDekRegnskabNoteVPOutput& out) {
+                out = k.kunde.BundetBeregning().NoteRegnskabAktie(a);
+            },
             note);
     if (MedObligationer(reportNo))
         ForHver(
             k, k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
-            [](TObligation& o, TDekRegnskabNoteVPOutput& out) {
-                CallDll().BeregnNoteRegnskabObligation(o, out);
+            [&k](TObligation& o, TDekRegnskabNoteVPOutput& out) {
+                out = k.kunde.BundetBeregning().NoteRegnskabObligation(o);
             },
             note);
 }

@@ -3,7 +3,8 @@
 // line, the gains by income type and the remarks. Every worksheet row is text.
 
 #include "kursvang/foundation/date_helpers.h"
-#include "kursvang/model/call_dll.h"
+#include "kursvang/model/beregning.h"
+#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
@@ -28,7 +29,7 @@ void RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double til
     if (kunde.CountObligationer(2, true) == 0)
         return;
     try {
-        CallDll().BeregnAvanceObligation(true, true);
+        kunde.BundetBeregning().AvanceObligationer(true, true);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

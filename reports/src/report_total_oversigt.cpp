@@ -2,7 +2,8 @@
 // values, market values and two acquisition sums of the income year, each
 // computed by the calculation library, and four totals rows.
 
-#include "kursvang/model/call_dll.h"
+#include "kursvang/model/beregning.h"
+#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_run.h"
@@ -118,11 +119,14 @@ void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
     if (MedAktier(reportNo))
         TotalOversigtLoop(
             r, k.kunde.CountAktier(true), &TKunde::GetAktie,
-            [](TAktie& a, TDekTotalOvsOutput& out) { CallDll().BeregnTotalOvsAktie(a, out); }, summer);
+            [&k](TAktie& a, TDekTotalOvsOutput& out) { out = k.kunde.BundetBeregning().TotalOvsAktie(a); },
+            summer);
     if (MedObligationer(reportNo))
         TotalOversigtLoop(
             r, k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
-            [](TObligation& o, TDekTotalOvsOutput& out) { CallDll().BeregnTotalOvsObligation(o, out); },
+            [&k](TObligation& o, TDekTotalOvsOutput& out) {
+                out = k.kunde.BundetBeregning().TotalOvsObligation(o);
+            },
             summer);
 
     r.Blank(0.5);

@@ -63,6 +63,45 @@ std::vector<double> tal(const TDekOvsKursOvsNomNoteOutput& o) {
             o.NoteTilgang,    o.NoteAfgang,    o.NoteUltimo,    o.NoteKursReg};
 }
 
+// The note's date of purchase is text; the figures around it carry the note.
+std::vector<double> tal(const TDekRegnskabNoteVPOutput& n) {
+    return {n.AnsPrimo,   n.AnsTilgang, n.AnsAfgang,    n.AnsUltimo,  n.VaerdiUnder3Aar, n.VaerdiOver3Aar,
+            n.OpsPrimo,   n.OpsTilgang, n.OpsAfgang,    n.OpsUltimo,  n.NedsPrimo,       n.NedsTilgang,
+            n.NedsAfgang, n.NedsUltimo, n.VaerdiUltimo, n.VaerdiPrimo};
+}
+
+std::vector<double> tal(const TDekTotalOvsOutput& t) {
+    return {t.NominelPrimo,
+            t.NominelTilgang,
+            t.NominelAfgang,
+            t.NominelUltimo,
+            t.KursPrimo,
+            t.KursTilgang,
+            t.KursAfgang,
+            t.KursUltimo,
+            t.KursRegPrimo,
+            t.KursRegTilgang,
+            t.KursRegAfgang,
+            t.KursKursGns,
+            t.KursRealiseret,
+            t.KursUrealiseret,
+            t.AnskGnsPrimo,
+            t.AnskGnsTilgang,
+            t.AnskGnsAfgang,
+            t.AnskGnsUltimo,
+            t.AnskGnsGns,
+            t.AnskGnsRealiseret,
+            t.AnskGnsUrealiseret,
+            t.AnskLifoPrimo,
+            t.AnskLifoTilgang,
+            t.AnskLifoAfgang,
+            t.AnskLifoUltimo,
+            t.AnskLifoGnsKurs,
+            t.AnskLifoRealiseret,
+            t.AnskLifoUrealiseret,
+            t.AnskSum20090525Ultimo2009};
+}
+
 } // namespace
 
 TEST_F(BeregningPaaPar, FiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
@@ -75,6 +114,10 @@ TEST_F(BeregningPaaPar, FiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
         {"OvsOgNoteAktie", [&] { return tal(beregning().OvsOgNoteAktie(fjordbank())); }},
         {"StatusObligation", [&] { return tal(beregning().StatusObligation(realkredit())); }},
         {"OvsOgNoteObligation", [&] { return tal(beregning().OvsOgNoteObligation(realkredit())); }},
+        {"NoteRegnskabAktie", [&] { return tal(beregning().NoteRegnskabAktie(fjordbank())); }},
+        {"NoteRegnskabObligation", [&] { return tal(beregning().NoteRegnskabObligation(realkredit())); }},
+        {"TotalOvsAktie", [&] { return tal(beregning().TotalOvsAktie(fjordbank())); }},
+        {"TotalOvsObligation", [&] { return tal(beregning().TotalOvsObligation(realkredit())); }},
         {"Handelsrente",
          [&] {
              const TObligation& o = realkredit();

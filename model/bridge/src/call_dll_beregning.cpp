@@ -44,6 +44,30 @@ TDekOvsKursOvsNomNoteOutput TCallDll::OvsOgNoteObligation(const VaerdiPapirView&
     return out;
 }
 
+TDekRegnskabNoteVPOutput TCallDll::NoteRegnskabAktie(const VaerdiPapirView& aktie) {
+    TDekRegnskabNoteVPOutput out{};
+    BeregnNoteRegnskabAktie(aktieAf(aktie), out);
+    return out;
+}
+
+TDekRegnskabNoteVPOutput TCallDll::NoteRegnskabObligation(const VaerdiPapirView& obligation) {
+    TDekRegnskabNoteVPOutput out{};
+    BeregnNoteRegnskabObligation(obligationAf(obligation), out);
+    return out;
+}
+
+TDekTotalOvsOutput TCallDll::TotalOvsAktie(const VaerdiPapirView& aktie) {
+    TDekTotalOvsOutput out{};
+    BeregnTotalOvsAktie(aktieAf(aktie), out);
+    return out;
+}
+
+TDekTotalOvsOutput TCallDll::TotalOvsObligation(const VaerdiPapirView& obligation) {
+    TDekTotalOvsOutput out{};
+    BeregnTotalOvsObligation(obligationAf(obligation), out);
+    return out;
+}
+
 double TCallDll::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                               double nomBelob) {
     return BeregnObligationBevHandelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);

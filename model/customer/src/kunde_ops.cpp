@@ -392,15 +392,9 @@ void TKunde::CheckPerson2Data() {
 
 // ---- Calculations ----
 
-Beregning& TKunde::beregning() const {
-    if (!BoundBeregning)
-        throw Exception("Beregningsmodulet er ikke startet.");
-    return *BoundBeregning;
-}
-
 void TKunde::BeregnAarligOplAktier() {
     try {
-        beregning().AarligOplAktier("");
+        BundetBeregning().AarligOplAktier("");
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -408,7 +402,7 @@ void TKunde::BeregnAarligOplAktier() {
 
 void TKunde::BeregnAarligOplObligationer() {
     try {
-        beregning().AarligOplObligationer("");
+        BundetBeregning().AarligOplObligationer("");
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -438,11 +432,11 @@ void TKunde::BeregnMarkeredeAarligOpl() {
         }
     };
     markerede(
-        *aktier_, [this] { beregning().AarligOplAktier(""); },
-        [this](const std::string& isin) { beregning().AarligOplAktier(isin); });
+        *aktier_, [this] { BundetBeregning().AarligOplAktier(""); },
+        [this](const std::string& isin) { BundetBeregning().AarligOplAktier(isin); });
     markerede(
-        *obligationer_, [this] { beregning().AarligOplObligationer(""); },
-        [this](const std::string& isin) { beregning().AarligOplObligationer(isin); });
+        *obligationer_, [this] { BundetBeregning().AarligOplObligationer(""); },
+        [this](const std::string& isin) { BundetBeregning().AarligOplObligationer(isin); });
 }
 
 void TKunde::BeregnAarligOplAktierPerson() {
@@ -450,7 +444,7 @@ void TKunde::BeregnAarligOplAktierPerson() {
     for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
         const TVaerdiPapir& a = *papirAt(*aktier_, i);
         if (a.CountBevaegelserPerson(p) > 0 && a.CountAarligOplPerson(p) == 0)
-            beregning().AarligOplAktier(a.Fondskode);
+            BundetBeregning().AarligOplAktier(a.Fondskode);
     }
 }
 
@@ -459,14 +453,14 @@ void TKunde::BeregnAarligOplObligationerPerson() {
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
         const TVaerdiPapir& o = *papirAt(*obligationer_, i);
         if (o.CountBevaegelserPerson(p) > 0 && o.CountAarligOplPerson(p) == 0)
-            beregning().AarligOplObligationer(o.Fondskode);
+            BundetBeregning().AarligOplObligationer(o.Fondskode);
     }
 }
 
 void TKunde::BeregnNyeStykvaerdier() {
     try {
         for (std::int32_t i = 0; i < aktier_->Count(); ++i)
-            beregning().NyeStykvaerdier(papirAt(*aktier_, i)->Fondskode);
+            BundetBeregning().NyeStykvaerdier(papirAt(*aktier_, i)->Fondskode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -476,7 +470,7 @@ void TKunde::BeregnHandelsrenter() {
     try {
         for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
             GetObligation(i)->BeregnHandelsrenter();
-        beregning().AarligOplObligationer("");
+        BundetBeregning().AarligOplObligationer("");
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

@@ -1,6 +1,7 @@
 #include "kursvang/model/frr_basis.h"
 
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/exception.h"
 #include "kursvang/model/security_view.h"
 
 #include <atomic>
@@ -48,6 +49,13 @@ const KundeView* FindKundeView(const TBusinessObj* obj) {
 
 KundeView* FindKundeView(TBusinessObj* obj) {
     return const_cast<KundeView*>(FindKundeView(static_cast<const TBusinessObj*>(obj)));
+}
+
+Beregning& KundeView::BundetBeregning() const {
+    Beregning* b = GetBeregning();
+    if (!b)
+        throw Exception("Beregningsmodulet er ikke startet.");
+    return *b;
 }
 
 std::int32_t KundeView::GetAktieAarForBeregning() const {

@@ -776,10 +776,9 @@ const KundeView* TVaerdiPapir::Kunde() const {
 
 Beregning& TVaerdiPapir::KundeBeregning() const {
     const KundeView* k = Kunde();
-    Beregning* b = k ? k->GetBeregning() : nullptr;
-    if (!b)
+    if (!k)
         throw Exception("Beregningsmodulet er ikke startet.");
-    return *b;
+    return k->BundetBeregning();
 }
 
 bool TVaerdiPapir::IsUndergruppeValgt() const {

@@ -24,6 +24,11 @@ public:
     virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie) = 0;
     virtual TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation) = 0;
     virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation) = 0;
+    // The figures of the accounts' note and of the total overview, likewise.
+    virtual TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie) = 0;
+    virtual TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation) = 0;
+    virtual TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie) = 0;
+    virtual TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation) = 0;
     // The accrued interest of a bond movement; needs no customer. The library's date error passes on as it
     // is.
     virtual double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,

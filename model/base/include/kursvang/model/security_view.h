@@ -70,6 +70,8 @@ public:
     virtual void WriteAnlaegXml(const std::string& /*fondsKode*/, TXmlTransformer& /*xml*/) const {}
     // The calculation the customer is bound to; nullptr when none.
     virtual Beregning* GetBeregning() const { return nullptr; }
+    // The same; raises "Beregningsmodulet er ikke startet." when there is none.
+    Beregning& BundetBeregning() const;
     // The one change a share makes to its customer: once it dropped its yearly records without movements,
     // the customer's limits drop the years before the customer's first movement.
     virtual void DropGranseDatoerFoerFoersteBevaegelse() {}

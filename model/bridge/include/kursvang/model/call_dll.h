@@ -104,6 +104,10 @@ public:
     TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie) override;
     TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation) override;
     TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation) override;
+    TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie) override;
+    TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation) override;
+    TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie) override;
+    TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation) override;
     double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                         double nomBelob) override;
     void AarligOplAktier(const std::string& isin) override;

@@ -228,8 +228,6 @@ public:
 private:
     void readRecord(TStrmDskObj& strm, int version);
     void efterIndlaesning(int version);
-    // The bound calculation; raises when there is none.
-    Beregning& beregning() const;
     template <class T>
     T* papir(const TBusinessObjList& list, std::int32_t index) const;
 
