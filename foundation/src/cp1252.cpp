@@ -142,6 +142,27 @@ std::string Cp1252ToUtf8(std::string_view in) {
     return out;
 }
 
+namespace {
+
+// Where the run of ASCII bytes starting at `i` ends: eight bytes at a time,
+// as a saved document is nearly all ASCII.
+std::size_t asciiRunEnd(std::string_view s, std::size_t i) {
+    while (i + 8 <= s.size()) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080ULL) {
+            break;
+        }
+        i += 8;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) {
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
 std::string Utf8ToCp1252(std::string_view in) {
     std::string out;
     // Room for a line end after it: a saved document gets one, and a document of tens of
@@ -150,10 +171,7 @@ std::string Utf8ToCp1252(std::string_view in) {
     std::size_t i = 0;
     while (i < in.size()) {
         // Runs of ASCII, most of any text, are copied whole.
-        std::size_t run = i;
-        while (run < in.size() && static_cast<unsigned char>(in[run]) < 0x80) {
-            ++run;
-        }
+        const std::size_t run = asciiRunEnd(in, i);
         out.append(in.data() + i, run - i);
         i = run;
         if (i < in.size()) {
@@ -171,10 +189,7 @@ void Utf8ToCp1252InPlace(std::string& text) {
     std::size_t written = 0;
     std::size_t i = 0;
     while (i < in.size()) {
-        std::size_t run = i;
-        while (run < in.size() && static_cast<unsigned char>(in[run]) < 0x80) {
-            ++run;
-        }
+        const std::size_t run = asciiRunEnd(in, i);
         if (written != i) {
             std::memmove(out + written, out + i, run - i);
         }

@@ -100,6 +100,11 @@ std::string FloatToGeneralText(double value) {
     if (value == 0) {
         return "0"; // also for -0
     }
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        // A whole number of at most 15 digits is its own 15 significant digits:
+        // quantities, years and round amounts, field after field of an export.
+        return std::to_string(static_cast<long long>(value));
+    }
     // 15 correctly rounded significant digits: d.dddddddddddddde±x
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kPrecision - 1);

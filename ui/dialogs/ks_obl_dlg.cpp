@@ -502,8 +502,11 @@ bool TfKSObl::EditBevaegelse(TBevagelseObligation*& bev, TBusinessObjList& oblig
     bool answer = false;
     int result = RunModal(dlg);
     while (result == mrOk || result == mrRetry) {
-        TKunde* kunde = FindKunde(&owner);
-        TObligation* bond = kunde ? kunde->FindObligation(dlg.ValgtIsin) : nullptr;
+        // The dialog only edits the movement; the accepted one is filed here, in one step.
+        std::unique_ptr<TBevagelseObligation> none;
+        const TArkiveretOblBev filed = ArkiverObligationBevaegelse(FindKunde(&owner), dlg.ValgtIsin, bev,
+                                                                   dlg.Model.EditMode ? none : ny);
+        TObligation* bond = filed.Obligation;
         if (!bond) {
             // The dialog files under one of the customer's bonds only; should
             // one still be missing, the user is told rather than left believing.
@@ -513,9 +516,7 @@ bool TfKSObl::EditBevaegelse(TBevagelseObligation*& bev, TBusinessObjList& oblig
             break;
         }
         answer = true;
-        if (!dlg.Model.EditMode && ny)
-            bev = static_cast<TBevagelseObligation*>(bond->AddBevaegelse(std::move(ny)));
-        bond->BeregnAarlige = true;
+        bev = filed.Bevaegelse;
         if (result == mrOk)
             break;
         bev = nyBev(*bond);

@@ -5,7 +5,9 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/enums.h"
+#include "kursvang/model/obligation.h"
 
 #include <cmath>
 
@@ -242,6 +244,19 @@ TKSOblFelt TKSOblModel::CheckOk(const TBevagelseObligation& bev, bool fraNy) con
     if (fraNy)
         return TKSOblFelt::Ingen;
     return CheckBevaegelse(bev);
+}
+
+TArkiveretOblBev ArkiverObligationBevaegelse(TKunde* kunde, const std::string& isin,
+                                             TBevagelseObligation* edited,
+                                             std::unique_ptr<TBevagelseObligation>& ny) {
+    TObligation* bond = kunde ? kunde->FindObligation(isin) : nullptr;
+    if (!bond)
+        return {};
+    TBevagelseObligation* filed = edited;
+    if (ny)
+        filed = static_cast<TBevagelseObligation*>(bond->AddBevaegelse(std::move(ny)));
+    bond->BeregnAarlige = true;
+    return {bond, filed};
 }
 
 } // namespace kursvang

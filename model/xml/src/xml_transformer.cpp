@@ -11,7 +11,8 @@
 namespace kursvang {
 namespace {
 
-std::string trimBlanks(const std::string& text) {
+// The text without the blanks and control characters at its ends.
+std::string_view trimmedBlanks(std::string_view text) {
     std::size_t first = 0;
     std::size_t last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') {
@@ -23,31 +24,49 @@ std::string trimBlanks(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+std::string trimBlanks(const std::string& text) {
+    return std::string(trimmedBlanks(text));
+}
+
 // Every text the writer puts into the document goes through here: the markup
 // characters become entities, and the control characters (which a customer's
 // text may carry in from a paste or an older file) become character
 // references, so that no value can break the document or add elements to it.
-// In attribute values the double quote is escaped as well.
-std::string escapeXml(const std::string& value, bool quote) {
-    std::string out;
-    out.reserve(value.size());
+// In attribute values the double quote is escaped as well. Appended straight
+// to the document, runs of plain characters whole: a large customer's
+// document has a million fields.
+void appendEscaped(std::string& out, std::string_view value, bool quote) {
+    std::size_t plain = 0; // the start of the run of plain characters not yet appended
     for (std::size_t i = 0; i < value.size(); ++i) {
         const char c = value[i];
         const auto u = static_cast<unsigned char>(c);
+        const char* entity = nullptr;
         if (c == '&') {
-            out += "&amp;";
+            entity = "&amp;";
         } else if (c == '"' && quote) {
-            out += "&quot;";
+            entity = "&quot;";
         } else if (c == '<') {
-            out += "&lt;";
+            entity = "&lt;";
         } else if (c == '>' && i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') {
-            out += "&gt;"; // "]]>" may not stand in a document; a lone ">" may
-        } else if (u < 0x20) {
-            out += "&#" + std::to_string(u) + ";";
+            entity = "&gt;"; // "]]>" may not stand in a document; a lone ">" may
+        } else if (u >= 0x20) {
+            continue;
+        }
+        out.append(value.data() + plain, i - plain);
+        plain = i + 1;
+        if (entity) {
+            out += entity;
         } else {
-            out += c;
+            out += "&#" + std::to_string(u) + ";";
         }
     }
+    out.append(value.data() + plain, value.size() - plain);
+}
+
+std::string escapeXml(const std::string& value, bool quote) {
+    std::string out;
+    out.reserve(value.size());
+    appendEscaped(out, value, quote);
     return out;
 }
 
@@ -143,11 +162,17 @@ void TXmlTransformer::EndElement() {
 }
 
 void TXmlTransformer::AddFelt(const std::string& id, const std::string& value, bool force) {
-    const std::string trimmed = trimBlanks(value);
+    const std::string_view trimmed = trimmedBlanks(value);
     if (!force && (trimmed.empty() || trimmed == "0")) {
         return;
     }
-    line(indent_ + "<Felt id=\"" + escapeAttribute(id) + "\">" + escapeContent(trimmed) + "</Felt>");
+    // The line written in place (see line()): fields are most of a document.
+    text_ += indent_;
+    text_ += "<Felt id=\"";
+    appendEscaped(text_, id, true);
+    text_ += "\">";
+    appendEscaped(text_, trimmed, false);
+    text_ += "</Felt>\r\n";
 }
 
 void TXmlTransformer::AddFeltPerson(const std::string& id, int person, const std::string& value) {

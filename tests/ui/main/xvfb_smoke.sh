@@ -70,8 +70,9 @@ for _ in $(seq 1 300); do
     if [ -n "$remarks" ]; then
         sleep 0.5
         xdotool windowfocus --sync "$remarks" 2>/dev/null || true
-        xdotool key --window "$remarks" Return
-        break
+        # The window may close between the search and the key press: press
+        # again on the next round while the program still runs.
+        xdotool key --window "$remarks" Return 2>/dev/null || true
     fi
     sleep 0.2
 done

@@ -69,6 +69,35 @@ struct World {
 
 } // namespace
 
+TEST(KSOblModel, AnAcceptedMovementIsFiledOnceIntoTheBondOfItsCode) {
+    World w;
+    TBevagelseObligation* first = w.filed(EncodeDate(2015, 3, 1), 1000);
+    w.bond->BeregnAarlige = false;
+
+    // An unknown code files nothing and keeps the new movement.
+    std::unique_ptr<TBevagelseObligation> ny = w.nyBev();
+    TBevagelseObligation* made = ny.get();
+    const TArkiveretOblBev none = ArkiverObligationBevaegelse(w.kunde.get(), "DK9999999999", made, ny);
+    EXPECT_EQ(none.Obligation, nullptr);
+    EXPECT_EQ(ny.get(), made);
+    EXPECT_EQ(w.bond->CountBevaegelser(2), 1);
+    EXPECT_FALSE(w.bond->BeregnAarlige);
+    EXPECT_EQ(ArkiverObligationBevaegelse(nullptr, "DK0009000001", made, ny).Obligation, nullptr);
+
+    // A new one goes into the bond.
+    const TArkiveretOblBev filed = ArkiverObligationBevaegelse(w.kunde.get(), "DK0009000001", made, ny);
+    EXPECT_EQ(filed.Obligation, w.bond);
+    EXPECT_EQ(filed.Bevaegelse, made);
+    EXPECT_EQ(ny, nullptr);
+    EXPECT_EQ(w.bond->CountBevaegelser(2), 2);
+    EXPECT_TRUE(w.bond->BeregnAarlige);
+
+    // An edited one stays where it is, once.
+    const TArkiveretOblBev edited = ArkiverObligationBevaegelse(w.kunde.get(), "DK0009000001", first, ny);
+    EXPECT_EQ(edited.Bevaegelse, first);
+    EXPECT_EQ(w.bond->CountBevaegelser(2), 2);
+}
+
 TEST(KSOblModel, SettlementAmountOfAPurchaseAndASale) {
     World w;
     auto bev = w.nyBev();

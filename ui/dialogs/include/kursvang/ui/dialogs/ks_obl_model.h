@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kursvang {
@@ -126,5 +127,19 @@ private:
     double origDato_ = 0;
     int origPerson_ = 0;
 };
+
+// Files an accepted movement of the bond movement dialog into the customer's
+// bond with the code `isin`: a new movement is taken from `ny` and added to
+// that bond, an edited one (`edited`, already in its bond; `ny` empty) stays
+// where it is; the bond's yearly information is marked for calculation. The
+// bond and the filed movement; none, with nothing changed and `ny` kept, when
+// the customer has no bond with the code.
+struct TArkiveretOblBev {
+    TObligation* Obligation = nullptr;
+    TBevagelseObligation* Bevaegelse = nullptr;
+};
+TArkiveretOblBev ArkiverObligationBevaegelse(TKunde* kunde, const std::string& isin,
+                                             TBevagelseObligation* edited,
+                                             std::unique_ptr<TBevagelseObligation>& ny);
 
 } // namespace kursvang
