@@ -15,6 +15,14 @@
 namespace kursvang {
 namespace {
 
+// The record's table, built once: built on every call, a large table cost
+// its construction on every save, load and reset.
+template <class R>
+const auto& felterFor(const R&) {
+    static const auto tabel = R::Felter();
+    return tabel;
+}
+
 void putDouble(std::array<std::uint8_t, 103>& rec, std::size_t at, double v) {
     const auto bits = std::bit_cast<std::uint64_t>(v);
     for (int i = 0; i < 8; ++i) {
@@ -43,7 +51,7 @@ void TAarligOpl::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
         Carry = {0, 0};
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
     if ((mode & 2) != 0) {
         newValuta();
@@ -62,14 +70,14 @@ void TAarligOpl::readValuta(TStrmDskObj& strm) {
 
 void TAarligOpl::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TAarligOpl::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
     if (v >= 710) {
-        felt::LoadFields(*this, Felter(), strm, v);
+        felt::LoadFields(*this, felterFor(*this), strm, v);
         return;
     }
     // Before 690 the derived record stores everything after the person; 690
@@ -96,7 +104,7 @@ void TAarligOpl::Load(TStrmDskObj& strm) {
 
 void TAarligOpl::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAarligOpl&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TAarligOpl&>(source), felterFor(*this), mode, key, extra);
 }
 
 bool TAarligOpl::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -105,7 +113,7 @@ bool TAarligOpl::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOpl*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -154,7 +162,7 @@ void TAarligOpl::OvertagForrigeAar(const TAarligOpl& forrige) {
 
 void TAarligOpl::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSectionPerson("AarligOpl", Person == pPerson1 ? 1 : 2);
-    felt::WriteXmlFields(*this, Felter(), xml, mapper);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
 }
 
 void TAarligOpl::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
@@ -163,7 +171,7 @@ void TAarligOpl::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 }
 
 void TAarligOpl::WriteExcel(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, Felter(), header, sink);
+    felt::WriteColumns(*this, felterFor(*this), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -172,13 +180,13 @@ void TAarligOpl::WriteExcel(bool header, TExcelSink& sink) const {
 void TAarligOplAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
     TAarligOpl::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
 void TAarligOplAktie::Save(TStrmDskObj& strm) const {
     TAarligOpl::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TAarligOplAktie::Load(TStrmDskObj& strm) {
@@ -215,7 +223,7 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
         UdbytteKI25 = Carry[0];
         UdbytteSkat25 = Carry[1];
     } else {
-        felt::LoadFields(*this, Felter(), strm, v);
+        felt::LoadFields(*this, felterFor(*this), strm, v);
         // This one version stored the base's last field after the share's.
         if (v == 710) {
             IndberettetTilSkat = strm.ReadU8();
@@ -227,7 +235,8 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
 void TAarligOplAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TAarligOpl::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAarligOplAktie&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TAarligOplAktie&>(source), felterFor(*this), mode, key,
+                       extra);
 }
 
 bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -236,7 +245,7 @@ bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOplAktie*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -244,7 +253,7 @@ bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
 }
 
 void TAarligOplAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, Felter(), header, sink);
+    felt::WriteColumns(*this, felterFor(*this), header, sink);
 }
 
 void TAarligOplAktie::HentAutoKurs(double slutDato) {
@@ -260,7 +269,7 @@ void TAarligOplAktie::HentAutoKurs(double slutDato) {
 
 void TAarligOplAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, Felter(), xml, mapper);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
     xml.EndSection();
 }
 
@@ -296,13 +305,13 @@ void TAarligOplAktie::FillAarligOplAktRec(std::array<std::uint8_t, 103>& record)
 void TAarligOplObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
     TAarligOpl::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
 void TAarligOplObligation::Save(TStrmDskObj& strm) const {
     TAarligOpl::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TAarligOplObligation::Load(TStrmDskObj& strm) {
@@ -329,7 +338,7 @@ void TAarligOplObligation::Load(TStrmDskObj& strm) {
         }
         readValuta(strm);
     } else {
-        felt::LoadFields(*this, Felter(), strm, v);
+        felt::LoadFields(*this, felterFor(*this), strm, v);
     }
     LinkChildren();
 }
@@ -337,7 +346,8 @@ void TAarligOplObligation::Load(TStrmDskObj& strm) {
 void TAarligOplObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TAarligOpl::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAarligOplObligation&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TAarligOplObligation&>(source), felterFor(*this), mode, key,
+                       extra);
 }
 
 bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -346,7 +356,7 @@ bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOplObligation*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -354,7 +364,7 @@ bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
 }
 
 void TAarligOplObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, Felter(), header, sink);
+    felt::WriteColumns(*this, felterFor(*this), header, sink);
 }
 
 void TAarligOplObligation::HentAutoKurs(double slutDato) {
@@ -370,7 +380,7 @@ void TAarligOplObligation::HentAutoKurs(double slutDato) {
 
 void TAarligOplObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, Felter(), xml, mapper);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
     xml.EndSection();
 }
 

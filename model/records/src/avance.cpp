@@ -5,6 +5,16 @@
 #include "model_lists.h"
 
 namespace kursvang {
+namespace {
+
+// The record's table, built once: built on every call, a large table cost
+// its construction on every save, load and reset.
+template <class R>
+const auto& felterFor(const R&) {
+    static const auto tabel = R::Felter();
+    return tabel;
+}
+} // namespace
 
 using namespace model_lists;
 
@@ -13,7 +23,7 @@ using namespace model_lists;
 void TAvanceObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
@@ -23,7 +33,7 @@ void TAvanceObj::Load(TStrmDskObj& /*strm*/) {}
 
 void TAvanceObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAvanceObj&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TAvanceObj&>(source), felterFor(*this), mode, key, extra);
 }
 
 bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -32,7 +42,7 @@ bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TAvanceObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -119,7 +129,7 @@ void TNySalgPerson::Clear() {
 void TSingSimAvance::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
@@ -129,7 +139,8 @@ void TSingSimAvance::Load(TStrmDskObj& /*strm*/) {}
 void TSingSimAvance::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TSingSimAvance&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TSingSimAvance&>(source), felterFor(*this), mode, key,
+                       extra);
 }
 
 bool TSingSimAvance::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -138,7 +149,7 @@ bool TSingSimAvance::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
         return false;
     }
     const auto* o = dynamic_cast<const TSingSimAvance*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }

@@ -15,6 +15,14 @@
 namespace kursvang {
 namespace {
 
+// The record's table, built once: built on every call, a large table cost
+// its construction on every save, load and reset.
+template <class R>
+const auto& felterFor(const R&) {
+    static const auto tabel = R::Felter();
+    return tabel;
+}
+
 bool inBand(std::int32_t v, std::int32_t lo, std::int32_t hi) {
     return v >= lo && v <= hi;
 }
@@ -125,7 +133,7 @@ double RoundHalfEven2(double value) {
 void TBevagelse::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
         Kopieret = false;
         OrgDato = 0;
         OrgPerson = 0;
@@ -142,12 +150,12 @@ bool TBevagelse::IsForPerson(std::int32_t selector) const {
 
 void TBevagelse::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TBevagelse::loadBase(TStrmDskObj& strm) {
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, Felter(), strm, v);
+    felt::LoadFields(*this, felterFor(*this), strm, v);
     if (v < 200) {
         Person = pPerson1; // BilagNr keeps "0"
     } else if (v <= 349) {
@@ -168,7 +176,7 @@ void TBevagelse::Load(TStrmDskObj& strm) {
 
 void TBevagelse::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TBevagelse&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TBevagelse&>(source), felterFor(*this), mode, key, extra);
 }
 
 bool TBevagelse::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -177,7 +185,7 @@ bool TBevagelse::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelse*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -264,7 +272,7 @@ void TBevagelse::Aarsrulning() {
 
 void TBevagelse::writeXmlBase(TXmlTransformer& xml) const {
     xml.BeginSectionPerson("Bevagelse", Person == pPerson1 ? 1 : 2);
-    felt::WriteXmlFields(*this, Felter(), xml, nullptr);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, nullptr);
 }
 
 void TBevagelse::WriteXml(TXmlTransformer& xml, TXmlMapper* /*mapper*/) const {
@@ -276,7 +284,7 @@ void TBevagelse::WriteExcel(bool header, TExcelSink& sink) const {
     if (const VaerdiPapirView* papir = Papir()) {
         papir->WriteExcel(header, sink);
     }
-    felt::WriteColumns(*this, Felter(), header, sink);
+    felt::WriteColumns(*this, felterFor(*this), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -285,7 +293,7 @@ void TBevagelse::WriteExcel(bool header, TExcelSink& sink) const {
 void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBevagelse::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
         PostType = ptKob;
     }
     if ((mode & 2) != 0) {
@@ -295,14 +303,14 @@ void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TBevagelseAktie::Save(TStrmDskObj& strm) const {
     TBevagelse::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TBevagelseAktie::Load(TStrmDskObj& strm) {
     TBevagelse::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
     if (v >= 460 && !inBand(v, 500, 524)) {
-        felt::LoadFields(*this, Felter(), strm, v);
+        felt::LoadFields(*this, felterFor(*this), strm, v);
         // Older files numbered the share types otherwise.
         const auto typeByte = static_cast<std::uint8_t>(AktieType);
         if (v <= 659) {
@@ -362,7 +370,8 @@ void TBevagelseAktie::loadOldBand(TStrmDskObj& strm, std::int32_t v) {
 void TBevagelseAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TBevagelse::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TBevagelseAktie&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TBevagelseAktie&>(source), felterFor(*this), mode, key,
+                       extra);
 }
 
 bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -371,7 +380,7 @@ bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelseAktie*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -444,12 +453,12 @@ bool TBevagelseAktie::GetWarnings(const TObjBase* context, std::int32_t level, s
 }
 
 void TBevagelseAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, Felter(), header, sink);
+    felt::WriteColumns(*this, felterFor(*this), header, sink);
 }
 
 void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    felt::WriteXmlFields(*this, Felter(), xml, mapper);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
     xml.EndSection();
 }
 
@@ -458,7 +467,7 @@ void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBevagelse::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
     if ((mode & 2) != 0) {
         valuta_ = nyBevaegelseValuta(this, owner);
@@ -467,13 +476,13 @@ void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TBevagelseObligation::Save(TStrmDskObj& strm) const {
     TBevagelse::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TBevagelseObligation::Load(TStrmDskObj& strm) {
     TBevagelse::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, Felter(), strm, v);
+    felt::LoadFields(*this, felterFor(*this), strm, v);
     if (v < 200) {
         valuta_ = MakeBusinessObj<TValuta>(this);
     }
@@ -489,7 +498,8 @@ void TBevagelseObligation::Load(TStrmDskObj& strm) {
 void TBevagelseObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TBevagelse::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TBevagelseObligation&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TBevagelseObligation&>(source), felterFor(*this), mode, key,
+                       extra);
 }
 
 bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -498,7 +508,7 @@ bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelseObligation*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -554,7 +564,7 @@ bool TBevagelseObligation::GetWarnings(const TObjBase* context, std::int32_t lev
 }
 
 void TBevagelseObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, Felter(), header, sink);
+    felt::WriteColumns(*this, felterFor(*this), header, sink);
 }
 
 void TBevagelseObligation::Aarsrulning() {
@@ -573,7 +583,7 @@ void TBevagelseObligation::Aarsrulning() {
 
 void TBevagelseObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    felt::WriteXmlFields(*this, Felter(), xml, mapper);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
     xml.EndSection();
 }
 

@@ -9,30 +9,41 @@
 #include "kursvang/model/xml_transformer.h"
 
 namespace kursvang {
+namespace {
+
+// The record's table, built once: built on every call, a large table cost
+// its construction on every save, load and reset.
+template <class R>
+const auto& felterFor(const R&) {
+    static const auto tabel = R::Felter();
+    return tabel;
+}
+} // namespace
 
 // ---- TUndergruppeObj --------------------------------------------------------
 
 void TUndergruppeObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
 void TUndergruppeObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TUndergruppeObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
 }
 
 void TUndergruppeObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TUndergruppeObj&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TUndergruppeObj&>(source), felterFor(*this), mode, key,
+                       extra);
 }
 
 bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -41,7 +52,7 @@ bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TUndergruppeObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -53,24 +64,24 @@ bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
 void THuskTabObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
 void THuskTabObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void THuskTabObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, Felter(), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
 }
 
 void THuskTabObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                          std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const THuskTabObj&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const THuskTabObj&>(source), felterFor(*this), mode, key, extra);
 }
 
 // ---- TModificeretLagerprincipKurser -----------------------------------------
@@ -78,19 +89,19 @@ void THuskTabObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int
 void TModificeretLagerprincipKurser::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
 void TModificeretLagerprincipKurser::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TModificeretLagerprincipKurser::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, Felter(), strm, v);
+    felt::LoadFields(*this, felterFor(*this), strm, v);
     if (v <= 701) {
         ValKurs = 100;
     }
@@ -99,8 +110,8 @@ void TModificeretLagerprincipKurser::Load(TStrmDskObj& strm) {
 void TModificeretLagerprincipKurser::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TModificeretLagerprincipKurser&>(source), Felter(), mode,
-                       key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TModificeretLagerprincipKurser&>(source), felterFor(*this),
+                       mode, key, extra);
 }
 
 void TModificeretLagerprincipKurser::Aarsrulning() {
@@ -111,7 +122,7 @@ void TModificeretLagerprincipKurser::Aarsrulning() {
 
 void TModificeretLagerprincipKurser::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("ModificeretLagerprincipKurser");
-    felt::WriteXmlFields(*this, Felter(), xml, nullptr);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, nullptr);
     xml.EndSection();
 }
 
@@ -120,19 +131,19 @@ void TModificeretLagerprincipKurser::WriteXml(TXmlTransformer& xml) const {
 void TStatusSkifte::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
     }
 }
 
 void TStatusSkifte::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, Felter(), strm);
+    felt::SaveFields(*this, felterFor(*this), strm);
 }
 
 void TStatusSkifte::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, Felter(), strm, v);
+    felt::LoadFields(*this, felterFor(*this), strm, v);
     if (v <= 701) {
         ValKurs = 100;
     }
@@ -141,7 +152,7 @@ void TStatusSkifte::Load(TStrmDskObj& strm) {
 void TStatusSkifte::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                            std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TStatusSkifte&>(source), Felter(), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TStatusSkifte&>(source), felterFor(*this), mode, key, extra);
 }
 
 void TStatusSkifte::Aarsrulning() {
@@ -158,7 +169,7 @@ void TStatusSkifte::Aarsrulning() {
 
 void TStatusSkifte::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("Statusskift");
-    felt::WriteXmlFields(*this, Felter(), xml, nullptr);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, nullptr);
     xml.EndSection();
 }
 

@@ -15,6 +15,14 @@
 namespace kursvang {
 
 namespace {
+
+// The record's table, built once: built on every call, a large table cost
+// its construction on every save, load and reset.
+template <class R>
+const auto& felterFor(const R&) {
+    static const auto tabel = R::Felter();
+    return tabel;
+}
 bool in(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
@@ -24,7 +32,7 @@ void TObligation::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TVaerdiPapir::Init(owner, initMode);
     if (initMode & 1) {
         VaerdipapirType = 2;
-        felt::ResetFields(*this, Felter());
+        felt::ResetFields(*this, felterFor(*this));
         StatusTal = {};
         AarsRente = 0;
         OversigtTal = {};
@@ -56,7 +64,7 @@ void TObligation::LinkChildren() {
 
 void TObligation::Save(TStrmDskObj& s) const {
     saveBase(s);
-    felt::SaveFields(*this, Felter(), s);
+    felt::SaveFields(*this, felterFor(*this), s);
     oSkat_->Save(s);
 }
 
@@ -68,7 +76,7 @@ void TObligation::Load(TStrmDskObj& s) {
     if (harGammelPerson)
         gammelPerson = s.ReadU8() != 0 ? pPerson2 : pPerson1;
     if (v >= 705)
-        felt::LoadFields(*this, Felter(), s, v);
+        felt::LoadFields(*this, felterFor(*this), s, v);
     else
         loadOldBand(s, v);
     oSkat_ = s.ReadObj<TOSkatObj>(16400);
@@ -129,7 +137,7 @@ void TObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int
                          std::int32_t extra) {
     TVaerdiPapir::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TObligation&>(source);
-    felt::AssignFields(*this, o, Felter(), mode, key, extra);
+    felt::AssignFields(*this, o, felterFor(*this), mode, key, extra);
     StatusTal = o.StatusTal;
     AarsRente = o.AarsRente;
     OversigtTal = o.OversigtTal;
@@ -147,7 +155,7 @@ bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int
     const auto* o = dynamic_cast<const TObligation*>(other);
     if (!o)
         return false;
-    if (!felt::FieldsEqual(*this, *o, Felter(), mode, key, extra)) {
+    if (!felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -312,7 +320,7 @@ void TObligation::BeregnAarligOplAlle() const {
 }
 
 void TObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, Felter(), header, sink);
+    felt::WriteColumns(*this, felterFor(*this), header, sink);
 }
 
 std::string TObligation::terminTekst(double termin) {
@@ -322,7 +330,7 @@ std::string TObligation::terminTekst(double termin) {
 void TObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSection("Obligation");
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, Felter(), xml, mapper);
+    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
     xml.EndSection();
 }
 
