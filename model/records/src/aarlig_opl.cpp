@@ -15,14 +15,6 @@
 namespace kursvang {
 namespace {
 
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-
 void putDouble(std::array<std::uint8_t, 103>& rec, std::size_t at, double v) {
     const auto bits = std::bit_cast<std::uint64_t>(v);
     for (int i = 0; i < 8; ++i) {
@@ -51,7 +43,7 @@ void TAarligOpl::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
         Carry = {0, 0};
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
     if ((mode & 2) != 0) {
         newValuta();
@@ -70,14 +62,14 @@ void TAarligOpl::readValuta(TStrmDskObj& strm) {
 
 void TAarligOpl::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TAarligOpl::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
     if (v >= 710) {
-        felt::LoadFields(*this, felterFor(*this), strm, v);
+        felt::LoadFields(*this, felt::Tabel(*this), strm, v);
         return;
     }
     // Before 690 the derived record stores everything after the person; 690
@@ -104,7 +96,7 @@ void TAarligOpl::Load(TStrmDskObj& strm) {
 
 void TAarligOpl::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAarligOpl&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TAarligOpl&>(source), felt::Tabel(*this), mode, key, extra);
 }
 
 bool TAarligOpl::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -113,7 +105,7 @@ bool TAarligOpl::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOpl*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -162,7 +154,7 @@ void TAarligOpl::OvertagForrigeAar(const TAarligOpl& forrige) {
 
 void TAarligOpl::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSectionPerson("AarligOpl", Person == pPerson1 ? 1 : 2);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
 }
 
 void TAarligOpl::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
@@ -171,7 +163,7 @@ void TAarligOpl::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 }
 
 void TAarligOpl::WriteExcel(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -180,13 +172,13 @@ void TAarligOpl::WriteExcel(bool header, TExcelSink& sink) const {
 void TAarligOplAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
     TAarligOpl::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TAarligOplAktie::Save(TStrmDskObj& strm) const {
     TAarligOpl::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TAarligOplAktie::Load(TStrmDskObj& strm) {
@@ -223,7 +215,7 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
         UdbytteKI25 = Carry[0];
         UdbytteSkat25 = Carry[1];
     } else {
-        felt::LoadFields(*this, felterFor(*this), strm, v);
+        felt::LoadFields(*this, felt::Tabel(*this), strm, v);
         // This one version stored the base's last field after the share's.
         if (v == 710) {
             IndberettetTilSkat = strm.ReadU8();
@@ -235,7 +227,7 @@ void TAarligOplAktie::Load(TStrmDskObj& strm) {
 void TAarligOplAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TAarligOpl::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAarligOplAktie&>(source), felterFor(*this), mode, key,
+    felt::AssignFields(*this, dynamic_cast<const TAarligOplAktie&>(source), felt::Tabel(*this), mode, key,
                        extra);
 }
 
@@ -245,7 +237,7 @@ bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOplAktie*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -253,7 +245,7 @@ bool TAarligOplAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
 }
 
 void TAarligOplAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
 void TAarligOplAktie::HentAutoKurs(double slutDato) {
@@ -269,7 +261,7 @@ void TAarligOplAktie::HentAutoKurs(double slutDato) {
 
 void TAarligOplAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
     xml.EndSection();
 }
 
@@ -305,13 +297,13 @@ void TAarligOplAktie::FillAarligOplAktRec(std::array<std::uint8_t, 103>& record)
 void TAarligOplObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
     TAarligOpl::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TAarligOplObligation::Save(TStrmDskObj& strm) const {
     TAarligOpl::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TAarligOplObligation::Load(TStrmDskObj& strm) {
@@ -338,7 +330,7 @@ void TAarligOplObligation::Load(TStrmDskObj& strm) {
         }
         readValuta(strm);
     } else {
-        felt::LoadFields(*this, felterFor(*this), strm, v);
+        felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     }
     LinkChildren();
 }
@@ -346,8 +338,8 @@ void TAarligOplObligation::Load(TStrmDskObj& strm) {
 void TAarligOplObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TAarligOpl::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAarligOplObligation&>(source), felterFor(*this), mode, key,
-                       extra);
+    felt::AssignFields(*this, dynamic_cast<const TAarligOplObligation&>(source), felt::Tabel(*this), mode,
+                       key, extra);
 }
 
 bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -356,7 +348,7 @@ bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TAarligOplObligation*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -364,7 +356,7 @@ bool TAarligOplObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
 }
 
 void TAarligOplObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
 void TAarligOplObligation::HentAutoKurs(double slutDato) {
@@ -380,7 +372,7 @@ void TAarligOplObligation::HentAutoKurs(double slutDato) {
 
 void TAarligOplObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
     xml.EndSection();
 }
 

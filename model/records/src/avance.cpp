@@ -5,16 +5,6 @@
 #include "model_lists.h"
 
 namespace kursvang {
-namespace {
-
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-} // namespace
 
 using namespace model_lists;
 
@@ -23,7 +13,7 @@ using namespace model_lists;
 void TAvanceObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
@@ -33,7 +23,7 @@ void TAvanceObj::Load(TStrmDskObj& /*strm*/) {}
 
 void TAvanceObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TAvanceObj&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TAvanceObj&>(source), felt::Tabel(*this), mode, key, extra);
 }
 
 bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -42,7 +32,7 @@ bool TAvanceObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TAvanceObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -129,7 +119,7 @@ void TNySalgPerson::Clear() {
 void TSingSimAvance::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
@@ -139,7 +129,7 @@ void TSingSimAvance::Load(TStrmDskObj& /*strm*/) {}
 void TSingSimAvance::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TSingSimAvance&>(source), felterFor(*this), mode, key,
+    felt::AssignFields(*this, dynamic_cast<const TSingSimAvance&>(source), felt::Tabel(*this), mode, key,
                        extra);
 }
 
@@ -149,7 +139,7 @@ bool TSingSimAvance::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
         return false;
     }
     const auto* o = dynamic_cast<const TSingSimAvance*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }

@@ -15,14 +15,6 @@
 namespace kursvang {
 namespace {
 
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-
 bool inBand(std::int32_t v, std::int32_t lo, std::int32_t hi) {
     return v >= lo && v <= hi;
 }
@@ -133,7 +125,7 @@ double RoundHalfEven2(double value) {
 void TBevagelse::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
         Kopieret = false;
         OrgDato = 0;
         OrgPerson = 0;
@@ -150,12 +142,12 @@ bool TBevagelse::IsForPerson(std::int32_t selector) const {
 
 void TBevagelse::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TBevagelse::loadBase(TStrmDskObj& strm) {
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, felterFor(*this), strm, v);
+    felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     if (v < 200) {
         Person = pPerson1; // BilagNr keeps "0"
     } else if (v <= 349) {
@@ -176,7 +168,7 @@ void TBevagelse::Load(TStrmDskObj& strm) {
 
 void TBevagelse::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TBevagelse&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TBevagelse&>(source), felt::Tabel(*this), mode, key, extra);
 }
 
 bool TBevagelse::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -185,7 +177,7 @@ bool TBevagelse::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelse*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -272,7 +264,7 @@ void TBevagelse::Aarsrulning() {
 
 void TBevagelse::writeXmlBase(TXmlTransformer& xml) const {
     xml.BeginSectionPerson("Bevagelse", Person == pPerson1 ? 1 : 2);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, nullptr);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, nullptr);
 }
 
 void TBevagelse::WriteXml(TXmlTransformer& xml, TXmlMapper* /*mapper*/) const {
@@ -284,7 +276,7 @@ void TBevagelse::WriteExcel(bool header, TExcelSink& sink) const {
     if (const VaerdiPapirView* papir = Papir()) {
         papir->WriteExcel(header, sink);
     }
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -293,7 +285,7 @@ void TBevagelse::WriteExcel(bool header, TExcelSink& sink) const {
 void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBevagelse::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
         PostType = ptKob;
     }
     if ((mode & 2) != 0) {
@@ -303,14 +295,14 @@ void TBevagelseAktie::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TBevagelseAktie::Save(TStrmDskObj& strm) const {
     TBevagelse::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TBevagelseAktie::Load(TStrmDskObj& strm) {
     TBevagelse::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
     if (v >= 460 && !inBand(v, 500, 524)) {
-        felt::LoadFields(*this, felterFor(*this), strm, v);
+        felt::LoadFields(*this, felt::Tabel(*this), strm, v);
         // Older files numbered the share types otherwise.
         const auto typeByte = static_cast<std::uint8_t>(AktieType);
         if (v <= 659) {
@@ -370,7 +362,7 @@ void TBevagelseAktie::loadOldBand(TStrmDskObj& strm, std::int32_t v) {
 void TBevagelseAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TBevagelse::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TBevagelseAktie&>(source), felterFor(*this), mode, key,
+    felt::AssignFields(*this, dynamic_cast<const TBevagelseAktie&>(source), felt::Tabel(*this), mode, key,
                        extra);
 }
 
@@ -380,7 +372,7 @@ bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelseAktie*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -453,12 +445,12 @@ bool TBevagelseAktie::GetWarnings(const TObjBase* context, std::int32_t level, s
 }
 
 void TBevagelseAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
 void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
     xml.EndSection();
 }
 
@@ -467,7 +459,7 @@ void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBevagelse::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
     if ((mode & 2) != 0) {
         valuta_ = nyBevaegelseValuta(this, owner);
@@ -476,13 +468,13 @@ void TBevagelseObligation::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TBevagelseObligation::Save(TStrmDskObj& strm) const {
     TBevagelse::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TBevagelseObligation::Load(TStrmDskObj& strm) {
     TBevagelse::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, felterFor(*this), strm, v);
+    felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     if (v < 200) {
         valuta_ = MakeBusinessObj<TValuta>(this);
     }
@@ -498,8 +490,8 @@ void TBevagelseObligation::Load(TStrmDskObj& strm) {
 void TBevagelseObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TBevagelse::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TBevagelseObligation&>(source), felterFor(*this), mode, key,
-                       extra);
+    felt::AssignFields(*this, dynamic_cast<const TBevagelseObligation&>(source), felt::Tabel(*this), mode,
+                       key, extra);
 }
 
 bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -508,7 +500,7 @@ bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TBevagelseObligation*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -564,7 +556,7 @@ bool TBevagelseObligation::GetWarnings(const TObjBase* context, std::int32_t lev
 }
 
 void TBevagelseObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
 void TBevagelseObligation::Aarsrulning() {
@@ -583,7 +575,7 @@ void TBevagelseObligation::Aarsrulning() {
 
 void TBevagelseObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
     xml.EndSection();
 }
 

@@ -13,16 +13,6 @@
 #include <algorithm>
 
 namespace kursvang {
-namespace {
-
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-} // namespace
 
 using namespace model_lists;
 
@@ -36,7 +26,7 @@ std::string GammelIsinKode(std::int32_t number) {
 void TGranseObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
     if ((mode & 2) != 0) {
         ClassText = "Kurser pr. grænsedato ";
@@ -45,17 +35,17 @@ void TGranseObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TGranseObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TGranseObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
 }
 
 void TGranseObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TGranseObj&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TGranseObj&>(source), felt::Tabel(*this), mode, key, extra);
 }
 
 bool TGranseObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -64,7 +54,7 @@ bool TGranseObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
         return false;
     }
     const auto* o = dynamic_cast<const TGranseObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -81,24 +71,24 @@ void TGranseObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
 void THeaderDatoObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void THeaderDatoObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void THeaderDatoObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
 }
 
 void THeaderDatoObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const THeaderDatoObj&>(source), felterFor(*this), mode, key,
+    felt::AssignFields(*this, dynamic_cast<const THeaderDatoObj&>(source), felt::Tabel(*this), mode, key,
                        extra);
 }
 
@@ -108,7 +98,7 @@ bool THeaderDatoObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
         return false;
     }
     const auto* o = dynamic_cast<const THeaderDatoObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -120,7 +110,7 @@ bool THeaderDatoObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
 void TGransePrAktieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
     if ((mode & 2) != 0) {
         list_ = NewList(this, ChildRefs::Copied);
@@ -130,7 +120,7 @@ void TGransePrAktieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TGransePrAktieObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
     list_->Save(strm);
 }
 
@@ -143,7 +133,7 @@ void TGransePrAktieObj::Load(TStrmDskObj& strm) {
     if (v < 200) {
         Fondskode = GammelIsinKode(strm.ReadI32());
     } else {
-        felt::LoadFields(*this, felterFor(*this), strm, v);
+        felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     }
     list_ = ReadList(strm, this);
     LinkChildren();
@@ -157,7 +147,7 @@ void TGransePrAktieObj::Assign(const TBusinessObj& source, std::uint8_t mode, st
                                std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& s = dynamic_cast<const TGransePrAktieObj&>(source);
-    felt::AssignFields(*this, s, felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, s, felt::Tabel(*this), mode, key, extra);
     AssignList(list_.get(), s.list_.get(), mode, key, extra);
     LinkChildren();
 }
@@ -168,7 +158,7 @@ bool TGransePrAktieObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
         return false;
     }
     const auto* o = dynamic_cast<const TGransePrAktieObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }

@@ -7,14 +7,6 @@
 namespace kursvang {
 namespace {
 
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-
 std::string cprKey(const std::string& cpr) {
     return cpr == "0101000000" ? std::string() : cpr;
 }
@@ -28,23 +20,23 @@ bool TPerson::SammeCprNr(const std::string& a, const std::string& b) {
 void TPerson::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBusinessObj::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TPerson::Save(TStrmDskObj& strm) const {
     TBusinessObj::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TPerson::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
 }
 
 void TPerson::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TBusinessObj::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TPerson&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TPerson&>(source), felt::Tabel(*this), mode, key, extra);
 }
 
 // The comparison is symmetric: comparing only when this person's number was
@@ -56,7 +48,7 @@ bool TPerson::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t
         return false;
     }
     const auto* o = dynamic_cast<const TPerson*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }

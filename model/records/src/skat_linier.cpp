@@ -5,16 +5,6 @@
 #include "model_lists.h"
 
 namespace kursvang {
-namespace {
-
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-} // namespace
 
 using namespace model_lists;
 
@@ -23,24 +13,25 @@ using namespace model_lists;
 void TSkatLinieObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TSkatLinieObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TSkatLinieObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
 }
 
 void TSkatLinieObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                            std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TSkatLinieObj&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TSkatLinieObj&>(source), felt::Tabel(*this), mode, key,
+                       extra);
 }
 
 bool TSkatLinieObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -49,7 +40,7 @@ bool TSkatLinieObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::i
         return false;
     }
     const auto* o = dynamic_cast<const TSkatLinieObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -168,25 +159,25 @@ TOvfSkatObj& TOSkatObj::GetOvfSkatObj(std::int32_t index) const {
 void TSingFremFUndSkudObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TSingFremFUndSkudObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TSingFremFUndSkudObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
 }
 
 void TSingFremFUndSkudObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                   std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TSingFremFUndSkudObj&>(source), felterFor(*this), mode, key,
-                       extra);
+    felt::AssignFields(*this, dynamic_cast<const TSingFremFUndSkudObj&>(source), felt::Tabel(*this), mode,
+                       key, extra);
 }
 
 bool TSingFremFUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -195,7 +186,7 @@ bool TSingFremFUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode,
         return false;
     }
     const auto* o = dynamic_cast<const TSingFremFUndSkudObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -300,7 +291,7 @@ void TSingUudnytUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*
 void TUUdnytUndSkudObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
     if ((mode & 2) != 0) {
         list_ = NewList(this);
@@ -309,13 +300,13 @@ void TUUdnytUndSkudObj::Init(TBusinessObj* owner, std::uint8_t mode) {
 
 void TUUdnytUndSkudObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
     list_->Save(strm);
 }
 
 void TUUdnytUndSkudObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
     list_ = ReadList(strm, this);
     LinkChildren();
 }
@@ -328,7 +319,7 @@ void TUUdnytUndSkudObj::Assign(const TBusinessObj& source, std::uint8_t mode, st
                                std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& src = dynamic_cast<const TUUdnytUndSkudObj&>(source);
-    felt::AssignFields(*this, src, felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, src, felt::Tabel(*this), mode, key, extra);
     AssignList(list_.get(), src.list_.get(), mode, key, extra);
     LinkChildren();
 }
@@ -339,7 +330,7 @@ bool TUUdnytUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
         return false;
     }
     const auto* o = dynamic_cast<const TUUdnytUndSkudObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }

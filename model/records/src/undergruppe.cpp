@@ -9,40 +9,30 @@
 #include "kursvang/model/xml_transformer.h"
 
 namespace kursvang {
-namespace {
-
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-} // namespace
 
 // ---- TUndergruppeObj --------------------------------------------------------
 
 void TUndergruppeObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 1) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TUndergruppeObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TUndergruppeObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
 }
 
 void TUndergruppeObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                              std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TUndergruppeObj&>(source), felterFor(*this), mode, key,
+    felt::AssignFields(*this, dynamic_cast<const TUndergruppeObj&>(source), felt::Tabel(*this), mode, key,
                        extra);
 }
 
@@ -52,7 +42,7 @@ bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
         return false;
     }
     const auto* o = dynamic_cast<const TUndergruppeObj*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -64,24 +54,24 @@ bool TUndergruppeObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
 void THuskTabObj::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void THuskTabObj::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void THuskTabObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    felt::LoadFields(*this, felterFor(*this), strm, AnlaegFilVersion());
+    felt::LoadFields(*this, felt::Tabel(*this), strm, AnlaegFilVersion());
 }
 
 void THuskTabObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                          std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const THuskTabObj&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const THuskTabObj&>(source), felt::Tabel(*this), mode, key, extra);
 }
 
 // ---- TModificeretLagerprincipKurser -----------------------------------------
@@ -89,19 +79,19 @@ void THuskTabObj::Assign(const TBusinessObj& source, std::uint8_t mode, std::int
 void TModificeretLagerprincipKurser::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TModificeretLagerprincipKurser::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TModificeretLagerprincipKurser::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, felterFor(*this), strm, v);
+    felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     if (v <= 701) {
         ValKurs = 100;
     }
@@ -110,7 +100,7 @@ void TModificeretLagerprincipKurser::Load(TStrmDskObj& strm) {
 void TModificeretLagerprincipKurser::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                                             std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TModificeretLagerprincipKurser&>(source), felterFor(*this),
+    felt::AssignFields(*this, dynamic_cast<const TModificeretLagerprincipKurser&>(source), felt::Tabel(*this),
                        mode, key, extra);
 }
 
@@ -122,7 +112,7 @@ void TModificeretLagerprincipKurser::Aarsrulning() {
 
 void TModificeretLagerprincipKurser::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("ModificeretLagerprincipKurser");
-    felt::WriteXmlFields(*this, felterFor(*this), xml, nullptr);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, nullptr);
     xml.EndSection();
 }
 
@@ -131,19 +121,19 @@ void TModificeretLagerprincipKurser::WriteXml(TXmlTransformer& xml) const {
 void TStatusSkifte::Init(TBusinessObj* owner, std::uint8_t mode) {
     TFrrBasis::Init(owner, mode);
     if ((mode & 2) != 0) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TStatusSkifte::Save(TStrmDskObj& strm) const {
     TFrrBasis::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TStatusSkifte::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, felterFor(*this), strm, v);
+    felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     if (v <= 701) {
         ValKurs = 100;
     }
@@ -152,7 +142,8 @@ void TStatusSkifte::Load(TStrmDskObj& strm) {
 void TStatusSkifte::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key,
                            std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TStatusSkifte&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TStatusSkifte&>(source), felt::Tabel(*this), mode, key,
+                       extra);
 }
 
 void TStatusSkifte::Aarsrulning() {
@@ -169,7 +160,7 @@ void TStatusSkifte::Aarsrulning() {
 
 void TStatusSkifte::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("Statusskift");
-    felt::WriteXmlFields(*this, felterFor(*this), xml, nullptr);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, nullptr);
     xml.EndSection();
 }
 

@@ -8,34 +8,24 @@
 #include <cmath>
 
 namespace kursvang {
-namespace {
-
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-} // namespace
 
 void TValuta::Init(TBusinessObj* owner, std::uint8_t mode) {
     TBusinessObj::Init(owner, mode);
     if ((mode & 1) != 0) {
         // Defaults fire no events.
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
     }
 }
 
 void TValuta::Save(TStrmDskObj& strm) const {
     TBusinessObj::Save(strm);
-    felt::SaveFields(*this, felterFor(*this), strm);
+    felt::SaveFields(*this, felt::Tabel(*this), strm);
 }
 
 void TValuta::Load(TStrmDskObj& strm) {
     TBusinessObj::Load(strm);
     const std::int32_t v = AnlaegFilVersion();
-    felt::LoadFields(*this, felterFor(*this), strm, v);
+    felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     if (v < 716) {
         UsedAutoValutaKurs = false;
         return;
@@ -62,7 +52,7 @@ void TValuta::SetValutaKurs(double value) {
 
 void TValuta::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TBusinessObj::Assign(source, mode, key, extra);
-    felt::AssignFields(*this, dynamic_cast<const TValuta&>(source), felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, dynamic_cast<const TValuta&>(source), felt::Tabel(*this), mode, key, extra);
 }
 
 bool TValuta::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
@@ -71,7 +61,7 @@ bool TValuta::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t
         return false;
     }
     const auto* o = dynamic_cast<const TValuta*>(other);
-    if (o == nullptr || !felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -97,7 +87,7 @@ bool TValuta::Validate(const TObjBase* context, std::int32_t level, std::uint8_t
 }
 
 void TValuta::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
 }
 
 } // namespace kursvang

@@ -19,14 +19,6 @@ namespace kursvang {
 
 namespace {
 
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-
 bool in(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
@@ -52,7 +44,7 @@ void TAktie::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TVaerdiPapir::Init(owner, initMode);
     if (initMode & 1) {
         VaerdipapirType = 1;
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
         AktieType180593Old = 0;
         BandlagtKurs = 0;
         StatusTal = {};
@@ -91,7 +83,7 @@ void TAktie::LinkChildren() {
 
 void TAktie::Save(TStrmDskObj& s) const {
     saveBase(s);
-    felt::SaveFields(*this, felterFor(*this), s);
+    felt::SaveFields(*this, felt::Tabel(*this), s);
     oSkat_->Save(s);
     const_cast<TAktie*>(this)->statusSkift_->Sort(compareStatusSkift);
     statusSkift_->Save(s);
@@ -140,7 +132,7 @@ void TAktie::Load(TStrmDskObj& s) {
     };
 
     if (v >= 705) {
-        felt::LoadFields(*this, felterFor(*this), s, v);
+        felt::LoadFields(*this, felt::Tabel(*this), s, v);
         readOSkat();
         readStatusSkift();
     } else if (v >= 700) {
@@ -276,7 +268,7 @@ void TAktie::Load(TStrmDskObj& s) {
 void TAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
     TVaerdiPapir::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TAktie&>(source);
-    felt::AssignFields(*this, o, felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, o, felt::Tabel(*this), mode, key, extra);
     BandlagtKurs = o.BandlagtKurs;
     KursSalg = o.KursSalg;
     Avance = o.Avance;
@@ -301,7 +293,7 @@ bool TAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t 
     const auto* o = dynamic_cast<const TAktie*>(other);
     if (!o)
         return false;
-    if (!felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (!felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -644,7 +636,7 @@ void TAktie::CreateAutoSkiftBevaegelser() {
 // ---- Output ----
 
 void TAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
 void TAktie::xmlAktieType180593Old(TXmlTransformer& xml, const TAktie& aktie) {
@@ -654,7 +646,7 @@ void TAktie::xmlAktieType180593Old(TXmlTransformer& xml, const TAktie& aktie) {
 void TAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSection("Aktie");
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
     if (const KundeView* k = Kunde(); k && k->GetBeskatning() == bSelskab)
         for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
             static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->WriteXml(xml);

@@ -16,13 +16,6 @@ namespace kursvang {
 
 namespace {
 
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
 bool in(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
@@ -32,7 +25,7 @@ void TObligation::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TVaerdiPapir::Init(owner, initMode);
     if (initMode & 1) {
         VaerdipapirType = 2;
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
         StatusTal = {};
         AarsRente = 0;
         OversigtTal = {};
@@ -64,7 +57,7 @@ void TObligation::LinkChildren() {
 
 void TObligation::Save(TStrmDskObj& s) const {
     saveBase(s);
-    felt::SaveFields(*this, felterFor(*this), s);
+    felt::SaveFields(*this, felt::Tabel(*this), s);
     oSkat_->Save(s);
 }
 
@@ -76,7 +69,7 @@ void TObligation::Load(TStrmDskObj& s) {
     if (harGammelPerson)
         gammelPerson = s.ReadU8() != 0 ? pPerson2 : pPerson1;
     if (v >= 705)
-        felt::LoadFields(*this, felterFor(*this), s, v);
+        felt::LoadFields(*this, felt::Tabel(*this), s, v);
     else
         loadOldBand(s, v);
     oSkat_ = s.ReadObj<TOSkatObj>(16400);
@@ -137,7 +130,7 @@ void TObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int
                          std::int32_t extra) {
     TVaerdiPapir::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TObligation&>(source);
-    felt::AssignFields(*this, o, felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, o, felt::Tabel(*this), mode, key, extra);
     StatusTal = o.StatusTal;
     AarsRente = o.AarsRente;
     OversigtTal = o.OversigtTal;
@@ -155,7 +148,7 @@ bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int
     const auto* o = dynamic_cast<const TObligation*>(other);
     if (!o)
         return false;
-    if (!felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (!felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -320,7 +313,7 @@ void TObligation::BeregnAarligOplAlle() const {
 }
 
 void TObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
 std::string TObligation::terminTekst(double termin) {
@@ -330,7 +323,7 @@ std::string TObligation::terminTekst(double termin) {
 void TObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSection("Obligation");
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
     xml.EndSection();
 }
 

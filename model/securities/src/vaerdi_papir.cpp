@@ -24,14 +24,6 @@ const char* const kHotlineSaetning =
 
 namespace {
 
-// The record's table, built once: built on every call, a large table cost
-// its construction on every save, load and reset.
-template <class R>
-const auto& felterFor(const R&) {
-    static const auto tabel = R::Felter();
-    return tabel;
-}
-
 constexpr double kIngenFoersteDato = 73415; // 31-12-2100
 constexpr double kIngenSidsteDato = -1;     // 29-12-1899
 
@@ -110,7 +102,7 @@ TVaerdiPapir::~TVaerdiPapir() {
 void TVaerdiPapir::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TFrrBasis::Init(owner, initMode);
     if (initMode & 1) {
-        felt::ResetFields(*this, felterFor(*this));
+        felt::ResetFields(*this, felt::Tabel(*this));
         SumAarligeOpl = SumBevaegelser = SumModificeredeKurser = 0;
         ClearPersonFlags();
     }
@@ -155,7 +147,7 @@ void TVaerdiPapir::LinkChildren() {
 
 void TVaerdiPapir::saveBase(TStrmDskObj& s) const {
     TFrrBasis::Save(s);
-    felt::SaveFields(*this, felterFor(*this), s);
+    felt::SaveFields(*this, felt::Tabel(*this), s);
     // The file holds the lists in order.
     auto* self = const_cast<TVaerdiPapir*>(this);
     self->SortBevaegelser();
@@ -190,7 +182,7 @@ void TVaerdiPapir::loadBase(TStrmDskObj& s) {
     };
 
     if (v >= 680) {
-        felt::LoadFields(*this, felterFor(*this), s, v);
+        felt::LoadFields(*this, felt::Tabel(*this), s, v);
         readLists(true);
     } else if (in(v, 460, 499) || in(v, 525, 679)) {
         Navn = readText(s);
@@ -250,7 +242,7 @@ void TVaerdiPapir::Assign(const TBusinessObj& source, std::uint8_t mode, std::in
                           std::int32_t extra) {
     TFrrBasis::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TVaerdiPapir&>(source);
-    felt::AssignFields(*this, o, felterFor(*this), mode, key, extra);
+    felt::AssignFields(*this, o, felt::Tabel(*this), mode, key, extra);
     PersonFlag = o.PersonFlag;
     if (mode != 0) {
         bevaegelser_->Assign(*o.bevaegelser_, 1, key, extra);
@@ -270,7 +262,7 @@ bool TVaerdiPapir::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::in
     const auto* o = dynamic_cast<const TVaerdiPapir*>(other);
     if (!o)
         return false;
-    if (!felt::FieldsEqual(*this, *o, felterFor(*this), mode, key, extra)) {
+    if (!felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
         NotEqual();
         return false;
     }
@@ -761,7 +753,7 @@ bool TVaerdiPapir::IsUndergruppeValgt() const {
 // ---- Output ----
 
 void TVaerdiPapir::WriteExcel(bool header, TExcelSink& sink) const {
-    felt::WriteColumns(*this, felterFor(*this), header, sink);
+    felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
     WriteExcelKolonner(header, sink);
 }
 
@@ -770,7 +762,7 @@ void TVaerdiPapir::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 }
 
 void TVaerdiPapir::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
-    felt::WriteXmlFields(*this, felterFor(*this), xml, mapper);
+    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
     const KundeView* k = Kunde();
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
         static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->WriteXml(xml, mapper);

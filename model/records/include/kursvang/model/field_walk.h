@@ -17,6 +17,14 @@
 
 namespace kursvang::felt {
 
+/// A record's table, built once: built on every call, a large table cost its
+/// construction on every save, load and reset.
+template <class R>
+const auto& Tabel(const R&) {
+    static const auto tabel = R::Felter();
+    return tabel;
+}
+
 namespace detail {
 
 template <class Table, class F>
