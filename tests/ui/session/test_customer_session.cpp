@@ -11,9 +11,11 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/obligation.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_gains.h"
@@ -21,6 +23,7 @@
 #include "kursvang/ui/session/setup_obj.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace kursvang {
@@ -100,6 +103,39 @@ TEST_F(CustomerSessionTest, OpenChangeSaveReopenAndClose) {
     session->Close();
     test_support::WriteWholeFile(file, before);
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// Every field a user edits in a bond movement counts as a change, the index
+// too: the comparison once left the index out, so an edit of only the index
+// gave no save prompt and was lost on closing.
+TEST_F(CustomerSessionTest, AnEditedBondMovementIsAChange) {
+    const std::string file = data() + "/10002.6D1";
+    ASSERT_TRUE(session->Open(file));
+    TKunde& kunde = *session->Kunde();
+    ASSERT_GT(kunde.CountObligationer(2, true), 0);
+    auto* bevaegelse = dynamic_cast<TBevagelseObligation*>(kunde.GetObligation(0)->GetBevaegelse(0));
+    ASSERT_NE(bevaegelse, nullptr);
+    struct Redigering {
+        const char* felt;
+        std::function<void(TBevagelseObligation&)> aendr;
+    };
+    const std::vector<Redigering> redigeringer = {
+        {"Indeks", [](TBevagelseObligation& b) { b.Indeks += 1; }},
+        {"PostType", [](TBevagelseObligation& b) { b.PostType = b.PostType == ptKob ? ptSalg : ptKob; }},
+        {"KursB", [](TBevagelseObligation& b) { b.KursB += 1; }},
+    };
+    const double indeks = bevaegelse->Indeks;
+    const auto postType = bevaegelse->PostType;
+    const double kursB = bevaegelse->KursB;
+    for (const Redigering& r : redigeringer) {
+        EXPECT_FALSE(session->IsModified()) << r.felt;
+        r.aendr(*bevaegelse);
+        EXPECT_TRUE(session->IsModified()) << r.felt;
+        bevaegelse->Indeks = indeks;
+        bevaegelse->PostType = postType;
+        bevaegelse->KursB = kursB;
+    }
+    session->Close();
 }
 
 TEST_F(CustomerSessionTest, CloseWithChangesWritesNothing) {
