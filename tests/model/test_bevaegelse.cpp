@@ -273,9 +273,11 @@ TEST(Bevaegelse, CopyComparisonAndOwnCurrency) {
     auto c = MakeBusinessObj<TBevagelseObligation>(nullptr);
     auto d = MakeBusinessObj<TBevagelseObligation>(nullptr);
     c->Indeks = 50;
-    EXPECT_TRUE(c->IsEqual(d.get(), 1, 0, 0)); // Indeks is not compared
+    // The index is edited like any other field, so it is compared like one.
+    EXPECT_FALSE(c->IsEqual(d.get(), 1, 0, 0));
     d->Assign(*c, 1, 0, 0);
     EXPECT_EQ(d->Indeks, 50);
+    EXPECT_TRUE(c->IsEqual(d.get(), 1, 0, 0));
 }
 
 // An opened customer is a copy of the loaded one: a movement of either kind

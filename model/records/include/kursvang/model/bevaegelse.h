@@ -197,13 +197,7 @@ public:
             MakeField("KursB", &R::KursB),
             MakeField("Belob", &R::Belob).Since(200).XmlAt(6),
             MakeChild("Valuta", &R::valuta_, 16700).Since(200).XmlAt(7),
-            // Compare has always left the index out.
-            MakeField("Indeks", &R::Indeks)
-                .Since(200)
-                .Initial(100.0)
-                .NotCompared()
-                .XmlAt(5)
-                .Column(3, "Indeks"),
+            MakeField("Indeks", &R::Indeks).Since(200).Initial(100.0).XmlAt(5).Column(3, "Indeks"),
             MakeColumn<R>(0, "Valutakurs",
                           [](TExcelSink& s, const R& r) { s.AddNumber(r.Valuta().GetValutaKurs()); }),
             MakeColumn<R>(1, "Valutakode",
