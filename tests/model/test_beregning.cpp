@@ -102,23 +102,21 @@ std::vector<double> tal(const TDekTotalOvsOutput& t) {
             t.AnskSum20090525Ultimo2009};
 }
 
-// The tax fields of both persons, then the rows with their values at the year's end.
+// The tax fields of both persons, then the rows with their values at the year's end. The library's records
+// are packed: their figures are copied, never bound by reference.
 std::vector<double> tal(const OverfoerselResultat& r) {
     const TDekGenerelSkat& g = r.GenerelSkat;
     std::vector<double> v;
     for (const TPersonDouble& f :
          {g.Felt214, g.Felt233, g.Felt239, g.Felt247, g.Felt310, g.Felt312, g.Felt316, g.Felt327, g.Felt328,
           g.Felt330, g.Felt501, g.Felt502, g.Felt505, g.Felt532, g.Felt624}) {
-        v.push_back(f.P1);
-        v.push_back(f.P2);
+        v.insert(v.end(), {f.P1, f.P2});
     }
     for (const TDekAktRec& a : r.Aktier) {
-        v.push_back(a.NomVaerdiUltimo);
-        v.push_back(a.KursVaerdiUltimo);
+        v.insert(v.end(), {a.NomVaerdiUltimo, a.KursVaerdiUltimo});
     }
     for (const TDekOblRec& o : r.Obligationer) {
-        v.push_back(o.NomVaerdiUltimo);
-        v.push_back(o.KursVaerdiUltimo);
+        v.insert(v.end(), {o.NomVaerdiUltimo, o.KursVaerdiUltimo});
     }
     v.push_back(static_cast<double>(r.AktieInvBeviser.size() + r.OblInvBeviser.size()));
     return v;
