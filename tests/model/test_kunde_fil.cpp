@@ -8,6 +8,7 @@
 #include "kursvang/model/model_factory.h"
 #include "model2_fixtures.h"
 #include "model2_stream_helpers.h"
+#include "old_kunde_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -272,58 +273,42 @@ TEST_F(KundeFil, FilesUpTo706CheckTheTaxationPrincipleAgain) {
     EXPECT_EQ(loadAt(706, bytes)->StatusSkiftTjekket, 0);
 }
 
-TEST_F(KundeFil, FilesUpTo680RecomputeTheAccruedInterestOfUnlockedMovements) {
-    // A version-680 customer with one bond and two movements, the second with its interest locked.
-    auto k = nyKunde();
-    auto stamdata = bytesWritten([&](TStrmDskObj& s) { WriteKundeStamdata(s, *k); });
-    stamdata.pop_back(); // 680 has items 2 to 17
-    auto valuta = [](FixtureBytes& b) { b.bo(16700, "TValuta").text("DKK").f64(100); }; // no flag before 716
-    auto bev = [&](FixtureBytes& b, double nom, bool laas) {
-        b.bo(13400, "TBevagelseObligation").text("1");
-        b.f64(nom).f64(D(2015, 1, 5)).f64(0).f64(100).u8(0).u8(ptKob);
-        b.f64(-1).u8(laas ? 1 : 0).f64(D(2015, 1, 7)).f64(0).f64(0).f64(nom);
-        valuta(b);
-        b.f64(100);
+TEST_F(KundeFil, FilesUpTo680HaveTheAccruedInterestOfUnlockedMovementsComputedWhenOpened) {
+    const std::vector<std::uint8_t> bytes = Kunde680MedObligation();
+    auto handelsrenteKald = [&] {
+        return std::count_if(w.fake.calls.begin(), w.fake.calls.end(), [](const std::string& c) {
+            return c.rfind("BeregnObligationBevHandelsrente", 0) == 0;
+        });
     };
-    FixtureBytes f;
-    f.bo(12600, "TKunde");
-    f.bytes.insert(f.bytes.end(), stamdata.begin(), stamdata.end());
-    f.append(FixtureBytes{.bytes = saved(k->Person1())}).append(FixtureBytes{.bytes = saved(k->Person2())});
-    f.emptyList();
-    f.listBegin(1);
-    f.bo(13000, "Obligation ").text("4% Stat").u8(2).text("DK0009923138");
-    valuta(f);
-    f.u8(1).i32(0).u8(0).u8(0).i32(0).i32(0).f64(0).f64(0); // 680-703: no listing byte
-    f.listBegin(2);
-    bev(f, 1000, false);
-    bev(f, 2000, true);
-    f.listEnd();
-    f.emptyList().emptyList();
-    f.f64(4).u8(tsAarlig).u8(0).u8(0).u8(0).u8(1).u8(0).f64(0).u8(0).u8(1).f64(0).f64(0).f64(D(1900, 6, 1));
-    auto oskat = MakeBusinessObj<TOSkatObj>(nullptr);
-    f.append(FixtureBytes{.bytes = saved(*oskat)});
-    f.listEnd();
-    f.emptyList();
-    f.append(FixtureBytes{.bytes = saved(k->AktieGranserPerson())});
-
     w.fake.values["BeregnObligationBevHandelsrente"] = -33.5;
-    auto loaded = loadAt(680, f.bytes);
+    TKunde* bundetFoer = w.bridge.Kunde();
+    auto loaded = loadAt(680, bytes);
     ASSERT_EQ(loaded->CountObligationer(2, true), 1);
     TObligation* o = loaded->GetObligation(0);
     EXPECT_TRUE(o->Noteret); // files before 704 are listed
+    // Reading the file computes nothing and binds the customer to no calculation: the stored figures stand.
+    EXPECT_EQ(handelsrenteKald(), 0);
+    EXPECT_EQ(w.bridge.Kunde(), bundetFoer);
+    EXPECT_EQ(o->GetBevaegelse(0)->HandelsRente, -1);
+    // Opened, bound to the calculation, the unlocked movement gets the library's figure.
+    ASSERT_TRUE(loaded->HandelsrenterBeregnesVedAabning());
+    w.bridge.SetKunde(loaded.get());
+    loaded->BeregnHandelsrenterVedAabning();
     EXPECT_EQ(o->GetBevaegelse(0)->HandelsRente, -33.5);
     EXPECT_EQ(o->GetBevaegelse(1)->HandelsRente, -1); // locked
-    EXPECT_EQ(std::count_if(
-                  w.fake.calls.begin(), w.fake.calls.end(),
-                  [](const std::string& c) { return c.rfind("BeregnObligationBevHandelsrente", 0) == 0; }),
-              1);
-    EXPECT_EQ(w.bridge.Kunde(), loaded.get());
+    EXPECT_EQ(handelsrenteKald(), 1);
+    EXPECT_TRUE(w.ui.shown.empty());
 
-    // A failure is shown and the walk goes on; version 690 recomputes nothing.
-    w.fake.calls.clear();
-    auto loaded690 = loadAt(690, [&] {
-        // 690 reads the same bytes as 680 for everything in this customer.
-        return f.bytes;
-    }());
-    EXPECT_TRUE(w.fake.calls.empty());
+    // A failure is shown and the stored figure stays.
+    auto failing = loadAt(680, bytes);
+    w.bridge.SetKunde(failing.get());
+    w.fake.failOn = "BeregnObligationBevHandelsrente";
+    w.fake.failWithDateError = true;
+    failing->BeregnHandelsrenterVedAabning();
+    EXPECT_EQ(failing->GetObligation(0)->GetBevaegelse(0)->HandelsRente, -1);
+    EXPECT_EQ(w.ui.shown.size(), 1u);
+
+    // Version 690 (the same bytes for this customer) and a new customer compute nothing when opened.
+    EXPECT_FALSE(loadAt(690, bytes)->HandelsrenterBeregnesVedAabning());
+    EXPECT_FALSE(nyKunde()->HandelsrenterBeregnesVedAabning());
 }

@@ -502,6 +502,10 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
     try {
         kunde = LoadAnlaegData(file);
         if (kunde) {
+            // A customer of an older program's file has its bonds' accrued interest computed anew, by the
+            // run's calculation; reading the file computed nothing.
+            if (kunde->HandelsrenterBeregnesVedAabning() && bridge_ && bridge_->BindKunde(*kunde))
+                kunde->BeregnHandelsrenterVedAabning();
             LoadKundeStamdata(file, *kunde, TKundeFilModel{});
             if (copyPeriod && current_) {
                 kunde->StartDato = current_->StartDato;

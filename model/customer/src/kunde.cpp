@@ -174,6 +174,7 @@ void TKunde::readRecord(TStrmDskObj& s, int v) {
 
 void TKunde::Load(TStrmDskObj& s) {
     const int v = AnlaegFilVersion();
+    indlaestVersion_ = v;
     try {
         TFrrBasis::Load(s);
         WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
@@ -248,28 +249,31 @@ void TKunde::efterIndlaesning(int v) {
                 linjer,
             MsgDlgType::Warning, mbOK);
 
-    if (v <= 680) {
-        if (CalcBridgeAccess* bridge = CurrentCalcBridge(); bridge && bridge->BindKunde(*this)) {
-            for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
-                auto* o = static_cast<TObligation*>(obligationer_->GetItem(i));
-                for (std::int32_t j = 0; j < o->CountBevaegelser(2); ++j) {
-                    auto* m = o->GetBevaegelse(j);
-                    if (m->LaasHandelsRente)
-                        continue;
-                    try {
-                        m->HandelsRente = o->BeregnHandelsrente(m->GetNomBelob(), m->ValoerDato);
-                    } catch (const std::exception& e) {
-                        ShowBeregningFejl(e);
-                    }
-                }
-            }
-        }
-    }
     if (v <= 706)
         StatusSkiftTjekket = 0;
     CheckPerson2Data();
     HentAutoKurser();
     HentAutoValutaKurser();
+}
+
+bool TKunde::HandelsrenterBeregnesVedAabning() const {
+    return indlaestVersion_ && *indlaestVersion_ <= 680;
+}
+
+void TKunde::BeregnHandelsrenterVedAabning() {
+    for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
+        auto* o = static_cast<TObligation*>(obligationer_->GetItem(i));
+        for (std::int32_t j = 0; j < o->CountBevaegelser(2); ++j) {
+            auto* m = o->GetBevaegelse(j);
+            if (m->LaasHandelsRente)
+                continue;
+            try {
+                m->HandelsRente = o->BeregnHandelsrente(m->GetNomBelob(), m->ValoerDato);
+            } catch (const std::exception& e) {
+                ShowBeregningFejl(e);
+            }
+        }
+    }
 }
 
 // ---- Copy, compare, validate ----

@@ -3,7 +3,11 @@
 // open file held and released, the gains calculated on the customer, and the
 // end of a run that keeps the customer or hands it back to the sibling program.
 
+#include "../../model/old_kunde_fixture.h"
 #include "../main/demo_world.h"
+#include "kursvang/datafiles/anlaeg_block.h"
+#include "kursvang/datafiles/kunde_fil_model.h"
+#include "kursvang/datafiles/kunde_fil_writer.h"
 #include "kursvang/datafiles/kunde_lock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
@@ -252,6 +256,47 @@ TEST_F(CustomerSessionTest, ANewCustomerIsSavedUnderItsFirstName) {
     EXPECT_EQ(session->Kunde()->Adr2, "Ny");
     session->Close();
     fs::remove(file);
+}
+
+// A customer file whose customer block holds `record` as a program of file version `version` wrote it.
+void WriteKundeFilAfVersion(const std::string& file, std::int32_t version,
+                            const std::vector<std::uint8_t>& record) {
+    struct Record : TObjStrmBase {
+        explicit Record(const std::vector<std::uint8_t>& b)
+            : bytes(b) {}
+        void Save(TStrmDskObj& s) const override {
+            s.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        }
+        const std::vector<std::uint8_t>& bytes;
+    };
+    Record kunde(record);
+    TAnlaegDataBlockObj block;
+    block.SetKunde(&kunde);
+    std::unique_ptr<TStrmBookMarkHeader> header = MakeAnlaegBookMarkHeader();
+    header->Version = version;
+    WriteKundeFilSections(file, {{"ANLAEG", &block, header.get(), -1}});
+    block.SetKunde(nullptr);
+}
+
+// A file of version 680 or older has its bonds' accrued interest computed anew when it is opened, by the
+// library; reading the file alone computes nothing.
+TEST_F(CustomerSessionTest, OpeningAFileUpTo680ComputesTheAccruedInterestAnew) {
+    const std::string file = data() + "/10680.6D1";
+    WriteKundeFilAfVersion(file, 680, testing::Kunde680MedObligation());
+    auto read = LoadAnlaegData(file);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->CountObligationer(2, true), 1);
+    EXPECT_EQ(read->GetObligation(0)->GetBevaegelse(0)->HandelsRente, -1);
+
+    ASSERT_TRUE(session->Open(file));
+    const TObligation& o = *session->Kunde()->GetObligation(0);
+    const double rente = o.BeregnHandelsrente(1000, EncodeDate(2015, 1, 7));
+    EXPECT_NE(rente, -1);
+    EXPECT_EQ(o.GetBevaegelse(0)->HandelsRente, rente);
+    EXPECT_EQ(o.GetBevaegelse(1)->HandelsRente, -1); // locked
+    session->Close();
+    fs::remove(file);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }
 
 // The sale lines the library calculated for the selected person's shares.

@@ -199,6 +199,15 @@ public:
     void GetAktieStatusSkiftTekster(std::vector<std::string>& strings) const;
     void GetObligationStatusSkiftTekster(std::vector<std::string>& strings) const;
 
+    // ---- Opening a file ----
+    // True for a customer read from a customer file of version 680 or older: the accrued interest of its
+    // bonds' movements is computed anew where such a file is opened (BeregnHandelsrenterVedAabning). Reading
+    // the file computes nothing.
+    bool HandelsrenterBeregnesVedAabning() const;
+    // The accrued interest of every bond's unlocked movements computed anew by the calculation the customer
+    // is bound to; a failure is shown and the next movement goes on.
+    void BeregnHandelsrenterVedAabning();
+
     // ---- Prices and the year ----
     void HentAutoKurser();
     void HentAutoValutaKurser();
@@ -240,6 +249,8 @@ private:
     std::unique_ptr<TSimAvance> simAvance_;
     std::array<std::unique_ptr<THuskTabObj>, 4> huskTab_;
     std::unique_ptr<TObjStrmBase> gammelFremFortUndSkud_;
+    // The version of the customer file this customer was read from; none when it was not read from one.
+    std::optional<std::int32_t> indlaestVersion_;
     // The year of the first movement over all shares, read once while OpdaterAarligOplAktier brings every
     // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
     std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;

@@ -183,7 +183,9 @@ public:
     /// only when every write the save needs succeeded.
     bool SaveKunde(const std::string& file, bool& failed);
     /// Reads a customer from a file (nullptr when none; `notFound` when the
-    /// file is missing).
+    /// file is missing). A customer of an older program's file gets its
+    /// bonds' accrued interest computed anew (bound to the set-up object's
+    /// bridge) before anything else is read into it.
     std::unique_ptr<TKunde> LoadKunde(const std::string& file, bool& notFound, bool copyPeriod, bool convert);
     bool FindEarlierYearFile(int& offset, char runningNumber);
     /// Moves the customer-file lock to the file; true means refused (the lock
