@@ -363,8 +363,8 @@ bool TfAktie::EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, 
         dlg.ApplyEdit(share);
         if (dlg.IsinChanged && kunde) {
             kunde->RenameGranseFondskode(oldCode, share.Fondskode);
-            share.HentAutoKurser(kunde->SlutDato);
-            share.HentAutoValutaKurser(kunde->SlutDato);
+            share.HentAutoKurser(kunde->Kurser(), kunde->SlutDato);
+            share.HentAutoValutaKurser(kunde->Kurser(), kunde->SlutDato);
         }
         return true;
     }

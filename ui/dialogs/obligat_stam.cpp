@@ -377,8 +377,8 @@ bool TfObligat::EditObligation(QWidget* parent, TObligation& bond, TBusinessObjL
         if (dlg.RenteChanged && RecomputeHandelsrenter())
             RecomputeHandelsrenter()(bond);
         if (dlg.IsinChanged && kunde) {
-            bond.HentAutoKurser(kunde->SlutDato);
-            bond.HentAutoValutaKurser(kunde->SlutDato);
+            bond.HentAutoKurser(kunde->Kurser(), kunde->SlutDato);
+            bond.HentAutoValutaKurser(kunde->Kurser(), kunde->SlutDato);
         }
         return true;
     }

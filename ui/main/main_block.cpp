@@ -14,6 +14,8 @@
 #include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/foundation_qt/startup_check.h"
+#include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
@@ -211,8 +213,11 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     int exitCode = 0;
     std::string exported;
     {
+        // The program's price database: the customers it opens read their automatic prices from it.
+        const AutoKurserOpslag programKurser(AutoKurser());
         auto setup = std::make_unique<TAnSetupObj>(setupOptions);
         SetAnSetupObj(setup.get());
+        setup->SetKurser(&programKurser);
         // The model reads the open file, test mode and the price-update flag here, and the common
         // calculation-error message appends to the program's error list.
         ProgramModelContext modelContext;

@@ -494,6 +494,8 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
     try {
         kunde = LoadAnlaegData(file);
         if (kunde) {
+            kunde->SetKurser(kurser_);
+            kunde->AnvendKurserEfterIndlaesning();
             LoadKundeStamdata(file, *kunde);
             if (copyPeriod && current_) {
                 kunde->StartDato = current_->StartDato;

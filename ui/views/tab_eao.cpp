@@ -7,6 +7,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/tables/cell_delegate.h"

@@ -2,6 +2,7 @@
 // status changes.
 #pragma once
 
+#include "kursvang/model/aaben_kunde_fil.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
@@ -86,7 +87,7 @@ class TStatusSkifte : public TFrrBasis {
 public:
     KURSVANG_MODEL_RECORD(TStatusSkifte, 18100)
 
-    void Aarsrulning();
+    void Aarsrulning(const AabenKundeFil& fil);
     void WriteXml(TXmlTransformer& xml) const;
 
     // Not compared: the record has no compare of its own. Files up to 701

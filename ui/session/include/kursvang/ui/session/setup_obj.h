@@ -163,6 +163,10 @@ public:
     SetupHost* Host() const { return host_; }
     void SetKundeListe(KundeListeService* list) { liste_ = list ? list : &noListe_; }
     KundeListeService& KundeListe() { return *liste_; }
+    /// The price database the customers read here take their automatic
+    /// prices from (not owned; the program hands its own in at start-up).
+    void SetKurser(const KursOpslag* kurser) { kurser_ = kurser; }
+    const KursOpslag* Kurser() const { return kurser_; }
 
     /// Opens a customer file into the current customer; true on success.
     bool OpenKunde(const std::string& name, bool showMessages);
@@ -178,7 +182,7 @@ public:
     /// only when every write the save needs succeeded.
     bool SaveKunde(const std::string& file, bool& failed);
     /// Reads a customer from a file (nullptr when none; `notFound` when the
-    /// file is missing).
+    /// file is missing) and applies the price database to it.
     std::unique_ptr<TKunde> LoadKunde(const std::string& file, bool& notFound, bool copyPeriod, bool convert);
     bool FindEarlierYearFile(int& offset, char runningNumber);
     /// Moves the customer-file lock to the file; true means refused (the lock
@@ -227,6 +231,7 @@ private:
     std::string lockFile_;
     std::string lastExport_;
     SetupHost* host_ = nullptr;
+    const KursOpslag* kurser_ = nullptr;
     NoKundeListe noListe_;
     TSetupObjServices services_{*this};
     KundeListeService* liste_ = &noListe_;

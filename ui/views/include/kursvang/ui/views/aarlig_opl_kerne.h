@@ -7,8 +7,8 @@
 // other person and recomputing a bond's interest. Questions go through the
 // user-interface seam.
 
+#include "kursvang/model/kurs_opslag.h"
 #include "kursvang/ui/views/aarlig_opl_rows.h"
-#include "kursvang/ui/views/kurs_opslag.h"
 
 #include <array>
 #include <cstdint>
