@@ -15,7 +15,6 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/foundation_qt/startup_check.h"
 #include "kursvang/model/auto_kurser.h"
-#include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
@@ -213,11 +212,11 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     int exitCode = 0;
     std::string exported;
     {
-        // The program's price database: the customers it opens read their automatic prices from it.
-        const AutoKurserOpslag programKurser(AutoKurser());
         auto setup = std::make_unique<TAnSetupObj>(setupOptions);
         SetAnSetupObj(setup.get());
-        setup->SetKurser(&programKurser);
+        // The program's one price database: the customers it opens read their automatic prices from it,
+        // its windows show it and the price update fills it.
+        setup->SetPrisDatabase(&AutoKurser());
         // The model reads the open file, test mode and the price-update flag here, and the common
         // calculation-error message appends to the program's error list.
         ProgramModelContext modelContext;

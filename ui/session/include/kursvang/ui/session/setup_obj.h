@@ -21,6 +21,8 @@
 
 namespace kursvang {
 
+class TAutoKurser;
+
 /// What the set-up object needs of the main window.
 class SetupHost {
 public:
@@ -163,10 +165,13 @@ public:
     SetupHost* Host() const { return host_; }
     void SetKundeListe(KundeListeService* list) { liste_ = list ? list : &noListe_; }
     KundeListeService& KundeListe() { return *liste_; }
-    /// The price database the customers read here take their automatic
-    /// prices from (not owned; the program hands its own in at start-up).
-    void SetKurser(const KursOpslag* kurser) { kurser_ = kurser; }
-    const KursOpslag* Kurser() const { return kurser_; }
+    /// The program's price database (not owned; the program hands its own in
+    /// at start-up): the customers read here take their automatic prices from
+    /// it, and the windows show it. Without one nothing is found.
+    void SetPrisDatabase(const TAutoKurser* db);
+    const TAutoKurser* PrisDatabase() const { return prisDatabase_; }
+    /// The model's look-ups over that database; nullptr when there is none.
+    const KursOpslag* Kurser() const { return kurser_.get(); }
 
     /// Opens a customer file into the current customer; true on success.
     bool OpenKunde(const std::string& name, bool showMessages);
@@ -231,7 +236,8 @@ private:
     std::string lockFile_;
     std::string lastExport_;
     SetupHost* host_ = nullptr;
-    const KursOpslag* kurser_ = nullptr;
+    const TAutoKurser* prisDatabase_ = nullptr;
+    std::unique_ptr<const KursOpslag> kurser_;
     NoKundeListe noListe_;
     TSetupObjServices services_{*this};
     KundeListeService* liste_ = &noListe_;
