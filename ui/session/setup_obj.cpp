@@ -19,6 +19,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/ui/session/err_logger.h"
@@ -115,6 +116,11 @@ TAnSetupObj::TAnSetupObj(SetupOptions options)
     context.stdFlag = StdProcentFlag != 0;
     // Locking can be switched off in the settings (a single-user set-up).
     InitNoLocking();
+}
+
+void TAnSetupObj::SetPrisDatabase(const TAutoKurser* db) {
+    prisDatabase_ = db;
+    kurser_ = db != nullptr ? std::make_unique<AutoKurserOpslag>(*db) : nullptr;
 }
 
 TAnSetupObj::~TAnSetupObj() {
@@ -503,9 +509,12 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
         kunde = LoadAnlaegData(file);
         if (kunde) {
             // A customer of an older program's file has its bonds' accrued interest computed anew, by the
-            // run's calculation; reading the file computed nothing.
+            // run's calculation (reading the file computed nothing); the prices come after it, as they always
+            // have.
             if (kunde->HandelsrenterBeregnesVedAabning() && bridge_ && bridge_->BindKunde(*kunde))
                 kunde->BeregnHandelsrenterVedAabning();
+            kunde->SetKurser(kurser_.get());
+            kunde->AnvendKurserEfterIndlaesning();
             LoadKundeStamdata(file, *kunde, TKundeFilModel{});
             if (copyPeriod && current_) {
                 kunde->StartDato = current_->StartDato;
