@@ -159,6 +159,26 @@ std::vector<std::uint8_t> bytes(const AarligeOplObligationer& r) {
     return out;
 }
 
+// The tax fields of both persons, then the rows with their values at the year's end. The library's records
+// are packed: their figures are copied, never bound by reference.
+std::vector<double> tal(const OverfoerselResultat& r) {
+    const TDekGenerelSkat& g = r.GenerelSkat;
+    std::vector<double> v;
+    for (const TPersonDouble& f :
+         {g.Felt214, g.Felt233, g.Felt239, g.Felt247, g.Felt310, g.Felt312, g.Felt316, g.Felt327, g.Felt328,
+          g.Felt330, g.Felt501, g.Felt502, g.Felt505, g.Felt532, g.Felt624}) {
+        v.insert(v.end(), {f.P1, f.P2});
+    }
+    for (const TDekAktRec& a : r.Aktier) {
+        v.insert(v.end(), {a.NomVaerdiUltimo, a.KursVaerdiUltimo});
+    }
+    for (const TDekOblRec& o : r.Obligationer) {
+        v.insert(v.end(), {o.NomVaerdiUltimo, o.KursVaerdiUltimo});
+    }
+    v.push_back(static_cast<double>(r.AktieInvBeviser.size() + r.OblInvBeviser.size()));
+    return v;
+}
+
 } // namespace
 
 TEST_F(BeregningPaaPar, FiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
@@ -270,6 +290,16 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     bridge.BeregnAarlObligation("");
     bridge.SetKunde(kunde.get());
     EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), anvendt);
+}
+
+// The transfer figures are an answer too, but the limit control before them completes the limits.
+TEST_F(BeregningPaaPar, TransferFiguresComeBackTheSameAndWriteTheSameTheSecondTime) {
+    const std::vector<double> foerste = tal(beregning().Overfoersel());
+    const auto efterFoerste = gemt();
+    const std::vector<double> anden = tal(beregning().Overfoersel());
+    EXPECT_EQ(gemt(), efterFoerste);
+    EXPECT_EQ(foerste, anden);
+    EXPECT_NE(foerste, std::vector<double>(foerste.size(), 0.0));
 }
 
 TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {

@@ -73,6 +73,10 @@ double TCallDll::Handelsrente(TTilskrivType tilskriv, double valoerDato, double 
     return BeregnObligationBevHandelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
 }
 
+OverfoerselResultat TCallDll::Overfoersel() {
+    return BeregnOverfoerPRSkat();
+}
+
 void TCallDll::KundeDestroyed(const KundeView& kunde) {
     if (kunde_ && static_cast<const KundeView*>(kunde_) == &kunde)
         kunde_ = nullptr;

@@ -104,6 +104,19 @@ void TModificeretLagerprincipKurser::Assign(const TBusinessObj& source, std::uin
                        mode, key, extra);
 }
 
+bool TModificeretLagerprincipKurser::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                                             std::int32_t extra) const {
+    if (!TFrrBasis::IsEqual(other, mode, key, extra)) {
+        return false;
+    }
+    const auto* o = dynamic_cast<const TModificeretLagerprincipKurser*>(other);
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
+        NotEqual();
+        return false;
+    }
+    return true;
+}
+
 void TModificeretLagerprincipKurser::Aarsrulning() {
     if (Dato != 0) {
         Dato = IncOneYear(Dato); // 29 February moves to 28 February
@@ -144,6 +157,19 @@ void TStatusSkifte::Assign(const TBusinessObj& source, std::uint8_t mode, std::i
     TFrrBasis::Assign(source, mode, key, extra);
     felt::AssignFields(*this, dynamic_cast<const TStatusSkifte&>(source), felt::Tabel(*this), mode, key,
                        extra);
+}
+
+bool TStatusSkifte::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
+                            std::int32_t extra) const {
+    if (!TFrrBasis::IsEqual(other, mode, key, extra)) {
+        return false;
+    }
+    const auto* o = dynamic_cast<const TStatusSkifte*>(other);
+    if (o == nullptr || !felt::FieldsEqual(*this, *o, felt::Tabel(*this), mode, key, extra)) {
+        NotEqual();
+        return false;
+    }
+    return true;
 }
 
 void TStatusSkifte::Aarsrulning() {

@@ -6,6 +6,7 @@
 #include "../main/demo_world.h"
 #include "kursvang/datafiles/kunde_lock.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
@@ -16,6 +17,7 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/model/undergruppe.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_gains.h"
@@ -136,6 +138,61 @@ TEST_F(CustomerSessionTest, AnEditedBondMovementIsAChange) {
         bevaegelse->KursB = kursB;
     }
     session->Close();
+}
+
+// A modified mark-to-market price and a status change are typed in their own
+// tables of the share's master data; an edit of only one of their fields must
+// count as a change, or closing gives no save prompt and the edit is lost.
+// A remembered table position is where the user stood, kept in memory only:
+// moving about is no change.
+TEST_F(CustomerSessionTest, AnEditedPriceTableRowIsAChange) {
+    const std::string file = data() + "/10003.6D1";
+    const std::string before = test_support::ReadWholeFile(file);
+    ASSERT_TRUE(session->Open(file));
+    TKunde& kunde = *session->Kunde();
+    ASSERT_GT(kunde.CountAktier(true), 0);
+    TAktie& aktie = *kunde.GetAktie(0);
+    auto kurs = aktie.CreateModificeretKurs();
+    kurs->Dato = EncodeDate(2016, 12, 31);
+    kurs->SetKurs(125.5);
+    kurs->ValKurs = 100;
+    TModificeretLagerprincipKurser& modKurs = *aktie.AddModificeretKurs(std::move(kurs));
+    auto skift = aktie.CreateStatusSkift();
+    skift->Dato = EncodeDate(2016, 6, 30);
+    skift->Kurs = 210;
+    skift->ValKurs = 100;
+    skift->SkiftType = stskPortefoeljeTilDatterKoncern;
+    TStatusSkifte& statusSkift = *aktie.AddStatusSkift(std::move(skift));
+    ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+
+    struct Redigering {
+        const char* felt;
+        bool erAendring;
+        std::function<void(TKunde&)> aendr;
+    };
+    const std::vector<Redigering> redigeringer = {
+        {"modificeret Dato", true, [&](TKunde&) { modKurs.Dato += 1; }},
+        {"modificeret Kurs", true, [&](TKunde&) { modKurs.SetKurs(modKurs.Kurs + 1); }},
+        {"modificeret ValKurs", true, [&](TKunde&) { modKurs.ValKurs += 1; }},
+        {"statusskift Dato", true, [&](TKunde&) { statusSkift.Dato += 1; }},
+        {"statusskift Kurs", true, [&](TKunde&) { statusSkift.Kurs += 1; }},
+        {"statusskift ValKurs", true, [&](TKunde&) { statusSkift.ValKurs += 1; }},
+        {"statusskift SkiftType", true,
+         [&](TKunde&) { statusSkift.SkiftType = stskDatterKoncernTilPortefoelje; }},
+        {"tabelposition", false,
+         [](TKunde& k) {
+             k.HuskTab(0).TopRow += 3;
+             k.HuskTab(0).FocusCol += 2;
+         }},
+    };
+    for (const Redigering& r : redigeringer) {
+        ASSERT_FALSE(session->IsModified()) << r.felt;
+        r.aendr(kunde);
+        EXPECT_EQ(session->IsModified(), r.erAendring) << r.felt;
+        ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+    }
+    session->Close();
+    test_support::WriteWholeFile(file, before);
 }
 
 TEST_F(CustomerSessionTest, CloseWithChangesWritesNothing) {

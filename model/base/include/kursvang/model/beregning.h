@@ -16,6 +16,16 @@ namespace kursvang {
 class KundeView;
 class VaerdiPapirView;
 
+// The figures and rows for the sibling tax program, as the library computed them; the transfer blocks are
+// filled from them.
+struct OverfoerselResultat {
+    TDekGenerelSkat GenerelSkat{};
+    std::vector<TDekAktRec> Aktier;
+    std::vector<TDekInvRec> AktieInvBeviser;
+    std::vector<TDekOblRec> Obligationer;
+    std::vector<TDekInvRec> OblInvBeviser;
+};
+
 class Beregning {
 public:
     virtual ~Beregning() = default;
@@ -42,14 +52,19 @@ public:
     // TAktie::AnvendNyeStykvaerdier apply them.
     [[nodiscard]] virtual AarligeOplObligationer AarligOplObligationer(const std::string& isin) = 0;
     [[nodiscard]] virtual std::vector<double> NyeStykvaerdier(const std::string& isin) = 0;
-    // The gains of the shares run the limit check first when the customer has no limits; that check still
-    // stores its limits in the customer.
+    // The gains of the shares run the limit check first when the customer has no limits; the limits it
+    // computes come back with the gains.
     [[nodiscard]] virtual AvanceAktierResultat AvanceAktier(bool medSkatFelter) = 0;
     [[nodiscard]] virtual AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
                                                                         bool medSkatFelter) = 0;
     // The shares compute their yearly records themselves (TVaerdiPapir::OpdaterAarligOpl); the calculation
     // writes them to its log once they are computed.
     virtual void LogAarligOplAktier(const std::string& isin) = 0;
+
+    // The figures of the bound customer for the sibling tax program (a save and the XML export hand them
+    // over). It first runs the limit control, which still completes the customer's limits itself (its
+    // failures are shown and passed over).
+    virtual OverfoerselResultat Overfoersel() = 0;
 
     // Told by a customer bound to this calculation that it is being destroyed.
     virtual void KundeDestroyed(const KundeView& kunde) = 0;

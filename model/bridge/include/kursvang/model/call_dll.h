@@ -26,16 +26,6 @@ class TAktie;
 class TAktieGranserPerson;
 class TObligation;
 
-// The figures and rows for the sibling tax program, as the library computed them; the transfer blocks are
-// filled from them.
-struct OverfoerselResultat {
-    TDekGenerelSkat GenerelSkat{};
-    std::vector<TDekAktRec> Aktier;
-    std::vector<TDekInvRec> AktieInvBeviser;
-    std::vector<TDekOblRec> Obligationer;
-    std::vector<TDekInvRec> OblInvBeviser;
-};
-
 class TCallDll : public CalcBridgeAccess, public Beregning {
 public:
     // Mode codes of the share hand-in.
@@ -125,6 +115,7 @@ public:
     [[nodiscard]] AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
                                                                 bool medSkatFelter) override;
     void LogAarligOplAktier(const std::string& isin) override;
+    OverfoerselResultat Overfoersel() override;
     void KundeDestroyed(const KundeView& kunde) override;
 
 private:

@@ -60,20 +60,22 @@ public:
 class TModificeretLagerprincipKurser : public TFrrBasis {
 public:
     KURSVANG_MODEL_RECORD(TModificeretLagerprincipKurser, 18000)
+    KURSVANG_MODEL_COMPARE
 
     void SetKurs(double value) { Kurs = value; }
     void Aarsrulning();
     void WriteXml(TXmlTransformer& xml) const;
 
-    // Not compared: the record has no compare of its own. Files up to 701
-    // store no currency rate (it was 100).
+    // Every field is typed by the user, so every field is compared: an edit
+    // of only one must make the customer differ from its saved state. Files
+    // up to 701 store no currency rate (it was 100).
     static constexpr auto Felter() {
         using R = TModificeretLagerprincipKurser;
         using namespace felt;
         return std::tuple{
-            MakeField("Dato", &R::Dato).NotCompared().Xml(Form::Date),
-            MakeField("Kurs", &R::Kurs).NotCompared(),
-            MakeField("ValKurs", &R::ValKurs).Since(702).NotCompared(),
+            MakeField("Dato", &R::Dato).Xml(Form::Date),
+            MakeField("Kurs", &R::Kurs),
+            MakeField("ValKurs", &R::ValKurs).Since(702),
         };
     }
 
@@ -85,20 +87,21 @@ public:
 class TStatusSkifte : public TFrrBasis {
 public:
     KURSVANG_MODEL_RECORD(TStatusSkifte, 18100)
+    KURSVANG_MODEL_COMPARE
 
     void Aarsrulning();
     void WriteXml(TXmlTransformer& xml) const;
 
-    // Not compared: the record has no compare of its own. Files up to 701
-    // store no currency rate (it was 100).
+    // Every field is typed by the user, so every field is compared (as for a
+    // modified price). Files up to 701 store no currency rate (it was 100).
     static constexpr auto Felter() {
         using R = TStatusSkifte;
         using namespace felt;
         return std::tuple{
-            MakeField("Dato", &R::Dato).NotCompared().Xml(Form::Date),
-            MakeField("Kurs", &R::Kurs).NotCompared(),
-            MakeField("ValKurs", &R::ValKurs).Since(702).Initial(100.0).NotCompared(),
-            MakeField("SkiftType", &R::SkiftType).Initial(stskPortefoeljeTilDatterKoncern).NotCompared(),
+            MakeField("Dato", &R::Dato).Xml(Form::Date),
+            MakeField("Kurs", &R::Kurs),
+            MakeField("ValKurs", &R::ValKurs).Since(702).Initial(100.0),
+            MakeField("SkiftType", &R::SkiftType).Initial(stskPortefoeljeTilDatterKoncern),
         };
     }
 
