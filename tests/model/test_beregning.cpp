@@ -258,7 +258,9 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     const auto& linier = avance.salgsLinier.perPapir[0][0];
     ASSERT_FALSE(linier.empty());
     ASSERT_EQ(aktie.GetNySalgPerson(0)->CountAvanceObj(), static_cast<std::int32_t>(linier.size()));
-    EXPECT_EQ(aktie.GetNySalgPerson(0)->GetAvanceObj(0).Avance, linier[0].Avance);
+    // The library's records are packed: their figures are copied, never bound by reference.
+    const double linieAvance = linier[0].Avance;
+    EXPECT_EQ(aktie.GetNySalgPerson(0)->GetAvanceObj(0).Avance, linieAvance);
     EXPECT_EQ(std::memcmp(&kunde->AktieSkatFelter, &*avance.skatFelter, sizeof kunde->AktieSkatFelter), 0);
 
     TObligation& obligation = *kunde->FindObligation(fixture::kRealkredit);
@@ -276,7 +278,8 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
         EXPECT_TRUE(pris.has_value());
     kunde->AnvendAarligOplObligationer(aarlige);
     ASSERT_EQ(obligation.CountAarligOpl(), static_cast<std::int32_t>(raekke.recs.size()));
-    EXPECT_EQ(obligation.GetAarligOpl(0)->Aar, raekke.recs[0].Aar);
+    const std::int32_t aar = raekke.recs[0].Aar;
+    EXPECT_EQ(obligation.GetAarligOpl(0)->Aar, aar);
     EXPECT_EQ(obligation.GetAarligOpl(0)->Kurs, raekke.nyePriser[0]->kurs);
     EXPECT_EQ(obligation.GetAarligOpl(0)->UsedAutoKurs, raekke.nyePriser[0]->usedAutoKurs);
 
