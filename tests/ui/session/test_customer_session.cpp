@@ -140,8 +140,8 @@ TEST_F(CustomerSessionTest, OpeningACustomerAppliesTheProgramsPriceDatabase) {
     TAutoKurser prices(folder.Path().string());
     ASSERT_TRUE(prices.LoadPrices());
 
-    const TAutoKurser* databases[] = {nullptr, &prices};
-    for (const TAutoKurser* given : databases) {
+    TAutoKurser* databases[] = {nullptr, &prices};
+    for (TAutoKurser* given : databases) {
         setup->SetPrisDatabase(given);
         ASSERT_TRUE(session->Open(file));
         EXPECT_EQ(statement().Kurs, given ? 321.5 : 1);
