@@ -131,8 +131,12 @@ void BM_ConverterFloor_LoadAndExport(benchmark::State& state) {
     const std::string out = (f.root / "floor.xml").string();
     for (auto _ : state) {
         std::unique_ptr<TKunde> kunde = LoadAnlaegData(f.file);
-        LoadKundeStamdata(f.file, *kunde);
-        ExportKundeXML(out, *kunde, "Brimmel Ostrim:Kursvang 2016", "16.0", true);
+        LoadKundeStamdata(f.file, *kunde, TKundeFilModel{});
+        CurrentCalcBridge()->BindKunde(*kunde);
+        OverfoerselTal overfoersel;
+        BeregnOverfoerselTal(*kunde, overfoersel);
+        ExportKundeXML(out, *kunde, TKundeFilModel{}, overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",
+                       true);
         benchmark::DoNotOptimize(kunde.get());
     }
 }
@@ -155,11 +159,15 @@ struct RecordedExport {
         SetCalcBridge(&bridge);
         {
             std::unique_ptr<TKunde> kunde = LoadAnlaegData(file);
-            LoadKundeStamdata(file, *kunde);
+            LoadKundeStamdata(file, *kunde, TKundeFilModel{});
             // Only the export's calls: those of loading the customer are not replayed.
             recorder.Calls.clear();
             const std::string out = (f.root / "recorded.xml").string();
-            ExportKundeXML(out, *kunde, "Brimmel Ostrim:Kursvang 2016", "16.0", true);
+            bridge.SetKunde(kunde.get());
+            OverfoerselTal overfoersel;
+            BeregnOverfoerselTal(*kunde, overfoersel);
+            ExportKundeXML(out, *kunde, TKundeFilModel{}, overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",
+                           true);
             xml = bench::FileBytes(out);
             fs::remove(out);
         }

@@ -34,7 +34,6 @@ struct Fixture {
         TPrvdObjLoad::Register(std::make_unique<TAPObjLoad>());
         TPrvdObjLoad::Register(std::make_unique<TAnlaegObjLoad>());
         RegisterKundeClasses();
-        InstallKundeFilModel();
         CurrentKundeFilContext().standAlone = false;
         file = (root / "12345.6D1").string();
         kunde = MakeBusinessObj<TKunde>(nullptr);
@@ -79,7 +78,7 @@ void BM_KundeFil_WriteRead(benchmark::State& state) {
     Fixture& f = TheFixture();
     ScopedUserInterface scope(f.ui);
     for (auto _ : state) {
-        WriteAnlaegData(f.file, *f.kunde, false);
+        WriteAnlaegData(f.file, *f.kunde, nullptr);
         std::unique_ptr<TKunde> back = LoadAnlaegData(f.file);
         benchmark::DoNotOptimize(back.get());
     }
@@ -90,14 +89,14 @@ void BM_KundeFil_Write(benchmark::State& state) {
     Fixture& f = TheFixture();
     ScopedUserInterface scope(f.ui);
     for (auto _ : state) {
-        WriteAnlaegData(f.file, *f.kunde, false);
+        WriteAnlaegData(f.file, *f.kunde, nullptr);
     }
 }
 
 void BM_KundeFil_Read(benchmark::State& state) {
     Fixture& f = TheFixture();
     ScopedUserInterface scope(f.ui);
-    WriteAnlaegData(f.file, *f.kunde, false);
+    WriteAnlaegData(f.file, *f.kunde, nullptr);
     for (auto _ : state) {
         std::unique_ptr<TKunde> back = LoadAnlaegData(f.file);
         benchmark::DoNotOptimize(back.get());
@@ -111,7 +110,7 @@ void BM_KundeFil_Floor(benchmark::State& state) {
     Fixture& f = TheFixture();
     {
         ScopedUserInterface scope(f.ui);
-        WriteAnlaegData(f.file, *f.kunde, false);
+        WriteAnlaegData(f.file, *f.kunde, nullptr);
     }
     const std::vector<char> bytes = bench::FileBytes(f.file);
     const std::string floorFile = (f.root / "floor.6D1").string();

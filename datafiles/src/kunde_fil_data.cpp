@@ -11,23 +11,12 @@
 #include "kursvang/model/xml_transformer.h"
 #include "kursvang/platform/atomic_file.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 
 namespace kursvang {
 namespace {
-
-std::atomic<KundeFilModel*> g_model{nullptr};
-
-KundeFilModel& Model() {
-    KundeFilModel* m = g_model.load();
-    if (m == nullptr) {
-        throw Exception("The customer-file frame has no model installed");
-    }
-    return *m;
-}
 
 std::unique_ptr<TStrmBookMarkHeader> TransferHeader(std::int32_t version, const char* versionStr) {
     auto h = std::make_unique<TStrmBookMarkHeader>();
@@ -42,7 +31,8 @@ std::unique_ptr<TStrmBookMarkHeader> TransferHeader(std::int32_t version, const 
 
 // The master data a save writes: the file's own block or the defaults, with
 // the customer copied over it. Raises when existing master data cannot be read.
-std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, const TObjStrmBase& kunde) {
+std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, const TObjStrmBase& kunde,
+                                                 const KundeFilModel& model) {
     KundeFilContext& context = CurrentKundeFilContext();
     std::unique_ptr<TPrvdStamdataObj> block = StamdataForSave(fileName, [&](TPrvdStamdataObj& b) {
         SetDefaultStamdataRecord(b.Record, 0, context.stdFlag, kProgramYear, context.stdProcent);
@@ -55,7 +45,7 @@ std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, co
     });
     TKundeStamdata data;
     KundePersoner personer;
-    Model().GetStamdata(kunde, data, personer);
+    model.GetStamdata(kunde, data, personer);
     CopyKundeToStamdata(data, personer, context, *block);
     return block;
 }
@@ -74,12 +64,24 @@ void ReplaceFileWith(const std::string& fileName, const std::string& bytes) {
 
 } // namespace
 
-KundeFilModel* CurrentKundeFilModel() {
-    return g_model.load();
+void BeregnOverfoerselTal(OverfoerselTal& tal, const OverfoerselBeregning& beregn) {
+    try {
+        beregn(tal.pr, tal.sk);
+    } catch (const Exception& e) {
+        ShowBeregningFejl(e);
+        tal.fejl = e.what();
+    }
 }
 
-void SetKundeFilModel(KundeFilModel* model) {
-    g_model.store(model);
+void BeregnOverfoerselTalTilGem(const TObjStrmBase& kunde, const KundeFilModel& model, OverfoerselTal& tal,
+                                const OverfoerselBeregning& beregn) {
+    TKundeStamdata data;
+    KundePersoner personer;
+    model.GetStamdata(kunde, data, personer);
+    // Only a customer taxed as a person hands figures to the tax program.
+    if (data.Beskatning == 1) {
+        BeregnOverfoerselTal(tal, beregn);
+    }
 }
 
 std::unique_ptr<TStrmBookMarkHeader> MakeAnlaeg2PrBookMarkHeader() {
@@ -90,25 +92,12 @@ std::unique_ptr<TStrmBookMarkHeader> MakeAnlaeg2SkBookMarkHeader() {
     return TransferHeader(kASData2SkVersion, "1.05");
 }
 
-WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer,
-                                      const TPrvdStamdataObj* stamdata) {
+WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase& kunde,
+                                      const OverfoerselTal* overfoersel, const TPrvdStamdataObj* stamdata) {
     WriteAnlaegDataResult result;
-    TAPData2PrObj pr;
-    TASData2SkObj sk;
-    if (withTransfer) {
-        TKundeStamdata data;
-        KundePersoner personer;
-        Model().GetStamdata(kunde, data, personer);
-        // Only a customer taxed as a person hands figures to the tax program.
-        if (data.Beskatning == 1) {
-            try {
-                Model().BeregnOverfoerPRSkat(kunde, pr, sk);
-            } catch (const Exception& e) {
-                ShowBeregningFejl(e);
-                result.transferFejl = true;
-            }
-        }
-    }
+    const OverfoerselTal ingen;
+    const OverfoerselTal& tal = overfoersel != nullptr ? *overfoersel : ingen;
+    result.transferFejl = tal.fejl.has_value();
     TAnlaegDataBlockObj block;
     block.SetKunde(&kunde);
     auto prHeader = MakeAnlaeg2PrBookMarkHeader();
@@ -116,9 +105,9 @@ WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase&
     KundeFilBlocks blocks;
     blocks.stamdata = stamdata;
     blocks.anlaeg = &block;
-    blocks.anlaeg2Pr = &pr;
+    blocks.anlaeg2Pr = &tal.pr;
     blocks.anlaeg2PrHeader = prHeader.get();
-    blocks.anlaeg2Sk = &sk;
+    blocks.anlaeg2Sk = &tal.sk;
     blocks.anlaeg2SkHeader = skHeader.get();
     KundeFilSaveResult saved;
     try {
@@ -133,30 +122,32 @@ WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase&
     return result;
 }
 
-WriteAnlaegDataResult SaveKundeFil(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer) {
+WriteAnlaegDataResult SaveKundeFil(const std::string& fileName, TObjStrmBase& kunde,
+                                   const KundeFilModel& model, const OverfoerselTal* overfoersel) {
     std::unique_ptr<TPrvdStamdataObj> stamdata;
     std::string stamdataError;
     if (CurrentKundeFilContext().standAlone) {
         try {
-            stamdata = StamdataOfSave(fileName, kunde);
+            stamdata = StamdataOfSave(fileName, kunde, model);
         } catch (const Exception& e) {
             stamdataError = e.what();
         }
     }
-    WriteAnlaegDataResult result = WriteAnlaegData(fileName, kunde, withTransfer, stamdata.get());
+    WriteAnlaegDataResult result = WriteAnlaegData(fileName, kunde, overfoersel, stamdata.get());
     if (!stamdataError.empty()) {
         result.errorText = result.errorText.empty() ? stamdataError : stamdataError + "\n" + result.errorText;
     }
     return result;
 }
 
-bool SaveKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, std::string* error) {
+bool SaveKundeStamdata(const std::string& fileName, const TObjStrmBase& kunde, const KundeFilModel& model,
+                       std::string* error) {
     if (!CurrentKundeFilContext().standAlone) {
         return false;
     }
     KundeFilSaveResult saved;
     try {
-        std::unique_ptr<TPrvdStamdataObj> stamdata = StamdataOfSave(fileName, kunde);
+        std::unique_ptr<TPrvdStamdataObj> stamdata = StamdataOfSave(fileName, kunde, model);
         KundeFilBlocks blocks;
         blocks.stamdata = stamdata.get();
         saved = SaveKundeFilBlocks(fileName, blocks);
@@ -169,7 +160,7 @@ bool SaveKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, std::st
     return saved.stamdataWritten;
 }
 
-bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde) {
+bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, const KundeFilModel& model) {
     std::unique_ptr<TPrvdStamdataObj> block = LoadPrvdStamdata(fileName);
     if (!block) {
         // No master data to remember a creator from: not those of the customer before.
@@ -178,32 +169,27 @@ bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde) {
     }
     TKundeStamdata data;
     KundePersoner personer;
-    Model().GetStamdata(kunde, data, personer);
+    model.GetStamdata(kunde, data, personer);
     CopyStamdataToKunde(*block, data, personer, CurrentKundeFilContext());
-    Model().SetStamdata(kunde, data, personer);
+    model.SetStamdata(kunde, data, personer);
     return true;
 }
 
-KundeXml BuildKundeXML(TObjStrmBase& kunde, const std::string& programName, const std::string& versionText,
-                       bool quiet) {
+KundeXml BuildKundeXML(TObjStrmBase& kunde, const KundeFilModel& model, const OverfoerselTal& overfoersel,
+                       const std::string& programName, const std::string& versionText, bool quiet) {
     TXmlTransformer transformer(programName, versionText, !quiet, NowDateTime());
     KundeXml xml;
-    TAPData2PrObj pr;
-    TASData2SkObj sk;
-    bool transferOk = true;
-    try {
-        Model().BeregnOverfoerPRSkat(kunde, pr, sk);
-    } catch (const Exception& e) {
+    const bool transferOk = !overfoersel.fejl.has_value();
+    if (!transferOk) {
         // The export goes on: the customer's own elements are still written,
         // and the result tells the caller that the transfer figures are missing.
-        ShowBeregningFejl(e);
-        transferOk = false;
-        xml.missing.push_back("overførselstallene til skatteprogrammet (" + CutAtNullChar(e.what()) + ")");
+        xml.missing.push_back("overførselstallene til skatteprogrammet (" + CutAtNullChar(*overfoersel.fejl) +
+                              ")");
     }
     try {
-        Model().WriteKundeXml(kunde, transformer, transferOk ? &pr : nullptr);
+        model.WriteKundeXml(kunde, transformer, transferOk ? &overfoersel.pr : nullptr);
         if (transferOk) {
-            sk.WriteXml(transformer);
+            overfoersel.sk.WriteXml(transformer);
         }
     } catch (const Exception& e) {
         ShowBeregningFejl(e);
@@ -230,9 +216,10 @@ void WriteKundeXML(const std::string& fileName, const KundeXml& xml) {
 }
 
 ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
+                                    const KundeFilModel& model, const OverfoerselTal& overfoersel,
                                     const std::string& programName, const std::string& versionText,
                                     bool quiet) {
-    const KundeXml xml = BuildKundeXML(kunde, programName, versionText, quiet);
+    const KundeXml xml = BuildKundeXML(kunde, model, overfoersel, programName, versionText, quiet);
     WriteKundeXML(fileName, xml);
     return xml.Status();
 }

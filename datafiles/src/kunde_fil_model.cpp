@@ -1,7 +1,7 @@
 #include "kursvang/datafiles/kunde_fil_model.h"
 
 #include "kursvang/datafiles/transfer_convert.h"
-#include "kursvang/model/call_dll.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/xml_transformer.h"
 
 namespace kursvang {
@@ -50,13 +50,8 @@ void TKundeFilModel::SetStamdata(TObjStrmBase& kunde, const TKundeStamdata& data
     k.Person2().CprNr = personer.cprNr2;
 }
 
-void TKundeFilModel::BeregnOverfoerPRSkat(TObjStrmBase& kunde, TAPData2PrObj& pr, TASData2SkObj& sk) {
-    const OverfoerselResultat result = CallDll().SetKunde(&AsKunde(kunde)).BeregnOverfoerPRSkat();
-    FillTransferBlocks(result, pr, sk);
-}
-
 void TKundeFilModel::WriteKundeXml(TObjStrmBase& kunde, TXmlTransformer& transformer,
-                                   const TAPData2PrObj* pr) {
+                                   const TAPData2PrObj* pr) const {
     TKunde& k = AsKunde(kunde);
     TransferRowsScope scope{k};
     if (pr != nullptr) {
@@ -68,9 +63,22 @@ void TKundeFilModel::WriteKundeXml(TObjStrmBase& kunde, TXmlTransformer& transfo
     k.WriteXml(transformer, &mapper);
 }
 
-void InstallKundeFilModel() {
-    static TKundeFilModel model;
-    SetKundeFilModel(&model);
+namespace {
+
+OverfoerselBeregning BundetOverfoersel(TKunde& kunde) {
+    return [&kunde](TAPData2PrObj& pr, TASData2SkObj& sk) {
+        FillTransferBlocks(kunde.BundetBeregning().Overfoersel(), pr, sk);
+    };
+}
+
+} // namespace
+
+void BeregnOverfoerselTal(TKunde& kunde, OverfoerselTal& tal) {
+    BeregnOverfoerselTal(tal, BundetOverfoersel(kunde));
+}
+
+void BeregnOverfoerselTalTilGem(TKunde& kunde, OverfoerselTal& tal) {
+    BeregnOverfoerselTalTilGem(kunde, TKundeFilModel{}, tal, BundetOverfoersel(kunde));
 }
 
 std::unique_ptr<TKunde> LoadAnlaegData(const std::string& fileName) {

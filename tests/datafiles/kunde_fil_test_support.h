@@ -65,8 +65,9 @@ inline std::unique_ptr<StandInKunde> Kunde(const std::string& navn, int amounts)
     return k;
 }
 
-// Serves the frame from a StandInKunde; the transfer calculation puts the
-// customer's first amount into field 214 of person 1, or fails when told to.
+// Serves the frame from a StandInKunde, and stands in for the customer's
+// transfer calculation: it puts the customer's last amount into field 214 of
+// person 1, or fails when told to.
 class StandInModel : public KundeFilModel {
 public:
     void GetStamdata(const TObjStrmBase& kunde, TKundeStamdata& data,
@@ -81,20 +82,22 @@ public:
         k.Stamdata = data;
         k.Personer = personer;
     }
-    void BeregnOverfoerPRSkat(TObjStrmBase& kunde, TAPData2PrObj&, TASData2SkObj& sk) override {
-        ++calls;
-        if (failTransfer) {
-            throw Exception("beregningen fejlede");
-        }
-        const auto& k = dynamic_cast<const StandInKunde&>(kunde);
-        sk.P1.Felt214 = k.Beloeb.empty() ? 0.0 : k.Beloeb.back();
-    }
-    void WriteKundeXml(TObjStrmBase& kunde, TXmlTransformer& t, const TAPData2PrObj* pr) override {
+    void WriteKundeXml(TObjStrmBase& kunde, TXmlTransformer& t, const TAPData2PrObj* pr) const override {
         const auto& k = dynamic_cast<const StandInKunde&>(kunde);
         t.BeginSection("StandInKunde");
         t.AddString("Navn", k.Navn);
         t.AddInteger("Overfoersel", pr != nullptr ? 1 : 0, true);
         t.EndSection();
+    }
+    /// The transfer calculation of `kunde`.
+    OverfoerselBeregning Overfoersel(const StandInKunde& kunde) {
+        return [this, &kunde](TAPData2PrObj&, TASData2SkObj& sk) {
+            ++calls;
+            if (failTransfer) {
+                throw Exception("beregningen fejlede");
+            }
+            sk.P1.Felt214 = kunde.Beloeb.empty() ? 0.0 : kunde.Beloeb.back();
+        };
     }
     int calls = 0;
     bool failTransfer = false;

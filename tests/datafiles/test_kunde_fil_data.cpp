@@ -55,14 +55,25 @@ protected:
     }
     void SetUp() override {
         file_ = (root_ / "12345.6D1").string();
-        SetKundeFilModel(&model_);
         MarkMainThread();
         SetBrugerInitialer("NY");
         CurrentKundeFilContext() = KundeFilContext{};
         CurrentKundeFilContext().kundeInitialer = "OPR";
         CurrentKundeFilContext().kundeOprettet = 40000;
     }
-    void TearDown() override { SetKundeFilModel(nullptr); }
+    // A save as the program's: the transfer figures a save hands over, then the write.
+    WriteAnlaegDataResult WriteWithTransfer(const std::string& file, StandInKunde& kunde) {
+        OverfoerselTal overfoersel;
+        BeregnOverfoerselTalTilGem(kunde, model_, overfoersel, model_.Overfoersel(kunde));
+        return WriteAnlaegData(file, kunde, &overfoersel);
+    }
+    // An export as the program's: the transfer figures, then the XML.
+    ExportKundeXMLStatus Export(const std::string& xml, StandInKunde& kunde, const std::string& programName,
+                                bool quiet = false) {
+        OverfoerselTal overfoersel;
+        BeregnOverfoerselTal(overfoersel, model_.Overfoersel(kunde));
+        return ExportKundeXML(xml, kunde, model_, overfoersel, programName, "1.20", quiet);
+    }
     std::vector<std::string> SectionNames() const {
         std::vector<std::string> names;
         for (const auto& s : ReadKundeFilLayout(file_).sections) {
@@ -85,7 +96,7 @@ protected:
 
 TEST_F(KundeFilDataTest, PersonCustomerGetsTransferBlocks) {
     auto kunde = Kunde("person", 3); // last amount 2.5 goes to field 214
-    const WriteAnlaegDataResult r = WriteAnlaegData(file_, *kunde, true);
+    const WriteAnlaegDataResult r = WriteWithTransfer(file_, *kunde);
     EXPECT_TRUE(r.kundeWritten);
     EXPECT_TRUE(r.transferWritten);
     EXPECT_FALSE(r.transferFejl);
@@ -113,9 +124,9 @@ TEST_F(KundeFilDataTest, PersonCustomerGetsTransferBlocks) {
 TEST_F(KundeFilDataTest, CompanyOrNoTransferWritesEmptyBlocksWithoutTheBridge) {
     auto kunde = Kunde("firma", 3);
     kunde->Stamdata.Beskatning = 2;
-    WriteAnlaegData(file_, *kunde, true);
+    WriteWithTransfer(file_, *kunde);
     auto person = Kunde("person", 3);
-    WriteAnlaegData((root_ / "b.6D1").string(), *person, false);
+    WriteAnlaegData((root_ / "b.6D1").string(), *person, nullptr);
     EXPECT_EQ(model_.calls, 0);
     TASData2SkValidatorObj v;
     auto sk = LoadASData2Sk(file_, v);
@@ -127,7 +138,7 @@ TEST_F(KundeFilDataTest, CompanyOrNoTransferWritesEmptyBlocksWithoutTheBridge) {
 TEST_F(KundeFilDataTest, FailedTransferIsShownAndTheCustomerSaved) {
     model_.failTransfer = true;
     auto kunde = Kunde("person", 3);
-    const WriteAnlaegDataResult r = WriteAnlaegData(file_, *kunde, true);
+    const WriteAnlaegDataResult r = WriteWithTransfer(file_, *kunde);
     EXPECT_TRUE(r.transferFejl);
     EXPECT_TRUE(r.kundeWritten);
     ASSERT_EQ(ui_.shown.size(), 1u);
@@ -139,11 +150,11 @@ TEST_F(KundeFilDataTest, FailedTransferIsShownAndTheCustomerSaved) {
 
 TEST_F(KundeFilDataTest, WriteFailureIsTheGeneralException) {
     auto kunde = Kunde("k", 1);
-    WriteAnlaegData(file_, *kunde, false);
+    WriteAnlaegData(file_, *kunde, nullptr);
     const std::string good = ReadAll(file_);
     std::ofstream(file_, std::ios::binary | std::ios::trunc) << good.substr(0, 300); // lost its tail
     try {
-        WriteAnlaegData(file_, *kunde, false);
+        WriteAnlaegData(file_, *kunde, nullptr);
         FAIL() << "no exception";
     } catch (const Exception& e) {
         EXPECT_STREQ(e.what(), "WriteAnlaegData fejlede");
@@ -160,7 +171,7 @@ TEST_F(KundeFilDataTest, StandAloneSaveWritesMasterDataFirst) {
     kunde->Stamdata.StartDato = EncodeDate(2016, 1, 1);
     kunde->Stamdata.SlutDato = EncodeDate(2016, 12, 31);
     kunde->Personer = {"Hans", "0101601234", "Grete", "0202625678"};
-    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, false);
+    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, model_, nullptr);
     EXPECT_TRUE(r.stamdataWritten);
     EXPECT_TRUE(r.kundeWritten);
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"STAMDATA", "ANLAEG", "ANLAEG2PR", "ANLAEG2SK"}));
@@ -188,7 +199,7 @@ TEST_F(KundeFilDataTest, StandAloneSaveWritesMasterDataFirst) {
 
     // A company customer sets the company byte.
     kunde->Stamdata.Beskatning = 2;
-    EXPECT_TRUE(SaveKundeStamdata(file_, *kunde));
+    EXPECT_TRUE(SaveKundeStamdata(file_, *kunde, model_));
     EXPECT_EQ(StamdataByte(LoadPrvdStamdata(file_)->Record, kFirma), 1);
 }
 
@@ -196,16 +207,16 @@ TEST_F(KundeFilDataTest, HandedOverFileKeepsItsMasterData) {
     CurrentKundeFilContext().standAlone = false;
     auto kunde = Kunde("k", 1);
     std::string error = "x";
-    EXPECT_FALSE(SaveKundeStamdata(file_, *kunde, &error));
+    EXPECT_FALSE(SaveKundeStamdata(file_, *kunde, model_, &error));
     EXPECT_FALSE(fs::exists(file_));
-    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, false);
+    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, model_, nullptr);
     EXPECT_FALSE(r.stamdataWritten);
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"ANLAEG", "ANLAEG2PR", "ANLAEG2SK"}));
 }
 
 TEST_F(KundeFilDataTest, UnreadableMasterDataIsReportedNotReplaced) {
     auto kunde = Kunde("k", 1);
-    SaveKundeFil(file_, *kunde, false);
+    SaveKundeFil(file_, *kunde, model_, nullptr);
     // The STAMDATA section holds a record of an unknown class.
     std::string bytes = ReadAll(file_);
     const auto at = bytes.find("\x05"
@@ -215,7 +226,7 @@ TEST_F(KundeFilDataTest, UnreadableMasterDataIsReportedNotReplaced) {
     bytes[at - 15] = 0x7F;
     std::ofstream(file_, std::ios::binary | std::ios::trunc) << bytes;
     kunde->Navn = "ændret";
-    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, false);
+    const WriteAnlaegDataResult r = SaveKundeFil(file_, *kunde, model_, nullptr);
     EXPECT_FALSE(r.stamdataWritten);
     EXPECT_TRUE(r.kundeWritten); // the customer's work is kept
     EXPECT_NE(r.errorText.find("kunne ikke læses"), std::string::npos);
@@ -225,13 +236,13 @@ TEST_F(KundeFilDataTest, UnreadableMasterDataIsReportedNotReplaced) {
     ASSERT_NE(again, std::string::npos);
     EXPECT_EQ(after.substr(again - 16, 1715 + 16), bytes.substr(at - 16, 1715 + 16));
     std::string error;
-    EXPECT_FALSE(SaveKundeStamdata(file_, *kunde, &error));
+    EXPECT_FALSE(SaveKundeStamdata(file_, *kunde, model_, &error));
     EXPECT_NE(error.find("kunne ikke læses"), std::string::npos);
 }
 
 TEST_F(KundeFilDataTest, LoadKundeStamdataCopiesIntoTheCustomer) {
     auto kunde = Kunde("k", 1);
-    EXPECT_THROW(LoadKundeStamdata(file_ + "x", *kunde), EStrmDskError); // a missing file is an error
+    EXPECT_THROW(LoadKundeStamdata(file_ + "x", *kunde, model_), EStrmDskError); // a missing file is an error
     // A file as the sibling program makes it: master data only.
     TPrvdStamdataObj block;
     block.SetKundeNr("999");
@@ -246,7 +257,7 @@ TEST_F(KundeFilDataTest, LoadKundeStamdataCopiesIntoTheCustomer) {
     SetStamdataI32(block.Record, kPeriodeSlut, 42733);
     ASSERT_TRUE(SavePrvdStamdata(file_, block));
     EXPECT_EQ(LoadAnlaegDataObj(file_), nullptr);
-    ASSERT_TRUE(LoadKundeStamdata(file_, *kunde));
+    ASSERT_TRUE(LoadKundeStamdata(file_, *kunde, model_));
     EXPECT_EQ(kunde->Stamdata.KundeNr, "999");
     EXPECT_EQ(kunde->Personer.navn1, "Anna");
     EXPECT_EQ(kunde->Personer.cprNr1, "1505801234");
@@ -271,12 +282,12 @@ TEST_F(KundeFilDataTest, ANewCustomerIsStampedWithItsCreatorAndDay) {
     SetStamdataU16(other.Record, kOprDato, 41000);
     ASSERT_TRUE(SavePrvdStamdata(opened, other));
     auto kunde = Kunde("k", 1);
-    ASSERT_TRUE(LoadKundeStamdata(opened, *kunde));
+    ASSERT_TRUE(LoadKundeStamdata(opened, *kunde, model_));
     EXPECT_EQ(CurrentKundeFilContext().kundeInitialer, "ABC");
 
     ForgetKundeCreator(); // a new customer
     auto fresh = Kunde("ny", 2);
-    ASSERT_TRUE(SaveKundeFil(file_, *fresh, false).stamdataWritten);
+    ASSERT_TRUE(SaveKundeFil(file_, *fresh, model_, nullptr).stamdataWritten);
     auto block = LoadPrvdStamdata(file_);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(block->GetOprOpr(), "NY");
@@ -286,7 +297,7 @@ TEST_F(KundeFilDataTest, ANewCustomerIsStampedWithItsCreatorAndDay) {
     FixedClock later{EncodeDate(2016, 9, 15) + 0.5};
     ScopedClock laterScope{later};
     SetBrugerInitialer("REV");
-    ASSERT_TRUE(SaveKundeFil(file_, *fresh, false).stamdataWritten);
+    ASSERT_TRUE(SaveKundeFil(file_, *fresh, model_, nullptr).stamdataWritten);
     block = LoadPrvdStamdata(file_);
     EXPECT_EQ(block->GetOprOpr(), "NY");
     EXPECT_EQ(StamdataU16(block->Record, kOprDato), june1);
@@ -299,14 +310,14 @@ TEST_F(KundeFilDataTest, ANewCustomerIsStampedWithItsCreatorAndDay) {
     EXPECT_EQ(static_cast<std::uint16_t>(entry.OprDato), june1);
 
     // A file without master data leaves no creator of the customer before.
-    ASSERT_TRUE(LoadKundeStamdata(opened, *kunde));
+    ASSERT_TRUE(LoadKundeStamdata(opened, *kunde, model_));
     const std::string handedOver = (root_ / "777.6D1").string();
     CurrentKundeFilContext().standAlone = false;
-    SaveKundeFil(handedOver, *kunde, false);
+    SaveKundeFil(handedOver, *kunde, model_, nullptr);
     CurrentKundeFilContext().standAlone = true;
-    EXPECT_FALSE(LoadKundeStamdata(handedOver, *kunde));
+    EXPECT_FALSE(LoadKundeStamdata(handedOver, *kunde, model_));
     EXPECT_TRUE(KundeCreatorForgotten(CurrentKundeFilContext()));
-    ASSERT_TRUE(SaveKundeFil(handedOver, *kunde, false).stamdataWritten);
+    ASSERT_TRUE(SaveKundeFil(handedOver, *kunde, model_, nullptr).stamdataWritten);
     block = LoadPrvdStamdata(handedOver);
     EXPECT_EQ(block->GetOprOpr(), "REV");
     EXPECT_EQ(StamdataU16(block->Record, kOprDato), DMYToDayNo(15, 9, 2016));
@@ -334,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, CivilMapping,
 TEST_F(KundeFilDataTest, ExportWritesTheCustomerAndTheTransferFields) {
     auto kunde = Kunde("Hansen & Søn", 2);
     const std::string xml = (root_ / "VP" / "12345.6D1.xml").string();
-    EXPECT_EQ(ExportKundeXML(xml, *kunde, "Brimmel Kursvang 2016", "1.20"), ExportKundeXMLStatus::Complete);
+    EXPECT_EQ(Export(xml, *kunde, "Brimmel Kursvang 2016"), ExportKundeXMLStatus::Complete);
     const std::string text = ReadAll(xml);
     EXPECT_EQ(text.rfind("<?xml", 0), 0u);
     EXPECT_NE(text.find("Hansen &amp; S\xF8n"), std::string::npos); // Windows-1252
@@ -350,8 +361,7 @@ TEST_F(KundeFilDataTest, ExportReportsAFailedTransferAsPartial) {
     const std::string xml = (root_ / "VP" / "x.xml").string();
     // The export used to report success here; the result now says the
     // transfer elements are missing, while the customer's own are written.
-    EXPECT_EQ(ExportKundeXML(xml, *kunde, "Brimmel Ostrim:Kursvang 2016", "1.20", true),
-              ExportKundeXMLStatus::Partial);
+    EXPECT_EQ(Export(xml, *kunde, "Brimmel Ostrim:Kursvang 2016", true), ExportKundeXMLStatus::Partial);
     EXPECT_EQ(ui_.shown.size(), 1u);
     const std::string text = ReadAll(xml);
     EXPECT_NE(text.find("StandInKunde"), std::string::npos);

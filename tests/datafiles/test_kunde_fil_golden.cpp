@@ -57,51 +57,47 @@ void CompareWithGolden(const fs::path& produced, const std::string& goldenName) 
     }
 }
 
-// The model of the program, with the library's transfer results replaced by
-// fixed records: one share row, one certificate row, one bond row and the
-// fields of both persons.
-class FixedTransferModel : public TKundeFilModel {
-public:
-    void BeregnOverfoerPRSkat(TObjStrmBase&, TAPData2PrObj& pr, TASData2SkObj& sk) override {
-        OverfoerselResultat r;
-        TDekAktRec a{};
-        std::strcpy(a.Tekst, "Novo Nordisk B");
-        a.AndelPerson1 = 100;
-        std::strcpy(a.FondsKode, "DK0060534915");
-        a.AktieType = 1;
-        a.NomVaerdiUltimo = 1000;
-        a.UdbytteUIndeholdtSkatUltimo = 10;
-        a.UdbytteUIndeholdtSkatUltimoNoteret = 5; // the row holds the sum, 15
-        a.KursVaerdiUltimo = 350000;
-        a.EjerOver5Pct = 1;
-        r.Aktier.push_back(a);
-        TDekInvRec inv{};
-        std::strcpy(inv.Tekst, "Investeringsbevis");
-        inv.AndelPerson1 = 0;
-        std::strcpy(inv.FondsKode, "DK0010000001");
-        inv.InvType = 1;
-        inv.BorsNot = 1;
-        inv.IndberettetTilSKAT = 0; // listed, not reported: code 2
-        inv.UdlodningAIUltimoIndbTilSk = 1;
-        inv.UdlodningAIUltimoEjIndbTilSk = 2;
-        inv.UdlodningAIUltimoIndbTilSkNoteret = 3;
-        inv.UdlodningAIUltimoEjIndbTilSkNoteret = 4; // sum 10
-        r.AktieInvBeviser.push_back(inv);
-        TDekOblRec o{};
-        std::strcpy(o.Tekst, "4% Realkredit 2030");
-        o.AndelPerson1 = 100;
-        std::strcpy(o.FondsKode, "DK0009000001");
-        o.NoteringsType = 2;
-        o.NomVaerdiUltimo = 50000;
-        o.SkatPlKursAvanceUltimoNoteret = 120.5;
-        o.SkatPlKursAvanceUltimoUnoteret = 0.25; // sum 120.75
-        r.Obligationer.push_back(o);
-        r.GenerelSkat.Felt214 = {1234, 0};
-        r.GenerelSkat.Felt501 = {15, 0};
-        r.GenerelSkat.Felt624 = {0, 99.5};
-        FillTransferBlocks(r, pr, sk);
-    }
-};
+// The library's transfer results replaced by fixed records: one share row,
+// one certificate row, one bond row and the fields of both persons.
+void FixedTransfer(TAPData2PrObj& pr, TASData2SkObj& sk) {
+    OverfoerselResultat r;
+    TDekAktRec a{};
+    std::strcpy(a.Tekst, "Novo Nordisk B");
+    a.AndelPerson1 = 100;
+    std::strcpy(a.FondsKode, "DK0060534915");
+    a.AktieType = 1;
+    a.NomVaerdiUltimo = 1000;
+    a.UdbytteUIndeholdtSkatUltimo = 10;
+    a.UdbytteUIndeholdtSkatUltimoNoteret = 5; // the row holds the sum, 15
+    a.KursVaerdiUltimo = 350000;
+    a.EjerOver5Pct = 1;
+    r.Aktier.push_back(a);
+    TDekInvRec inv{};
+    std::strcpy(inv.Tekst, "Investeringsbevis");
+    inv.AndelPerson1 = 0;
+    std::strcpy(inv.FondsKode, "DK0010000001");
+    inv.InvType = 1;
+    inv.BorsNot = 1;
+    inv.IndberettetTilSKAT = 0; // listed, not reported: code 2
+    inv.UdlodningAIUltimoIndbTilSk = 1;
+    inv.UdlodningAIUltimoEjIndbTilSk = 2;
+    inv.UdlodningAIUltimoIndbTilSkNoteret = 3;
+    inv.UdlodningAIUltimoEjIndbTilSkNoteret = 4; // sum 10
+    r.AktieInvBeviser.push_back(inv);
+    TDekOblRec o{};
+    std::strcpy(o.Tekst, "4% Realkredit 2030");
+    o.AndelPerson1 = 100;
+    std::strcpy(o.FondsKode, "DK0009000001");
+    o.NoteringsType = 2;
+    o.NomVaerdiUltimo = 50000;
+    o.SkatPlKursAvanceUltimoNoteret = 120.5;
+    o.SkatPlKursAvanceUltimoUnoteret = 0.25; // sum 120.75
+    r.Obligationer.push_back(o);
+    r.GenerelSkat.Felt214 = {1234, 0};
+    r.GenerelSkat.Felt501 = {15, 0};
+    r.GenerelSkat.Felt624 = {0, 99.5};
+    FillTransferBlocks(r, pr, sk);
+}
 
 // Person 1's purchase of 10 shares at 350 on 1 March 2016, which both the
 // married couple and the layouts' customer have on their Novo Nordisk B.
@@ -154,14 +150,18 @@ protected:
     static void TearDownTestSuite() { FreePrvdLoadList(); }
     void SetUp() override {
         fs::create_directories(root_ / "home/.config");
-        SetKundeFilModel(&model_);
         MarkMainThread();
         SetBrugerInitialer("ABC");
         CurrentKundeFilContext() = KundeFilContext{};
         CurrentKundeFilContext().kundeInitialer = "ABC";
         CurrentKundeFilContext().kundeOprettet = 42400;
     }
-    void TearDown() override { SetKundeFilModel(nullptr); }
+    // The program's save, with the fixed transfer figures handed over.
+    WriteAnlaegDataResult Save(const std::string& file, TKunde& kunde) {
+        OverfoerselTal overfoersel;
+        BeregnOverfoerselTalTilGem(kunde, model_, overfoersel, FixedTransfer);
+        return SaveKundeFil(file, kunde, model_, &overfoersel);
+    }
 
     static std::unique_ptr<TKunde> MarriedCouple() {
         auto k = MakeBusinessObj<TKunde>(nullptr);
@@ -187,7 +187,7 @@ protected:
 
     testing_support::SettingsRoot settings_{"kv-golden"};
     const fs::path root_ = settings_.Path();
-    FixedTransferModel model_;
+    TKundeFilModel model_;
     ScriptedUserInterface ui_;
     ScopedUserInterface uiScope_{ui_};
     ScriptedModelContext context_;
@@ -199,7 +199,7 @@ protected:
 TEST_F(KundeFilGoldenTest, FullCustomerFileAndXml) {
     auto kunde = MarriedCouple();
     const std::string file = (root_ / "12345.6D1").string();
-    const WriteAnlaegDataResult r = SaveKundeFil(file, *kunde, true);
+    const WriteAnlaegDataResult r = Save(file, *kunde);
     ASSERT_TRUE(r.kundeWritten) << r.errorText;
     EXPECT_TRUE(r.stamdataWritten);
     EXPECT_TRUE(r.transferWritten);
@@ -235,7 +235,10 @@ TEST_F(KundeFilGoldenTest, FullCustomerFileAndXml) {
     EXPECT_EQ(stam->GetNavn2(), "Bo <Hansen>");
 
     const std::string xml = (root_ / "VP" / "12345.6D1.xml").string();
-    EXPECT_EQ(ExportKundeXML(xml, *kunde, "Brimmel Kursvang 2016", "1.20"), ExportKundeXMLStatus::Complete);
+    OverfoerselTal overfoersel;
+    BeregnOverfoerselTal(overfoersel, FixedTransfer);
+    EXPECT_EQ(ExportKundeXML(xml, *kunde, model_, overfoersel, "Brimmel Kursvang 2016", "1.20"),
+              ExportKundeXMLStatus::Complete);
     CompareWithGolden(xml, "12345.6D1.xml");
     const std::string text = ReadAll(xml);
     EXPECT_NE(text.find("Bo &lt;Hansen>"), std::string::npos);
@@ -246,11 +249,11 @@ TEST_F(KundeFilGoldenTest, FullCustomerFileAndXml) {
 TEST_F(KundeFilGoldenTest, SavedTwiceGivesTheSameFile) {
     auto kunde = MarriedCouple();
     const std::string file = (root_ / "12345.6D1").string();
-    ASSERT_TRUE(SaveKundeFil(file, *kunde, true).kundeWritten);
+    ASSERT_TRUE(Save(file, *kunde).kundeWritten);
     const std::string first = ReadAll(file);
     auto back = LoadAnlaegData(file);
     ASSERT_NE(back, nullptr);
-    ASSERT_TRUE(SaveKundeFil(file, *back, true).kundeWritten);
+    ASSERT_TRUE(Save(file, *back).kundeWritten);
     EXPECT_EQ(ReadAll(file), first);
 }
 
@@ -345,7 +348,7 @@ TEST_F(KundeFilGoldenTest, WrittenFileEqualsTheLayoutsByteForByte) {
             AddRealkreditMedKoeb(*kunde);
         }
         const std::string file = (root_ / fixture).string();
-        const WriteAnlaegDataResult r = WriteAnlaegData(file, *kunde, false, stamdata.get());
+        const WriteAnlaegDataResult r = WriteAnlaegData(file, *kunde, nullptr, stamdata.get());
         ASSERT_TRUE(r.kundeWritten) << r.errorText;
         ExpectSameBytes(ReadAll(file), FixtureBytes(fixture), fixture);
     }

@@ -29,12 +29,17 @@ TEST(KundeFilServices, NamesAndOwnership) {
     // The routines the callers name, in the forms they call them.
     bool (*lock)(const std::string&, const std::string&, bool, bool, int) = &LockKundeFil;
     void (*unlock)(const std::string&) = &UnlockKundeFil;
-    bool (*saveStamdata)(const std::string&, TObjStrmBase&, std::string*) = &SaveKundeStamdata;
-    bool (*loadStamdata)(const std::string&, TObjStrmBase&) = &LoadKundeStamdata;
-    ExportKundeXMLStatus (*exportXml)(const std::string&, TObjStrmBase&, const std::string&,
-                                      const std::string&, bool) = &ExportKundeXML;
-    WriteAnlaegDataResult (*write)(const std::string&, TObjStrmBase&, bool, const TPrvdStamdataObj*) =
-        &WriteAnlaegData;
+    bool (*saveStamdata)(const std::string&, const TObjStrmBase&, const KundeFilModel&, std::string*) =
+        &SaveKundeStamdata;
+    bool (*loadStamdata)(const std::string&, TObjStrmBase&, const KundeFilModel&) = &LoadKundeStamdata;
+    ExportKundeXMLStatus (*exportXml)(const std::string&, TObjStrmBase&, const KundeFilModel&,
+                                      const OverfoerselTal&, const std::string&, const std::string&, bool) =
+        &ExportKundeXML;
+    WriteAnlaegDataResult (*write)(const std::string&, TObjStrmBase&, const OverfoerselTal*,
+                                   const TPrvdStamdataObj*) = &WriteAnlaegData;
+    // The transfer figures are computed by the caller and handed over.
+    void (*overfoersel)(TKunde&, OverfoerselTal&) = &BeregnOverfoerselTal;
+    void (*overfoerselTilGem)(TKunde&, OverfoerselTal&) = &BeregnOverfoerselTalTilGem;
     void (*toKunde)(const TPrvdStamdataObj&, TKunde&) = &CopyStamdataToKunde;
     std::string (*strip)(std::string_view) = &StripBackslashKunde;
     EXPECT_NE(lock, nullptr);
@@ -43,6 +48,8 @@ TEST(KundeFilServices, NamesAndOwnership) {
     EXPECT_NE(loadStamdata, nullptr);
     EXPECT_NE(exportXml, nullptr);
     EXPECT_NE(write, nullptr);
+    EXPECT_NE(overfoersel, nullptr);
+    EXPECT_NE(overfoerselTilGem, nullptr);
     EXPECT_NE(toKunde, nullptr);
     EXPECT_NE(strip, nullptr);
     // New transfer blocks are empty; the firm record starts empty.

@@ -21,7 +21,6 @@ inline void RegisterPrivateDataClasses() {
         SetKundeFilProgramId("Kursvang");
         RegisterKundeClasses();
         RegisterKundeListClasses();
-        InstallKundeFilModel();
         return true;
     }();
     (void)done;

@@ -102,6 +102,26 @@ std::vector<double> tal(const TDekTotalOvsOutput& t) {
             t.AnskSum20090525Ultimo2009};
 }
 
+// The tax fields of both persons, then the rows with their values at the year's end. The library's records
+// are packed: their figures are copied, never bound by reference.
+std::vector<double> tal(const OverfoerselResultat& r) {
+    const TDekGenerelSkat& g = r.GenerelSkat;
+    std::vector<double> v;
+    for (const TPersonDouble& f :
+         {g.Felt214, g.Felt233, g.Felt239, g.Felt247, g.Felt310, g.Felt312, g.Felt316, g.Felt327, g.Felt328,
+          g.Felt330, g.Felt501, g.Felt502, g.Felt505, g.Felt532, g.Felt624}) {
+        v.insert(v.end(), {f.P1, f.P2});
+    }
+    for (const TDekAktRec& a : r.Aktier) {
+        v.insert(v.end(), {a.NomVaerdiUltimo, a.KursVaerdiUltimo});
+    }
+    for (const TDekOblRec& o : r.Obligationer) {
+        v.insert(v.end(), {o.NomVaerdiUltimo, o.KursVaerdiUltimo});
+    }
+    v.push_back(static_cast<double>(r.AktieInvBeviser.size() + r.OblInvBeviser.size()));
+    return v;
+}
+
 } // namespace
 
 TEST_F(BeregningPaaPar, FiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
@@ -142,7 +162,10 @@ TEST_F(BeregningPaaPar, OperationsOnTheCustomerWriteTheSameTheSecondTime) {
         const char* navn;
         std::function<void()> regn;
     };
+    // The transfer figures are an answer too, but the limit control before them completes the limits.
+    std::vector<std::vector<double>> overfoersler;
     const std::vector<Tilfaelde> tilfaelde = {
+        {"Overfoersel", [&] { overfoersler.push_back(tal(beregning().Overfoersel())); }},
         {"AarligOplAktier", [&] { beregning().AarligOplAktier(""); }},
         {"AarligOplObligationer", [&] { beregning().AarligOplObligationer(""); }},
         {"NyeStykvaerdier", [&] { beregning().NyeStykvaerdier(fixture::kFjordbank); }},
@@ -156,6 +179,9 @@ TEST_F(BeregningPaaPar, OperationsOnTheCustomerWriteTheSameTheSecondTime) {
         t.regn();
         EXPECT_EQ(gemt(), efterFoerste);
     }
+    ASSERT_EQ(overfoersler.size(), 2u);
+    EXPECT_EQ(overfoersler[0], overfoersler[1]);
+    EXPECT_NE(overfoersler[0], std::vector<double>(overfoersler[0].size(), 0.0));
 }
 
 TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {

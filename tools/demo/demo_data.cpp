@@ -152,12 +152,21 @@ void AddLargeBonds(TKunde& kunde, int bonds, int movements) {
     }
 }
 
-void PrepareCustomerFiles() {
-    RegisterCustomerFileServices();
+namespace {
+
+// The calculation of the demo's customers: the real library.
+TCallDll& demoBridge() {
     static KalkyleLibrary library;
     static TXMLLog log;
     static TCallDll bridge(library, log);
-    SetCalcBridge(&bridge);
+    return bridge;
+}
+
+} // namespace
+
+void PrepareCustomerFiles() {
+    RegisterCustomerFileServices();
+    SetCalcBridge(&demoBridge());
     CurrentKundeFilContext().standAlone = true;
 }
 
@@ -173,7 +182,10 @@ void WriteDemoKundeFil(const std::string& file, TKunde& kunde) {
     ForgetKundeCreator();
     WriteAnlaegDataResult result;
     try {
-        result = SaveKundeFil(file, kunde, true);
+        OverfoerselTal overfoersel;
+        demoBridge().SetKunde(&kunde);
+        BeregnOverfoerselTalTilGem(kunde, overfoersel);
+        result = SaveKundeFil(file, kunde, TKundeFilModel{}, &overfoersel);
     } catch (...) {
         SetBrugerInitialer(initials);
         CurrentKundeFilContext() = context;

@@ -3,6 +3,7 @@
 #include "kursvang/ui/main/overfoer_tidligere.h"
 
 #include "kursvang/datafiles/kunde_fil_data.h"
+#include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
@@ -121,7 +122,7 @@ bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const Choos
         window.SetUpKunde(std::move(read));
         window.SelectPerson(person2);
         if (TKunde* kunde = window.WorkingKunde(); kunde && fileExists(kept.Name()))
-            LoadKundeStamdata(kept.Name(), *kunde);
+            LoadKundeStamdata(kept.Name(), *kunde, TKundeFilModel{});
         ShowMessage("Anlægsdata fra tidligere år er overført (fra kunden: " + fileNameOf(source) + ")",
                     MsgDlgType::Information, mbOK);
         return true;

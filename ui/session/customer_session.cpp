@@ -63,6 +63,8 @@ CustomerSession::CustomerSession(TAnSetupObj& setup)
 CustomerSession::~CustomerSession() {
     if (setup_.CurrentKunde() == kunde_.get())
         setup_.SetCurrentKunde(nullptr);
+    if (bridge_ && setup_.Bridge() == bridge_)
+        setup_.SetBridge(nullptr);
 }
 
 std::string CustomerSession::FileName() const {
@@ -77,6 +79,8 @@ bool CustomerSession::IsModified() const {
 
 void CustomerSession::SetBridge(TCallDll* bridge) {
     bridge_ = bridge;
+    // The set-up object reads and writes the session's files: it binds their customers to the same bridge.
+    setup_.SetBridge(bridge);
 }
 
 void CustomerSession::BindBridge() const {

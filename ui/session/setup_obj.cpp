@@ -19,7 +19,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/model/call_dll.h"
+#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/ui/session/err_logger.h"
 #include "kursvang/ui/session/path_parts.h"
@@ -83,7 +83,6 @@ void RegisterCustomerFileServices() {
         TPrvdObjLoad::Register(std::make_unique<TAPObjLoad>());
         TPrvdObjLoad::Register(std::make_unique<TAnlaegObjLoad>());
         RegisterKundeClasses();
-        InstallKundeFilModel();
         return true;
     }();
     (void)done;
@@ -221,6 +220,11 @@ bool TAnSetupObj::CheckStartMode() {
     return false;
 }
 
+void TAnSetupObj::bindBridge(TKunde& kunde) const {
+    if (bridge_)
+        bridge_->BindKunde(kunde);
+}
+
 void TAnSetupObj::closeHostKunde() {
     if (host_)
         host_->CloseKunde();
@@ -292,8 +296,12 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
     if (convert) {
         // A customer stored by an older program is written back at once in
         // the current layout (the quiet converter never writes).
-        if (!Quiet())
-            WriteAnlaegData(target, *kunde, true);
+        if (!Quiet()) {
+            OverfoerselTal overfoersel;
+            bindBridge(*kunde);
+            BeregnOverfoerselTalTilGem(*kunde, overfoersel);
+            WriteAnlaegData(target, *kunde, &overfoersel);
+        }
     }
     if (notFound) {
         kunde = MakeBusinessObj<TKunde>(nullptr);
@@ -399,7 +407,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         SavePrvdOverfoersel(target, overfoersel);
         SavePrvdStamdata(target, *stamdata);
         if (sourceKunde)
-            WriteAnlaegData(target, *sourceKunde, false);
+            WriteAnlaegData(target, *sourceKunde, nullptr);
     } catch (const std::exception& e) {
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         return false;
@@ -494,7 +502,7 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
     try {
         kunde = LoadAnlaegData(file);
         if (kunde) {
-            LoadKundeStamdata(file, *kunde);
+            LoadKundeStamdata(file, *kunde, TKundeFilModel{});
             if (copyPeriod && current_) {
                 kunde->StartDato = current_->StartDato;
                 kunde->SlutDato = current_->SlutDato;
@@ -502,8 +510,7 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
             if (kundeFilNavn_.empty())
                 kundeFilNavn_ = file;
             if (convert) {
-                if (TCallDll* bridge = CurrentCallDll())
-                    bridge->SetKunde(kunde.get());
+                bindBridge(*kunde);
                 if (kunde->CountAktier(true) > 0)
                     kunde->BeregnAarligOplAktier();
                 if (kunde->CountObligationer(2, true) > 0)
@@ -520,7 +527,7 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
                                                         "konverteres til XML.");
             // A customer file the sibling program made holds master data only.
             kunde = MakeBusinessObj<TKunde>(nullptr);
-            if (!LoadKundeStamdata(file, *kunde))
+            if (!LoadKundeStamdata(file, *kunde, TKundeFilModel{}))
                 return refuse(kExitNotCustomerFile,
                               "Filen " + file +
                                   " indeholder hverken kundedata eller stamdata og kan ikke åbnes.");
@@ -581,8 +588,11 @@ bool TAnSetupObj::SaveKunde(const std::string& file, bool& failed) {
     WriteAnlaegDataResult result;
     try {
         // One replacement of the file: master data (stand-alone only), the
-        // customer block and the transfer blocks.
-        result = SaveKundeFil(file, *current_, true);
+        // customer block and the transfer blocks with the figures computed here.
+        OverfoerselTal overfoersel;
+        bindBridge(*current_);
+        BeregnOverfoerselTalTilGem(*current_, overfoersel);
+        result = SaveKundeFil(file, *current_, TKundeFilModel{}, &overfoersel);
     } catch (const std::exception& e) {
         failed = true;
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
@@ -664,10 +674,15 @@ std::string TAnSetupObj::Kunde2Xml() {
         return {};
     const std::string file = XmlFileFor(kundeFilNavn_);
     try {
+        OverfoerselTal overfoersel;
+        bindBridge(*current_);
+        BeregnOverfoerselTal(*current_, overfoersel);
         if (!Quiet()) {
-            ExportKundeXML(file, *current_, options_.xmlProgramName, GetVersionText(), false);
+            ExportKundeXML(file, *current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
+                           GetVersionText(), false);
         } else {
-            KundeXml xml = BuildKundeXML(*current_, options_.xmlProgramName, GetVersionText(), true);
+            KundeXml xml = BuildKundeXML(*current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
+                                         GetVersionText(), true);
             // A calculation that failed on the way (since the file was
             // opened; its message went to the log) leaves figures out too.
             if (xml.missing.empty()) {

@@ -93,6 +93,10 @@ void TCallDll::AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) {
     BeregnAvanceObligation(medSalgsLinier, medSkatFelter);
 }
 
+OverfoerselResultat TCallDll::Overfoersel() {
+    return BeregnOverfoerPRSkat();
+}
+
 void TCallDll::KundeDestroyed(const KundeView& kunde) {
     if (kunde_ && static_cast<const KundeView*>(kunde_) == &kunde)
         kunde_ = nullptr;

@@ -8,6 +8,8 @@
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,9 +17,8 @@ namespace kursvang {
 
 class TXmlTransformer;
 
-/// What the frame needs of the customer object and of the calculation
-/// bridge. The model installs its implementation at start-up; tests install
-/// a fake.
+/// What the frame needs of the customer object. The caller hands it in
+/// (the model's adapter serves the program's customer; tests hand in a fake).
 class KundeFilModel {
 public:
     virtual ~KundeFilModel() = default;
@@ -26,19 +27,38 @@ public:
                              KundePersoner& personer) const = 0;
     virtual void SetStamdata(TObjStrmBase& kunde, const TKundeStamdata& data,
                              const KundePersoner& personer) const = 0;
-    /// Binds the bridge to the customer and fills both transfer blocks with
-    /// the library's transfer calculation. Failures raise the system's
-    /// exceptions (kursvang::Exception and its kinds).
-    virtual void BeregnOverfoerPRSkat(TObjStrmBase& kunde, TAPData2PrObj& pr, TASData2SkObj& sk) = 0;
     /// Writes the customer's XML; each security adds the transfer rows of its
     /// ISIN code from `pr` (none when nullptr).
     virtual void WriteKundeXml(TObjStrmBase& kunde, TXmlTransformer& transformer,
-                               const TAPData2PrObj* pr) = 0;
+                               const TAPData2PrObj* pr) const = 0;
 };
 
-/// The installed model (not owned); nullptr until one is installed.
-KundeFilModel* CurrentKundeFilModel();
-void SetKundeFilModel(KundeFilModel* model);
+/// A calculation of a customer's figures for the sibling tax program: it
+/// appends the rows to ANLAEG2PR and sets the fields of ANLAEG2SK. Failures
+/// raise the system's exceptions (kursvang::Exception and its kinds).
+using OverfoerselBeregning = std::function<void(TAPData2PrObj& pr, TASData2SkObj& sk)>;
+
+/// The figures for the sibling tax program, computed by the caller and handed
+/// to a save or an export: the two transfer blocks, and why the calculation
+/// failed when it did.
+struct OverfoerselTal {
+    TAPData2PrObj pr;
+    TASData2SkObj sk;
+    /// The failed calculation's text (it was shown with the common
+    /// calculation-error message); the blocks hold what it left.
+    std::optional<std::string> fejl;
+};
+
+/// Runs `beregn` into `tal`. A failure of the system's own kinds is shown
+/// with the common calculation-error message and noted in `tal.fejl`; any
+/// other exception passes on.
+void BeregnOverfoerselTal(OverfoerselTal& tal, const OverfoerselBeregning& beregn);
+
+/// The figures a save hands over: only a customer taxed as a person hands
+/// figures to the tax program, so `beregn` runs only for one; any other
+/// customer leaves `tal` empty.
+void BeregnOverfoerselTalTilGem(const TObjStrmBase& kunde, const KundeFilModel& model, OverfoerselTal& tal,
+                                const OverfoerselBeregning& beregn);
 
 /// The bookmark headers of the transfer blocks: the program identifier as
 /// description, the program title as the writing program, version 860.
@@ -48,8 +68,9 @@ std::unique_ptr<TStrmBookMarkHeader> MakeAnlaeg2SkBookMarkHeader();
 struct WriteAnlaegDataResult {
     bool kundeWritten = false;
     bool transferWritten = false;
-    /// The transfer calculation failed (it was shown with the common
-    /// calculation-error message); the blocks were written as it left them.
+    /// The transfer figures handed in come from a failed calculation (it was
+    /// shown with the common calculation-error message); the blocks were
+    /// written as it left them.
     bool transferFejl = false;
     bool stamdataWritten = false;
     /// Why something asked for was not written (a refused customer block,
@@ -58,30 +79,33 @@ struct WriteAnlaegDataResult {
 };
 
 /// Writes the customer block and both transfer blocks in one replacement of
-/// the file. The transfer blocks are computed only with `withTransfer` for a
-/// customer taxed as a person; otherwise they are written empty. With a
-/// `stamdata` block it is written first, in the same replacement. A file
+/// the file. The transfer blocks hold the figures handed in (`overfoersel`,
+/// see BeregnOverfoerselTalTilGem); without any they are written empty. With
+/// a `stamdata` block it is written first, in the same replacement. A file
 /// whose customer block is refused is left untouched (result without
 /// kundeWritten, errorText set). Any failure of the write itself raises the
 /// general exception "WriteAnlaegData fejlede", and the file stays as it was.
-WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer,
+WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase& kunde,
+                                      const OverfoerselTal* overfoersel,
                                       const TPrvdStamdataObj* stamdata = nullptr);
 
 /// The customer's save: when the program runs stand-alone, the master data
 /// (the file's own STAMDATA, or the new-customer defaults when the file or
 /// its STAMDATA section does not exist) with the customer copied over it;
-/// then the customer and transfer blocks; all in one replacement of the file.
-/// Master data that exists but cannot be read is not written (errorText says
-/// why); the customer is still saved.
-WriteAnlaegDataResult SaveKundeFil(const std::string& fileName, TObjStrmBase& kunde, bool withTransfer);
+/// then the customer and transfer blocks (see WriteAnlaegData); all in one
+/// replacement of the file. Master data that exists but cannot be read is
+/// not written (errorText says why); the customer is still saved.
+WriteAnlaegDataResult SaveKundeFil(const std::string& fileName, TObjStrmBase& kunde,
+                                   const KundeFilModel& model, const OverfoerselTal* overfoersel);
 
 /// Writes only the master data of the customer (see SaveKundeFil). False
 /// unless the program runs stand-alone, and when nothing was written (with
 /// `error` set when given).
-bool SaveKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, std::string* error = nullptr);
+bool SaveKundeStamdata(const std::string& fileName, const TObjStrmBase& kunde, const KundeFilModel& model,
+                       std::string* error = nullptr);
 
 /// Copies the file's STAMDATA into the customer; false when there is none.
-bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde);
+bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, const KundeFilModel& model);
 
 enum class ExportKundeXMLStatus {
     Complete,
@@ -105,10 +129,11 @@ struct KundeXml {
 };
 
 /// Builds the customer's XML: the customer with each security's transfer
-/// rows, then the ANLAEG2SK fields. `quiet` leaves out the document head and
-/// root (the converter's output).
-KundeXml BuildKundeXML(TObjStrmBase& kunde, const std::string& programName, const std::string& versionText,
-                       bool quiet = false);
+/// rows, then the ANLAEG2SK fields, from the figures handed in (a failed
+/// calculation of them leaves both out, and the XML says what is missing).
+/// `quiet` leaves out the document head and root (the converter's output).
+KundeXml BuildKundeXML(TObjStrmBase& kunde, const KundeFilModel& model, const OverfoerselTal& overfoersel,
+                       const std::string& programName, const std::string& versionText, bool quiet = false);
 
 /// Writes built XML: the folder is created when missing, and the file is
 /// replaced in one step (a work file renamed over it once whole).
@@ -117,6 +142,7 @@ void WriteKundeXML(const std::string& fileName, const KundeXml& xml);
 
 /// Builds and writes the customer's XML, also a partial one (see KundeXml).
 ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
+                                    const KundeFilModel& model, const OverfoerselTal& overfoersel,
                                     const std::string& programName, const std::string& versionText,
                                     bool quiet = false);
 

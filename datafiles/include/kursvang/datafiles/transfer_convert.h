@@ -5,7 +5,7 @@
 
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
-#include "kursvang/model/call_dll.h"
+#include "kursvang/model/beregning.h"
 
 namespace kursvang {
 

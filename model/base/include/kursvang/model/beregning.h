@@ -8,11 +8,22 @@
 #include "kursvang/model/kalkyle_records.h"
 
 #include <string>
+#include <vector>
 
 namespace kursvang {
 
 class KundeView;
 class VaerdiPapirView;
+
+// The figures and rows for the sibling tax program, as the library computed them; the transfer blocks are
+// filled from them.
+struct OverfoerselResultat {
+    TDekGenerelSkat GenerelSkat{};
+    std::vector<TDekAktRec> Aktier;
+    std::vector<TDekInvRec> AktieInvBeviser;
+    std::vector<TDekOblRec> Obligationer;
+    std::vector<TDekInvRec> OblInvBeviser;
+};
 
 class Beregning {
 public:
@@ -42,6 +53,11 @@ public:
     virtual void NyeStykvaerdier(const std::string& isin) = 0;
     virtual void AvanceAktier(bool medSkatFelter) = 0;
     virtual void AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) = 0;
+
+    // The figures of the bound customer for the sibling tax program (a save and the XML export hand them
+    // over). Like the operations above, it first runs the limit control, which completes the customer's
+    // limits (its failures are shown and passed over).
+    virtual OverfoerselResultat Overfoersel() = 0;
 
     // Told by a customer bound to this calculation that it is being destroyed.
     virtual void KundeDestroyed(const KundeView& kunde) = 0;

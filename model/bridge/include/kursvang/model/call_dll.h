@@ -24,16 +24,6 @@ class TKunde;
 class TAktie;
 class TObligation;
 
-// The figures and rows for the sibling tax program, as the library computed them; the transfer blocks are
-// filled from them.
-struct OverfoerselResultat {
-    TDekGenerelSkat GenerelSkat{};
-    std::vector<TDekAktRec> Aktier;
-    std::vector<TDekInvRec> AktieInvBeviser;
-    std::vector<TDekOblRec> Obligationer;
-    std::vector<TDekInvRec> OblInvBeviser;
-};
-
 class TCallDll : public CalcBridgeAccess, public Beregning {
 public:
     // Mode codes of the share hand-in.
@@ -115,6 +105,7 @@ public:
     void NyeStykvaerdier(const std::string& isin) override;
     void AvanceAktier(bool medSkatFelter) override;
     void AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) override;
+    OverfoerselResultat Overfoersel() override;
     void KundeDestroyed(const KundeView& kunde) override;
 
 private:

@@ -49,7 +49,8 @@ public:
     /// True when the customer differs from its copy as last read or saved.
     bool IsModified() const;
 
-    /// The calculation bridge the open customer is bound to (none: no bridge).
+    /// The calculation bridge the open customer is bound to (none: no bridge);
+    /// the set-up object binds the customers it reads and writes to it too.
     void SetBridge(TCallDll* bridge);
     /// Binds the open customer to the bridge again (other work may have bound another).
     void BindBridge() const;

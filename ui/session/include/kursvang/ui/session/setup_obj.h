@@ -90,6 +90,7 @@ struct SetupOptions {
 };
 
 class TAnSetupObj;
+class CalcBridgeAccess;
 
 /// What the customer-list windows ask of the set-up object: the user's
 /// initials, the data folder of the income year, and the recent-files and
@@ -159,6 +160,10 @@ public:
     bool CheckStartMode();
 
     // ---- customer files ----
+    /// The calculation bridge a customer read or written here is bound to
+    /// (not owned; none: the customer's own binding holds).
+    void SetBridge(CalcBridgeAccess* bridge) { bridge_ = bridge; }
+    CalcBridgeAccess* Bridge() const { return bridge_; }
     void SetHost(SetupHost* host) { host_ = host; }
     SetupHost* Host() const { return host_; }
     void SetKundeListe(KundeListeService* list) { liste_ = list ? list : &noListe_; }
@@ -220,6 +225,7 @@ public:
 private:
     bool takeOverFromEarlierYear(const std::string& name, bool showMessages, std::string& target);
     void closeHostKunde();
+    void bindBridge(TKunde& kunde) const;
 
     SetupOptions options_;
     TGlobalRec paths_;
@@ -227,6 +233,7 @@ private:
     std::string lockFile_;
     std::string lastExport_;
     SetupHost* host_ = nullptr;
+    CalcBridgeAccess* bridge_ = nullptr;
     NoKundeListe noListe_;
     TSetupObjServices services_{*this};
     KundeListeService* liste_ = &noListe_;
