@@ -10,6 +10,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/dialogs/ak_dialogs.h"
+#include "kursvang/ui/dialogs/bevaegelse_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/forms/msg_dlg.h"
 #include "kursvang/ui/tables/security_combos.h"
@@ -252,6 +253,17 @@ TBevagelseAktie* TfKSAktie::movement() const {
 }
 
 TAktie* TfKSAktie::shareOfIsin() const {
+    // An existing movement is edited inside a copy of its share: the checks
+    // and the figures shown read that copy, which holds the edit as it stands.
+    if (Edited() && movement()) {
+        auto* own = dynamic_cast<TAktie*>(movement()->Owner());
+        if (own && own->Fondskode == TrimBoth(cbIsinkode->currentText().toStdString()))
+            return own;
+    }
+    return customerShareOfIsin();
+}
+
+TAktie* TfKSAktie::customerShareOfIsin() const {
     if (!Aktier)
         return nullptr;
     const std::string isin = TrimBoth(cbIsinkode->currentText().toStdString());
@@ -429,9 +441,12 @@ void TfKSAktie::isinExit(QWidget* next) {
 }
 
 void TfKSAktie::openSaleInformation() {
-    TAktie* share = shareOfIsin();
+    const TAktie* share = shareOfIsin();
+    // The sale information belongs to the customer's share, whatever the
+    // movement's edit comes to.
+    TAktie* customerShare = customerShareOfIsin();
     TKunde* kunde = GetKunde();
-    if (!share || !kunde || !SaleInformation())
+    if (!share || !customerShare || !kunde || !SaleInformation())
         return;
     const TAktieBevFelter f = Felter();
     const double entered = StrToDateDef(f.DatoText, 0);
@@ -440,7 +455,7 @@ void TfKSAktie::openSaleInformation() {
     const double ref = firstDato >= entered ? entered : firstDato;
     const auto* last =
         static_cast<const TBevagelseAktie*>(share->GetSidsteBevaegelse(kunde->PersonValgtNavn()));
-    SaleInformation()(this, *share, ref, last && last->HovedAktienar == asHovedAktienar);
+    SaleInformation()(this, *customerShare, ref, last && last->HovedAktienar == asHovedAktienar);
 }
 
 bool TfKSAktie::datoAendret() const {
@@ -539,24 +554,39 @@ bool TfKSAktie::EditBevaegelse(QWidget* parent, TBevagelseAktie*& movement, TBus
                                TAktie& owner) {
     TfKSAktie dlg(parent);
     dlg.Aktier = &aktier;
-    std::unique_ptr<TBevagelse> fresh;
-    TBevagelseAktie* current = movement;
-    dlg.EditMode = current != nullptr;
-    if (!current) {
-        fresh = owner.CreateBevaegelse();
-        current = static_cast<TBevagelseAktie*>(fresh.get());
-    }
     TKunde* kunde = FindKunde(&owner);
-    bool accepted = false;
+    TBevagelseAktie* original = movement;
     movement = nullptr;
+    if (original) {
+        // An existing movement is edited on a copy of its share, so a
+        // cancelled or refused edit leaves the customer as it was; the
+        // accepted edit is applied and filed here, in one step.
+        const TBevaegelsesRedigering redigering(*original);
+        dlg.EditMode = true;
+        dlg.EditKeptCopy(redigering.Kandidat(), TBevaegelsesRedigering::KopiTilstand, 1, 0);
+        dlg.setWindowTitle(QString::fromUtf8(kCaptionRet));
+        const int result = RunModal(dlg);
+        if (result != mrOk && result != mrRetry)
+            return false;
+        dlg.ApplyEdit(*original);
+        std::unique_ptr<TBevagelse> none;
+        const TArkiveretAktieBev filed =
+            ArkiverAktieBevaegelse(kunde, dlg.ChosenIsin.toStdString(), original, none);
+        if (!filed.Aktie)
+            return false;
+        movement = filed.Bevaegelse;
+        return true;
+    }
+    std::unique_ptr<TBevagelse> fresh = owner.CreateBevaegelse();
+    auto* current = static_cast<TBevagelseAktie*>(fresh.get());
+    bool accepted = false;
     dlg.Edit(current, 1, 0);
-    dlg.setWindowTitle(QString::fromUtf8(dlg.EditMode ? kCaptionRet : kCaptionNy));
+    dlg.setWindowTitle(QString::fromUtf8(kCaptionNy));
     int result = RunModal(dlg);
     while (result == mrOk || result == mrRetry) {
         // The dialog only edits the movement; the accepted one is filed here, in one step.
-        std::unique_ptr<TBevagelse> none;
         const TArkiveretAktieBev filed =
-            ArkiverAktieBevaegelse(kunde, dlg.ChosenIsin.toStdString(), current, dlg.EditMode ? none : fresh);
+            ArkiverAktieBevaegelse(kunde, dlg.ChosenIsin.toStdString(), current, fresh);
         TAktie* target = filed.Aktie;
         if (target) {
             movement = filed.Bevaegelse;
@@ -566,7 +596,6 @@ bool TfKSAktie::EditBevaegelse(QWidget* parent, TBevagelseAktie*& movement, TBus
             break;
         fresh = target->CreateBevaegelse();
         current = static_cast<TBevagelseAktie*>(fresh.get());
-        dlg.EditMode = false;
         dlg.Edit(current, 1, 0);
         dlg.setWindowTitle(QString::fromUtf8(kCaptionNy));
         result = RunModal(dlg);

@@ -10,6 +10,8 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/enums.h"
+#include "kursvang/model/obligation.h"
+#include "kursvang/ui/dialogs/bevaegelse_redigering.h"
 #include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/security_combos.h"
@@ -485,27 +487,50 @@ bool TfKSObl::EditBevaegelse(TBevagelseObligation*& bev, TBusinessObjList& oblig
                              QWidget* parent) {
     TfKSObl dlg(parent);
     dlg.obligationer_ = &obligationer;
+    if (bev) {
+        // An existing movement is edited on a copy of its bond, so a
+        // cancelled or refused edit leaves the customer as it was; the
+        // accepted edit is applied and filed here, in one step.
+        TBevagelseObligation* original = bev;
+        const TBevaegelsesRedigering redigering(*original);
+        dlg.Model.EditMode = true;
+        dlg.Model.RedigeretObligation = dynamic_cast<const TObligation*>(&redigering.Papir());
+        dlg.EditKeptCopy(redigering.Kandidat(), TBevaegelsesRedigering::KopiTilstand, 1, 0);
+        dlg.setWindowTitle(kCaptionRet);
+        const int result = RunModal(dlg);
+        dlg.Model.RedigeretObligation = nullptr;
+        if (result != mrOk && result != mrRetry)
+            return false;
+        dlg.ApplyEdit(*original);
+        std::unique_ptr<TBevagelseObligation> none;
+        const TArkiveretOblBev filed =
+            ArkiverObligationBevaegelse(FindKunde(&owner), dlg.ValgtIsin, original, none);
+        if (!filed.Obligation) {
+            ShowMessage("Bevægelsen kunne ikke gemmes: ISIN-koden " + dlg.ValgtIsin +
+                            " findes ikke blandt kundens obligationer.",
+                        MsgDlgType::Error, mbOK);
+            return false;
+        }
+        bev = filed.Bevaegelse;
+        return true;
+    }
     std::unique_ptr<TBevagelseObligation> ny;
     auto nyBev = [&ny](TObligation& bond) {
         std::unique_ptr<TBevagelse> m = bond.CreateBevaegelse();
         ny.reset(static_cast<TBevagelseObligation*>(m.release()));
         return ny.get();
     };
-    dlg.Model.EditMode = bev != nullptr;
     // A new movement starts with the person the main window has chosen.
     if (const TKunde* kunde = FindKunde(&owner))
         dlg.StartPerson = kunde->PersonValgt == 1 ? 1 : 0;
-    if (!bev)
-        bev = nyBev(owner);
+    bev = nyBev(owner);
     dlg.Edit(bev, 1, 0);
-    dlg.setWindowTitle(dlg.Model.EditMode ? kCaptionRet : kCaptionNy);
+    dlg.setWindowTitle(kCaptionNy);
     bool answer = false;
     int result = RunModal(dlg);
     while (result == mrOk || result == mrRetry) {
         // The dialog only edits the movement; the accepted one is filed here, in one step.
-        std::unique_ptr<TBevagelseObligation> none;
-        const TArkiveretOblBev filed = ArkiverObligationBevaegelse(FindKunde(&owner), dlg.ValgtIsin, bev,
-                                                                   dlg.Model.EditMode ? none : ny);
+        const TArkiveretOblBev filed = ArkiverObligationBevaegelse(FindKunde(&owner), dlg.ValgtIsin, bev, ny);
         TObligation* bond = filed.Obligation;
         if (!bond) {
             // The dialog files under one of the customer's bonds only; should
@@ -520,7 +545,6 @@ bool TfKSObl::EditBevaegelse(TBevagelseObligation*& bev, TBusinessObjList& oblig
         if (result == mrOk)
             break;
         bev = nyBev(*bond);
-        dlg.Model.EditMode = false;
         dlg.Edit(bev, 1, 0);
         dlg.setWindowTitle(kCaptionNy);
         result = RunModal(dlg);

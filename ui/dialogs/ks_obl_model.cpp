@@ -155,7 +155,9 @@ TSalgsOplysningFlag TKSOblModel::SalgsOplysningFlag() const {
     const TObligation* bond = ValgtObligation();
     if (!bond || !Kunde)
         return flag;
-    double reference = bond->GetFoersteBevaegelsesDato(Form.Person == 0 ? pPerson1 : pPerson2);
+    const TObligation* movements =
+        RedigeretObligation && RedigeretObligation->Fondskode == bond->Fondskode ? RedigeretObligation : bond;
+    double reference = movements->GetFoersteBevaegelsesDato(Form.Person == 0 ? pPerson1 : pPerson2);
     const double handel = HandelsDatoTid();
     if (handel > 0 && handel < reference)
         reference = DateOf(handel);

@@ -1,8 +1,10 @@
 # The dialogs that edit one business object, on the frame of ../forms.
 list(APPEND ui_sources
     dialogs/aktie_bev_model.cpp
+    dialogs/bevaegelse_redigering.cpp
     dialogs/ks_aktie.cpp
     dialogs/include/kursvang/ui/dialogs/aktie_bev_model.h
+    dialogs/include/kursvang/ui/dialogs/bevaegelse_redigering.h
     dialogs/include/kursvang/ui/dialogs/ks_aktie.h
 )
 list(APPEND ui_sources

@@ -150,12 +150,20 @@ void TfFrrDlg::EditCopy(const TBusinessObj& original, std::uint8_t copyMode, std
     copy->Assign(original, copyMode, 0, 0);
     Edit(copy.get(), mode, key);
     edited_ = std::move(copy);
+    editedObj_ = edited_.get();
+    copyMode_ = copyMode;
+}
+
+void TfFrrDlg::EditKeptCopy(TBusinessObj& copy, std::uint8_t copyMode, std::uint8_t mode, std::int32_t key) {
+    Edit(&copy, mode, key);
+    edited_.reset();
+    editedObj_ = &copy;
     copyMode_ = copyMode;
 }
 
 void TfFrrDlg::ApplyEdit(TBusinessObj& original) const {
-    if (edited_)
-        original.Assign(*edited_, copyMode_, 0, 0);
+    if (editedObj_)
+        original.Assign(*editedObj_, copyMode_, 0, 0);
 }
 
 bool TfFrrDlg::ClearBadDateTowardsCancel(TDateEd* date, bool& doValidate) const {

@@ -159,6 +159,76 @@ private slots:
         }
     }
 
+    // An accepted change reaches the customer as the movement changed in
+    // place, sorted and carried on like any filed movement.
+    void anAcceptedChangeEqualsTheMovementChangedInPlace() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        const auto kunde = [] {
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            Bev(*a, D(2015, 1, 5, 10, 0), 100);
+            Bev(*a, D(2015, 3, 1), -50);
+            return k;
+        };
+        auto expected = kunde();
+        {
+            TAktie& a = *expected->FindAktie("DK0000000001");
+            auto& m = static_cast<TBevagelseAktie&>(*a.GetBevaegelse(1));
+            m.Antal = m.AntalKorr = -60;
+            m.NomBelob = m.NomBelobB = -6000;
+            m.Kurs = m.KursB = 175;
+            m.DatoB = D(2015, 3, 1);
+            a.SortBevaegelser();
+            a.PropagateStykStr();
+            a.BeregnAarlige = true;
+        }
+        auto k = kunde();
+        TAktie* a = k->FindAktie("DK0000000001");
+        TBevagelseAktie* m = static_cast<TBevagelseAktie*>(a->GetBevaegelse(1));
+        Steps s;
+        s.steps.push_back([](TfKSAktie& d) {
+            type(d.pbAntal, "60");
+            type(d.pbKurs, "175");
+            d.btnOK->click();
+        });
+        TBevagelseAktie* filed = m;
+        QVERIFY(TfKSAktie::EditBevaegelse(nullptr, filed, k->Aktier(), *a));
+        QCOMPARE(filed, m);
+        QCOMPARE(KundeBytes(*k), KundeBytes(*expected));
+        QVERIFY(ui.shown.empty());
+    }
+
+    // A change refused for its date may go back to the movement's own date:
+    // the checks see the movement as the refused change left it, so the old
+    // moment is free, as it is for the customer.
+    void aRefusedDateMayReturnToTheMovementsOwnDate() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        TBevagelseAktie* sale = Bev(*a, D(2015, 3, 1), -50);
+        Steps s;
+        s.steps.push_back([&](TfKSAktie& d) {
+            type(d.dePDato, "01012015"); // before the purchase: the holding goes negative
+            d.btnOK->click();
+            QVERIFY(d.isVisible());
+            QVERIFY(
+                QString::fromStdString(ui.shown.back().text).startsWith("Denne bevægelse er ikke tilladt"));
+            QCOMPARE(sale->Dato, D(2015, 3, 1));
+            type(d.dePDato, "01032015");
+            type(d.pbAntal, "60");
+            d.btnOK->click();
+        });
+        TBevagelseAktie* m = sale;
+        QVERIFY(TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a));
+        QCOMPARE(int(ui.shown.size()), 1);
+        QCOMPARE(sale->Dato, D(2015, 3, 1));
+        QCOMPARE(sale->Antal, -60.0);
+        QCOMPARE(a->CountBevaegelser(2), 2);
+    }
+
     // OK clicked, or its mnemonic pressed, while the date field holds no
     // date: leaving the field reports it, and OK does not report it again.
     void aBadDateIsReportedOnceWhenOkTakesTheFocus() {

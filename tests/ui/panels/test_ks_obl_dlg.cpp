@@ -1,6 +1,7 @@
 // The bond movement dialog offscreen through its entry: a sale filed with
 // its sign, "&Ny" filing one movement and reopening empty, a failed close
-// that files nothing, and a single bad date refused with the focus on it.
+// that files nothing, a single bad date refused with the focus on it, and an
+// existing movement changed only when the change is accepted.
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
@@ -10,6 +11,7 @@
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
 #include "kursvang/ui/dialogs/ob_yd_obl_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "share_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +21,7 @@
 #include <vector>
 
 using namespace kursvang;
+using kursvang::test::KundeBytes;
 
 namespace {
 
@@ -233,6 +236,48 @@ private slots:
                 if (ok)
                     QCOMPARE(w.ui.shown[0].text, std::string("Datoen er ugyldig"));
             }
+        }
+    }
+
+    // An existing movement is edited apart from the customer: refused by its
+    // checks or cancelled, the customer keeps its bytes; accepted, it equals
+    // the customer with the movement changed in place.
+    void aChangedMovementReachesTheCustomerOnlyWhenAccepted() {
+        for (const char* how : {"refused", "cancelled", "accepted"}) {
+            const std::string way = how;
+            // Made first, so that the dialog's world holds the current user interface.
+            World expected;
+            auto& inPlace = static_cast<TBevagelseObligation&>(*expected.bond->GetBevaegelse(0));
+            inPlace.Kurs = 101;
+            inPlace.Indeks = 104;
+            World w;
+            TBevagelseObligation* original = static_cast<TBevagelseObligation*>(w.bond->GetBevaegelse(0));
+            const std::string before = KundeBytes(*w.kunde);
+            auto r = runner([&](TfKSObl& d, int) {
+                d.Model.Handelsrente = [](const TObligation&, double nom, double) { return nom / 1000; };
+                QVERIFY(!d.panelIsinkode->isEnabled());
+                d.pbKurs->SetValue(101);
+                d.pbIndex->SetValue(104);
+                if (way == "refused") {
+                    // A sale as the only movement: the holding goes negative.
+                    d.cbBevType->setCurrentIndex(1);
+                    d.btnOK->click();
+                    QVERIFY(d.isVisible());
+                    QVERIFY(!w.ui.shown.empty());
+                }
+                if (way == "accepted") {
+                    d.btnOK->click();
+                    QVERIFY(!d.isVisible());
+                    return;
+                }
+                w.ui.Answer(mrNo);
+                d.btnCancel->click();
+            });
+            TBevagelseObligation* bev = original;
+            QCOMPARE(TfKSObl::EditBevaegelse(bev, w.kunde->Obligationer(), *w.bond), way == "accepted");
+            QCOMPARE(bev, original);
+            QCOMPARE(w.bond->CountBevaegelser(2), 1);
+            QCOMPARE(KundeBytes(*w.kunde), way == "accepted" ? KundeBytes(*expected.kunde) : before);
         }
     }
 

@@ -27,7 +27,7 @@ if(TARGET ui)
         LIBS ui LABEL ui)
 endif()
 if(TARGET ui)
-    kursvang_add_test(NAME test_ui_ks_obl_dlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ks_obl_dlg.cpp
+    kursvang_add_test(NAME test_ui_ks_obl_dlg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_ks_obl_dlg.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
         LIBS ui LABEL ui QT)
 endif()
 # The share panel and its dialogs: the rules without a window, the windows offscreen.
@@ -76,3 +76,8 @@ kursvang_add_test(NAME test_ui_bond_panel
 kursvang_add_test(NAME test_ui_obligat_stam
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_obligat_stam.cpp ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
     LIBS ui LABEL ui QT)
+# An existing movement edited on a copy of its security, without a window.
+kursvang_add_test(NAME test_ui_bevaegelse_redigering
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bevaegelse_redigering.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+        ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
+    LIBS ui LABEL ui)

@@ -78,7 +78,10 @@ protected:
 
 private:
     TBevagelseAktie* movement() const;
+    // The share of the chosen code as the movement's checks see it.
     TAktie* shareOfIsin() const;
+    // The customer's own share of the chosen code.
+    TAktie* customerShareOfIsin() const;
     TPostType postType() const;
     void bevTypeChanged();
     void isinExit(QWidget* next);

@@ -92,6 +92,10 @@ public:
 
     /// The bond of the ISIN code among the customer's bonds; nullptr when none.
     TObligation* ValgtObligation() const;
+    /// The copy of the bond an existing movement is edited in (none for a new
+    /// movement): the movement's figures read it, as it holds the edit as it
+    /// stands.
+    const TObligation* RedigeretObligation = nullptr;
     double SignedNominel() const;
     bool ErSalg() const { return Form.BevType == kBevTypeSalg; }
 

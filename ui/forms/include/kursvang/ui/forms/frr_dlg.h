@@ -52,8 +52,12 @@ public:
     // with ApplyEdit, in one step; a cancelled or refused dialog so leaves it
     // untouched by construction.
     void EditCopy(const TBusinessObj& original, std::uint8_t copyMode, std::uint8_t mode, std::int32_t key);
-    // The copy EditCopy made; none before.
-    TBusinessObj* Edited() const { return edited_.get(); }
+    // Edits `copy`, a copy of the original that the caller made and keeps
+    // alive until the dialog is done: one whose checks need more around it
+    // than its owner (a movement inside a copy of its security).
+    void EditKeptCopy(TBusinessObj& copy, std::uint8_t copyMode, std::uint8_t mode, std::int32_t key);
+    // The copy EditCopy made or EditKeptCopy was given; none before.
+    TBusinessObj* Edited() const { return editedObj_; }
     // Applies the edited copy to `original` (the one EditCopy was given).
     void ApplyEdit(TBusinessObj& original) const;
 
@@ -102,6 +106,7 @@ private:
     bool finishing_ = false;
     TCloseCheck check_;
     std::unique_ptr<TBusinessObj> edited_;
+    TBusinessObj* editedObj_ = nullptr;
     std::uint8_t copyMode_ = 0;
 };
 
