@@ -6,6 +6,7 @@ kursvang_add_test(NAME test_model_call_dll SOURCES test_call_dll.cpp LIBS model 
 kursvang_add_test(NAME test_model_kunde_fil SOURCES test_kunde_fil.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_papir SOURCES test_vaerdipapir.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_kunde_ops SOURCES test_kunde_ops.cpp LIBS model LABEL model)
+kursvang_add_test(NAME test_model_kunde_kurser SOURCES test_kunde_kurser.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_bridge_kalkyle SOURCES test_bridge_kalkyle.cpp LIBS model LABEL model)
 kursvang_add_test(NAME test_model_papir_versioner SOURCES test_papir_versioner.cpp LIBS model LABEL model)
 # The calculation the securities and the customer ask of, on the report fixture's couple.

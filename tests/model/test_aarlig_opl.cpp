@@ -6,7 +6,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aarlig_opl.h"
 #include "kursvang/model/auto_kurser.h"
-#include "kursvang/model/model_context.h"
+#include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/xml_transformer.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/price_files.h"
@@ -258,42 +258,41 @@ std::unique_ptr<TAarligOplAktie> record(TBusinessObj* owner, int aar, double kur
 } // namespace
 
 TEST(AarligOpl, TakingOverThePreviousYear) {
-    ScriptedModelContext ctx;
-    ScopedModelContext scoped(ctx);
+    AabenKundeFil fil;
     auto prev = record(nullptr, 2015, 80, 10);
     // An ordinary file: only a price of 0 changes, to 100.
-    ctx.path = "/kunder/1234.6D1";
+    fil = AabenKundeFil("/kunder/1234.6D1");
     auto cur = record(nullptr, 2016, 0, 0);
-    cur->OvertagForrigeAar(*prev);
+    cur->OvertagForrigeAar(*prev, fil);
     EXPECT_EQ(cur->Kurs, 100);
     EXPECT_EQ(cur->UdbytteUdlodningAI, 0);
     EXPECT_EQ(cur->Valuta().GetValutaKurs(), 0);
     auto priced = record(nullptr, 2016, 55, 0);
-    priced->OvertagForrigeAar(*prev);
+    priced->OvertagForrigeAar(*prev, fil);
     EXPECT_EQ(priced->Kurs, 55);
     // "S-A-2-2-2-2": 2016 takes dividends, price and rate; 2017 keeps its own.
-    ctx.path = "/kunder/S-A-2-2-2-2/1234.6D1";
+    fil = AabenKundeFil("/kunder/S-A-2-2-2-2/1234.6D1");
     auto y2016 = record(nullptr, 2016, 1, 1);
-    y2016->OvertagForrigeAar(*prev);
+    y2016->OvertagForrigeAar(*prev, fil);
     EXPECT_EQ(y2016->Kurs, 80);
     EXPECT_EQ(y2016->UdbytteUdlodningAI, 10);
     EXPECT_EQ(y2016->UdbytteUdlodningKI, 11);
     EXPECT_EQ(y2016->Valuta().GetValutaKurs(), 40);
     auto y2017 = record(nullptr, 2017, 0, 1);
-    y2017->OvertagForrigeAar(*prev);
+    y2017->OvertagForrigeAar(*prev, fil);
     EXPECT_EQ(y2017->Kurs, 0);
     EXPECT_EQ(y2017->UdbytteUdlodningAI, 1);
     // List B with "P-O-2-2": the price but not the rate.
-    ctx.path = "/kunder/P-O-2-2/1234.6D1";
+    fil = AabenKundeFil("/kunder/P-O-2-2/1234.6D1");
     auto po = record(nullptr, 2016, 1, 1);
-    po->OvertagForrigeAar(*prev);
+    po->OvertagForrigeAar(*prev, fil);
     EXPECT_EQ(po->Kurs, 80);
     EXPECT_EQ(po->Valuta().GetValutaKurs(), 0.5);
     // "P-I-2-1": the reported flag too.
-    ctx.path = "/kunder/P-I-2-1/1234.6D1";
+    fil = AabenKundeFil("/kunder/P-I-2-1/1234.6D1");
     prev->IndberettetTilSkat = true;
     auto pi = record(nullptr, 2016, 1, 1);
-    pi->OvertagForrigeAar(*prev);
+    pi->OvertagForrigeAar(*prev, fil);
     EXPECT_TRUE(pi->IndberettetTilSkat);
     EXPECT_EQ(pi->UdbytteUdlodningAI, 10);
 }
@@ -312,8 +311,9 @@ TEST(AarligOpl, AutomaticPriceAndRateFromThePriceDatabase) {
     usd.Kurser[49] = 701.25; // December 2016
     db.Valutaer.push_back(usd);
     tools::WritePriceDatabase(db, dir.string());
-    AutoKurser().SetFolder(dir.string());
-    ASSERT_TRUE(AutoKurser().LoadPrices());
+    TAutoKurser prices(dir.string());
+    ASSERT_TRUE(prices.LoadPrices());
+    const AutoKurserOpslag kurser(prices);
 
     FakePapir papir;
     papir.Init(nullptr, TBusinessObj::kInitNew);
@@ -321,22 +321,22 @@ TEST(AarligOpl, AutomaticPriceAndRateFromThePriceDatabase) {
     r->Aar = 2016;
     r->Kurs = 5;
     const double slut = EncodeDate(2016, 12, 31);
-    r->HentAutoKurs(slut);
+    r->HentAutoKurs(kurser, slut);
     EXPECT_EQ(r->Kurs, 5); // not automatic
     r->UsedAutoKurs = true;
-    r->HentAutoKurs(slut);
+    r->HentAutoKurs(kurser, slut);
     EXPECT_EQ(r->Kurs, 321.5);
     EXPECT_EQ(r->MaanedId(EncodeDate(2017, 1, 31)), 201701); // a period ending after 2016
     r->Aar = 2008;
-    r->HentAutoKurs(slut); // outside the range: unchanged
+    r->HentAutoKurs(kurser, slut); // outside the range: unchanged
     EXPECT_EQ(r->Kurs, 321.5);
 
     r->Aar = 2016;
     r->Valuta().SetValutaKode("USD");
-    r->HentAutoValutaKurs(slut);
+    r->HentAutoValutaKurs(kurser, slut);
     EXPECT_EQ(r->Valuta().GetValutaKurs(), 100); // the rate is not automatic
     r->Valuta().UsedAutoValutaKurs = true;
-    r->HentAutoValutaKurs(slut);
+    r->HentAutoValutaKurs(kurser, slut);
     EXPECT_EQ(r->Valuta().GetValutaKurs(), 701.25);
     std::filesystem::remove_all(dir);
 }

@@ -536,8 +536,7 @@ TEST(Bevaegelse, SpreadsheetRows) {
 }
 
 TEST(Bevaegelse, YearRolloverByRuleCodes) {
-    ScriptedModelContext ctx;
-    ScopedModelContext scoped(ctx);
+    AabenKundeFil fil;
     auto make = [](double dato, TPostType pt) {
         auto m = MakeBusinessObj<TBevagelseObligation>(nullptr);
         m->Dato = dato;
@@ -547,32 +546,32 @@ TEST(Bevaegelse, YearRolloverByRuleCodes) {
     };
     const double d2015 = EncodeDate(2015, 3, 10) + 14.5 / 24;
     // "S-O-2-2": every date moves one year, at 00:00.
-    ctx.path = "/kunder/Test S-O-2-2/1234.6D1";
+    fil = AabenKundeFil("/kunder/Test S-O-2-2/1234.6D1");
     auto m = make(d2015, ptKob);
-    m->Aarsrulning();
+    m->Aarsrulning(fil);
     EXPECT_EQ(m->Dato, EncodeDate(2016, 3, 10));
     EXPECT_EQ(m->ValoerDato, EncodeDate(2016, 3, 10));
     // "P-A-2-4": only sales of income year 2015.
-    ctx.path = "/kunder/P-A-2-4/1234.6D1";
+    fil = AabenKundeFil("/kunder/P-A-2-4/1234.6D1");
     auto sale = make(d2015, ptSalg);
     auto buy = make(d2015, ptKob);
     auto sale2016 = make(EncodeDate(2016, 3, 10), ptSalg);
-    sale->Aarsrulning();
-    buy->Aarsrulning();
-    sale2016->Aarsrulning();
+    sale->Aarsrulning(fil);
+    buy->Aarsrulning(fil);
+    sale2016->Aarsrulning(fil);
     EXPECT_EQ(sale->Dato, EncodeDate(2016, 3, 10));
     EXPECT_EQ(buy->Dato, d2015);
     EXPECT_EQ(sale2016->Dato, EncodeDate(2016, 3, 10));
     // No code: nothing moves.
-    ctx.path = "/kunder/1234.6D1";
+    fil = AabenKundeFil("/kunder/1234.6D1");
     auto plain = make(d2015, ptSalg);
-    plain->Aarsrulning();
+    plain->Aarsrulning(fil);
     EXPECT_EQ(plain->Dato, d2015);
     // "P-O-2-1-1": a date of 2015 moves, and the value date when it lies in 2015.
-    ctx.path = "/kunder/P-O-2-1-1/1234.6D1";
+    fil = AabenKundeFil("/kunder/P-O-2-1-1/1234.6D1");
     auto po = make(d2015, ptKob);
     po->ValoerDato = EncodeDate(2016, 1, 4);
-    po->Aarsrulning();
+    po->Aarsrulning(fil);
     EXPECT_EQ(po->Dato, EncodeDate(2016, 3, 10));
     EXPECT_EQ(po->ValoerDato, EncodeDate(2016, 1, 4));
 }
@@ -580,13 +579,11 @@ TEST(Bevaegelse, YearRolloverByRuleCodes) {
 // A date of 29 February moves to 28 February of the next year and the
 // roll-over completes (it used to stop halfway with some dates moved).
 TEST(Bevaegelse, RolloverOf29February) {
-    ScriptedModelContext ctx;
-    ScopedModelContext scoped(ctx);
-    ctx.path = "/kunder/S-O-2-2/1.6D1";
+    const AabenKundeFil fil("/kunder/S-O-2-2/1.6D1");
     auto m = MakeBusinessObj<TBevagelseObligation>(nullptr);
     m->Dato = EncodeDate(2016, 2, 29);
     m->ValoerDato = EncodeDate(2016, 2, 29);
-    EXPECT_NO_THROW(m->Aarsrulning());
+    EXPECT_NO_THROW(m->Aarsrulning(fil));
     EXPECT_EQ(m->Dato, EncodeDate(2017, 2, 28));
     EXPECT_EQ(m->ValoerDato, EncodeDate(2017, 2, 28));
 }

@@ -106,12 +106,3 @@ TEST_F(CalcRoutinesTest, ForeignExceptionsPassThrough) {
     EXPECT_THROW(RunGranseKontrol(), std::logic_error);
     EXPECT_TRUE(ui.shown.empty());
 }
-
-TEST(ModelContextTest, FileNameCodesAreCaseSensitiveSubstrings) {
-    ScriptedModelContext ctx;
-    ScopedModelContext scoped(ctx);
-    EXPECT_FALSE(CurrentFileNameContains({"S-O-2-2"})); // no file open
-    ctx.path = "/kunder/Test S-O-2-2 X/1.6D1";
-    EXPECT_TRUE(CurrentFileNameContains({"P-A-2-4", "S-O-2-2"}));
-    EXPECT_FALSE(CurrentFileNameContains({"s-o-2-2"}));
-}

@@ -5,7 +5,6 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/model/granser.h"
-#include "kursvang/model/model_context.h"
 #include "model_stream_helper.h"
 
 #include <gtest/gtest.h>
@@ -233,13 +232,9 @@ TEST(Granser, UnevenRowsAndRollover) {
     r.DeleteGranseObj(r.GetGranseObj(0));
     EXPECT_TRUE(g->HarUligeGranser(1));
 
-    ScriptedModelContext ctx;
-    ScopedModelContext scoped(ctx);
-    ctx.path = "/kunder/P-A-2-4/1.6D1";
-    g->Aarsrulning();
+    g->Aarsrulning(AabenKundeFil("/kunder/P-A-2-4/1.6D1"));
     EXPECT_EQ(g->GetAktieGraenseAll(0).GetGranseDatoer(0).GraenseDato, d2004);
-    ctx.path = "/kunder/P-A-2-1-1/1.6D1";
-    g->Aarsrulning();
+    g->Aarsrulning(AabenKundeFil("/kunder/P-A-2-1-1/1.6D1"));
     EXPECT_EQ(g->GetAktieGraenseAll(0).GetGranseDatoer(0).GraenseDato, d2005);
     EXPECT_EQ(g->GetAktieGraenseAll(1).GetGranseDatoer(1).GraenseDato, d2006);
 

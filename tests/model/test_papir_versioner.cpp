@@ -1,5 +1,6 @@
 // Shares and bonds of older file versions: each band reads exactly its bytes and fills what it lacks.
 
+#include "fake_kurser.h"
 #include "fixture_builder.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/model/granser.h"
@@ -154,6 +155,20 @@ TEST_F(Versioner, BondBandsOfRegistrationAndName) {
     EXPECT_TRUE(o300->NaeringP2);
     EXPECT_TRUE(o300->Noteret);
     EXPECT_EQ(o300->Tilskriv, tsHalvAar);
-    EXPECT_EQ(o300->GetNavn(), "Gammel obl"); // the empty price database knows no other name
+    EXPECT_EQ(o300->GetNavn(), "Gammel obl"); // the read itself reads no prices
     EXPECT_TRUE(o300->OldName.empty());
+
+    // Applying the database gives the bond the database's name once and keeps its own as the earlier one;
+    // a database that knows no name for the code leaves the name alone.
+    FakeKurser db;
+    auto unknown = read<TObligation>(300, bond(300), 13000);
+    unknown->OvertagKursdataNavn(db);
+    EXPECT_EQ(unknown->GetNavn(), "Gammel obl");
+    db.obligationsnavne["DK0009923138"] = "4% Realkredit Øst 2035";
+    o300->OvertagKursdataNavn(db);
+    EXPECT_EQ(o300->GetNavn(), "4% Realkredit Øst 2035");
+    EXPECT_EQ(o300->OldName, "Gammel obl");
+    db.obligationsnavne["DK0009923138"] = "Et tredje navn";
+    o300->OvertagKursdataNavn(db);
+    EXPECT_EQ(o300->GetNavn(), "4% Realkredit Øst 2035");
 }

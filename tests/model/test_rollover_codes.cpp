@@ -1,4 +1,6 @@
-// The rule-code lists of the year roll-over hold exactly their codes.
+// The rule-code lists of the year roll-over hold exactly their codes, and the
+// open file decides by its full path which of them apply.
+#include "kursvang/model/aaben_kunde_fil.h"
 #include "kursvang/model/rollover_codes.h"
 
 #include <algorithm>
@@ -36,4 +38,28 @@ TEST(RolloverCodes, SampleMembers) {
     EXPECT_FALSE(has(AarligOplListeB(), "P-I-2-1"));
     EXPECT_TRUE(has(StatusSkifteFlyt(), "S-A-2-4-1"));
     EXPECT_FALSE(has(StatusSkifteFlyt(), "S-A-2-5-1"));
+}
+
+TEST(RolloverCodes, TheOpenFilesFullPathDecidesWhichCodesApply) {
+    const struct {
+        const char* path;
+        std::vector<std::string> codes;
+        bool applies;
+    } cases[] = {
+        {"", {"S-O-2-2"}, false},                              // no file open
+        {"/kunder/Test S-O-2-2 X/1.6D1", {"S-O-2-2"}, true},   // in a folder's name
+        {"/kunder/S-O-2-2.6D1", {"P-A-2-4", "S-O-2-2"}, true}, // in the file's name, any code of the list
+        {"/kunder/Test S-O-2-2 X/1.6D1", {"s-o-2-2"}, false},  // case counts
+        {"/kunder/P-A-2-1/1.6D1", {"P-A-2-1-1"}, false},       // a longer code is not in a shorter one
+        {"/kunder/P-A-2-1-1/1.6D1", {"P-A-2-1"}, true},        // a plain substring: the shorter one is
+        {"/kunder/1.6D1", {""}, false},                        // an empty code matches nothing
+        {"/kunder/1.6D1", {}, false},
+    };
+    for (const auto& c : cases) {
+        const kursvang::AabenKundeFil fil(c.path);
+        EXPECT_EQ(fil.NavnIndeholder(c.codes), c.applies) << c.path;
+    }
+    const kursvang::AabenKundeFil fil("/kunder/P-A-2-4/1.6D1");
+    EXPECT_TRUE(fil.NavnIndeholder({"S-O-2-2", "P-A-2-4"}));
+    EXPECT_FALSE(kursvang::AabenKundeFil().NavnIndeholder(GranserFlyt()));
 }

@@ -6,7 +6,6 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/calc_routines.h"
-#include "kursvang/model/model_context.h"
 #include "kursvang/model/person.h"
 #include "kursvang/model/skat_linier.h"
 #include "kursvang/model/undergruppe.h"
@@ -206,30 +205,29 @@ TEST(SmallRecords, XmlOfPricesAndStatusChanges) {
 }
 
 TEST(SmallRecords, StatusChangeRollover) {
-    ScriptedModelContext ctx;
-    ScopedModelContext scoped(ctx);
+    AabenKundeFil fil;
     auto s = MakeBusinessObj<TStatusSkifte>(nullptr);
     const double d2015 = EncodeDate(2015, 6, 10);
     // Both codes: moved once by the first rule, then its income year is 2016.
-    ctx.path = "/kunder/S-A-2-4-1 S-A-2-2-2-2/1.6D1";
+    fil = AabenKundeFil("/kunder/S-A-2-4-1 S-A-2-2-2-2/1.6D1");
     s->Dato = d2015;
-    s->Aarsrulning();
+    s->Aarsrulning(fil);
     EXPECT_EQ(s->Dato, EncodeDate(2016, 6, 10));
     // Only the second rule: a 2015 date moves.
-    ctx.path = "/kunder/S-A-2-2-2-2/1.6D1";
+    fil = AabenKundeFil("/kunder/S-A-2-2-2-2/1.6D1");
     s->Dato = d2015;
-    s->Aarsrulning();
+    s->Aarsrulning(fil);
     EXPECT_EQ(s->Dato, EncodeDate(2016, 6, 10));
-    s->Aarsrulning();
+    s->Aarsrulning(fil);
     EXPECT_EQ(s->Dato, EncodeDate(2016, 6, 10));
     // No code: nothing moves.
-    ctx.path = "/kunder/1.6D1";
-    s->Aarsrulning();
+    fil = AabenKundeFil("/kunder/1.6D1");
+    s->Aarsrulning(fil);
     EXPECT_EQ(s->Dato, EncodeDate(2016, 6, 10));
     // 29 February moves to 28 February and the roll-over completes.
-    ctx.path = "/kunder/P-A-2-1-1/1.6D1";
+    fil = AabenKundeFil("/kunder/P-A-2-1-1/1.6D1");
     s->Dato = EncodeDate(2016, 2, 29);
-    EXPECT_NO_THROW(s->Aarsrulning());
+    EXPECT_NO_THROW(s->Aarsrulning(fil));
     EXPECT_EQ(s->Dato, EncodeDate(2017, 2, 28));
 }
 

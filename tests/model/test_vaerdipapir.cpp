@@ -265,17 +265,15 @@ TEST_F(Papir, ModifiedPricesOfTheLastThreeYears) {
 }
 
 TEST_F(Papir, RollOverWithoutRuleCodesKeepsIncomeYearsAndModifiedPrices) {
-    w.ctx.path = "/data/1001.6D1";
     TAktie* a = nyAktie(*kunde, "DK0010244508");
     a->IndkomstAarP1 = 2015;
     aktieBev(*a, D(2015, 4, 1), 10);
     auto r15 = aktieAarlig(*a, 2015);
     r15->UdbytteUdlodningAI = 77;
     aktieAarlig(*a, 2016);
-    a->Aarsrulning();
+    a->Aarsrulning(AabenKundeFil("/data/1001.6D1"));
     EXPECT_EQ(a->IndkomstAarP1, 2015);
-    w.ctx.path = "/data/P-A-2-2-2-1/1001.6D1";
-    a->Aarsrulning();
+    a->Aarsrulning(AabenKundeFil("/data/P-A-2-2-2-1/1001.6D1"));
     EXPECT_EQ(a->IndkomstAarP1, 2016);
 }
 

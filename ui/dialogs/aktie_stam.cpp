@@ -179,7 +179,7 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
     const bool selskab = kunde && kunde->GetBeskatning() == bSelskab;
 
     // The price database's shares, then the customer's shares it lacks.
-    const TAutoKurser& prices = AutoKurser();
+    const TAutoKurser& prices = prisDatabase();
     LoadKodeNavnCombos(*a, prices.GetAktieKodeListe(), prices.GetAktieNavnListe(),
                        [&prices](const std::string& code) { return prices.FindAktieIndex(code) >= 0; });
 
@@ -347,11 +347,13 @@ void TfAktie::FormToObj(TBusinessObj* obj) {
     }
 }
 
-bool TfAktie::EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, std::string& existing) {
+bool TfAktie::EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, std::string& existing,
+                        const TAutoKurser* priser) {
     existing.clear();
     TKunde* kunde = FindKunde(&share);
     TfAktie dlg(parent);
     dlg.List = &list;
+    dlg.SetPrisDatabase(priser);
     std::string navn;
     dlg.IsNew = !TKunde::FindPapirNavn(list, share.Fondskode, navn);
     dlg.setWindowTitle(dlg.IsNew ? QStringLiteral("Aktier - køb og salg m.v. (indsæt)")
@@ -363,8 +365,8 @@ bool TfAktie::EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, 
         dlg.ApplyEdit(share);
         if (dlg.IsinChanged && kunde) {
             kunde->RenameGranseFondskode(oldCode, share.Fondskode);
-            share.HentAutoKurser(kunde->SlutDato);
-            share.HentAutoValutaKurser(kunde->SlutDato);
+            share.HentAutoKurser(kunde->Kurser(), kunde->SlutDato);
+            share.HentAutoValutaKurser(kunde->Kurser(), kunde->SlutDato);
         }
         return true;
     }

@@ -218,7 +218,7 @@ void TfObligat::ObjToForm(TBusinessObj* obj) {
 
     // The price database's bonds, then the customer's bonds it lacks (a bond
     // without a code is not offered).
-    const TAutoKurser& prices = AutoKurser();
+    const TAutoKurser& prices = prisDatabase();
     LoadKodeNavnCombos(
         *o, prices.GetObligationKodeListe(), prices.GetObligationNavnListe(),
         [&prices](const std::string& code) { return code.empty() || prices.FindObligationIndex(code) >= 0; });
@@ -361,11 +361,12 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
 }
 
 bool TfObligat::EditObligation(QWidget* parent, TObligation& bond, TBusinessObjList& list,
-                               std::string& existing) {
+                               std::string& existing, const TAutoKurser* priser) {
     existing.clear();
     TKunde* kunde = FindKunde(&bond);
     TfObligat dlg(parent);
     dlg.List = &list;
+    dlg.SetPrisDatabase(priser);
     std::string navn;
     dlg.IsNew = !TKunde::FindPapirNavn(list, bond.Fondskode, navn);
     dlg.setWindowTitle(dlg.IsNew ? QStringLiteral("Obligationer - køb og salg m.v. (indsæt)")
@@ -377,8 +378,8 @@ bool TfObligat::EditObligation(QWidget* parent, TObligation& bond, TBusinessObjL
         if (dlg.RenteChanged && RecomputeHandelsrenter())
             RecomputeHandelsrenter()(bond);
         if (dlg.IsinChanged && kunde) {
-            bond.HentAutoKurser(kunde->SlutDato);
-            bond.HentAutoValutaKurser(kunde->SlutDato);
+            bond.HentAutoKurser(kunde->Kurser(), kunde->SlutDato);
+            bond.HentAutoValutaKurser(kunde->Kurser(), kunde->SlutDato);
         }
         return true;
     }

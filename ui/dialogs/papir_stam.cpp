@@ -147,7 +147,9 @@ TfPapirStam::TfPapirStam(QWidget* parent, const QString& pgf19Caption, const cha
             isinExit(true);
     });
     BindValutaCombo(cbValuta, Fields);
-    fraField_ = new TPgf19FraField(this, deFra, deTil, Fields, [this] { return security(); });
+    fraField_ = new TPgf19FraField(
+        this, deFra, deTil, Fields, [this] { return security(); },
+        [this] { return prisDatabase().Active(); });
     connect(bKurser, &QPushButton::clicked, this, [this] {
         try {
             kurserClicked();
@@ -298,7 +300,7 @@ void TfPapirStam::LoadKodeNavnCombos(const TVaerdiPapir& p, const std::vector<TA
                 cbNavn->addItem(QString::fromStdString(s->Navn + "    (" + s->Fondskode + ")"),
                                 QVariant::fromValue(entry));
             }
-    FillAutoKursCombo(*cbValuta, securities, AutoKurser());
+    FillAutoKursCombo(*cbValuta, securities, prisDatabase());
     SelectKodeInCombo(QString::fromStdString(p.Fondskode), *cbIsinkode);
     SelectNavnInCombo(QString::fromStdString(p.Navn), *cbNavn);
 }
@@ -335,7 +337,7 @@ void TfPapirStam::FinishLoading(bool wasModified) {
     colours();
     loaded_ = snapshot();
     fitToTexts();
-    if (AutoKurser().Active())
+    if (prisDatabase().Active())
         cbNavn->setFocus();
     else
         cbIsinkode->setFocus();
@@ -414,9 +416,14 @@ void TfPapirStam::isinExit(bool byName) {
         visPrisRecord(e.RecNo);
 }
 
+const TAutoKurser& TfPapirStam::prisDatabase() const {
+    static const TAutoKurser ingen;
+    return prisDatabase_ != nullptr ? *prisDatabase_ : ingen;
+}
+
 void TfPapirStam::visPrisRecord(std::int32_t recNo) {
     TPapirRecord r;
-    if (!AutoKurser().ReadPapirRecord(recNo, prisFil_, r))
+    if (!prisDatabase().ReadPapirRecord(recNo, prisFil_, r))
         return;
     SelectKodeInCombo(QString::fromStdString(r.Isin), *cbIsinkode);
     SelectNavnInCombo(QString::fromStdString(TrimBoth(r.Navn)), *cbNavn);

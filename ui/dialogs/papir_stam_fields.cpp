@@ -147,12 +147,14 @@ void BindValutaCombo(QComboBox* combo, TFieldTracker* fields, std::function<void
 }
 
 TPgf19FraField::TPgf19FraField(QWidget* owner, TDateEd* fra, TDateEd* til, TFieldTracker* fields,
-                               std::function<TVaerdiPapir*()> security)
+                               std::function<TVaerdiPapir*()> security,
+                               std::function<bool()> prisDatabaseAktiv)
     : QObject(owner)
     , owner_(owner)
     , fra_(fra)
     , til_(til)
-    , security_(std::move(security)) {
+    , security_(std::move(security))
+    , prisDatabaseAktiv_(std::move(prisDatabaseAktiv)) {
     fra_->installEventFilter(this);
     fields->Track(fra_, [this](QWidget*) { exit(); });
 }
@@ -177,7 +179,7 @@ void TPgf19FraField::exit() {
     in.FraText = textOf(fra_).toStdString();
     in.StoredFraDato = p->FraDato;
     in.StartDato = kunde ? kunde->StartDato : 0;
-    in.PriceDatabase = AutoKurser().Active();
+    in.PriceDatabase = prisDatabaseAktiv_();
     const TPgf19FraExitResult r = Pgf19FraExit(in, [this](const std::string& text) {
         return CenteredMessage(owner_, text, MsgDlgType::Confirmation, mbOK);
     });

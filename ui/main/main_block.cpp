@@ -14,6 +14,7 @@
 #include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/foundation_qt/startup_check.h"
+#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
@@ -213,6 +214,9 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     {
         auto setup = std::make_unique<TAnSetupObj>(setupOptions);
         SetAnSetupObj(setup.get());
+        // The program's one price database: the customers it opens read their automatic prices from it,
+        // its windows show it and the price update fills it.
+        setup->SetPrisDatabase(&AutoKurser());
         // The model reads the open file, test mode and the price-update flag here, and the common
         // calculation-error message appends to the program's error list.
         ProgramModelContext modelContext;

@@ -181,8 +181,8 @@ void TfTreeMain::registerProgramDialogs() {
             return done(true);
         });
     if (!dialogs.Has(dlg::Kursdata))
-        dialogs.RegisterSimple(dlg::Kursdata, [done](QWidget* owner, const DialogCall&) {
-            ShowKursdata(owner);
+        dialogs.RegisterSimple(dlg::Kursdata, [this, done](QWidget* owner, const DialogCall&) {
+            ShowKursdata(owner, setup_.PrisDatabase());
             return done(true);
         });
     // The test items' text windows: a file, a text, or the record-size comparison.

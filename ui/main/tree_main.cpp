@@ -291,6 +291,10 @@ bool TfTreeMain::StandAlone() const {
     return setup_.StandAlone;
 }
 
+const TAutoKurser* TfTreeMain::PrisDatabase() const {
+    return setup_.PrisDatabase();
+}
+
 void TfTreeMain::UpdateNodeCaptions() {
     if (!NodeAktie)
         return;

@@ -11,6 +11,7 @@
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
+#include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -58,7 +59,8 @@ TfTabAkKs::TfTabAkKs(QWidget* parent)
         return TfKSAktie::EditBevaegelse(owner, m, list, share);
     };
     EditAktie = [this](QWidget* owner, TAktie& share, std::string& handBack) {
-        return TfAktie::EditAktie(owner, share, *list(), handBack);
+        const PanelHost* host = Host();
+        return TfAktie::EditAktie(owner, share, *list(), handBack, host ? host->PrisDatabase() : nullptr);
     };
 
     const double scale = logicalDpiX() / 96.0;

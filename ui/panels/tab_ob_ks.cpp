@@ -7,6 +7,7 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
 #include "kursvang/ui/dialogs/obligat_stam.h"
+#include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -32,7 +33,9 @@ TfTabObKS::TfTabObKS(QWidget* parent)
         return TfKSObl::EditBevaegelse(m, list, bond, owner);
     };
     EditObligation = [this](QWidget* owner, TObligation& bond, std::string& handBack) {
-        return TfObligat::EditObligation(owner, bond, *list(), handBack);
+        const PanelHost* host = Host();
+        return TfObligat::EditObligation(owner, bond, *list(), handBack,
+                                         host ? host->PrisDatabase() : nullptr);
     };
     const double scale = logicalDpiX() / 96.0;
     auto s = [scale](int px) { return static_cast<int>(px * scale); };

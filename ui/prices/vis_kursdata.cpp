@@ -236,9 +236,10 @@ void TfVisKursdata::changed(Box box) {
     }
 }
 
-void ShowKursdata(QWidget* owner) {
+void ShowKursdata(QWidget* owner, const TAutoKurser* db) {
+    static const TAutoKurser ingen;
     TfVisKursdata dlg(owner);
-    dlg.Setup(AutoKurser());
+    dlg.Setup(db != nullptr ? *db : ingen);
     RunModal(dlg);
 }
 

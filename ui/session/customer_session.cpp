@@ -164,7 +164,9 @@ void CustomerSession::BeregnAarligOpl(bool aktier) {
 void CustomerSession::Aarsrulning() {
     if (!kunde_)
         return;
-    kunde_->Aarsrulning();
+    // The roll-over's rule codes are read from the name the customer has now (a save under another
+    // name changes them).
+    kunde_->Aarsrulning(AabenKundeFil(setup_.GetKundeFilNavn()));
     if (kunde_->CountAktier(true) > 0)
         kunde_->BeregnAarligOplAktier();
     if (kunde_->CountObligationer(2, true) > 0)
@@ -241,6 +243,7 @@ void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
     } else {
         kunde_ = MakeBusinessObj<TKunde>(nullptr);
     }
+    kunde_->SetKurser(setup_.Kurser());
     // The copy that tells whether the customer was changed. The quiet converter
     // opens, exports and closes without ever asking (it never saves), so it
     // spares the copy of a customer that may hold 100,000 movements.

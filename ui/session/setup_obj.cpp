@@ -19,6 +19,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/ui/session/err_logger.h"
@@ -115,6 +116,11 @@ TAnSetupObj::TAnSetupObj(SetupOptions options)
     context.stdFlag = StdProcentFlag != 0;
     // Locking can be switched off in the settings (a single-user set-up).
     InitNoLocking();
+}
+
+void TAnSetupObj::SetPrisDatabase(const TAutoKurser* db) {
+    prisDatabase_ = db;
+    kurser_ = db != nullptr ? std::make_unique<AutoKurserOpslag>(*db) : nullptr;
 }
 
 TAnSetupObj::~TAnSetupObj() {
@@ -502,6 +508,8 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
     try {
         kunde = LoadAnlaegData(file);
         if (kunde) {
+            kunde->SetKurser(kurser_.get());
+            kunde->AnvendKurserEfterIndlaesning();
             LoadKundeStamdata(file, *kunde, TKundeFilModel{});
             if (copyPeriod && current_) {
                 kunde->StartDato = current_->StartDato;

@@ -45,6 +45,10 @@ struct Intervaller {
 
 // ---------------------------------------------------------------- shares
 
+const KursOpslag& AarligOplKerne::opslag(const TKunde& kunde) const {
+    return opslag_ != nullptr ? *opslag_ : kunde.Kurser();
+}
+
 void AarligOplKerne::IndlaesAktier(TKunde& kunde, TBusinessObjList& aktier) {
     kunde.BeregnAarligOplAktierPerson();
     KopierAktier(kunde, aktier);
@@ -62,7 +66,7 @@ void AarligOplKerne::KopierAktier(const TKunde& kunde, const TBusinessObjList& a
         row->HarBevP2 = a.CountBevaegelserPerson(pPerson2) > 0;
         row->ErDKK = a.IsDKK();
         row->ValutaKode = a.GetValutaKode();
-        row->ValutaIDatabase = !row->ErDKK && opslag_.ValutaKendt(row->ValutaKode);
+        row->ValutaIDatabase = !row->ErDKK && opslag(kunde).ValutaKendt(row->ValutaKode);
         row->Udfoldet = a.GetPersonFlag(person, kUdfoldetSlot);
         row->InvBevis = a.InvBevis;
         row->Noteret = a.Noteret;
@@ -116,8 +120,8 @@ AarligOplPlan AarligOplKerne::PlanAktier(const TKunde& kunde, std::uint8_t beska
         }
         Intervaller iv;
         if (autoTilbudt) {
-            opslag_.AktieInterval(row.Fondskode, iv.kursForste, iv.kursSidste);
-            opslag_.ValutaInterval(row.ValutaKode, iv.valutaForste, iv.valutaSidste);
+            opslag(kunde).AktieInterval(row.Fondskode, iv.kursForste, iv.kursSidste);
+            opslag(kunde).ValutaInterval(row.ValutaKode, iv.valutaForste, iv.valutaSidste);
         }
         for (auto& yPtr : row.Aarslinjer) {
             TAktieListOpl& y = *yPtr;
@@ -234,8 +238,8 @@ AutoKlikSvar AarligOplKerne::AutoKlik(const TKunde& kunde, TAktieListOpl& raekke
         double fundet = 0;
         const std::string& kode =
             raekke.Ejer ? (prisKolonne ? raekke.Ejer->Fondskode : raekke.Ejer->ValutaKode) : std::string();
-        const bool ok =
-            prisKolonne ? opslag_.AktieKurs(kode, m, fundet) : opslag_.ValutaKurs(kode, m, fundet);
+        const bool ok = prisKolonne ? opslag(kunde).AktieKurs(kode, m, fundet)
+                                    : opslag(kunde).ValutaKurs(kode, m, fundet);
         svar.Resultat = AutoKlikResultat::Hentet;
         if (!ok) {
             if (raekke.Ejer)
@@ -286,7 +290,7 @@ void AarligOplKerne::KopierObligationer(const TKunde& kunde, const TBusinessObjL
         row->HarBevP2 = o.CountBevaegelserPerson(pPerson2) > 0;
         row->ErDKK = o.IsDKK();
         row->ValutaKode = o.GetValutaKode();
-        row->ValutaIDatabase = !row->ErDKK && opslag_.ValutaKendt(row->ValutaKode);
+        row->ValutaIDatabase = !row->ErDKK && opslag(kunde).ValutaKendt(row->ValutaKode);
         row->Udfoldet = o.GetPersonFlag(person, kUdfoldetSlot);
         row->InvBevis = o.InvBevis;
         row->HarFraDato = o.FraDato > 0;
@@ -339,8 +343,8 @@ AarligOplPlan AarligOplKerne::PlanObligationer(const TKunde& kunde) {
         }
         Intervaller iv;
         if (autoTilbudt) {
-            opslag_.ObligationInterval(row.Fondskode, iv.kursForste, iv.kursSidste);
-            opslag_.ValutaInterval(row.ValutaKode, iv.valutaForste, iv.valutaSidste);
+            opslag(kunde).ObligationInterval(row.Fondskode, iv.kursForste, iv.kursSidste);
+            opslag(kunde).ValutaInterval(row.ValutaKode, iv.valutaForste, iv.valutaSidste);
         }
         for (auto& yPtr : row.Aarslinjer) {
             TOblListOpl& y = *yPtr;
@@ -469,8 +473,8 @@ AutoKlikSvar AarligOplKerne::AutoKlik(const TKunde& kunde, TOblListOpl& raekke, 
         double fundet = 0;
         const std::string kode =
             raekke.Ejer ? (prisKolonne ? raekke.Ejer->Fondskode : raekke.Ejer->ValutaKode) : std::string();
-        const bool ok =
-            prisKolonne ? opslag_.ObligationKurs(kode, m, fundet) : opslag_.ValutaKurs(kode, m, fundet);
+        const bool ok = prisKolonne ? opslag(kunde).ObligationKurs(kode, m, fundet)
+                                    : opslag(kunde).ValutaKurs(kode, m, fundet);
         svar.Resultat = AutoKlikResultat::Hentet;
         if (!ok) {
             if (raekke.Ejer)

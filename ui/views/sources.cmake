@@ -2,14 +2,12 @@
 # (its rules without a window, the entry values, the share splits, the price
 # look-up and the dividend split it asks for) and the gains results.
 list(APPEND ui_sources
-    views/kurs_opslag.cpp
     views/aarlig_opl_kerne.cpp
     views/aktie_deling.cpp
     views/aktie_tekst_linjer.cpp
     views/indgangsvaerdier.cpp
     views/udbytte_dlg.cpp
     views/tab_eao.cpp
-    views/include/kursvang/ui/views/kurs_opslag.h
     views/include/kursvang/ui/views/aarlig_opl_kerne.h
     views/include/kursvang/ui/views/aarlig_opl_rows.h
     views/include/kursvang/ui/views/aktie_deling.h

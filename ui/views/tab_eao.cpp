@@ -6,7 +6,6 @@
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/aktie.h"
-#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/tables/cell_delegate.h"
@@ -65,11 +64,8 @@ std::vector<TLineValue> Tekster(const std::vector<std::string>& tekster) {
 
 TfTabEAO::TfTabEAO(QWidget* parent, const KursOpslag* opslag)
     : TfTreePnl(parent) {
-    if (!opslag) {
-        ownOpslag_ = std::make_unique<AutoKurserOpslag>(AutoKurser());
-        opslag = ownOpslag_.get();
-    }
-    kerne_ = std::make_unique<AarligOplKerne>(*opslag);
+    kerne_ =
+        opslag != nullptr ? std::make_unique<AarligOplKerne>(*opslag) : std::make_unique<AarligOplKerne>();
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     pPanel = new QWidget(this);

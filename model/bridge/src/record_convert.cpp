@@ -2,7 +2,6 @@
 
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
-#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "text_bridge.h"
 
@@ -271,7 +270,7 @@ void PrisForNyAarligOplObl(TAarligOplObligation& a, const std::string& fondskode
     int y, m, d;
     DecodeDate(kunde.SlutDato, y, m, d);
     double kurs = 0;
-    if (AutoKurser().GetObligationKurs(fondskode, aar * 100 + m, kurs)) {
+    if (kunde.Kurser().ObligationKurs(fondskode, aar * 100 + m, kurs)) {
         a.SetKurs(kurs);
         a.UsedAutoKurs = true;
     } else {

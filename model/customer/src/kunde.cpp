@@ -268,8 +268,6 @@ void TKunde::efterIndlaesning(int v) {
     if (v <= 706)
         StatusSkiftTjekket = 0;
     CheckPerson2Data();
-    HentAutoKurser();
-    HentAutoValutaKurser();
 }
 
 // ---- Copy, compare, validate ----

@@ -720,12 +720,27 @@ void TKunde::GetObligationStatusSkiftTekster(std::vector<std::string>& strings) 
 
 // ---- Prices and the year ----
 
+void TKunde::SetKurser(const KursOpslag* kurser) {
+    kurser_ = kurser;
+}
+
+const KursOpslag& TKunde::Kurser() const {
+    return kurser_ != nullptr ? *kurser_ : IngenKurser();
+}
+
+void TKunde::AnvendKurserEfterIndlaesning() {
+    for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
+        static_cast<TObligation*>(obligationer_->GetItem(i))->OvertagKursdataNavn(Kurser());
+    HentAutoKurser();
+    HentAutoValutaKurser();
+}
+
 void TKunde::HentAutoKurser() {
     if (CurrentModelContext().PriceUpdateRunning())
         return;
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get()})
         for (std::int32_t i = 0; i < l->Count(); ++i)
-            static_cast<TVaerdiPapir*>(l->GetItem(i))->HentAutoKurser(SlutDato);
+            static_cast<TVaerdiPapir*>(l->GetItem(i))->HentAutoKurser(Kurser(), SlutDato);
 }
 
 void TKunde::HentAutoValutaKurser() {
@@ -733,14 +748,14 @@ void TKunde::HentAutoValutaKurser() {
         return;
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get()})
         for (std::int32_t i = 0; i < l->Count(); ++i)
-            static_cast<TVaerdiPapir*>(l->GetItem(i))->HentAutoValutaKurser(SlutDato);
+            static_cast<TVaerdiPapir*>(l->GetItem(i))->HentAutoValutaKurser(Kurser(), SlutDato);
 }
 
-void TKunde::Aarsrulning() {
+void TKunde::Aarsrulning(const AabenKundeFil& fil) {
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get()})
         for (std::int32_t i = 0; i < l->Count(); ++i)
-            static_cast<TVaerdiPapir*>(l->GetItem(i))->Aarsrulning();
-    granser_->Aarsrulning();
+            static_cast<TVaerdiPapir*>(l->GetItem(i))->Aarsrulning(fil);
+    granser_->Aarsrulning(fil);
     GemKundeFilForAarsrulning();
 }
 

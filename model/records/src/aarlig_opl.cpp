@@ -3,9 +3,7 @@
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
-#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/field_walk.h"
-#include "kursvang/model/model_context.h"
 #include "kursvang/model/rollover_codes.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -116,27 +114,27 @@ std::int32_t TAarligOpl::MaanedId(double slutDato) const {
     return GetPeriodNumber(Aar, slutDato);
 }
 
-void TAarligOpl::HentAutoValutaKurs(double slutDato) {
+void TAarligOpl::HentAutoValutaKurs(const KursOpslag& kurser, double slutDato) {
     if (!valuta_->UsedAutoValutaKurs) {
         return;
     }
     double kurs = 0;
-    if (AutoKurser().GetValutaKurs(valuta_->GetValutaKode(), MaanedId(slutDato), kurs)) {
+    if (kurser.ValutaKurs(valuta_->GetValutaKode(), MaanedId(slutDato), kurs)) {
         valuta_->SetValutaKurs(kurs);
     }
 }
 
-void TAarligOpl::OvertagForrigeAar(const TAarligOpl& forrige) {
-    const bool s2016 = CurrentFileNameContains(rollover::AarligOplS2016());
-    if (CurrentFileNameContains(rollover::AarligOplListeA()) || (s2016 && Aar == 2016)) {
+void TAarligOpl::OvertagForrigeAar(const TAarligOpl& forrige, const AabenKundeFil& fil) {
+    const bool s2016 = fil.NavnIndeholder(rollover::AarligOplS2016());
+    if (fil.NavnIndeholder(rollover::AarligOplListeA()) || (s2016 && Aar == 2016)) {
         UdbytteUdlodningAI = forrige.UdbytteUdlodningAI;
         UdbytteUdlodningKI = forrige.UdbytteUdlodningKI;
         UdbytteUdlodningSkat = forrige.UdbytteUdlodningSkat;
         UdbytteUdlodningEjSkat = forrige.UdbytteUdlodningEjSkat;
     }
-    if (CurrentFileNameContains(rollover::AarligOplListeB())) {
+    if (fil.NavnIndeholder(rollover::AarligOplListeB())) {
         SetKurs(forrige.Kurs);
-        if (!CurrentFileNameContains({"P-O-2-1-1", "P-O-2-2"})) {
+        if (!fil.NavnIndeholder({"P-O-2-1-1", "P-O-2-2"})) {
             valuta_->SetValutaKurs(forrige.valuta_->GetValutaKurs());
         }
     } else if (s2016) {
@@ -147,7 +145,7 @@ void TAarligOpl::OvertagForrigeAar(const TAarligOpl& forrige) {
     } else if (Kurs == 0) {
         SetKurs(100);
     }
-    if (CurrentFileNameContains({"P-I-2-1", "P-I-2-2-1"})) {
+    if (fil.NavnIndeholder({"P-I-2-1", "P-I-2-2-1"})) {
         IndberettetTilSkat = forrige.IndberettetTilSkat;
     }
 }
@@ -248,13 +246,13 @@ void TAarligOplAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
     felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
-void TAarligOplAktie::HentAutoKurs(double slutDato) {
+void TAarligOplAktie::HentAutoKurs(const KursOpslag& kurser, double slutDato) {
     const VaerdiPapirView* papir = Papir();
     if (!UsedAutoKurs || papir == nullptr) {
         return;
     }
     double kurs = 0;
-    if (AutoKurser().GetAktieKurs(papir->GetFondskode(), MaanedId(slutDato), kurs)) {
+    if (kurser.AktieKurs(papir->GetFondskode(), MaanedId(slutDato), kurs)) {
         SetKurs(kurs);
     }
 }
@@ -359,13 +357,13 @@ void TAarligOplObligation::WriteExcelKolonner(bool header, TExcelSink& sink) con
     felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
-void TAarligOplObligation::HentAutoKurs(double slutDato) {
+void TAarligOplObligation::HentAutoKurs(const KursOpslag& kurser, double slutDato) {
     const VaerdiPapirView* papir = Papir();
     if (!UsedAutoKurs || papir == nullptr) {
         return;
     }
     double kurs = 0;
-    if (AutoKurser().GetObligationKurs(papir->GetFondskode(), MaanedId(slutDato), kurs)) {
+    if (kurser.ObligationKurs(papir->GetFondskode(), MaanedId(slutDato), kurs)) {
         SetKurs(kurs);
     }
 }

@@ -222,32 +222,32 @@ bool TBevagelse::Validate(const TObjBase* context, std::int32_t level, std::uint
     return message.empty();
 }
 
-bool TBevagelse::FlytDato(double& dato, TPostType postType) const {
-    if (CurrentFileNameContains(rollover::BevaegelseFlyt())) {
+bool TBevagelse::FlytDato(const AabenKundeFil& fil, double& dato, TPostType postType) const {
+    if (fil.NavnIndeholder(rollover::BevaegelseFlyt())) {
         dato = IncOneYear(dato);
         return true;
     }
     const bool aar2015 = IndkomstAarFor(this, dato) == 2015;
-    if (CurrentFileNameContains(rollover::BevaegelseFlyt2015())) {
+    if (fil.NavnIndeholder(rollover::BevaegelseFlyt2015())) {
         if (aar2015) {
             dato = IncOneYear(dato);
         }
         return aar2015;
     }
-    if (CurrentFileNameContains(rollover::BevaegelseSalg2015())) {
+    if (fil.NavnIndeholder(rollover::BevaegelseSalg2015())) {
         if (postType == ptSalg && aar2015) {
             dato = IncOneYear(dato);
             return true;
         }
         return false;
     }
-    if (CurrentFileNameContains(rollover::BevaegelseFlyt2015B())) {
+    if (fil.NavnIndeholder(rollover::BevaegelseFlyt2015B())) {
         if (aar2015) {
             dato = IncOneYear(dato);
         }
         return aar2015;
     }
-    if (CurrentFileNameContains(rollover::BevaegelseFlytB())) {
+    if (fil.NavnIndeholder(rollover::BevaegelseFlytB())) {
         dato = IncOneYear(dato);
         return true;
     }
@@ -256,9 +256,9 @@ bool TBevagelse::FlytDato(double& dato, TPostType postType) const {
 
 // A 29 February has no day in the next year: it moves to 28 February, so the
 // roll-over always completes (it used to stop halfway with some dates moved).
-void TBevagelse::Aarsrulning() {
+void TBevagelse::Aarsrulning(const AabenKundeFil& fil) {
     if (Dato != 0) {
-        FlytDato(Dato, PostType);
+        FlytDato(fil, Dato, PostType);
     }
 }
 
@@ -559,14 +559,14 @@ void TBevagelseObligation::WriteExcelKolonner(bool header, TExcelSink& sink) con
     felt::WriteColumns(*this, felt::Tabel(*this), header, sink);
 }
 
-void TBevagelseObligation::Aarsrulning() {
-    TBevagelse::Aarsrulning();
+void TBevagelseObligation::Aarsrulning(const AabenKundeFil& fil) {
+    TBevagelse::Aarsrulning(fil);
     if (ValoerDato == 0) {
         return;
     }
-    if (CurrentFileNameContains(rollover::ValoerFlyt())) {
+    if (fil.NavnIndeholder(rollover::ValoerFlyt())) {
         ValoerDato = IncOneYear(ValoerDato);
-    } else if (CurrentFileNameContains(rollover::ValoerFlyt2015())) {
+    } else if (fil.NavnIndeholder(rollover::ValoerFlyt2015())) {
         if (IndkomstAarFor(this, ValoerDato) == 2015) {
             ValoerDato = IncOneYear(ValoerDato);
         }

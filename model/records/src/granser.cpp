@@ -6,7 +6,6 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/field_walk.h"
-#include "kursvang/model/model_context.h"
 #include "kursvang/model/rollover_codes.h"
 #include "model_lists.h"
 
@@ -504,8 +503,8 @@ void TAktieGranserPerson::RenameFondskode(const std::string& oldCode, const std:
     }
 }
 
-void TAktieGranserPerson::Aarsrulning() {
-    if (!CurrentFileNameContains(rollover::GranserFlyt())) {
+void TAktieGranserPerson::Aarsrulning(const AabenKundeFil& fil) {
+    if (!fil.NavnIndeholder(rollover::GranserFlyt())) {
         return;
     }
     for (std::int32_t i = 0; i < CountAktieGraenseAll(); ++i) {

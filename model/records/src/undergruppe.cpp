@@ -3,7 +3,6 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/model/field_walk.h"
-#include "kursvang/model/model_context.h"
 #include "kursvang/model/rollover_codes.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/xml_transformer.h"
@@ -172,14 +171,14 @@ bool TStatusSkifte::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::i
     return true;
 }
 
-void TStatusSkifte::Aarsrulning() {
+void TStatusSkifte::Aarsrulning(const AabenKundeFil& fil) {
     if (Dato == 0) {
         return;
     }
-    if (CurrentFileNameContains(rollover::StatusSkifteFlyt())) {
+    if (fil.NavnIndeholder(rollover::StatusSkifteFlyt())) {
         Dato = IncOneYear(Dato);
     }
-    if (CurrentFileNameContains(rollover::AarligOplS2016()) && IndkomstAarFor(this, Dato) == 2015) {
+    if (fil.NavnIndeholder(rollover::AarligOplS2016()) && IndkomstAarFor(this, Dato) == 2015) {
         Dato = IncOneYear(Dato);
     }
 }

@@ -496,10 +496,10 @@ void TAktie::SletAarligOplUdenBevaegelser() {
         k->DropGranseDatoerFoerFoersteBevaegelse();
 }
 
-void TAktie::Aarsrulning() {
+void TAktie::Aarsrulning(const AabenKundeFil& fil) {
     for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
-        static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->Aarsrulning();
-    TVaerdiPapir::Aarsrulning();
+        static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->Aarsrulning(fil);
+    TVaerdiPapir::Aarsrulning(fil);
 }
 
 void TAktie::BeregnPrincipSkift() {

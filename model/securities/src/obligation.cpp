@@ -4,7 +4,6 @@
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
-#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/field_walk.h"
 #include "kursvang/model/model_context.h"
@@ -84,17 +83,24 @@ void TObligation::Load(TStrmDskObj& s) {
     }
     if (v < 704)
         Noteret = true;
-    if (v < 715 && !CurrentModelContext().PriceUpdateRunning()) {
-        const std::string navn = AutoKurser().GetObligationNavn(Fondskode);
-        if (!navn.empty() && navn != GetNavn()) {
-            if (OldName.empty())
-                OldName = GetNavn();
-            Navn = navn;
-        }
-    }
+    navnFraKursdata_ = v < 715;
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
         static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Kopieret = true;
     LinkChildren();
+}
+
+void TObligation::OvertagKursdataNavn(const KursOpslag& kurser) {
+    if (!navnFraKursdata_)
+        return;
+    navnFraKursdata_ = false;
+    if (CurrentModelContext().PriceUpdateRunning())
+        return;
+    const std::string navn = kurser.ObligationNavn(Fondskode);
+    if (!navn.empty() && navn != GetNavn()) {
+        if (OldName.empty())
+            OldName = GetNavn();
+        Navn = navn;
+    }
 }
 
 // The layouts before 705: one trade-stock byte for both persons, no

@@ -2,8 +2,6 @@
 // modified mark-to-market prices of the last three years and the year roll-over.
 
 #include "kursvang/foundation/date_helpers.h"
-#include "kursvang/model/auto_kurser.h"
-#include "kursvang/model/model_context.h"
 #include "kursvang/model/program_aar.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/model/vaerdipapir_rules.h"
@@ -100,8 +98,8 @@ void TVaerdiPapir::OpretManglendeAarligOpl() {
             r->KursDato = dateInYear(efterProgramAar ? aar + 1 : aar, k->GetSlutDato());
             double kurs = 0;
             const std::int32_t id = r->MaanedId(k->GetSlutDato());
-            const bool fundet = VaerdipapirType == 1 ? AutoKurser().GetAktieKurs(Fondskode, id, kurs)
-                                                     : AutoKurser().GetObligationKurs(Fondskode, id, kurs);
+            const bool fundet = VaerdipapirType == 1 ? k->Kurser().AktieKurs(Fondskode, id, kurs)
+                                                     : k->Kurser().ObligationKurs(Fondskode, id, kurs);
             if (fundet) {
                 r->SetKurs(kurs);
                 r->UsedAutoKurs = true;
@@ -126,23 +124,23 @@ void TVaerdiPapir::OpdaterAarligOpl() {
     OpretManglendeAarligOpl();
 }
 
-void TVaerdiPapir::HentAutoKurser(double slutDato) {
+void TVaerdiPapir::HentAutoKurser(const KursOpslag& kurser, double slutDato) {
     int first = 0, last = 0;
-    AutoKurser().GetAktieKursInterval(Fondskode, first, last);
+    kurser.AktieInterval(Fondskode, first, last);
     if (first == 0 && last == 0)
-        AutoKurser().GetObligationKursInterval(Fondskode, first, last);
+        kurser.ObligationInterval(Fondskode, first, last);
     if (first == 0 || last == 0)
         return;
     for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i) {
         auto* r = static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i));
         if (r->MaanedId(slutDato) >= first)
-            r->HentAutoKurs(slutDato);
+            r->HentAutoKurs(kurser, slutDato);
     }
 }
 
-void TVaerdiPapir::HentAutoValutaKurser(double dato) {
+void TVaerdiPapir::HentAutoValutaKurser(const KursOpslag& kurser, double dato) {
     for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i)
-        static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->HentAutoValutaKurs(dato);
+        static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->HentAutoValutaKurs(kurser, dato);
 }
 
 void TVaerdiPapir::FlytPgf19Periode() {
@@ -198,18 +196,18 @@ void TVaerdiPapir::OpdaterModificeredeKurser() {
     }
 }
 
-void TVaerdiPapir::Aarsrulning() {
-    if (CurrentFileNameContains(indkomstAarKoder())) {
+void TVaerdiPapir::Aarsrulning(const AabenKundeFil& fil) {
+    if (fil.NavnIndeholder(indkomstAarKoder())) {
         if (IndkomstAarP1 > 0)
             ++IndkomstAarP1;
         if (IndkomstAarP2 > 0)
             ++IndkomstAarP2;
     }
-    if (CurrentFileNameContains(modKursKoder()))
+    if (fil.NavnIndeholder(modKursKoder()))
         for (std::int32_t i = 0; i < modKurser_->Count(); ++i)
             static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i))->Aarsrulning();
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
-        static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Aarsrulning();
+        static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Aarsrulning(fil);
     std::int32_t f = GetFoersteBevaegelsesAar();
     if (const KundeView* k = Kunde(); k && IsAfterProgramYear(k->GetSlutDato()))
         --f;
@@ -221,7 +219,7 @@ void TVaerdiPapir::Aarsrulning() {
             const std::int32_t iy = IndexOfAarligOpl(y, p);
             const std::int32_t iforrige = IndexOfAarligOpl(y - 1, p);
             if (iy >= 0 && iforrige >= 0)
-                GetAarligOpl(iy)->OvertagForrigeAar(*GetAarligOpl(iforrige));
+                GetAarligOpl(iy)->OvertagForrigeAar(*GetAarligOpl(iforrige), fil);
         }
     }
     SletAarligOplUdenBevaegelser();

@@ -2,7 +2,7 @@
 // A made-up price database for the yearly-information tests: intervals and
 // month values by code.
 
-#include "kursvang/ui/views/kurs_opslag.h"
+#include "kursvang/model/kurs_opslag.h"
 
 #include <map>
 #include <set>

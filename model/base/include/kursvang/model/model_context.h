@@ -5,10 +5,8 @@
 // UserInterface seam; "today" comes from the foundation's clock.
 #pragma once
 
-#include <initializer_list>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace kursvang {
@@ -62,10 +60,5 @@ public:
 private:
     std::mutex mutex_;
 };
-
-// True when the full path of the open customer file contains one of the
-// texts (plain, case-sensitive substring test); false when none is open.
-bool CurrentFileNameContains(std::initializer_list<std::string_view> texts);
-bool CurrentFileNameContains(const std::vector<std::string>& texts);
 
 } // namespace kursvang

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kursvang/model/enums.h"
+#include "kursvang/model/kurs_opslag.h"
 
 #include <cstdint>
 #include <string>
@@ -68,6 +69,9 @@ public:
     virtual const TUndergruppeObj* FindUndergruppe(std::int32_t /*nummer*/) const { return nullptr; }
     // Writes the transfer rows of one ISIN into the customer's XML while an export has set them.
     virtual void WriteAnlaegXml(const std::string& /*fondsKode*/, TXmlTransformer& /*xml*/) const {}
+    // The price database the customer's automatic prices come from; one that holds nothing until the
+    // customer is given one.
+    virtual const KursOpslag& Kurser() const { return IngenKurser(); }
     // The calculation the customer is bound to; nullptr when none.
     virtual Beregning* GetBeregning() const { return nullptr; }
     // The same; raises "Beregningsmodulet er ikke startet." when there is none.

@@ -39,8 +39,8 @@ public:
     void Init(TBusinessObj* owner, std::uint8_t initMode) override;
     void Save(TStrmDskObj& strm) const override;
     // Reads the record of the file version being read, then brings the customer up to date (settings,
-    // questions through the user-interface seam, prices). A truncated or damaged record raises
-    // EKundeFilBeskadiget and nothing is kept.
+    // questions through the user-interface seam); prices are applied by AnvendKurserEfterIndlaesning. A
+    // truncated or damaged record raises EKundeFilBeskadiget and nothing is kept.
     void Load(TStrmDskObj& strm) override;
     void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
                 std::int32_t extra = 0) override;
@@ -71,6 +71,7 @@ public:
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
     Beregning* GetBeregning() const override { return BoundBeregning; }
+    const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
 
     // ---- Accessors ----
@@ -200,9 +201,17 @@ public:
     void GetObligationStatusSkiftTekster(std::vector<std::string>& strings) const;
 
     // ---- Prices and the year ----
+    // The price database the automatic prices come from (not owned; nothing is found until one is set).
+    // Whoever opens the customer sets it.
+    void SetKurser(const KursOpslag* kurser);
+    // What a customer just read takes from the price database: the names of bonds from files before 715,
+    // then the automatic prices and currency rates. The reading itself reads no prices; whoever opens
+    // the file calls this once the customer is read.
+    void AnvendKurserEfterIndlaesning();
     void HentAutoKurser();
     void HentAutoValutaKurser();
-    void Aarsrulning();
+    // Moves the customer on one year; which steps run depends on the codes in the file's name.
+    void Aarsrulning(const AabenKundeFil& fil);
 
     // ---- XML ----
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const;
@@ -243,6 +252,7 @@ private:
     // The year of the first movement over all shares, read once while OpdaterAarligOplAktier brings every
     // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
     std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;
+    const KursOpslag* kurser_ = nullptr;
 };
 
 // The nearest customer up the owner chain from Obj (Obj itself included); nullptr when none.

@@ -1,10 +1,12 @@
 // Yearly information of a security for one person and one year.
 #pragma once
 
+#include "kursvang/model/aaben_kunde_fil.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/excel_sink.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/kurs_opslag.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/valuta.h"
 
@@ -18,7 +20,6 @@ namespace kursvang {
 
 class TXmlTransformer;
 class TXmlMapper;
-class TAutoKurser;
 
 class TAarligOpl : public TFrrBasis {
 public:
@@ -34,16 +35,16 @@ public:
                  std::int32_t extra) const override;
 
     virtual void WriteExcelKolonner(bool /*header*/, TExcelSink& /*sink*/) const {}
-    // Takes values over from the record of the year before (year roll-over).
-    virtual void OvertagForrigeAar(const TAarligOpl& forrige);
+    // Takes values over from the record of the year before (year roll-over of the file).
+    void OvertagForrigeAar(const TAarligOpl& forrige, const AabenKundeFil& fil);
     // The year-end price from the price database, when UsedAutoKurs is set.
-    virtual void HentAutoKurs(double /*slutDato*/) {}
+    virtual void HentAutoKurs(const KursOpslag& /*kurser*/, double /*slutDato*/) {}
     virtual void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const;
 
     void SetKurs(double value) { Kurs = value; }
     void WriteExcel(bool header, TExcelSink& sink) const;
     // The currency rate from the price database, when the currency's automatic flag is set.
-    void HentAutoValutaKurs(double slutDato);
+    void HentAutoValutaKurs(const KursOpslag& kurser, double slutDato);
     // The month id of the year-end price: (Aar, plus 1 when slutDato lies after 2016) * 100 + month.
     std::int32_t MaanedId(double slutDato) const;
 
@@ -138,7 +139,7 @@ public:
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
                  std::int32_t extra) const override;
     void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
-    void HentAutoKurs(double slutDato) override;
+    void HentAutoKurs(const KursOpslag& kurser, double slutDato) override;
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
 
     // The 103-byte record of one yearly row of a share for the calculation library.
@@ -193,7 +194,7 @@ public:
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
                  std::int32_t extra) const override;
     void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
-    void HentAutoKurs(double slutDato) override;
+    void HentAutoKurs(const KursOpslag& kurser, double slutDato) override;
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
 
     // The stored fields in stored order (the newest layout).

@@ -1,6 +1,7 @@
 // Movements: dated events in the holding of one security by one person.
 #pragma once
 
+#include "kursvang/model/aaben_kunde_fil.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/excel_sink.h"
 #include "kursvang/model/field_table.h"
@@ -36,7 +37,7 @@ public:
     virtual double GetNomBelob() const { return NomBelob; }
     virtual double GetTransOmk() const { return TransOmk; }
     virtual void WriteExcelKolonner(bool /*header*/, TExcelSink& /*sink*/) const {}
-    virtual void Aarsrulning();
+    virtual void Aarsrulning(const AabenKundeFil& fil);
     virtual void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const;
 
     // True for selector 2 (both persons) or the movement's own person (0/1).
@@ -84,7 +85,7 @@ public:
 
 protected:
     // Moves a date one year by the rule codes of the open file's name.
-    bool FlytDato(double& dato, TPostType postType) const;
+    bool FlytDato(const AabenKundeFil& fil, double& dato, TPostType postType) const;
     void writeXmlBase(TXmlTransformer& xml) const;
     // The base part of a stored record.
     void loadBase(TStrmDskObj& strm);
@@ -179,7 +180,7 @@ public:
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                      std::vector<std::string>& warnings) const override;
     void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
-    void Aarsrulning() override;
+    void Aarsrulning(const AabenKundeFil& fil) override;
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
 
     TValuta& Valuta() { return *valuta_; }

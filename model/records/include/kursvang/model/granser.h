@@ -2,6 +2,7 @@
 // dates and, for each share with limits, one value per date.
 #pragma once
 
+#include "kursvang/model/aaben_kunde_fil.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/skat_linier.h"
@@ -141,7 +142,7 @@ public:
     void DropDatoerFoer(std::int32_t year);
     void RenameFondskode(const std::string& oldCode, const std::string& newCode);
     // With "P-A-2-1-1" in the open file's name every date moves one year.
-    void Aarsrulning();
+    void Aarsrulning(const AabenKundeFil& fil);
     // The person exists, has share rows, and some row has a different number
     // of values than the first.
     bool HarUligeGranser(std::int32_t index) const;

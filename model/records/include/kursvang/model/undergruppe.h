@@ -2,6 +2,7 @@
 // status changes.
 #pragma once
 
+#include "kursvang/model/aaben_kunde_fil.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
@@ -89,7 +90,7 @@ public:
     KURSVANG_MODEL_RECORD(TStatusSkifte, 18100)
     KURSVANG_MODEL_COMPARE
 
-    void Aarsrulning();
+    void Aarsrulning(const AabenKundeFil& fil);
     void WriteXml(TXmlTransformer& xml) const;
 
     // Every field is typed by the user, so every field is compared (as for a

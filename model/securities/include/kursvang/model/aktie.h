@@ -44,7 +44,7 @@ public:
     using TVaerdiPapir::FindNegativBeholdningsDato;
     bool FindNegativBeholdningsDato(TPersonNavn person, double& dato) const override;
     void SletAarligOplUdenBevaegelser() override;
-    void Aarsrulning() override;
+    void Aarsrulning(const AabenKundeFil& fil) override;
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
 
     double SumNomBelobPersonValgt() const;

@@ -54,6 +54,9 @@ public:
 
     // Accrued interest of a trade of the nominal amount on the value date, through the bridge.
     double BeregnHandelsrente(double belob, double dato) const;
+    // A bond read from a file before 715 takes the price database's name for its code, the name it had
+    // kept in OldName; once, right after the read, and not while a price update rebuilds the database.
+    void OvertagKursdataNavn(const KursOpslag& kurser);
     // Every movement whose accrued interest is not locked gets it recomputed.
     void BeregnHandelsrenter();
     // The yearly statements of all the customer's bonds, through the bridge.
@@ -120,6 +123,9 @@ public:
     mutable std::array<double, 14> OversigtTal{};
 
 private:
+    // Read from a file before 715: the name is still to be taken from the price database.
+    bool navnFraKursdata_ = false;
+
     void linkOwn();
     void loadOldBand(TStrmDskObj& s, std::int32_t version);
     // The term day as day and month.

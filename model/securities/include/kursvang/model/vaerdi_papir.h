@@ -119,15 +119,16 @@ public:
     virtual bool FindNegativBeholdningsDato(TPersonNavn person, double& dato) const;
     double FindNegativBeholdningsDato(TPersonNavn person) const override;
     virtual void SletAarligOplUdenBevaegelser();
-    virtual void Aarsrulning();
+    virtual void Aarsrulning(const AabenKundeFil& fil);
 
     // ---- Upkeep ----
     // Income year of a date (the earlier first movement date of the two persons for 0); 0 without owner.
     std::int32_t GetIndkomstAar(double dato) const;
     void OpretManglendeAarligOpl();
     void OpdaterAarligOpl();
-    void HentAutoKurser(double slutDato);
-    void HentAutoValutaKurser(double dato);
+    // The yearly records' automatic prices and currency rates from the price database.
+    void HentAutoKurser(const KursOpslag& kurser, double slutDato);
+    void HentAutoValutaKurser(const KursOpslag& kurser, double dato);
     void FlytPgf19Periode();
 
     // ---- Texts, flags, output ----

@@ -31,7 +31,9 @@ public:
 
     // Edits `share` through a working copy; true when accepted with changes.
     // `existing` gets the ISIN code of another share the user chose to edit instead.
-    static bool EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, std::string& existing);
+    // `priser`: the program's price database (none: the customer's shares only).
+    static bool EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, std::string& existing,
+                          const TAutoKurser* priser = nullptr);
     // The listing-change dialog, opened when "Noteret" is unticked.
     static std::function<void(QWidget* owner, TAktie& share)>& ListingChange();
 

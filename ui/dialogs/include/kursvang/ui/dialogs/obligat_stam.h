@@ -31,8 +31,9 @@ public:
 
     // Edits `bond` through a working copy; true when accepted with changes.
     // `existing` gets the ISIN code of another bond the user chose to edit instead.
+    // `priser`: the program's price database (none: the customer's bonds only).
     static bool EditObligation(QWidget* parent, TObligation& bond, TBusinessObjList& list,
-                               std::string& existing);
+                               std::string& existing, const TAutoKurser* priser = nullptr);
     // Recomputes the accrued interest of an accepted bond whose interest terms changed.
     static std::function<void(TObligation& bond)>& RecomputeHandelsrenter();
 

@@ -37,6 +37,9 @@ public:
     void FocusField(std::int32_t code) override;
 
     TBusinessObjList* List = nullptr;
+    // The price database the combos list and the fields are filled from (not owned); set before the
+    // security is loaded. Without one the dialog lists the customer's securities only.
+    void SetPrisDatabase(const TAutoKurser* db) { prisDatabase_ = db; }
     // A security being created: cancelling it asks nothing.
     bool IsNew = false;
     // The code of another security of the customer the user chose to edit instead.
@@ -92,6 +95,8 @@ protected:
     void isinExit(bool byName);
 
     TVaerdiPapir* security() const;
+    // The price database; an empty one when none is set.
+    const TAutoKurser& prisDatabase() const;
     // The dialog's designed size; it grows where the fonts need more room
     // than the design gives (see FinishLoading).
     void SetDesignSize(int width, int height);
@@ -162,6 +167,7 @@ private:
     void fitToTexts();
     void visPrisRecord(std::int32_t recNo);
     const char* prisFil_;
+    const TAutoKurser* prisDatabase_ = nullptr;
     QSize designSize_;
 };
 

@@ -63,9 +63,10 @@ class TPgf19FraField : public QObject {
     Q_OBJECT
 public:
     // `security` gives the edited security (its stored from-date, its to-date
-    // taking the new one) and its customer (the start date).
+    // taking the new one) and its customer (the start date);
+    // `prisDatabaseAktiv` whether the dialog's price database is loaded.
     TPgf19FraField(QWidget* owner, TDateEd* fra, TDateEd* til, TFieldTracker* fields,
-                   std::function<TVaerdiPapir*()> security);
+                   std::function<TVaerdiPapir*()> security, std::function<bool()> prisDatabaseAktiv);
     // The loaded text counts as the entry text until the field is entered.
     void Loaded();
 
@@ -78,6 +79,7 @@ private:
     TDateEd* fra_;
     TDateEd* til_;
     std::function<TVaerdiPapir*()> security_;
+    std::function<bool()> prisDatabaseAktiv_;
     QString entry_;
 };
 

@@ -99,6 +99,7 @@ public:
     PanelNodeKind ShownNode() const override;
     std::string SystemFolder() const override;
     bool StandAlone() const override;
+    const TAutoKurser* PrisDatabase() const override;
 
     // ---- commands ----
     /// Sets the state of every command from the window's facts.

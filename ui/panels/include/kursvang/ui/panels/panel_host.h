@@ -10,6 +10,7 @@ class QWidget;
 
 namespace kursvang {
 
+class TAutoKurser;
 class TKunde;
 class TfTreePnl;
 
@@ -38,6 +39,8 @@ public:
     virtual std::string SystemFolder() const = 0;
     /// True when the program runs on its own (not started by the sibling program).
     virtual bool StandAlone() const = 0;
+    /// The program's price database, which the master-data dialogs list and fill from; null when none.
+    virtual const TAutoKurser* PrisDatabase() const { return nullptr; }
 
     /// The host of a panel: `widget` itself or the nearest parent that is one; null when none.
     static PanelHost* Of(const QWidget* widget);

@@ -58,7 +58,8 @@ private:
     bool updating_ = false;
 };
 
-/// "&Stam- og kursdata": the viewer on the program's price database.
-void ShowKursdata(QWidget* owner);
+/// "&Stam- og kursdata": the viewer on the program's price database (an
+/// empty one when there is none).
+void ShowKursdata(QWidget* owner, const TAutoKurser* db);
 
 } // namespace kursvang

@@ -21,6 +21,8 @@
 
 namespace kursvang {
 
+class TAutoKurser;
+
 /// What the set-up object needs of the main window.
 class SetupHost {
 public:
@@ -168,6 +170,13 @@ public:
     SetupHost* Host() const { return host_; }
     void SetKundeListe(KundeListeService* list) { liste_ = list ? list : &noListe_; }
     KundeListeService& KundeListe() { return *liste_; }
+    /// The program's price database (not owned; the program hands its own in
+    /// at start-up): the customers read here take their automatic prices from
+    /// it, and the windows show it. Without one nothing is found.
+    void SetPrisDatabase(const TAutoKurser* db);
+    const TAutoKurser* PrisDatabase() const { return prisDatabase_; }
+    /// The model's look-ups over that database; nullptr when there is none.
+    const KursOpslag* Kurser() const { return kurser_.get(); }
 
     /// Opens a customer file into the current customer; true on success.
     bool OpenKunde(const std::string& name, bool showMessages);
@@ -183,7 +192,7 @@ public:
     /// only when every write the save needs succeeded.
     bool SaveKunde(const std::string& file, bool& failed);
     /// Reads a customer from a file (nullptr when none; `notFound` when the
-    /// file is missing).
+    /// file is missing) and applies the price database to it.
     std::unique_ptr<TKunde> LoadKunde(const std::string& file, bool& notFound, bool copyPeriod, bool convert);
     bool FindEarlierYearFile(int& offset, char runningNumber);
     /// Moves the customer-file lock to the file; true means refused (the lock
@@ -233,6 +242,8 @@ private:
     std::string lockFile_;
     std::string lastExport_;
     SetupHost* host_ = nullptr;
+    const TAutoKurser* prisDatabase_ = nullptr;
+    std::unique_ptr<const KursOpslag> kurser_;
     CalcBridgeAccess* bridge_ = nullptr;
     NoKundeListe noListe_;
     TSetupObjServices services_{*this};

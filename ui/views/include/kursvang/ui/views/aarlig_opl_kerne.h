@@ -7,8 +7,8 @@
 // other person and recomputing a bond's interest. Questions go through the
 // user-interface seam.
 
+#include "kursvang/model/kurs_opslag.h"
 #include "kursvang/ui/views/aarlig_opl_rows.h"
-#include "kursvang/ui/views/kurs_opslag.h"
 
 #include <array>
 #include <cstdint>
@@ -65,8 +65,11 @@ struct AutoKlikSvar {
 
 class AarligOplKerne {
 public:
+    // The price look-ups of the customer the table shows.
+    AarligOplKerne() = default;
+    // Fixed price look-ups, whatever the customer (the tests' made-up database).
     explicit AarligOplKerne(const KursOpslag& opslag)
-        : opslag_(opslag) {}
+        : opslag_(&opslag) {}
 
     // Ensures the selected person's yearly records exist (through the
     // calculation library) and copies every share of the list with all its
@@ -106,7 +109,9 @@ public:
     std::vector<std::unique_ptr<TTabDatOblAarOpl>>& Obligationer() { return obligationer_; }
 
 private:
-    const KursOpslag& opslag_;
+    const KursOpslag& opslag(const TKunde& kunde) const;
+
+    const KursOpslag* opslag_ = nullptr;
     std::vector<std::unique_ptr<TTabDatAktieAarOpl>> aktier_;
     std::vector<std::unique_ptr<TTabDatOblAarOpl>> obligationer_;
 };

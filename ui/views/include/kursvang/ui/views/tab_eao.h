@@ -36,7 +36,7 @@ public:
         LayoutAarsposter = 5,       // the yearly records of a share (business object: TAktie)
     };
 
-    // The look-ups default to the program's price database.
+    // The look-ups default to the price database of the customer shown.
     explicit TfTabEAO(QWidget* parent = nullptr, const KursOpslag* opslag = nullptr);
     ~TfTabEAO() override;
 
@@ -112,7 +112,6 @@ private:
     void split25(TAktieListOpl& raekke);
     void activeCellMoved(int row, int col);
 
-    std::unique_ptr<KursOpslag> ownOpslag_;
     std::unique_ptr<AarligOplKerne> kerne_;
     TTableManager manager_;
     TOvcTableEx* table_;

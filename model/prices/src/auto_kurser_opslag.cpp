@@ -1,4 +1,4 @@
-#include "kursvang/ui/views/kurs_opslag.h"
+#include "kursvang/model/auto_kurser_opslag.h"
 
 #include "kursvang/model/auto_kurser.h"
 
@@ -30,6 +30,10 @@ bool AutoKurserOpslag::ValutaKurs(const std::string& kode, int maanedId, double&
 
 bool AutoKurserOpslag::ValutaKendt(const std::string& kode) const {
     return db_.FindValutaIndex(kode) != -1;
+}
+
+std::string AutoKurserOpslag::ObligationNavn(const std::string& kode) const {
+    return db_.GetObligationNavn(kode);
 }
 
 } // namespace kursvang
