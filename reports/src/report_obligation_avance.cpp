@@ -29,7 +29,7 @@ void RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double til
     if (kunde.CountObligationer(2, true) == 0)
         return;
     try {
-        kunde.BundetBeregning().AvanceObligationer(true, true);
+        kunde.AnvendAvanceObligationer(kunde.BundetBeregning().AvanceObligationer(true, true));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

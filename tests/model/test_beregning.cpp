@@ -1,13 +1,14 @@
 // The calculation the securities and the customer ask of (Beregning), against the real calculation library
-// on the report fixture's married couple: every method gives the same answer twice. The methods that answer
-// with figures leave the customer's saved bytes as they were; the ones that still write into the customer
-// write the same the second time.
+// on the report fixture's married couple: every method gives the same answer twice and leaves the customer's
+// saved bytes as they were. The customer's steps that apply the results store what the calculation gave.
 
 #include "kursvang/model/beregning.h"
 #include "kursvang/tools/report_fixture.h"
 #include "model2_fixtures.h"
 #include "model2_stream_helpers.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -102,6 +103,62 @@ std::vector<double> tal(const TDekTotalOvsOutput& t) {
             t.AnskSum20090525Ultimo2009};
 }
 
+void append(std::vector<std::uint8_t>& out, const void* p, std::size_t n) {
+    const auto* b = static_cast<const std::uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+}
+
+// The library's records are packed, so their bytes compare them whole.
+template <class R>
+void appendRecs(std::vector<std::uint8_t>& out, const std::vector<R>& recs) {
+    const std::size_t n = recs.size();
+    append(out, &n, sizeof n);
+    for (const R& r : recs)
+        append(out, &r, sizeof r);
+}
+
+std::vector<std::uint8_t> bytes(const std::vector<double>& v) {
+    std::vector<std::uint8_t> out;
+    appendRecs(out, v);
+    return out;
+}
+
+void appendSalg(std::vector<std::uint8_t>& out, const SalgsLinier& s) {
+    for (const auto& perPerson : s.perPapir)
+        for (const auto& linier : perPerson)
+            appendRecs(out, linier);
+    append(out, &s.summer, sizeof s.summer);
+}
+
+std::vector<std::uint8_t> bytes(const AvanceAktierResultat& r) {
+    std::vector<std::uint8_t> out;
+    appendSalg(out, r.salgsLinier);
+    if (r.skatFelter)
+        append(out, &*r.skatFelter, sizeof *r.skatFelter);
+    return out;
+}
+
+std::vector<std::uint8_t> bytes(const AvanceObligationerResultat& r) {
+    std::vector<std::uint8_t> out;
+    if (r.salgsLinier)
+        appendSalg(out, *r.salgsLinier);
+    if (r.skatFelter)
+        append(out, &*r.skatFelter, sizeof *r.skatFelter);
+    return out;
+}
+
+std::vector<std::uint8_t> bytes(const AarligeOplObligationer& r) {
+    std::vector<std::uint8_t> out;
+    for (const AarligOplObligationRaekke& raekke : r.raekker) {
+        append(out, &raekke.papirIndex, sizeof raekke.papirIndex);
+        appendRecs(out, raekke.recs);
+        for (const auto& pris : raekke.nyePriser)
+            if (pris)
+                append(out, &pris->kurs, sizeof pris->kurs);
+    }
+    return out;
+}
+
 // The tax fields of both persons, then the rows with their values at the year's end. The library's records
 // are packed: their figures are copied, never bound by reference.
 std::vector<double> tal(const OverfoerselResultat& r) {
@@ -157,31 +214,95 @@ TEST_F(BeregningPaaPar, FiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
     }
 }
 
-TEST_F(BeregningPaaPar, OperationsOnTheCustomerWriteTheSameTheSecondTime) {
+TEST_F(BeregningPaaPar, ResultsTheFileStoresComeBackTheSameAndLeaveTheCustomerAsItWas) {
     struct Tilfaelde {
         const char* navn;
-        std::function<void()> regn;
+        std::function<std::vector<std::uint8_t>()> regn;
     };
-    // The transfer figures are an answer too, but the limit control before them completes the limits.
-    std::vector<std::vector<double>> overfoersler;
     const std::vector<Tilfaelde> tilfaelde = {
-        {"Overfoersel", [&] { overfoersler.push_back(tal(beregning().Overfoersel())); }},
-        {"AarligOplAktier", [&] { beregning().AarligOplAktier(""); }},
-        {"AarligOplObligationer", [&] { beregning().AarligOplObligationer(""); }},
-        {"NyeStykvaerdier", [&] { beregning().NyeStykvaerdier(fixture::kFjordbank); }},
-        {"AvanceAktier", [&] { beregning().AvanceAktier(true); }},
-        {"AvanceObligationer", [&] { beregning().AvanceObligationer(true, true); }},
+        {"AarligOplObligationer", [&] { return bytes(beregning().AarligOplObligationer("")); }},
+        {"AarligOplObligationer(isin)",
+         [&] { return bytes(beregning().AarligOplObligationer(fixture::kRealkredit)); }},
+        {"NyeStykvaerdier", [&] { return bytes(beregning().NyeStykvaerdier(fixture::kFjordbank)); }},
+        {"AvanceAktier", [&] { return bytes(beregning().AvanceAktier(true)); }},
+        {"AvanceObligationer", [&] { return bytes(beregning().AvanceObligationer(true, true)); }},
+        {"LogAarligOplAktier",
+         [&] {
+             beregning().LogAarligOplAktier("");
+             return std::vector<std::uint8_t>{};
+         }},
     };
     for (const Tilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.navn);
-        t.regn();
-        const auto efterFoerste = gemt();
-        t.regn();
-        EXPECT_EQ(gemt(), efterFoerste);
+        const auto foer = gemt();
+        const auto foerste = t.regn();
+        const auto anden = t.regn();
+        EXPECT_EQ(foerste, anden);
+        EXPECT_EQ(gemt(), foer);
     }
-    ASSERT_EQ(overfoersler.size(), 2u);
-    EXPECT_EQ(overfoersler[0], overfoersler[1]);
-    EXPECT_NE(overfoersler[0], std::vector<double>(overfoersler[0].size(), 0.0));
+}
+
+// The customer's steps that apply a calculation's results store what the calculation gave, as the bridge's
+// own operations do.
+TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
+    TAktie& aktie = *kunde->FindAktie(fixture::kFjordbank);
+    const std::vector<double> stk = beregning().NyeStykvaerdier(fixture::kFjordbank);
+    ASSERT_EQ(static_cast<std::int32_t>(stk.size()), aktie.CountBevaegelser(2));
+    aktie.AnvendNyeStykvaerdier(stk);
+    for (std::int32_t j = 0; j < aktie.CountBevaegelser(2); ++j)
+        EXPECT_EQ(aktie.GetBevaegelse(j)->AntalKorr, stk[static_cast<std::size_t>(j)]) << j;
+
+    const AvanceAktierResultat avance = beregning().AvanceAktier(true);
+    ASSERT_FALSE(avance.salgsLinier.perPapir.empty());
+    kunde->AnvendAvanceAktier(avance);
+    const auto& linier = avance.salgsLinier.perPapir[0][0];
+    ASSERT_FALSE(linier.empty());
+    ASSERT_EQ(aktie.GetNySalgPerson(0)->CountAvanceObj(), static_cast<std::int32_t>(linier.size()));
+    // The library's records are packed: their figures are copied, never bound by reference.
+    const double linieAvance = linier[0].Avance;
+    EXPECT_EQ(aktie.GetNySalgPerson(0)->GetAvanceObj(0).Avance, linieAvance);
+    EXPECT_EQ(std::memcmp(&kunde->AktieSkatFelter, &*avance.skatFelter, sizeof kunde->AktieSkatFelter), 0);
+
+    TObligation& obligation = *kunde->FindObligation(fixture::kRealkredit);
+    obligation.ClearAarligOpl();
+    const AarligeOplObligationer aarlige = beregning().AarligOplObligationer("");
+    const std::int32_t index = TKunde::IndexOfFondskode(kunde->Obligationer(), fixture::kRealkredit);
+    const auto raekkeAf =
+        std::find_if(aarlige.raekker.begin(), aarlige.raekker.end(),
+                     [&](const AarligOplObligationRaekke& r) { return r.papirIndex == index; });
+    ASSERT_NE(raekkeAf, aarlige.raekker.end());
+    const AarligOplObligationRaekke& raekke = *raekkeAf;
+    ASSERT_FALSE(raekke.recs.empty());
+    // The bond has no records now, so each one the calculation made comes with the price a new one gets.
+    for (const auto& pris : raekke.nyePriser)
+        EXPECT_TRUE(pris.has_value());
+    kunde->AnvendAarligOplObligationer(aarlige);
+    ASSERT_EQ(obligation.CountAarligOpl(), static_cast<std::int32_t>(raekke.recs.size()));
+    const std::int32_t aar = raekke.recs[0].Aar;
+    EXPECT_EQ(obligation.GetAarligOpl(0)->Aar, aar);
+    EXPECT_EQ(obligation.GetAarligOpl(0)->Kurs, raekke.nyePriser[0]->kurs);
+    EXPECT_EQ(obligation.GetAarligOpl(0)->UsedAutoKurs, raekke.nyePriser[0]->usedAutoKurs);
+
+    // The bridge's own operations, run in the same order on a second couple, store the same.
+    const auto anvendt = gemt();
+    auto anden = tools::MakeReportFixtureCouple();
+    anden->FindObligation(fixture::kRealkredit)->ClearAarligOpl();
+    bridge.SetKunde(anden.get());
+    bridge.BeregnNyeStykvaerdier(fixture::kFjordbank);
+    bridge.BeregnAvanceAktie(true);
+    bridge.BeregnAarlObligation("");
+    bridge.SetKunde(kunde.get());
+    EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), anvendt);
+}
+
+// The transfer figures are an answer too, but the limit control before them completes the limits.
+TEST_F(BeregningPaaPar, TransferFiguresComeBackTheSameAndWriteTheSameTheSecondTime) {
+    const std::vector<double> foerste = tal(beregning().Overfoersel());
+    const auto efterFoerste = gemt();
+    const std::vector<double> anden = tal(beregning().Overfoersel());
+    EXPECT_EQ(gemt(), efterFoerste);
+    EXPECT_EQ(foerste, anden);
+    EXPECT_NE(foerste, std::vector<double>(foerste.size(), 0.0));
 }
 
 TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {

@@ -339,7 +339,7 @@ void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde) {
     FillDiagTree(tree, AktieGraenserNodes(kunde.AktieGranserPerson()));
 }
 
-void ShowAktieAvance(QTreeWidget* tree, const TKunde& kunde) {
+void ShowAktieAvance(QTreeWidget* tree, TKunde& kunde) {
     // Status, overview and the gains with their tax fields; a failure is shown there and swallowed.
     kunde.Beregn(10);
     FillDiagTree(tree, AktieAvanceNodes(kunde));

@@ -127,8 +127,14 @@ bool TfAktOmb::OkAllowed() {
             "beholdning. Vil du fortsætte?",
             MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return true;
-    ombytning_.Udfoer(aktie, GetKunde(), t);
+    if (Ombytning)
+        Ombytning->Udfoer(t);
     return true;
+}
+
+void TfAktOmb::fortryd() {
+    if (Ombytning)
+        Ombytning->Fortryd();
 }
 
 int TfAktOmb::FinalResult(int requested) {
@@ -141,20 +147,26 @@ void TfAktOmb::done(int result) {
     try {
         TfFrrDlg::done(result);
     } catch (...) {
-        ombytning_.Fortryd();
+        fortryd();
         throw;
     }
-    // A refused close check: the share and its limit prices go back, so a
-    // second OK converts the original values once.
+    // A refused close check: the copy goes back, so a second OK converts the
+    // original values once.
     if (!lukket_)
-        ombytning_.Fortryd();
+        fortryd();
 }
 
 bool RunAktieOmbytning(QWidget* owner, TAktie& aktie) {
+    AktieOmbytning ombytning(aktie);
     TfAktOmb dlg(owner);
     dlg.setWindowTitle(QStringLiteral("Skattefri aktieombytning"));
-    dlg.Edit(&aktie, 1, 0);
-    return RunModal(dlg) == mrOk;
+    dlg.Ombytning = &ombytning;
+    dlg.EditKeptCopy(ombytning.Kopi(), 1, 1, 0);
+    if (RunModal(dlg) != mrOk)
+        return false;
+    // The accepted exchange reaches the customer here, in one step.
+    ombytning.Anvend(aktie, FindKunde(&aktie));
+    return true;
 }
 
 } // namespace kursvang

@@ -6,28 +6,7 @@
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
 
-#include <functional>
-
 namespace kursvang {
-
-namespace {
-
-// Every limit value of the share's code, over both persons, in a fixed order.
-void ForHverGraense(TKunde& kunde, const std::string& kode, const std::function<void(TGranseObj&)>& fn) {
-    TAktieGranserPerson& alle = kunde.AktieGranserPerson();
-    for (std::int32_t p = 0; p < alle.CountAktieGraenseAll(); ++p) {
-        TAktieGranserAll& person = alle.GetAktieGraenseAll(p);
-        for (std::int32_t i = 0; i < person.CountAktieGranser(); ++i) {
-            TGransePrAktieObj& g = person.GetAktieGranser(i);
-            if (g.Fondskode != kode)
-                continue;
-            for (std::int32_t k = 0; k < g.CountGranseObj(); ++k)
-                fn(g.GetGranseObj(k));
-        }
-    }
-}
-
-} // namespace
 
 OmbytningsTal OmbytningsUdgangspunkt(const TAktie& aktie, TPersonNavn person) {
     OmbytningsTal t;
@@ -76,20 +55,9 @@ std::string OmbytningsFejlTekst(OmbytningsFejl fejl) {
     return {};
 }
 
-AktieOmbytning::AktieOmbytning() = default;
-AktieOmbytning::~AktieOmbytning() = default;
+namespace {
 
-void AktieOmbytning::Udfoer(TAktie& aktie, TKunde* kunde, const OmbytningsTal& tal) {
-    if (Udfoert())
-        return;
-    kopi_.reset(static_cast<TAktie*>(aktie.NewCopy(aktie.Owner()).release()));
-    kopi_->Assign(aktie, 1, 0, 0);
-    granser_.clear();
-    if (kunde)
-        ForHverGraense(*kunde, aktie.Fondskode, [this](TGranseObj& g) { granser_.push_back(g.GraenseKurs); });
-    aktie_ = &aktie;
-    kunde_ = kunde;
-
+void omregn(TAktie& aktie, const OmbytningsTal& tal) {
     const double h = tal.NuvBeh, n = tal.NyBeh, s = tal.NuvStr, t = tal.NyStr;
     for (std::int32_t i = 0; i < aktie.CountBevaegelser(2); ++i) {
         auto* b = dynamic_cast<TBevagelseAktie*>(aktie.GetBevaegelse(i));
@@ -106,26 +74,40 @@ void AktieOmbytning::Udfoer(TAktie& aktie, TKunde* kunde, const OmbytningsTal& t
         TAarligOpl& r = *aktie.GetAarligOpl(j);
         r.SetKurs(r.Kurs / n * h);
     }
-    // Limit prices follow the movement prices.
-    if (kunde)
-        kunde->AktieGranserPerson().SkalerGranser(aktie.Fondskode, h, n);
+}
+
+} // namespace
+
+AktieOmbytning::AktieOmbytning(const TAktie& aktie)
+    : original_(&aktie) {
+    kopi_.reset(static_cast<TAktie*>(aktie.NewCopy(aktie.Owner()).release()));
+    kopi_->Assign(aktie, 1, 0, 0);
+}
+
+AktieOmbytning::~AktieOmbytning() = default;
+
+void AktieOmbytning::Udfoer(const OmbytningsTal& tal) {
+    if (udfoert_)
+        return;
+    omregn(*kopi_, tal);
+    tal_ = tal;
+    udfoert_ = true;
 }
 
 void AktieOmbytning::Fortryd() {
-    if (!Udfoert())
+    if (!udfoert_)
         return;
-    aktie_->Assign(*kopi_, 1, 0, 0);
-    if (kunde_) {
-        std::size_t i = 0;
-        ForHverGraense(*kunde_, aktie_->Fondskode, [this, &i](TGranseObj& g) {
-            if (i < granser_.size())
-                g.SetVaerdi(granser_[i++]);
-        });
+    kopi_->Assign(*original_, 1, 0, 0);
+    udfoert_ = false;
+}
+
+void AktieOmbytning::Anvend(TAktie& aktie, TKunde* kunde) const {
+    if (udfoert_) {
+        omregn(aktie, tal_);
+        if (kunde)
+            kunde->AktieGranserPerson().SkalerGranser(aktie.Fondskode, tal_.NuvBeh, tal_.NyBeh);
     }
-    aktie_ = nullptr;
-    kunde_ = nullptr;
-    kopi_.reset();
-    granser_.clear();
+    aktie.Fondskode = kopi_->Fondskode;
 }
 
 } // namespace kursvang

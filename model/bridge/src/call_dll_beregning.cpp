@@ -73,26 +73,6 @@ double TCallDll::Handelsrente(TTilskrivType tilskriv, double valoerDato, double 
     return BeregnObligationBevHandelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
 }
 
-void TCallDll::AarligOplAktier(const std::string& isin) {
-    BeregnAarlAktie(isin);
-}
-
-void TCallDll::AarligOplObligationer(const std::string& isin) {
-    BeregnAarlObligation(isin);
-}
-
-void TCallDll::NyeStykvaerdier(const std::string& isin) {
-    BeregnNyeStykvaerdier(isin);
-}
-
-void TCallDll::AvanceAktier(bool medSkatFelter) {
-    BeregnAvanceAktie(medSkatFelter);
-}
-
-void TCallDll::AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) {
-    BeregnAvanceObligation(medSalgsLinier, medSkatFelter);
-}
-
 OverfoerselResultat TCallDll::Overfoersel() {
     return BeregnOverfoerPRSkat();
 }

@@ -40,30 +40,6 @@ private:
     bool freed_ = false;
 };
 
-// Results read back from the library, kept until every read-back of the operation succeeded.
-struct TCallDll::SalgsLinier {
-    // Per security in list order: the lines of person 1 and of person 2.
-    std::vector<std::array<std::vector<TDekSalgLinie>, 2>> perPapir;
-    TDekSalgsLinieSummer summer{};
-};
-
-struct TCallDll::AarligeAktie {
-    // Per share row: the share and its statements (none read back: leave the share's statements).
-    std::vector<std::pair<TAktie*, std::vector<TDekAarligOplAktieRec>>> rows;
-};
-
-struct TCallDll::AarligeObl {
-    std::vector<std::pair<TObligation*, std::vector<TDekAarligOplOblRec>>> rows;
-};
-
-struct TCallDll::Graenser {
-    struct Aktie {
-        TDekGraenseRec rec{};
-        std::vector<TDekGranseVardiRec> vaerdier;
-    };
-    std::vector<std::vector<Aktie>> personer;
-};
-
 template <class F>
 auto TCallDll::call(DllCall c, F&& f) -> decltype(f()) {
     try {

@@ -201,11 +201,20 @@ void TCallDll::overfoerObligation(TObligation& o, std::int32_t row, std::int32_t
     }
 }
 
-bool TCallDll::overfoerGraenser() {
-    TKunde& k = kunde();
+bool TCallDll::overfoerGraenser(const std::optional<Graenser>& nye) {
+    if (!nye)
+        return overfoerGraenser(kunde().AktieGranserPerson());
+    // The customer keeps its limits until the caller applies the new ones; the hand-in reads them as the
+    // customer will hold them.
+    auto granser = MakeBusinessObj<TAktieGranserPerson>(&kunde());
+    granser->Anvend(*nye);
+    return overfoerGraenser(*granser);
+}
+
+bool TCallDll::overfoerGraenser(const TAktieGranserPerson& container) {
+    const TKunde& k = kunde();
     if (k.CountAktier(true) == 0)
         return false;
-    TAktieGranserPerson& container = k.AktieGranserPerson();
     const bool s = log_.Sammenligning;
     for (std::int32_t p = 0; p < GetAntalPersoner() && p < container.CountAktieGraenseAll(); ++p) {
         TAktieGranserAll* all = nullptr;

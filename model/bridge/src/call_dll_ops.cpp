@@ -37,15 +37,16 @@ private:
 
 } // namespace
 
-void TCallDll::nestedGranseKontrol(bool onlyWithoutLimits) {
+std::optional<Graenser> TCallDll::nestedGranseKontrol(bool onlyWithoutLimits) {
     if (onlyWithoutLimits && kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
-        return;
+        return std::nullopt;
     LogNodeKeeper keep(logNode_);
     try {
-        BeregnGranseKontrol();
+        return GranseKontrol().graenser;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
+    return std::nullopt;
 }
 
 void TCallDll::BeregnAarlAktie(const std::string& isin) {
@@ -56,6 +57,11 @@ void TCallDll::BeregnAarlAktie(const std::string& isin) {
     } else {
         k.OpdaterAarligOplAktier();
     }
+    LogAarligOplAktier(isin);
+}
+
+void TCallDll::LogAarligOplAktier(const std::string& isin) {
+    const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnAarlAktie", swBeregnAarlAktie);
     if (!e)
         return;
@@ -78,27 +84,34 @@ void TCallDll::BeregnAarlAktie(const std::string& isin) {
 }
 
 std::int32_t TCallDll::BeregnGranseKontrol() {
+    GraenseKontrolResultat res = GranseKontrol();
+    if (res.graenser)
+        kunde().AktieGranserPerson().Anvend(*res.graenser);
+    return res.overskredet;
+}
+
+GraenseKontrolResultat TCallDll::GranseKontrol() {
     TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
     Session s(*this, 1);
     k.OpdaterAarligOplAktier();
     overfoerAktier("", kGraenseKontrol);
-    std::int32_t r = 0;
-    bool modtaget = false;
-    Graenser g;
-    if (overfoerGraenser()) {
-        r = call(DllCall::BeregnGranseKontrol, [&] { return lib_.BeregnGranseKontrol(k.CivilTilstand); });
-        attr(e, "ResultOverskredet", r);
-        g = modtagGraenser();
-        modtaget = true;
+    GraenseKontrolResultat res;
+    if (overfoerGraenser(k.AktieGranserPerson())) {
+        res.overskredet =
+            call(DllCall::BeregnGranseKontrol, [&] { return lib_.BeregnGranseKontrol(k.CivilTilstand); });
+        attr(e, "ResultOverskredet", res.overskredet);
+        res.graenser = modtagGraenser();
     }
     s.free();
-    if (modtaget)
-        anvendGraenser(g);
-    return r;
+    return res;
 }
 
 void TCallDll::BeregnAvanceAktie(bool medSkatFelter) {
+    kunde().AnvendAvanceAktier(AvanceAktier(medSkatFelter));
+}
+
+AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
     TKunde& k = kunde();
     const bool logIt = logOn(swBeregnAvanceAktie) || logOn(swBeregnAvanceAktieAlt);
     logNode_ = pugi::xml_node();
@@ -106,61 +119,54 @@ void TCallDll::BeregnAvanceAktie(bool medSkatFelter) {
         logNode_ = log_.AddCallNode("BeregnAvanceAktie");
     pugi::xml_node e = logIt ? logNode_ : pugi::xml_node();
     // The limit check writes its own element after this one; this element stays current.
-    nestedGranseKontrol(true);
+    AvanceAktierResultat res;
+    res.graenser = nestedGranseKontrol(true);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
     attr(e, "FraAar", GetFraAar());
     attr(e, "TilAar", GetTilAar());
     Session s(*this, 1);
     overfoerAktier("", kAvanceAktie);
-    overfoerGraenser();
+    overfoerGraenser(res.graenser);
     const std::int32_t civ = k.CivilTilstand, pv = k.PersonValgt, fra = GetFraAar(), til = GetTilAar();
     if (k.Beskatning == 1)
         call(DllCall::BeregnAktieAvance, [&] { lib_.BeregnAktieAvance(civ, pv, fra, til); });
     else if (k.Beskatning == 2)
         call(DllCall::BeregnAktieAvanceSelskab, [&] { lib_.BeregnAktieAvanceSelskab(civ, pv, fra, til); });
-    SalgsLinier salg = modtagSalgsLinier(0, logIt, e);
-    TDekAktieAvanceUdskrift skat{};
+    res.salgsLinier = modtagSalgsLinier(0, logIt, e);
     if (medSkatFelter) {
+        TDekAktieAvanceUdskrift skat{};
         call(DllCall::ModtagAktieAvanceSkatFelter, [&] { lib_.ModtagAktieAvanceSkatFelter(skat); });
         xmllog::writeRecord(e, skat, log_.Sammenligning);
+        res.skatFelter = skat;
     }
     s.free();
-    anvendSalgsLinier(0, salg);
-    if (medSkatFelter)
-        k.AktieSkatFelter = skat;
+    return res;
 }
 
 void TCallDll::BeregnSimAvance(std::int32_t aktieIndex) {
+    kunde().AnvendSimAvance(SimAvance(aktieIndex));
+}
+
+SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex) {
     TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
-    nestedGranseKontrol(true);
+    SimAvanceResultat res;
+    res.graenser = nestedGranseKontrol(true);
     attr(e, "AktieIndex", aktieIndex);
     attr(e, "CMaxSimLinier", 20);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
     Session s(*this, 1);
     overfoerAktier("", kSimAvance);
-    overfoerGraenser();
-    TDekSimAvanceOutput sim{};
+    overfoerGraenser(res.graenser);
     const std::int32_t civ = k.CivilTilstand, pv = k.PersonValgt;
-    call(DllCall::BeregnSimAvance, [&] { lib_.BeregnSimAvance(aktieIndex, sim, civ, pv); });
-    xmllog::writeRecord(e, sim, log_.Sammenligning);
-    AarligeAktie aarlige = modtagAarligOplAktier("", logOn(swBeregnAarlAktie), logNode_);
-    SalgsLinier salg = modtagSalgsLinier(0, logOn(swBeregnSimAvance), e);
+    call(DllCall::BeregnSimAvance, [&] { lib_.BeregnSimAvance(aktieIndex, res.sim, civ, pv); });
+    xmllog::writeRecord(e, res.sim, log_.Sammenligning);
+    res.aarlige = modtagAarligOplAktier("", logOn(swBeregnAarlAktie), logNode_);
+    res.salgsLinier = modtagSalgsLinier(0, logOn(swBeregnSimAvance), e);
     s.free();
-    auto liste = MakeBusinessObj<TSimAvance>(&k);
-    for (const TDekSimAvanceLinie& l : sim.Linie) {
-        auto row = liste->CreateSingSimAvance();
-        row->Interval = l.Interval;
-        row->Kurs = l.Kurs;
-        row->Avance = l.Avance;
-        liste->AddSingSimAvance(std::move(row));
-    }
-    k.SimAvance().Clear();
-    k.SetSimAvance(std::move(liste));
-    anvendAarligOplAktier(aarlige);
-    anvendSalgsLinier(0, salg);
+    return res;
 }
 
 namespace {
@@ -233,46 +239,47 @@ KURSVANG_EN_OBLIGATION(BeregnTotalOvsObligation, swBeregnTotalOvsObligation, Ber
 #undef KURSVANG_EN_OBLIGATION
 
 void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
-    TKunde& k = kunde();
+    const std::vector<double> vaerdier = NyeStykvaerdier(isin);
+    if (TAktie* aktie = kunde().FindAktie(isin))
+        aktie->AnvendNyeStykvaerdier(vaerdier);
+}
+
+std::vector<double> TCallDll::NyeStykvaerdier(const std::string& isin) {
+    const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnNyeStykvaerdier", swBeregnNyeStykvaerdier);
     attr(e, "Isin", isin.c_str());
     Session s(*this, 1);
     overfoerAktier(isin, kNyeStykvaerdier);
     call(DllCall::BeregnNyeStykvaerdier, [&] { lib_.BeregnNyeStykvaerdier(); });
-    TAktie* aktie = k.FindAktie(isin);
-    if (!aktie) {
-        s.free();
-        return;
-    }
-    auto kopi = MakeBusinessObj<TAktie>(aktie->Owner());
-    kopi->Assign(*aktie, 1, 0, 0);
-    std::vector<double> values;
-    try {
-        values = modtagNyeStykvaerdier(*aktie, e);
-    } catch (...) {
-        // Every movement stays as it was, and the failure is reported, not swallowed.
-        aktie->Assign(*kopi, 1, 0, 0);
-        throw;
-    }
+    std::vector<double> vaerdier;
+    if (const TAktie* aktie = k.FindAktie(isin))
+        vaerdier = modtagNyeStykvaerdier(*aktie, e);
     s.free();
-    for (std::size_t j = 0; j < values.size() && static_cast<std::int32_t>(j) < aktie->CountBevaegelser(2);
-         ++j)
-        aktie->GetBevaegelse(static_cast<std::int32_t>(j))->SetAntalKorr(values[j]);
+    return vaerdier;
 }
 
 void TCallDll::BeregnAarlObligation(const std::string& isin) {
+    kunde().AnvendAarligOplObligationer(AarligOplObligationer(isin));
+}
+
+AarligeOplObligationer TCallDll::AarligOplObligationer(const std::string& isin) {
     pugi::xml_node e = operationNode("BeregnAarlObligation", swBeregnAarlObligation);
     attr(e, "Isin", isin.c_str());
     Session s(*this, 2);
     overfoerObligationer(isin, 2);
     call(DllCall::BeregnAarlObligation, [&] { lib_.BeregnAarlObligation(); });
-    AarligeObl res = modtagAarligOplObligationer(isin, e);
+    AarligeOplObligationer res = modtagAarligOplObligationer(isin, e);
     s.free();
-    anvendAarligOplObligationer(res);
+    prisForNyeAarligOpl(res);
+    return res;
 }
 
 void TCallDll::BeregnAvanceObligation(bool medSalgsLinier, bool medSkatFelter) {
-    TKunde& k = kunde();
+    kunde().AnvendAvanceObligationer(AvanceObligationer(medSalgsLinier, medSkatFelter));
+}
+
+AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) {
+    const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnAvanceObligation", swBeregnAvanceObligation);
     attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
     attr(e, "FraAar", GetFraAar());
@@ -281,31 +288,30 @@ void TCallDll::BeregnAvanceObligation(bool medSalgsLinier, bool medSkatFelter) {
     overfoerObligationer("", 2);
     const std::int32_t fra = GetFraAar(), til = GetTilAar();
     call(DllCall::BeregnAvanceObligation, [&] { lib_.BeregnAvanceObligation(fra, til); });
-    SalgsLinier salg;
+    AvanceObligationerResultat res;
     if (medSalgsLinier)
-        salg = modtagSalgsLinier(1, logOn(swBeregnAvanceObligation), e);
-    TDekObligationAvanceUdskrift skat{};
+        res.salgsLinier = modtagSalgsLinier(1, logOn(swBeregnAvanceObligation), e);
     if (medSkatFelter) {
+        TDekObligationAvanceUdskrift skat{};
         call(DllCall::ModtagObligationAvanceSkatFelter, [&] { lib_.ModtagObligationAvanceSkatFelter(skat); });
         xmllog::writeRecord(e, skat, log_.Sammenligning);
+        res.skatFelter = skat;
     }
     s.free();
-    if (medSalgsLinier)
-        anvendSalgsLinier(1, salg);
-    if (medSkatFelter)
-        k.ObligationSkatFelter = skat;
+    return res;
 }
 
 OverfoerselResultat TCallDll::BeregnOverfoerPRSkat() {
     TKunde& k = kunde();
-    nestedGranseKontrol(false);
+    if (const std::optional<Graenser> graenser = nestedGranseKontrol(false))
+        k.AktieGranserPerson().Anvend(*graenser);
     pugi::xml_node e = operationNode("BeregnOverfoerPRSkat", swBeregnOverfoerPRSkat);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "IndgVrdi", k.IndgVrdi);
     attr(e, "Indeksering", k.Indeksering);
     Session s(*this, 3);
     overfoerAktier("", kOverfoersel);
-    overfoerGraenser();
+    overfoerGraenser(k.AktieGranserPerson());
     overfoerObligationer("", 2);
     OverfoerselResultat res;
     const std::int32_t civ = k.CivilTilstand, indg = k.IndgVrdi, idx = k.Indeksering;

@@ -1,5 +1,5 @@
-// The bridge's read-backs: each collects what the library gives; the results are written into the model
-// only after every read-back of the operation succeeded and the session was freed.
+// The bridge's read-backs: each collects what the library gives as values; the customer applies them (its
+// Anvend... steps) only after every read-back of the operation succeeded and the session was freed.
 
 #include "call_dll_detail.h"
 #include "kursvang/foundation/date_helpers.h"
@@ -25,19 +25,11 @@ void attr(pugi::xml_node n, const char* name, V value) {
         n.append_attribute(name) = value;
 }
 
-TNySalgPerson* nySalg(TVaerdiPapir* p, int person) {
-    if (auto* a = dynamic_cast<TAktie*>(p))
-        return a->GetNySalgPerson(person);
-    if (auto* o = dynamic_cast<TObligation*>(p))
-        return o->GetNySalgPerson(person);
-    return nullptr;
-}
-
 } // namespace
 
 // ---- Sales lines ----
 
-TCallDll::SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xml_node element) {
+SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xml_node element) {
     TKunde& k = kunde();
     const TBusinessObjList& list = kind == 0 ? k.Aktier() : k.Obligationer();
     const bool s = log_.Sammenligning;
@@ -93,49 +85,14 @@ TCallDll::SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xm
     return res;
 }
 
-void TCallDll::anvendSalgsLinier(int kind, const SalgsLinier& res) {
-    TKunde& k = kunde();
-    const TBusinessObjList& list = kind == 0 ? k.Aktier() : k.Obligationer();
-    for (std::size_t i = 0; i < res.perPapir.size() && i < static_cast<std::size_t>(list.Count()); ++i) {
-        auto* papir = static_cast<TVaerdiPapir*>(list.GetItem(static_cast<std::int32_t>(i)));
-        for (int p = 0; p < 2; ++p) {
-            TNySalgPerson* ns = nySalg(papir, p);
-            if (!ns)
-                continue;
-            const auto& lines = res.perPapir[i][static_cast<std::size_t>(p)];
-            if (lines.empty()) {
-                ns->Clear();
-                continue;
-            }
-            const double beholdning2005 =
-                papir->NomBeholdningPaaDato(p == 0 ? pPerson1 : pPerson2, EncodeDate(2005, 12, 31));
-            for (std::size_t l = 0; l < lines.size(); ++l) {
-                if (static_cast<std::int32_t>(l) < ns->CountAvanceObj()) {
-                    TAvanceObj& line = ns->GetAvanceObj(static_cast<std::int32_t>(l));
-                    convert::ReadSalgLinie(lines[l], line);
-                    line.NomBeholdning31122005 = beholdning2005;
-                } else {
-                    auto line = ns->CreateAvanceObj();
-                    convert::ReadSalgLinie(lines[l], *line);
-                    line->NomBeholdning31122005 = beholdning2005;
-                    ns->AddAvanceObj(std::move(line));
-                }
-            }
-            while (ns->CountAvanceObj() > static_cast<std::int32_t>(lines.size()))
-                ns->DeleteAvanceObj(ns->GetAvanceObj(ns->CountAvanceObj() - 1));
-        }
-    }
-    k.SalgsLinieSummer = res.summer;
-}
-
 // ---- Statements ----
 
-TCallDll::AarligeAktie TCallDll::modtagAarligOplAktier(const std::string& isin, bool logIt,
-                                                       pugi::xml_node element) {
+std::vector<AarligOplAktieRaekke> TCallDll::modtagAarligOplAktier(const std::string& isin, bool logIt,
+                                                                  pugi::xml_node element) {
     TKunde& k = kunde();
-    AarligeAktie res;
+    std::vector<AarligOplAktieRaekke> res;
     pugi::xml_node parent = logIt ? element : pugi::xml_node();
-    auto readRow = [&](TAktie* a, std::int32_t row) {
+    auto readRow = [&](const TAktie* a, std::int32_t papirIndex, std::int32_t row) {
         const std::int32_t n = call(DllCall::CountAarligOplAkt, [&] { return lib_.CountAarligOplAkt(row); });
         pugi::xml_node cn = child(parent, "Count_AarligOplAkt");
         attr(cn, "Index", row);
@@ -150,39 +107,22 @@ TCallDll::AarligeAktie TCallDll::modtagAarligOplAktier(const std::string& isin, 
             xmllog::writeRecord(rn, r, log_.Sammenligning);
             recs.push_back(r);
         }
-        res.rows.emplace_back(a, std::move(recs));
+        res.push_back({papirIndex, std::move(recs)});
     };
     if (isin.empty()) {
         for (std::int32_t i = 0; i < k.CountAktier(true); ++i)
-            readRow(k.GetAktie(i), i);
-    } else if (TAktie* a = k.FindAktie(isin)) {
-        readRow(a, 0);
+            readRow(k.GetAktie(i), i, i);
+    } else if (const std::int32_t i = TKunde::IndexOfFondskode(k.Aktier(), isin); i >= 0) {
+        readRow(k.GetAktie(i), i, 0);
     }
     return res;
 }
 
-void TCallDll::anvendAarligOplAktier(const AarligeAktie& res) {
-    for (const auto& [a, recs] : res.rows) {
-        if (recs.empty())
-            continue;
-        for (std::size_t j = 0; j < recs.size(); ++j) {
-            if (TAarligOplAktie* eks = a->GetAarligOpl(static_cast<std::int32_t>(j))) {
-                convert::ReadAarligOplAktieRec(recs[j], *eks);
-            } else {
-                auto ny = a->CreateAarligOpl();
-                convert::ReadAarligOplAktieRec(recs[j], static_cast<TAarligOplAktie&>(*ny));
-                a->AddAarligOpl(std::move(ny));
-            }
-        }
-        while (a->CountAarligOpl() > static_cast<std::int32_t>(recs.size()))
-            a->DeleteAarligOpl(a->TVaerdiPapir::GetAarligOpl(a->CountAarligOpl() - 1));
-    }
-}
-
-TCallDll::AarligeObl TCallDll::modtagAarligOplObligationer(const std::string& isin, pugi::xml_node element) {
+AarligeOplObligationer TCallDll::modtagAarligOplObligationer(const std::string& isin,
+                                                             pugi::xml_node element) {
     TKunde& k = kunde();
-    AarligeObl res;
-    auto readRow = [&](TObligation* o, std::int32_t row) {
+    AarligeOplObligationer res;
+    auto readRow = [&](const TObligation* o, std::int32_t papirIndex, std::int32_t row) {
         const std::int32_t n =
             call(DllCall::CountAarligOplObligation, [&] { return lib_.CountAarligOplObligation(row); });
         pugi::xml_node cn = child(element, "Count_AarligOplObligation");
@@ -199,49 +139,46 @@ TCallDll::AarligeObl TCallDll::modtagAarligOplObligationer(const std::string& is
             xmllog::writeRecord(rn, r, log_.Sammenligning);
             recs.push_back(r);
         }
-        res.rows.emplace_back(o, std::move(recs));
+        res.raekker.push_back({papirIndex, std::move(recs), {}});
     };
     if (!isin.empty()) {
-        if (TObligation* o = k.FindObligation(isin))
-            readRow(o, 0);
+        if (const std::int32_t i = TKunde::IndexOfFondskode(k.Obligationer(), isin); i >= 0)
+            readRow(k.GetObligation(i), i, 0);
         return res;
     }
     std::int32_t row = 0;
     for (std::int32_t i = 0; i < k.CountObligationer(2, true); ++i) {
-        TObligation* o = k.GetObligation(i);
+        const TObligation* o = k.GetObligation(i);
         bool harBevaegelse = false;
         for (std::int32_t j = 0; j < o->CountBevaegelser(2) && !harBevaegelse; ++j)
             harBevaegelse = o->GetBevaegelse(j)->IsForPerson(obligationPerson_);
         if (harBevaegelse)
-            readRow(o, row++);
+            readRow(o, i, row++);
     }
     return res;
 }
 
-void TCallDll::anvendAarligOplObligationer(const AarligeObl& res) {
+void TCallDll::prisForNyeAarligOpl(AarligeOplObligationer& res) const {
     const TKunde& k = kunde();
-    for (const auto& [o, recs] : res.rows) {
-        if (recs.empty())
+    for (AarligOplObligationRaekke& raekke : res.raekker) {
+        const TObligation* o = k.GetObligation(raekke.papirIndex);
+        raekke.nyePriser.assign(raekke.recs.size(), std::nullopt);
+        if (!o)
             continue;
-        for (std::size_t j = 0; j < recs.size(); ++j) {
-            if (TAarligOplObligation* eks = o->GetAarligOpl(static_cast<std::int32_t>(j))) {
-                convert::ReadAarligOplOblRec(recs[j], *eks);
-            } else {
-                auto ny = o->CreateAarligOpl();
-                auto& a = static_cast<TAarligOplObligation&>(*ny);
-                convert::ReadAarligOplOblRec(recs[j], a);
-                convert::PrisForNyAarligOplObl(a, o->Fondskode, k);
-                o->AddAarligOpl(std::move(ny));
-            }
+        for (std::size_t j = 0; j < raekke.recs.size(); ++j) {
+            if (o->GetAarligOpl(static_cast<std::int32_t>(j)) != nullptr)
+                continue;
+            TAarligOplObligation ny;
+            ny.Aar = raekke.recs[j].Aar;
+            convert::PrisForNyAarligOplObl(ny, o->Fondskode, k);
+            raekke.nyePriser[j] = NyAarligOplPris{ny.Kurs, ny.UsedAutoKurs, ny.UseMinusAngivelse};
         }
-        while (o->CountAarligOpl() > static_cast<std::int32_t>(recs.size()))
-            o->DeleteAarligOpl(o->TVaerdiPapir::GetAarligOpl(o->CountAarligOpl() - 1));
     }
 }
 
 // ---- New unit values ----
 
-std::vector<double> TCallDll::modtagNyeStykvaerdier(TAktie& aktie, pugi::xml_node element) {
+std::vector<double> TCallDll::modtagNyeStykvaerdier(const TAktie& aktie, pugi::xml_node element) {
     std::vector<double> values;
     for (std::int32_t j = 0; j < aktie.CountBevaegelser(2); ++j) {
         const double v =
@@ -257,7 +194,7 @@ std::vector<double> TCallDll::modtagNyeStykvaerdier(TAktie& aktie, pugi::xml_nod
 
 // ---- Limits ----
 
-TCallDll::Graenser TCallDll::modtagGraenser() {
+Graenser TCallDll::modtagGraenser() {
     Graenser g;
     pugi::xml_node parent = logOn(swBeregnGranseKontrol) ? logNode_ : pugi::xml_node();
     const bool s = log_.Sammenligning;
@@ -291,36 +228,6 @@ TCallDll::Graenser TCallDll::modtagGraenser() {
         g.personer.push_back(std::move(aktier));
     }
     return g;
-}
-
-void TCallDll::anvendGraenser(const Graenser& g) {
-    TAktieGranserPerson& container = kunde().AktieGranserPerson();
-    container.Clear();
-    for (const auto& aktier : g.personer) {
-        auto person = container.CreateAktieGraenseAll();
-        for (std::size_t q = 0; q < aktier.size(); ++q) {
-            const Graenser::Aktie& a = aktier[q];
-            auto aktie = person->CreateAktieGranser();
-            aktie->Fondskode = xmllog::text(a.rec.AktFond, sizeof a.rec.AktFond);
-            aktie->AvanceIndgangsvrdiFaktisk =
-                (static_cast<std::uint16_t>(a.rec.AvanceIndgangsvrdiFaktisk) & 0xFF) != 0;
-            for (const TDekGranseVardiRec& v : a.vaerdier) {
-                auto value = aktie->CreateGranseObj();
-                value->SetVaerdi(v.GraenseKurs);
-                value->GraenseNom = v.GraenseNom;
-                value->GraenseStkStr = v.GraenseStkStr;
-                // The person's dates come from its first share.
-                if (q == 0) {
-                    auto dato = person->CreateGranseDato();
-                    dato->GraenseDato = RecDateToDate(v.GraenseDato);
-                    person->AddGranseDato(std::move(dato));
-                }
-                aktie->AddGranseObj(std::move(value));
-            }
-            person->AddAktieGranser(std::move(aktie));
-        }
-        container.AddAktieGraenseAll(std::move(person));
-    }
 }
 
 } // namespace kursvang

@@ -16,19 +16,8 @@ void text(const std::string& value, char (&field)[N]) {
     detail::putRecText(value, field, N);
 }
 
-template <std::size_t N>
-std::string back(const char (&field)[N]) {
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0')
-        ++n;
-    return Cp1252ToUtf8(std::string_view(field, n));
-}
-
 void date(double d, char* field) {
     DateToRecDate(d, field);
-}
-double dateBack(const char* field) {
-    return RecDateToDate(field);
 }
 
 } // namespace
@@ -151,24 +140,6 @@ void FillAarligOplAktieRec(const TAarligOplAktie& a, TDekAarligOplAktieRec& r) {
     r.EjerskabOver5Pct = a.IndberettetTilSkat ? 1 : 0;
 }
 
-void ReadAarligOplAktieRec(const TDekAarligOplAktieRec& r, TAarligOplAktie& a) {
-    a.KursDato = dateBack(r.Dato);
-    a.SetKurs(r.Kurs);
-    a.Valuta().SetValutaKode(back(r.Valuta));
-    a.Valuta().SetValutaKurs(r.ValKursUdb);
-    a.UdbytteUdlodningKI = r.UdbytteKI;
-    a.UdbytteUdlodningAI = r.UdbytteAI;
-    a.UdbytteUdlodningEjSkat = r.UdbytteEjSkat;
-    a.UdbytteUdlodningSkat = r.UdbytteSkat;
-    a.Person = r.Ejer != 0 ? pPerson2 : pPerson1;
-    a.UdbytteKI25 = r.UdbytteKI25;
-    a.UdbytteAI25 = r.UdbytteAI25;
-    a.UdbytteSkat25 = r.Udbytteskat25;
-    a.UdbytteEjSkat25 = r.UdbytteEjSkat25;
-    a.Aar = r.Aar;
-    a.IndberettetTilSkat = r.EjerskabOver5Pct == 1 ? 1 : 0;
-}
-
 void FillLagerprincipKursRec(const TModificeretLagerprincipKurser& k, TDekLagerprincipKursRec& r) {
     date(k.Dato, r.Dato);
     r.Kurs = k.Kurs;
@@ -248,23 +219,6 @@ void FillAarligOplOblRec(const TAarligOplObligation& a, TDekAarligOplOblRec& r) 
     r.Indeks = a.Indeks;
 }
 
-void ReadAarligOplOblRec(const TDekAarligOplOblRec& r, TAarligOplObligation& a) {
-    a.Aar = r.Aar;
-    a.KursDato = dateBack(r.Dato);
-    a.SetKurs(r.Kurs);
-    a.Rente = r.Rente;
-    a.Person = r.Person != 0 ? pPerson2 : pPerson1;
-    a.Valuta().SetValutaKode(back(r.Valuta));
-    a.Valuta().SetValutaKurs(r.ValKursUdb);
-    a.UdbytteUdlodningKI = r.UdbytteKI;
-    // The statement keeps the low byte of the library's value as it is.
-    a.IndberettetTilSkat = static_cast<std::uint8_t>(static_cast<std::uint16_t>(r.IndbTilSkat) & 0xFF);
-    a.UdbytteUdlodningAI = r.UdbytteAI;
-    a.UdbytteUdlodningEjSkat = r.UdbytteEjSkat;
-    a.UdbytteUdlodningSkat = r.UdbytteSkat;
-    a.Indeks = r.Indeks;
-}
-
 void PrisForNyAarligOplObl(TAarligOplObligation& a, const std::string& fondskode, const TKunde& kunde) {
     const int aar = IsAfterProgramYear(kunde.SlutDato) ? a.Aar + 1 : a.Aar;
     int y, m, d;
@@ -281,20 +235,6 @@ void PrisForNyAarligOplObl(TAarligOplObligation& a, const std::string& fondskode
             a.UseMinusAngivelse = true;
         }
     }
-}
-
-void ReadSalgLinie(const TDekSalgLinie& r, TAvanceObj& line) {
-    line.Beskatning = r.Beskatning;
-    line.BevDato = dateBack(r.BevDato);
-    line.NomSalg = r.NomSalg;
-    line.KursDato = dateBack(r.KursDato);
-    line.SetKurs(r.Kurs);
-    line.FaktiskKurs = static_cast<std::uint8_t>(r.FaktiskKurs & 0xFF);
-    line.SalgsSum = r.SalgsSum;
-    line.AnskfSum = r.AnskfSum;
-    line.SkattefriUdbytte = r.SkattefriUdbytte;
-    line.Nedslag = r.Nedslag;
-    line.Avance = r.Avance;
 }
 
 double AktUdbytteUIndeholdtSkatPrimo(const TDekAktRec& r) {

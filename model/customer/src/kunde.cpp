@@ -403,23 +403,64 @@ void TKunde::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_
     if (selector == 0)
         return;
     try {
-        auto runList = [&](const TBusinessObjList& list, std::int32_t e2, std::int32_t firstE2) {
-            list.CalcSum(this, 1, extra1, e2, sum);
-            if (extra1 == 0 && list.Count() > 0)
-                list.GetItem(0)->CalcSum(this, 1, extra1, firstE2, sum);
-        };
         switch (extra2) {
         case 0:
-            runList(*aktier_, 0, 5);
-            runList(*obligationer_, 0, 5);
+            aktier_->CalcSum(this, 1, extra1, 0, sum);
+            obligationer_->CalcSum(this, 1, extra1, 0, sum);
             break;
         case 1:
         case 10:
-            runList(*aktier_, 1, extra2 == 1 ? 5 : 10);
+            aktier_->CalcSum(this, 1, extra1, 1, sum);
             break;
         case 2:
         case 11:
-            runList(*obligationer_, extra2, extra2 == 2 ? 5 : 11);
+            obligationer_->CalcSum(this, 1, extra1, extra2, sum);
+            break;
+        default:
+            break;
+        }
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
+    }
+}
+
+void TKunde::Beregn(std::int32_t kind) {
+    double sum = 0;
+    TFrrBasis::CalcSum(this, 1, 0, kind, sum);
+    // Each list's figures, then (when it holds a security) its gains, applied here.
+    auto aktier = [&](bool medSkatFelter) {
+        aktier_->CalcSum(this, 1, 0, kind == 0 ? 0 : 1, sum);
+        if (aktier_->Count() > 0)
+            AnvendAvanceAktier(BundetBeregning().AvanceAktier(medSkatFelter));
+    };
+    auto obligationer = [&](bool medSkatFelter) {
+        auto avance = [&] {
+            AnvendAvanceObligationer(BundetBeregning().AvanceObligationer(true, medSkatFelter));
+        };
+        if (medSkatFelter) {
+            // With the tax fields each bond runs the gains of all bonds in place of its figures; each run
+            // replaces the one before.
+            for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
+                avance();
+        } else {
+            obligationer_->CalcSum(this, 1, 0, kind, sum);
+        }
+        if (obligationer_->Count() > 0)
+            avance();
+    };
+    try {
+        switch (kind) {
+        case 0:
+            aktier(false);
+            obligationer(false);
+            break;
+        case 1:
+        case 10:
+            aktier(kind == 10);
+            break;
+        case 2:
+        case 11:
+            obligationer(kind == 11);
             break;
         default:
             break;

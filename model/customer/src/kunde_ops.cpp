@@ -392,9 +392,19 @@ void TKunde::CheckPerson2Data() {
 
 // ---- Calculations ----
 
+void TKunde::aarligOplAktier(const std::string& isin) {
+    Beregning& beregning = BundetBeregning();
+    if (isin.empty()) {
+        OpdaterAarligOplAktier();
+    } else if (TAktie* a = FindAktie(isin)) {
+        a->OpdaterAarligOpl();
+    }
+    beregning.LogAarligOplAktier(isin);
+}
+
 void TKunde::BeregnAarligOplAktier() {
     try {
-        BundetBeregning().AarligOplAktier("");
+        aarligOplAktier("");
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -402,7 +412,7 @@ void TKunde::BeregnAarligOplAktier() {
 
 void TKunde::BeregnAarligOplObligationer() {
     try {
-        BundetBeregning().AarligOplObligationer("");
+        AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(""));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -432,11 +442,13 @@ void TKunde::BeregnMarkeredeAarligOpl() {
         }
     };
     markerede(
-        *aktier_, [this] { BundetBeregning().AarligOplAktier(""); },
-        [this](const std::string& isin) { BundetBeregning().AarligOplAktier(isin); });
+        *aktier_, [this] { aarligOplAktier(""); },
+        [this](const std::string& isin) { aarligOplAktier(isin); });
+    auto obligationer = [this](const std::string& isin) {
+        AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(isin));
+    };
     markerede(
-        *obligationer_, [this] { BundetBeregning().AarligOplObligationer(""); },
-        [this](const std::string& isin) { BundetBeregning().AarligOplObligationer(isin); });
+        *obligationer_, [&] { obligationer(""); }, obligationer);
 }
 
 void TKunde::BeregnAarligOplAktierPerson() {
@@ -444,7 +456,7 @@ void TKunde::BeregnAarligOplAktierPerson() {
     for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
         const TVaerdiPapir& a = *papirAt(*aktier_, i);
         if (a.CountBevaegelserPerson(p) > 0 && a.CountAarligOplPerson(p) == 0)
-            BundetBeregning().AarligOplAktier(a.Fondskode);
+            aarligOplAktier(a.Fondskode);
     }
 }
 
@@ -453,14 +465,18 @@ void TKunde::BeregnAarligOplObligationerPerson() {
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
         const TVaerdiPapir& o = *papirAt(*obligationer_, i);
         if (o.CountBevaegelserPerson(p) > 0 && o.CountAarligOplPerson(p) == 0)
-            BundetBeregning().AarligOplObligationer(o.Fondskode);
+            AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(o.Fondskode));
     }
 }
 
 void TKunde::BeregnNyeStykvaerdier() {
     try {
-        for (std::int32_t i = 0; i < aktier_->Count(); ++i)
-            BundetBeregning().NyeStykvaerdier(papirAt(*aktier_, i)->Fondskode);
+        for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
+            const std::string isin = papirAt(*aktier_, i)->Fondskode;
+            const std::vector<double> vaerdier = BundetBeregning().NyeStykvaerdier(isin);
+            if (TAktie* a = FindAktie(isin))
+                a->AnvendNyeStykvaerdier(vaerdier);
+        }
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -470,7 +486,7 @@ void TKunde::BeregnHandelsrenter() {
     try {
         for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
             GetObligation(i)->BeregnHandelsrenter();
-        BundetBeregning().AarligOplObligationer("");
+        AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(""));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

@@ -7,6 +7,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/field_walk.h"
 #include "kursvang/model/rollover_codes.h"
+#include "kursvang/model/xml_log.h"
 #include "model_lists.h"
 
 #include <algorithm>
@@ -527,6 +528,34 @@ bool TAktieGranserPerson::HarUligeGranser(std::int32_t index) const {
         }
     }
     return false;
+}
+
+void TAktieGranserPerson::Anvend(const Graenser& graenser) {
+    Clear();
+    for (const auto& aktier : graenser.personer) {
+        auto person = CreateAktieGraenseAll();
+        for (std::size_t q = 0; q < aktier.size(); ++q) {
+            const Graenser::Aktie& a = aktier[q];
+            auto aktie = person->CreateAktieGranser();
+            aktie->Fondskode = xmllog::text(a.rec.AktFond, sizeof a.rec.AktFond);
+            aktie->AvanceIndgangsvrdiFaktisk =
+                (static_cast<std::uint16_t>(a.rec.AvanceIndgangsvrdiFaktisk) & 0xFF) != 0;
+            for (const TDekGranseVardiRec& v : a.vaerdier) {
+                auto value = aktie->CreateGranseObj();
+                value->SetVaerdi(v.GraenseKurs);
+                value->GraenseNom = v.GraenseNom;
+                value->GraenseStkStr = v.GraenseStkStr;
+                if (q == 0) {
+                    auto dato = person->CreateGranseDato();
+                    dato->GraenseDato = RecDateToDate(v.GraenseDato);
+                    person->AddGranseDato(std::move(dato));
+                }
+                aktie->AddGranseObj(std::move(value));
+            }
+            person->AddAktieGranser(std::move(aktie));
+        }
+        AddAktieGraenseAll(std::move(person));
+    }
 }
 
 } // namespace kursvang

@@ -9,6 +9,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/field_walk.h"
+#include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -333,34 +334,49 @@ void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_
                      double& sum) const {
     TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
     Beregning& beregning = KundeBeregning();
-    if (extra2 != 5 && extra2 != 10) {
-        const TDekStatusAktieOutput status = beregning.StatusAktie(*this);
-        StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
-        AarsUdbytte = 0;
-        if (const KundeView* k = Kunde()) {
-            const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
-            const TPersonNavn p = k->GetPersonValgt() == 0 ? pPerson1 : pPerson2;
-            if (y > 1899) {
-                const std::int32_t i = IndexOfAarligOpl(y, p);
-                if (i >= 0) {
-                    const TAarligOpl* r = GetAarligOpl(i);
-                    AarsUdbytte = r->UdbytteUdlodningAI + r->UdbytteUdlodningKI + r->UdbytteUdlodningEjSkat;
-                }
+    const TDekStatusAktieOutput status = beregning.StatusAktie(*this);
+    StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
+    AarsUdbytte = 0;
+    if (const KundeView* k = Kunde()) {
+        const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
+        const TPersonNavn p = k->GetPersonValgt() == 0 ? pPerson1 : pPerson2;
+        if (y > 1899) {
+            const std::int32_t i = IndexOfAarligOpl(y, p);
+            if (i >= 0) {
+                const TAarligOpl* r = GetAarligOpl(i);
+                AarsUdbytte = r->UdbytteUdlodningAI + r->UdbytteUdlodningKI + r->UdbytteUdlodningEjSkat;
             }
         }
-        const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteAktie(*this);
-        OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
-                       ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
-                       ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
-                       ovs.NoteUltimo,     ovs.NoteKursReg};
-        // The panels read the eighth and ninth, and the thirteenth and fourteenth, values swapped.
-        std::swap(OversigtTal[7], OversigtTal[8]);
-        std::swap(OversigtTal[12], OversigtTal[13]);
-    } else if (extra2 == 5) {
-        beregning.AvanceAktier(false);
-    } else {
-        beregning.AvanceAktier(true);
     }
+    const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteAktie(*this);
+    OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
+                   ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
+                   ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
+                   ovs.NoteUltimo,     ovs.NoteKursReg};
+    // The panels read the eighth and ninth, and the thirteenth and fourteenth, values swapped.
+    std::swap(OversigtTal[7], OversigtTal[8]);
+    std::swap(OversigtTal[12], OversigtTal[13]);
+}
+
+void TAktie::AnvendNyeStykvaerdier(const std::vector<double>& vaerdier) {
+    for (std::size_t j = 0; j < vaerdier.size() && static_cast<std::int32_t>(j) < CountBevaegelser(2); ++j)
+        GetBevaegelse(static_cast<std::int32_t>(j))->SetAntalKorr(vaerdier[j]);
+}
+
+void TAktie::AnvendAarligOpl(const std::vector<TDekAarligOplAktieRec>& recs) {
+    if (recs.empty())
+        return;
+    for (std::size_t j = 0; j < recs.size(); ++j) {
+        if (TAarligOplAktie* eks = GetAarligOpl(static_cast<std::int32_t>(j))) {
+            convert::ReadAarligOplAktieRec(recs[j], *eks);
+        } else {
+            auto ny = CreateAarligOpl();
+            convert::ReadAarligOplAktieRec(recs[j], static_cast<TAarligOplAktie&>(*ny));
+            AddAarligOpl(std::move(ny));
+        }
+    }
+    while (CountAarligOpl() > static_cast<std::int32_t>(recs.size()))
+        DeleteAarligOpl(TVaerdiPapir::GetAarligOpl(CountAarligOpl() - 1));
 }
 
 // ---- Typed lists ----

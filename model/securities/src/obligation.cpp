@@ -6,6 +6,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/field_walk.h"
+#include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_transformer.h"
 
@@ -186,26 +187,22 @@ void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::i
                           std::int32_t extra2, double& sum) const {
     TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
     Beregning& beregning = KundeBeregning();
-    if (extra2 != 5 && extra2 != 11) {
-        const TDekStatusOblOutput status = beregning.StatusObligation(*this);
-        StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
-        AarsRente = 0;
-        if (const KundeView* k = Kunde()) {
-            const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
-            const std::int32_t i = IndexOfAarligOpl(y, k->GetPersonValgt() == 0 ? pPerson1 : pPerson2);
-            if (y > 1899 && i >= 0)
-                AarsRente = GetAarligOpl(i)->Rente;
-        }
-        const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteObligation(*this);
-        OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
-                       ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
-                       ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
-                       ovs.NoteUltimo,     ovs.NoteKursReg};
-        std::swap(OversigtTal[7], OversigtTal[8]);
-        std::swap(OversigtTal[12], OversigtTal[13]);
-    } else {
-        beregning.AvanceObligationer(true, extra2 == 11);
+    const TDekStatusOblOutput status = beregning.StatusObligation(*this);
+    StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
+    AarsRente = 0;
+    if (const KundeView* k = Kunde()) {
+        const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
+        const std::int32_t i = IndexOfAarligOpl(y, k->GetPersonValgt() == 0 ? pPerson1 : pPerson2);
+        if (y > 1899 && i >= 0)
+            AarsRente = GetAarligOpl(i)->Rente;
     }
+    const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteObligation(*this);
+    OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
+                   ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
+                   ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
+                   ovs.NoteUltimo,     ovs.NoteKursReg};
+    std::swap(OversigtTal[7], OversigtTal[8]);
+    std::swap(OversigtTal[12], OversigtTal[13]);
 }
 
 TBevagelseObligation* TObligation::GetBevaegelse(std::int32_t index) const {
@@ -314,8 +311,29 @@ void TObligation::BeregnHandelsrenter() {
     }
 }
 
-void TObligation::BeregnAarligOplAlle() const {
-    KundeBeregning().AarligOplObligationer("");
+void TObligation::AnvendAarligOpl(const AarligOplObligationRaekke& raekke) {
+    const auto& recs = raekke.recs;
+    if (recs.empty())
+        return;
+    for (std::size_t j = 0; j < recs.size(); ++j) {
+        if (TAarligOplObligation* eks = GetAarligOpl(static_cast<std::int32_t>(j))) {
+            convert::ReadAarligOplOblRec(recs[j], *eks);
+            continue;
+        }
+        auto ny = CreateAarligOpl();
+        auto& a = static_cast<TAarligOplObligation&>(*ny);
+        convert::ReadAarligOplOblRec(recs[j], a);
+        if (j < raekke.nyePriser.size() && raekke.nyePriser[j]) {
+            const NyAarligOplPris& pris = *raekke.nyePriser[j];
+            a.SetKurs(pris.kurs);
+            a.UsedAutoKurs = pris.usedAutoKurs;
+            if (pris.useMinusAngivelse)
+                a.UseMinusAngivelse = true;
+        }
+        AddAarligOpl(std::move(ny));
+    }
+    while (CountAarligOpl() > static_cast<std::int32_t>(recs.size()))
+        DeleteAarligOpl(TVaerdiPapir::GetAarligOpl(CountAarligOpl() - 1));
 }
 
 void TObligation::WriteExcelKolonner(bool header, TExcelSink& sink) const {

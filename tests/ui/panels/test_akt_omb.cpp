@@ -1,7 +1,8 @@
 // The tax-free share exchange: the conversion of movements, yearly prices and
-// limit prices (which follow the movement prices), the refusal of values that
-// are not above 0, and the dialog offscreen: No changes nothing, a refused
-// close puts everything back, and OK on the share panel.
+// limit prices (which follow the movement prices) worked out on a copy and
+// applied in one step, the refusal of values that are not above 0, and the
+// dialog offscreen: No changes nothing, and a refused close or a cancel
+// leaves the customer as it was, byte for byte.
 
 #include "../../foundation_qt/qt_test_env.h"
 #include "kursvang/foundation/user_interface.h"
@@ -74,35 +75,50 @@ class AktOmbTest : public QObject {
 private slots:
     void hundredForFiftyDoublesPricesAndLimits() {
         Kunde f;
+        const std::string before = KundeBytes(*f.k);
         const OmbytningsTal start = OmbytningsUdgangspunkt(*f.a, pPerson1);
         QCOMPARE(start.NuvBeh, 100.0); // person 1's corrected numbers
         QCOMPARE(start.NuvStr, 100.0);
         OmbytningsTal t = start;
         t.NyBeh = 50;
-        AktieOmbytning omb;
-        omb.Udfoer(*f.a, f.k.get(), t);
-        omb.Udfoer(*f.a, f.k.get(), t); // once only
+        AktieOmbytning omb(*f.a);
+        omb.Udfoer(t);
+        omb.Udfoer(t); // once only
+        const auto kopi = [&omb](int i) {
+            return static_cast<TBevagelseAktie*>(omb.Kopi().GetBevaegelse(i));
+        };
+        QCOMPARE(kopi(0)->Kurs, 400.0);
+        QCOMPARE(kopi(0)->Antal, 30.0);
+        QCOMPARE(kopi(0)->AntalKorr, 30.0);
+        QCOMPARE(kopi(2)->Antal, 5.0); // every person's movements
+        QCOMPARE(kopi(3)->Kurs, 7.0);  // a share split keeps its values
+        QCOMPARE(omb.Kopi().GetAarligOpl(0)->Kurs, 620.0);
+        // Worked out on the copy, the exchange has not touched the customer.
+        QCOMPARE(KundeBytes(*f.k), before);
+        omb.Fortryd();
+        QCOMPARE(kopi(0)->Kurs, 200.0);
+        QCOMPARE(kopi(0)->Antal, 60.0);
+        QCOMPARE(omb.Kopi().GetAarligOpl(0)->Kurs, 310.0);
+
+        omb.Udfoer(t);
+        omb.Anvend(*f.a, f.k.get());
         QCOMPARE(f.bev(0)->Kurs, 400.0);
         QCOMPARE(f.bev(0)->Antal, 30.0);
         QCOMPARE(f.bev(0)->AntalKorr, 30.0);
-        QCOMPARE(f.bev(2)->Antal, 5.0); // every person's movements
-        QCOMPARE(f.bev(3)->Kurs, 7.0);  // a share split keeps its values
+        QCOMPARE(f.bev(2)->Antal, 5.0);
+        QCOMPARE(f.bev(3)->Kurs, 7.0);
         QCOMPARE(f.a->GetAarligOpl(0)->Kurs, 620.0);
         QCOMPARE(f.graense(0), 300.0);
         QCOMPARE(f.graense(1), 302.0);
-        omb.Fortryd();
-        QCOMPARE(f.bev(0)->Kurs, 200.0);
-        QCOMPARE(f.bev(0)->Antal, 60.0);
-        QCOMPARE(f.a->GetAarligOpl(0)->Kurs, 310.0);
-        QCOMPARE(f.graense(0), 150.0);
     }
 
     void unitSizeAloneChangesOnlyUnitSizes() {
         Kunde f;
         OmbytningsTal t = OmbytningsUdgangspunkt(*f.a, pPerson1);
         t.NyStr = 50;
-        AktieOmbytning omb;
-        omb.Udfoer(*f.a, f.k.get(), t);
+        AktieOmbytning omb(*f.a);
+        omb.Udfoer(t);
+        omb.Anvend(*f.a, f.k.get());
         QCOMPARE(f.bev(0)->Kurs, 200.0);
         QCOMPARE(f.bev(0)->Antal, 60.0);
         QCOMPARE(f.bev(0)->StykStr, 50.0);
@@ -141,12 +157,12 @@ private slots:
 
     void dialogNoChangesNothingYesConverts() {
         Kunde f;
+        const std::string before = KundeBytes(*f.k);
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
         ui.Answer(mrNo);
-        KoerDialog(*f.a, 50, 100);
-        QCOMPARE(f.bev(0)->Kurs, 200.0);
-        QCOMPARE(f.graense(0), 150.0);
+        QCOMPARE(KoerDialog(*f.a, 50, 100), 1);
+        QCOMPARE(KundeBytes(*f.k), before);
         ui.Answer(mrYes);
         QCOMPARE(KoerDialog(*f.a, 50, 100), 1);
         QCOMPARE(f.bev(0)->Kurs, 400.0);
@@ -154,19 +170,35 @@ private slots:
         QCOMPARE(f.a->GetAarligOpl(0)->Kurs, 620.0);
     }
 
-    void aRefusedCloseCheckPutsShareAndLimitsBack() {
-        Kunde f;
-        f.a->FraDato = D(2010, 1, 1); // the share fails its close check
-        ScriptedUserInterface ui;
-        ScopedUserInterface scoped(ui);
-        ui.Answer(mrYes);
-        QCOMPARE(KoerDialog(*f.a, 50, 100, true), 0);
-        QVERIFY(ui.shown.size() >= 2);
-        QCOMPARE(f.bev(0)->Kurs, 200.0);
-        QCOMPARE(f.bev(0)->Antal, 60.0);
-        QCOMPARE(f.a->GetAarligOpl(0)->Kurs, 310.0);
-        QCOMPARE(f.graense(0), 150.0);
-        QCOMPARE(f.graense(1), 151.0);
+    // The dialog converts only its copy: a close check that refuses the
+    // converted copy, and a cancel, leave the customer's bytes as they were.
+    void aRefusedOrCancelledExchangeLeavesTheCustomerAsItWas() {
+        for (const bool refused : {true, false}) {
+            Kunde f;
+            if (refused)
+                f.a->FraDato = D(2010, 1, 1); // the share fails its close check
+            const std::string before = KundeBytes(*f.k);
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            ui.Answer(mrYes);
+            if (refused) {
+                QCOMPARE(KoerDialog(*f.a, 50, 100, true), 0);
+                QVERIFY(ui.shown.size() >= 2);
+            } else {
+                ScopedDialogRunner runner([](QDialog& d) {
+                    auto& dlg = dynamic_cast<TfAktOmb&>(d);
+                    dlg.show();
+                    dlg.pbNyAktiebeh->SetValue(50);
+                    dlg.btnCancel->click();
+                    return dlg.result();
+                });
+                QVERIFY(!RunAktieOmbytning(nullptr, *f.a));
+                QVERIFY(ui.shown.empty());
+            }
+            QCOMPARE(KundeBytes(*f.k), before);
+            QCOMPARE(f.bev(0)->Kurs, 200.0);
+            QCOMPARE(f.graense(1), 151.0);
+        }
     }
 
     void nominalFieldsFollowTheEntries() {

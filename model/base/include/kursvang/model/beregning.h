@@ -1,9 +1,10 @@
 // The calculations the securities and the customer ask of the calculation library. The bridge implements
 // this; a customer holds the one it is bound to (KundeView::GetBeregning), so no room below the bridge names
-// the bridge. The status and overview figures come back as values; the other operations write their results
-// into the customer the calculation is bound to.
+// the bridge. Every answer is a value: figures for the panels and reports, and the results the customer
+// file stores (beregning_resultat.h), which the caller applies to the customer in one named step.
 #pragma once
 
+#include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kalkyle_records.h"
 
@@ -45,18 +46,24 @@ public:
     virtual double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                                 double nomBelob) = 0;
 
-    // Operations on the bound customer (an empty ISIN means all): the yearly records of the shares or the
-    // bonds, a share's new unit values, and the gains with their sales lines (with the tax fields when
-    // asked).
-    virtual void AarligOplAktier(const std::string& isin) = 0;
-    virtual void AarligOplObligationer(const std::string& isin) = 0;
-    virtual void NyeStykvaerdier(const std::string& isin) = 0;
-    virtual void AvanceAktier(bool medSkatFelter) = 0;
-    virtual void AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) = 0;
+    // The results of the bound customer that its file stores (an empty ISIN means all): the bonds' yearly
+    // records, the new unit values of the share with the ISIN (one per movement), and the gains with their
+    // sales lines (with the tax fields when asked). The customer is left as it is; TKunde::Anvend... and
+    // TAktie::AnvendNyeStykvaerdier apply them.
+    [[nodiscard]] virtual AarligeOplObligationer AarligOplObligationer(const std::string& isin) = 0;
+    [[nodiscard]] virtual std::vector<double> NyeStykvaerdier(const std::string& isin) = 0;
+    // The gains of the shares run the limit check first when the customer has no limits; the limits it
+    // computes come back with the gains.
+    [[nodiscard]] virtual AvanceAktierResultat AvanceAktier(bool medSkatFelter) = 0;
+    [[nodiscard]] virtual AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
+                                                                        bool medSkatFelter) = 0;
+    // The shares compute their yearly records themselves (TVaerdiPapir::OpdaterAarligOpl); the calculation
+    // writes them to its log once they are computed.
+    virtual void LogAarligOplAktier(const std::string& isin) = 0;
 
     // The figures of the bound customer for the sibling tax program (a save and the XML export hand them
-    // over). Like the operations above, it first runs the limit control, which completes the customer's
-    // limits (its failures are shown and passed over).
+    // over). It first runs the limit control, which still completes the customer's limits itself (its
+    // failures are shown and passed over).
     virtual OverfoerselResultat Overfoersel() = 0;
 
     // Told by a customer bound to this calculation that it is being destroyed.

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ namespace kursvang {
 
 class TKunde;
 class TAktie;
+class TAktieGranserPerson;
 class TObligation;
 
 class TCallDll : public CalcBridgeAccess, public Beregning {
@@ -65,10 +67,17 @@ public:
     std::int32_t GetAntalPersoner() const;
 
     // ---- Operations (an empty ISIN means "all") ----
+    // The operations named Beregn... that store results compute them (below, Beregning) and apply them to
+    // the bound customer with its Anvend... step.
     void BeregnAarlAktie(const std::string& isin);
     std::int32_t BeregnGranseKontrol() override;
+    // The limit check as values: how many limits are exceeded, and the limits it computed.
+    [[nodiscard]] GraenseKontrolResultat GranseKontrol();
     void BeregnAvanceAktie(bool medSkatFelter);
     void BeregnSimAvance(std::int32_t aktieIndex);
+    // The sale simulation of the share at the index, as values; the limit check it runs first when the
+    // customer has no limits stores its limits in the customer.
+    [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex);
     void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& out);
     void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& out);
     void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteVPOutput& out);
@@ -100,20 +109,17 @@ public:
     TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation) override;
     double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                         double nomBelob) override;
-    void AarligOplAktier(const std::string& isin) override;
-    void AarligOplObligationer(const std::string& isin) override;
-    void NyeStykvaerdier(const std::string& isin) override;
-    void AvanceAktier(bool medSkatFelter) override;
-    void AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) override;
+    [[nodiscard]] AarligeOplObligationer AarligOplObligationer(const std::string& isin) override;
+    [[nodiscard]] std::vector<double> NyeStykvaerdier(const std::string& isin) override;
+    [[nodiscard]] AvanceAktierResultat AvanceAktier(bool medSkatFelter) override;
+    [[nodiscard]] AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
+                                                                bool medSkatFelter) override;
+    void LogAarligOplAktier(const std::string& isin) override;
     OverfoerselResultat Overfoersel() override;
     void KundeDestroyed(const KundeView& kunde) override;
 
 private:
     class Session;
-    struct SalgsLinier;
-    struct AarligeAktie;
-    struct AarligeObl;
-    struct Graenser;
 
     template <class F>
     auto call(DllCall c, F&& f) -> decltype(f());
@@ -131,18 +137,22 @@ private:
     void overfoerObligationer(const std::string& isin, std::int32_t personValg);
     void overfoerObligation(TObligation& obligation, std::int32_t row, std::int32_t personValg,
                             pugi::xml_node parent);
-    bool overfoerGraenser();
+    // Hands in the limits (of the customer, or those a nested check just gave back); false when the customer
+    // holds no shares.
+    bool overfoerGraenser(const TAktieGranserPerson& granser);
     Graenser modtagGraenser();
-    void anvendGraenser(const Graenser& g);
     SalgsLinier modtagSalgsLinier(int kind, bool logIt, pugi::xml_node element);
-    void anvendSalgsLinier(int kind, const SalgsLinier& s);
-    AarligeAktie modtagAarligOplAktier(const std::string& isin, bool logIt, pugi::xml_node element);
-    void anvendAarligOplAktier(const AarligeAktie& a);
-    AarligeObl modtagAarligOplObligationer(const std::string& isin, pugi::xml_node element);
-    void anvendAarligOplObligationer(const AarligeObl& a);
-    std::vector<double> modtagNyeStykvaerdier(TAktie& aktie, pugi::xml_node element);
-    // The limit check nested in another operation: failures are shown and swallowed.
-    void nestedGranseKontrol(bool onlyWithoutLimits);
+    std::vector<AarligOplAktieRaekke> modtagAarligOplAktier(const std::string& isin, bool logIt,
+                                                            pugi::xml_node element);
+    AarligeOplObligationer modtagAarligOplObligationer(const std::string& isin, pugi::xml_node element);
+    // The prices of the yearly records the bonds do not have yet, from the price database.
+    void prisForNyeAarligOpl(AarligeOplObligationer& res) const;
+    std::vector<double> modtagNyeStykvaerdier(const TAktie& aktie, pugi::xml_node element);
+    // The limit check nested in another operation: failures are shown and swallowed. The limits it gave
+    // back, if any.
+    std::optional<Graenser> nestedGranseKontrol(bool onlyWithoutLimits);
+    // Hands in the limits a nested check gave back, or else the customer's.
+    bool overfoerGraenser(const std::optional<Graenser>& nye);
 
     IKalkyle& lib_;
     TXMLLog& log_;

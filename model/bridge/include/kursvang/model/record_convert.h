@@ -2,6 +2,7 @@
 // Conversion between the model's objects and the calculation library's records, both ways. Every filler
 // expects a zeroed record; a field it does not name stays 0.
 
+#include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/kalkyle_records.h"
 
 #include <cstdint>
@@ -28,8 +29,6 @@ void FillAktieRec(const TAktie& aktie, const TKunde& kunde, std::int32_t fraAar,
 void FillStatusSkiftRec(const TStatusSkifte& s, TDekAktieStatusSkiftRec& r);
 void FillBevaegelseAktieRec(const TBevagelseAktie& m, TDekBevagelseAktieRec& r);
 void FillAarligOplAktieRec(const TAarligOplAktie& a, TDekAarligOplAktieRec& r);
-// Overwrites the statement's fields from the record.
-void ReadAarligOplAktieRec(const TDekAarligOplAktieRec& r, TAarligOplAktie& a);
 void FillLagerprincipKursRec(const TModificeretLagerprincipKurser& k, TDekLagerprincipKursRec& r);
 
 // PersonValg 2 counts every movement.
@@ -37,12 +36,8 @@ void FillObligationRec(const TObligation& o, const TKunde& kunde, std::int32_t f
                        std::int32_t personValg, TDekObligationRec& r);
 void FillBevaegelseOblRec(const TBevagelseObligation& m, TDekBevagelseOblRec& r);
 void FillAarligOplOblRec(const TAarligOplObligation& a, TDekAarligOplOblRec& r);
-void ReadAarligOplOblRec(const TDekAarligOplOblRec& r, TAarligOplObligation& a);
 // A statement the library made that the bond did not have: its price comes from the price database.
 void PrisForNyAarligOplObl(TAarligOplObligation& a, const std::string& fondskode, const TKunde& kunde);
-
-// Every property of the gain line from the sales line (nothing of the old line is kept).
-void ReadSalgLinie(const TDekSalgLinie& r, TAvanceObj& line);
 
 // The tax lines: person p = 0 then 1, line l = 0 then 1.
 void FillOSkat(const TOSkatObj& skat, TDekSkat (&out)[2]);

@@ -3,6 +3,7 @@
 
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
+#include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_records.h"
@@ -55,11 +56,9 @@ public:
                  double& sum) const override;
     void LinkChildren() override;
     // The calculations of the panels: 1 every share's status and overview, then the share gains; 10 the
-    // same with the tax fields; 2 and 11 likewise for the bonds. Failures are shown and swallowed.
-    void Beregn(std::int32_t kind) const {
-        double sum = 0;
-        CalcSum(this, 1, 0, kind, sum);
-    }
+    // same with the tax fields; 2 and 11 likewise for the bonds; 0 the shares then the bonds. The gains are
+    // applied to the customer. Failures are shown and swallowed.
+    void Beregn(std::int32_t kind);
 
     // KundeView
     double GetStartDato() const override { return StartDato; }
@@ -159,6 +158,14 @@ public:
     bool CheckIndgangsvaerdier(std::string& message, bool strict) const;
     void CheckPerson2Data();
 
+    // ---- A calculation's results, applied (see beregning_resultat.h) ----
+    // The sales lines go to the securities' lines per person, the sums and tax fields to the customer.
+    void AnvendAvanceAktier(const AvanceAktierResultat& resultat);
+    void AnvendAvanceObligationer(const AvanceObligationerResultat& resultat);
+    void AnvendAarligOplObligationer(const AarligeOplObligationer& resultat);
+    // The simulation list is replaced; the shares' yearly records and sales lines are applied.
+    void AnvendSimAvance(const SimAvanceResultat& resultat);
+
     // ---- Calculations (failures shown with the common calculation-error message unless said) ----
     void BeregnAarligOplAktier();
     void BeregnAarligOplObligationer();
@@ -235,6 +242,10 @@ public:
     Beregning* BoundBeregning = nullptr;
 
 private:
+    void anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinier& salgsLinier);
+    // The share yearly records of the ISIN (empty: every share), computed by the shares, then logged by the
+    // bound calculation.
+    void aarligOplAktier(const std::string& isin);
     void readRecord(TStrmDskObj& strm, int version);
     void efterIndlaesning(int version);
     template <class T>

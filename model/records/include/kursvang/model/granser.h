@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kursvang/model/aaben_kunde_fil.h"
+#include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/skat_linier.h"
@@ -146,6 +147,9 @@ public:
     // The person exists, has share rows, and some row has a different number
     // of values than the first.
     bool HarUligeGranser(std::int32_t index) const;
+    // Replaces every person's limits by those the limit check gave back; a person's dates come from its
+    // first share.
+    void Anvend(const Graenser& graenser);
 
 private:
     std::unique_ptr<TBusinessObjList> list_;

@@ -3,6 +3,7 @@
 
 #include "kursvang/model/avance.h"
 #include "kursvang/model/field_table.h"
+#include "kursvang/model/kalkyle_records.h"
 #include "kursvang/model/skat_linier.h"
 #include "kursvang/model/vaerdi_papir.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace kursvang {
 
@@ -28,8 +30,7 @@ public:
                  std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
-    // Unless Extra2 is 5 or 10: the share's status and overview through the bridge. 5: the gains of all
-    // shares; 10: the same with the tax fields. Failures of the bridge are raised.
+    // The share's status and overview through the customer's calculation. Failures are raised.
     void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
                  double& sum) const override;
     void LinkChildren() override;
@@ -59,6 +60,12 @@ public:
     bool IsDatoEfterFoersteBevaegelse(TPostType postType, double dato) const;
     bool HarForkertFoersteAktieType(TPersonNavn person) const;
     bool HasAntalKorrektion() const;
+    // Applies the new unit values the calculation gave back: the corrected number of each movement in
+    // order.
+    void AnvendNyeStykvaerdier(const std::vector<double>& vaerdier);
+    // Applies the yearly records the calculation gave back for this share: each overwrites the record at
+    // its place or is added; records beyond them go. None leaves the records.
+    void AnvendAarligOpl(const std::vector<TDekAarligOplAktieRec>& recs);
 
     // Sales lines per person (computed by the library, never stored).
     std::int32_t CountNySalgPerson() const;

@@ -2,6 +2,7 @@
 // A bond of the customer.
 
 #include "kursvang/model/avance.h"
+#include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/skat_linier.h"
 #include "kursvang/model/vaerdi_papir.h"
@@ -26,8 +27,7 @@ public:
                  std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
-    // Unless Extra2 is 5 or 11: the bond's status and overview through the bridge; 5: the gains of all bonds;
-    // 11: the same with the tax fields. Failures of the bridge are raised.
+    // The bond's status and overview through the customer's calculation. Failures are raised.
     void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
                  double& sum) const override;
     void LinkChildren() override;
@@ -59,8 +59,9 @@ public:
     void OvertagKursdataNavn(const KursOpslag& kurser);
     // Every movement whose accrued interest is not locked gets it recomputed.
     void BeregnHandelsrenter();
-    // The yearly statements of all the customer's bonds, through the bridge.
-    void BeregnAarligOplAlle() const;
+    // Applies the yearly records the calculation gave back for this bond: each overwrites the record at its
+    // place, or becomes a new record with its price; records beyond them go. None leaves the records.
+    void AnvendAarligOpl(const AarligOplObligationRaekke& raekke);
 
     TOSkatObj& OSkat() { return *oSkat_; }
     const TOSkatObj& OSkat() const { return *oSkat_; }

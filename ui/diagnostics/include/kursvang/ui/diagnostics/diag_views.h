@@ -58,6 +58,6 @@ void ShowOverfoerselFelter(QTreeWidget* tree, const std::function<std::string()>
 void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde);
 /// "Se aktieavance struktur": the share gains with their tax fields (a failure
 /// is shown with the common calculation-error message), then what the shares hold.
-void ShowAktieAvance(QTreeWidget* tree, const TKunde& kunde);
+void ShowAktieAvance(QTreeWidget* tree, TKunde& kunde);
 
 } // namespace kursvang

@@ -1,8 +1,9 @@
 #pragma once
 // The tax-free share exchange: the current holding and unit size of the
-// selected person and the new ones. OK checks the entered values, asks, and
-// converts the share and its limit prices once; when the share then fails
-// its close check, both are put back and the dialog stays open.
+// selected person and the new ones. The dialog edits the exchange's copy of
+// the share: OK checks the entered values, asks, and converts the copy once;
+// when the copy then fails its close check, it is put back and the dialog
+// stays open. The customer is converted by the caller, on OK only.
 
 #include "kursvang/ui/dialogs/aktie_ombytning.h"
 #include "kursvang/ui/forms/frr_dlg.h"
@@ -36,6 +37,8 @@ public:
 
     // The values as the form holds them now.
     OmbytningsTal Tal() const;
+    // The exchange whose copy the dialog edits; none: OK converts nothing.
+    AktieOmbytning* Ombytning = nullptr;
 
 protected:
     bool OkAllowed() override;
@@ -48,8 +51,8 @@ public:
 private:
     void beregnNominel();
     TPersonNavn person() const;
+    void fortryd();
     OmbytningsTal start_;
-    AktieOmbytning ombytning_;
     std::array<QString, 2> indlaest_;
     bool annulleret_ = false;
     bool lukket_ = false;

@@ -2,13 +2,12 @@
 // The rules of a tax-free share exchange without a window: the holding and
 // unit size it starts from, the check of the entered values, and the
 // conversion of every movement, yearly price and limit price of the share,
-// which can be put back as a whole.
+// worked out on a copy of the share and applied to the customer in one step.
 
 #include "kursvang/model/enums.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kursvang {
 
@@ -33,24 +32,39 @@ OmbytningsFejl KontrollerOmbytning(const TAktie& aktie, TPersonNavn person, cons
 // The message of a refusal (empty for Ingen).
 std::string OmbytningsFejlTekst(OmbytningsFejl fejl);
 
+// An exchange worked out apart from the customer: the share's copy (with the
+// customer as its owner, so its checks see the customer, but in none of its
+// lists) is converted and checked; the customer's share and limit prices are
+// converted only when the exchange is applied, so a cancelled or refused
+// exchange needs nothing put back.
 class AktieOmbytning {
 public:
-    AktieOmbytning();
+    explicit AktieOmbytning(const TAktie& aktie);
     ~AktieOmbytning();
-    // Converts the share (all persons' movements and yearly records) and the
-    // customer's limit prices of its ISIN code once: prices times H / N,
-    // numbers times N / H (share splits keep theirs), unit sizes times T / S.
-    // The values must have passed KontrollerOmbytning.
-    void Udfoer(TAktie& aktie, TKunde* kunde, const OmbytningsTal& tal);
-    // Puts the share and the limit prices back as they were before Udfoer.
+    AktieOmbytning(const AktieOmbytning&) = delete;
+    AktieOmbytning& operator=(const AktieOmbytning&) = delete;
+
+    // The copy the exchange is worked out and checked on.
+    TAktie& Kopi() const { return *kopi_; }
+    // Converts the copy (all persons' movements and yearly records) once:
+    // prices times H / N, numbers times N / H (share splits keep theirs),
+    // unit sizes times T / S. The values must have passed KontrollerOmbytning.
+    void Udfoer(const OmbytningsTal& tal);
+    // Puts the copy back as the customer's share is.
     void Fortryd();
-    bool Udfoert() const { return aktie_ != nullptr; }
+    bool Udfoert() const { return udfoert_; }
+    // Converts the customer's share `aktie` (the one the copy was made of)
+    // as the copy was converted, and the customer's limit prices of its code,
+    // which follow the movement prices; the share's code then is the code
+    // its checks left on the copy (they trim it). Nothing is converted when
+    // the copy was not.
+    void Anvend(TAktie& aktie, TKunde* kunde) const;
 
 private:
-    TAktie* aktie_ = nullptr;
-    TKunde* kunde_ = nullptr;
+    const TAktie* original_;
     std::unique_ptr<TAktie> kopi_;
-    std::vector<double> granser_;
+    OmbytningsTal tal_;
+    bool udfoert_ = false;
 };
 
 } // namespace kursvang

@@ -1,0 +1,96 @@
+// The customer applies what a calculation gave back: the one place where a calculation's results become
+// part of the customer and its securities.
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/kalkyle_readback.h"
+#include "kursvang/model/kunde.h"
+
+namespace kursvang {
+
+namespace {
+
+TNySalgPerson* nySalg(TVaerdiPapir* p, int person) {
+    if (auto* a = dynamic_cast<TAktie*>(p))
+        return a->GetNySalgPerson(person);
+    if (auto* o = dynamic_cast<TObligation*>(p))
+        return o->GetNySalgPerson(person);
+    return nullptr;
+}
+
+} // namespace
+
+void TKunde::anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinier& salgsLinier) {
+    const auto& perPapir = salgsLinier.perPapir;
+    for (std::size_t i = 0; i < perPapir.size() && i < static_cast<std::size_t>(papirer.Count()); ++i) {
+        auto* papir = static_cast<TVaerdiPapir*>(papirer.GetItem(static_cast<std::int32_t>(i)));
+        for (int p = 0; p < 2; ++p) {
+            TNySalgPerson* ns = nySalg(papir, p);
+            if (!ns)
+                continue;
+            const auto& lines = perPapir[i][static_cast<std::size_t>(p)];
+            if (lines.empty()) {
+                ns->Clear();
+                continue;
+            }
+            const double beholdning2005 =
+                papir->NomBeholdningPaaDato(p == 0 ? pPerson1 : pPerson2, EncodeDate(2005, 12, 31));
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                if (static_cast<std::int32_t>(l) < ns->CountAvanceObj()) {
+                    TAvanceObj& line = ns->GetAvanceObj(static_cast<std::int32_t>(l));
+                    convert::ReadSalgLinie(lines[l], line);
+                    line.NomBeholdning31122005 = beholdning2005;
+                } else {
+                    auto line = ns->CreateAvanceObj();
+                    convert::ReadSalgLinie(lines[l], *line);
+                    line->NomBeholdning31122005 = beholdning2005;
+                    ns->AddAvanceObj(std::move(line));
+                }
+            }
+            while (ns->CountAvanceObj() > static_cast<std::int32_t>(lines.size()))
+                ns->DeleteAvanceObj(ns->GetAvanceObj(ns->CountAvanceObj() - 1));
+        }
+    }
+    SalgsLinieSummer = salgsLinier.summer;
+}
+
+void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
+    if (resultat.graenser)
+        granser_->Anvend(*resultat.graenser);
+    anvendSalgsLinier(*aktier_, resultat.salgsLinier);
+    if (resultat.skatFelter)
+        AktieSkatFelter = *resultat.skatFelter;
+}
+
+void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat) {
+    if (resultat.salgsLinier)
+        anvendSalgsLinier(*obligationer_, *resultat.salgsLinier);
+    if (resultat.skatFelter)
+        ObligationSkatFelter = *resultat.skatFelter;
+}
+
+void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat) {
+    for (const AarligOplObligationRaekke& raekke : resultat.raekker)
+        if (TObligation* o = GetObligation(raekke.papirIndex))
+            o->AnvendAarligOpl(raekke);
+}
+
+void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
+    if (resultat.graenser)
+        granser_->Anvend(*resultat.graenser);
+    auto liste = MakeBusinessObj<TSimAvance>(this);
+    for (const TDekSimAvanceLinie& l : resultat.sim.Linie) {
+        auto row = liste->CreateSingSimAvance();
+        row->Interval = l.Interval;
+        row->Kurs = l.Kurs;
+        row->Avance = l.Avance;
+        liste->AddSingSimAvance(std::move(row));
+    }
+    SimAvance().Clear();
+    SetSimAvance(std::move(liste));
+    for (const AarligOplAktieRaekke& raekke : resultat.aarlige)
+        if (TAktie* a = GetAktie(raekke.papirIndex))
+            a->AnvendAarligOpl(raekke.recs);
+    anvendSalgsLinier(*aktier_, resultat.salgsLinier);
+}
+
+} // namespace kursvang

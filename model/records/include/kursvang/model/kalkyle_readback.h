@@ -1,0 +1,22 @@
+#pragma once
+// The records the calculation library gives back, read into the model's records. The records room holds
+// them so that the customer and the securities can apply a calculation's results themselves.
+
+#include "kursvang/model/kalkyle_records.h"
+
+namespace kursvang {
+
+class TAarligOplAktie;
+class TAarligOplObligation;
+class TAvanceObj;
+
+namespace convert {
+
+// Overwrites the statement's fields from the record.
+void ReadAarligOplAktieRec(const TDekAarligOplAktieRec& r, TAarligOplAktie& a);
+void ReadAarligOplOblRec(const TDekAarligOplOblRec& r, TAarligOplObligation& a);
+// Every property of the gain line from the sales line (nothing of the old line is kept).
+void ReadSalgLinie(const TDekSalgLinie& r, TAvanceObj& line);
+
+} // namespace convert
+} // namespace kursvang
