@@ -212,11 +212,12 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     int exitCode = 0;
     std::string exported;
     {
-        auto setup = std::make_unique<TAnSetupObj>(setupOptions);
-        SetAnSetupObj(setup.get());
         // The program's one price database: the customers it opens read their automatic prices from it,
         // its windows show it and the price update fills it.
-        setup->SetPrisDatabase(&AutoKurser());
+        TAutoKurser prisDatabase;
+        auto setup = std::make_unique<TAnSetupObj>(setupOptions);
+        SetAnSetupObj(setup.get());
+        setup->SetPrisDatabase(&prisDatabase);
         // The model reads the open file, test mode and the price-update flag here, and the common
         // calculation-error message appends to the program's error list.
         ProgramModelContext modelContext;

@@ -63,7 +63,9 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     crash::SetExceptionHandler(
         [](const std::string& message) { ShowMessage(message, MsgDlgType::Error, mbOK); });
     RipRap = new crash::TRipRap(this);
-    priceUpdate_ = std::make_unique<PriceUpdateController>();
+    if (TAutoKurser* prices = setup_.PrisDatabase())
+        priceDatabase_ = std::make_unique<AutoKurserDatabase>(*prices);
+    priceUpdate_ = std::make_unique<PriceUpdateController>(nullptr, priceDatabase_.get());
     connect(priceUpdate_.get(), &PriceUpdateController::Message, this, [this](int kind, int value) {
         if (kind != kPostStatus && kind != kPostProgress && kind != kPostDone)
             return;

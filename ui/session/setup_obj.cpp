@@ -118,7 +118,7 @@ TAnSetupObj::TAnSetupObj(SetupOptions options)
     InitNoLocking();
 }
 
-void TAnSetupObj::SetPrisDatabase(const TAutoKurser* db) {
+void TAnSetupObj::SetPrisDatabase(TAutoKurser* db) {
     prisDatabase_ = db;
     kurser_ = db != nullptr ? std::make_unique<AutoKurserOpslag>(*db) : nullptr;
 }

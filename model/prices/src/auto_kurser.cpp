@@ -626,11 +626,6 @@ std::vector<TPosPapir> TAutoKurser::ValutaIndex() const {
     return snapshot()->valuta->entries;
 }
 
-TAutoKurser& AutoKurser() {
-    static TAutoKurser instance;
-    return instance;
-}
-
 namespace {
 
 bool parseWhole(const std::string& text, std::int64_t& value) {

@@ -52,7 +52,8 @@ PriceUpdateController::PriceUpdateController(QObject* parent, PriceDatabase* dat
     : QObject(parent)
     , database_(database) {
     if (database_ == nullptr) {
-        ownDatabase_ = std::make_unique<AutoKurserDatabase>(AutoKurser());
+        ownKurser_ = std::make_unique<TAutoKurser>();
+        ownDatabase_ = std::make_unique<AutoKurserDatabase>(*ownKurser_);
         database_ = ownDatabase_.get();
     }
 }

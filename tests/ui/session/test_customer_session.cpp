@@ -12,6 +12,7 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
@@ -21,6 +22,7 @@
 #include "kursvang/model/xml_log.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_gains.h"
+#include "kursvang/tools/price_files.h"
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
 
@@ -103,6 +105,48 @@ TEST_F(CustomerSessionTest, OpenChangeSaveReopenAndClose) {
     EXPECT_EQ(session->Kunde()->Adr2, "Bagbygningen");
     EXPECT_FALSE(session->IsModified());
     session->Close();
+    test_support::WriteWholeFile(file, before);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// Opening a customer applies the program's price database: a yearly record
+// with an automatic price takes the database's price of its month, and
+// without a database it keeps the price the file holds.
+TEST_F(CustomerSessionTest, OpeningACustomerAppliesTheProgramsPriceDatabase) {
+    const std::string file = data() + "/10001.6D1";
+    const std::string before = test_support::ReadWholeFile(file);
+    auto statement = [this]() -> TAarligOpl& {
+        TAktie* aktie = session->Kunde()->GetAktie(0);
+        const std::int32_t i = aktie->IndexOfAarligOpl(2016, pPerson1);
+        EXPECT_GE(i, 0);
+        return *aktie->GetAarligOpl(i);
+    };
+    ASSERT_TRUE(session->Open(file));
+    ASSERT_GT(session->Kunde()->CountAktier(true), 0);
+    const std::string isin = session->Kunde()->GetAktie(0)->Fondskode;
+    statement().UsedAutoKurs = true;
+    statement().SetKurs(1);
+    ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+    session->Close();
+
+    const test_support::TempDir folder("kv-session-prices");
+    tools::PriceDatabase db;
+    tools::PriceSecurity share;
+    share.Isin = isin;
+    share.Navn = "Aktie";
+    share.Kurser.fill(321.5);
+    db.Aktier.push_back(share);
+    tools::WritePriceDatabase(db, folder.Path().string());
+    TAutoKurser prices(folder.Path().string());
+    ASSERT_TRUE(prices.LoadPrices());
+
+    TAutoKurser* databases[] = {nullptr, &prices};
+    for (TAutoKurser* given : databases) {
+        setup->SetPrisDatabase(given);
+        ASSERT_TRUE(session->Open(file));
+        EXPECT_EQ(statement().Kurs, given ? 321.5 : 1);
+        session->Close();
+    }
     test_support::WriteWholeFile(file, before);
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }

@@ -190,7 +190,4 @@ private:
     bool active_ = false;
 };
 
-// The program's single price database.
-TAutoKurser& AutoKurser();
-
 } // namespace kursvang

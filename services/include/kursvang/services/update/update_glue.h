@@ -26,8 +26,8 @@ namespace kursvang {
 class PriceUpdateController : public QObject, private PriceUpdateSink {
     Q_OBJECT
 public:
-    // database: where the prices are reloaded; nullptr means the program's
-    // price database (AutoKurser) through its generation switch.
+    // database: where the prices are reloaded (the program hands in its own
+    // price database); nullptr means a database of the controller's own.
     explicit PriceUpdateController(QObject* parent = nullptr, PriceDatabase* database = nullptr);
     ~PriceUpdateController() override;
 
@@ -46,6 +46,7 @@ signals:
 private:
     void Post(int kind, int value) override;
 
+    std::unique_ptr<TAutoKurser> ownKurser_;
     std::unique_ptr<PriceDatabase> ownDatabase_;
     PriceDatabase* database_;
     std::unique_ptr<TOpstartThread> thread_;

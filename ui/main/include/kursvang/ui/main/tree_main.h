@@ -28,6 +28,7 @@ namespace kursvang {
 class TXMLLog;
 class TCallDll;
 class KalkyleLibrary;
+class PriceDatabase;
 class PriceUpdateController;
 namespace crash {
 class TRipRap;
@@ -200,6 +201,8 @@ private:
     std::unique_ptr<TXMLLog> xmlLog_;
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<TCallDll> callDll_;
+    // The price update reloads the program's price database (the set-up object's).
+    std::unique_ptr<PriceDatabase> priceDatabase_;
     std::unique_ptr<PriceUpdateController> priceUpdate_;
     // The help link's fetch; stopped and waited for before the window goes.
     std::jthread faqFetch_;

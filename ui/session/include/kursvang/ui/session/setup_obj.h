@@ -173,8 +173,8 @@ public:
     /// The program's price database (not owned; the program hands its own in
     /// at start-up): the customers read here take their automatic prices from
     /// it, and the windows show it. Without one nothing is found.
-    void SetPrisDatabase(const TAutoKurser* db);
-    const TAutoKurser* PrisDatabase() const { return prisDatabase_; }
+    void SetPrisDatabase(TAutoKurser* db);
+    TAutoKurser* PrisDatabase() const { return prisDatabase_; }
     /// The model's look-ups over that database; nullptr when there is none.
     const KursOpslag* Kurser() const { return kurser_.get(); }
 
@@ -242,7 +242,7 @@ private:
     std::string lockFile_;
     std::string lastExport_;
     SetupHost* host_ = nullptr;
-    const TAutoKurser* prisDatabase_ = nullptr;
+    TAutoKurser* prisDatabase_ = nullptr;
     std::unique_ptr<const KursOpslag> kurser_;
     CalcBridgeAccess* bridge_ = nullptr;
     NoKundeListe noListe_;
