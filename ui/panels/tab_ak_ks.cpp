@@ -3,9 +3,9 @@
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/calc_routines.h"
-#include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/dialogs/akt_omb.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
@@ -21,16 +21,6 @@
 #include <QPushButton>
 
 namespace kursvang {
-
-namespace {
-
-std::unique_ptr<TAktie> completeCopy(const TAktie& share) {
-    auto copy = std::unique_ptr<TAktie>(static_cast<TAktie*>(share.NewCopy(share.Owner()).release()));
-    copy->Assign(share, 1, 0, 0);
-    return copy;
-}
-
-} // namespace
 
 TfTabAkKs::TfTabAkKs(QWidget* parent)
     : TfTabPapirKS(parent) {
@@ -255,15 +245,14 @@ void TfTabAkKs::splitCheck(TBevagelseAktie* movement) {
     auto* share = dynamic_cast<TAktie*>(movement->Owner());
     if (!share)
         return;
-    // Only tells whether the new unit values can be computed: the share
-    // itself stays as it was.
-    const std::unique_ptr<TAktie> copy = completeCopy(*share);
+    // Only tells whether the new unit values can be computed: they are not applied, so the share stays as
+    // it was.
     try {
-        CallDll().BeregnNyeStykvaerdier(share->Fondskode);
+        [[maybe_unused]] const std::vector<double> vaerdier =
+            share->KundeBeregning().NyeStykvaerdier(share->Fondskode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
-    share->Assign(*copy, 1, 0, 0);
 }
 
 TfTabPapirKS::DeleteWords TfTabAkKs::DeleteWordsOf() const {

@@ -125,7 +125,7 @@ bool CustomerSession::BeregnAvanceAktier() {
                    calculations_.AvanceAktie(*kunde_);
                } else if (bridge_) {
                    BindBridge();
-                   bridge_->BeregnAvanceAktie(false);
+                   kunde_->AnvendAvanceAktier(bridge_->AvanceAktier(false));
                }
            });
 }
@@ -136,7 +136,7 @@ bool CustomerSession::BeregnAvanceObligationer() {
                    calculations_.AvanceObligation(*kunde_);
                } else if (bridge_) {
                    BindBridge();
-                   bridge_->BeregnAvanceObligation(true, false);
+                   kunde_->AnvendAvanceObligationer(bridge_->AvanceObligationer(true, false));
                }
            });
 }
@@ -147,7 +147,7 @@ bool CustomerSession::BeregnSimAvance(int aktieIndex) {
                    calculations_.SimAvance(*kunde_, aktieIndex);
                } else if (bridge_) {
                    BindBridge();
-                   bridge_->BeregnSimAvance(aktieIndex);
+                   kunde_->AnvendSimAvance(bridge_->SimAvance(aktieIndex));
                }
            });
 }
@@ -186,7 +186,7 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
     BindBridge();
     try {
         for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
-            bridge_->BeregnSimAvance(i);
+            kunde_->AnvendSimAvance(bridge_->SimAvance(i));
     } catch (const std::exception&) {
         // A share the simulation cannot take ends this step; the log is written all the same.
     }
@@ -319,7 +319,7 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                         calculations_.AvanceAktie(*kunde_);
                     } else {
                         BindBridge();
-                        bridge_->BeregnAvanceAktie(false);
+                        kunde_->AnvendAvanceAktier(bridge_->AvanceAktier(false));
                     }
                 });
             if (calculations_.AvanceObligation || bridge_)
@@ -328,7 +328,7 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                         calculations_.AvanceObligation(*kunde_);
                     } else {
                         BindBridge();
-                        bridge_->BeregnAvanceObligation(true, false);
+                        kunde_->AnvendAvanceObligationer(bridge_->AvanceObligationer(true, false));
                     }
                 });
             // A run the sibling program started cannot be kept from ending for ever.
