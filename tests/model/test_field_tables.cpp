@@ -231,6 +231,8 @@ RECORD_CASE(UUdnytUndSkud, TUUdnytUndSkudObj, true, nullptr, nullptr, TUUdnytUnd
 RECORD_CASE(Granse, TGranseObj, true, nullptr, nullptr, TGranseObj::Felter());
 RECORD_CASE(HeaderDato, THeaderDatoObj, true, nullptr, nullptr, THeaderDatoObj::Felter());
 RECORD_CASE(GransePrAktie, TGransePrAktieObj, true, nullptr, nullptr, TGransePrAktieObj::Felter());
+RECORD_CASE(Kunde, TKunde, true, "StamdataVaerdipapir", "KundeNr", TKundeStamdata::FelterFoer(),
+            TKundeStamdata::FelterEfter());
 RECORD_CASE(Avance, TAvanceObj, false, nullptr, nullptr, TAvanceObj::Felter());
 RECORD_CASE(SingSimAvance, TSingSimAvance, false, nullptr, nullptr, TSingSimAvance::Felter());
 
@@ -240,7 +242,7 @@ class FieldTable : public ::testing::Test {};
 using Records = ::testing::Types<AktieBevaegelse, ObligationBevaegelse, AktieAarligOpl, ObligationAarligOpl,
                                  Aktie, Obligation, Valuta, Person, Undergruppe, HuskTab, ModificeretKurs,
                                  StatusSkifte, SkatLinie, SingFremFUndSkud, UUdnytUndSkud, Granse, HeaderDato,
-                                 GransePrAktie, Avance, SingSimAvance>;
+                                 GransePrAktie, Kunde, Avance, SingSimAvance>;
 TYPED_TEST_SUITE(FieldTable, Records);
 
 } // namespace

@@ -3,6 +3,9 @@
 #include "kursvang/model/xml_log.h"
 #include "kursvang/test_support/files.h"
 
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -216,4 +219,120 @@ TEST(XmlLogRecords, ShareTaxFieldsInReturnOrderAndSumsOfSplitFields) {
     auto on = doc.append_child("o");
     xmllog::writeRecord(on, o, false);
     EXPECT_STREQ(on.child("SkatPlKursAvanceUltimo").text().get(), "7,00");
+}
+
+// The log's record elements for every record kind the bridge logs, in plain
+// and comparison mode, against a golden file: each record is filled with
+// bytes that make every number, text and flag differ from every other, so a
+// field written under the wrong name, from the wrong member, in the wrong
+// form or order, or in the wrong mode shows. KURSVANG_UPDATE_GOLDEN=1
+// rewrites the file after a deliberate change.
+namespace {
+
+// Every byte one of 0x41, 0x42, 0x43: any eight of them read as a double
+// between 2^21 and 2^54 whose digits differ with every byte, any two or four
+// as a large integer, any run as the letters A, B and C.
+template <class R>
+R filled(std::uint32_t seed) {
+    std::array<unsigned char, sizeof(R)> bytes{};
+    std::uint32_t x = seed;
+    for (unsigned char& b : bytes) {
+        x = x * 1664525u + 1013904223u;
+        b = static_cast<unsigned char>(0x41 + (x >> 24) % 3);
+    }
+    R r;
+    std::memcpy(&r, bytes.data(), sizeof r);
+    return r;
+}
+
+void dato(char (&field)[9], const char* ddmmyyyy) {
+    std::memcpy(field, ddmmyyyy, 9);
+}
+
+template <class R>
+void logged(pugi::xml_node doc, const char* kind, const R& r) {
+    pugi::xml_node n = doc.append_child(kind);
+    xmllog::writeRecord(n.append_child("plain"), r, false);
+    xmllog::writeRecord(n.append_child("sammenligning"), r, true);
+}
+
+std::string everyRecordLogged() {
+    pugi::xml_document doc;
+    pugi::xml_node root = doc.append_child("Records");
+    std::uint32_t seed = 1;
+
+    auto aktie = filled<TDekAktieRec>(seed++);
+    dato(aktie.OvDato, "15032016");
+    logged(root, "TDekAktieRec", aktie);
+    auto skift = filled<TDekAktieStatusSkiftRec>(seed++);
+    dato(skift.Dato, "01072016");
+    logged(root, "TDekAktieStatusSkiftRec", skift);
+    auto bevAktie = filled<TDekBevagelseAktieRec>(seed++);
+    dato(bevAktie.AktDato, "02022016");
+    logged(root, "TDekBevagelseAktieRec", bevAktie);
+    auto aarlAktie = filled<TDekAarligOplAktieRec>(seed++);
+    dato(aarlAktie.Dato, "31122015");
+    logged(root, "TDekAarligOplAktieRec", aarlAktie);
+    auto modKurs = filled<TDekLagerprincipKursRec>(seed++);
+    dato(modKurs.Dato, "31122014");
+    logged(root, "TDekLagerprincipKursRec", modKurs);
+
+    auto obligation = filled<TDekObligationRec>(seed++);
+    dato(obligation.Termin, "01102016");
+    logged(root, "TDekObligationRec", obligation);
+    auto bevObl = filled<TDekBevagelseOblRec>(seed++);
+    dato(bevObl.Dato, "03032016");
+    dato(bevObl.ValoerDato, "07032016");
+    logged(root, "TDekBevagelseOblRec", bevObl);
+    auto aarlObl = filled<TDekAarligOplOblRec>(seed++);
+    dato(aarlObl.Dato, "31122016");
+    logged(root, "TDekAarligOplOblRec", aarlObl);
+
+    logged(root, "TDekGraenseRec", filled<TDekGraenseRec>(seed++));
+    logged(root, "TDekGranseVardiRec", filled<TDekGranseVardiRec>(seed++));
+    auto salg = filled<TDekSalgLinie>(seed++);
+    dato(salg.BevDato, "04042016");
+    dato(salg.KursDato, "05042016");
+    logged(root, "TDekSalgLinie", salg);
+    logged(root, "TDekSalgsLinieSummer", filled<TDekSalgsLinieSummer>(seed++));
+    logged(root, "TDekSimAvanceOutput", filled<TDekSimAvanceOutput>(seed++));
+    logged(root, "TDekStatusAktieOutput", filled<TDekStatusAktieOutput>(seed++));
+    logged(root, "TDekStatusOblOutput", filled<TDekStatusOblOutput>(seed++));
+    logged(root, "TDekOvsKursOvsNomNoteOutput", filled<TDekOvsKursOvsNomNoteOutput>(seed++));
+    auto note = filled<TDekRegnskabNoteVPOutput>(seed++);
+    dato(note.AnskDato, "06062013");
+    logged(root, "TDekRegnskabNoteVPOutput", note);
+    logged(root, "TDekTotalOvsOutput", filled<TDekTotalOvsOutput>(seed++));
+    logged(root, "TDekAktieAvanceUdskrift", filled<TDekAktieAvanceUdskrift>(seed++));
+    logged(root, "TDekObligationAvanceUdskrift", filled<TDekObligationAvanceUdskrift>(seed++));
+    logged(root, "TDekGenerelSkat", filled<TDekGenerelSkat>(seed++));
+    logged(root, "TDekAktRec", filled<TDekAktRec>(seed++));
+    logged(root, "TDekInvRec", filled<TDekInvRec>(seed++));
+    logged(root, "TDekOblRec", filled<TDekOblRec>(seed++));
+
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_indent);
+    return out.str();
+}
+
+} // namespace
+
+TEST(XmlLogRecords, EveryRecordKindAsTheGoldenShowsIt) {
+    const std::string path = std::string(KURSVANG_FIXTURES_DIR) + "/model/xml_log_records.xml";
+    const std::string actual = everyRecordLogged();
+    if (std::getenv("KURSVANG_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(path, std::ios::binary) << actual;
+        GTEST_SKIP() << "golden rewritten";
+    }
+    const std::string golden = readFile(path);
+    ASSERT_FALSE(golden.empty()) << path;
+    std::istringstream a(actual);
+    std::istringstream g(golden);
+    std::string la;
+    std::string lg;
+    for (int line = 1; std::getline(g, lg); ++line) {
+        ASSERT_TRUE(std::getline(a, la)) << "line " << line << " missing: " << lg;
+        ASSERT_EQ(la, lg) << "line " << line;
+    }
+    EXPECT_FALSE(std::getline(a, la)) << "more lines than the golden: " << la;
 }

@@ -3,16 +3,24 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/obj_lists.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/model/field_walk.h"
 
 namespace kursvang {
 
 namespace {
 
+// Built once (a text field's entry is no constant).
+const auto& foer() {
+    static const auto tabel = TKundeStamdata::FelterFoer();
+    return tabel;
+}
+const auto& efter() {
+    static const auto tabel = TKundeStamdata::FelterEfter();
+    return tabel;
+}
+
 std::string readText(TStrmDskObj& s) {
     return s.ReadObjStringValue();
-}
-void writeText(TStrmDskObj& s, const std::string& v) {
-    s.WriteObjStringValue(v);
 }
 
 bool in(int v, int lo, int hi) {
@@ -105,17 +113,10 @@ void TKundeStamdata::SetStamdataDefaults() {
 }
 
 bool TKundeStamdata::StamdataEquals(const TKundeStamdata& o) const {
-    return KundeNr == o.KundeNr && Adr1 == o.Adr1 && Adr2 == o.Adr2 && Adr3 == o.Adr3 && Adr4 == o.Adr4 &&
-           PostNr == o.PostNr && By == o.By && Tlf == o.Tlf && CVRNr == o.CVRNr &&
-           CivilTilstand == o.CivilTilstand && GiftHeleAaret == o.GiftHeleAaret &&
-           Beskatning == o.Beskatning && RgnSkPrincip == o.RgnSkPrincip && GrnsOverSkrid == o.GrnsOverSkrid &&
-           OnskAfskPct[0] == o.OnskAfskPct[0] && OnskAfskPct[1] == o.OnskAfskPct[1] &&
-           DrftPeriodisering == o.DrftPeriodisering && EjenPeriodisering == o.EjenPeriodisering &&
-           Reserved2 == o.Reserved2 && Reserved1 == o.Reserved1 && StartDato == o.StartDato &&
-           SlutDato == o.SlutDato && PersonValgt == o.PersonValgt &&
-           LastUsedDriftsFondskode == o.LastUsedDriftsFondskode && VurderPrincip == o.VurderPrincip &&
-           VrdiAnskafsum == o.VrdiAnskafsum && AnskafsumPrincip == o.AnskafsumPrincip && Email == o.Email &&
-           StatusSkiftTjekket == o.StatusSkiftTjekket;
+    return felt::FieldsEqual(*this, o, foer(), 0, 0, 0) && OnskAfskPct[0] == o.OnskAfskPct[0] &&
+           OnskAfskPct[1] == o.OnskAfskPct[1] && DrftPeriodisering == o.DrftPeriodisering &&
+           EjenPeriodisering == o.EjenPeriodisering && Reserved2 == o.Reserved2 &&
+           felt::FieldsEqual(*this, o, efter(), 0, 0, 0);
 }
 
 std::vector<KundeObjekt> KundeObjekterFor(int v) {
@@ -223,20 +224,7 @@ void ReadKundeStamdata(TStrmDskObj& s, int v, TKundeStamdata& d) {
 }
 
 void WriteKundeStamdata(TStrmDskObj& s, const TKundeStamdata& d) {
-    writeText(s, d.KundeNr);
-    writeText(s, d.Adr1);
-    writeText(s, d.Adr2);
-    writeText(s, d.Adr3);
-    writeText(s, d.Adr4);
-    s.WriteI32(d.PostNr);
-    writeText(s, d.By);
-    writeText(s, d.Tlf);
-    writeText(s, d.CVRNr);
-    s.WriteU8(d.CivilTilstand);
-    s.WriteU8(d.GiftHeleAaret);
-    s.WriteU8(d.Beskatning);
-    s.WriteU8(d.RgnSkPrincip);
-    s.WriteI32(d.GrnsOverSkrid);
+    felt::SaveFields(d, foer(), s);
     s.WriteDouble(d.OnskAfskPct[0]);
     s.WriteDouble(d.OnskAfskPct[1]);
     s.WriteDouble(d.OnskAfskPct[1]);
@@ -245,16 +233,7 @@ void WriteKundeStamdata(TStrmDskObj& s, const TKundeStamdata& d) {
     s.WriteI32(d.EjenPeriodisering);
     s.WriteI32(d.DrftPeriodisering);
     s.Write(d.Reserved2.data(), 16);
-    s.WriteI32(d.Reserved1);
-    s.WriteDouble(d.StartDato);
-    s.WriteDouble(d.SlutDato);
-    s.WriteU8(d.PersonValgt);
-    writeText(s, d.LastUsedDriftsFondskode);
-    s.WriteU8(d.VurderPrincip);
-    s.WriteU8(d.VrdiAnskafsum);
-    s.WriteU8(d.AnskafsumPrincip);
-    writeText(s, d.Email);
-    s.WriteU8(d.StatusSkiftTjekket);
+    felt::SaveFields(d, efter(), s);
 }
 
 } // namespace kursvang

@@ -86,7 +86,10 @@ bool CheckNegativBeholdning(std::span<const HoldingMove> moves, const HoldingCan
             return true;
         }
     }
-    if (c.orgDato == 0 && !inserted) {
+    // Not yet counted: no movement of the person comes after it. An edited movement is skipped where it
+    // stands in the list, so it is counted here like a new one; otherwise a sale larger than the holding got
+    // through.
+    if (!inserted) {
         pools[static_cast<std::size_t>(pool(c.person, c.aktieType))] += c.antal;
         if (negative(pools, which)) {
             dato = c.dato;

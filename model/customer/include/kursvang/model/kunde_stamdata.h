@@ -5,16 +5,19 @@
 // securities, subgroups, limits and the lists older versions kept) are read by the customer itself in the
 // order that KundeObjekterFor gives for the file version.
 
+#include "kursvang/model/field_table.h"
 #include "kursvang/model/program_aar.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kursvang {
 
 class TStrmDskObj;
+class TXmlTransformer;
 
 struct TKundeStamdata {
     std::int32_t Reserved1 = 0;               // stored, never interpreted
@@ -47,6 +50,60 @@ struct TKundeStamdata {
     void SetStamdataDefaults();
     // Every stored field equal (texts exactly, doubles by value).
     bool StamdataEquals(const TKundeStamdata& other) const;
+
+    // The stored fields in two runs around a block the walks cannot express:
+    // the two percentages (an array) with the second written twice, the two
+    // accrual settings written twice, and 16 reserved bytes. The block has
+    // its own step beside each walk (kunde_stamdata.cpp). The XML section
+    // writes the first run, the block, the second run; a value written both
+    // as its number and as its text has its text as an item after it. A copy
+    // is the struct's own (every member, arrays included), and so is a reset.
+    static constexpr auto FelterFoer() {
+        using R = TKundeStamdata;
+        using namespace felt;
+        return std::tuple{
+            MakeField("KundeNr", &R::KundeNr),
+            MakeField("Adr1", &R::Adr1),
+            MakeField("Adr2", &R::Adr2),
+            MakeField("Adr3", &R::Adr3),
+            MakeField("Adr4", &R::Adr4),
+            MakeField("PostNr", &R::PostNr),
+            MakeField("By", &R::By),
+            MakeField("Tlf", &R::Tlf),
+            MakeField("CVRNr", &R::CVRNr),
+            MakeField("CivilTilstand", &R::CivilTilstand).NoXml(),
+            MakeXmlItem(&R::CivilTilstandXml),
+            MakeField("GiftHeleAaret", &R::GiftHeleAaret).XmlFlag(1),
+            MakeField("Beskatning", &R::Beskatning).XmlNamed("BeskatningId"),
+            MakeXmlItem(&R::BeskatningXml),
+            MakeField("RgnSkPrincip", &R::RgnSkPrincip).XmlNamed("RgnSkPrincipId"),
+            MakeXmlItem(&R::RgnSkPrincipXml),
+            MakeField("GrnsOverSkrid", &R::GrnsOverSkrid).XmlNamed("GrnsOverSkridId"),
+            MakeXmlItem(&R::GrnsOverSkridXml),
+        };
+    }
+    static constexpr auto FelterEfter() {
+        using R = TKundeStamdata;
+        using namespace felt;
+        return std::tuple{
+            MakeField("Reserved1", &R::Reserved1).NoXml(),
+            MakeField("StartDato", &R::StartDato).Xml(Form::Date),
+            MakeField("SlutDato", &R::SlutDato).Xml(Form::Date),
+            MakeField("PersonValgt", &R::PersonValgt).NoXml(),
+            MakeField("LastUsedDriftsFondskode", &R::LastUsedDriftsFondskode),
+            MakeField("VurderPrincip", &R::VurderPrincip).XmlFlag(1),
+            MakeField("VrdiAnskafsum", &R::VrdiAnskafsum).XmlFlag(1),
+            MakeField("AnskafsumPrincip", &R::AnskafsumPrincip).XmlFlag(1),
+            MakeField("Email", &R::Email),
+            MakeField("StatusSkiftTjekket", &R::StatusSkiftTjekket).NoXml(),
+        };
+    }
+
+    // The XML items of the first run (kunde_xml.cpp).
+    static void CivilTilstandXml(TXmlTransformer& t, const TKundeStamdata& d);
+    static void BeskatningXml(TXmlTransformer& t, const TKundeStamdata& d);
+    static void RgnSkPrincipXml(TXmlTransformer& t, const TKundeStamdata& d);
+    static void GrnsOverSkridXml(TXmlTransformer& t, const TKundeStamdata& d);
 };
 
 // The objects after the master data, in file order.
