@@ -348,14 +348,7 @@ void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_
             }
         }
     }
-    const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteAktie(*this);
-    OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
-                   ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
-                   ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
-                   ovs.NoteUltimo,     ovs.NoteKursReg};
-    // The panels read the eighth and ninth, and the thirteenth and fourteenth, values swapped.
-    std::swap(OversigtTal[7], OversigtTal[8]);
-    std::swap(OversigtTal[12], OversigtTal[13]);
+    OversigtTal = convert::ReadOversigtTal(beregning.OvsOgNoteAktie(*this));
 }
 
 void TAktie::AnvendNyeStykvaerdier(const std::vector<double>& vaerdier) {

@@ -196,13 +196,7 @@ void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::i
         if (y > 1899 && i >= 0)
             AarsRente = GetAarligOpl(i)->Rente;
     }
-    const TDekOvsKursOvsNomNoteOutput ovs = beregning.OvsOgNoteObligation(*this);
-    OversigtTal = {ovs.OvsNomPrimo,    ovs.OvsNomTilgang,  ovs.OvsNomAfgang,  ovs.OvsNomUltimo,
-                   ovs.OvsKursPrimo,   ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo,
-                   ovs.OvsKursKursReg, ovs.NotePrimo,      ovs.NoteTilgang,   ovs.NoteAfgang,
-                   ovs.NoteUltimo,     ovs.NoteKursReg};
-    std::swap(OversigtTal[7], OversigtTal[8]);
-    std::swap(OversigtTal[12], OversigtTal[13]);
+    OversigtTal = convert::ReadOversigtTal(beregning.OvsOgNoteObligation(*this));
 }
 
 TBevagelseObligation* TObligation::GetBevaegelse(std::int32_t index) const {
