@@ -40,7 +40,7 @@ TEST_F(RealBridge, VersionAndShareGainsOfASmallCustomer) {
     kunde->OpdaterAarligOplAktier();
     for (std::int32_t i = 0; i < a->CountAarligOpl(); ++i)
         a->GetAarligOpl(i)->SetKurs(300);
-    bridge.BeregnAvanceAktie(true);
+    kunde->AnvendAvanceAktier(bridge.AvanceAktier(true));
     // 40 shares of unit size 100 sold at 350 % of the nominal 4,000: proceeds 14,000; bought at 100 %:
     // cost 4,000; gain 10,000, taxed as share income of a listed share (class 0). The sale's total line
     // (class 20) carries the sale date, the parcel line the purchase date.
