@@ -16,6 +16,7 @@
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "kursvang/ui/dialogs/tab_status_skift.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/form_binding.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>
@@ -29,8 +30,39 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <array>
 
 namespace kursvang {
+
+namespace {
+
+// The share's flags the form shows as they are, by their names in the share's field tables. The
+// reporting flags are read back for a person only: a company has none.
+template <class Table>
+constexpr bool TAktie::*flag(const Table& table, const char* name) {
+    return felt::Member<TAktie, bool>(table, name);
+}
+
+std::array<form::Flag<TAktie>, 2> indberetningsFlag(const TfAktie& d) {
+    constexpr auto p1 = flag(TVaerdiPapir::Felter(), "IndbTilSkatP1");
+    constexpr auto p2 = flag(TVaerdiPapir::Felter(), "IndbTilSkatP2");
+    return {{{p1, d.cbIndbTilSkatP1}, {p2, d.cbIndbTilSkatP2}}};
+}
+
+std::array<form::Flag<TAktie>, 5> aktieFlag(const TfAktie& d) {
+    constexpr auto invBevis = flag(TAktie::Felter(), "InvBevis");
+    constexpr auto naeringP1 = flag(TVaerdiPapir::Felter(), "NaeringP1");
+    constexpr auto naeringP2 = flag(TVaerdiPapir::Felter(), "NaeringP2");
+    constexpr auto pgf19 = flag(TAktie::Felter(), "Pgf19Aktie");
+    constexpr auto danskDepot = flag(TAktie::Felter(), "DanskDepot");
+    return {{{invBevis, d.cbInvBevis},
+             {naeringP1, d.cbNaeringsaktieP1},
+             {naeringP2, d.cbNaeringsaktieP2},
+             {pgf19, d.cbPgf19},
+             {danskDepot, d.cbDanskDepot}}};
+}
+
+} // namespace
 
 std::function<void(QWidget*, TAktie&)>& TfAktie::ListingChange() {
     static std::function<void(QWidget*, TAktie&)> open = [](QWidget* owner, TAktie& share) {
@@ -205,17 +237,12 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
           static_cast<QWidget*>(labSkiftP1_), static_cast<QWidget*>(labSkiftP2_),
           static_cast<QWidget*>(pbBerprincipSkiftP1), static_cast<QWidget*>(pbBerprincipSkiftP2)})
         w->setVisible(!selskab);
-    SetCBCheckedWithoutEvent(cbIndbTilSkatP1, a->IndbTilSkatP1);
-    SetCBCheckedWithoutEvent(cbIndbTilSkatP2, a->IndbTilSkatP2);
+    form::ShowFlags(*a, indberetningsFlag(*this));
     const auto* last =
         kunde ? static_cast<const TBevagelseAktie*>(a->GetSidsteBevaegelse(kunde->PersonValgtNavn()))
               : nullptr;
     SetCBCheckedWithoutEvent(cbHovedaktionaer, last && last->HovedAktienar == asHovedAktienar);
-    SetCBCheckedWithoutEvent(cbInvBevis, a->InvBevis);
-    SetCBCheckedWithoutEvent(cbNaeringsaktieP1, a->NaeringP1);
-    SetCBCheckedWithoutEvent(cbNaeringsaktieP2, a->NaeringP2);
-    SetCBCheckedWithoutEvent(cbPgf19, a->Pgf19Aktie);
-    SetCBCheckedWithoutEvent(cbDanskDepot, a->DanskDepot);
+    form::ShowFlags(*a, aktieFlag(*this));
     LoadFaelles(*a, !selskab);
     SelectComboText(QString::fromStdString(a->GetValutaKode()), cbValuta);
     if (cbValuta->currentIndex() < 0)
@@ -326,17 +353,12 @@ void TfAktie::FormToObj(TBusinessObj* obj) {
     }
     const bool selskab = kunde && kunde->GetBeskatning() == bSelskab;
     if (!selskab) {
-        a->IndbTilSkatP1 = cbIndbTilSkatP1->isChecked();
-        a->IndbTilSkatP2 = cbIndbTilSkatP2->isChecked();
+        form::ReadFlags(indberetningsFlag(*this), *a);
     } else {
         a->SelskabAktieType = static_cast<TSelskabAktieType>(std::max(0, cbAktietype->currentIndex()));
     }
     a->HovedAktionar = cbHovedaktionaer->isChecked() ? asHovedAktienar : asEjHovedAktionar;
-    a->InvBevis = cbInvBevis->isChecked();
-    a->NaeringP1 = cbNaeringsaktieP1->isChecked();
-    a->NaeringP2 = cbNaeringsaktieP2->isChecked();
-    a->Pgf19Aktie = cbPgf19->isChecked();
-    a->DanskDepot = cbDanskDepot->isChecked();
+    form::ReadFlags(aktieFlag(*this), *a);
     a->VaerdipapirType = 1;
     ReadFaelles(*a);
     a->FraDato = deFra->IsEmpty() ? 0 : deFra->Date();

@@ -8,8 +8,11 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/ui/forms/form_binding.h"
 
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace kursvang {
 
@@ -22,6 +25,20 @@ double datoAf(const std::string& text) {
 bool gyldigDatoTekst(const std::string& text) {
     return TrimBoth(RemoveChar(RemoveChar(text, '-'), ' ')).empty() || datoAf(text) > 0;
 }
+
+// The form fields that show a stored field of the movement as it is, by the field's name in the
+// movement's table; the rest are worked out both ways in ObjToForm and FormToObj.
+constexpr auto kFormFelter = [] {
+    using B = TBevagelseObligation;
+    using F = TKSOblForm;
+    return std::tuple{
+        form::Bind(&F::BilagNr, felt::Member<B, std::string>(TBevagelse::Felter(), "BilagNr")),
+        form::Bind(&F::Indeks, felt::Member<B, double>(B::Felter(), "Indeks")),
+        form::Bind(&F::Kurs, felt::Member<B, double>(TBevagelse::Felter(), "Kurs")),
+        form::Bind(&F::Omk, felt::Member<B, double>(TBevagelse::Felter(), "TransOmk")),
+        form::Bind(&F::Handelsrente, felt::Member<B, double>(B::Felter(), "HandelsRente")),
+    };
+}();
 
 } // namespace
 
@@ -71,7 +88,7 @@ void TKSOblModel::ObjToForm(const TBevagelseObligation& bev, const std::string& 
         NewEntry = false;
     Form.Isin = isin;
     Form.Person = EditMode ? (bev.Person == pPerson1 ? 0 : 1) : person;
-    Form.BilagNr = bev.BilagNr;
+    form::ToForm(bev, kFormFelter, Form);
     Form.ValutaKode = bev.Valuta().GetValutaKode();
     Form.ValutaKurs = bev.Valuta().GetValutaKurs();
     Form.HandelsDato = bev.Dato > 0 ? FormatDateTimeStr("dd/mm/yyyy", bev.Dato) : std::string();
@@ -79,33 +96,25 @@ void TKSOblModel::ObjToForm(const TBevagelseObligation& bev, const std::string& 
     Form.ValoerDato = bev.ValoerDato > 0 ? FormatDateTimeStr("dd/mm/yyyy", bev.ValoerDato) : std::string();
     Form.Nominel = std::fabs(bev.NomBelob);
     Form.BevType = bev.NomBelob >= 0 ? kBevTypeKoeb : kBevTypeSalg;
-    Form.Indeks = bev.Indeks;
-    Form.Kurs = bev.Kurs;
-    Form.Omk = bev.TransOmk;
     origDato_ = bev.Dato;
     origPerson_ = Form.Person;
     // A lock stays as the previous movement left it when this one is not locked.
     if (bev.LaasHandelsRente)
         Form.LaasHandelsrente = true;
-    Form.Handelsrente = bev.HandelsRente;
     BevTypeChange();
     LoadingDone = true;
 }
 
 void TKSOblModel::FormToObj(TBevagelseObligation& bev) const {
     bev.Person = Form.Person == 0 ? pPerson1 : pPerson2;
-    bev.BilagNr = Form.BilagNr;
+    form::FromForm(Form, kFormFelter, bev);
     bev.Valuta().SetValutaKode(Form.ValutaKode);
     bev.Valuta().SetValutaKurs(Form.ValutaKurs);
     bev.NomBelob = SignedNominel();
     bev.Dato = HandelsDatoTid();
-    bev.Kurs = Form.Kurs;
-    bev.Indeks = Form.Indeks;
-    bev.TransOmk = Form.Omk;
     bev.ValoerDato = datoAf(Form.ValoerDato);
     bev.PostType = static_cast<TPostType>(PostTypeToInt(TrimBoth(Form.BevType)));
     bev.LaasHandelsRente = Form.LaasHandelsrente;
-    bev.HandelsRente = Form.Handelsrente;
 }
 
 void TKSOblModel::BevTypeChange() {

@@ -13,6 +13,7 @@
 #include "kursvang/ui/dialogs/papir_stam_fields.h"
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/form_binding.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>
@@ -26,10 +27,38 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <array>
 
 namespace kursvang {
 
 namespace {
+
+// The bond's flags the form shows as they are, by their names in the bond's field tables. A company
+// has no reporting or minimum-interest flags: they are shown and read back for a person only.
+template <class Table>
+constexpr bool TObligation::*flag(const Table& table, const char* name) {
+    return felt::Member<TObligation, bool>(table, name);
+}
+
+std::array<form::Flag<TObligation>, 3> personFlag(const TfObligat& d) {
+    constexpr auto indbP1 = flag(TVaerdiPapir::Felter(), "IndbTilSkatP1");
+    constexpr auto indbP2 = flag(TVaerdiPapir::Felter(), "IndbTilSkatP2");
+    constexpr auto opfMinRente = flag(TObligation::Felter(), "OpfMinRente");
+    return {{{indbP1, d.cbIndbTilSkatP1}, {indbP2, d.cbIndbTilSkatP2}, {opfMinRente, d.cbOpfMinRente}}};
+}
+
+std::array<form::Flag<TObligation>, 5> obligationFlag(const TfObligat& d) {
+    constexpr auto erhvFLaan = flag(TObligation::Felter(), "ErhvFLaan");
+    constexpr auto naeringP1 = flag(TVaerdiPapir::Felter(), "NaeringP1");
+    constexpr auto naeringP2 = flag(TVaerdiPapir::Felter(), "NaeringP2");
+    constexpr auto borsNot = flag(TObligation::Felter(), "BorsNot");
+    constexpr auto vpRegistreret = flag(TObligation::Felter(), "VPRegistreret");
+    return {{{erhvFLaan, d.cbErhvFLaan},
+             {naeringP1, d.cbNaeringP1},
+             {naeringP2, d.cbNaeringP2},
+             {borsNot, d.cbPlaceriDepot},
+             {vpRegistreret, d.cbVPRegistret}}};
+}
 
 // The term-date field's text without the mask's separator when it is empty.
 std::string terminText(const QLineEdit* e) {
@@ -233,19 +262,12 @@ void TfObligat::ObjToForm(TBusinessObj* obj) {
     pbTerminsdato->setText(q(o->Termin > 0 ? FormatDateTimeStr("dd/mm", o->Termin) : std::string()));
 
     layoutFor(selskab, o->ErhvFLaan);
-    if (!selskab) {
-        SetCBCheckedWithoutEvent(cbIndbTilSkatP1, o->IndbTilSkatP1);
-        SetCBCheckedWithoutEvent(cbIndbTilSkatP2, o->IndbTilSkatP2);
-    }
-    SetCBCheckedWithoutEvent(cbNoteret, o->Noteret);
+    // Without the boxes' signals, so the order of the boxes does not matter.
     if (!selskab)
-        SetCBCheckedWithoutEvent(cbOpfMinRente, o->OpfMinRente);
-    SetCBCheckedWithoutEvent(cbErhvFLaan, o->ErhvFLaan);
-    SetCBCheckedWithoutEvent(cbNaeringP1, o->NaeringP1);
-    SetCBCheckedWithoutEvent(cbNaeringP2, o->NaeringP2);
-    SetCBCheckedWithoutEvent(cbPlaceriDepot, o->BorsNot);
+        form::ShowFlags(*o, personFlag(*this));
+    SetCBCheckedWithoutEvent(cbNoteret, o->Noteret);
     SetCBCheckedWithoutEvent(cbInvBevis, o->InvBevis);
-    SetCBCheckedWithoutEvent(cbVPRegistret, o->VPRegistreret);
+    form::ShowFlags(*o, obligationFlag(*this));
     SetCBCheckedWithoutEvent(cbPgf19, o->FraDato > 0);
     SelectComboText(q(o->GetValutaKode()), cbValuta);
     if (cbValuta->currentIndex() < 0 || cbValuta->currentText() != q(o->GetValutaKode()))
@@ -343,16 +365,9 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
     }
     o->VaerdipapirType = 2;
     const bool selskab = kunde && kunde->GetBeskatning() == bSelskab;
-    if (!selskab) {
-        o->OpfMinRente = cbOpfMinRente->isChecked();
-        o->IndbTilSkatP1 = cbIndbTilSkatP1->isChecked();
-        o->IndbTilSkatP2 = cbIndbTilSkatP2->isChecked();
-    }
-    o->ErhvFLaan = cbErhvFLaan->isChecked();
-    o->NaeringP1 = cbNaeringP1->isChecked();
-    o->NaeringP2 = cbNaeringP2->isChecked();
-    o->BorsNot = cbPlaceriDepot->isChecked();
-    o->VPRegistreret = cbVPRegistret->isChecked();
+    if (!selskab)
+        form::ReadFlags(personFlag(*this), *o);
+    form::ReadFlags(obligationFlag(*this), *o);
     ReadFaelles(*o);
     o->IndkomstAarP1 = pbBerprincipSkiftP1->text().trimmed().toInt();
     o->IndkomstAarP2 = pbBerprincipSkiftP2->text().trimmed().toInt();

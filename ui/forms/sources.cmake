@@ -10,6 +10,7 @@ list(APPEND ui_sources
     forms/include/kursvang/ui/forms/field_tracker.h
     forms/include/kursvang/ui/forms/dialog_runner.h
     forms/include/kursvang/ui/forms/frr_dlg.h
+    forms/include/kursvang/ui/forms/form_binding.h
 )
 list(APPEND ui_sources
     forms/msg_dlg_layout.cpp

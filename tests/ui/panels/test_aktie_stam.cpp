@@ -230,6 +230,45 @@ private slots:
         QCOMPARE(a->BeregningsPrincipP1, std::uint8_t(0));
     }
 
+    // Each flag the form shows as it is appears in its own box and goes back into its own member: the
+    // flags are set by the bits of each flag's number (from 1), so any two differ in one of the runs. §19
+    // shares no bit with the business flags, which the form clears on a §19 share.
+    void eachFlagShowsInItsOwnBoxAndGoesBack() {
+        const std::pair<bool TAktie::*, QCheckBox * TfAktie::*> flags[] = {
+            {&TAktie::Pgf19Aktie, &TfAktie::cbPgf19},
+            {&TAktie::NaeringP1, &TfAktie::cbNaeringsaktieP1},
+            {&TAktie::IndbTilSkatP1, &TfAktie::cbIndbTilSkatP1},
+            {&TAktie::NaeringP2, &TfAktie::cbNaeringsaktieP2},
+            {&TAktie::IndbTilSkatP2, &TfAktie::cbIndbTilSkatP2},
+            {&TAktie::InvBevis, &TfAktie::cbInvBevis},
+            {&TAktie::DanskDepot, &TfAktie::cbDanskDepot},
+        };
+        for (unsigned bit = 0; bit < 3; ++bit) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            Bev(*a, D(2015, 1, 5), 100);
+            for (std::size_t i = 0; i < std::size(flags); ++i)
+                a->*flags[i].first = (((i + 1) >> bit) & 1U) != 0;
+            auto back = k->CreateAktie();
+            back->Fondskode = a->Fondskode;
+            for (const auto& [flag, box] : flags)
+                back.get()->*flag = !(a->*flag);
+            Runner r;
+            r.act = [&](TfAktie& d) {
+                for (const auto& [flag, box] : flags)
+                    QCOMPARE((d.*box)->isChecked(), a->*flag);
+                d.FormToObj(back.get());
+                d.btnCancel->click();
+            };
+            std::string existing;
+            TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing);
+            for (const auto& [flag, box] : flags)
+                QCOMPARE(back.get()->*flag, a->*flag);
+        }
+    }
+
     void yearEndPricesOfAPgf19Share() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

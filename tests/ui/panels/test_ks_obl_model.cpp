@@ -141,6 +141,59 @@ TEST(KSOblModel, SaleIsStoredNegativeAndReloadsAsSale) {
     EXPECT_EQ(again.Form.Tid, "10:30");
 }
 
+// Every field of a movement, each with a value of its own, shows in its own form field and goes back
+// into its own member.
+TEST(KSOblModel, EachFieldLoadsIntoAndStoresFromItsOwnFormField) {
+    World w;
+    auto bev = w.nyBev();
+    bev->Person = pPerson2;
+    bev->BilagNr = "B17";
+    bev->Valuta().SetValutaKode("SEK");
+    bev->Valuta().SetValutaKurs(71.5);
+    bev->Dato = EncodeDate(2016, 3, 1) + 10.5 / 24;
+    bev->ValoerDato = EncodeDate(2016, 3, 4);
+    bev->NomBelob = -1234;
+    bev->PostType = ptSalg;
+    bev->Indeks = 103.5;
+    bev->Kurs = 98.25;
+    bev->TransOmk = 45.5;
+    bev->LaasHandelsRente = true;
+    bev->HandelsRente = 12.75;
+    w.model.EditMode = true;
+    w.load(*bev);
+    const TKSOblForm& f = w.model.Form;
+    EXPECT_EQ(f.Person, 1);
+    EXPECT_EQ(f.BilagNr, "B17");
+    EXPECT_EQ(f.ValutaKode, "SEK");
+    EXPECT_EQ(f.ValutaKurs, 71.5);
+    EXPECT_EQ(f.HandelsDato, "01-03-2016");
+    EXPECT_EQ(f.Tid, "10:30");
+    EXPECT_EQ(f.ValoerDato, "04-03-2016");
+    EXPECT_EQ(f.Nominel, 1234);
+    EXPECT_EQ(f.BevType, kBevTypeSalg);
+    EXPECT_EQ(f.Indeks, 103.5);
+    EXPECT_EQ(f.Kurs, 98.25);
+    EXPECT_EQ(f.Omk, 45.5);
+    EXPECT_TRUE(f.LaasHandelsrente);
+    EXPECT_EQ(f.Handelsrente, 12.75);
+
+    auto back = w.nyBev();
+    w.model.FormToObj(*back);
+    EXPECT_EQ(back->Person, pPerson2);
+    EXPECT_EQ(back->BilagNr, "B17");
+    EXPECT_EQ(back->Valuta().GetValutaKode(), "SEK");
+    EXPECT_EQ(back->Valuta().GetValutaKurs(), 71.5);
+    EXPECT_DOUBLE_EQ(back->Dato, bev->Dato);
+    EXPECT_EQ(back->ValoerDato, bev->ValoerDato);
+    EXPECT_EQ(back->NomBelob, -1234);
+    EXPECT_EQ(back->PostType, ptSalg);
+    EXPECT_EQ(back->Indeks, 103.5);
+    EXPECT_EQ(back->Kurs, 98.25);
+    EXPECT_EQ(back->TransOmk, 45.5);
+    EXPECT_TRUE(back->LaasHandelsRente);
+    EXPECT_EQ(back->HandelsRente, 12.75);
+}
+
 TEST(KSOblModel, ValueDateFollowsTheTradeDateOnlyWhileEmpty) {
     World w;
     auto bev = w.nyBev();

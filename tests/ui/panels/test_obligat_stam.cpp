@@ -303,6 +303,49 @@ private slots:
         QCOMPARE(o->BeregningsPrincipP1, std::uint8_t(0));
     }
 
+    // Each flag the form shows as it is appears in its own box and goes back into its own member: the
+    // flags are set by the bits of each flag's number (from 1), so any two differ in one of the runs. A
+    // listed bond that is no certificate: the form clears the reporting boxes of an unlisted bond and
+    // the minimum-interest box of a certificate.
+    void eachFlagShowsInItsOwnBoxAndGoesBack() {
+        const std::pair<bool TObligation::*, QCheckBox * TfObligat::*> flags[] = {
+            {&TObligation::IndbTilSkatP1, &TfObligat::cbIndbTilSkatP1},
+            {&TObligation::IndbTilSkatP2, &TfObligat::cbIndbTilSkatP2},
+            {&TObligation::OpfMinRente, &TfObligat::cbOpfMinRente},
+            {&TObligation::ErhvFLaan, &TfObligat::cbErhvFLaan},
+            {&TObligation::NaeringP1, &TfObligat::cbNaeringP1},
+            {&TObligation::NaeringP2, &TfObligat::cbNaeringP2},
+            {&TObligation::BorsNot, &TfObligat::cbPlaceriDepot},
+            {&TObligation::VPRegistreret, &TfObligat::cbVPRegistret},
+        };
+        for (unsigned bit = 0; bit < 4; ++bit) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = kunde2016();
+            TObligation* o = NyObligation(*k, "DK0000000001", "Alfa");
+            OblBev(*o, D(2015, 1, 5), 1000);
+            o->Noteret = true;
+            o->InvBevis = false;
+            for (std::size_t i = 0; i < std::size(flags); ++i)
+                o->*flags[i].first = (((i + 1) >> bit) & 1U) != 0;
+            auto back = k->CreateObligation();
+            back->Fondskode = o->Fondskode;
+            for (const auto& [flag, box] : flags)
+                back.get()->*flag = !(o->*flag);
+            Runner<TfObligat> r;
+            r.act = [&](TfObligat& d) {
+                for (const auto& [flag, box] : flags)
+                    QCOMPARE((d.*box)->isChecked(), o->*flag);
+                d.FormToObj(back.get());
+                d.btnCancel->click();
+            };
+            std::string existing;
+            TfObligat::EditObligation(nullptr, *o, k->Obligationer(), existing);
+            for (const auto& [flag, box] : flags)
+                QCOMPARE(back.get()->*flag, o->*flag);
+        }
+    }
+
     void pgf19FromDateOfABond() {
         for (int answer : {int(mrOk), int(mrCancel)}) {
             ScriptedUserInterface ui;

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 
 namespace kursvang {
@@ -231,6 +233,35 @@ constexpr Child<R, C> MakeChild(const char* name, std::unique_ptr<C> R::*member,
 template <class R>
 constexpr Column<R> MakeColumn(std::int8_t column, const char* header, void (*write)(TExcelSink&, const R&)) {
     return Column<R>{header, column, write};
+}
+
+namespace detail {
+
+template <class R, class T, class Owner, class U>
+constexpr void matchMember(const Field<Owner, U>& f, std::string_view name, T R::*& found) {
+    if constexpr (std::is_same_v<T, U> && std::is_base_of_v<Owner, R>) {
+        if (found == nullptr && name == f.name) {
+            found = f.member;
+        }
+    }
+}
+
+template <class R, class T, class Entry>
+constexpr void matchMember(const Entry&, std::string_view, T R::*&) {}
+
+} // namespace detail
+
+// The member of type T that `table` (R's own or a base's) names `name`, for code that binds to a stored
+// field by its name, such as a form. Evaluated at compile time, a name the table lacks, or one of another
+// type, does not compile.
+template <class R, class T, class Table>
+constexpr T R::*Member(const Table& table, std::string_view name) {
+    T R::*found = nullptr;
+    std::apply([&](const auto&... entry) { (detail::matchMember<R, T>(entry, name, found), ...); }, table);
+    if (found == nullptr) {
+        throw "the table has no field of that name and type";
+    }
+    return found;
 }
 
 } // namespace kursvang::felt

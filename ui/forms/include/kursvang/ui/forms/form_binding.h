@@ -1,0 +1,63 @@
+// A form's fields bound to a record's stored fields by the names in the record's field table
+// (kursvang/model/field_table.h), so that one list serves both the load into the form and the read back,
+// and the form reads and writes exactly the member the table saves, copies and compares. The member is
+// looked up when the list is built: a name the table lacks does not compile. Only plain copies are bound;
+// a field the form shows worked out (a date as text, a sign as a purchase or a sale) keeps its own lines.
+#pragma once
+
+#include "kursvang/model/field_table.h"
+#include "kursvang/ui/forms/frr_dlg.h"
+
+#include <QCheckBox>
+#include <array>
+#include <cstddef>
+#include <tuple>
+
+namespace kursvang::form {
+
+// A member of the plain form struct F that shows the stored field `record` of R as it is.
+template <class F, class R, class T>
+struct Field {
+    T F::*form;
+    T R::*record;
+};
+
+template <class F, class R, class T>
+constexpr Field<F, R, T> Bind(T F::*form, T R::*record) {
+    return {form, record};
+}
+
+// Fills the bound form members from the record.
+template <class R, class F, class Bindings>
+void ToForm(const R& record, const Bindings& bindings, F& form) {
+    std::apply([&](const auto&... b) { ((form.*b.form = record.*b.record), ...); }, bindings);
+}
+
+// Writes the bound form members into the record.
+template <class F, class R, class Bindings>
+void FromForm(const F& form, const Bindings& bindings, R& record) {
+    std::apply([&](const auto&... b) { ((record.*b.record = form.*b.form), ...); }, bindings);
+}
+
+// A check box that shows the flag `flag` of R.
+template <class R>
+struct Flag {
+    bool R::*flag;
+    QCheckBox* box;
+};
+
+// Checks each box as its flag stands, without the boxes' signals.
+template <class R, std::size_t N>
+void ShowFlags(const R& record, const std::array<Flag<R>, N>& flags) {
+    for (const Flag<R>& f : flags)
+        TfFrrDlg::SetCBCheckedWithoutEvent(f.box, record.*f.flag);
+}
+
+// Sets each flag as its box stands.
+template <class R, std::size_t N>
+void ReadFlags(const std::array<Flag<R>, N>& flags, R& record) {
+    for (const Flag<R>& f : flags)
+        record.*f.flag = f.box->isChecked();
+}
+
+} // namespace kursvang::form
