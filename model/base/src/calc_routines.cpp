@@ -4,6 +4,7 @@
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/model/security_view.h"
 
 #include <atomic>
 
@@ -63,11 +64,12 @@ void ShowBeregningFejl(const std::exception& e) {
 
 int RunGranseKontrol() {
     CalcBridgeAccess* b = CurrentCalcBridge();
-    if (b == nullptr || !b->HasKunde()) {
+    KundeView* kunde = b != nullptr ? b->BundetKunde() : nullptr;
+    if (kunde == nullptr) {
         return 0;
     }
     try {
-        return b->BeregnGranseKontrol();
+        return kunde->KontrollerGraenser();
     } catch (const Exception& e) {
         ShowBeregningFejl(e);
         return 0;
