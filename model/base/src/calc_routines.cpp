@@ -4,7 +4,6 @@
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
-#include "kursvang/model/security_view.h"
 
 #include <atomic>
 
@@ -60,20 +59,6 @@ void ShowBeregningFejl(const std::exception& e) {
                     "\r\n\r\n" + kSupportSentence,
                 MsgDlgType::Error, mbOK, 0);
     CurrentModelContext().AddCalcError(CurrentModelContext().KundeFilNavn() + ": " + message);
-}
-
-int RunGranseKontrol() {
-    CalcBridgeAccess* b = CurrentCalcBridge();
-    KundeView* kunde = b != nullptr ? b->BundetKunde() : nullptr;
-    if (kunde == nullptr) {
-        return 0;
-    }
-    try {
-        return kunde->KontrollerGraenser();
-    } catch (const Exception& e) {
-        ShowBeregningFejl(e);
-        return 0;
-    }
 }
 
 } // namespace kursvang

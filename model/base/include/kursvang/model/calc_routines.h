@@ -48,7 +48,8 @@ void ShowBeregningFejl(const std::exception& e);
 // The limit control of the customer bound to the installed bridge (the
 // customer's KontrollerGraenser): 0 without a bound customer or when the run
 // fails with one of the system's own errors (reported through
-// ShowBeregningFejl); any other exception passes on.
+// ShowBeregningFejl); any other exception passes on. It is built with the
+// customer view's own code (records), which a customer's check needs.
 int RunGranseKontrol();
 
 } // namespace kursvang
