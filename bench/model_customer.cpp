@@ -102,12 +102,11 @@ void BM_KundeSaveLoadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_KundeSaveLoadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
-
 // Both persons' gains, as the customer window computes them for a couple.
 void BeregnBeggePersoner(TCallDll& bridge, TKunde& k) {
     for (std::uint8_t p = 0; p < 2; ++p) {
         k.SetPersonValgt(p);
-        bridge.BeregnAvanceAktie(true);
+        k.AnvendAvanceAktier(bridge.AvanceAktier(true));
     }
     k.SetPersonValgt(0);
 }

@@ -28,19 +28,15 @@ bool HarRaekke(const TVaerdiPapir& papir, std::uint8_t person) {
     return ReportFrame::HasRow(papir, person);
 }
 
-OversigtsTal Oversigt(const std::array<double, 14>& t) {
-    return {t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11], t[12], t[13]};
-}
-
-std::vector<ReportCell> BevaegelsesCeller(const TVaerdiPapir& papir,
-                                          const std::array<double, 14>& oversigtTal, bool kurs) {
-    const OversigtsTal t = Oversigt(oversigtTal);
+std::vector<ReportCell> BevaegelsesCeller(const TVaerdiPapir& papir, const TDekOvsKursOvsNomNoteOutput& t,
+                                          bool kurs) {
     std::vector<ReportCell> celler{ReportCell::Text(papir.Fondskode), ReportCell::Text(papir.GetNavn())};
     if (kurs)
-        for (double v : {t.KursPrimo, t.KursTilgang, t.KursAfgang, t.KursReg, t.KursUltimo})
+        for (double v :
+             {t.OvsKursPrimo, t.OvsKursTilgang, t.OvsKursAfgang, t.OvsKursKursReg, t.OvsKursUltimo})
             celler.push_back(ReportCell::Amount(v));
     else
-        for (double v : {t.NomPrimo, t.NomTilgang, t.NomAfgang, t.NomUltimo})
+        for (double v : {t.OvsNomPrimo, t.OvsNomTilgang, t.OvsNomAfgang, t.OvsNomUltimo})
             celler.push_back(ReportCell::Amount(v));
     return celler;
 }

@@ -4,11 +4,11 @@
 // name, dates): the columns of an amount table and of a movement overview,
 // and the rows of the reports whose worksheet rows are text rows.
 
+#include "kursvang/model/kalkyle_records.h"
 #include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_frame.h"
 #include "report_run.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,21 +30,10 @@ std::vector<ReportColumn> BevaegelsesKolonner(bool medRegulering);
 /// The security has a row in the reports that list the chosen person's securities.
 bool HarRaekke(const TVaerdiPapir& papir, std::uint8_t person);
 
-/// The figures a calculation leaves in a share or bond for its period: the
-/// movement overview by nominal and by market value and the note figures.
-struct OversigtsTal {
-    double NomPrimo, NomTilgang, NomAfgang, NomUltimo;
-    double KursPrimo, KursTilgang, KursAfgang, KursReg, KursUltimo;
-    double NotePrimo, NoteTilgang, NoteAfgang, NoteKursReg, NoteUltimo;
-};
-/// From the array the securities keep (the eighth and ninth, and the last
-/// two, already in the order regulation, closing).
-OversigtsTal Oversigt(const std::array<double, 14>& tal);
-
 /// A security's row of a movement overview: ISIN code, name and its
 /// figures by market value (with the regulation) or by nominal value.
 std::vector<ReportCell> BevaegelsesCeller(const TVaerdiPapir& papir,
-                                          const std::array<double, 14>& oversigtTal, bool kurs);
+                                          const TDekOvsKursOvsNomNoteOutput& oversigt, bool kurs);
 
 /// Rows of a report whose worksheet rows are text rows: the cell texts as
 /// printed, without the bold codes.

@@ -6,17 +6,18 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_avance_common.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
 namespace {
 
-/// Runs the customer's gains calculation of the report period; its errors are
-/// shown inside it.
-void RunKundeBeregning(TKunde& kunde, double fraDato, double tilDato, std::int32_t kind) {
+/// Runs the customer's share calculation of the report period, the gains with
+/// the tax fields when asked; its errors are shown inside it.
+AktieTal RunKundeBeregning(TKunde& kunde, double fraDato, double tilDato, bool medSkatFelter) {
     SetAvancePeriode(kunde, fraDato, tilDato);
     kunde.CheckGranserEnGang();
-    kunde.Beregn(kind);
+    return BeregnAktieTal(kunde, medSkatFelter);
 }
 
 } // namespace
@@ -31,8 +32,8 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
                         {"Nedslag", 2.25, 2, false, true},
                         {"Avance", 2.25, 2, false, true}});
 
-    BeregningsScope scope(k.kunde, k.person);
-    RunKundeBeregning(k.kunde, fraDato, tilDato, 1);
+    RapportPersonScope scope(k.kunde, k.person);
+    (void)RunKundeBeregning(k.kunde, fraDato, tilDato, false);
 
     for (std::int32_t i = 0; i < k.kunde.CountAktier(true); ++i) {
         const TAktie* aktie = k.kunde.GetAktie(i);
@@ -177,8 +178,8 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                               "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Skattefrit_udbytte", "Nedslag",
                               "Avance"});
 
-    BeregningsScope scope(kunde, k.person);
-    RunKundeBeregning(kunde, fraDato, tilDato, 10);
+    RapportPersonScope scope(kunde, k.person);
+    const AktieTal tal = RunKundeBeregning(kunde, fraDato, tilDato, true);
 
     const int dec = ReportSettings().AntalDecimaler;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
@@ -196,7 +197,8 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
             BlockProtect block(b);
             r.Blank(0.5);
             auto felt = [&k](const TPersonDouble& v) { return PersonFelt(v, k.person); };
-            const TDekAktieAvanceUdskrift& f = kunde.AktieSkatFelter;
+            // Without tax fields (no shares, or their calculation failed) the fields show zero.
+            const TDekAktieAvanceUdskrift f = tal.skatFelter.value_or(TDekAktieAvanceUdskrift{});
             const TDekSalgsLinieSummer& sum = kunde.SalgsLinieSummer;
             const IndkomstRaekke raekker[] = {
                 {selskab, "Selskabsindkomst (gevinst/tab for lagerbeskattede papirer)",

@@ -3,6 +3,7 @@
 
 #include "kursvang/model/kunde.h"
 #include "papir_rapport_rows.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
@@ -22,16 +23,17 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
     frame.AddBlank(0.25);
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The figures are the report's person's, whoever is selected.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
-    kunde.Beregn(1);
+    const AktieTal tal = BeregnAktieTal(kunde, false);
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!HarRaekke(*aktie, person))
             continue;
-        frame.AddSecurityRow(BevaegelsesCeller(*aktie, aktie->OversigtTal, kurs));
+        frame.AddSecurityRow(
+            BevaegelsesCeller(*aktie, tal.papirer[static_cast<std::size_t>(i)].oversigt, kurs));
     }
     frame.AddTotalsRow();
     frame.AddReportFooter();

@@ -4,6 +4,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/report_periode.h"
 #include "papir_rapport_rows.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
@@ -23,11 +24,12 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
                        DatoMedPunktum(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The report shows no figures, but it runs the shares' calculation of the period for the report's
+    // person as the other share reports do, and the customer keeps the gains' sales lines.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
-    kunde.Beregn(1);
+    (void)BeregnAktieTal(kunde, false);
     const RapportPeriode periode{fraDato, tilDato};
     const int decimaler = ReportSettings().AntalDecimaler;
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;

@@ -5,6 +5,7 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "papir_rapport_rows.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
@@ -51,17 +52,17 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
     frame.AddBlank(0.25);
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The figures are the report's person's, whoever is selected.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
-    kunde.Beregn(1);
+    const AktieTal tal = BeregnAktieTal(kunde, false);
     const int decimaler = ReportSettings().AntalDecimaler;
     double skjultRegulering = 0;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!HarRaekke(*aktie, person))
             continue;
-        const OversigtsTal t = Oversigt(aktie->OversigtTal);
+        const TDekOvsKursOvsNomNoteOutput& t = tal.papirer[static_cast<std::size_t>(i)].oversigt;
         std::vector<ReportCell> celler{ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
                                        ReportCell::Amount(t.NotePrimo), ReportCell::Amount(t.NoteTilgang),
                                        ReportCell::Amount(t.NoteAfgang)};

@@ -4,6 +4,7 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "papir_rapport_rows.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
@@ -44,21 +45,21 @@ void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
                        {"Gennemsnitsmetoden er anvendt"});
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The figures are the report's person's, whoever is selected.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = statusDato;
     kunde.AvanceTilDato = statusDato;
-    kunde.Beregn(1);
+    const AktieTal tal = BeregnAktieTal(kunde, false);
     const std::int32_t aar = YearOfDate(statusDato);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!HarRaekke(*aktie, person))
             continue;
+        const PapirTal& t = tal.papirer[static_cast<std::size_t>(i)];
         frame.AddSecurityRow({ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
-                              ReportCell::Amount(aktie->StatusTal[0]),
-                              ReportCell::Amount(aktie->StatusTal[1]),
-                              ReportCell::Amount(aktie->StatusTal[2]),
+                              ReportCell::Amount(t.nominel), ReportCell::Amount(t.kursVaerdi),
+                              ReportCell::Amount(t.anskSum),
                               ReportCell::Amount(aktie->GetUdbytteUdlodningAI(aar, p)),
                               ReportCell::Amount(aktie->GetUdbytteUdlodningKI(aar, p)),
                               ReportCell::Amount(aktie->GetUdbytteUdlodningEjSkat(aar, p)),

@@ -5,6 +5,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/report_periode.h"
 #include "papir_rapport_rows.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
@@ -27,11 +28,12 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
                        DatoMedPunktum(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The report shows no figures, but it runs the bonds' calculation of the period for the report's
+    // person as the other bond reports do, and the customer keeps the gains' sales lines.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
-    kunde.Beregn(2);
+    (void)BeregnObligationTal(kunde);
     const RapportPeriode periode{fraDato, tilDato};
     const int decimaler = ReportSettings().AntalDecimaler;
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
@@ -73,17 +75,17 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
     frame.AddBlank(0.25);
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The figures are the report's person's, whoever is selected.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = fraDato;
     kunde.AvanceTilDato = tilDato;
-    kunde.Beregn(2);
+    const std::vector<PapirTal> tal = BeregnObligationTal(kunde);
     TekstRaekker raekker(frame, kolonner);
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
-        raekker.AddRaekke(BevaegelsesCeller(*obl, obl->OversigtTal, kurs));
+        raekker.AddRaekke(BevaegelsesCeller(*obl, tal[static_cast<std::size_t>(i)].oversigt, kurs));
     }
     raekker.AddTotaler();
     frame.AddReportFooter();

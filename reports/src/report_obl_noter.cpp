@@ -5,6 +5,7 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "papir_rapport_rows.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
@@ -24,16 +25,16 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
                        KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(kunde.RgnSkPrincip)));
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The figures are the report's person's, whoever is selected.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
-    kunde.Beregn(2);
+    const std::vector<PapirTal> tal = BeregnObligationTal(kunde);
     TekstRaekker raekker(frame, kolonner);
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
-        const OversigtsTal t = Oversigt(obl->OversigtTal);
+        const TDekOvsKursOvsNomNoteOutput& t = tal[static_cast<std::size_t>(i)].oversigt;
         raekker.AddRaekke({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
                            ReportCell::Amount(t.NotePrimo), ReportCell::Amount(t.NoteTilgang),
                            ReportCell::Amount(t.NoteAfgang), ReportCell::Amount(t.NoteKursReg),

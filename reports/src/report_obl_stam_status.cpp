@@ -5,10 +5,23 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
 #include "papir_rapport_rows.h"
+#include "report_beregning.h"
 
 namespace kursvang::reports {
 
 using namespace papir;
+
+namespace {
+
+/// The interest of the bond's yearly record of the year for the person; zero without one.
+double AarsRente(const TObligation& obl, std::int32_t aar, TPersonNavn person) {
+    if (aar <= 1899)
+        return 0;
+    const std::int32_t i = obl.IndexOfAarligOpl(aar, person);
+    return i >= 0 ? obl.GetAarligOpl(i)->Rente : 0;
+}
+
+} // namespace
 
 void BuildStamoplysningerObligationer(const RapportMaal& maal, std::uint8_t person) {
     TKunde& kunde = maal.kunde;
@@ -44,20 +57,22 @@ void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
                        PersonNavn(kunde, person));
     frame.AddColumnHeadings();
 
-    // The calculation and the figures it leaves are the report's person's, whoever is selected.
-    BeregningsScope scope(kunde, person);
+    // The figures are the report's person's, whoever is selected.
+    RapportPersonScope scope(kunde, person);
     kunde.AvanceFraDato = statusDato;
     kunde.AvanceTilDato = statusDato;
-    kunde.Beregn(2);
+    const std::vector<PapirTal> tal = BeregnObligationTal(kunde);
     const std::int32_t aar = YearOfDate(statusDato);
+    const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     TekstRaekker raekker(frame, kolonner);
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
+        const PapirTal& t = tal[static_cast<std::size_t>(i)];
         raekker.AddRaekke({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
-                           ReportCell::Amount(obl->StatusTal[0]), ReportCell::Amount(obl->StatusTal[1]),
-                           ReportCell::Amount(obl->StatusTal[2]), ReportCell::Amount(obl->AarsRente),
+                           ReportCell::Amount(t.nominel), ReportCell::Amount(t.kursVaerdi),
+                           ReportCell::Amount(t.anskSum), ReportCell::Amount(AarsRente(*obl, aar, p)),
                            ReportCell::Amount(obl->GetUdbytteUdlodningKI(aar)),
                            ReportCell::Amount(obl->GetUdbytteUdlodningAI(aar)),
                            ReportCell::Amount(obl->GetUdbytteUdlodningEjSkat(aar)),

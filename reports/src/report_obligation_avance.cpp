@@ -9,6 +9,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_avance_common.h"
+#include "report_beregning.h"
 
 #include <exception>
 
@@ -16,9 +17,9 @@ namespace kursvang::reports {
 
 namespace {
 
-void RunObligationBeregning(TKunde& kunde, double fraDato, double tilDato, std::int32_t kind) {
+void RunObligationBeregning(TKunde& kunde, double fraDato, double tilDato) {
     SetAvancePeriode(kunde, fraDato, tilDato);
-    kunde.Beregn(kind);
+    (void)BeregnObligationTal(kunde);
 }
 
 /// The bond gains with the tax-return fields, as the customer's calculation of kind 11 leaves them.
@@ -48,8 +49,8 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
                         {"Avance", 3.25, 2, false, true}},
                        "Oversigten er baseret på: " + princip);
 
-    BeregningsScope scope(k.kunde, k.person);
-    RunObligationBeregning(k.kunde, fraDato, tilDato, 2);
+    RapportPersonScope scope(k.kunde, k.person);
+    RunObligationBeregning(k.kunde, fraDato, tilDato);
 
     // Every cell is text, so the frame's number rows and totals do not serve here.
     const bool printing = frame.Printing();
@@ -134,7 +135,7 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
                          {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
                           "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
 
-    BeregningsScope scope(kunde, k.person);
+    RapportPersonScope scope(kunde, k.person);
     RunObligationsAvanceMedSkatFelter(kunde, fraDato, tilDato);
 
     const int dec = ReportSettings().AntalDecimaler;

@@ -4,6 +4,7 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "report_beregning.h"
 #include "report_note_papirer.h"
 
 namespace kursvang::reports {
@@ -50,7 +51,7 @@ void BuildRegnskabsnote(const RapportKontekst& k, int reportNo) {
     r.Blank(0.2);
     r.Headings("BodyHeader", {"Tekst", "Beløb"});
 
-    BeregningsScope scope(k.kunde, k.person);
+    RapportPersonScope scope(k.kunde, k.person);
     TDekRegnskabNoteVPOutput s{};
     ForHverNotePapir(k, reportNo,
                      [&s](const TVaerdiPapir&, const TDekRegnskabNoteVPOutput& note) { AddNote(s, note); });

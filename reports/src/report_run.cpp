@@ -1,7 +1,6 @@
 #include "report_run.h"
 
 #include "kursvang/foundation/date_helpers.h"
-#include "kursvang/model/call_dll.h"
 #include "kursvang/model/kunde.h"
 
 namespace kursvang::reports {
@@ -97,24 +96,6 @@ std::string DatoMedPunktum(double date) {
 
 std::string AarTekst(double date) {
     return FormatDateTimeStr("yyyy", date);
-}
-
-BeregningsScope::BeregningsScope(TKunde& kunde, std::uint8_t person)
-    : kunde_(kunde)
-    , bridge_(CurrentCallDll())
-    , previousPerson_(kunde.PersonValgt) {
-    kunde_.SetPersonValgt(person == 0 ? 0 : 1);
-    if (bridge_) {
-        previous_ = bridge_->Kunde();
-        if (previous_ != &kunde_)
-            bridge_->SetKunde(&kunde_);
-    }
-}
-
-BeregningsScope::~BeregningsScope() {
-    kunde_.SetPersonValgt(previousPerson_);
-    if (bridge_ && previous_ != &kunde_)
-        bridge_->SetKunde(previous_);
 }
 
 bool MedAktier(int reportNo) {

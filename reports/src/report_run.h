@@ -1,7 +1,7 @@
 #pragma once
 // What the gains and note builders share: one run's rows (to the section
 // builder or to worksheet rows with their counter), layout definitions with
-// per-cell lines, the calculation scope of a run, and small texts.
+// per-cell lines, and small texts.
 
 #include "kursvang/reports/gains_notes_reports.h"
 #include "kursvang/reports/report_frame.h"
@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace kursvang {
-class TCallDll;
 class TVaerdiPapir;
 } // namespace kursvang
 
@@ -71,23 +70,6 @@ std::string PersonNavn(const TKunde& kunde, std::uint8_t person);
 std::string DatoMedPunktum(double date);
 /// The four-digit year text of a date.
 std::string AarTekst(double date);
-
-/// For one report run: the installed bridge bound to the customer and the
-/// customer's chosen person set to the report's person; both as they were
-/// afterwards. Without an installed bridge nothing is bound.
-class BeregningsScope {
-public:
-    BeregningsScope(TKunde& kunde, std::uint8_t person);
-    ~BeregningsScope();
-    BeregningsScope(const BeregningsScope&) = delete;
-    BeregningsScope& operator=(const BeregningsScope&) = delete;
-
-private:
-    TKunde& kunde_;
-    TCallDll* bridge_ = nullptr;
-    TKunde* previous_ = nullptr;
-    std::uint8_t previousPerson_ = 0;
-};
 
 /// A protected block of rows kept on one page; closed also when the report fails.
 class BlockProtect {

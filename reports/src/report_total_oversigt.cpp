@@ -6,6 +6,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "report_beregning.h"
 #include "report_run.h"
 
 #include <exception>
@@ -114,7 +115,7 @@ void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
     r.Headings("BodyHeader", {"", "Primo", "Tilgang", "Afgang", "Reg._primo", "Reg._tilgang", "Reg._afgang",
                               "Ultimo", "Gns._kurs", "Realiseret", "Urealiseret_året", "Urealiseret_akk."});
 
-    BeregningsScope scope(k.kunde, k.person);
+    RapportPersonScope scope(k.kunde, k.person);
     TotalOversigtSummer summer;
     if (MedAktier(reportNo))
         TotalOversigtLoop(

@@ -283,14 +283,16 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     EXPECT_EQ(obligation.GetAarligOpl(0)->Kurs, raekke.nyePriser[0]->kurs);
     EXPECT_EQ(obligation.GetAarligOpl(0)->UsedAutoKurs, raekke.nyePriser[0]->usedAutoKurs);
 
-    // The bridge's own operations, run in the same order on a second couple, store the same.
+    // The same steps, run in the same order on a second couple, store the same.
     const auto anvendt = gemt();
     auto anden = tools::MakeReportFixtureCouple();
     anden->FindObligation(fixture::kRealkredit)->ClearAarligOpl();
     bridge.SetKunde(anden.get());
-    bridge.BeregnNyeStykvaerdier(fixture::kFjordbank);
-    bridge.BeregnAvanceAktie(true);
-    bridge.BeregnAarlObligation("");
+    Beregning& andenBeregning = *anden->GetBeregning();
+    anden->FindAktie(fixture::kFjordbank)
+        ->AnvendNyeStykvaerdier(andenBeregning.NyeStykvaerdier(fixture::kFjordbank));
+    anden->AnvendAvanceAktier(andenBeregning.AvanceAktier(true));
+    anden->AnvendAarligOplObligationer(andenBeregning.AarligOplObligationer(""));
     bridge.SetKunde(kunde.get());
     EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), anvendt);
 }

@@ -40,7 +40,9 @@ TEST_F(RealBridge, VersionAndShareGainsOfASmallCustomer) {
     kunde->OpdaterAarligOplAktier();
     for (std::int32_t i = 0; i < a->CountAarligOpl(); ++i)
         a->GetAarligOpl(i)->SetKurs(300);
-    bridge.BeregnAvanceAktie(true);
+    const AvanceAktierResultat avance = bridge.AvanceAktier(true);
+    ASSERT_TRUE(avance.skatFelter.has_value());
+    kunde->AnvendAvanceAktier(avance);
     // 40 shares of unit size 100 sold at 350 % of the nominal 4,000: proceeds 14,000; bought at 100 %:
     // cost 4,000; gain 10,000, taxed as share income of a listed share (class 0). The sale's total line
     // (class 20) carries the sale date, the parcel line the purchase date.
@@ -59,7 +61,9 @@ TEST_F(RealBridge, VersionAndShareGainsOfASmallCustomer) {
         EXPECT_EQ(l->Avance, 10000);
     }
     // Field 502 of the tax return: the share-income gain of person 1.
-    EXPECT_EQ(kunde->AktieSkatFelter.Felt502Udskrift.P1, 10000);
-    EXPECT_EQ(kunde->AktieSkatFelter.Felt502Udskrift.P2, 0);
+    // The library's records are packed: the figures are copied, never bound by reference.
+    const TPersonDouble felt502 = avance.skatFelter->Felt502Udskrift;
+    EXPECT_EQ(felt502.P1, 10000);
+    EXPECT_EQ(felt502.P2, 0);
     EXPECT_EQ(a->GetNySalgPerson(1)->CountAvanceObj(), 0);
 }

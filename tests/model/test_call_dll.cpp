@@ -54,7 +54,7 @@ TEST_F(Bridge, LimitCheckWithoutSharesOpensAndClosesASessionAndReturnsZero) {
 
 TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     enAktie();
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     const std::string share = "PrepareOverFoerselTAktier(1,1,1,0,01012016,31122016)\n"
                               "OverFoerTAktieRec(0,DK0010244508)\n"
                               "OverFoerTBevagelseAktRec(0,0)\n"
@@ -76,7 +76,7 @@ TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     // The check left one (empty) person entry: the next gains run checks nothing first.
     EXPECT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(), 1);
     w.fake.calls.clear();
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)");
     EXPECT_EQ(w.fake.calls[1].rfind("PrepareOverFoerselTAktier", 0), 0u);
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(1)"), 1);
@@ -88,7 +88,7 @@ TEST_F(Bridge, StatementsBeforeTheFirstIncomeYearAreNotHandedInAndTheRestNumbere
     aktieAarlig(*a, 2013);
     aktieAarlig(*a, 2015);
     aktieAarlig(*a, 2016);
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     std::vector<std::string> aarlige;
     for (const auto& c : w.fake.calls)
         if (c.rfind("OverFoerTAarligOplAktRec", 0) == 0)
@@ -109,14 +109,14 @@ TEST_F(Bridge, TaxationOtherThanPersonOrCompanyComputesNothingButStillReadsBack)
     medGraenser();
     enAktie();
     kunde->Beskatning = 3;
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     for (const auto& c : w.fake.calls)
         EXPECT_EQ(c.find("BeregnAktieAvance"), std::string::npos) << c;
     EXPECT_NE(std::find(w.fake.calls.begin(), w.fake.calls.end(), "ModtagTDekSalgsLinieSummer(0)"),
               w.fake.calls.end());
     kunde->Beskatning = 2;
     w.fake.calls.clear();
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     EXPECT_NE(std::find(w.fake.calls.begin(), w.fake.calls.end(), "BeregnAktieAvanceSelskab(0,0,0,0)"),
               w.fake.calls.end());
 }
@@ -144,7 +144,7 @@ TEST_F(Bridge, SalesLinesUpdateInPlaceAndSurplusLinesGo) {
     w.fake.salgsLinier["ModtagSalgsLinier(0,0,0,DK0010244508)"] = l0;
     w.fake.salgsLinier["ModtagSalgsLinier(0,1,0,DK0010244508)"] = l1;
     w.fake.summer.SumAvancePersIndk = 30;
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     ASSERT_EQ(ns->CountAvanceObj(), 2);
     EXPECT_EQ(&ns->GetAvanceObj(0), first); // updated in place
     EXPECT_EQ(ns->GetAvanceObj(0).Avance, 10);
@@ -175,7 +175,7 @@ TEST_F(Bridge, GainLinesCarryThePersonsNominalHoldingAtTheEndOf2005) {
     }
     // A line kept from an earlier run is updated too.
     a->GetNySalgPerson(0)->AddAvanceObj(a->GetNySalgPerson(0)->CreateAvanceObj());
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     for (int l = 0; l < 2; ++l) {
         EXPECT_EQ(a->GetNySalgPerson(0)->GetAvanceObj(l).NomBeholdning31122005, 1500);
         EXPECT_EQ(a->GetNySalgPerson(1)->GetAvanceObj(l).NomBeholdning31122005, 700);
@@ -196,7 +196,7 @@ TEST_F(Bridge, AFailedReadBackRaisesItsClassFreesTheSessionAndLeavesTheModelAlon
     w.fake.salgsLinier["ModtagSalgsLinier(0,0,0,DK0010244508)"] = l0;
     w.fake.failOn = "ModtagSalgsLinier(0,1,0,DK0010244508)";
     try {
-        w.bridge.BeregnAvanceAktie(true);
+        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(true));
         FAIL();
     } catch (const Modtag_SalgsLinierDllException& e) {
         EXPECT_STREQ(e.what(), "DllModtag_SalgsLinier:std::bad_alloc");
@@ -289,7 +289,7 @@ TEST_F(Bridge, BondsWithoutMovementsOfTheSelectorAreSkippedAndRowsNumberedWithou
     TObligation* o3 = nyObligation(*kunde, "DK0000000003");
     oblBev(*o1, D(2015, 1, 5), 1000);
     oblBev(*o3, D(2015, 2, 5), 2000, pPerson2);
-    w.bridge.BeregnAarlObligation("");
+    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer(""));
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
                                  "PrepareOverFoerselTObligation(2,1,0,01012016,31122016)\n"
                                  "OverFoerTObligationRec(0,DK0000000001)\n"
@@ -320,7 +320,7 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     r1.Aar = 2015;
     r1.Kurs = 99;
     w.fake.aarligObl["ModtagTAarligOplObligationRec(0,1)"] = r1;
-    w.bridge.BeregnAarlObligation("DK0000000001");
+    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer("DK0000000001"));
     ASSERT_EQ(o->CountAarligOpl(), 2);
     EXPECT_EQ(o->GetAarligOpl(0)->Rente, 40);
     EXPECT_EQ(o->GetAarligOpl(0)->IndberettetTilSkat, 2); // the byte as the library gave it
@@ -328,7 +328,7 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
 
     // Nothing read back: the statements stay, and the next hand-in carries the 2 on.
     w.fake.counts["CountAarligOplObligation(0)"] = 0;
-    w.bridge.BeregnAarlObligation("DK0000000001");
+    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer("DK0000000001"));
     EXPECT_EQ(o->CountAarligOpl(), 2);
     TDekAarligOplOblRec handed{};
     const std::string& bytes = w.fake.handedIn.at("OverFoerTAarligOplObligationRec(0,0,2014)");
@@ -344,7 +344,7 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     r2.Aar = 2016;
     r2.Kurs = 55;
     w.fake.aarligObl["ModtagTAarligOplObligationRec(0,2)"] = r2;
-    w.bridge.BeregnAarlObligation("DK0000000001");
+    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer("DK0000000001"));
     ASSERT_EQ(o->CountAarligOpl(), 3);
     EXPECT_EQ(o->GetAarligOpl(2)->Kurs, 0);
     EXPECT_TRUE(o->GetAarligOpl(2)->UsedAutoKurs);
@@ -355,14 +355,15 @@ TEST_F(Bridge, NewUnitValuesAreRoundedAndAFailedReadBackRestoresTheMovements) {
     TAktie* a = enAktie();
     w.fake.values["ModtagNyeStykvaerdier(0)"] = 10.125;
     w.fake.values["ModtagNyeStykvaerdier(1)"] = -4.004;
-    w.bridge.BeregnNyeStykvaerdier(kIsin);
+    a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin));
     EXPECT_EQ(a->GetBevaegelse(0)->AntalKorr, 10.13);
     EXPECT_EQ(a->GetBevaegelse(1)->AntalKorr, -4.0);
 
     w.fake.calls.clear();
     w.fake.failOn = "ModtagNyeStykvaerdier(1)";
     w.fake.values["ModtagNyeStykvaerdier(0)"] = 77;
-    EXPECT_THROW(w.bridge.BeregnNyeStykvaerdier(kIsin), Modtag_NyeStykvaerdierDllException);
+    EXPECT_THROW(a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin)),
+                 Modtag_NyeStykvaerdierDllException);
     EXPECT_EQ(a->GetBevaegelse(0)->AntalKorr, 10.13);
     EXPECT_EQ(a->GetBevaegelse(1)->AntalKorr, -4.0);
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
@@ -373,7 +374,7 @@ TEST_F(Bridge, AFailingComputationRaisesItsClassAndFreesTheSession) {
     enAktie();
     w.fake.failOn = "BeregnAktieAvance";
     try {
-        w.bridge.BeregnAvanceAktie(false);
+        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
         FAIL();
     } catch (const BeregnAvanceAktieDllException& e) {
         EXPECT_STREQ(e.what(), "DllBeregnAvanceAktie:std::bad_alloc");
@@ -384,13 +385,11 @@ TEST_F(Bridge, AFailingComputationRaisesItsClassAndFreesTheSession) {
 TEST_F(Bridge, AccruedInterestIsNotWrappedTheDateErrorPassesAsItIs) {
     w.fake.failOn = "BeregnObligationBevHandelsrente";
     w.fake.failWithDateError = true;
-    EXPECT_THROW(
-        w.bridge.BeregnObligationBevHandelsrente(tsAarlig, D(2016, 2, 30 - 1), D(1900, 6, 1), 4, 1000),
-        std::invalid_argument);
+    EXPECT_THROW(w.bridge.Handelsrente(tsAarlig, D(2016, 2, 30 - 1), D(1900, 6, 1), 4, 1000),
+                 std::invalid_argument);
     w.fake.failOn.clear();
     w.fake.values["BeregnObligationBevHandelsrente"] = -12.5;
-    EXPECT_EQ(w.bridge.BeregnObligationBevHandelsrente(tsHalvAar, D(2016, 2, 29), D(1900, 6, 1), 4, 1000),
-              -12.5);
+    EXPECT_EQ(w.bridge.Handelsrente(tsHalvAar, D(2016, 2, 29), D(1900, 6, 1), 4, 1000), -12.5);
     EXPECT_EQ(w.fake.calls.back(),
               "BeregnObligationBevHandelsrente(2,29022016,01061900,4.000000,1000.000000)");
 }
@@ -403,7 +402,7 @@ TEST_F(Bridge, TransferRunsTheLimitCheckFirstAndCollectsTheRows) {
     w.fake.counts["CountOverforselAktiePR"] = 2;
     w.fake.counts["CountOverforselOblInvPR"] = 1;
     w.fake.generelSkat.Felt312 = {100, 200};
-    OverfoerselResultat r = w.bridge.BeregnOverfoerPRSkat();
+    OverfoerselResultat r = w.bridge.Overfoersel();
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)"); // the limit check, although limits exist
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(3)"), 1);
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(3)");
@@ -452,7 +451,7 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     w.log.setSwitch(swBeregnGranseKontrol, true);
     w.log.OpenDocument();
     kunde->AvanceFraDato = D(2016, 1, 1);
-    w.bridge.BeregnAvanceAktie(false);
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(w.log.documentText().c_str()));
     auto root = doc.child("VelkarVaerdipapir");
@@ -482,7 +481,7 @@ TEST_F(Bridge, TheNestedCheckFollowsTheOuterElementWhichStaysCurrent) {
     w.log.setSwitch(swBeregnSimAvance, true);
     w.log.setSwitch(swBeregnGranseKontrol, true);
     w.log.OpenDocument();
-    w.bridge.BeregnSimAvance(0);
+    kunde->AnvendSimAvance(w.bridge.SimAvance(0));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(w.log.documentText().c_str()));
     auto root = doc.child("VelkarVaerdipapir");
@@ -511,7 +510,7 @@ TEST_F(Bridge, SaleSimulationReplacesTheSimulationListAndReadsStatementsAndLines
     r.Aar = 2015;
     r.Kurs = 321;
     w.fake.aarligAktie["ModtagTAarligOplAktieRec(0,0)"] = r;
-    w.bridge.BeregnSimAvance(0);
+    kunde->AnvendSimAvance(w.bridge.SimAvance(0));
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
     const auto it = std::find(w.fake.calls.begin(), w.fake.calls.end(), "BeregnSimAvance(0,0,0)");
     ASSERT_NE(it, w.fake.calls.end());
@@ -530,7 +529,7 @@ TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
     oblBev(*o, D(2015, 1, 5), 1000);
     kunde->AvanceFraDato = D(2015, 1, 1);
     w.fake.oblSkat.Felt214Udskrift = {12, 0};
-    w.bridge.BeregnAvanceObligation(false, false);
+    kunde->AnvendAvanceObligationer(w.bridge.AvanceObligationer(false, false));
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
                                  "PrepareOverFoerselTObligation(1,1,0,01012016,31122016)\n"
                                  "OverFoerTObligationRec(0,DK0009923138)\n"
@@ -539,7 +538,7 @@ TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
                                  "FreeGlobals(2)");
     EXPECT_EQ(kunde->ObligationSkatFelter.Felt214Udskrift.P1, 0);
     w.fake.calls.clear();
-    w.bridge.BeregnAvanceObligation(true, true);
+    kunde->AnvendAvanceObligationer(w.bridge.AvanceObligationer(true, true));
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 5], "CountSalgsLinier(0,1,DK0009923138)");
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 3], "ModtagTDekSalgsLinieSummer(0)");
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 2], "ModtagObligationAvanceSkatFelter()");

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "report_avance_common.h"
@@ -35,6 +36,8 @@ protected:
         kunde = nyKunde();
         kunde->Person2().Navn = "Bo Hansen";
         kunde->CivilTilstand = 1;
+        // The reports calculate through the customer's own calculation.
+        w.bridge.SetKunde(kunde.get());
         // A (empty) limit entry, so the gains runs check no limits first.
         auto& c = kunde->AktieGranserPerson();
         c.AddAktieGraenseAll(c.CreateAktieGraenseAll());
@@ -554,6 +557,54 @@ TEST_F(GainsNotes, FixedAssetNoteTotalsAreFormattedAsTheRows) {
     EXPECT_EQ(ws.Find(5, 3)->value.text, "Opskr._primo");
     EXPECT_EQ(builder.FindSectionDef("BodySum1")->CellCount(), 8);
     EXPECT_EQ(builder.FindSectionDef("BodySum2")->CellCount(), 11);
+}
+
+// ---- The share and bond reports' figures ----
+
+// The figures are the report's person's: each of the person's shares in turn, then the gains of all shares,
+// whose sales lines the customer keeps; the customer's own choice of person stays.
+TEST_F(GainsNotes, ShareStatusAsksEveryShareThenTheGainsForTheReportsPerson) {
+    aktieBev(*aktie(kA1, "Alfa"), D(2015, 3, 2), 50, pPerson2);
+    aktie(kA2, "Beta");
+    aktie(kA3, "Gamma", pPerson2);
+    w.fake.statusAktie.Nominel = 5000;
+    w.fake.AddSalgsLinie(0, 1, kA3, SalgsLinie(20, 100, 500, -600, -100));
+    BuildStatusoversigtAktier({builder, nullptr, *kunde, "/data/2016/1001.6D1"}, 1, D(2016, 12, 31));
+
+    std::vector<std::string> beregninger;
+    for (const std::string& call : w.fake.calls)
+        if (call.rfind("Beregn", 0) == 0)
+            beregninger.push_back(call);
+    EXPECT_EQ(beregninger, (std::vector<std::string>{"BeregnStatusAktie(1)", "BeregnOvsOgNoteAktie(1,1)",
+                                                     "BeregnStatusAktie(1)", "BeregnOvsOgNoteAktie(1,1)",
+                                                     "BeregnAktieAvance(1,1,2016,2016)"}));
+    auto body = RowsOf(builder, "Body");
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_EQ(body[0].texts[0], kA1);
+    EXPECT_EQ(body[0].texts[2], "5.000");
+    EXPECT_EQ(body[1].texts[0], kA3);
+    EXPECT_EQ(kunde->GetAktie(2)->GetNySalgPerson(1)->CountAvanceObj(), 1);
+    EXPECT_EQ(kunde->PersonValgt, 0);
+    EXPECT_TRUE(w.ui.shown.empty());
+}
+
+// A failing calculation is shown once and ends the run: the shares after it and the gains are not asked,
+// and the rows show no figures.
+TEST_F(GainsNotes, ShareMovementsWithAFailingOverviewShowOneMessageAndNoFigures) {
+    aktie(kA1, "Alfa");
+    aktie(kA2, "Beta");
+    w.fake.statusAktie.Nominel = 5000;
+    w.fake.failOn = "BeregnOvsOgNoteAktie";
+    BuildBevaegelsesoversigtAktier({builder, nullptr, *kunde, "/data/2016/1001.6D1"}, 3, 0, D(2015, 1, 1),
+                                   D(2016, 12, 31));
+
+    EXPECT_EQ(w.ui.shown.size(), 1u);
+    EXPECT_EQ(w.fake.sequence().find("BeregnAktieAvance"), std::string::npos);
+    EXPECT_EQ(w.fake.sequence().find("BeregnStatusAktie", w.fake.sequence().find("BeregnOvsOgNoteAktie")),
+              std::string::npos);
+    auto body = RowsOf(builder, "Body");
+    ASSERT_EQ(body.size(), 2u);
+    EXPECT_EQ(body[0].texts, (std::vector<std::string>{kA1, "Alfa", "0", "0", "0", "0"}));
 }
 
 // ---- The report choice's table ----

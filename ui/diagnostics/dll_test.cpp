@@ -267,12 +267,17 @@ void TDllTest::RunTest(int number) {
     switch (number) {
     case 1:
         if (aktier)
-            forAktier(false, "BeregnNyeStykvaerdier",
-                      [&](int i) { b.BeregnNyeStykvaerdier(Kunde->GetAktie(i)->GetFondskode()); });
+            forAktier(false, "BeregnNyeStykvaerdier", [&](int i) {
+                TAktie& aktie = *Kunde->GetAktie(i);
+                aktie.AnvendNyeStykvaerdier(b.NyeStykvaerdier(aktie.GetFondskode()));
+            });
         break;
     case 2:
         if (aktier)
-            call("BeregnAarlAktie", "", [&] { b.BeregnAarlAktie(""); });
+            call("BeregnAarlAktie", "", [&] {
+                Kunde->OpdaterAarligOplAktier();
+                b.LogAarligOplAktier("");
+            });
         break;
     case 3:
         if (aktier)
@@ -281,7 +286,7 @@ void TDllTest::RunTest(int number) {
     case 4:
         if (aktier) {
             setPeriod(2016, 1, 1, 2016, 12, 31);
-            call("BeregnAvanceAktie", "", [&] { b.BeregnAvanceAktie(true); });
+            call("BeregnAvanceAktie", "", [&] { Kunde->AnvendAvanceAktier(b.AvanceAktier(true)); });
         }
         break;
     case 5:
@@ -291,7 +296,7 @@ void TDllTest::RunTest(int number) {
                 aktie->KursSalg = 15000;
                 aktie->SimDato = EncodeDate(2007, 1, 1);
                 aktie->NominelInterval = 100;
-                b.BeregnSimAvance(i);
+                Kunde->AnvendSimAvance(b.SimAvance(i));
             });
         break;
     case 6:
@@ -328,12 +333,14 @@ void TDllTest::RunTest(int number) {
         break;
     case 10:
         if (obligationer)
-            call("BeregnAarlObligation", "", [&] { b.BeregnAarlObligation(""); });
+            call("BeregnAarlObligation", "",
+                 [&] { Kunde->AnvendAarligOplObligationer(b.AarligOplObligationer("")); });
         break;
     case 11:
         if (obligationer) {
             setPeriod(2016, 1, 1, 2016, 12, 31);
-            call("BeregnAvanceObligation", "", [&] { b.BeregnAvanceObligation(true, true); });
+            call("BeregnAvanceObligation", "",
+                 [&] { Kunde->AnvendAvanceObligationer(b.AvanceObligationer(true, true)); });
         }
         break;
     case 12:
@@ -369,7 +376,7 @@ void TDllTest::RunTest(int number) {
             });
         break;
     case 16:
-        call("BeregnOverfoerPRSkat", "", [&] { b.BeregnOverfoerPRSkat(); });
+        call("BeregnOverfoerPRSkat", "", [&] { (void)b.Overfoersel(); });
         break;
     case 17:
         call("DllModtag_VersionsNummer", "", [&] { b.Modtag_VersionsNummer(); });
@@ -377,7 +384,7 @@ void TDllTest::RunTest(int number) {
     case 18:
         if (aktier) {
             setPeriod(2015, 1, 1, 2017, 12, 31);
-            call("BeregnAvanceAktie", "", [&] { b.BeregnAvanceAktie(true); });
+            call("BeregnAvanceAktie", "", [&] { Kunde->AnvendAvanceAktier(b.AvanceAktier(true)); });
         }
         break;
     case 25:

@@ -5,6 +5,7 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/ui/dialogs/salgsoplysning_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QCheckBox>
@@ -145,11 +146,17 @@ bool TfAkYdObl::IsModified() {
 }
 
 int RunAkYdObl(QWidget* owner, TAktie& share, double referenceDate, bool hovedAktionaer) {
+    // The dialog writes into and checks a copy; the share changes only when
+    // the information is accepted.
+    const TSalgsOplysningRedigering redigering(share);
     TfAkYdObl dlg(owner);
     dlg.ReferenceDate = referenceDate;
     dlg.HovedAktionaer = hovedAktionaer;
-    dlg.Edit(&share, 0, 0);
-    return RunModal(dlg);
+    dlg.EditKeptCopy(redigering.Kopi(), TSalgsOplysningRedigering::KopiTilstand, 0, 0);
+    const int result = RunModal(dlg);
+    if (result == mrOk)
+        redigering.Anvend(share);
+    return result;
 }
 
 } // namespace kursvang

@@ -441,9 +441,10 @@ void TfKSAktie::isinExit(QWidget* next) {
 }
 
 void TfKSAktie::openSaleInformation() {
-    const TAktie* share = shareOfIsin();
+    TAktie* share = shareOfIsin();
     // The sale information belongs to the customer's share, whatever the
-    // movement's edit comes to.
+    // movement's edit comes to: its dialog works on a copy of its own and
+    // applies the accepted information to the customer's share in one step.
     TAktie* customerShare = customerShareOfIsin();
     TKunde* kunde = GetKunde();
     if (!share || !customerShare || !kunde || !SaleInformation())
@@ -456,6 +457,9 @@ void TfKSAktie::openSaleInformation() {
     const auto* last =
         static_cast<const TBevagelseAktie*>(share->GetSidsteBevaegelse(kunde->PersonValgtNavn()));
     SaleInformation()(this, *customerShare, ref, last && last->HovedAktienar == asHovedAktienar);
+    // The copy the movement is edited in shows the share as it now stands.
+    if (share != customerShare)
+        share->Kurs190593 = customerShare->Kurs190593;
 }
 
 bool TfKSAktie::datoAendret() const {

@@ -6,6 +6,7 @@
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/ui/dialogs/salgsoplysning_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QGridLayout>
@@ -103,11 +104,15 @@ void TfObYdObl::FocusField(std::int32_t code) {
 }
 
 void VisObligationSalgsOplysninger(QWidget* owner, TObligation& bond, const TSalgsOplysningFlag& flag) {
+    // The dialog writes into and checks a copy; the bond changes only when
+    // the information is accepted.
+    const TSalgsOplysningRedigering redigering(bond);
     TfObYdObl dlg(owner);
-    dlg.Edit(&bond, 0, 0);
+    dlg.EditKeptCopy(redigering.Kopi(), TSalgsOplysningRedigering::KopiTilstand, 0, 0);
     dlg.Flag = flag;
     dlg.setWindowTitle(QStringLiteral("Obligationer - yderligere oplysninger ved salg"));
-    RunModal(dlg);
+    if (RunModal(dlg) == mrOk)
+        redigering.Anvend(bond);
 }
 
 } // namespace kursvang

@@ -17,7 +17,9 @@ list(APPEND ui_sources
 )
 list(APPEND ui_sources
     dialogs/ak_dialogs.cpp
+    dialogs/salgsoplysning_redigering.cpp
     dialogs/include/kursvang/ui/dialogs/ak_dialogs.h
+    dialogs/include/kursvang/ui/dialogs/salgsoplysning_redigering.h
 )
 list(APPEND ui_sources
     dialogs/tab_modi_lager.cpp

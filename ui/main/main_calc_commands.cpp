@@ -68,6 +68,8 @@ void TfTreeMain::PrintKunde() {
             call.Kunde = session_.Kunde();
             call.Person = SyncPersonButtons();
             BusyWindow->HideBusy();
+            // The reports calculate through the customer's own calculation.
+            bindCalcBridge();
             Dialogs().Run(this, call);
         }
     }

@@ -133,8 +133,9 @@ double TCallDll::Modtag_VersionsNummer() {
     return v;
 }
 
-double TCallDll::BeregnObligationBevHandelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
-                                                 double renteSats, double nomBelob) {
+// Not wrapped: the library's date error reaches the caller as it is.
+double TCallDll::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
+                              double nomBelob) {
     char start[9], valoer[9], terminTxt[9];
     GetStartDato(start);
     DateToRecDate(valoerDato, valoer);

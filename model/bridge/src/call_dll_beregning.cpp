@@ -68,15 +68,6 @@ TDekTotalOvsOutput TCallDll::TotalOvsObligation(const VaerdiPapirView& obligatio
     return out;
 }
 
-double TCallDll::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
-                              double nomBelob) {
-    return BeregnObligationBevHandelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
-}
-
-OverfoerselResultat TCallDll::Overfoersel() {
-    return BeregnOverfoerPRSkat();
-}
-
 void TCallDll::KundeDestroyed(const KundeView& kunde) {
     if (kunde_ && static_cast<const KundeView*>(kunde_) == &kunde)
         kunde_ = nullptr;

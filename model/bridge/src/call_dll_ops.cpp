@@ -49,17 +49,6 @@ std::optional<Graenser> TCallDll::nestedGranseKontrol(bool onlyWithoutLimits) {
     return std::nullopt;
 }
 
-void TCallDll::BeregnAarlAktie(const std::string& isin) {
-    TKunde& k = kunde();
-    if (!isin.empty()) {
-        if (TAktie* a = k.FindAktie(isin))
-            a->OpdaterAarligOpl();
-    } else {
-        k.OpdaterAarligOplAktier();
-    }
-    LogAarligOplAktier(isin);
-}
-
 void TCallDll::LogAarligOplAktier(const std::string& isin) {
     const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnAarlAktie", swBeregnAarlAktie);
@@ -107,10 +96,6 @@ GraenseKontrolResultat TCallDll::GranseKontrol() {
     return res;
 }
 
-void TCallDll::BeregnAvanceAktie(bool medSkatFelter) {
-    kunde().AnvendAvanceAktier(AvanceAktier(medSkatFelter));
-}
-
 AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
     TKunde& k = kunde();
     const bool logIt = logOn(swBeregnAvanceAktie) || logOn(swBeregnAvanceAktieAlt);
@@ -142,10 +127,6 @@ AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
     }
     s.free();
     return res;
-}
-
-void TCallDll::BeregnSimAvance(std::int32_t aktieIndex) {
-    kunde().AnvendSimAvance(SimAvance(aktieIndex));
 }
 
 SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex) {
@@ -238,12 +219,6 @@ KURSVANG_EN_OBLIGATION(BeregnTotalOvsObligation, swBeregnTotalOvsObligation, Ber
                        TDekTotalOvsOutput)
 #undef KURSVANG_EN_OBLIGATION
 
-void TCallDll::BeregnNyeStykvaerdier(const std::string& isin) {
-    const std::vector<double> vaerdier = NyeStykvaerdier(isin);
-    if (TAktie* aktie = kunde().FindAktie(isin))
-        aktie->AnvendNyeStykvaerdier(vaerdier);
-}
-
 std::vector<double> TCallDll::NyeStykvaerdier(const std::string& isin) {
     const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnNyeStykvaerdier", swBeregnNyeStykvaerdier);
@@ -258,10 +233,6 @@ std::vector<double> TCallDll::NyeStykvaerdier(const std::string& isin) {
     return vaerdier;
 }
 
-void TCallDll::BeregnAarlObligation(const std::string& isin) {
-    kunde().AnvendAarligOplObligationer(AarligOplObligationer(isin));
-}
-
 AarligeOplObligationer TCallDll::AarligOplObligationer(const std::string& isin) {
     pugi::xml_node e = operationNode("BeregnAarlObligation", swBeregnAarlObligation);
     attr(e, "Isin", isin.c_str());
@@ -272,10 +243,6 @@ AarligeOplObligationer TCallDll::AarligOplObligationer(const std::string& isin) 
     s.free();
     prisForNyeAarligOpl(res);
     return res;
-}
-
-void TCallDll::BeregnAvanceObligation(bool medSalgsLinier, bool medSkatFelter) {
-    kunde().AnvendAvanceObligationer(AvanceObligationer(medSalgsLinier, medSkatFelter));
 }
 
 AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) {
@@ -301,7 +268,7 @@ AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, boo
     return res;
 }
 
-OverfoerselResultat TCallDll::BeregnOverfoerPRSkat() {
+OverfoerselResultat TCallDll::Overfoersel() {
     TKunde& k = kunde();
     if (const std::optional<Graenser> graenser = nestedGranseKontrol(false))
         k.AktieGranserPerson().Anvend(*graenser);

@@ -6,6 +6,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/ak_dialogs.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "share_fixture.h"
@@ -197,6 +198,62 @@ private slots:
         QCOMPARE(filed, m);
         QCOMPARE(KundeBytes(*k), KundeBytes(*expected));
         QVERIFY(ui.shown.empty());
+    }
+
+    // The sale information asked while an existing sale is edited reaches
+    // the customer's share when it is accepted, whatever the edit of the sale
+    // comes to; an accepted edit of the sale then applies as well.
+    void saleInformationFromAnEditedSaleIsKeptWhateverTheSaleComesTo() {
+        for (const bool saleAccepted : {true, false}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            const auto kunde = [] {
+                auto k = NyKunde();
+                TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+                Bev(*a, D(1990, 1, 5, 10, 0), 100);
+                Bev(*a, D(2015, 3, 1), -50);
+                return k;
+            };
+            auto expected = kunde();
+            {
+                TAktie& a = *expected->FindAktie("DK0000000001");
+                a.Kurs190593 = 75;
+                if (saleAccepted) {
+                    auto& m = static_cast<TBevagelseAktie&>(*a.GetBevaegelse(1));
+                    m.Kurs = m.KursB = 175;
+                    m.NomBelobB = m.NomBelob;
+                    m.DatoB = D(2015, 3, 1);
+                    a.SortBevaegelser();
+                    a.PropagateStykStr();
+                    a.BeregnAarlige = true;
+                }
+            }
+            auto k = kunde();
+            TAktie* a = k->FindAktie("DK0000000001");
+            TBevagelseAktie* sale = static_cast<TBevagelseAktie*>(a->GetBevaegelse(1));
+            ScopedDialogRunner runner([&](QDialog& d) -> int {
+                if (auto* info = dynamic_cast<TfAkYdObl*>(&d)) {
+                    info->show();
+                    info->pbDato190593->SetValue(75);
+                    info->btnOK->click();
+                    return info->result();
+                }
+                auto& dlg = dynamic_cast<TfKSAktie&>(d);
+                dlg.show();
+                type(dlg.pbKurs, "175");
+                dlg.bNomBelob->click();
+                if (saleAccepted) {
+                    dlg.btnOK->click();
+                } else {
+                    ui.Answer(mrNo);
+                    dlg.btnCancel->click();
+                }
+                return dlg.result();
+            });
+            TBevagelseAktie* m = sale;
+            QCOMPARE(TfKSAktie::EditBevaegelse(nullptr, m, k->Aktier(), *a), saleAccepted);
+            QCOMPARE(KundeBytes(*k), KundeBytes(*expected));
+        }
     }
 
     // A change refused for its date may go back to the movement's own date:

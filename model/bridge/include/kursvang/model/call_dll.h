@@ -1,9 +1,10 @@
 #pragma once
 // The calculation bridge: the one path from the program to the calculation library. Every operation is one
 // self-contained library session: create the library's state, hand in the records the calculation needs,
-// compute, read the results back, free the state, and only then write the results into the model. A failed
-// library call raises the exception class of that call ("Dll" + the call's name + ":" + the cause); the
-// session is freed in every case, and the model is left as it was before the operation.
+// compute, read the results back and free the state. The results come back as values, which the caller
+// applies to the customer in one named step. A failed library call raises the exception class of that call
+// ("Dll" + the call's name + ":" + the cause); the session is freed in every case, and no result of a
+// failed operation reaches the customer.
 
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
@@ -67,33 +68,23 @@ public:
     std::int32_t GetAntalPersoner() const;
 
     // ---- Operations (an empty ISIN means "all") ----
-    // The operations named Beregn... that store results compute them (below, Beregning) and apply them to
-    // the bound customer with its Anvend... step.
-    void BeregnAarlAktie(const std::string& isin);
+    // The results the customer file stores come back as values (below, Beregning); the caller applies them
+    // with the customer's Anvend... steps.
     std::int32_t BeregnGranseKontrol() override;
     // The limit check as values: how many limits are exceeded, and the limits it computed.
     [[nodiscard]] GraenseKontrolResultat GranseKontrol();
-    void BeregnAvanceAktie(bool medSkatFelter);
-    void BeregnSimAvance(std::int32_t aktieIndex);
     // The sale simulation of the share at the index, as values; the limit check it runs first when the
-    // customer has no limits stores its limits in the customer.
+    // customer has no limits comes back with it.
     [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex);
     void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& out);
     void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& out);
     void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteVPOutput& out);
     void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& out);
-    void BeregnNyeStykvaerdier(const std::string& isin);
-    void BeregnAarlObligation(const std::string& isin);
-    void BeregnAvanceObligation(bool medSalgsLinier, bool medSkatFelter);
     void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& out);
     void BeregnOvsOgNoteObligation(TObligation& obligation, TDekOvsKursOvsNomNoteOutput& out);
     void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteVPOutput& out);
     void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& out);
-    OverfoerselResultat BeregnOverfoerPRSkat();
     double Modtag_VersionsNummer() override;
-    // Not wrapped: the library's date error reaches the caller as it is.
-    double BeregnObligationBevHandelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
-                                           double renteSats, double nomBelob);
     void TestOverfoerAktier();
 
     bool HasKunde() const override { return kunde_ != nullptr; }
