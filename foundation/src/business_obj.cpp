@@ -112,13 +112,11 @@ void TBusinessObj::Assign(const TBusinessObj& source, std::uint8_t /*mode*/, std
                                 ClassName());
     }
     ClassText = source.ClassText;
-    if (AssignChildren != 0 && &source != this) {
-        // The children are shared, not copied: only the references are taken over.
-        children_.Clear();
-        for (TBusinessObj* child : source.children_.Items()) {
-            children_.Add(child);
-        }
-    }
+    // AssignChildren is read and written with the object but takes over no
+    // children: the children are the objects whose owner this is, and only
+    // SetOwner changes them. Taken over by reference, the source's children
+    // would stay listed here after a copy assigned from (a dialog's edited
+    // copy, a snapshot) died with them, and this object's own would be lost.
 }
 
 bool TBusinessObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,

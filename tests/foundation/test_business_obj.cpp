@@ -352,3 +352,43 @@ TEST(BusinessObjList, StoredRecordAndRoundTrip) {
     EXPECT_TRUE(back->IsEqual(list.get(), 0, 0, 0));
     EXPECT_TRUE(TAppController::Instance().IsLive(back->GetItem(0)));
 }
+
+// Files store every object's AssignChildren byte, and an object read from a
+// file with it set must survive being assigned from a copy that then dies, as
+// a dialog's accepted edit or its snapshot restore does: its children stay
+// its own, and the byte stays as it was read.
+TEST(BusinessObj, AnObjectReadWithAssignChildrenSurvivesAnAssignFromACopyThatDies) {
+    TempDir dir;
+    const std::string file = dir.File("post.dat");
+    {
+        TTestStream s;
+        s.OpenWriteStrm(file);
+        s.WriteHeaderStr("");
+        Post(7)->Save(s);
+    }
+    Bytes bytes = ReadAll(file);
+    const std::size_t assignChildrenAt = 268 + 2; // after the header and the class identifier
+    ASSERT_EQ(bytes[assignChildrenAt], 0);
+    bytes[assignChildrenAt] = 1;
+    WriteAll(file, bytes);
+    TTestStream s;
+    s.OpenReadStrm(file);
+    s.ReadHeaderStr();
+    std::unique_ptr<TTestPost> live = s.ReadObj<TTestPost>(9100);
+    ASSERT_EQ(live->AssignChildren, 1);
+    auto ownChild = Post(1, live.get());
+    {
+        std::unique_ptr<TBusinessObj> copy = live->NewCopy(nullptr);
+        copy->Assign(*live, 1, 0, 0);
+        static_cast<TTestPost&>(*copy).Amount = 8;
+        auto copysChild = Post(2, copy.get());
+        live->Assign(*copy, 1, 0, 0);
+    }
+    EXPECT_EQ(live->Amount, 8);
+    ASSERT_EQ(live->Children().Count(), 1);
+    EXPECT_EQ(live->Children().GetItem(0), ownChild.get());
+    EXPECT_EQ(ownChild->Owner(), live.get());
+    EXPECT_EQ(RecordBytes(*live, dir)[2], 1);
+    live.reset();
+    EXPECT_EQ(ownChild->Owner(), nullptr);
+}

@@ -372,6 +372,34 @@ TEST_F(Papir, SecuritiesRoundTripDeepAndOldBondNamesComeFromThePriceDatabase) {
     EXPECT_FALSE(okopi->IsEqual(o, 0, 0, 0));
 }
 
+// A share read from a file that stores its AssignChildren byte set takes an
+// accepted edit from its copy (as a dialog applies it) and keeps its own
+// children: none of the copy's, which die with it, stay listed.
+TEST_F(Papir, AShareReadWithAssignChildrenSetKeepsItsChildrenThroughAnEditFromACopy) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    aktieBev(*a, D(2015, 4, 1), 100);
+    aktieBev(*a, D(2015, 6, 1), -40);
+    a->AssignChildren = 1;
+    auto read = reload(*a, 716);
+    ASSERT_EQ(read->AssignChildren, 1);
+    {
+        std::unique_ptr<TBusinessObj> copy = read->NewCopy(read->Owner());
+        copy->Assign(*read, 1, 0, 0);
+        static_cast<TAktie&>(*copy).Kurs190593 = 12.5;
+        read->Assign(*copy, 1, 0, 0);
+    }
+    EXPECT_EQ(read->Kurs190593, 12.5);
+    ASSERT_EQ(read->CountBevaegelser(2), 2);
+    for (std::int32_t i = 0; i < read->CountBevaegelser(2); ++i) {
+        const TBevagelse* m = read->GetBevaegelse(i);
+        EXPECT_EQ(m->Owner(), read.get());
+        EXPECT_GE(read->Children().IndexOf(m), 0);
+    }
+    for (const TBusinessObj* child : read->Children().Items())
+        EXPECT_EQ(child->Owner(), read.get());
+    read.reset();
+}
+
 TEST_F(Papir, XmlOfAShareAndABond) {
     TAktie* a = nyAktie(*kunde, "DK0010244508", "Novo & Co");
     a->Kurs190593 = 12.5;

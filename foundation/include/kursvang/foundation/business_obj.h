@@ -112,7 +112,7 @@ public:
     TBusinessObj* Owner() const { return owner_; }
     const TBusinessObjBasicList& Children() const { return children_; }
 
-    std::uint8_t AssignChildren = 0; ///< Assign also takes the source's children (by reference)
+    std::uint8_t AssignChildren = 0; ///< stored flag; Assign keeps its own children whatever it says
     std::uint8_t CompareMode = 0;    ///< 0 class only, 1 children by reference, 2 children deeply
     std::string ClassText;           ///< the class name or a display word; stored
 
