@@ -3,6 +3,7 @@
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/vaerdi_papir.h"
@@ -11,11 +12,13 @@
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
+#include "kursvang/ui/tables/table_model.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -176,6 +179,33 @@ void TfTabPapirKS::firstColumn(int row, int col, int key) {
     Manager->ToggleLine(row);
     if (TVaerdiPapir* p = SecurityOfLine(Manager->GetActiveRow() >= 0 ? Manager->GetActiveRow() : row))
         p->SetPersonFlag(Person, 0, !p->GetPersonFlag(Person, 0));
+    traceLines();
+}
+
+void TfTabPapirKS::traceLines() const {
+    if (!UiTraceOn() || !Table || !Manager)
+        return;
+    const QRect shown = Table->viewport()->rect();
+    const QString panel = QString::fromLatin1(metaObject()->className());
+    for (int row = 1; row < Manager->LineCount(); ++row) {
+        const TLine& line = Manager->Line(row);
+        // A point in the second column: a click in the first folds the line.
+        const QRect cell = Table->visualRect(Table->model()->index(TTableModel::ModelRow(row), 1));
+        if (line.Hidden || !shown.contains(cell.center()))
+            continue;
+        QStringList texts;
+        for (int col = 0; col < Manager->ColCount(); ++col)
+            if (!Manager->ColProperty(col).Hidden)
+                texts << QString::fromStdString(
+                    Manager->GetCellText(line.Cells[static_cast<std::size_t>(col)]));
+        const QPoint centre = Table->viewport()->mapToGlobal(cell.center());
+        UiTrace(QStringLiteral("line %1 %2 %3 %4 %5")
+                    .arg(panel)
+                    .arg(row)
+                    .arg(centre.x())
+                    .arg(centre.y())
+                    .arg(texts.join(QStringLiteral(" ; "))));
+    }
 }
 
 TVaerdiPapir* TfTabPapirKS::SecurityOfLine(int row) const {
@@ -248,6 +278,8 @@ void TfTabPapirKS::ActiveCellMoving(int row, int col) {
     if (!Manager || Manager->ColCount() == 0 || Manager->LineCount() == 0 || row < 0 ||
         row >= Manager->LineCount())
         return;
+    if (UiTraceOn())
+        UiTrace(QStringLiteral("active %1 %2").arg(QString::fromLatin1(metaObject()->className())).arg(row));
     const std::string& def = Manager->Line(row).LineDef->Name;
     EnableButtons(def != "LINE_A" && def != "LINE_B");
     // A move the tree's panel switch makes is not the user's place.
@@ -286,6 +318,7 @@ void TfTabPapirKS::build() {
     if (k)
         RestoreTablePos(*Manager, k->GenskabTabelPosition != 0, k->HuskTab(HuskTabIndex));
     bnNytPapir->setEnabled(k && HasMasterDataDialog());
+    traceLines();
 }
 
 void TfTabPapirKS::InsertMovement() {
@@ -499,6 +532,7 @@ void TfTabPapirKS::UnfoldAll() {
         for (std::int32_t i = 0; i < list->Count(); ++i)
             if (auto* p = list->ItemAs<TVaerdiPapir>(i))
                 p->SetPersonFlag(Person, 0, true);
+    traceLines();
 }
 
 void TfTabPapirKS::FoldAll() {
@@ -511,6 +545,7 @@ void TfTabPapirKS::FoldAll() {
         for (std::int32_t i = 0; i < list->Count(); ++i)
             if (auto* p = list->ItemAs<TVaerdiPapir>(i))
                 p->SetPersonFlag(Person, 0, false);
+    traceLines();
 }
 
 bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {

@@ -3,13 +3,18 @@
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
+#include "record_copy.h"
 #include "text_bridge.h"
 
-#include <cstring>
+#include <cstddef>
+#include <tuple>
 
 namespace kursvang::convert {
 
 namespace {
+
+using fields::copy;
+using fields::CopyFields;
 
 template <std::size_t N>
 void text(const std::string& value, char (&field)[N]) {
@@ -20,138 +25,255 @@ void date(double d, char* field) {
     DateToRecDate(d, field);
 }
 
+// ---- the plain copies of each record ------------------------------------------------------------------
+
+constexpr auto kSkatLinie = std::tuple{
+    copy(&TDekSkatLinie::AI, &TSkatLinieObj::AI),
+    copy(&TDekSkatLinie::KI, &TSkatLinieObj::KI),
+    copy(&TDekSkatLinie::PI, &TSkatLinieObj::PI),
+};
+
+constexpr auto kAktie = [] {
+    using R = TDekAktieRec;
+    using A = TAktie;
+    return std::tuple{
+        copy(&R::AktFond, &A::Fondskode),
+        copy(&R::BorsNot, &A::Noteret),
+        copy(&R::OvKurs, &A::OvergangKurs),
+        copy(&R::OvGraense, &A::OvGraense),
+        copy(&R::DanskDepot, &A::DanskDepot),
+        copy(&R::InvBevis, &A::InvBevis),
+        copy(&R::BeregningsPrincipP1, &A::BeregningsPrincipP1),
+        copy(&R::BeregningsPrincipP2, &A::BeregningsPrincipP2),
+        copy(&R::SelskabAktieType, &A::SelskabAktieType),
+        copy(&R::NaeringP1, &A::NaeringP1),
+        copy(&R::NaeringP2, &A::NaeringP2),
+        copy(&R::Pgf19Aktie, &A::Pgf19Aktie),
+        copy(&R::IndbTilSkatP1, &A::IndbTilSkatP1),
+        copy(&R::IndbTilSkatP2, &A::IndbTilSkatP2),
+    };
+}();
+
+constexpr auto kAktieExtra = [] {
+    using R = TDekExtraOplysningRec;
+    using A = TAktie;
+    return std::tuple{
+        copy(&R::Kurs190593, &A::Kurs190593),
+        copy(&R::Kurs060495, &A::Kurs060495),
+        copy(&R::Kurs160692, &A::Kurs160692),
+        copy(&R::Kurs271185, &A::Kurs271185),
+        copy(&R::Kurs180287, &A::Kurs180287),
+        copy(&R::Kurs010186, &A::Kurs010186),
+        copy(&R::KUrs010162, &A::KUrs010162),
+        copy(&R::HovedAkt010781, &A::HovedAkt010781),
+        copy(&R::HovedEftAkt010781, &A::HovedEftAkt010781),
+        copy(&R::HovedAkt010787, &A::HovedAkt010787),
+        copy(&R::HovedAktSalg93, &A::HovedAktSalg93),
+        copy(&R::HovedAkt180593, &A::HovedAkt180593),
+        copy(&R::HovedAkt190593, &A::HovedAkt190593),
+        copy(&R::HovedAkt8387, &A::HovedAkt8387),
+        copy(&R::HovedAkt8893, &A::HovedAkt8893),
+        copy(&R::AktieType180593, &A::AktieType180593),
+        copy(&R::AktieKap, &A::AktieKap),
+        copy(&R::MedarbAkt, &A::MedarbAkt),
+        copy(&R::BandlagtAkt, &A::BandlagtAkt),
+        copy(&R::BandlagtKurs, &A::BandlagtKurs),
+        copy(&R::OmdSFVSO, &A::OmdSFVSO),
+        copy(&R::OprIndfrFord, &A::OprIndfrFord),
+        copy(&R::Overkurs, &A::Overkurs),
+        copy(&R::DodsBo, &A::DodsBo),
+    };
+}();
+
+constexpr auto kAktieSimulation = [] {
+    using R = TDekSimulation;
+    using A = TAktie;
+    return std::tuple{
+        copy(&R::KursSalg, &A::KursSalg),
+        copy(&R::Avance, &A::Avance),
+        copy(&R::KursInterval, &A::KursInterval),
+        copy(&R::NominelInterval, &A::NominelInterval),
+    };
+}();
+
+constexpr auto kStatusSkift = [] {
+    using R = TDekAktieStatusSkiftRec;
+    using S = TStatusSkifte;
+    return std::tuple{
+        copy(&R::Kurs, &S::Kurs),
+        copy(&R::Valutakurs, &S::ValKurs),
+        copy(&R::SkiftType, &S::SkiftType),
+    };
+}();
+
+constexpr auto kBevaegelseAktie = [] {
+    using R = TDekBevagelseAktieRec;
+    using B = TBevagelseAktie;
+    return std::tuple{
+        copy(&R::AntStyk, &B::Antal),          copy(&R::AktStkStr, &B::StykStr),
+        copy(&R::AktKurs, &B::Kurs),           copy(&R::AktType, &B::AktieType),
+        copy(&R::AktHoved, &B::HovedAktienar), copy(&R::AutoSkift, &B::AutoSkift),
+    };
+}();
+
+constexpr auto kAarligOplAktie = [] {
+    using R = TDekAarligOplAktieRec;
+    using A = TAarligOplAktie;
+    return std::tuple{
+        copy(&R::Kurs, &A::Kurs),
+        copy(&R::UdbytteKI, &A::UdbytteUdlodningKI),
+        copy(&R::UdbytteAI, &A::UdbytteUdlodningAI),
+        copy(&R::UdbytteEjSkat, &A::UdbytteUdlodningEjSkat),
+        copy(&R::UdbytteSkat, &A::UdbytteUdlodningSkat),
+        copy(&R::UdbytteKI25, &A::UdbytteKI25),
+        copy(&R::UdbytteAI25, &A::UdbytteAI25),
+        copy(&R::Udbytteskat25, &A::UdbytteSkat25),
+        copy(&R::UdbytteEjSkat25, &A::UdbytteEjSkat25),
+        copy(&R::Aar, &A::Aar),
+    };
+}();
+
+constexpr auto kLagerprincipKurs = [] {
+    using R = TDekLagerprincipKursRec;
+    using K = TModificeretLagerprincipKurser;
+    return std::tuple{
+        copy(&R::Kurs, &K::Kurs),
+        copy(&R::ValKurs, &K::ValKurs),
+    };
+}();
+
+constexpr auto kObligation = [] {
+    using R = TDekObligationRec;
+    using O = TObligation;
+    return std::tuple{
+        copy(&R::FondsKode, &O::Fondskode),
+        copy(&R::RenteSats, &O::RenteSats),
+        copy(&R::Tilskriv, &O::Tilskriv),
+        copy(&R::Noteret, &O::Noteret),
+        copy(&R::MindstRente, &O::OpfMinRente),
+        copy(&R::IndbTilSkatP1, &O::IndbTilSkatP1),
+        copy(&R::IndbTilSkatP2, &O::IndbTilSkatP2),
+        copy(&R::LaanMidler, &O::ErhvFLaan),
+        copy(&R::VedlNaeringP1, &O::NaeringP1),
+        copy(&R::VedlNaeringP2, &O::NaeringP2),
+        copy(&R::BorsNoteret, &O::BorsNot),
+        copy(&R::InvBevis, &O::InvBevis),
+        copy(&R::K311297, &O::Kurs311297),
+        copy(&R::BenytKurs, &O::BenytKurs160692),
+        copy(&R::K160692, &O::Kurs160692),
+        copy(&R::K311290, &O::Kurs311290),
+        copy(&R::VPRegistreret, &O::VPRegistreret),
+        copy(&R::BeregningsPrincipP1, &O::BeregningsPrincipP1),
+        copy(&R::BeregningsPrincipP2, &O::BeregningsPrincipP2),
+        copy(&R::IndkomstAarP1, &O::IndkomstAarP1),
+        copy(&R::IndkomstAarP2, &O::IndkomstAarP2),
+        copy(&R::TidligereRealitationP1, &O::TidligereRealitationP1),
+        copy(&R::TidligereRealitationP2, &O::TidligereRealitationP2),
+    };
+}();
+
+constexpr auto kBevaegelseObl = [] {
+    using R = TDekBevagelseOblRec;
+    using B = TBevagelseObligation;
+    return std::tuple{
+        copy(&R::Kurs, &B::Kurs),
+        copy(&R::Indeks, &B::Indeks),
+        copy(&R::HandelsRt, &B::HandelsRente),
+    };
+}();
+
+constexpr auto kAarligOplObl = [] {
+    using R = TDekAarligOplOblRec;
+    using A = TAarligOplObligation;
+    return std::tuple{
+        copy(&R::Aar, &A::Aar),
+        copy(&R::Kurs, &A::Kurs),
+        copy(&R::Rente, &A::Rente),
+        copy(&R::UdbytteKI, &A::UdbytteUdlodningKI),
+        copy(&R::IndbTilSkat, &A::IndberettetTilSkat), // the byte as it is: 2 stays 2
+        copy(&R::UdbytteAI, &A::UdbytteUdlodningAI),
+        copy(&R::UdbytteEjSkat, &A::UdbytteUdlodningEjSkat),
+        copy(&R::UdbytteSkat, &A::UdbytteUdlodningSkat),
+        copy(&R::Indeks, &A::Indeks),
+    };
+}();
+
+// The library numbers the persons 0 and 1.
+std::int32_t personNr(TPersonNavn person) {
+    return person != pPerson1 ? 1 : 0;
+}
+
 } // namespace
+
+// ---- the fillers: the plain copies, then the fields worked out ------------------------------------------
 
 void FillOSkat(const TOSkatObj& skat, TDekSkat (&out)[2]) {
     for (std::int32_t p = 0; p < 2 && p < skat.Count(); ++p) {
         const TOvfSkatObj& ovf = skat.GetOvfSkatObj(p);
-        for (std::int32_t l = 0; l < 2 && l < ovf.Count(); ++l) {
-            const TSkatLinieObj& line = ovf.GetSkatLinieObj(l);
-            out[p].Linie[l].AI = line.AI;
-            out[p].Linie[l].KI = line.KI;
-            out[p].Linie[l].PI = line.PI;
-        }
+        for (std::int32_t l = 0; l < 2 && l < ovf.Count(); ++l)
+            CopyFields(ovf.GetSkatLinieObj(l), kSkatLinie, out[p].Linie[l]);
     }
 }
 
 void FillAktieRec(const TAktie& a, const TKunde& k, std::int32_t fraAar, std::int32_t tilAar,
                   std::int16_t kaldType, TDekAktieRec& r) {
+    CopyFields(a, kAktie, r);
+    CopyFields(a, kAktieExtra, r.Extra);
+    CopyFields(a, kAktieSimulation, r.Simulation);
     r.KaldType = kaldType;
-    text(a.Fondskode, r.AktFond);
     text(a.GetNavn(), r.Navn);
-    r.BorsNot = a.Noteret ? 1 : 0;
     r.HovedAkt = 0;
     date(a.OvergangDato, r.OvDato);
-    r.OvKurs = a.OvergangKurs;
-    r.OvGraense = a.OvGraense;
     r.NBev = a.CountBevaegelser(2);
     // Every statement is counted, also those that are not handed in.
     r.NAarl = a.CountAarligOpl();
-    TDekExtraOplysningRec& e = r.Extra;
-    e.Kurs190593 = a.Kurs190593;
-    e.Kurs060495 = a.Kurs060495;
-    e.Kurs160692 = a.Kurs160692;
-    e.Kurs271185 = a.Kurs271185;
-    e.Kurs180287 = a.Kurs180287;
-    e.Kurs010186 = a.Kurs010186;
-    e.KUrs010162 = a.KUrs010162;
-    e.HovedAkt010781 = a.HovedAkt010781;
-    e.HovedEftAkt010781 = a.HovedEftAkt010781;
-    e.HovedAkt010787 = a.HovedAkt010787;
-    e.HovedAktSalg93 = a.HovedAktSalg93;
-    e.HovedAkt180593 = a.HovedAkt180593;
-    e.HovedAkt190593 = a.HovedAkt190593;
-    e.HovedAkt8387 = a.HovedAkt8387;
-    e.HovedAkt8893 = a.HovedAkt8893;
-    e.AktieType180593 = a.AktieType180593;
-    e.AktieKap = a.AktieKap;
-    e.MedarbAkt = a.MedarbAkt;
-    e.BandlagtAkt = a.BandlagtAkt;
-    e.BandlagtKurs = a.BandlagtKurs;
-    e.OmdSFVSO = a.OmdSFVSO;
-    e.OprIndfrFord = a.OprIndfrFord;
-    e.Overkurs = a.Overkurs;
-    e.DodsBo = a.DodsBo;
     r.Princip = k.RgnSkPrincip;
     r.IndkAar = 2016;
     r.FraAar = fraAar;
     r.TilAar = tilAar;
-    r.Simulation.KursSalg = a.KursSalg;
-    r.Simulation.Avance = a.Avance;
     date(a.SimDato, r.Simulation.SimDato);
-    r.Simulation.KursInterval = a.KursInterval;
-    r.Simulation.NominelInterval = a.NominelInterval;
     FillOSkat(a.OSkat(), r.OSkat);
-    r.DanskDepot = a.DanskDepot;
-    r.InvBevis = a.InvBevis;
-    r.BeregningsPrincipP1 = a.BeregningsPrincipP1;
-    r.BeregningsPrincipP2 = a.BeregningsPrincipP2;
     r.IndkomstAarP1 = (a.NaeringP1 && a.BeregningsPrincipP1 == 0) ? a.IndkomstAarP1 : 0;
     r.IndkomstAarP2 = (a.NaeringP2 && a.BeregningsPrincipP2 == 0) ? a.IndkomstAarP2 : 0;
     date(a.FraDato, r.FraDato);
     date(a.TilDato, r.TilDato);
     r.NModKurser = a.CountModificeredeKurser();
-    r.SelskabAktieType = a.SelskabAktieType;
-    r.NaeringP1 = a.NaeringP1;
-    r.NaeringP2 = a.NaeringP2;
-    r.Pgf19Aktie = a.Pgf19Aktie;
     r.NStatusSkift = a.CountStatusSkift();
-    r.IndbTilSkatP1 = a.IndbTilSkatP1;
-    r.IndbTilSkatP2 = a.IndbTilSkatP2;
 }
 
 void FillStatusSkiftRec(const TStatusSkifte& s, TDekAktieStatusSkiftRec& r) {
+    CopyFields(s, kStatusSkift, r);
     date(s.Dato, r.Dato);
-    r.Kurs = s.Kurs;
-    r.Valutakurs = s.ValKurs;
-    r.SkiftType = s.SkiftType;
 }
 
 void FillBevaegelseAktieRec(const TBevagelseAktie& m, TDekBevagelseAktieRec& r) {
-    r.AntStyk = m.Antal;
+    CopyFields(m, kBevaegelseAktie, r);
     text(m.Valuta().GetValutaKode(), r.Valuta);
     r.AktValKurs = m.Valuta().GetValutaKurs();
-    r.AktStkStr = m.StykStr;
     date(m.Dato, r.AktDato);
     r.Kl = 0;
-    r.AktKurs = m.Kurs;
     r.AktOmk = m.GetTransOmk();
-    r.AktType = m.AktieType;
-    r.AktHoved = m.HovedAktienar;
-    r.Person = m.Person != pPerson1 ? 1 : 0;
-    r.AutoSkift = m.AutoSkift ? 1 : 0;
+    r.Person = personNr(m.Person);
 }
 
 void FillAarligOplAktieRec(const TAarligOplAktie& a, TDekAarligOplAktieRec& r) {
+    CopyFields(a, kAarligOplAktie, r);
     date(a.KursDato, r.Dato);
-    r.Kurs = a.Kurs;
     text(a.Valuta().GetValutaKode(), r.Valuta);
     r.ValKursUdb = a.Valuta().GetValutaKurs();
-    r.UdbytteKI = a.UdbytteUdlodningKI;
-    r.UdbytteAI = a.UdbytteUdlodningAI;
-    r.UdbytteEjSkat = a.UdbytteUdlodningEjSkat;
-    r.UdbytteSkat = a.UdbytteUdlodningSkat;
-    r.Ejer = a.Person != pPerson1 ? 1 : 0;
-    r.UdbytteKI25 = a.UdbytteKI25;
-    r.UdbytteAI25 = a.UdbytteAI25;
-    r.Udbytteskat25 = a.UdbytteSkat25;
-    r.UdbytteEjSkat25 = a.UdbytteEjSkat25;
-    r.Aar = a.Aar;
+    r.Ejer = personNr(a.Person);
     r.EjerskabOver5Pct = a.IndberettetTilSkat ? 1 : 0;
 }
 
 void FillLagerprincipKursRec(const TModificeretLagerprincipKurser& k, TDekLagerprincipKursRec& r) {
+    CopyFields(k, kLagerprincipKurs, r);
     date(k.Dato, r.Dato);
-    r.Kurs = k.Kurs;
-    r.ValKurs = k.ValKurs;
 }
 
 void FillObligationRec(const TObligation& o, const TKunde& k, std::int32_t fraAar, std::int32_t tilAar,
                        std::int32_t personValg, TDekObligationRec& r) {
-    text(o.Fondskode, r.FondsKode);
+    CopyFields(o, kObligation, r);
     text(o.GetNavn(), r.Navn);
-    r.RenteSats = o.RenteSats;
-    r.Tilskriv = o.Tilskriv;
     date(o.Termin, r.Termin);
     std::int32_t n = 0;
     for (std::int32_t i = 0; i < o.CountBevaegelser(2); ++i)
@@ -159,64 +281,34 @@ void FillObligationRec(const TObligation& o, const TKunde& k, std::int32_t fraAa
             ++n;
     r.NBev = n;
     r.NAarl = o.CountAarligOpl();
-    r.Noteret = o.Noteret;
-    r.MindstRente = o.OpfMinRente;
-    r.IndbTilSkatP1 = o.IndbTilSkatP1;
-    r.IndbTilSkatP2 = o.IndbTilSkatP2;
-    r.LaanMidler = o.ErhvFLaan;
-    r.VedlNaeringP1 = o.NaeringP1;
-    r.VedlNaeringP2 = o.NaeringP2;
-    r.BorsNoteret = o.BorsNot;
-    r.InvBevis = o.InvBevis;
-    r.K311297 = o.Kurs311297;
-    r.BenytKurs = o.BenytKurs160692;
-    r.K160692 = o.Kurs160692;
-    r.K311290 = o.Kurs311290;
     r.FraAar = fraAar;
     r.TilAar = tilAar;
     r.IndkAar = 2016;
     r.Princip = k.RgnSkPrincip;
     FillOSkat(o.OSkat(), r.OSkat);
-    r.VPRegistreret = o.VPRegistreret;
-    r.BeregningsPrincipP1 = o.BeregningsPrincipP1;
-    r.BeregningsPrincipP2 = o.BeregningsPrincipP2;
-    r.IndkomstAarP1 = o.IndkomstAarP1;
-    r.IndkomstAarP2 = o.IndkomstAarP2;
     date(o.FraDato, r.FraDato);
     date(o.TilDato, r.TilDato);
     r.NModKurser = o.CountModificeredeKurser();
-    r.TidligereRealitationP1 = o.TidligereRealitationP1;
-    r.TidligereRealitationP2 = o.TidligereRealitationP2;
 }
 
 void FillBevaegelseOblRec(const TBevagelseObligation& m, TDekBevagelseOblRec& r) {
+    CopyFields(m, kBevaegelseObl, r);
     text(m.Valuta().GetValutaKode(), r.Valuta);
     r.ValKurs = m.Valuta().GetValutaKurs();
     r.NomBelob = m.GetNomBelob();
     date(m.Dato, r.Dato);
     r.Kl = TimeToRecTime(m.Dato);
-    r.Kurs = m.Kurs;
-    r.Indeks = m.Indeks;
     r.TransOmk = m.GetTransOmk();
-    r.HandelsRt = m.HandelsRente;
     date(m.ValoerDato, r.ValoerDato);
-    r.Person = m.Person != pPerson1 ? 1 : 0;
+    r.Person = personNr(m.Person);
 }
 
 void FillAarligOplOblRec(const TAarligOplObligation& a, TDekAarligOplOblRec& r) {
-    r.Aar = a.Aar;
+    CopyFields(a, kAarligOplObl, r);
     date(a.KursDato, r.Dato);
-    r.Kurs = a.Kurs;
-    r.Rente = a.Rente;
-    r.Person = a.Person != pPerson1 ? 1 : 0;
+    r.Person = personNr(a.Person);
     text(a.Valuta().GetValutaKode(), r.Valuta);
     r.ValKursUdb = a.Valuta().GetValutaKurs();
-    r.UdbytteKI = a.UdbytteUdlodningKI;
-    r.IndbTilSkat = a.IndberettetTilSkat; // the byte as it is: 2 stays 2
-    r.UdbytteAI = a.UdbytteUdlodningAI;
-    r.UdbytteEjSkat = a.UdbytteUdlodningEjSkat;
-    r.UdbytteSkat = a.UdbytteUdlodningSkat;
-    r.Indeks = a.Indeks;
 }
 
 void PrisForNyAarligOplObl(TAarligOplObligation& a, const std::string& fondskode, const TKunde& kunde) {

@@ -6,15 +6,21 @@
 # help by F1, a share movement typed in, the gains, the report choice with its
 # preview, the report printed on the PDF printer (the file read back with
 # pdftotext) and exported to a spreadsheet (the workbook read back with unzip),
-# save, close and quit;
-# then a second program that is told the customer is in use. Each step leaves
-# a screenshot (PNG) in the artifact folder.
+# save; an existing share movement opened from the share panel's list, changed
+# and cancelled (the close asks nothing, the file keeps its bytes); the customer
+# opened again, the movement changed and accepted, a share exchange, save,
+# close and quit; then the customer opened again in a new program (the edit and
+# the exchange read back from the file) and a second program that is told the
+# customer is in use. Each step leaves a screenshot (PNG) in the artifact folder.
 #
 # What the windows show is read from the program's UI trace (the environment
 # variable KURSVANG_UI_TRACE): its message boxes, the panel of each tree node
-# and where the nodes are on the screen. Window titles come from the X server.
+# and where the nodes are on the screen, the lines of the securities' panels
+# with their texts and places, and their active line. Window titles come from
+# the X server. Windows are waited for by polling (x_windows.sh).
 #   real_window_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/x_windows.sh"
 program="$1"
 makedemo="$2"
 screenshot="$3"
@@ -58,7 +64,9 @@ fail() {
             xdotool getwindowname "$id" 2>/dev/null || true
         done
         echo "--- spor ---"
-        grep -v '^tree ' "$trace" || true
+        grep -v '^tree \|^line ' "$trace" || true
+        echo "--- de sidst viste tabellinjer ---"
+        grep '^line ' "$trace" | tail -20 || true
     } >&2
     "$screenshot" "$artifacts/fejl.png" 2>/dev/null || true
     exit 1
@@ -67,31 +75,18 @@ shot() {
     step=$((step + 1))
     "$screenshot" "$(printf '%s/%02d-%s.png' "$artifacts" "$step" "$1")"
 }
-# Waits up to a minute: the machine may be busy with other builds and tests.
-wait_until() {
-    local deadline=$((SECONDS + 60))
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.2
-    done
-}
-visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-has_window() { [ -n "$(visible_window "$1")" ]; }
-no_window() { [ -z "$(visible_window "$1")" ]; }
 # Waits for the window whose title matches and gives it the focus, since keys
 # go to the window that has it; fails the walk when it does not come.
-window() {
-    wait_until has_window "$1" || fail "vinduet '$1' kom ikke"
-    xdotool windowactivate --sync "$(visible_window "$1")" 2>/dev/null || true
-    sleep 0.3
-}
+window() { focus_window "$1" || fail "vinduet '$1' kom ikke"; }
 gone() { wait_until no_window "$1" || fail "vinduet '$1' lukkede ikke"; }
 # The program's message box, whatever its kind; keys wait for it, or they
 # would reach the window under it.
 message_box() { window '^(Advarsel|Fejl|Information|Bekræft)$'; }
 # Trace lines written from now on.
 mark() { mark_at=$(wc -l <"$trace"); }
-traced() { tail -n +"$((mark_at + 1))" "$trace" | grep -q -- "$1"; }
+# grep reads the whole trace: with -q it would stop at the first match, and under pipefail tail's broken pipe
+# would turn the match into a failure.
+traced() { tail -n +"$((mark_at + 1))" "$trace" | grep -- "$1" >/dev/null; }
 wait_traced() { wait_until traced "$1" || fail "programmet viste ikke: $1"; }
 key() { xdotool key --delay 80 "$@"; }
 type_text() { xdotool type --delay 80 "$1"; }
@@ -279,17 +274,136 @@ window '^Valg af udskrifter$'
 key Escape
 gone '^Valg af udskrifter$'
 
-# ---- save, close, quit ----
-window '^Kursvang 2016    Fil: 10002.6D1'
+# ---- save ----
+# The main window with the customer open; keys after a closed dialog go to it.
+main_window() { window '^Kursvang 2016    Fil: 10002.6D1'; }
+main_window
 key ctrl+g
 saved() { [ "$(md5sum "$customer")" != "$before" ]; }
 wait_until saved || fail "kunden blev ikke gemt"
 shot gemt
-mark
-key F4
-wait_traced "^panel kursvang::TfAppStartDialog"
-wait_until test ! -e "$lock" || fail "låsen blev ikke slettet ved lukning"
+# Closes (F4) a customer that is as it was saved: no question whether to save, and the lock goes.
+close_unchanged() {
+    main_window
+    mark
+    key F4
+    closed_or_asked() { traced "^panel kursvang::TfAppStartDialog" || traced "^message"; }
+    wait_until closed_or_asked || fail "kunden lukkede ikke"
+    ! traced "^message" || fail "$1: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+    wait_until test ! -e "$lock" || fail "låsen blev ikke slettet ved lukning"
+}
+
+# ---- an existing share movement, opened from the share panel's list ----
+# The panel's lines as it shows them: "line <panel> <row> <x> <y> <texts ; ...>".
+shares_line() { grep "^line kursvang::TfTabAkKs [0-9]* [0-9]* [0-9]* $1" "$trace" | tail -1; }
+shares_show() { traced "^line kursvang::TfTabAkKs [0-9]* [0-9]* [0-9]* $1"; }
+# Every share unfolded with its movements (the main window's Ctrl+U), on the shares' "Køb og salg".
+unfold_shares() {
+    main_window
+    mark
+    key ctrl+u
+    wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)/Køb og salg$"
+}
+# Clicks a line of the share panel by its texts (in its second column: a click in the first folds it), until
+# the panel has it as its active line: the table may still be laying itself out when a line is traced.
+click_share_line() {
+    local found row position
+    for _ in 1 2 3 4 5; do
+        found="$(shares_line "$1")"
+        [ -n "$found" ] || fail "aktiepanelet viser ikke linjen: $1"
+        row="$(cut -d' ' -f3 <<<"$found")"
+        position="$(cut -d' ' -f4,5 <<<"$found")"
+        mark
+        # shellcheck disable=SC2086
+        xdotool mousemove --sync $position click 1
+        X_WAIT_SECONDS=10 wait_until traced "^active kursvang::TfTabAkKs $row$" && return 0
+    done
+    fail "linjen blev ikke valgt: $1"
+}
+# Opens the movement of the line in the movement dialog (the main window's Ctrl+R) and types a new price:
+# from the movement type (Ctrl+B) back to the trade date, on to the number and the price.
+edit_price() {
+    click_share_line "$1"
+    main_window
+    mark
+    key ctrl+r
+    window '^Aktier - køb og salg m.v. .rediger bevægelse.$'
+    key ctrl+b shift+Tab shift+Tab shift+Tab Tab Tab Tab Tab Tab
+    type_text "$2"
+}
+kattegat='DK0030000013 ; Kattegat Vind A/S'
+bought_2014='DK0030000013 ; 02-06-2014, kl\. 00:00'
+sold_2016='DK0030000013 ; 17-05-2016, kl\. 00:00'
+unfold_shares
+shares_show "$bought_2014 ; 50,00 ;  ; 100,00 ; 180,00000 ;" || fail "købet 2. juni 2014 står ikke til kurs 180"
+shot aktier-udfoldet
+
+# A cancelled edit: the user says no to keeping the changes, the customer stays as it was.
+edit_price "$bought_2014" 999
+shot rediger-bevaegelse-annulleret
+key alt+a
+wait_traced "^message Billedets data er ændrede. Skal ændringerne gemmes?"
+message_box
+key alt+n
+gone '^Aktier - køb og salg m.v.'
+# Unchanged since the save: the close asks nothing and leaves the saved bytes.
+saved_now="$(md5sum "$customer")"
+close_unchanged "lukningen efter en annulleret rettelse spurgte"
+[ "$(md5sum "$customer")" = "$saved_now" ] || fail "en annulleret rettelse ændrede kunden"
 shot lukket
+
+# The customer again, and the same movement changed and accepted.
+window '^Kursvang 2016'
+mark
+key ctrl+o
+window '^Indtast kundenummer'
+type_text 10002
+key Return
+window '^Kursvang 2016    Fil: 10002.6D1'
+wait_traced "^panel kursvang::TfKunde node Kunde$"
+click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
+unfold_shares
+edit_price "$bought_2014" 190
+shot rediger-bevaegelse
+mark
+key Return
+gone '^Aktier - køb og salg m.v.'
+wait_until shares_show "$bought_2014 ; 50,00 ;  ; 100,00 ; 190,00000 ;" || fail "aktiepanelet viser ikke den rettede kurs"
+! traced "^message" || fail "rettelsen blev ikke godtaget: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+shot bevaegelse-rettet
+
+# ---- a share exchange: 80 Kattegat shares become 160 ----
+click_share_line "$kattegat ; 80,00 ;"
+main_window
+mark
+key alt+a
+window '^Skattefri aktieombytning$'
+# The new holding has the focus.
+type_text 160
+shot aktieombytning
+key Return
+wait_traced "^message Alle køb og salg samt alle indtastede kurser vil blive omregnet"
+message_box
+mark
+key Return
+gone '^Skattefri aktieombytning$'
+# Every purchase and sale of the share counted again for the new holding, at its price.
+exchanged() {
+    shares_show "$kattegat ; 160,00 ;" &&
+        shares_show "$bought_2014 ; 100,00 ;  ; 100,00 ; 95,00000 ;" &&
+        shares_show "$sold_2016 ; -160,00 ;  ; 100,00 ; 125,00000 ;"
+}
+wait_until exchanged || fail "aktiepanelet viser ikke ombytningen"
+! traced "^message" || fail "ombytningen gav en besked: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+shot aktieombyttet
+
+# ---- save, close, quit ----
+before="$(md5sum "$customer")"
+main_window
+key ctrl+g
+wait_until saved || fail "kunden blev ikke gemt"
+shot gemt-igen
+close_unchanged "lukningen efter gem spurgte"
 mark
 menu f a
 wait_traced "^message Afslut programmet?"
@@ -306,11 +420,18 @@ type_text DEM
 key Return
 gone '^Opstart$'
 window '^Kursvang 2016'
+mark
 key ctrl+o
 window '^Indtast kundenummer'
 type_text 10002
 key Return
 window '^Kursvang 2016    Fil: 10002.6D1'
+wait_traced "^panel kursvang::TfKunde node Kunde$"
+# The saved customer read back: the edited price and the exchange are in the file.
+click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
+unfold_shares
+wait_until exchanged || fail "den gemte kunde viser ikke rettelsen og ombytningen"
+shot genaabnet
 first="$(visible_window '^Kursvang 2016    Fil: 10002.6D1')"
 # Another user on the same data folder: a program of its own.
 mark
@@ -324,7 +445,7 @@ second_window() { xdotool search --onlyvisible --name '^Kursvang 2016$' 2>/dev/n
 has_second_window() { [ -n "$(second_window)" ]; }
 wait_until has_second_window || fail "det andet programs vindue kom ikke"
 second="$(second_window)"
-xdotool windowactivate --sync "$second" 2>/dev/null || true
+give_focus "$second" || true
 key ctrl+o
 window '^Indtast kundenummer'
 type_text 10002

@@ -17,15 +17,15 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_unreadable_kunde
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_unreadable_kunde.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
-    # The quiet converter in this process: no widget, no window.
+    # The converter in this process, quiet or not: no widget, no window.
     kursvang_add_test(NAME test_ui_converter_without_window
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_converter_without_window.cpp LIBS ui demo_data LABEL converter)
     kursvang_add_test(NAME test_ui_kunde_liste_valg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
-    # The built program under a real (virtual) X server.
-    find_program(XVFB_RUN xvfb-run)
-    if(XVFB_RUN AND TARGET Kursvang)
+    # The built program under a real (virtual) X server, bare (with_window_manager.sh --no-window-manager).
+    find_program(XVFB Xvfb)
+    if(XVFB AND TARGET Kursvang)
         add_test(NAME test_ui_main_xvfb
             COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/xvfb_smoke.sh $<TARGET_FILE:Kursvang>
                     $<TARGET_FILE:make-demo> ${CMAKE_BINARY_DIR}/test-artifacts)
@@ -36,7 +36,6 @@ if(TARGET ui AND TARGET demo_data)
         set_tests_properties(test_ui_unreadable_file_xvfb PROPERTIES LABELS "ui;xvfb" TIMEOUT 400)
     endif()
     # Windows under a virtual X server with a window manager, as on a desktop.
-    find_program(XVFB Xvfb)
     add_executable(test_ui_real_windows ${CMAKE_CURRENT_LIST_DIR}/test_real_windows.cpp
                                         ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h)
     target_link_libraries(test_ui_real_windows PRIVATE ui demo_data kursvang_test_support Qt6::Test)

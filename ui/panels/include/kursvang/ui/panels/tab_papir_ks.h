@@ -197,6 +197,10 @@ private:
     void editSelected();
     void editMovement(TBevagelse* movement, TVaerdiPapir& security);
     void firstColumn(int row, int col, int key);
+    // For a test that drives the real program from outside: each line the
+    // table shows, where it is on the screen and its texts (see ui_trace.h);
+    // the active line is traced as it moves.
+    void traceLines() const;
 };
 
 } // namespace kursvang
