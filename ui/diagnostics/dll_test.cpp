@@ -359,7 +359,7 @@ void TDllTest::RunTest(int number) {
                             [&](int i) { (void)b.TotalOvsObligation(*Kunde->GetObligation(i)); });
         break;
     case 16:
-        call("BeregnOverfoerPRSkat", "", [&] { (void)b.Overfoersel(); });
+        call("BeregnOverfoerPRSkat", "", [&] { (void)Kunde->BeregnOverfoersel(); });
         break;
     case 17:
         call("DllModtag_VersionsNummer", "", [&] { b.Modtag_VersionsNummer(); });

@@ -11,6 +11,10 @@ void TCallDll::KundeDestroyed(const KundeView& kunde) {
         kunde_ = nullptr;
 }
 
+KundeView* TCallDll::BundetKunde() const {
+    return kunde_;
+}
+
 Beregning* TCallDll::BindKunde(KundeView& kunde) {
     SetKunde(dynamic_cast<TKunde*>(&kunde));
     return this;

@@ -37,8 +37,8 @@ private:
 
 } // namespace
 
-std::optional<Graenser> TCallDll::nestedGranseKontrol(bool onlyWithoutLimits) {
-    if (onlyWithoutLimits && kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
+std::optional<Graenser> TCallDll::nestedGranseKontrol() {
+    if (kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
         return std::nullopt;
     LogNodeKeeper keep(logNode_);
     try {
@@ -72,13 +72,6 @@ void TCallDll::LogAarligOplAktier(const std::string& isin) {
     }
 }
 
-std::int32_t TCallDll::BeregnGranseKontrol() {
-    GraenseKontrolResultat res = GranseKontrol();
-    if (res.graenser)
-        kunde().AktieGranserPerson().Anvend(*res.graenser);
-    return res.overskredet;
-}
-
 GraenseKontrolResultat TCallDll::GranseKontrol() {
     TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
@@ -105,7 +98,7 @@ AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
     pugi::xml_node e = logIt ? logNode_ : pugi::xml_node();
     // The limit check writes its own element after this one; this element stays current.
     AvanceAktierResultat res;
-    res.graenser = nestedGranseKontrol(true);
+    res.graenser = nestedGranseKontrol();
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
     attr(e, "FraAar", GetFraAar());
@@ -133,7 +126,7 @@ SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex) {
     TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
     SimAvanceResultat res;
-    res.graenser = nestedGranseKontrol(true);
+    res.graenser = nestedGranseKontrol();
     attr(e, "AktieIndex", aktieIndex);
     attr(e, "CMaxSimLinier", 20);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
@@ -273,8 +266,6 @@ AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, boo
 
 OverfoerselResultat TCallDll::Overfoersel() {
     TKunde& k = kunde();
-    if (const std::optional<Graenser> graenser = nestedGranseKontrol(false))
-        k.AktieGranserPerson().Anvend(*graenser);
     pugi::xml_node e = operationNode("BeregnOverfoerPRSkat", swBeregnOverfoerPRSkat);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "IndgVrdi", k.IndgVrdi);

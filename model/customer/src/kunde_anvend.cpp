@@ -72,6 +72,11 @@ void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat)
             o->AnvendAarligOpl(raekke);
 }
 
+void TKunde::AnvendGraenser(const GraenseKontrolResultat& resultat) {
+    if (resultat.graenser)
+        granser_->Anvend(*resultat.graenser);
+}
+
 void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
     if (resultat.graenser)
         granser_->Anvend(*resultat.graenser);

@@ -70,9 +70,6 @@ public:
     // ---- Operations (an empty ISIN means "all") ----
     // The results the customer file stores come back as values (below, Beregning); the caller applies them
     // with the customer's Anvend... steps.
-    std::int32_t BeregnGranseKontrol() override;
-    // The limit check as values: how many limits are exceeded, and the limits it computed.
-    [[nodiscard]] GraenseKontrolResultat GranseKontrol();
     // The sale simulation of the share at the index, as values; the limit check it runs first when the
     // customer has no limits comes back with it.
     [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex);
@@ -80,6 +77,7 @@ public:
     void TestOverfoerAktier();
 
     bool HasKunde() const override { return kunde_ != nullptr; }
+    KundeView* BundetKunde() const override;
 
     // ---- Beregning: the operations above for the securities and the customer ----
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie) override;
@@ -98,7 +96,8 @@ public:
     [[nodiscard]] AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
                                                                 bool medSkatFelter) override;
     void LogAarligOplAktier(const std::string& isin) override;
-    OverfoerselResultat Overfoersel() override;
+    [[nodiscard]] GraenseKontrolResultat GranseKontrol() override;
+    [[nodiscard]] OverfoerselResultat Overfoersel() override;
     void KundeDestroyed(const KundeView& kunde) override;
 
 private:
@@ -131,9 +130,9 @@ private:
     // The prices of the yearly records the bonds do not have yet, from the price database.
     void prisForNyeAarligOpl(AarligeOplObligationer& res) const;
     std::vector<double> modtagNyeStykvaerdier(const TAktie& aktie, pugi::xml_node element);
-    // The limit check nested in another operation: failures are shown and swallowed. The limits it gave
-    // back, if any.
-    std::optional<Graenser> nestedGranseKontrol(bool onlyWithoutLimits);
+    // The limit check nested in another operation, run only when the customer has no limits: failures are
+    // shown and swallowed. The limits it gave back, if any.
+    std::optional<Graenser> nestedGranseKontrol();
     // Hands in the limits a nested check gave back, or else the customer's.
     bool overfoerGraenser(const std::optional<Graenser>& nye);
 

@@ -3,6 +3,7 @@
 
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/granser.h"
@@ -66,6 +67,7 @@ public:
     Beregning* GetBeregning() const override { return BoundBeregning; }
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
+    std::int32_t KontrollerGraenser() override;
 
     // ---- Accessors ----
     double GetOnskAfskPct(int index) const { return OnskAfskPct[index == 0 ? 0 : 1]; }
@@ -160,6 +162,8 @@ public:
     void AnvendAarligOplObligationer(const AarligeOplObligationer& resultat);
     // The simulation list is replaced; the shares' yearly records and sales lines are applied.
     void AnvendSimAvance(const SimAvanceResultat& resultat);
+    // The limits of a limit check replace the customer's; a check that computed none leaves them.
+    void AnvendGraenser(const GraenseKontrolResultat& resultat);
 
     // ---- Calculations (failures shown with the common calculation-error message unless said) ----
     void BeregnAarligOplAktier();
@@ -170,6 +174,10 @@ public:
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
     std::int32_t CheckGranserEnGang();
+    // The figures for the sibling tax program: first the limit check, whose limits are stored (its
+    // failures are shown and passed over), then the figures with the limits as they are now. Failures of
+    // the figures pass on.
+    [[nodiscard]] OverfoerselResultat BeregnOverfoersel();
 
     // ---- Period and dates ----
     void CheckRegnskabsperiode(bool ask);
