@@ -8,7 +8,6 @@
 #include "model2_stream_helpers.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -274,7 +273,8 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     // The library's records are packed: their figures are copied, never bound by reference.
     const double linieAvance = linier[0].Avance;
     EXPECT_EQ(aktie.GetNySalgPerson(0)->GetAvanceObj(0).Avance, linieAvance);
-    EXPECT_EQ(std::memcmp(&kunde->AktieSkatFelter, &*avance.skatFelter, sizeof kunde->AktieSkatFelter), 0);
+    // The tax fields were asked for: they come with the result, which is where their readers take them.
+    EXPECT_TRUE(avance.skatFelter.has_value());
 
     TObligation& obligation = *kunde->FindObligation(fixture::kRealkredit);
     obligation.ClearAarligOpl();
@@ -345,8 +345,7 @@ TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {
     bridge.SetKunde(nullptr);
     EXPECT_EQ(kunde->GetBeregning(), nullptr);
     // A share asks its customer's calculation, and says so when there is none.
-    double sum = 0;
-    EXPECT_THROW(fjordbank().CalcSum(kunde.get(), 1, 0, 0, sum), Exception);
+    EXPECT_THROW(fjordbank().KundeBeregning(), Exception);
     bridge.SetKunde(kunde.get());
     EXPECT_EQ(kunde->GetBeregning(), static_cast<Beregning*>(&bridge));
 }

@@ -261,19 +261,17 @@ TEST_F(Bridge, ACohabitingCoupleHandsInAndReadsBackTwoPersonsOthersOne) {
 TEST_F(Bridge, OneSecurityOperationsDoNothingForTheOtherPersonsSecurity) {
     TAktie* a = nyAktie(*kunde, kIsin);
     aktieBev(*a, D(2015, 3, 1), 10, pPerson2);
-    TDekStatusAktieOutput out{1, 2, 3};
-    w.bridge.BeregnStatusAktie(*a, out);
-    TDekTotalOvsOutput tot{};
-    tot.KursPrimo = 7;
-    w.bridge.BeregnTotalOvsAktie(*a, tot);
+    // Person 1 is selected: zero figures, and no session at all.
+    w.fake.statusAktie = {10, 20, 30};
+    const TDekStatusAktieOutput ingen = w.bridge.StatusAktie(*a);
+    const TDekTotalOvsOutput tot = w.bridge.TotalOvsAktie(*a);
     EXPECT_TRUE(w.fake.calls.empty());
-    EXPECT_EQ(out.Nominel, 1);
-    EXPECT_EQ(out.AnskSum, 3);
-    EXPECT_EQ(tot.KursPrimo, 7);
+    EXPECT_EQ(ingen.Nominel, 0);
+    EXPECT_EQ(ingen.AnskSum, 0);
+    EXPECT_EQ(tot.KursPrimo, 0);
 
     kunde->PersonValgt = 1;
-    w.fake.statusAktie = {10, 20, 30};
-    w.bridge.BeregnStatusAktie(*a, out);
+    const TDekStatusAktieOutput out = w.bridge.StatusAktie(*a);
     EXPECT_EQ(out.KursVaerdi, 20);
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(1)\n"
                                  "PrepareOverFoerselTAktier(1,1,1,0,01012016,31122016)\n"

@@ -57,8 +57,6 @@ void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
     if (resultat.graenser)
         granser_->Anvend(*resultat.graenser);
     anvendSalgsLinier(*aktier_, resultat.salgsLinier);
-    if (resultat.skatFelter)
-        AktieSkatFelter = *resultat.skatFelter;
 }
 
 void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat) {

@@ -73,14 +73,6 @@ public:
     // The sale simulation of the share at the index, as values; the limit check it runs first when the
     // customer has no limits comes back with it.
     [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex);
-    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& out);
-    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& out);
-    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteVPOutput& out);
-    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& out);
-    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& out);
-    void BeregnOvsOgNoteObligation(TObligation& obligation, TDekOvsKursOvsNomNoteOutput& out);
-    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteVPOutput& out);
-    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& out);
     double Modtag_VersionsNummer() override;
     void TestOverfoerAktier();
 
@@ -153,10 +145,5 @@ private:
     std::int32_t antalObligationer_ = 0;
     std::int32_t obligationPerson_ = 2;
 };
-
-// The bridge the program installed (through SetCalcBridge); nullptr when there is none.
-TCallDll* CurrentCallDll();
-// The installed bridge; raises when none is installed.
-TCallDll& CallDll();
 
 } // namespace kursvang

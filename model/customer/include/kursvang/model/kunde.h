@@ -53,13 +53,7 @@ public:
                   std::string& message, std::int32_t& errorField) const override;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                      std::vector<std::string>& warnings) const override;
-    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                 double& sum) const override;
     void LinkChildren() override;
-    // The calculations of the panels: 1 every share's status and overview, then the share gains; 10 the
-    // same with the tax fields; 2 and 11 likewise for the bonds; 0 the shares then the bonds. The gains are
-    // applied to the customer. Failures are shown and swallowed.
-    void Beregn(std::int32_t kind);
 
     // KundeView
     double GetStartDato() const override { return StartDato; }
@@ -161,7 +155,8 @@ public:
     void CheckPerson2Data();
 
     // ---- A calculation's results, applied (see beregning_resultat.h) ----
-    // The sales lines go to the securities' lines per person, the sums and tax fields to the customer.
+    // The sales lines go to the securities' lines per person, the sums (and the bonds' tax fields) to the
+    // customer; the shares' tax fields are read from the result.
     void AnvendAvanceAktier(const AvanceAktierResultat& resultat);
     void AnvendAvanceObligationer(const AvanceObligationerResultat& resultat);
     void AnvendAarligOplObligationer(const AarligeOplObligationer& resultat);
@@ -245,7 +240,6 @@ public:
     double AvanceTilDato = 0;
     std::int32_t IndgVrdi = 0;
     std::int32_t Indeksering = 0;
-    TDekAktieAvanceUdskrift AktieSkatFelter{};
     TDekObligationAvanceUdskrift ObligationSkatFelter{};
     TDekSalgsLinieSummer SalgsLinieSummer{};
     std::uint8_t TraeSkift = 0;
