@@ -4,6 +4,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/form_binding.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -13,8 +14,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 namespace kursvang {
+
+namespace {
+
+// A row shows each field of its status change as it is, by the field's name in the change's table.
+constexpr auto kRaekkeFelter = [] {
+    using S = TStatusSkifte;
+    using R = TStatusSkiftRaekke;
+    return std::tuple{
+        form::Bind(&R::Dato, felt::Member<S, double>(S::Felter(), "Dato")),
+        form::Bind(&R::Kurs, felt::Member<S, double>(S::Felter(), "Kurs")),
+        form::Bind(&R::ValKurs, felt::Member<S, double>(S::Felter(), "ValKurs")),
+        form::Bind(&R::Type, felt::Member<S, std::int32_t>(S::Felter(), "SkiftType")),
+    };
+}();
+
+} // namespace
 
 void NormaliserStatusSkiftRaekker(std::vector<TStatusSkiftRaekke>& rows, int currentType) {
     if (rows.empty())
@@ -128,8 +146,10 @@ void TfTabStatusSkift::InitDialog() {
     rows_.clear();
     if (auto* share = dynamic_cast<TAktie*>(BusinessObj))
         for (std::int32_t i = 0; i < share->CountStatusSkift(); ++i)
-            if (const TStatusSkifte* s = share->GetStatusSkift(i))
-                rows_.push_back({s->Dato, s->Kurs, s->ValKurs, s->SkiftType});
+            if (const TStatusSkifte* s = share->GetStatusSkift(i)) {
+                TStatusSkiftRaekke& r = rows_.emplace_back();
+                form::ToForm(*s, kRaekkeFelter, r);
+            }
     showRows();
     loaded_ = true;
     if (Manager->LineCount() > 1)
@@ -202,10 +222,7 @@ bool TfTabStatusSkift::OkAllowed() {
         if (r.Dato <= 0)
             continue; // the change the share-type choice will make
         auto s = share->CreateStatusSkift();
-        s->Dato = r.Dato;
-        s->Kurs = r.Kurs;
-        s->ValKurs = r.ValKurs;
-        s->SkiftType = r.Type;
+        form::FromForm(r, kRaekkeFelter, *s);
         share->AddStatusSkift(std::move(s));
     }
     share->NormaliserStatusSkift();

@@ -90,6 +90,38 @@ private slots:
         QCOMPARE(a->GetStatusSkift(0)->Dato, D(2016, 3, 1));
     }
 
+    // A change's date, price, currency rate and type load into its row and go back into their own
+    // members.
+    void eachFieldLoadsIntoItsRowAndGoesBack() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        auto s = a->CreateStatusSkift();
+        s->Dato = D(2015, 3, 1);
+        s->Kurs = 61.5;
+        s->ValKurs = 72.25;
+        s->SkiftType = 1;
+        a->AddStatusSkift(std::move(s));
+        TfTabStatusSkift d;
+        d.Edit(a, 0, 0);
+        d.CurrentType = 1;
+        d.InitDialog();
+        d.show();
+        const TStatusSkiftRaekke& r = d.Rows().at(0);
+        QCOMPARE(r.Dato, D(2015, 3, 1));
+        QCOMPARE(r.Kurs, 61.5);
+        QCOMPARE(r.ValKurs, 72.25);
+        QCOMPARE(r.Type, 1);
+        d.btnOK->click();
+        QCOMPARE(a->CountStatusSkift(), 1);
+        const TStatusSkifte& back = *a->GetStatusSkift(0);
+        QCOMPARE(back.Dato, D(2015, 3, 1));
+        QCOMPARE(back.Kurs, 61.5);
+        QCOMPARE(back.ValKurs, 72.25);
+        QCOMPARE(back.SkiftType, 1);
+    }
+
     void cancelLeavesTheShareUntouched() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
