@@ -105,10 +105,14 @@ TEST_F(CustomerSessionTest, OpenChangeSaveReopenAndClose) {
     EXPECT_TRUE(session->FileName().empty());
     EXPECT_FALSE(fs::exists(lock));
 
+    const std::string saved = test_support::ReadWholeFile(file);
     ASSERT_TRUE(session->Open(file));
     EXPECT_EQ(session->Kunde()->Adr2, "Bagbygningen");
     EXPECT_FALSE(session->IsModified());
+    // Closed without changes: nothing is written, the lock goes.
     session->Close();
+    EXPECT_EQ(test_support::ReadWholeFile(file), saved);
+    EXPECT_FALSE(fs::exists(lock));
     test_support::WriteWholeFile(file, before);
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }
