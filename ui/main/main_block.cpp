@@ -18,7 +18,10 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/crash/guarded_application.h"
+#include "kursvang/services/update/price_update.h"
+#include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/help/program_help.h"
 #include "kursvang/ui/main/engine_printers.h"
@@ -29,6 +32,8 @@
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/program_run.h"
 #include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/session/windowless_start.h"
+#include "kursvang/ui/start/last_used.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,6 +43,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 namespace kursvang {
 
@@ -104,10 +110,87 @@ void CopyMissingProgramFiles(const std::string& installedFolder, const std::stri
 
 namespace {
 
-// The quiet converter's run: the calculation library, the program's facts
-// and, for a handed-over customer, its conversion on a customer session.
-void runQuietConversion(TAnSetupObj& setup) {
+// The start page's list of last-used customer files as the program's window
+// keeps it: read when the window is made, written when a shown customer's
+// file is added and when the window goes.
+class StartPageFiles {
+public:
+    StartPageFiles()
+        : store_(ProgramSectionKey("AppStartDialog")) {
+        lastUsed_.LoadFrom(store_);
+        lastUsed_.SetFileCount(5);
+    }
+    ~StartPageFiles() { save(); }
+    StartPageFiles(const StartPageFiles&) = delete;
+    StartPageFiles& operator=(const StartPageFiles&) = delete;
+
+    StartPageList List() {
+        return {[this](const std::string& file) {
+                    if (lastUsed_.Add(TFileObj{file, ""}))
+                        save();
+                },
+                [this](const std::string& path, const std::string& description) {
+                    return lastUsed_.Remove(TFileObj{path, description});
+                }};
+    }
+
+private:
+    void save() {
+        try {
+            lastUsed_.SaveTo(store_);
+        } catch (const std::exception&) {
+            // A settings store that cannot be written leaves the list as it was.
+        }
+    }
+    RegistryListStore store_;
+    TLastUsedObj lastUsed_;
+};
+
+// The set-up object's host for the span of a run.
+class ScopedSetupHost {
+public:
+    ScopedSetupHost(TAnSetupObj& setup, SetupHost* host)
+        : setup_(setup) {
+        setup_.SetHost(host);
+    }
+    ~ScopedSetupHost() { setup_.SetHost(nullptr); }
+    ScopedSetupHost(const ScopedSetupHost&) = delete;
+    ScopedSetupHost& operator=(const ScopedSetupHost&) = delete;
+
+private:
+    TAnSetupObj& setup_;
+};
+
+// The converter's run, with no window: the calculation library, the
+// program's facts and a customer session. Quiet, the handed-over customer is
+// converted. Otherwise the run does what the program's start does (its
+// window then closed at once without asking): the price update begins, the
+// handed-over customer is opened as the program opens it and closed again
+// without export, and the start page's list keeps the customers shown.
+void runConverter(TAnSetupObj& setup, bool quiet) {
+    std::unique_ptr<AutoKurserDatabase> priceDatabase;
+    std::unique_ptr<PriceUpdateController> priceUpdate;
+    std::unique_ptr<StartPageFiles> startPage;
+    struct ExceptionHandlerReset {
+        ~ExceptionHandlerReset() { crash::SetExceptionHandler({}); }
+    };
+    std::optional<ExceptionHandlerReset> exceptionHandler;
+    if (!quiet) {
+        // An exception that reached the last resort is shown as a message.
+        crash::SetExceptionHandler(
+            [](const std::string& message) { ShowMessage(message, MsgDlgType::Error, mbOK); });
+        exceptionHandler.emplace();
+        if (TAutoKurser* prices = setup.PrisDatabase())
+            priceDatabase = std::make_unique<AutoKurserDatabase>(*prices);
+        priceUpdate = std::make_unique<PriceUpdateController>(nullptr, priceDatabase.get());
+    }
     InitVelkarPreview("Velkar:Dazeviruri", 2016);
+    if (!quiet) {
+        // While the update runs, a customer read takes no automatic prices.
+        setup.KursOpdateringKoerer = true;
+        priceUpdate->Start();
+        startPage = std::make_unique<StartPageFiles>();
+    }
     setup.KundeAaben = false;
     CalcBridgeParts calc;
     try {
@@ -115,9 +198,15 @@ void runQuietConversion(TAnSetupObj& setup) {
         SetCalcBridge(calc.bridge.get());
         CustomerSession session(setup);
         session.SetBridge(calc.bridge.get());
+        SessionSetupHost host(setup, session, startPage ? startPage->List() : StartPageList{});
+        const ScopedSetupHost hosted(setup, quiet ? nullptr : &host);
         PrepareProgramRun(*calc.log, [] { WarnWindows7Problem(); });
-        if (!setup.StandAlone)
-            ConvertHandedOver(setup, session);
+        if (quiet) {
+            if (!setup.StandAlone)
+                ConvertHandedOver(setup, session);
+        } else {
+            StartWithoutWindow(setup, host);
+        }
     } catch (const std::exception& e) {
         // A failure on the way is the run's failure, as in the program's start-up.
         setup.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
@@ -126,6 +215,9 @@ void runQuietConversion(TAnSetupObj& setup) {
     setup.ReleaseKundeLock();
     if (calc.log && calc.log->IsEnabled())
         calc.log->SaveAndClose();
+    // The update is stopped before the start page's list is written, as when the window goes.
+    priceUpdate.reset();
+    startPage.reset();
     SetCalcBridge(nullptr);
 }
 
@@ -267,24 +359,17 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         // The customer list outlives the window that owns its dialogs.
         TKundeValgListe kundeListe(*setup);
         setup->SetKundeListe(&kundeListe);
-        if (quiet) {
-            // The quiet converter makes no window: the customer session converts.
-            runQuietConversion(*setup);
+        if (options.converter) {
+            // The converter makes no window: every run goes through a customer session.
+            runConverter(*setup, quiet);
             if (options.converted)
                 options.converted();
         } else {
             auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
             kundeListe.SetOwner(window.get());
-            if (options.converter) {
-                // The converter ends without an event loop: posted messages never run.
-                window->CloseWithoutAsking = true;
-                window->close();
-                window.reset();
-            } else {
-                window->show();
-                exitCode = app.exec();
-                window.reset();
-            }
+            window->show();
+            exitCode = app.exec();
+            window.reset();
         }
         if (quiet) {
             if (setup->ConversionFailure())

@@ -5,12 +5,14 @@ list(APPEND ui_sources
     session/konverter_run.cpp
     session/customer_session.cpp
     session/program_run.cpp
+    session/windowless_start.cpp
     session/err_logger.cpp
     session/include/kursvang/ui/session/setup_obj.h
     session/include/kursvang/ui/session/konverter_run.h
     session/include/kursvang/ui/session/path_parts.h
     session/include/kursvang/ui/session/customer_session.h
     session/include/kursvang/ui/session/program_run.h
+    session/include/kursvang/ui/session/windowless_start.h
     session/include/kursvang/ui/session/err_logger.h
 )
 list(APPEND ui_libs crash_hook)

@@ -1,16 +1,18 @@
-// The quiet converter's run in this process: it converts the handed-over
-// customer on a customer session and makes no widget and no window.
+// The converter's runs in this process: quiet or not, handed a customer or
+// started on its own, each runs on a customer session and makes no widget
+// and no window, with the effects the program's start has.
 
 #include "demo_world.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/test_support/files.h"
 #include "kursvang/ui/main/main_block.h"
 
 #include <QApplication>
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ConverterWithoutWindow, ConvertsTheHandedOverCustomerAndMakesNoWidget) {
+struct ConverterRun {
+    const char* name;
+    // The switches after the program's name; "K" stands for the handed-over customer file.
+    std::vector<std::string> switches;
+    // Whether the handed-over customer is converted to XML.
+    bool exported;
+    // Whether the start page's list of last-used files names the customer file afterwards.
+    bool remembered;
+    // A message the run shows (empty: none looked for).
+    std::string message;
+};
+
+void PrintTo(const ConverterRun& run, std::ostream* os) {
+    *os << run.name;
+}
+
+class ConverterWithoutWindow : public ::testing::TestWithParam<ConverterRun> {};
+
+TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
+    const ConverterRun& run = GetParam();
     test::DemoWorld world;
     const std::string& root = world.root;
     ::unsetenv("DISPLAY");
@@ -27,8 +48,11 @@ TEST(ConverterWithoutWindow, ConvertsTheHandedOverCustomerAndMakesNoWidget) {
     fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
     const std::string data = world.data();
     const std::string kundeFil = data + "/10002.6D1";
+    const std::string before = test_support::ReadWholeFile(kundeFil);
 
-    std::vector<std::string> args = {"KursvangKonverter", "/Q", "/K=" + kundeFil, "/W=4", "/M=0", "/X=99999"};
+    std::vector<std::string> args = {"KursvangKonverter"};
+    for (const std::string& s : run.switches)
+        args.push_back(s == "K" ? "/K=" + kundeFil : s);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -45,14 +69,42 @@ TEST(ConverterWithoutWindow, ConvertsTheHandedOverCustomerAndMakesNoWidget) {
         widgets = static_cast<int>(QApplication::allWidgets().size());
         windows = static_cast<int>(QGuiApplication::allWindows().size());
     };
+    ::testing::internal::CaptureStderr();
     const int code = RunMainBlock(static_cast<int>(args.size()), argv.data(), options);
-    EXPECT_EQ(code, 0);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << shown;
     EXPECT_TRUE(converted);
     EXPECT_EQ(widgets, 0);
     EXPECT_EQ(windows, 0);
-    EXPECT_TRUE(fs::exists(root + "/home/.ostrim/VP/10002.xml"));
+    EXPECT_EQ(fs::exists(root + "/home/.ostrim/VP/10002.xml"), run.exported);
+    // The lock of the handed-over file is given back, and the file is never written.
     EXPECT_FALSE(fs::exists(data + "/10002.LCK"));
+    EXPECT_EQ(test_support::ReadWholeFile(kundeFil), before);
+    const std::string settings =
+        test_support::ReadWholeFile(root + "/demo/config/ostrim-zendrup/registry.ini");
+    EXPECT_EQ(settings.find("\"FileName1\"=\"" + kundeFil + "\"") != std::string::npos, run.remembered);
+    if (!run.message.empty()) {
+        EXPECT_NE(shown.find(run.message), std::string::npos) << shown;
+    }
 }
+
+const std::vector<std::string> kHandOver = {"K", "/W=4", "/M=0", "/X=99999"};
+
+std::vector<std::string> with(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ConverterWithoutWindow,
+    ::testing::Values(ConverterRun{"Quiet", with({"/Q"}, kHandOver), true, false, {}},
+                      // Without "/Q" the program opens the handed-over customer and ends without export.
+                      ConverterRun{"HandedOver", kHandOver, false, true, {}},
+                      ConverterRun{"StandAlone", {}, false, false, {}},
+                      ConverterRun{
+                          "TextLog", with(kHandOver, {"/txtlog"}), false, true,
+                          "OBS. programmet kan være meget langsomt idet der opdateres logfil (/txtlog)."}),
+    [](const ::testing::TestParamInfo<ConverterRun>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kursvang

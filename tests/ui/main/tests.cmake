@@ -17,7 +17,7 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_unreadable_kunde
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_unreadable_kunde.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
-    # The quiet converter in this process: no widget, no window.
+    # The converter in this process, quiet or not: no widget, no window.
     kursvang_add_test(NAME test_ui_converter_without_window
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_converter_without_window.cpp LIBS ui demo_data LABEL converter)
     kursvang_add_test(NAME test_ui_kunde_liste_valg
