@@ -492,6 +492,28 @@ void TKunde::BeregnHandelsrenter() {
     }
 }
 
+std::int32_t TKunde::KontrollerGraenser() {
+    Beregning& beregning = BundetBeregning();
+    OpdaterAarligOplAktier();
+    const GraenseKontrolResultat resultat = beregning.GranseKontrol();
+    AnvendGraenser(resultat);
+    return resultat.overskredet;
+}
+
+OverfoerselResultat TKunde::BeregnOverfoersel() {
+    Beregning& beregning = BundetBeregning();
+    std::optional<GraenseKontrolResultat> graenser;
+    try {
+        OpdaterAarligOplAktier();
+        graenser = beregning.GranseKontrol();
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
+    }
+    if (graenser)
+        AnvendGraenser(*graenser);
+    return beregning.Overfoersel();
+}
+
 std::int32_t TKunde::CheckGranserEnGang() {
     if (GranserKontrolleret)
         return 0;
