@@ -135,7 +135,7 @@ void BM_BeregnAvanceAktie(benchmark::State& state) {
     SetCalcBridge(&bridge);
     TKunde& k = customer();
     bridge.SetKunde(&k);
-    bridge.BeregnGranseKontrol();
+    k.KontrollerGraenser();
     for (auto _ : state) {
         BeregnBeggePersoner(bridge, k);
     }
@@ -159,7 +159,7 @@ void BM_BeregnAvanceAktieLibraryAlone(benchmark::State& state) {
         SetCalcBridge(&bridge);
         TKunde& k = customer();
         bridge.SetKunde(&k);
-        bridge.BeregnGranseKontrol();
+        k.KontrollerGraenser();
         recorder.Calls.clear();
         BeregnBeggePersoner(bridge, k);
         SetCalcBridge(nullptr);

@@ -67,7 +67,7 @@ namespace {
 
 OverfoerselBeregning BundetOverfoersel(TKunde& kunde) {
     return [&kunde](TAPData2PrObj& pr, TASData2SkObj& sk) {
-        FillTransferBlocks(kunde.BundetBeregning().Overfoersel(), pr, sk);
+        FillTransferBlocks(kunde.BeregnOverfoersel(), pr, sk);
     };
 }
 

@@ -8,7 +8,6 @@
 #include "model2_stream_helpers.h"
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -159,6 +158,18 @@ std::vector<std::uint8_t> bytes(const AarligeOplObligationer& r) {
     return out;
 }
 
+std::vector<std::uint8_t> bytes(const GraenseKontrolResultat& r) {
+    std::vector<std::uint8_t> out;
+    append(out, &r.overskredet, sizeof r.overskredet);
+    if (r.graenser)
+        for (const auto& person : r.graenser->personer)
+            for (const Graenser::Aktie& a : person) {
+                append(out, &a.rec, sizeof a.rec);
+                appendRecs(out, a.vaerdier);
+            }
+    return out;
+}
+
 // The tax fields of both persons, then the rows with their values at the year's end. The library's records
 // are packed: their figures are copied, never bound by reference.
 std::vector<double> tal(const OverfoerselResultat& r) {
@@ -226,6 +237,7 @@ TEST_F(BeregningPaaPar, ResultsTheFileStoresComeBackTheSameAndLeaveTheCustomerAs
         {"NyeStykvaerdier", [&] { return bytes(beregning().NyeStykvaerdier(fixture::kFjordbank)); }},
         {"AvanceAktier", [&] { return bytes(beregning().AvanceAktier(true)); }},
         {"AvanceObligationer", [&] { return bytes(beregning().AvanceObligationer(true, true)); }},
+        {"GranseKontrol", [&] { return bytes(beregning().GranseKontrol()); }},
         {"LogAarligOplAktier",
          [&] {
              beregning().LogAarligOplAktier("");
@@ -261,7 +273,8 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     // The library's records are packed: their figures are copied, never bound by reference.
     const double linieAvance = linier[0].Avance;
     EXPECT_EQ(aktie.GetNySalgPerson(0)->GetAvanceObj(0).Avance, linieAvance);
-    EXPECT_EQ(std::memcmp(&kunde->AktieSkatFelter, &*avance.skatFelter, sizeof kunde->AktieSkatFelter), 0);
+    // The tax fields were asked for: they come with the result, which is where their readers take them.
+    EXPECT_TRUE(avance.skatFelter.has_value());
 
     TObligation& obligation = *kunde->FindObligation(fixture::kRealkredit);
     obligation.ClearAarligOpl();
@@ -297,22 +310,42 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), anvendt);
 }
 
-// The transfer figures are an answer too, but the limit control before them completes the limits.
-TEST_F(BeregningPaaPar, TransferFiguresComeBackTheSameAndWriteTheSameTheSecondTime) {
+// The transfer figures are an answer too; the limit check before them is the caller's step.
+TEST_F(BeregningPaaPar, TransferFiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
+    const auto foer = gemt();
     const std::vector<double> foerste = tal(beregning().Overfoersel());
-    const auto efterFoerste = gemt();
     const std::vector<double> anden = tal(beregning().Overfoersel());
-    EXPECT_EQ(gemt(), efterFoerste);
+    EXPECT_EQ(gemt(), foer);
     EXPECT_EQ(foerste, anden);
     EXPECT_NE(foerste, std::vector<double>(foerste.size(), 0.0));
+}
+
+// The customer's transfer step stores the limits its check gave before the figures are computed: the same
+// as the seam's steps one by one, and a second run finds the limits it stored.
+TEST_F(BeregningPaaPar, TheCustomersTransferStoresTheLimitsOfItsCheckFirst) {
+    auto anden = tools::MakeReportFixtureCouple();
+    const GraenseKontrolResultat kontrol = beregning().GranseKontrol();
+    ASSERT_TRUE(kontrol.graenser.has_value());
+    kunde->AnvendGraenser(kontrol);
+    ASSERT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(),
+              static_cast<std::int32_t>(kontrol.graenser->personer.size()));
+    const std::vector<double> trinvis = tal(beregning().Overfoersel());
+    const auto trinvisGemt = gemt();
+
+    bridge.SetKunde(anden.get());
+    const std::vector<double> samlet = tal(anden->BeregnOverfoersel());
+    EXPECT_EQ(samlet, trinvis);
+    EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), trinvisGemt);
+    EXPECT_EQ(tal(anden->BeregnOverfoersel()), samlet);
+    EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), trinvisGemt);
+    bridge.SetKunde(kunde.get());
 }
 
 TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {
     bridge.SetKunde(nullptr);
     EXPECT_EQ(kunde->GetBeregning(), nullptr);
     // A share asks its customer's calculation, and says so when there is none.
-    double sum = 0;
-    EXPECT_THROW(fjordbank().CalcSum(kunde.get(), 1, 0, 0, sum), Exception);
+    EXPECT_THROW(fjordbank().KundeBeregning(), Exception);
     bridge.SetKunde(kunde.get());
     EXPECT_EQ(kunde->GetBeregning(), static_cast<Beregning*>(&bridge));
 }

@@ -4,6 +4,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/model/security_view.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -12,19 +13,26 @@ using namespace kursvang;
 
 namespace {
 
+class FakeBridge;
+
+// The bound customer: its limit check is what the bridge's fake says.
+class FakeKunde : public KundeView {
+public:
+    explicit FakeKunde(FakeBridge& bridge)
+        : bridge_(bridge) {}
+    double GetStartDato() const override { return 0; }
+    double GetSlutDato() const override { return 0; }
+    TBeskatning GetBeskatning() const override { return TBeskatning{}; }
+    std::int32_t KontrollerGraenser() override;
+
+private:
+    FakeBridge& bridge_;
+};
+
 class FakeBridge : public CalcBridgeAccess {
 public:
     bool HasKunde() const override { return bound; }
-    int BeregnGranseKontrol() override {
-        ++runs;
-        if (failWith == 1) {
-            throw Exception("DllBeregnGranseKontrol:Adgang nægtet");
-        }
-        if (failWith == 2) {
-            throw std::logic_error("not ours");
-        }
-        return result;
-    }
+    KundeView* BundetKunde() const override { return bound ? &kunde : nullptr; }
     double Modtag_VersionsNummer() override {
         if (failWith == 1) {
             throw Exception("DllModtag_VersionsNummer:fejl");
@@ -36,7 +44,19 @@ public:
     int result = 1;
     int runs = 0;
     double version = 1.05;
+    mutable FakeKunde kunde{*this};
 };
+
+std::int32_t FakeKunde::KontrollerGraenser() {
+    ++bridge_.runs;
+    if (bridge_.failWith == 1) {
+        throw Exception("DllBeregnGranseKontrol:Adgang nægtet");
+    }
+    if (bridge_.failWith == 2) {
+        throw std::logic_error("not ours");
+    }
+    return bridge_.result;
+}
 
 class CalcRoutinesTest : public ::testing::Test {
 protected:

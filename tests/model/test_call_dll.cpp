@@ -46,7 +46,7 @@ std::string seq(const test::FakeKalkyle& f) {
 } // namespace
 
 TEST_F(Bridge, LimitCheckWithoutSharesOpensAndClosesASessionAndReturnsZero) {
-    EXPECT_EQ(w.bridge.BeregnGranseKontrol(), 0);
+    EXPECT_EQ(kunde->KontrollerGraenser(), 0);
     EXPECT_EQ(seq(w.fake), "CreateGlobals(1)\n"
                            "PrepareOverFoerselTAktier(0,1,1,0,01012016,31122016)\n"
                            "FreeGlobals(1)");
@@ -236,7 +236,7 @@ TEST_F(Bridge, ACohabitingCoupleHandsInAndReadsBackTwoPersonsOthersOne) {
     std::memcpy(v.GraenseDato, "01012016", 9);
     v.GraenseKurs = 456;
     w.fake.graenseVaerdier["ModtagTGranseVardiRec(0,0,0)"] = v;
-    w.bridge.BeregnGranseKontrol();
+    kunde->KontrollerGraenser();
     auto count = [&](const std::string& prefix) {
         return std::count_if(w.fake.calls.begin(), w.fake.calls.end(),
                              [&](const std::string& s) { return s.rfind(prefix, 0) == 0; });
@@ -252,7 +252,7 @@ TEST_F(Bridge, ACohabitingCoupleHandsInAndReadsBackTwoPersonsOthersOne) {
     // A married couple: only person 0, and the container is rebuilt with one person.
     kunde->CivilTilstand = 0;
     w.fake.calls.clear();
-    w.bridge.BeregnGranseKontrol();
+    kunde->KontrollerGraenser();
     EXPECT_EQ(count("OverFoerTGraensePerson("), 1);
     EXPECT_EQ(count("ModtagTGraensePerson("), 1);
     EXPECT_EQ(c.CountAktieGraenseAll(), 1);
@@ -261,19 +261,17 @@ TEST_F(Bridge, ACohabitingCoupleHandsInAndReadsBackTwoPersonsOthersOne) {
 TEST_F(Bridge, OneSecurityOperationsDoNothingForTheOtherPersonsSecurity) {
     TAktie* a = nyAktie(*kunde, kIsin);
     aktieBev(*a, D(2015, 3, 1), 10, pPerson2);
-    TDekStatusAktieOutput out{1, 2, 3};
-    w.bridge.BeregnStatusAktie(*a, out);
-    TDekTotalOvsOutput tot{};
-    tot.KursPrimo = 7;
-    w.bridge.BeregnTotalOvsAktie(*a, tot);
+    // Person 1 is selected: zero figures, and no session at all.
+    w.fake.statusAktie = {10, 20, 30};
+    const TDekStatusAktieOutput ingen = w.bridge.StatusAktie(*a);
+    const TDekTotalOvsOutput tot = w.bridge.TotalOvsAktie(*a);
     EXPECT_TRUE(w.fake.calls.empty());
-    EXPECT_EQ(out.Nominel, 1);
-    EXPECT_EQ(out.AnskSum, 3);
-    EXPECT_EQ(tot.KursPrimo, 7);
+    EXPECT_EQ(ingen.Nominel, 0);
+    EXPECT_EQ(ingen.AnskSum, 0);
+    EXPECT_EQ(tot.KursPrimo, 0);
 
     kunde->PersonValgt = 1;
-    w.fake.statusAktie = {10, 20, 30};
-    w.bridge.BeregnStatusAktie(*a, out);
+    const TDekStatusAktieOutput out = w.bridge.StatusAktie(*a);
     EXPECT_EQ(out.KursVaerdi, 20);
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(1)\n"
                                  "PrepareOverFoerselTAktier(1,1,1,0,01012016,31122016)\n"
@@ -402,7 +400,7 @@ TEST_F(Bridge, TransferRunsTheLimitCheckFirstAndCollectsTheRows) {
     w.fake.counts["CountOverforselAktiePR"] = 2;
     w.fake.counts["CountOverforselOblInvPR"] = 1;
     w.fake.generelSkat.Felt312 = {100, 200};
-    OverfoerselResultat r = w.bridge.Overfoersel();
+    OverfoerselResultat r = kunde->BeregnOverfoersel();
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)"); // the limit check, although limits exist
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(3)"), 1);
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(3)");
@@ -415,6 +413,46 @@ TEST_F(Bridge, TransferRunsTheLimitCheckFirstAndCollectsTheRows) {
     EXPECT_EQ(*(it + 1), "CountOverforselAktiePR()");
 }
 
+// The limit check gives its limits as values; the customer stores them in its own step, before the transfer
+// hands them in. A failed check is shown, the limits stay, and the transfer still runs.
+TEST_F(Bridge, TheLimitCheckLeavesTheCustomerAndTheTransferHandsInTheLimitsItGave) {
+    enAktie();
+    w.fake.counts["ModtagTGraensePerson(0)"] = 1;
+    TDekGraenseRec g{};
+    std::memcpy(g.AktFond, kIsin, 13);
+    g.NGrDato = 1;
+    w.fake.graenser["ModtagTGraenseRec(0,0)"] = g;
+    TDekGranseVardiRec v{};
+    std::memcpy(v.GraenseDato, "01012016", 9);
+    v.GraenseKurs = 456;
+    w.fake.graenseVaerdier["ModtagTGranseVardiRec(0,0,0)"] = v;
+
+    const GraenseKontrolResultat res = w.bridge.GranseKontrol();
+    ASSERT_TRUE(res.graenser.has_value());
+    ASSERT_EQ(res.graenser->personer.size(), 1u);
+    EXPECT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(), 0);
+
+    w.fake.calls.clear();
+    (void)kunde->BeregnOverfoersel();
+    const auto& c = kunde->AktieGranserPerson();
+    ASSERT_EQ(c.CountAktieGraenseAll(), 1);
+    EXPECT_EQ(c.GetAktieGraenseAll(0).GetAktieGranser(0).GetGranseObj(0).GraenseKurs, 456);
+    const auto transfer = std::find(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(3)");
+    ASSERT_NE(transfer, w.fake.calls.end());
+    EXPECT_NE(std::find(transfer, w.fake.calls.end(), "OverFoerTGraensePerson(0,1)"), w.fake.calls.end());
+
+    w.fake.calls.clear();
+    w.fake.failOn = "BeregnGranseKontrol";
+    const OverfoerselResultat r = kunde->BeregnOverfoersel();
+    ASSERT_EQ(w.ui.shown.size(), 1u);
+    EXPECT_NE(w.ui.shown[0].text.find("DllBeregnGranseKontrol:std::bad_alloc"), std::string::npos);
+    ASSERT_EQ(c.CountAktieGraenseAll(), 1);
+    EXPECT_EQ(c.GetAktieGraenseAll(0).GetAktieGranser(0).GetGranseObj(0).GraenseKurs, 456);
+    EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(3)");
+    EXPECT_NE(std::find(w.fake.calls.begin(), w.fake.calls.end(), "OverFoerTGraensePerson(0,1)"),
+              w.fake.calls.end());
+}
+
 TEST_F(Bridge, AutomaticMemoryOffIsIgnoredAndSaidSo) {
     namespace fs = std::filesystem;
     const fs::path dir = testSettingsDir() / "textlog";
@@ -423,7 +461,7 @@ TEST_F(Bridge, AutomaticMemoryOffIsIgnoredAndSaidSo) {
     w.log.TextLog = true;
     w.log.setTextLogFolder(dir);
     w.bridge.SetAutoMem(false);
-    w.bridge.BeregnGranseKontrol();
+    kunde->KontrollerGraenser();
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)");
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
     std::ifstream in(dir / "log.txt", std::ios::binary);
@@ -442,7 +480,7 @@ TEST_F(Bridge, ACustomerUnbindsItselfWhenDestroyed) {
     kunde.reset();
     EXPECT_EQ(w.bridge.Kunde(), nullptr);
     EXPECT_FALSE(w.bridge.HasKunde());
-    EXPECT_THROW(w.bridge.BeregnGranseKontrol(), Exception);
+    EXPECT_THROW((void)w.bridge.GranseKontrol(), Exception);
 }
 
 TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {

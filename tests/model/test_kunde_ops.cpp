@@ -270,23 +270,3 @@ TEST_F(KundeOps, CustomerXmlHasTheSecuritiesAfterTheMasterData) {
     EXPECT_NE(x.find("<Felt id=\"Raekke\">DK0009923138</Felt>"), std::string::npos);
     EXPECT_EQ(x.substr(x.size() - 9), "</Data>\r\n");
 }
-
-TEST_F(KundeOps, CalculationDispatchOverTheLists) {
-    TObligation* o = nyObligation(*kunde, "DK0009923138");
-    oblBev(*o, D(2015, 1, 5), 1000);
-    double sum = 0;
-    kunde->CalcSum(kunde.get(), 0, 0, 11, sum);
-    EXPECT_TRUE(w.fake.calls.empty());
-    kunde->Beregn(11);
-    // Every bond with the tax fields, then the first bond once more.
-    EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "ModtagObligationAvanceSkatFelter()"), 2);
-    w.fake.calls.clear();
-    kunde->Beregn(2);
-    EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "BeregnStatusObligation(0)"), 1);
-    EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "ModtagObligationAvanceSkatFelter()"), 0);
-    EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "BeregnAvanceObligation(0,0)"), 1);
-    // A failure is shown, never raised.
-    w.fake.failOn = "BeregnStatusObligation";
-    EXPECT_NO_THROW(kunde->Beregn(2));
-    EXPECT_EQ(w.ui.shown.size(), 1u);
-}

@@ -7,6 +7,7 @@
 #include "kursvang/model/avance.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/person.h"
+#include "kursvang/model/security_view.h"
 #include "kursvang/model/skat_linier.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/valuta.h"
@@ -327,12 +328,21 @@ TEST(Avance, SalesLinesAreNeverStoredAndListsShrinkFromTheEnd) {
 
 namespace {
 
+class CountingKunde : public KundeView {
+public:
+    double GetStartDato() const override { return 0; }
+    double GetSlutDato() const override { return 0; }
+    TBeskatning GetBeskatning() const override { return TBeskatning{}; }
+    std::int32_t KontrollerGraenser() override { return ++runs; }
+    int runs = 0;
+};
+
 class CountingBridge : public CalcBridgeAccess {
 public:
     bool HasKunde() const override { return true; }
-    int BeregnGranseKontrol() override { return ++runs; }
+    KundeView* BundetKunde() const override { return &kunde; }
     double Modtag_VersionsNummer() override { return 1; }
-    int runs = 0;
+    mutable CountingKunde kunde;
 };
 
 } // namespace
@@ -343,7 +353,7 @@ TEST(Avance, CalcSumOfASimulationRowRunsTheLimitControl) {
     auto row = MakeBusinessObj<TSingSimAvance>(nullptr);
     double sum = 4;
     row->CalcSum(nullptr, 0, 0, 0, sum);
-    EXPECT_EQ(bridge.runs, 1);
+    EXPECT_EQ(bridge.kunde.runs, 1);
     EXPECT_EQ(sum, 4);
     SetCalcBridge(nullptr);
 }

@@ -607,6 +607,33 @@ TEST_F(GainsNotes, ShareMovementsWithAFailingOverviewShowOneMessageAndNoFigures)
     EXPECT_EQ(body[0].texts, (std::vector<std::string>{kA1, "Alfa", "0", "0", "0", "0"}));
 }
 
+// Each bond's status and overview, then the gains of all bonds once, with their sales lines but without the
+// tax fields; a failure is shown, never raised.
+TEST_F(GainsNotes, BondMovementsAskEachBondThenTheGainsOnce) {
+    obligation(kO1, "Stat");
+    obligation(kO2, "Real");
+    w.fake.AddSalgsLinie(1, 0, kO2, SalgsLinie(20, 1000, 1010, 1000, 10));
+    BuildBevaegelsesoversigtObligationer({builder, nullptr, *kunde, "/data/2016/1001.6D1"}, 20, 0,
+                                         D(2015, 1, 1), D(2016, 12, 31));
+    std::vector<std::string> beregninger;
+    for (const std::string& call : w.fake.calls)
+        if (call.rfind("Beregn", 0) == 0 || call.rfind("ModtagObligationAvanceSkatFelter", 0) == 0)
+            beregninger.push_back(call);
+    EXPECT_EQ(beregninger,
+              (std::vector<std::string>{"BeregnStatusObligation(0)", "BeregnOvsOgNoteObligation(0,1)",
+                                        "BeregnStatusObligation(0)", "BeregnOvsOgNoteObligation(0,1)",
+                                        "BeregnAvanceObligation(2015,2016)"}));
+    EXPECT_EQ(kunde->GetObligation(1)->GetNySalgPerson(0)->CountAvanceObj(), 1);
+    EXPECT_TRUE(w.ui.shown.empty());
+
+    w.fake.failOn = "BeregnStatusObligation";
+    print::THiPrintNT igen;
+    PrepareReport(igen);
+    EXPECT_NO_THROW(BuildBevaegelsesoversigtObligationer({igen, nullptr, *kunde, "/data/2016/1001.6D1"}, 20,
+                                                         0, D(2015, 1, 1), D(2016, 12, 31)));
+    EXPECT_EQ(w.ui.shown.size(), 1u);
+}
+
 // ---- The report choice's table ----
 
 TEST_F(GainsNotes, EveryReportIsEnteredAndBalancesItsBlocks) {

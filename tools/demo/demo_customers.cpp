@@ -283,7 +283,7 @@ double BevaegelsesKurs(const TAktie& aktie, double dato) {
 /// Completes the limits with the limit control and gives every holding at a
 /// movement's date the price of that movement, so that no entry price is missing.
 void FuldstaendigeGraenser(TKunde& kunde) {
-    TCallDll* bridge = CurrentCallDll();
+    auto* bridge = dynamic_cast<TCallDll*>(CurrentCalcBridge());
     if (!bridge)
         return;
     TKunde* before = bridge->Kunde();

@@ -12,6 +12,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/granser.h"
@@ -19,6 +20,7 @@
 
 #include <QTreeWidget>
 #include <cmath>
+#include <exception>
 
 namespace kursvang {
 
@@ -340,8 +342,22 @@ void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde) {
 }
 
 void ShowAktieAvance(QTreeWidget* tree, TKunde& kunde) {
-    // Status, overview and the gains with their tax fields; a failure is shown there and swallowed.
-    kunde.Beregn(10);
+    // Each share's status and overview, then the gains with their tax fields, whose sales lines the customer
+    // keeps; the figures are not shown, but the calculation's log has them as it always had. A failure is
+    // shown and ends the calculation.
+    if (kunde.CountAktier(true) > 0) {
+        try {
+            Beregning& beregning = kunde.BundetBeregning();
+            for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
+                const TAktie& aktie = *kunde.GetAktie(i);
+                (void)beregning.StatusAktie(aktie);
+                (void)beregning.OvsOgNoteAktie(aktie);
+            }
+            kunde.AnvendAvanceAktier(beregning.AvanceAktier(true));
+        } catch (const std::exception& e) {
+            ShowBeregningFejl(e);
+        }
+    }
     FillDiagTree(tree, AktieAvanceNodes(kunde));
 }
 

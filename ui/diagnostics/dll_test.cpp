@@ -302,34 +302,25 @@ void TDllTest::RunTest(int number) {
     case 6:
         if (aktier) {
             setPeriod(2016, 1, 1, 2016, 1, 1);
-            forAktier(true, "BeregnStatusAktie", [&](int i) {
-                TDekStatusAktieOutput out{};
-                b.BeregnStatusAktie(*Kunde->GetAktie(i), out);
-            });
+            forAktier(true, "BeregnStatusAktie", [&](int i) { (void)b.StatusAktie(*Kunde->GetAktie(i)); });
         }
         break;
     case 7:
         if (aktier) {
             setPeriod(Kunde->GetFoersteAar(1), 1, 1, Kunde->GetSidsteAar(1), 12, 31);
-            forAktier(true, "BeregnOvsOgNoteAktie", [&](int i) {
-                TDekOvsKursOvsNomNoteOutput out{};
-                b.BeregnOvsOgNoteAktie(*Kunde->GetAktie(i), out);
-            });
+            forAktier(true, "BeregnOvsOgNoteAktie",
+                      [&](int i) { (void)b.OvsOgNoteAktie(*Kunde->GetAktie(i)); });
         }
         break;
     case 8:
         if (aktier)
-            forAktier(true, "BeregnNoteRegnskabAktie", [&](int i) {
-                TDekRegnskabNoteVPOutput out{};
-                b.BeregnNoteRegnskabAktie(*Kunde->GetAktie(i), out);
-            });
+            forAktier(true, "BeregnNoteRegnskabAktie",
+                      [&](int i) { (void)b.NoteRegnskabAktie(*Kunde->GetAktie(i)); });
         break;
     case 9:
         if (aktier)
-            forAktier(true, "BeregnTotalOvsAktie", [&](int i) {
-                TDekTotalOvsOutput out{};
-                b.BeregnTotalOvsAktie(*Kunde->GetAktie(i), out);
-            });
+            forAktier(true, "BeregnTotalOvsAktie",
+                      [&](int i) { (void)b.TotalOvsAktie(*Kunde->GetAktie(i)); });
         break;
     case 10:
         if (obligationer)
@@ -346,37 +337,29 @@ void TDllTest::RunTest(int number) {
     case 12:
         if (obligationer) {
             setPeriod(2016, 1, 1, 2016, 1, 1);
-            forObligationer(true, "BeregnStatusObligation", [&](int i) {
-                TDekStatusOblOutput out{};
-                b.BeregnStatusObligation(*Kunde->GetObligation(i), out);
-            });
+            forObligationer(true, "BeregnStatusObligation",
+                            [&](int i) { (void)b.StatusObligation(*Kunde->GetObligation(i)); });
         }
         break;
     case 13:
         if (obligationer) {
             setPeriod(Kunde->GetFoersteAar(2), 1, 1, Kunde->GetSidsteAar(2), 12, 31);
-            forObligationer(true, "BeregnOvsOgNoteObligation", [&](int i) {
-                TDekOvsKursOvsNomNoteOutput out{};
-                b.BeregnOvsOgNoteObligation(*Kunde->GetObligation(i), out);
-            });
+            forObligationer(true, "BeregnOvsOgNoteObligation",
+                            [&](int i) { (void)b.OvsOgNoteObligation(*Kunde->GetObligation(i)); });
         }
         break;
     case 14:
         if (obligationer)
-            forObligationer(true, "BeregnNoteRegnskabObligation", [&](int i) {
-                TDekRegnskabNoteVPOutput out{};
-                b.BeregnNoteRegnskabObligation(*Kunde->GetObligation(i), out);
-            });
+            forObligationer(true, "BeregnNoteRegnskabObligation",
+                            [&](int i) { (void)b.NoteRegnskabObligation(*Kunde->GetObligation(i)); });
         break;
     case 15:
         if (obligationer)
-            forObligationer(true, "BeregnTotalOvsObligation", [&](int i) {
-                TDekTotalOvsOutput out{};
-                b.BeregnTotalOvsObligation(*Kunde->GetObligation(i), out);
-            });
+            forObligationer(true, "BeregnTotalOvsObligation",
+                            [&](int i) { (void)b.TotalOvsObligation(*Kunde->GetObligation(i)); });
         break;
     case 16:
-        call("BeregnOverfoerPRSkat", "", [&] { (void)b.Overfoersel(); });
+        call("BeregnOverfoerPRSkat", "", [&] { (void)Kunde->BeregnOverfoersel(); });
         break;
     case 17:
         call("DllModtag_VersionsNummer", "", [&] { b.Modtag_VersionsNummer(); });

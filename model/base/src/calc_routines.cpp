@@ -61,17 +61,4 @@ void ShowBeregningFejl(const std::exception& e) {
     CurrentModelContext().AddCalcError(CurrentModelContext().KundeFilNavn() + ": " + message);
 }
 
-int RunGranseKontrol() {
-    CalcBridgeAccess* b = CurrentCalcBridge();
-    if (b == nullptr || !b->HasKunde()) {
-        return 0;
-    }
-    try {
-        return b->BeregnGranseKontrol();
-    } catch (const Exception& e) {
-        ShowBeregningFejl(e);
-        return 0;
-    }
-}
-
 } // namespace kursvang

@@ -14,17 +14,6 @@
 
 namespace kursvang {
 
-TCallDll* CurrentCallDll() {
-    return dynamic_cast<TCallDll*>(CurrentCalcBridge());
-}
-
-TCallDll& CallDll() {
-    TCallDll* b = CurrentCallDll();
-    if (!b)
-        throw Exception("Beregningsmodulet er ikke startet.");
-    return *b;
-}
-
 TCallDll::TCallDll(IKalkyle& library, TXMLLog& log)
     : lib_(library)
     , log_(log) {

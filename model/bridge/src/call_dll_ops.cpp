@@ -37,8 +37,8 @@ private:
 
 } // namespace
 
-std::optional<Graenser> TCallDll::nestedGranseKontrol(bool onlyWithoutLimits) {
-    if (onlyWithoutLimits && kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
+std::optional<Graenser> TCallDll::nestedGranseKontrol() {
+    if (kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
         return std::nullopt;
     LogNodeKeeper keep(logNode_);
     try {
@@ -72,13 +72,6 @@ void TCallDll::LogAarligOplAktier(const std::string& isin) {
     }
 }
 
-std::int32_t TCallDll::BeregnGranseKontrol() {
-    GraenseKontrolResultat res = GranseKontrol();
-    if (res.graenser)
-        kunde().AktieGranserPerson().Anvend(*res.graenser);
-    return res.overskredet;
-}
-
 GraenseKontrolResultat TCallDll::GranseKontrol() {
     TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
@@ -105,7 +98,7 @@ AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
     pugi::xml_node e = logIt ? logNode_ : pugi::xml_node();
     // The limit check writes its own element after this one; this element stays current.
     AvanceAktierResultat res;
-    res.graenser = nestedGranseKontrol(true);
+    res.graenser = nestedGranseKontrol();
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
     attr(e, "FraAar", GetFraAar());
@@ -133,7 +126,7 @@ SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex) {
     TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
     SimAvanceResultat res;
-    res.graenser = nestedGranseKontrol(true);
+    res.graenser = nestedGranseKontrol();
     attr(e, "AktieIndex", aktieIndex);
     attr(e, "CMaxSimLinier", 20);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
@@ -158,64 +151,67 @@ bool harBevaegelserForValgt(const TVaerdiPapir& p, const TKunde& k) {
 
 } // namespace
 
-// One share: nothing at all (no session, the result untouched) when the selected person has no movement.
-#define KURSVANG_EN_AKTIE(Name, Switch, Mode, Call, Record, ...)                                             \
-    void TCallDll::Name(TAktie& aktie, Record& out) {                                                        \
+// The figures of one share or bond for the selected person, each call its own session and log element named
+// after the library call. A security the selected person has no movement in gives zero figures without a
+// session.
+#define KURSVANG_EN_AKTIE(Method, Switch, Mode, Call, Record, ...)                                           \
+    Record TCallDll::Method(const VaerdiPapirView& view) {                                                   \
+        const TAktie& aktie = dynamic_cast<const TAktie&>(view);                                             \
         TKunde& k = kunde();                                                                                 \
+        Record result{};                                                                                     \
         if (!harBevaegelserForValgt(aktie, k))                                                               \
-            return;                                                                                          \
-        pugi::xml_node e = operationNode(#Name, Switch);                                                     \
+            return result;                                                                                   \
+        pugi::xml_node e = operationNode(#Call, Switch);                                                     \
         attr(e, "Isin", aktie.Fondskode.c_str());                                                            \
         if (Mode == kStatus)                                                                                 \
             attr(e, "Aar", GetFraAar());                                                                     \
         Session s(*this, 1);                                                                                 \
         overfoerAktier(aktie.Fondskode, Mode);                                                               \
-        Record result = out;                                                                                 \
         const std::int32_t pv = k.PersonValgt;                                                               \
         call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
         xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
         s.free();                                                                                            \
-        out = result;                                                                                        \
+        return result;                                                                                       \
     }
 
-KURSVANG_EN_AKTIE(BeregnStatusAktie, swBeregnStatusAktie, kStatus, BeregnStatusAktie, TDekStatusAktieOutput)
-KURSVANG_EN_AKTIE(BeregnOvsOgNoteAktie, swBeregnOvsOgNoteAktie, kOvsOgNote, BeregnOvsOgNoteAktie,
+KURSVANG_EN_AKTIE(StatusAktie, swBeregnStatusAktie, kStatus, BeregnStatusAktie, TDekStatusAktieOutput)
+KURSVANG_EN_AKTIE(OvsOgNoteAktie, swBeregnOvsOgNoteAktie, kOvsOgNote, BeregnOvsOgNoteAktie,
                   TDekOvsKursOvsNomNoteOutput, static_cast<std::int32_t>(k.RgnSkPrincip))
-KURSVANG_EN_AKTIE(BeregnNoteRegnskabAktie, swBeregnNoteRegnskabAktie, kNoteRegnskab, BeregnNoteRegnskabAktie,
+KURSVANG_EN_AKTIE(NoteRegnskabAktie, swBeregnNoteRegnskabAktie, kNoteRegnskab, BeregnNoteRegnskabAktie,
                   TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
                   static_cast<std::int32_t>(k.VrdiAnskafsum), static_cast<std::int32_t>(k.AnskafsumPrincip))
-KURSVANG_EN_AKTIE(BeregnTotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOvsAktie,
-                  TDekTotalOvsOutput)
+KURSVANG_EN_AKTIE(TotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOvsAktie, TDekTotalOvsOutput)
 #undef KURSVANG_EN_AKTIE
 
-#define KURSVANG_EN_OBLIGATION(Name, Switch, Call, Record, ...)                                              \
-    void TCallDll::Name(TObligation& obligation, Record& out) {                                              \
+#define KURSVANG_EN_OBLIGATION(Method, Switch, Call, Record, ...)                                            \
+    Record TCallDll::Method(const VaerdiPapirView& view) {                                                   \
+        const TObligation& obligation = dynamic_cast<const TObligation&>(view);                              \
         TKunde& k = kunde();                                                                                 \
+        Record result{};                                                                                     \
         if (!harBevaegelserForValgt(obligation, k))                                                          \
-            return;                                                                                          \
-        pugi::xml_node e = operationNode(#Name, Switch);                                                     \
+            return result;                                                                                   \
+        pugi::xml_node e = operationNode(#Call, Switch);                                                     \
         attr(e, "Isin", obligation.Fondskode.c_str());                                                       \
         if (Switch == swBeregnStatusObligation)                                                              \
             attr(e, "Aar", GetFraAar());                                                                     \
         Session s(*this, 2);                                                                                 \
         overfoerObligationer(obligation.Fondskode, 2);                                                       \
-        Record result = out;                                                                                 \
         const std::int32_t pv = k.PersonValgt;                                                               \
         call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
         xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
         s.free();                                                                                            \
-        out = result;                                                                                        \
+        return result;                                                                                       \
     }
 
-KURSVANG_EN_OBLIGATION(BeregnStatusObligation, swBeregnStatusObligation, BeregnStatusObligation,
+KURSVANG_EN_OBLIGATION(StatusObligation, swBeregnStatusObligation, BeregnStatusObligation,
                        TDekStatusOblOutput)
-KURSVANG_EN_OBLIGATION(BeregnOvsOgNoteObligation, swBeregnOvsOgNoteObligation, BeregnOvsOgNoteObligation,
+KURSVANG_EN_OBLIGATION(OvsOgNoteObligation, swBeregnOvsOgNoteObligation, BeregnOvsOgNoteObligation,
                        TDekOvsKursOvsNomNoteOutput, static_cast<std::int32_t>(k.RgnSkPrincip))
-KURSVANG_EN_OBLIGATION(BeregnNoteRegnskabObligation, swBeregnNoteRegnskabObligation,
-                       BeregnNoteRegnskabObligation, TDekRegnskabNoteVPOutput,
-                       static_cast<std::int32_t>(k.VurderPrincip), static_cast<std::int32_t>(k.VrdiAnskafsum),
+KURSVANG_EN_OBLIGATION(NoteRegnskabObligation, swBeregnNoteRegnskabObligation, BeregnNoteRegnskabObligation,
+                       TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
+                       static_cast<std::int32_t>(k.VrdiAnskafsum),
                        static_cast<std::int32_t>(k.AnskafsumPrincip))
-KURSVANG_EN_OBLIGATION(BeregnTotalOvsObligation, swBeregnTotalOvsObligation, BeregnTotalOvsObligation,
+KURSVANG_EN_OBLIGATION(TotalOvsObligation, swBeregnTotalOvsObligation, BeregnTotalOvsObligation,
                        TDekTotalOvsOutput)
 #undef KURSVANG_EN_OBLIGATION
 
@@ -270,8 +266,6 @@ AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, boo
 
 OverfoerselResultat TCallDll::Overfoersel() {
     TKunde& k = kunde();
-    if (const std::optional<Graenser> graenser = nestedGranseKontrol(false))
-        k.AktieGranserPerson().Anvend(*graenser);
     pugi::xml_node e = operationNode("BeregnOverfoerPRSkat", swBeregnOverfoerPRSkat);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "IndgVrdi", k.IndgVrdi);

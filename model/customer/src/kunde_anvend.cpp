@@ -57,8 +57,6 @@ void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
     if (resultat.graenser)
         granser_->Anvend(*resultat.graenser);
     anvendSalgsLinier(*aktier_, resultat.salgsLinier);
-    if (resultat.skatFelter)
-        AktieSkatFelter = *resultat.skatFelter;
 }
 
 void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat) {
@@ -72,6 +70,11 @@ void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat)
     for (const AarligOplObligationRaekke& raekke : resultat.raekker)
         if (TObligation* o = GetObligation(raekke.papirIndex))
             o->AnvendAarligOpl(raekke);
+}
+
+void TKunde::AnvendGraenser(const GraenseKontrolResultat& resultat) {
+    if (resultat.graenser)
+        granser_->Anvend(*resultat.graenser);
 }
 
 void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {

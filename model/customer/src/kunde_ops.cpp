@@ -492,6 +492,25 @@ void TKunde::BeregnHandelsrenter() {
     }
 }
 
+std::int32_t TKunde::KontrollerGraenser() {
+    const GraenseKontrolResultat resultat = BundetBeregning().GranseKontrol();
+    AnvendGraenser(resultat);
+    return resultat.overskredet;
+}
+
+OverfoerselResultat TKunde::BeregnOverfoersel() {
+    Beregning& beregning = BundetBeregning();
+    std::optional<GraenseKontrolResultat> graenser;
+    try {
+        graenser = beregning.GranseKontrol();
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
+    }
+    if (graenser)
+        AnvendGraenser(*graenser);
+    return beregning.Overfoersel();
+}
+
 std::int32_t TKunde::CheckGranserEnGang() {
     if (GranserKontrolleret)
         return 0;

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/security_view.h"
 
 #include <atomic>
@@ -60,6 +61,20 @@ Beregning& KundeView::BundetBeregning() const {
 
 std::int32_t KundeView::GetAktieAarForBeregning() const {
     return GetSlutDato() < EncodeDate(2009, 12, 31) ? 2010 : 2009;
+}
+
+int RunGranseKontrol() {
+    CalcBridgeAccess* b = CurrentCalcBridge();
+    KundeView* kunde = b != nullptr ? b->BundetKunde() : nullptr;
+    if (kunde == nullptr) {
+        return 0;
+    }
+    try {
+        return kunde->KontrollerGraenser();
+    } catch (const Exception& e) {
+        ShowBeregningFejl(e);
+        return 0;
+    }
 }
 
 std::int32_t IndkomstAarFor(const TBusinessObj* obj, double dato) {

@@ -76,15 +76,4 @@ void ReadSalgLinie(const TDekSalgLinie& r, TAvanceObj& line) {
     line.Avance = r.Avance;
 }
 
-std::array<double, 14> ReadOversigtTal(const TDekOvsKursOvsNomNoteOutput& ovs) {
-    std::array<double, 14> tal = {
-        ovs.OvsNomPrimo,    ovs.OvsNomTilgang, ovs.OvsNomAfgang,  ovs.OvsNomUltimo,   ovs.OvsKursPrimo,
-        ovs.OvsKursTilgang, ovs.OvsKursAfgang, ovs.OvsKursUltimo, ovs.OvsKursKursReg, ovs.NotePrimo,
-        ovs.NoteTilgang,    ovs.NoteAfgang,    ovs.NoteUltimo,    ovs.NoteKursReg};
-    // The panels read the eighth and ninth, and the thirteenth and fourteenth, values swapped.
-    std::swap(tal[7], tal[8]);
-    std::swap(tal[12], tal[13]);
-    return tal;
-}
-
 } // namespace kursvang::convert

@@ -48,9 +48,6 @@ void TAktie::Init(TBusinessObj* owner, std::uint8_t initMode) {
         felt::ResetFields(*this, felt::Tabel(*this));
         AktieType180593Old = 0;
         BandlagtKurs = 0;
-        StatusTal = {};
-        AarsUdbytte = 0;
-        OversigtTal = {};
     }
     if (initMode & 2) {
         ClassText = "Aktie ";
@@ -276,9 +273,6 @@ void TAktie::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t 
     SimDato = o.SimDato;
     KursInterval = o.KursInterval;
     NominelInterval = o.NominelInterval;
-    StatusTal = o.StatusTal;
-    AarsUdbytte = o.AarsUdbytte;
-    OversigtTal = o.OversigtTal;
     if (mode != 0) {
         statusSkift_->Assign(*o.statusSkift_, 1, key, extra);
         nySalgPersoner_->Assign(*o.nySalgPersoner_, 1, key, extra);
@@ -328,27 +322,6 @@ bool TAktie::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
         return false;
     message.clear();
     return true;
-}
-
-void TAktie::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                     double& sum) const {
-    TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
-    Beregning& beregning = KundeBeregning();
-    const TDekStatusAktieOutput status = beregning.StatusAktie(*this);
-    StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
-    AarsUdbytte = 0;
-    if (const KundeView* k = Kunde()) {
-        const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
-        const TPersonNavn p = k->GetPersonValgt() == 0 ? pPerson1 : pPerson2;
-        if (y > 1899) {
-            const std::int32_t i = IndexOfAarligOpl(y, p);
-            if (i >= 0) {
-                const TAarligOpl* r = GetAarligOpl(i);
-                AarsUdbytte = r->UdbytteUdlodningAI + r->UdbytteUdlodningKI + r->UdbytteUdlodningEjSkat;
-            }
-        }
-    }
-    OversigtTal = convert::ReadOversigtTal(beregning.OvsOgNoteAktie(*this));
 }
 
 void TAktie::AnvendNyeStykvaerdier(const std::vector<double>& vaerdier) {

@@ -26,9 +26,6 @@ void TObligation::Init(TBusinessObj* owner, std::uint8_t initMode) {
     if (initMode & 1) {
         VaerdipapirType = 2;
         felt::ResetFields(*this, felt::Tabel(*this));
-        StatusTal = {};
-        AarsRente = 0;
-        OversigtTal = {};
     }
     if (initMode & 2) {
         ClassText = "Obligation ";
@@ -138,9 +135,6 @@ void TObligation::Assign(const TBusinessObj& source, std::uint8_t mode, std::int
     TVaerdiPapir::Assign(source, mode, key, extra);
     const auto& o = static_cast<const TObligation&>(source);
     felt::AssignFields(*this, o, felt::Tabel(*this), mode, key, extra);
-    StatusTal = o.StatusTal;
-    AarsRente = o.AarsRente;
-    OversigtTal = o.OversigtTal;
     if (mode != 0) {
         nySalgPersoner_->Assign(*o.nySalgPersoner_, 1, key, extra);
         oSkat_->Assign(*o.oSkat_, 1, key, extra);
@@ -181,22 +175,6 @@ bool TObligation::Validate(const TObjBase* context, std::int32_t level, std::uin
                           ") giver tilsammen et negativt beløb og skal derfor rettes.";
     }
     return message.empty();
-}
-
-void TObligation::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1,
-                          std::int32_t extra2, double& sum) const {
-    TVaerdiPapir::CalcSum(context, selector, extra1, extra2, sum);
-    Beregning& beregning = KundeBeregning();
-    const TDekStatusOblOutput status = beregning.StatusObligation(*this);
-    StatusTal = {status.Nominel, status.KursVaerdi, status.AnskSum};
-    AarsRente = 0;
-    if (const KundeView* k = Kunde()) {
-        const int y = k->GetAvanceFraDato() > 0 ? YearOfDate(k->GetAvanceFraDato()) : 0;
-        const std::int32_t i = IndexOfAarligOpl(y, k->GetPersonValgt() == 0 ? pPerson1 : pPerson2);
-        if (y > 1899 && i >= 0)
-            AarsRente = GetAarligOpl(i)->Rente;
-    }
-    OversigtTal = convert::ReadOversigtTal(beregning.OvsOgNoteObligation(*this));
 }
 
 TBevagelseObligation* TObligation::GetBevaegelse(std::int32_t index) const {

@@ -103,7 +103,6 @@ void TVaerdiPapir::Init(TBusinessObj* owner, std::uint8_t initMode) {
     TFrrBasis::Init(owner, initMode);
     if (initMode & 1) {
         felt::ResetFields(*this, felt::Tabel(*this));
-        SumAarligeOpl = SumBevaegelser = SumModificeredeKurser = 0;
         ClearPersonFlags();
     }
     if (initMode & 2) {
@@ -329,23 +328,6 @@ bool TVaerdiPapir::GetWarnings(const TObjBase* context, std::int32_t level, std:
                                std::int32_t key, std::vector<std::string>& warnings) const {
     TFrrBasis::GetWarnings(context, level, mode, key, warnings);
     return warnings.empty();
-}
-
-void TVaerdiPapir::CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1,
-                           std::int32_t extra2, double& sum) const {
-    TFrrBasis::CalcSum(context, selector, extra1, extra2, sum);
-    (void)context;
-    if (selector != 0) {
-        double s = 0;
-        bevaegelser_->CalcSum(this, selector, extra1, extra2, s);
-        SumBevaegelser = s;
-        s = 0;
-        aarligeOpl_->CalcSum(this, selector, extra1, extra2, s);
-        SumAarligeOpl = s;
-        s = 0;
-        modKurser_->CalcSum(this, selector, extra1, extra2, s);
-        SumModificeredeKurser = s;
-    }
 }
 
 // ---- Movements ----

@@ -61,10 +61,15 @@ public:
     // writes them to its log once they are computed.
     virtual void LogAarligOplAktier(const std::string& isin) = 0;
 
+    // The limit check of the bound customer: how many limits are exceeded (1 = entry prices are missing)
+    // and the limits it computed (none when the customer holds no shares). The customer is left as it is;
+    // TKunde::AnvendGraenser stores the limits.
+    [[nodiscard]] virtual GraenseKontrolResultat GranseKontrol() = 0;
+
     // The figures of the bound customer for the sibling tax program (a save and the XML export hand them
-    // over). It first runs the limit control, which still completes the customer's limits itself (its
-    // failures are shown and passed over).
-    virtual OverfoerselResultat Overfoersel() = 0;
+    // over), with the customer's limits as they are. The limit check runs first and its limits are applied
+    // before (TKunde::BeregnOverfoersel does both).
+    [[nodiscard]] virtual OverfoerselResultat Overfoersel() = 0;
 
     // Told by a customer bound to this calculation that it is being destroyed.
     virtual void KundeDestroyed(const KundeView& kunde) = 0;

@@ -18,9 +18,8 @@ public:
     virtual ~CalcBridgeAccess() = default;
     // A customer is bound to the bridge.
     virtual bool HasKunde() const = 0;
-    // Runs the limit control of the bound customer; its result code
-    // (1 = entry prices are missing).
-    virtual int BeregnGranseKontrol() = 0;
+    // The bound customer; nullptr when none.
+    virtual KundeView* BundetKunde() const = 0;
     // The library's interface version.
     virtual double Modtag_VersionsNummer() = 0;
     // Binds the bridge to the customer and answers the calculation it is now bound to; nullptr for a
@@ -46,9 +45,11 @@ std::string FormatDllVersion(double version);
 // "<customer file path>: <message>" in the list of calculation errors.
 void ShowBeregningFejl(const std::exception& e);
 
-// The limit control of the current customer: 0 without a bound customer or
-// when the run fails with one of the system's own errors (reported through
-// ShowBeregningFejl); any other exception passes on.
+// The limit control of the customer bound to the installed bridge (the
+// customer's KontrollerGraenser): 0 without a bound customer or when the run
+// fails with one of the system's own errors (reported through
+// ShowBeregningFejl); any other exception passes on. It is built with the
+// customer view's own code (records), which a customer's check needs.
 int RunGranseKontrol();
 
 } // namespace kursvang

@@ -70,24 +70,14 @@ public:
     // ---- Operations (an empty ISIN means "all") ----
     // The results the customer file stores come back as values (below, Beregning); the caller applies them
     // with the customer's Anvend... steps.
-    std::int32_t BeregnGranseKontrol() override;
-    // The limit check as values: how many limits are exceeded, and the limits it computed.
-    [[nodiscard]] GraenseKontrolResultat GranseKontrol();
     // The sale simulation of the share at the index, as values; the limit check it runs first when the
     // customer has no limits comes back with it.
     [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex);
-    void BeregnStatusAktie(TAktie& aktie, TDekStatusAktieOutput& out);
-    void BeregnOvsOgNoteAktie(TAktie& aktie, TDekOvsKursOvsNomNoteOutput& out);
-    void BeregnNoteRegnskabAktie(TAktie& aktie, TDekRegnskabNoteVPOutput& out);
-    void BeregnTotalOvsAktie(TAktie& aktie, TDekTotalOvsOutput& out);
-    void BeregnStatusObligation(TObligation& obligation, TDekStatusOblOutput& out);
-    void BeregnOvsOgNoteObligation(TObligation& obligation, TDekOvsKursOvsNomNoteOutput& out);
-    void BeregnNoteRegnskabObligation(TObligation& obligation, TDekRegnskabNoteVPOutput& out);
-    void BeregnTotalOvsObligation(TObligation& obligation, TDekTotalOvsOutput& out);
     double Modtag_VersionsNummer() override;
     void TestOverfoerAktier();
 
     bool HasKunde() const override { return kunde_ != nullptr; }
+    KundeView* BundetKunde() const override;
 
     // ---- Beregning: the operations above for the securities and the customer ----
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie) override;
@@ -106,7 +96,8 @@ public:
     [[nodiscard]] AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
                                                                 bool medSkatFelter) override;
     void LogAarligOplAktier(const std::string& isin) override;
-    OverfoerselResultat Overfoersel() override;
+    [[nodiscard]] GraenseKontrolResultat GranseKontrol() override;
+    [[nodiscard]] OverfoerselResultat Overfoersel() override;
     void KundeDestroyed(const KundeView& kunde) override;
 
 private:
@@ -139,9 +130,9 @@ private:
     // The prices of the yearly records the bonds do not have yet, from the price database.
     void prisForNyeAarligOpl(AarligeOplObligationer& res) const;
     std::vector<double> modtagNyeStykvaerdier(const TAktie& aktie, pugi::xml_node element);
-    // The limit check nested in another operation: failures are shown and swallowed. The limits it gave
-    // back, if any.
-    std::optional<Graenser> nestedGranseKontrol(bool onlyWithoutLimits);
+    // The limit check nested in another operation, run only when the customer has no limits: failures are
+    // shown and swallowed. The limits it gave back, if any.
+    std::optional<Graenser> nestedGranseKontrol();
     // Hands in the limits a nested check gave back, or else the customer's.
     bool overfoerGraenser(const std::optional<Graenser>& nye);
 
@@ -154,10 +145,5 @@ private:
     std::int32_t antalObligationer_ = 0;
     std::int32_t obligationPerson_ = 2;
 };
-
-// The bridge the program installed (through SetCalcBridge); nullptr when there is none.
-TCallDll* CurrentCallDll();
-// The installed bridge; raises when none is installed.
-TCallDll& CallDll();
 
 } // namespace kursvang

@@ -3,6 +3,7 @@
 
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
+#include "kursvang/model/beregning.h"
 #include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/granser.h"
@@ -52,13 +53,7 @@ public:
                   std::string& message, std::int32_t& errorField) const override;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                      std::vector<std::string>& warnings) const override;
-    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                 double& sum) const override;
     void LinkChildren() override;
-    // The calculations of the panels: 1 every share's status and overview, then the share gains; 10 the
-    // same with the tax fields; 2 and 11 likewise for the bonds; 0 the shares then the bonds. The gains are
-    // applied to the customer. Failures are shown and swallowed.
-    void Beregn(std::int32_t kind);
 
     // KundeView
     double GetStartDato() const override { return StartDato; }
@@ -72,6 +67,7 @@ public:
     Beregning* GetBeregning() const override { return BoundBeregning; }
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
+    std::int32_t KontrollerGraenser() override;
 
     // ---- Accessors ----
     double GetOnskAfskPct(int index) const { return OnskAfskPct[index == 0 ? 0 : 1]; }
@@ -159,12 +155,15 @@ public:
     void CheckPerson2Data();
 
     // ---- A calculation's results, applied (see beregning_resultat.h) ----
-    // The sales lines go to the securities' lines per person, the sums and tax fields to the customer.
+    // The sales lines go to the securities' lines per person, the sums (and the bonds' tax fields) to the
+    // customer; the shares' tax fields are read from the result.
     void AnvendAvanceAktier(const AvanceAktierResultat& resultat);
     void AnvendAvanceObligationer(const AvanceObligationerResultat& resultat);
     void AnvendAarligOplObligationer(const AarligeOplObligationer& resultat);
     // The simulation list is replaced; the shares' yearly records and sales lines are applied.
     void AnvendSimAvance(const SimAvanceResultat& resultat);
+    // The limits of a limit check replace the customer's; a check that computed none leaves them.
+    void AnvendGraenser(const GraenseKontrolResultat& resultat);
 
     // ---- Calculations (failures shown with the common calculation-error message unless said) ----
     void BeregnAarligOplAktier();
@@ -175,6 +174,10 @@ public:
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
     std::int32_t CheckGranserEnGang();
+    // The figures for the sibling tax program: first the limit check, whose limits are stored (its
+    // failures are shown and passed over), then the figures with the limits as they are now. Failures of
+    // the figures pass on.
+    [[nodiscard]] OverfoerselResultat BeregnOverfoersel();
 
     // ---- Period and dates ----
     void CheckRegnskabsperiode(bool ask);
@@ -237,7 +240,6 @@ public:
     double AvanceTilDato = 0;
     std::int32_t IndgVrdi = 0;
     std::int32_t Indeksering = 0;
-    TDekAktieAvanceUdskrift AktieSkatFelter{};
     TDekObligationAvanceUdskrift ObligationSkatFelter{};
     TDekSalgsLinieSummer SalgsLinieSummer{};
     std::uint8_t TraeSkift = 0;

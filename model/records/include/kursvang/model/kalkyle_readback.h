@@ -4,8 +4,6 @@
 
 #include "kursvang/model/kalkyle_records.h"
 
-#include <array>
-
 namespace kursvang {
 
 class TAarligOplAktie;
@@ -19,8 +17,6 @@ void ReadAarligOplAktieRec(const TDekAarligOplAktieRec& r, TAarligOplAktie& a);
 void ReadAarligOplOblRec(const TDekAarligOplOblRec& r, TAarligOplObligation& a);
 // Every property of the gain line from the sales line (nothing of the old line is kept).
 void ReadSalgLinie(const TDekSalgLinie& r, TAvanceObj& line);
-// A security's fourteen overview figures in the order the panels read them.
-std::array<double, 14> ReadOversigtTal(const TDekOvsKursOvsNomNoteOutput& ovs);
 
 } // namespace convert
 } // namespace kursvang

@@ -30,9 +30,6 @@ public:
                  std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
-    // The share's status and overview through the customer's calculation. Failures are raised.
-    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                 double& sum) const override;
     void LinkChildren() override;
 
     TBevagelseAktie* GetBevaegelse(std::int32_t index) const override;
@@ -160,10 +157,6 @@ public:
 
     // Simulation inputs, set by the simulation dialog and read by the bridge (not stored).
     double KursSalg = 0, Avance = 0, SimDato = 0, KursInterval = 0, NominelInterval = 0;
-    // Results of CalcSum (not stored).
-    mutable std::array<double, 3> StatusTal{};
-    mutable double AarsUdbytte = 0;
-    mutable std::array<double, 14> OversigtTal{};
 
 private:
     void linkOwn();

@@ -27,9 +27,6 @@ public:
                  std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
-    // The bond's status and overview through the customer's calculation. Failures are raised.
-    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                 double& sum) const override;
     void LinkChildren() override;
 
     TBevagelseObligation* GetBevaegelse(std::int32_t index) const override;
@@ -118,10 +115,6 @@ public:
     std::string OldName;
     bool TidligereRealitationP1 = false;
     bool TidligereRealitationP2 = false;
-
-    mutable std::array<double, 3> StatusTal{};
-    mutable double AarsRente = 0;
-    mutable std::array<double, 14> OversigtTal{};
 
 private:
     // Read from a file before 715: the name is still to be taken from the price database.

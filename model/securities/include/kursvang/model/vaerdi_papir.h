@@ -46,8 +46,6 @@ public:
                   std::string& message, std::int32_t& errorField) const override;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                      std::vector<std::string>& warnings) const override;
-    void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,
-                 double& sum) const override;
     void LinkChildren() override;
 
     // ---- Movements ----
@@ -231,9 +229,6 @@ public:
     std::string Fondskode;
     std::string Navn;
     bool Noteret = true;
-    mutable double SumAarligeOpl = 0;
-    mutable double SumBevaegelser = 0;
-    mutable double SumModificeredeKurser = 0;
     std::int32_t Undergruppe = 0;
     std::array<std::array<bool, 2>, 2> PersonFlag{}; // [person][slot], run-time only
     bool BeregnAarlige = true;
