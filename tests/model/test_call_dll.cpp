@@ -416,7 +416,7 @@ TEST_F(Bridge, TransferRunsTheLimitCheckFirstAndCollectsTheRows) {
 // The limit check gives its limits as values; the customer stores them in its own step, before the transfer
 // hands them in. A failed check is shown, the limits stay, and the transfer still runs.
 TEST_F(Bridge, TheLimitCheckLeavesTheCustomerAndTheTransferHandsInTheLimitsItGave) {
-    enAktie();
+    const TAktie* a = enAktie();
     w.fake.counts["ModtagTGraensePerson(0)"] = 1;
     TDekGraenseRec g{};
     std::memcpy(g.AktFond, kIsin, 13);
@@ -431,9 +431,12 @@ TEST_F(Bridge, TheLimitCheckLeavesTheCustomerAndTheTransferHandsInTheLimitsItGav
     ASSERT_TRUE(res.graenser.has_value());
     ASSERT_EQ(res.graenser->personer.size(), 1u);
     EXPECT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(), 0);
+    // The share's yearly records are the customer's to bring up to date, before its own check.
+    EXPECT_EQ(a->CountAarligOpl(), 0);
 
     w.fake.calls.clear();
     (void)kunde->BeregnOverfoersel();
+    EXPECT_EQ(a->CountAarligOpl(), 2);
     const auto& c = kunde->AktieGranserPerson();
     ASSERT_EQ(c.CountAktieGraenseAll(), 1);
     EXPECT_EQ(c.GetAktieGraenseAll(0).GetAktieGranser(0).GetGranseObj(0).GraenseKurs, 456);

@@ -281,8 +281,19 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
             ShowMessage("Kundefil ikke fundet: " + target, MsgDlgType::Warning, mbOK);
         return false;
     }
-    if (StandAlone && MoveKundeLock(target))
+    // The file is locked before it is read, and the lock of the customer open
+    // so far goes only once this one is read: a file that cannot be read
+    // leaves the open customer locked and is not left locked itself.
+    TakenKundeLock taken;
+    if (StandAlone && takeKundeLock(target, taken))
         return false;
+    bool read = false;
+    struct Settle {
+        TAnSetupObj& setup;
+        const TakenKundeLock& taken;
+        const bool& read;
+        ~Settle() { setup.settleKundeLock(taken, read); }
+    } settle{*this, taken, read};
     // The file's own customer block decides whether it comes from an older
     // program (below 680) and is converted: the version of the block read
     // before belongs to another file, and would convert (and write back with
@@ -315,6 +326,7 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
     }
     // "&Husk senest valgte række": the table panels go back to the places the customer remembers.
     kunde->GenskabTabelPosition = ReadAppBool(0, "DefaultSetting", "HuskTabel", true) ? 1 : 0;
+    read = true;
     loaded_ = std::move(kunde);
     current_ = loaded_.get();
     KundeAaben = true;
@@ -631,19 +643,39 @@ bool TAnSetupObj::SaveKunde(const std::string& file, bool& failed) {
 }
 
 bool TAnSetupObj::MoveKundeLock(const std::string& file) {
+    // The new file is locked before the old lock goes: a refused lock leaves
+    // the open customer locked.
+    TakenKundeLock taken;
+    if (takeKundeLock(file, taken))
+        return true;
+    settleKundeLock(taken, true);
+    return false;
+}
+
+bool TAnSetupObj::takeKundeLock(const std::string& file, TakenKundeLock& taken) {
+    taken = {};
     if (NoLocking())
         return false;
     const std::string lock = KundeLockFileName(file);
     if (!lockFile_.empty() && lock == lockFile_ && HoldsKundeLock(lock))
         return false;
-    // The new file is locked before the old lock goes: a refused lock leaves
-    // the open customer locked.
     if (!LockKundeFil(RemoveExtension(fileNameOf(file)), lock, false, true, 2))
         return true;
-    if (!lockFile_.empty() && lockFile_ != lock)
-        UnlockKundeFil(lockFile_);
+    taken = {true, lockFile_};
     lockFile_ = lock;
     return false;
+}
+
+void TAnSetupObj::settleKundeLock(const TakenKundeLock& taken, bool keep) {
+    if (!taken.taken)
+        return;
+    if (keep) {
+        if (!taken.before.empty() && taken.before != lockFile_)
+            UnlockKundeFil(taken.before);
+        return;
+    }
+    UnlockKundeFil(lockFile_);
+    lockFile_ = taken.before;
 }
 
 void TAnSetupObj::ReleaseKundeLock() {

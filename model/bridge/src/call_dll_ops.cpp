@@ -42,6 +42,8 @@ std::optional<Graenser> TCallDll::nestedGranseKontrol() {
         return std::nullopt;
     LogNodeKeeper keep(logNode_);
     try {
+        // As the customer's own check does, the shares bring their yearly records up to date first.
+        kunde().OpdaterAarligOplAktier();
         return GranseKontrol().graenser;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
@@ -76,7 +78,6 @@ GraenseKontrolResultat TCallDll::GranseKontrol() {
     TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
     Session s(*this, 1);
-    k.OpdaterAarligOplAktier();
     overfoerAktier("", kGraenseKontrol);
     GraenseKontrolResultat res;
     if (overfoerGraenser(k.AktieGranserPerson())) {

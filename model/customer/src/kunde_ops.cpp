@@ -493,7 +493,9 @@ void TKunde::BeregnHandelsrenter() {
 }
 
 std::int32_t TKunde::KontrollerGraenser() {
-    const GraenseKontrolResultat resultat = BundetBeregning().GranseKontrol();
+    Beregning& beregning = BundetBeregning();
+    OpdaterAarligOplAktier();
+    const GraenseKontrolResultat resultat = beregning.GranseKontrol();
     AnvendGraenser(resultat);
     return resultat.overskredet;
 }
@@ -502,6 +504,7 @@ OverfoerselResultat TKunde::BeregnOverfoersel() {
     Beregning& beregning = BundetBeregning();
     std::optional<GraenseKontrolResultat> graenser;
     try {
+        OpdaterAarligOplAktier();
         graenser = beregning.GranseKontrol();
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);

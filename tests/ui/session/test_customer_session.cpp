@@ -105,10 +105,14 @@ TEST_F(CustomerSessionTest, OpenChangeSaveReopenAndClose) {
     EXPECT_TRUE(session->FileName().empty());
     EXPECT_FALSE(fs::exists(lock));
 
+    const std::string saved = test_support::ReadWholeFile(file);
     ASSERT_TRUE(session->Open(file));
     EXPECT_EQ(session->Kunde()->Adr2, "Bagbygningen");
     EXPECT_FALSE(session->IsModified());
+    // Closed without changes: nothing is written, the lock goes.
     session->Close();
+    EXPECT_EQ(test_support::ReadWholeFile(file), saved);
+    EXPECT_FALSE(fs::exists(lock));
     test_support::WriteWholeFile(file, before);
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }
@@ -256,6 +260,73 @@ TEST_F(CustomerSessionTest, CloseWithChangesWritesNothing) {
     ASSERT_TRUE(session->Open(file));
     EXPECT_NE(session->Kunde()->Adr2, "Ændret");
     session->Close();
+}
+
+// Opening another customer while one is open: the lock goes over to the new
+// file. A refused open (another user holds the file, or its bytes are no
+// customer) leaves the open customer as it was: its changes, its name and
+// its lock; the other file is neither written nor left locked.
+TEST_F(CustomerSessionTest, AnOpenMovesTheLockAndARefusedOpenKeepsTheOpenCustomerAndItsLock) {
+    const std::string file = data() + "/10001.6D1";
+    const std::string lock = data() + "/10001.LCK";
+    ASSERT_TRUE(session->Open(data() + "/10003.6D1"));
+    ASSERT_TRUE(session->Open(file));
+    EXPECT_EQ(session->FileName(), file);
+    EXPECT_TRUE(HoldsKundeLock(lock));
+    EXPECT_FALSE(fs::exists(data() + "/10003.LCK"));
+    EXPECT_EQ(HeldKundeLockCount(), 1);
+
+    struct Case {
+        const char* name;
+        std::string other;
+        bool heldByAnother;
+        std::string otherBytes; // written first when not empty
+    };
+    const std::string unreadable = [] {
+        std::string bytes(5000, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>((i * 7919 + 13) % 251);
+        return bytes;
+    }();
+    const Case cases[] = {
+        {"held by another user", data() + "/10002.6D1", true, {}},
+        {"no customer in the file", data() + "/10098.6D1", false, unreadable},
+    };
+    session->Kunde()->Adr2 = "Ændret, ikke gemt";
+    const TKunde* open = session->Kunde();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.otherBytes.empty())
+            test_support::WriteWholeFile(c.other, c.otherBytes);
+        const std::string otherLock = data() + "/" + fs::path(c.other).stem().string() + ".LCK";
+        if (c.heldByAnother) {
+            ASSERT_TRUE(LockKundeFil(fs::path(c.other).stem().string(), otherLock, false));
+        }
+        const std::string otherBefore = test_support::ReadWholeFile(c.other);
+        ui.shown.clear();
+
+        EXPECT_FALSE(session->Open(c.other));
+        EXPECT_FALSE(ui.shown.empty());
+        EXPECT_EQ(session->Kunde(), open);
+        EXPECT_EQ(session->Kunde()->Adr2, "Ændret, ikke gemt");
+        EXPECT_TRUE(session->IsModified());
+        EXPECT_EQ(session->FileName(), file);
+        EXPECT_TRUE(HoldsKundeLock(lock));
+        EXPECT_EQ(test_support::ReadWholeFile(c.other), otherBefore);
+        if (c.heldByAnother) {
+            UnlockKundeFil(otherLock);
+        } else {
+            EXPECT_FALSE(fs::exists(otherLock));
+        }
+        EXPECT_EQ(HeldKundeLockCount(), 1);
+        if (!c.otherBytes.empty())
+            fs::remove(c.other);
+    }
+    // Closed with its changes: nothing is written and the lock goes.
+    const std::string bytes = test_support::ReadWholeFile(file);
+    session->Close();
+    EXPECT_EQ(test_support::ReadWholeFile(file), bytes);
+    EXPECT_FALSE(fs::exists(lock));
 }
 
 TEST_F(CustomerSessionTest, SaveAsMovesTheLockAndAHeldLockRefusesTheSave) {

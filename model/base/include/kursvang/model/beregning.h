@@ -62,8 +62,9 @@ public:
     virtual void LogAarligOplAktier(const std::string& isin) = 0;
 
     // The limit check of the bound customer: how many limits are exceeded (1 = entry prices are missing)
-    // and the limits it computed (none when the customer holds no shares). The customer is left as it is;
-    // TKunde::AnvendGraenser stores the limits.
+    // and the limits it computed (none when the customer holds no shares), from the shares' yearly records
+    // as they are. The customer is left as it is; TKunde::KontrollerGraenser brings the yearly records up
+    // to date first and stores the limits after (TKunde::AnvendGraenser).
     [[nodiscard]] virtual GraenseKontrolResultat GranseKontrol() = 0;
 
     // The figures of the bound customer for the sibling tax program (a save and the XML export hand them

@@ -79,9 +79,9 @@ public:
     // The one change a share makes to its customer: once it dropped its yearly records without movements,
     // the customer's limits drop the years before the customer's first movement.
     virtual void DropGranseDatoerFoerFoersteBevaegelse() {}
-    // The limit check: the customer's calculation computes the limits and the customer stores them; the
-    // number of limits exceeded (1 = entry prices are missing). A customer without a calculation checks
-    // nothing. Failures pass on.
+    // The limit check: the customer brings its shares' yearly records up to date, its calculation computes
+    // the limits and the customer stores them; the number of limits exceeded (1 = entry prices are
+    // missing). A customer without a calculation checks nothing. Failures pass on.
     virtual std::int32_t KontrollerGraenser() { return 0; }
 };
 

@@ -174,9 +174,9 @@ public:
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
     std::int32_t CheckGranserEnGang();
-    // The figures for the sibling tax program: first the limit check, whose limits are stored (its
-    // failures are shown and passed over), then the figures with the limits as they are now. Failures of
-    // the figures pass on.
+    // The figures for the sibling tax program: first the limit check (as KontrollerGraenser), whose limits
+    // are stored (its failures are shown and passed over), then the figures with the limits as they are
+    // now. Failures of the figures pass on.
     [[nodiscard]] OverfoerselResultat BeregnOverfoersel();
 
     // ---- Period and dates ----

@@ -235,6 +235,16 @@ public:
     void SetCurrentKunde(TKunde* kunde) { current_ = kunde; }
 
 private:
+    // A lock taken for a file about to be opened, beside the lock held before.
+    struct TakenKundeLock {
+        bool taken = false;
+        std::string before;
+    };
+    // Locks `file` while the lock held so far stays held; true means refused.
+    bool takeKundeLock(const std::string& file, TakenKundeLock& taken);
+    // Keeps the taken lock and releases the one held before (`keep`), or
+    // releases the taken lock and holds the one of before again.
+    void settleKundeLock(const TakenKundeLock& taken, bool keep);
     bool takeOverFromEarlierYear(const std::string& name, bool showMessages, std::string& target);
     void closeHostKunde();
     void bindBridge(TKunde& kunde) const;
