@@ -197,9 +197,9 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
             BlockProtect block(b);
             r.Blank(0.5);
             auto felt = [&k](const TPersonDouble& v) { return PersonFelt(v, k.person); };
-            // Without tax fields (no shares, or their calculation failed) the fields show zero.
+            // Without computed gains (no shares, or their calculation failed) the fields and sums show zero.
             const TDekAktieAvanceUdskrift f = tal.skatFelter.value_or(TDekAktieAvanceUdskrift{});
-            const TDekSalgsLinieSummer& sum = kunde.SalgsLinieSummer;
+            const TDekSalgsLinieSummer sum = tal.summer;
             const IndkomstRaekke raekker[] = {
                 {selskab, "Selskabsindkomst (gevinst/tab for lagerbeskattede papirer)",
                  sum.SumAvanceSelskabLager},

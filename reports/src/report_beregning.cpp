@@ -43,6 +43,7 @@ AktieTal BeregnAktieTal(TKunde& kunde, bool medSkatFelter) {
         }
         const AvanceAktierResultat avance = beregning.AvanceAktier(medSkatFelter);
         kunde.AnvendAvanceAktier(avance);
+        tal.summer = avance.salgsLinier.summer;
         tal.skatFelter = avance.skatFelter;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);

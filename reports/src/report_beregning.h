@@ -38,10 +38,11 @@ struct PapirTal {
     TDekOvsKursOvsNomNoteOutput oversigt{};
 };
 
-/// The figures of the customer's shares, one per share in list order, and the tax fields of the gains when
-/// they were asked for and computed.
+/// The figures of the customer's shares, one per share in list order, the sums of the gains' sales lines
+/// (zero when not computed), and the gains' tax fields when they were asked for and computed.
 struct AktieTal {
     std::vector<PapirTal> papirer;
+    TDekSalgsLinieSummer summer{};
     std::optional<TDekAktieAvanceUdskrift> skatFelter;
 };
 

@@ -10,8 +10,8 @@ namespace kursvang::reports {
 namespace {
 
 RapportKontekst KontekstOf(const BuildArgs& a) {
-    // These reports run the customer's calculations, which refill its run-time results (sales lines,
-    // tax-return fields, report period); the choice hands the open customer itself.
+    // These reports run the customer's calculations, which refill its sales lines and set its report
+    // period; the choice hands the open customer itself.
     return {a.builder, const_cast<TKunde&>(a.kunde), a.kundeFilSti, a.person, a.excel};
 }
 

@@ -22,18 +22,20 @@ void RunObligationBeregning(TKunde& kunde, double fraDato, double tilDato) {
     (void)BeregnObligationTal(kunde);
 }
 
-/// The bond gains with the tax-return fields, as the customer's calculation of kind 11 leaves them.
-/// That calculation runs the same whole-customer operation once per bond, each run replacing the
-/// previous one's results; one run gives the same lines, fields and sums.
-void RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double tilDato) {
+/// The bond gains with the tax-return fields; the customer keeps their sales lines. Without bonds, or when
+/// the calculation fails (shown here), the result is empty.
+AvanceObligationerResultat RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double tilDato) {
     SetAvancePeriode(kunde, fraDato, tilDato);
     if (kunde.CountObligationer(2, true) == 0)
-        return;
+        return {};
     try {
-        kunde.AnvendAvanceObligationer(kunde.BundetBeregning().AvanceObligationer(true, true));
+        AvanceObligationerResultat avance = kunde.BundetBeregning().AvanceObligationer(true, true);
+        kunde.AnvendAvanceObligationer(avance);
+        return avance;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
+    return {};
 }
 
 } // namespace
@@ -136,7 +138,7 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
                           "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
 
     RapportPersonScope scope(kunde, k.person);
-    RunObligationsAvanceMedSkatFelter(kunde, fraDato, tilDato);
+    const AvanceObligationerResultat avance = RunObligationsAvanceMedSkatFelter(kunde, fraDato, tilDato);
 
     const int dec = ReportSettings().AntalDecimaler;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
@@ -161,8 +163,10 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
             r.Blank(0.5);
             r.Row("BodyHeaderTotal", {IndkomstOverskrift(), "Beløb"});
             auto felt = [&k](const TPersonDouble& v) { return PersonFelt(v, k.person); };
-            const TDekObligationAvanceUdskrift& f = kunde.ObligationSkatFelter;
-            const TDekSalgsLinieSummer& sum = kunde.SalgsLinieSummer;
+            // Without a computed result the fields and sums show zero.
+            const TDekObligationAvanceUdskrift f = avance.skatFelter.value_or(TDekObligationAvanceUdskrift{});
+            const TDekSalgsLinieSummer sum =
+                avance.salgsLinier ? avance.salgsLinier->summer : TDekSalgsLinieSummer{};
             double ignoreret = 0;
             auto raekke = [&](const char* label, double beloeb) {
                 r.Row("BodySum", {label, AddAndFormatAmountSuppressZero(dec, ignoreret, beloeb)});

@@ -144,7 +144,9 @@ TEST_F(Bridge, SalesLinesUpdateInPlaceAndSurplusLinesGo) {
     w.fake.salgsLinier["ModtagSalgsLinier(0,0,0,DK0010244508)"] = l0;
     w.fake.salgsLinier["ModtagSalgsLinier(0,1,0,DK0010244508)"] = l1;
     w.fake.summer.SumAvancePersIndk = 30;
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    const AvanceAktierResultat avance = w.bridge.AvanceAktier(false);
+    EXPECT_EQ(avance.salgsLinier.summer.SumAvancePersIndk, 30);
+    kunde->AnvendAvanceAktier(avance);
     ASSERT_EQ(ns->CountAvanceObj(), 2);
     EXPECT_EQ(&ns->GetAvanceObj(0), first); // updated in place
     EXPECT_EQ(ns->GetAvanceObj(0).Avance, 10);
@@ -152,7 +154,6 @@ TEST_F(Bridge, SalesLinesUpdateInPlaceAndSurplusLinesGo) {
     EXPECT_EQ(ns->GetAvanceObj(0).BevDato, D(2016, 5, 1));
     EXPECT_EQ(ns->GetAvanceObj(1).Beskatning, 20);
     EXPECT_EQ(ns->GetAvanceObj(1).FaktiskKurs, 1);
-    EXPECT_EQ(kunde->SalgsLinieSummer.SumAvancePersIndk, 30);
     // Person 2 had no lines: its object is empty.
     EXPECT_EQ(a->GetNySalgPerson(1)->CountAvanceObj(), 0);
 }
@@ -189,7 +190,6 @@ TEST_F(Bridge, AFailedReadBackRaisesItsClassFreesTheSessionAndLeavesTheModelAlon
     auto l = ns->CreateAvanceObj();
     l->Avance = 5;
     ns->AddAvanceObj(std::move(l));
-    kunde->SalgsLinieSummer.SumAvancePersIndk = 1;
     w.fake.counts["CountSalgsLinier(0,0,DK0010244508)"] = 2;
     TDekSalgLinie l0{};
     l0.Avance = 10;
@@ -204,7 +204,6 @@ TEST_F(Bridge, AFailedReadBackRaisesItsClassFreesTheSessionAndLeavesTheModelAlon
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
     EXPECT_EQ(ns->CountAvanceObj(), 1);
     EXPECT_EQ(ns->GetAvanceObj(0).Avance, 5);
-    EXPECT_EQ(kunde->SalgsLinieSummer.SumAvancePersIndk, 1);
 }
 
 TEST_F(Bridge, ACohabitingCoupleHandsInAndReadsBackTwoPersonsOthersOne) {
@@ -570,18 +569,22 @@ TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
     oblBev(*o, D(2015, 1, 5), 1000);
     kunde->AvanceFraDato = D(2015, 1, 1);
     w.fake.oblSkat.Felt214Udskrift = {12, 0};
-    kunde->AnvendAvanceObligationer(w.bridge.AvanceObligationer(false, false));
+    const AvanceObligationerResultat uden = w.bridge.AvanceObligationer(false, false);
+    kunde->AnvendAvanceObligationer(uden);
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
                                  "PrepareOverFoerselTObligation(1,1,0,01012016,31122016)\n"
                                  "OverFoerTObligationRec(0,DK0009923138)\n"
                                  "OverFoerTBevagelseObligationRec(0,0)\n"
                                  "BeregnAvanceObligation(2015,0)\n"
                                  "FreeGlobals(2)");
-    EXPECT_EQ(kunde->ObligationSkatFelter.Felt214Udskrift.P1, 0);
+    EXPECT_FALSE(uden.salgsLinier.has_value());
+    EXPECT_FALSE(uden.skatFelter.has_value());
     w.fake.calls.clear();
-    kunde->AnvendAvanceObligationer(w.bridge.AvanceObligationer(true, true));
+    const AvanceObligationerResultat med = w.bridge.AvanceObligationer(true, true);
+    kunde->AnvendAvanceObligationer(med);
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 5], "CountSalgsLinier(0,1,DK0009923138)");
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 3], "ModtagTDekSalgsLinieSummer(0)");
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 2], "ModtagObligationAvanceSkatFelter()");
-    EXPECT_EQ(kunde->ObligationSkatFelter.Felt214Udskrift.P1, 12);
+    ASSERT_TRUE(med.skatFelter.has_value());
+    EXPECT_EQ(med.skatFelter->Felt214Udskrift.P1, 12);
 }

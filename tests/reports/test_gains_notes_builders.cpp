@@ -263,6 +263,27 @@ TEST_F(GainsNotes, DetailedShareGainsOfPerson2ShowPerson2sFieldsAndTheRemarks) {
     EXPECT_EQ(kunde->PersonValgt, 0);
 }
 
+// The income table shows the sums of this report's own gains: a customer without shares gets none, not the
+// sums an earlier bond gains run left behind.
+TEST_F(GainsNotes, DetailedShareGainsWithoutSharesShowNoSumsOfAnEarlierBondRun) {
+    obligation(kO1, "Stat");
+    w.fake.AddSalgsLinie(1, 0, kO1, SalgsLinie(20, 1000, 1010, 1000, 10));
+    w.fake.summer.SumAvanceSkatfriIndk = 77;
+    auto skattefri = [this] {
+        for (const auto& row : RowsOf(builder, "BodySum"))
+            if (!row.texts.empty() && row.texts[0] == "Skattefri indkomst (gevinst/tab)")
+                return row.texts.back();
+        return std::string("ingen");
+    };
+    BuildAvanceberegningDetaljeretObligationer(ctx(), D(2016, 1, 1), D(2016, 12, 31));
+    EXPECT_EQ(skattefri(), "77");
+
+    PrepareReport(builder);
+    BuildAvanceberegningDetaljeretAktier(ctx(), D(2016, 1, 1), D(2016, 12, 31));
+    EXPECT_EQ(skattefri(), "0");
+    EXPECT_TRUE(w.ui.shown.empty());
+}
+
 TEST_F(GainsNotes, DetailedGainsToA2015DateHaveNoIncomeTableAndNoRemarks) {
     aktie(kA1, "Alfa");
     obligation(kO1, "Stat");

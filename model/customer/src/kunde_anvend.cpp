@@ -50,7 +50,6 @@ void TKunde::anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinie
                 ns->DeleteAvanceObj(ns->GetAvanceObj(ns->CountAvanceObj() - 1));
         }
     }
-    SalgsLinieSummer = salgsLinier.summer;
 }
 
 void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
@@ -62,8 +61,6 @@ void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
 void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat) {
     if (resultat.salgsLinier)
         anvendSalgsLinier(*obligationer_, *resultat.salgsLinier);
-    if (resultat.skatFelter)
-        ObligationSkatFelter = *resultat.skatFelter;
 }
 
 void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat) {

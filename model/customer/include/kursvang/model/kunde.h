@@ -155,8 +155,8 @@ public:
     void CheckPerson2Data();
 
     // ---- A calculation's results, applied (see beregning_resultat.h) ----
-    // The sales lines go to the securities' lines per person, the sums (and the bonds' tax fields) to the
-    // customer; the shares' tax fields are read from the result.
+    // The sales lines go to the securities' lines per person; their sums and the tax fields are read from the
+    // result.
     void AnvendAvanceAktier(const AvanceAktierResultat& resultat);
     void AnvendAvanceObligationer(const AvanceObligationerResultat& resultat);
     void AnvendAarligOplObligationer(const AarligeOplObligationer& resultat);
@@ -240,8 +240,6 @@ public:
     double AvanceTilDato = 0;
     std::int32_t IndgVrdi = 0;
     std::int32_t Indeksering = 0;
-    TDekObligationAvanceUdskrift ObligationSkatFelter{};
-    TDekSalgsLinieSummer SalgsLinieSummer{};
     std::uint8_t TraeSkift = 0;
     std::uint8_t GenskabTabelPosition = 0;
     std::uint8_t GranserKontrolleret = 0;
