@@ -1,23 +1,8 @@
 #include "report_beregning.h"
 
-#include "kursvang/model/beregning.h"
-#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 
-#include <exception>
-
 namespace kursvang::reports {
-
-namespace {
-
-template <class Status>
-void LaesStatus(PapirTal& tal, const Status& status) {
-    tal.nominel = status.Nominel;
-    tal.kursVaerdi = status.KursVaerdi;
-    tal.anskSum = status.AnskSum;
-}
-
-} // namespace
 
 RapportPersonScope::RapportPersonScope(TKunde& kunde, std::uint8_t person)
     : kunde_(kunde)
@@ -27,46 +12,6 @@ RapportPersonScope::RapportPersonScope(TKunde& kunde, std::uint8_t person)
 
 RapportPersonScope::~RapportPersonScope() {
     kunde_.SetPersonValgt(previous_);
-}
-
-AktieTal BeregnAktieTal(TKunde& kunde, bool medSkatFelter) {
-    AktieTal tal;
-    tal.papirer.resize(static_cast<std::size_t>(kunde.CountAktier(true)));
-    if (tal.papirer.empty())
-        return tal;
-    try {
-        Beregning& beregning = kunde.BundetBeregning();
-        for (std::size_t i = 0; i < tal.papirer.size(); ++i) {
-            const TAktie& aktie = *kunde.GetAktie(static_cast<std::int32_t>(i));
-            LaesStatus(tal.papirer[i], beregning.StatusAktie(aktie));
-            tal.papirer[i].oversigt = beregning.OvsOgNoteAktie(aktie);
-        }
-        const AvanceAktierResultat avance = beregning.AvanceAktier(medSkatFelter);
-        kunde.AnvendAvanceAktier(avance);
-        tal.summer = avance.salgsLinier.summer;
-        tal.skatFelter = avance.skatFelter;
-    } catch (const std::exception& e) {
-        ShowBeregningFejl(e);
-    }
-    return tal;
-}
-
-std::vector<PapirTal> BeregnObligationTal(TKunde& kunde) {
-    std::vector<PapirTal> tal(static_cast<std::size_t>(kunde.CountObligationer(2, true)));
-    if (tal.empty())
-        return tal;
-    try {
-        Beregning& beregning = kunde.BundetBeregning();
-        for (std::size_t i = 0; i < tal.size(); ++i) {
-            const TObligation& obligation = *kunde.GetObligation(static_cast<std::int32_t>(i));
-            LaesStatus(tal[i], beregning.StatusObligation(obligation));
-            tal[i].oversigt = beregning.OvsOgNoteObligation(obligation);
-        }
-        kunde.AnvendAvanceObligationer(beregning.AvanceObligationer(true, false));
-    } catch (const std::exception& e) {
-        ShowBeregningFejl(e);
-    }
-    return tal;
 }
 
 } // namespace kursvang::reports

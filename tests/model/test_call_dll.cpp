@@ -35,6 +35,20 @@ protected:
         c.AddAktieGraenseAll(c.CreateAktieGraenseAll());
     }
 
+    // The library answers the limit check with one limit of the share for person 1: one date, price 456.
+    void bibliotekGiverEnGraense(bool faktiskIndgangsvaerdi = false) {
+        w.fake.counts["ModtagTGraensePerson(0)"] = 1;
+        TDekGraenseRec g{};
+        std::memcpy(g.AktFond, kIsin, 13);
+        g.NGrDato = 1;
+        g.AvanceIndgangsvrdiFaktisk = faktiskIndgangsvaerdi ? 1 : 0;
+        w.fake.graenser["ModtagTGraenseRec(0,0)"] = g;
+        TDekGranseVardiRec v{};
+        std::memcpy(v.GraenseDato, "01012016", 9);
+        v.GraenseKurs = 456;
+        w.fake.graenseVaerdier["ModtagTGranseVardiRec(0,0,0)"] = v;
+    }
+
     World w;
     std::unique_ptr<TKunde> kunde;
 };
@@ -224,17 +238,8 @@ TEST_F(Bridge, ACohabitingCoupleHandsInAndReadsBackTwoPersonsOthersOne) {
         c.AddAktieGraenseAll(std::move(all));
     }
     kunde->CivilTilstand = 2;
-    w.fake.counts["ModtagTGraensePerson(0)"] = 1;
+    bibliotekGiverEnGraense(true);
     w.fake.counts["ModtagTGraensePerson(1)"] = 0;
-    TDekGraenseRec g{};
-    std::memcpy(g.AktFond, kIsin, 13);
-    g.NGrDato = 1;
-    g.AvanceIndgangsvrdiFaktisk = 1;
-    w.fake.graenser["ModtagTGraenseRec(0,0)"] = g;
-    TDekGranseVardiRec v{};
-    std::memcpy(v.GraenseDato, "01012016", 9);
-    v.GraenseKurs = 456;
-    w.fake.graenseVaerdier["ModtagTGranseVardiRec(0,0,0)"] = v;
     kunde->KontrollerGraenser();
     auto count = [&](const std::string& prefix) {
         return std::count_if(w.fake.calls.begin(), w.fake.calls.end(),
@@ -416,15 +421,7 @@ TEST_F(Bridge, TransferRunsTheLimitCheckFirstAndCollectsTheRows) {
 // hands them in. A failed check is shown, the limits stay, and the transfer still runs.
 TEST_F(Bridge, TheLimitCheckLeavesTheCustomerAndTheTransferHandsInTheLimitsItGave) {
     const TAktie* a = enAktie();
-    w.fake.counts["ModtagTGraensePerson(0)"] = 1;
-    TDekGraenseRec g{};
-    std::memcpy(g.AktFond, kIsin, 13);
-    g.NGrDato = 1;
-    w.fake.graenser["ModtagTGraenseRec(0,0)"] = g;
-    TDekGranseVardiRec v{};
-    std::memcpy(v.GraenseDato, "01012016", 9);
-    v.GraenseKurs = 456;
-    w.fake.graenseVaerdier["ModtagTGranseVardiRec(0,0,0)"] = v;
+    bibliotekGiverEnGraense();
 
     const GraenseKontrolResultat res = w.bridge.GranseKontrol();
     ASSERT_TRUE(res.graenser.has_value());

@@ -12,11 +12,11 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
-#include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/kunde_tal.h"
 
 #include <QTreeWidget>
 #include <cmath>
@@ -342,22 +342,9 @@ void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde) {
 }
 
 void ShowAktieAvance(QTreeWidget* tree, TKunde& kunde) {
-    // Each share's status and overview, then the gains with their tax fields, whose sales lines the customer
-    // keeps; the figures are not shown, but the calculation's log has them as it always had. A failure is
-    // shown and ends the calculation.
-    if (kunde.CountAktier(true) > 0) {
-        try {
-            Beregning& beregning = kunde.BundetBeregning();
-            for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
-                const TAktie& aktie = *kunde.GetAktie(i);
-                (void)beregning.StatusAktie(aktie);
-                (void)beregning.OvsOgNoteAktie(aktie);
-            }
-            kunde.AnvendAvanceAktier(beregning.AvanceAktier(true));
-        } catch (const std::exception& e) {
-            ShowBeregningFejl(e);
-        }
-    }
+    // The figures are not shown, but the calculation's log has them as it always had; the customer keeps
+    // the gains' sales lines with their tax fields, which the view shows.
+    (void)BeregnAktieTal(kunde, true);
     FillDiagTree(tree, AktieAvanceNodes(kunde));
 }
 

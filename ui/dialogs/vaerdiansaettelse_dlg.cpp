@@ -252,10 +252,15 @@ void TfTabUGrp::SletAktiv() {
 }
 
 bool RunVurderingsprincip(QWidget* owner, TKunde& kunde) {
+    // A refused or cancelled choice leaves the customer as it was.
+    const TVurderingsprincipRedigering redigering(kunde);
     TfVrdiAns dlg(owner);
-    dlg.Edit(&kunde, 1, 0);
+    dlg.EditKeptCopy(redigering.Kopi(), TVurderingsprincipRedigering::KopiTilstand, 1, 0);
     dlg.setWindowTitle(QStringLiteral("Værdiansættelse, værdipapirer"));
-    return RunModal(dlg) == mrOk;
+    if (RunModal(dlg) != mrOk)
+        return false;
+    redigering.Anvend(kunde);
+    return true;
 }
 
 bool RunUndergrupper(QWidget* owner, TKunde& kunde) {

@@ -4,6 +4,7 @@
 
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/vaerdi_papir.h"
 
 #include <algorithm>
 
@@ -20,6 +21,23 @@ void TVrdiAnsModel::FormToObj(TKunde& kunde) const {
     kunde.VurderPrincip = VurderingFast ? 1 : 0;
     kunde.VrdiAnskafsum = VrdiansSlutkurs ? 1 : 0;
     kunde.AnskafsumPrincip = PrincipGns ? 1 : 0;
+}
+
+TVurderingsprincipRedigering::TVurderingsprincipRedigering(const TKunde& kunde) {
+    std::unique_ptr<TBusinessObj> copy = kunde.NewCopy(kunde.Owner());
+    copy->Assign(kunde, KopiTilstand, 0, 0);
+    kopi_.reset(static_cast<TKunde*>(copy.release()));
+}
+
+void TVurderingsprincipRedigering::Anvend(TKunde& kunde) const {
+    kunde.VurderPrincip = kopi_->VurderPrincip;
+    kunde.VrdiAnskafsum = kopi_->VrdiAnskafsum;
+    kunde.AnskafsumPrincip = kopi_->AnskafsumPrincip;
+    // The accepted check has trimmed the code of every security it checked: all of them.
+    for (TBusinessObjList* list : {&kunde.Aktier(), &kunde.Obligationer()})
+        for (std::int32_t i = 0; i < list->Count(); ++i)
+            if (auto* papir = dynamic_cast<TVaerdiPapir*>(list->GetItem(i)))
+                papir->Fondskode = TrimBoth(papir->Fondskode);
 }
 
 void TVrdiAnsModel::Klik() {

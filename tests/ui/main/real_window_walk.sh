@@ -124,14 +124,19 @@ window '^Kursvang 2016'
 shot startside
 
 # ---- customer 10002 by its number ----
-mark
-key ctrl+o
-window '^Indtast kundenummer'
-shot kundenummer
-type_text 10002
-key Return
-window '^Kursvang 2016    Fil: 10002.6D1'
-wait_traced "^panel kursvang::TfKunde node Kunde$"
+# Opens customer 10002 by its number (Ctrl+O) from the main window; the customer panel comes.
+open_10002() {
+    window '^Kursvang 2016'
+    mark
+    key ctrl+o
+    window '^Indtast kundenummer'
+    [ -z "${1:-}" ] || shot "$1"
+    type_text 10002
+    key Return
+    window '^Kursvang 2016    Fil: 10002.6D1'
+    wait_traced "^panel kursvang::TfKunde node Kunde$"
+}
+open_10002 kundenummer
 wait_until test -e "$lock" || fail "kunden blev ikke låst"
 shot kunde
 
@@ -304,6 +309,11 @@ unfold_shares() {
     key ctrl+u
     wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie ([0-9]*)/Køb og salg$"
 }
+# The shares' "Køb og salg" by a click in the tree, every share unfolded.
+shares_movements() {
+    click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
+    unfold_shares
+}
 # Clicks a line of the share panel by its texts (in its second column: a click in the first folds it), until
 # the panel has it as its active line: the table may still be laying itself out when a line is traced.
 click_share_line() {
@@ -353,16 +363,8 @@ close_unchanged "lukningen efter en annulleret rettelse spurgte"
 shot lukket
 
 # The customer again, and the same movement changed and accepted.
-window '^Kursvang 2016'
-mark
-key ctrl+o
-window '^Indtast kundenummer'
-type_text 10002
-key Return
-window '^Kursvang 2016    Fil: 10002.6D1'
-wait_traced "^panel kursvang::TfKunde node Kunde$"
-click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
-unfold_shares
+open_10002
+shares_movements
 edit_price "$bought_2014" 190
 shot rediger-bevaegelse
 mark
@@ -419,17 +421,9 @@ window '^Opstart$'
 type_text DEM
 key Return
 gone '^Opstart$'
-window '^Kursvang 2016'
-mark
-key ctrl+o
-window '^Indtast kundenummer'
-type_text 10002
-key Return
-window '^Kursvang 2016    Fil: 10002.6D1'
-wait_traced "^panel kursvang::TfKunde node Kunde$"
+open_10002
 # The saved customer read back: the edited price and the exchange are in the file.
-click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
-unfold_shares
+shares_movements
 wait_until exchanged || fail "den gemte kunde viser ikke rettelsen og ombytningen"
 shot genaabnet
 first="$(visible_window '^Kursvang 2016    Fil: 10002.6D1')"

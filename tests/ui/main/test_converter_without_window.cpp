@@ -11,6 +11,7 @@
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -31,6 +32,11 @@ struct ConverterRun {
     bool remembered;
     // A message the run shows (empty: none looked for).
     std::string message;
+    // The handed-over customer, and whether the program works with its customer list.
+    std::string kunde = "10002";
+    bool kundeliste = true;
+    // Whether the customer file is written (a principle change found on opening is saved).
+    bool written = false;
 };
 
 void PrintTo(const ConverterRun& run, std::ostream* os) {
@@ -47,7 +53,10 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
     ::unsetenv("WAYLAND_DISPLAY");
     fs::permissions(root + "/run", fs::perms::owner_all, fs::perm_options::replace);
     const std::string data = world.data();
-    const std::string kundeFil = data + "/10002.6D1";
+    const std::string kundeFil = data + "/" + run.kunde + ".6D1";
+    if (!run.kundeliste)
+        std::ofstream(world.program() + "/Indstillinger/Velkar.INI")
+            << "[Kundeliste]\r\nVaelgBrugKundeliste=0\r\nBrugKundeliste=0\r\n";
     const std::string before = test_support::ReadWholeFile(kundeFil);
 
     std::vector<std::string> args = {"KursvangKonverter"};
@@ -76,10 +85,10 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
     EXPECT_TRUE(converted);
     EXPECT_EQ(widgets, 0);
     EXPECT_EQ(windows, 0);
-    EXPECT_EQ(fs::exists(root + "/home/.ostrim/VP/10002.xml"), run.exported);
-    // The lock of the handed-over file is given back, and the file is never written.
-    EXPECT_FALSE(fs::exists(data + "/10002.LCK"));
-    EXPECT_EQ(test_support::ReadWholeFile(kundeFil), before);
+    EXPECT_EQ(fs::exists(root + "/home/.ostrim/VP/" + run.kunde + ".xml"), run.exported);
+    // The lock of the handed-over file is given back.
+    EXPECT_FALSE(fs::exists(data + "/" + run.kunde + ".LCK"));
+    EXPECT_EQ(test_support::ReadWholeFile(kundeFil) != before, run.written);
     const std::string settings =
         test_support::ReadWholeFile(root + "/demo/config/ostrim-zendrup/registry.ini");
     EXPECT_EQ(settings.find("\"FileName1\"=\"" + kundeFil + "\"") != std::string::npos, run.remembered);
@@ -103,7 +112,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ConverterRun{"StandAlone", {}, false, false, {}},
                       ConverterRun{
                           "TextLog", with(kHandOver, {"/txtlog"}), false, true,
-                          "OBS. programmet kan være meget langsomt idet der opdateres logfil (/txtlog)."}),
+                          "OBS. programmet kan være meget langsomt idet der opdateres logfil (/txtlog)."},
+                      // Outside the customer list the opening finds principle changes: saved, and
+                      // listed as a message (the window's list waited for a user who was not there).
+                      ConverterRun{"PrincipleChange", kHandOver, false, true,
+                                   "Det bør bemærkes at følgende papirer, grundet regelændringer, automatisk "
+                                   "har ændret princip",
+                                   "10003", false, true}),
     [](const ::testing::TestParamInfo<ConverterRun>& info) { return std::string(info.param.name); });
 
 } // namespace

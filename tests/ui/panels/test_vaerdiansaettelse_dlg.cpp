@@ -8,6 +8,7 @@
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "share_fixture.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -88,6 +89,50 @@ private slots:
         QVERIFY(!RunVurderingsprincip(nullptr, *w.kunde));
         QVERIFY(w.kunde->IsEqual(before.get(), 1, 0, 0));
         QVERIFY(w.ui.shown.empty());
+    }
+
+    // The choice is worked out on a copy of the customer. Refused by the
+    // customer's check and then left, the customer stays as it was, byte for
+    // byte, also while the dialog stands open; accepted, it gets the choice
+    // and the codes as the check trimmed them, as if they were set in place.
+    void valuationReachesTheCustomerOnlyWhenAccepted() {
+        for (const bool refused : {true, false}) {
+            World w;
+            TKunde& k = *w.kunde;
+            auto a = k.CreateAktie();
+            a->Fondskode = "DK0010244508 ";
+            a->Navn = "Alfa";
+            TAktie* share = k.AddAktie(std::move(a));
+            if (refused)
+                k.Person1().CprNr.clear();
+            const std::string before = test::KundeBytes(k);
+            const std::uint8_t vurder = k.VurderPrincip, princip = k.AnskafsumPrincip;
+            const auto inPlace = [&](std::uint8_t v, std::uint8_t p, const std::string& kode) {
+                k.VurderPrincip = v;
+                k.AnskafsumPrincip = p;
+                share->Fondskode = kode;
+            };
+            inPlace(0, 1, "DK0010244508");
+            const std::string changed = test::KundeBytes(k);
+            inPlace(vurder, princip, "DK0010244508 ");
+            QCOMPARE(test::KundeBytes(k), before);
+            auto r = runner<TfVrdiAns>([&](TfVrdiAns& d) {
+                d.rbVurderingLavest->click();
+                d.rbPrincipGns->click();
+                d.btnOK->click();
+                if (refused) {
+                    QVERIFY(d.isVisible());
+                    QCOMPARE(test::KundeBytes(k), before);
+                    w.ui.Answer(mrNo); // the changes are not to be kept
+                    d.btnCancel->click();
+                }
+                QVERIFY(!d.isVisible());
+            });
+            QCOMPARE(RunVurderingsprincip(nullptr, k), !refused);
+            QCOMPARE(test::KundeBytes(k), refused ? before : changed);
+            QCOMPARE(k.GetAktie(0), share);
+            QCOMPARE(w.ui.shown.empty(), !refused);
+        }
     }
 
     void subgroupsWithoutRowsShowCaptionsAndAnEmptyLine() {

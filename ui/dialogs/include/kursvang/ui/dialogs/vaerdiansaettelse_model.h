@@ -27,6 +27,26 @@ struct TVrdiAnsModel {
     void Klik();
 };
 
+/// The valuation principle edited apart from the customer. The dialog's
+/// check covers the whole customer with its securities and movements, so it
+/// writes into and checks a whole copy; the customer changes only when the
+/// choice is accepted, in one step that writes what the dialog edits (and the
+/// securities' codes as the check trims them, as it trims a customer's own).
+/// Its securities and movements stay the same objects.
+class TVurderingsprincipRedigering {
+public:
+    explicit TVurderingsprincipRedigering(const TKunde& kunde);
+    /// The copy the dialog edits and checks.
+    TKunde& Kopi() const { return *kopi_; }
+    /// The copy mode the copy was made with.
+    static constexpr std::uint8_t KopiTilstand = 1;
+    /// Writes the accepted principle into `kunde`, the customer the copy was made of.
+    void Anvend(TKunde& kunde) const;
+
+private:
+    std::unique_ptr<TKunde> kopi_;
+};
+
 /// One row of the subgroup table.
 class TTabDatUGrpOpl : public TTableData {
 public:
