@@ -6,6 +6,7 @@
 // the file after a deliberate change.
 
 #include "kursvang/model/record_convert.h"
+#include "kursvang/test_support/text_golden.h"
 #include "model2_fixtures.h"
 
 #include <array>
@@ -300,34 +301,13 @@ std::string everyRecordConverted() {
     return out.str();
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 } // namespace
 
 TEST(RecordConvert, EveryFillerAsTheGoldenShowsIt) {
-    const std::string path = std::string(KURSVANG_FIXTURES_DIR) + "/model/record_convert.txt";
-    const std::string actual = everyRecordConverted();
-    if (std::getenv("KURSVANG_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path, std::ios::binary) << actual;
+    // A golden line beginning with 'F' names the filler whose record the lines below it show.
+    const auto result = test_support::CompareWithTextGolden(
+        std::string(KURSVANG_FIXTURES_DIR) + "/model/record_convert.txt", everyRecordConverted(), 'F');
+    if (result.rewritten)
         GTEST_SKIP() << "golden rewritten";
-    }
-    const std::string golden = readFile(path);
-    ASSERT_FALSE(golden.empty()) << path;
-    std::istringstream a(actual);
-    std::istringstream g(golden);
-    std::string la;
-    std::string lg;
-    std::string record;
-    for (int line = 1; std::getline(g, lg); ++line) {
-        if (!lg.empty() && lg[0] == 'F')
-            record = lg;
-        ASSERT_TRUE(std::getline(a, la)) << "line " << line << " missing: " << lg;
-        ASSERT_EQ(la, lg) << record << ", line " << line;
-    }
-    EXPECT_FALSE(std::getline(a, la)) << "more lines than the golden: " << la;
+    EXPECT_EQ(result.difference, "");
 }

@@ -2,6 +2,7 @@
 
 #include "kursvang/model/xml_log.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/test_support/text_golden.h"
 
 #include <array>
 #include <cstdint>
@@ -318,21 +319,9 @@ std::string everyRecordLogged() {
 } // namespace
 
 TEST(XmlLogRecords, EveryRecordKindAsTheGoldenShowsIt) {
-    const std::string path = std::string(KURSVANG_FIXTURES_DIR) + "/model/xml_log_records.xml";
-    const std::string actual = everyRecordLogged();
-    if (std::getenv("KURSVANG_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(path, std::ios::binary) << actual;
+    const auto result = test_support::CompareWithTextGolden(
+        std::string(KURSVANG_FIXTURES_DIR) + "/model/xml_log_records.xml", everyRecordLogged());
+    if (result.rewritten)
         GTEST_SKIP() << "golden rewritten";
-    }
-    const std::string golden = readFile(path);
-    ASSERT_FALSE(golden.empty()) << path;
-    std::istringstream a(actual);
-    std::istringstream g(golden);
-    std::string la;
-    std::string lg;
-    for (int line = 1; std::getline(g, lg); ++line) {
-        ASSERT_TRUE(std::getline(a, la)) << "line " << line << " missing: " << lg;
-        ASSERT_EQ(la, lg) << "line " << line;
-    }
-    EXPECT_FALSE(std::getline(a, la)) << "more lines than the golden: " << la;
+    EXPECT_EQ(result.difference, "");
 }
