@@ -56,6 +56,16 @@ void fillPurchase(TfKSAktie& d, const QString& date, const QString& antal) {
     type(d.pbKurs, "150");
 }
 
+// A customer holding Alfa: 100 bought on 5 January of the year given (at 10:00), 50 of them sold on 1 March
+// 2015.
+std::unique_ptr<TKunde> alfaKoebtOgHalvtSolgt(int koebAar) {
+    auto k = NyKunde();
+    TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+    Bev(*a, D(koebAar, 1, 5, 10, 0), 100);
+    Bev(*a, D(2015, 3, 1), -50);
+    return k;
+}
+
 } // namespace
 
 class KSAktieTest : public QObject {
@@ -165,13 +175,7 @@ private slots:
     void anAcceptedChangeEqualsTheMovementChangedInPlace() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
-        const auto kunde = [] {
-            auto k = NyKunde();
-            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-            Bev(*a, D(2015, 1, 5, 10, 0), 100);
-            Bev(*a, D(2015, 3, 1), -50);
-            return k;
-        };
+        const auto kunde = [] { return alfaKoebtOgHalvtSolgt(2015); };
         auto expected = kunde();
         {
             TAktie& a = *expected->FindAktie("DK0000000001");
@@ -207,13 +211,7 @@ private slots:
         for (const bool saleAccepted : {true, false}) {
             ScriptedUserInterface ui;
             ScopedUserInterface scoped(ui);
-            const auto kunde = [] {
-                auto k = NyKunde();
-                TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-                Bev(*a, D(1990, 1, 5, 10, 0), 100);
-                Bev(*a, D(2015, 3, 1), -50);
-                return k;
-            };
+            const auto kunde = [] { return alfaKoebtOgHalvtSolgt(1990); };
             auto expected = kunde();
             {
                 TAktie& a = *expected->FindAktie("DK0000000001");
