@@ -1,0 +1,233 @@
+// The records a customer derives from its securities' own data (modified prices from the yearly records, a
+// company share's automatic movements at its status changes, and before the share gains the shares' yearly
+// records) are brought up to date for exactly the securities a calculation hands in, before it hands them
+// in: what the library receives and what the customer stores afterwards are those of a customer brought up
+// to date by hand first.
+
+#include "kursvang/model/kunde_tal.h"
+#include "model2_fixtures.h"
+#include "model2_stream_helpers.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace kursvang;
+using namespace kursvang::testing;
+
+namespace {
+
+const char* const kAktieA = "DK0000000011"; // person 1's company share with a status change
+const char* const kAktieB = "DK0000000022"; // person 2's share
+const char* const kObligC = "DK0000000033"; // a bond with a movement
+const char* const kObligD = "DK0000000044"; // a bond without movements
+
+// Every security's period ends on the customer's day and month, and nothing derived is up to date: no
+// modified prices, no automatic movements, and share A has a yearly record before its first movement.
+std::unique_ptr<TKunde> uopdateretKunde() {
+    auto k = nyKunde();
+    k->Beskatning = 2;
+    TAktie* a = nyAktie(*k, kAktieA, "Alfa");
+    a->TilDato = D(2016, 12, 31);
+    aktieBev(*a, D(2015, 4, 1), 100);
+    aktieAarlig(*a, 2014, pPerson1, 140);
+    aktieAarlig(*a, 2015, pPerson1, 150);
+    auto skift = a->CreateStatusSkift();
+    skift->Dato = D(2016, 3, 1);
+    skift->Kurs = 250;
+    skift->SkiftType = 0;
+    a->AddStatusSkift(std::move(skift));
+
+    TAktie* b = nyAktie(*k, kAktieB, "Beta");
+    b->TilDato = D(2016, 12, 31);
+    aktieBev(*b, D(2015, 6, 1), 10, pPerson2);
+    aktieAarlig(*b, 2015, pPerson2, 170);
+
+    for (const char* isin : {kObligC, kObligD}) {
+        TObligation* o = nyObligation(*k, isin);
+        o->TilDato = D(2016, 12, 31);
+        auto r = o->CreateAarligOpl();
+        r->Aar = 2015;
+        r->Kurs = 98.5;
+        o->AddAarligOpl(std::move(r));
+    }
+    oblBev(*k->FindObligation(kObligC), D(2015, 2, 5), 1000);
+    return k;
+}
+
+// What a calculation brings up to date, in the order it does: the shares' yearly records first, then the
+// derived records of the securities named.
+struct Opdateret {
+    bool aarligeFoerst = false;
+    std::vector<std::string> papirer;
+};
+
+void opdaterVedHaanden(TKunde& k, const Opdateret& o) {
+    if (o.aarligeFoerst)
+        k.OpdaterAarligOplAktier();
+    for (const std::string& isin : o.papirer) {
+        if (TAktie* a = k.FindAktie(isin)) {
+            a->OpdaterModificeredeKurser();
+            a->CreateAutoSkiftBevaegelser();
+        } else {
+            k.FindObligation(isin)->OpdaterModificeredeKurser();
+        }
+    }
+}
+
+// The stored bytes of every security, by ISIN.
+std::map<std::string, std::vector<std::uint8_t>> papirBytes(const TKunde& k) {
+    std::map<std::string, std::vector<std::uint8_t>> res;
+    for (const TBusinessObjList* list : {&k.Aktier(), &k.Obligationer()})
+        for (std::int32_t i = 0; i < list->Count(); ++i) {
+            const auto* p = static_cast<const TVaerdiPapir*>(list->GetItem(i));
+            res[p->Fondskode] = bytesWritten([&](TStrmDskObj& s) { p->Save(s); });
+        }
+    return res;
+}
+
+struct Kald {
+    const char* navn;
+    std::function<void(TKunde&, TCallDll&)> kald;
+    Opdateret opdateret;
+    // A run of several calculations hands in records that later ones bring up to date again: only what
+    // the customer stores at the end is compared.
+    bool kunGemt = false;
+};
+
+const std::vector<Kald>& kaldene() {
+    static const std::vector<Kald> k = {
+        {"StatusAktie of person 1's share",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusAktie(*c.FindAktie(kAktieA)); },
+         {false, {kAktieA}}},
+        {"StatusAktie of person 2's share", // person 1 is shown: nothing is handed in
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusAktie(*c.FindAktie(kAktieB)); },
+         {}},
+        {"OvsOgNoteAktie",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().OvsOgNoteAktie(*c.FindAktie(kAktieA)); },
+         {false, {kAktieA}}},
+        {"NoteRegnskabAktie",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().NoteRegnskabAktie(*c.FindAktie(kAktieA)); },
+         {false, {kAktieA}}},
+        {"TotalOvsAktie",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().TotalOvsAktie(*c.FindAktie(kAktieA)); },
+         {false, {kAktieA}}},
+        {"StatusObligation",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusObligation(*c.FindObligation(kObligC)); },
+         {false, {kObligC}}},
+        {"StatusObligation of a bond without movements",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusObligation(*c.FindObligation(kObligD)); },
+         {}},
+        {"OvsOgNoteObligation, NoteRegnskabObligation, TotalOvsObligation",
+         [](TKunde& c, TCallDll&) {
+             const TObligation& o = *c.FindObligation(kObligC);
+             (void)c.BundetBeregning().OvsOgNoteObligation(o);
+             (void)c.BundetBeregning().NoteRegnskabObligation(o);
+             (void)c.BundetBeregning().TotalOvsObligation(o);
+         },
+         {false, {kObligC}}},
+        {"NyeStykvaerdier of one share",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().NyeStykvaerdier(kAktieB); },
+         {false, {kAktieB}}},
+        {"AarligOplObligationer of all bonds",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AarligOplObligationer(""); },
+         {false, {kObligC}}},
+        {"AarligOplObligationer of a bond without movements",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AarligOplObligationer(kObligD); },
+         {false, {kObligD}}},
+        {"AvanceAktier",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AvanceAktier(false); },
+         {true, {kAktieA, kAktieB}}},
+        {"SimAvance",
+         [](TKunde&, TCallDll& bridge) { (void)bridge.SimAvance(0); },
+         {true, {kAktieA, kAktieB}}},
+        {"AvanceObligationer",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AvanceObligationer(true, false); },
+         {false, {kObligC}}},
+        {"GranseKontrol",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().GranseKontrol(); },
+         {false, {kAktieA, kAktieB}}},
+        {"Overfoersel",
+         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().Overfoersel(); },
+         {false, {kAktieA, kAktieB, kObligC}}},
+        {"LogAarligOplAktier", [](TKunde& c, TCallDll&) { c.BundetBeregning().LogAarligOplAktier(""); }, {}},
+        {"the customer's limit check",
+         [](TKunde& c, TCallDll&) { (void)c.KontrollerGraenser(); },
+         {true, {kAktieA, kAktieB}}},
+        {"the customer's transfer",
+         [](TKunde& c, TCallDll&) { (void)c.BeregnOverfoersel(); },
+         {true, {kAktieA, kAktieB, kObligC}}},
+        {"the customer's new unit values",
+         [](TKunde& c, TCallDll&) { c.BeregnNyeStykvaerdier(); },
+         {false, {kAktieA, kAktieB}}},
+        {"the figures of the shares' reports",
+         [](TKunde& c, TCallDll&) { (void)BeregnAktieTal(c, false); },
+         {true, {kAktieA, kAktieB}},
+         true},
+        {"the figures of the bonds' reports",
+         [](TKunde& c, TCallDll&) { (void)BeregnObligationTal(c); },
+         {false, {kObligC}}},
+    };
+    return k;
+}
+
+struct Koersel {
+    std::vector<std::string> calls;
+    std::map<std::string, std::string> handedIn;
+    std::map<std::string, std::vector<std::uint8_t>> papirer;
+};
+
+Koersel koer(const Kald& kald, bool opdaterFoerst) {
+    World w;
+    auto k = uopdateretKunde();
+    if (opdaterFoerst)
+        opdaterVedHaanden(*k, kald.opdateret);
+    w.bridge.SetKunde(k.get());
+    kald.kald(*k, w.bridge);
+    w.bridge.SetKunde(nullptr);
+    return {w.fake.calls, w.fake.handedIn, papirBytes(*k)};
+}
+
+TEST(AfledteData, EachCalculationBringsUpToDateWhatItHandsInAndNothingElse) {
+    // The fixture is out of date where it matters: otherwise the table would prove nothing.
+    {
+        auto foer = uopdateretKunde();
+        auto efter = uopdateretKunde();
+        opdaterVedHaanden(*efter, {true, {kAktieA, kAktieB, kObligC, kObligD}});
+        for (const auto& [isin, bytes] : papirBytes(*foer))
+            EXPECT_NE(bytes, papirBytes(*efter).at(isin)) << isin;
+        auto uden = uopdateretKunde();
+        opdaterVedHaanden(*uden, {false, {kAktieA}});
+        EXPECT_NE(papirBytes(*uden).at(kAktieA), papirBytes(*efter).at(kAktieA))
+            << "the yearly records first give other modified prices";
+    }
+    for (const Kald& kald : kaldene()) {
+        SCOPED_TRACE(kald.navn);
+        const Koersel direkte = koer(kald, false);
+        const Koersel vedHaanden = koer(kald, true);
+        if (!kald.kunGemt) {
+            EXPECT_EQ(direkte.calls, vedHaanden.calls);
+            EXPECT_EQ(direkte.handedIn, vedHaanden.handedIn);
+        }
+        EXPECT_EQ(direkte.papirer, vedHaanden.papirer);
+    }
+}
+
+// A customer with limits runs no limit check before its gains, so its yearly records stay as they are.
+TEST(AfledteData, SharesGainsOfACustomerWithLimitsLeaveTheYearlyRecords) {
+    const Kald gevinst{"AvanceAktier with limits",
+                       [](TKunde& c, TCallDll&) {
+                           auto& g = c.AktieGranserPerson();
+                           g.AddAktieGraenseAll(g.CreateAktieGraenseAll());
+                           (void)c.BundetBeregning().AvanceAktier(false);
+                       },
+                       {false, {kAktieA, kAktieB}}};
+    const Koersel direkte = koer(gevinst, false);
+    const Koersel vedHaanden = koer(gevinst, true);
+    EXPECT_EQ(direkte.handedIn, vedHaanden.handedIn);
+    EXPECT_EQ(direkte.papirer, vedHaanden.papirer);
+}
+
+} // namespace
