@@ -106,7 +106,7 @@ BENCHMARK(BM_KundeSaveLoadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::
 void BeregnBeggePersoner(TCallDll& bridge, TKunde& k) {
     for (std::uint8_t p = 0; p < 2; ++p) {
         k.SetPersonValgt(p);
-        k.AnvendAvanceAktier(bridge.AvanceAktier(true));
+        k.AnvendAvanceAktier(bridge.KundensBeregning().AvanceAktier(true));
     }
     k.SetPersonValgt(0);
 }

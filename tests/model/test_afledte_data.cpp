@@ -90,85 +90,94 @@ std::map<std::string, std::vector<std::uint8_t>> papirBytes(const TKunde& k) {
 
 struct Kald {
     const char* navn;
-    std::function<void(TKunde&, TCallDll&)> kald;
+    std::function<void(TKunde&, Beregning&)> kald;
     Opdateret opdateret;
     // A run of several calculations hands in records that later ones bring up to date again: only what
     // the customer stores at the end is compared.
     bool kunGemt = false;
+    // One of the customer's own steps rather than one calculation asked directly.
+    bool kundensTrin = false;
 };
 
 const std::vector<Kald>& kaldene() {
     static const std::vector<Kald> k = {
         {"StatusAktie of person 1's share",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieA)); },
          {false, {kAktieA}}},
         {"StatusAktie of person 2's share", // person 1 is shown: nothing is handed in
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusAktie(*c.FindAktie(kAktieB)); },
+         [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieB)); },
          {}},
         {"OvsOgNoteAktie",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().OvsOgNoteAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) { (void)b.OvsOgNoteAktie(*c.FindAktie(kAktieA)); },
          {false, {kAktieA}}},
         {"NoteRegnskabAktie",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().NoteRegnskabAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) { (void)b.NoteRegnskabAktie(*c.FindAktie(kAktieA)); },
          {false, {kAktieA}}},
         {"TotalOvsAktie",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().TotalOvsAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) { (void)b.TotalOvsAktie(*c.FindAktie(kAktieA)); },
          {false, {kAktieA}}},
         {"StatusObligation",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusObligation(*c.FindObligation(kObligC)); },
+         [](TKunde& c, Beregning& b) { (void)b.StatusObligation(*c.FindObligation(kObligC)); },
          {false, {kObligC}}},
         {"StatusObligation of a bond without movements",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().StatusObligation(*c.FindObligation(kObligD)); },
+         [](TKunde& c, Beregning& b) { (void)b.StatusObligation(*c.FindObligation(kObligD)); },
          {}},
         {"OvsOgNoteObligation, NoteRegnskabObligation, TotalOvsObligation",
-         [](TKunde& c, TCallDll&) {
+         [](TKunde& c, Beregning& b) {
              const TObligation& o = *c.FindObligation(kObligC);
-             (void)c.BundetBeregning().OvsOgNoteObligation(o);
-             (void)c.BundetBeregning().NoteRegnskabObligation(o);
-             (void)c.BundetBeregning().TotalOvsObligation(o);
+             (void)b.OvsOgNoteObligation(o);
+             (void)b.NoteRegnskabObligation(o);
+             (void)b.TotalOvsObligation(o);
          },
          {false, {kObligC}}},
         {"NyeStykvaerdier of one share",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().NyeStykvaerdier(kAktieB); },
+         [](TKunde&, Beregning& b) { (void)b.NyeStykvaerdier(kAktieB); },
          {false, {kAktieB}}},
         {"AarligOplObligationer of all bonds",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AarligOplObligationer(""); },
+         [](TKunde&, Beregning& b) { (void)b.AarligOplObligationer(""); },
          {false, {kObligC}}},
         {"AarligOplObligationer of a bond without movements",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AarligOplObligationer(kObligD); },
+         [](TKunde&, Beregning& b) { (void)b.AarligOplObligationer(kObligD); },
          {false, {kObligD}}},
         {"AvanceAktier",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AvanceAktier(false); },
+         [](TKunde&, Beregning& b) { (void)b.AvanceAktier(false); },
          {true, {kAktieA, kAktieB}}},
-        {"SimAvance",
-         [](TKunde&, TCallDll& bridge) { (void)bridge.SimAvance(0); },
-         {true, {kAktieA, kAktieB}}},
+        {"SimAvance", [](TKunde&, Beregning& b) { (void)b.SimAvance(0); }, {true, {kAktieA, kAktieB}}},
         {"AvanceObligationer",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().AvanceObligationer(true, false); },
+         [](TKunde&, Beregning& b) { (void)b.AvanceObligationer(true, false); },
          {false, {kObligC}}},
         {"GranseKontrol",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().GranseKontrol(); },
+         [](TKunde&, Beregning& b) { (void)b.GranseKontrol(); },
          {false, {kAktieA, kAktieB}}},
         {"Overfoersel",
-         [](TKunde& c, TCallDll&) { (void)c.BundetBeregning().Overfoersel(); },
+         [](TKunde&, Beregning& b) { (void)b.Overfoersel(); },
          {false, {kAktieA, kAktieB, kObligC}}},
-        {"LogAarligOplAktier", [](TKunde& c, TCallDll&) { c.BundetBeregning().LogAarligOplAktier(""); }, {}},
+        {"LogAarligOplAktier", [](TKunde&, Beregning& b) { b.LogAarligOplAktier(""); }, {}},
         {"the customer's limit check",
-         [](TKunde& c, TCallDll&) { (void)c.KontrollerGraenser(); },
-         {true, {kAktieA, kAktieB}}},
-        {"the customer's transfer",
-         [](TKunde& c, TCallDll&) { (void)c.BeregnOverfoersel(); },
-         {true, {kAktieA, kAktieB, kObligC}}},
-        {"the customer's new unit values",
-         [](TKunde& c, TCallDll&) { c.BeregnNyeStykvaerdier(); },
-         {false, {kAktieA, kAktieB}}},
-        {"the figures of the shares' reports",
-         [](TKunde& c, TCallDll&) { (void)BeregnAktieTal(c, false); },
+         [](TKunde& c, Beregning&) { (void)c.KontrollerGraenser(); },
          {true, {kAktieA, kAktieB}},
+         false,
+         true},
+        {"the customer's transfer",
+         [](TKunde& c, Beregning&) { (void)c.BeregnOverfoersel(); },
+         {true, {kAktieA, kAktieB, kObligC}},
+         false,
+         true},
+        {"the customer's new unit values",
+         [](TKunde& c, Beregning&) { c.BeregnNyeStykvaerdier(); },
+         {false, {kAktieA, kAktieB}},
+         false,
+         true},
+        {"the figures of the shares' reports",
+         [](TKunde& c, Beregning&) { (void)BeregnAktieTal(c, false); },
+         {true, {kAktieA, kAktieB}},
+         true,
          true},
         {"the figures of the bonds' reports",
-         [](TKunde& c, TCallDll&) { (void)BeregnObligationTal(c); },
-         {false, {kObligC}}},
+         [](TKunde& c, Beregning&) { (void)BeregnObligationTal(c); },
+         {false, {kObligC}},
+         false,
+         true},
     };
     return k;
 }
@@ -185,7 +194,7 @@ Koersel koer(const Kald& kald, bool opdaterFoerst) {
     if (opdaterFoerst)
         opdaterVedHaanden(*k, kald.opdateret);
     w.bridge.SetKunde(k.get());
-    kald.kald(*k, w.bridge);
+    kald.kald(*k, k->BundetBeregning());
     w.bridge.SetKunde(nullptr);
     return {w.fake.calls, w.fake.handedIn, papirBytes(*k)};
 }
@@ -215,13 +224,29 @@ TEST(AfledteData, EachCalculationBringsUpToDateWhatItHandsInAndNothingElse) {
     }
 }
 
+// The bridge asked directly hands the customer in as it is and changes nothing in it.
+TEST(AfledteData, TheBridgeLeavesTheCustomerAsItIs) {
+    for (const Kald& kald : kaldene()) {
+        if (kald.kundensTrin)
+            continue;
+        SCOPED_TRACE(kald.navn);
+        World w;
+        auto k = uopdateretKunde();
+        const auto foer = bytesWritten([&](TStrmDskObj& s) { k->Save(s); });
+        w.bridge.SetKunde(k.get());
+        kald.kald(*k, w.bridge);
+        w.bridge.SetKunde(nullptr);
+        EXPECT_EQ(bytesWritten([&](TStrmDskObj& s) { k->Save(s); }), foer);
+    }
+}
+
 // A customer with limits runs no limit check before its gains, so its yearly records stay as they are.
 TEST(AfledteData, SharesGainsOfACustomerWithLimitsLeaveTheYearlyRecords) {
     const Kald gevinst{"AvanceAktier with limits",
-                       [](TKunde& c, TCallDll&) {
+                       [](TKunde& c, Beregning& b) {
                            auto& g = c.AktieGranserPerson();
                            g.AddAktieGraenseAll(g.CreateAktieGraenseAll());
-                           (void)c.BundetBeregning().AvanceAktier(false);
+                           (void)b.AvanceAktier(false);
                        },
                        {false, {kAktieA, kAktieB}}};
     const Koersel direkte = koer(gevinst, false);

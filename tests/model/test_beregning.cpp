@@ -347,5 +347,8 @@ TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {
     // A share asks its customer's calculation, and says so when there is none.
     EXPECT_THROW(fjordbank().KundeBeregning(), Exception);
     bridge.SetKunde(kunde.get());
-    EXPECT_EQ(kunde->GetBeregning(), static_cast<Beregning*>(&bridge));
+    EXPECT_EQ(kunde->BoundBeregning, static_cast<Beregning*>(&bridge));
+    // The customer answers with its own calculation in front of the bridge, the one the bridge names too.
+    EXPECT_EQ(kunde->GetBeregning(), &bridge.KundensBeregning());
+    EXPECT_NE(kunde->GetBeregning(), static_cast<Beregning*>(&bridge));
 }

@@ -261,7 +261,7 @@ void TDllTest::forObligationer(bool bothPersons, const std::string& name,
 void TDllTest::RunTest(int number) {
     if (!Kunde || !Bridge)
         return;
-    TCallDll& b = *Bridge;
+    Beregning& b = Bridge->KundensBeregning();
     const bool aktier = Kunde->CountAktier(true) > 0;
     const bool obligationer = Kunde->CountObligationer(2, true) > 0;
     switch (number) {
@@ -362,7 +362,7 @@ void TDllTest::RunTest(int number) {
         call("BeregnOverfoerPRSkat", "", [&] { (void)Kunde->BeregnOverfoersel(); });
         break;
     case 17:
-        call("DllModtag_VersionsNummer", "", [&] { b.Modtag_VersionsNummer(); });
+        call("DllModtag_VersionsNummer", "", [&] { Bridge->Modtag_VersionsNummer(); });
         break;
     case 18:
         if (aktier) {

@@ -41,7 +41,7 @@ void TCallDll::SetAutoMem(bool on) {
     autoMemNoted_ = false;
 }
 
-TKunde& TCallDll::kunde() const {
+const TKunde& TCallDll::kunde() const {
     if (!kunde_)
         throw Exception("Beregningen har ingen kunde.");
     return *kunde_;

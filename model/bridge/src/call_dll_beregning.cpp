@@ -15,6 +15,12 @@ KundeView* TCallDll::BundetKunde() const {
     return kunde_;
 }
 
+Beregning& TCallDll::KundensBeregning() {
+    if (Beregning* b = kunde_ ? kunde_->GetBeregning() : nullptr)
+        return *b;
+    return *this;
+}
+
 Beregning* TCallDll::BindKunde(KundeView& kunde) {
     SetKunde(dynamic_cast<TKunde*>(&kunde));
     return this;

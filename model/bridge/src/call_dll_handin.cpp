@@ -29,7 +29,7 @@ void attrDate(pugi::xml_node n, const char* name, double date) {
 } // namespace
 
 void TCallDll::overfoerAktier(const std::string& isin, std::int16_t mode) {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     const std::int32_t antal = isin.empty() ? k.CountAktier(true) : 1;
     char start[9], slut[9];
     GetStartDato(start);
@@ -47,7 +47,7 @@ void TCallDll::overfoerAktier(const std::string& isin, std::int16_t mode) {
     }
     attr(prep, "AntalDec", dec);
     if (!isin.empty()) {
-        if (TAktie* a = k.FindAktie(isin))
+        if (const TAktie* a = k.FindAktie(isin))
             overfoerAktie(*a, 0, mode, prep);
         return;
     }
@@ -55,9 +55,8 @@ void TCallDll::overfoerAktier(const std::string& isin, std::int16_t mode) {
         overfoerAktie(*k.GetAktie(i), i, mode, prep);
 }
 
-void TCallDll::overfoerAktie(TAktie& aktie, std::int32_t row, std::int16_t mode, pugi::xml_node parent) {
-    aktie.OpdaterModificeredeKurser();
-    aktie.CreateAutoSkiftBevaegelser();
+void TCallDll::overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t mode,
+                             pugi::xml_node parent) {
     const bool s = log_.Sammenligning;
 
     TDekAktieRec rec{};
@@ -114,7 +113,7 @@ void TCallDll::overfoerAktie(TAktie& aktie, std::int32_t row, std::int16_t mode,
 }
 
 void TCallDll::overfoerObligationer(const std::string& isin, std::int32_t personValg) {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     obligationPerson_ = personValg;
     const std::int32_t antal = isin.empty() ? k.CountObligationer(personValg, false) : 1;
     antalObligationer_ = antal;
@@ -133,24 +132,20 @@ void TCallDll::overfoerObligationer(const std::string& isin, std::int32_t person
     }
     attr(prep, "AntalDec", dec);
     if (!isin.empty()) {
-        if (TObligation* o = k.FindObligation(isin))
+        if (const TObligation* o = k.FindObligation(isin))
             overfoerObligation(*o, 0, personValg, prep);
         return;
     }
     std::int32_t row = 0;
     for (std::int32_t i = 0; i < k.CountObligationer(2, true); ++i) {
-        TObligation* o = k.GetObligation(i);
-        bool harBevaegelse = false;
-        for (std::int32_t j = 0; j < o->CountBevaegelser(2) && !harBevaegelse; ++j)
-            harBevaegelse = o->GetBevaegelse(j)->IsForPerson(personValg);
-        if (harBevaegelse)
+        const TObligation* o = k.GetObligation(i);
+        if (o->HarBevaegelseFor(personValg))
             overfoerObligation(*o, row++, personValg, prep);
     }
 }
 
-void TCallDll::overfoerObligation(TObligation& o, std::int32_t row, std::int32_t personValg,
+void TCallDll::overfoerObligation(const TObligation& o, std::int32_t row, std::int32_t personValg,
                                   pugi::xml_node parent) {
-    o.OpdaterModificeredeKurser();
     const bool s = log_.Sammenligning;
     TDekObligationRec rec{};
     convert::FillObligationRec(o, kunde(), GetFraAar(), GetTilAar(), personValg, rec);
@@ -206,7 +201,7 @@ bool TCallDll::overfoerGraenser(const std::optional<Graenser>& nye) {
         return overfoerGraenser(kunde().AktieGranserPerson());
     // The customer keeps its limits until the caller applies the new ones; the hand-in reads them as the
     // customer will hold them.
-    auto granser = MakeBusinessObj<TAktieGranserPerson>(&kunde());
+    auto granser = MakeBusinessObj<TAktieGranserPerson>(nullptr);
     granser->Anvend(*nye);
     return overfoerGraenser(*granser);
 }

@@ -42,8 +42,8 @@ std::optional<Graenser> TCallDll::nestedGranseKontrol() {
         return std::nullopt;
     LogNodeKeeper keep(logNode_);
     try {
-        // As the customer's own check does, the shares bring their yearly records up to date first.
-        kunde().OpdaterAarligOplAktier();
+        // The customer brought its shares' yearly records up to date before it asked for the gains or the
+        // simulation (TKunde::OpdaterAfledteDataFoerAvanceAktier), as its own check does.
         return GranseKontrol().graenser;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
@@ -75,7 +75,7 @@ void TCallDll::LogAarligOplAktier(const std::string& isin) {
 }
 
 GraenseKontrolResultat TCallDll::GranseKontrol() {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
     Session s(*this, 1);
     overfoerAktier("", kGraenseKontrol);
@@ -91,7 +91,7 @@ GraenseKontrolResultat TCallDll::GranseKontrol() {
 }
 
 AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     const bool logIt = logOn(swBeregnAvanceAktie) || logOn(swBeregnAvanceAktieAlt);
     logNode_ = pugi::xml_node();
     if (logIt || log_.Master)
@@ -124,7 +124,7 @@ AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
 }
 
 SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex) {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
     SimAvanceResultat res;
     res.graenser = nestedGranseKontrol();
@@ -144,23 +144,15 @@ SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex) {
     return res;
 }
 
-namespace {
-
-bool harBevaegelserForValgt(const TVaerdiPapir& p, const TKunde& k) {
-    return p.CountBevaegelserPerson(k.PersonValgtNavn()) > 0;
-}
-
-} // namespace
-
 // The figures of one share or bond for the selected person, each call its own session and log element named
 // after the library call. A security the selected person has no movement in gives zero figures without a
 // session.
 #define KURSVANG_EN_AKTIE(Method, Switch, Mode, Call, Record, ...)                                           \
     Record TCallDll::Method(const VaerdiPapirView& view) {                                                   \
         const TAktie& aktie = dynamic_cast<const TAktie&>(view);                                             \
-        TKunde& k = kunde();                                                                                 \
+        const TKunde& k = kunde();                                                                           \
         Record result{};                                                                                     \
-        if (!harBevaegelserForValgt(aktie, k))                                                               \
+        if (!k.HarBevaegelserForValgt(aktie))                                                                \
             return result;                                                                                   \
         pugi::xml_node e = operationNode(#Call, Switch);                                                     \
         attr(e, "Isin", aktie.Fondskode.c_str());                                                            \
@@ -187,9 +179,9 @@ KURSVANG_EN_AKTIE(TotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOv
 #define KURSVANG_EN_OBLIGATION(Method, Switch, Call, Record, ...)                                            \
     Record TCallDll::Method(const VaerdiPapirView& view) {                                                   \
         const TObligation& obligation = dynamic_cast<const TObligation&>(view);                              \
-        TKunde& k = kunde();                                                                                 \
+        const TKunde& k = kunde();                                                                           \
         Record result{};                                                                                     \
-        if (!harBevaegelserForValgt(obligation, k))                                                          \
+        if (!k.HarBevaegelserForValgt(obligation))                                                           \
             return result;                                                                                   \
         pugi::xml_node e = operationNode(#Call, Switch);                                                     \
         attr(e, "Isin", obligation.Fondskode.c_str());                                                       \
@@ -266,7 +258,7 @@ AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, boo
 }
 
 OverfoerselResultat TCallDll::Overfoersel() {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     pugi::xml_node e = operationNode("BeregnOverfoerPRSkat", swBeregnOverfoerPRSkat);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "IndgVrdi", k.IndgVrdi);

@@ -30,7 +30,7 @@ void attr(pugi::xml_node n, const char* name, V value) {
 // ---- Sales lines ----
 
 SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xml_node element) {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     const TBusinessObjList& list = kind == 0 ? k.Aktier() : k.Obligationer();
     const bool s = log_.Sammenligning;
     pugi::xml_node parent = logIt ? element : pugi::xml_node();
@@ -89,7 +89,7 @@ SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xml_node ele
 
 std::vector<AarligOplAktieRaekke> TCallDll::modtagAarligOplAktier(const std::string& isin, bool logIt,
                                                                   pugi::xml_node element) {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     std::vector<AarligOplAktieRaekke> res;
     pugi::xml_node parent = logIt ? element : pugi::xml_node();
     auto readRow = [&](const TAktie* a, std::int32_t papirIndex, std::int32_t row) {
@@ -120,7 +120,7 @@ std::vector<AarligOplAktieRaekke> TCallDll::modtagAarligOplAktier(const std::str
 
 AarligeOplObligationer TCallDll::modtagAarligOplObligationer(const std::string& isin,
                                                              pugi::xml_node element) {
-    TKunde& k = kunde();
+    const TKunde& k = kunde();
     AarligeOplObligationer res;
     auto readRow = [&](const TObligation* o, std::int32_t papirIndex, std::int32_t row) {
         const std::int32_t n =

@@ -615,6 +615,11 @@ void TAktie::CreateAutoSkiftBevaegelser() {
     }
 }
 
+void TAktie::OpdaterAfledteData() {
+    TVaerdiPapir::OpdaterAfledteData();
+    CreateAutoSkiftBevaegelser();
+}
+
 // ---- Output ----
 
 void TAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {

@@ -196,6 +196,10 @@ void TVaerdiPapir::OpdaterModificeredeKurser() {
     }
 }
 
+void TVaerdiPapir::OpdaterAfledteData() {
+    OpdaterModificeredeKurser();
+}
+
 void TVaerdiPapir::Aarsrulning(const AabenKundeFil& fil) {
     if (fil.NavnIndeholder(indkomstAarKoder())) {
         if (IndkomstAarP1 > 0)

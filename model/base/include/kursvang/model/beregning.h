@@ -1,7 +1,9 @@
 // The calculations the securities and the customer ask of the calculation library. The bridge implements
-// this; a customer holds the one it is bound to (KundeView::GetBeregning), so no room below the bridge names
-// the bridge. Every answer is a value: figures for the panels and reports, and the results the customer
-// file stores (beregning_resultat.h), which the caller applies to the customer in one named step.
+// this and only reads the customer; a customer bound to it answers with its own calculation in front of it
+// (KundeView::GetBeregning), which first brings the derived records of what each calculation hands in up to
+// date, so no room below the bridge names the bridge. Every answer is a value: figures for the panels and
+// reports, and the results the customer file stores (beregning_resultat.h), which the caller applies to the
+// customer in one named step.
 #pragma once
 
 #include "kursvang/model/beregning_resultat.h"
@@ -57,6 +59,9 @@ public:
     [[nodiscard]] virtual AvanceAktierResultat AvanceAktier(bool medSkatFelter) = 0;
     [[nodiscard]] virtual AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
                                                                         bool medSkatFelter) = 0;
+    // The sale simulation of the share at the index, as values; like the gains, it runs the limit check
+    // first when the customer has no limits.
+    [[nodiscard]] virtual SimAvanceResultat SimAvance(std::int32_t aktieIndex) = 0;
     // The shares compute their yearly records themselves (TVaerdiPapir::OpdaterAarligOpl); the calculation
     // writes them to its log once they are computed.
     virtual void LogAarligOplAktier(const std::string& isin) = 0;

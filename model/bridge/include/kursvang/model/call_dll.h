@@ -51,6 +51,10 @@ public:
     // Binds the bridge to a customer (nullptr unbinds) and answers the bridge.
     TCallDll& SetKunde(TKunde* kunde);
     TKunde* Kunde() const { return kunde_; }
+    // The calculation of the bound customer, which brings the derived records of what each calculation
+    // hands in up to date before it asks this bridge; the bridge itself when no customer is bound (it then
+    // says so).
+    Beregning& KundensBeregning();
     Beregning* BindKunde(KundeView& kunde) override;
 
     // The converter's "/noautomem". Every operation keeps its own session whatever the switch says (without
@@ -70,9 +74,6 @@ public:
     // ---- Operations (an empty ISIN means "all") ----
     // The results the customer file stores come back as values (below, Beregning); the caller applies them
     // with the customer's Anvend... steps.
-    // The sale simulation of the share at the index, as values; the limit check it runs first when the
-    // customer has no limits comes back with it.
-    [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex);
     double Modtag_VersionsNummer() override;
     void TestOverfoerAktier();
 
@@ -95,6 +96,7 @@ public:
     [[nodiscard]] AvanceAktierResultat AvanceAktier(bool medSkatFelter) override;
     [[nodiscard]] AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
                                                                 bool medSkatFelter) override;
+    [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex) override;
     void LogAarligOplAktier(const std::string& isin) override;
     [[nodiscard]] GraenseKontrolResultat GranseKontrol() override;
     [[nodiscard]] OverfoerselResultat Overfoersel() override;
@@ -107,7 +109,9 @@ private:
     auto call(DllCall c, F&& f) -> decltype(f());
     void createGlobals(std::int32_t type);
     void freeGlobals(std::int32_t type, bool log);
-    TKunde& kunde() const;
+    // The bound customer, read only: the bridge hands its securities in as they are and never changes
+    // them (the customer brings their derived records up to date first, TKunde::GetBeregning).
+    const TKunde& kunde() const;
 
     // Log elements.
     pugi::xml_node operationNode(const char* name, int sw);
@@ -115,9 +119,9 @@ private:
     bool logOn(int sw) const { return log_.switchOn(sw); }
 
     void overfoerAktier(const std::string& isin, std::int16_t mode);
-    void overfoerAktie(TAktie& aktie, std::int32_t row, std::int16_t mode, pugi::xml_node parent);
+    void overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t mode, pugi::xml_node parent);
     void overfoerObligationer(const std::string& isin, std::int32_t personValg);
-    void overfoerObligation(TObligation& obligation, std::int32_t row, std::int32_t personValg,
+    void overfoerObligation(const TObligation& obligation, std::int32_t row, std::int32_t personValg,
                             pugi::xml_node parent);
     // Hands in the limits (of the customer, or those a nested check just gave back); false when the customer
     // holds no shares.

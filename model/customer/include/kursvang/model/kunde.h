@@ -5,6 +5,7 @@
 #include "kursvang/model/avance.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/beregning_resultat.h"
+#include "kursvang/model/forberedende_beregning.h"
 #include "kursvang/model/frr_basis.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_records.h"
@@ -64,7 +65,9 @@ public:
     bool HasValgteUndergrupper() const override;
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
-    Beregning* GetBeregning() const override { return BoundBeregning; }
+    // The customer's own calculation in front of the bound one (none when unbound): it brings the derived
+    // records of the securities a calculation hands in up to date before it asks the bound one.
+    Beregning* GetBeregning() const override;
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
     std::int32_t KontrollerGraenser() override;
@@ -97,7 +100,8 @@ public:
     void SetSimAvance(std::unique_ptr<TSimAvance> sim);
     THuskTabObj& HuskTab(int index) { return *huskTab_[static_cast<std::size_t>(index)]; }
 
-    // ---- Operations the bridge calls ----
+    // ---- Upkeep ----
+    // Every share's yearly records (TVaerdiPapir::OpdaterAarligOpl).
     void OpdaterAarligOplAktier();
     // The limit check when the container holds no per-person entry; 0 otherwise.
     std::int32_t CheckGranser();
@@ -178,6 +182,18 @@ public:
     // are stored (its failures are shown and passed over), then the figures with the limits as they are
     // now. Failures of the figures pass on.
     [[nodiscard]] OverfoerselResultat BeregnOverfoersel();
+
+    // ---- Derived records (TVaerdiPapir::OpdaterAfledteData), brought up to date before a calculation ----
+    // Of every share; of every bond with a movement.
+    void OpdaterAfledteDataAktier();
+    void OpdaterAfledteDataObligationer();
+    // Before the share gains and the sale simulation: a customer without limits first brings its shares'
+    // yearly records up to date for the limit check the calculation runs first (a failure is shown and
+    // passed over), then every share's derived records.
+    void OpdaterAfledteDataFoerAvanceAktier();
+    // Whether the person the customer shows has movements in the security: a calculation of one security
+    // hands it in only then.
+    bool HarBevaegelserForValgt(const VaerdiPapirView& papir) const;
 
     // ---- Period and dates ----
     void CheckRegnskabsperiode(bool ask);
@@ -275,6 +291,8 @@ private:
     // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
     std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;
     const KursOpslag* kurser_ = nullptr;
+    // Answers for BoundBeregning.
+    mutable ForberedendeBeregning forberedendeBeregning_{*this};
 };
 
 // The nearest customer up the owner chain from Obj (Obj itself included); nullptr when none.

@@ -79,6 +79,7 @@ public:
     void NormaliserStatusSkift();
     // Rebuilds the automatic sale and purchase that each change to a group share implies.
     void CreateAutoSkiftBevaegelser();
+    void OpdaterAfledteData() override;
 
     TOSkatObj& OSkat() { return *oSkat_; }
     const TOSkatObj& OSkat() const { return *oSkat_; }

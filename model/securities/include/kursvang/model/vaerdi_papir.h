@@ -106,6 +106,10 @@ public:
     void CreateModificeredeKurser();
     void OpdaterModificeredeKurser();
     void SortModificeredeKurser();
+    // The records the security derives from its own data, brought up to date before a calculation hands it
+    // in: the modified prices from the yearly records (when the period ends on the security's day and
+    // month); a share adds its automatic movements at its status changes.
+    virtual void OpdaterAfledteData();
 
     // ---- Checks and subclass hooks ----
     bool CheckNegativBeholdning(std::uint8_t orgPerson, TPersonNavn person, TAktieType aktieType,
