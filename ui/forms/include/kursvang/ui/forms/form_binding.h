@@ -1,8 +1,9 @@
 // A form's fields bound to a record's stored fields by the names in the record's field table
 // (kursvang/model/field_table.h), so that one list serves both the load into the form and the read back,
 // and the form reads and writes exactly the member the table saves, copies and compares. The member is
-// looked up when the list is built: a name the table lacks does not compile. Only plain copies are bound;
-// a field the form shows worked out (a date as text, a sign as a purchase or a sale) keeps its own lines.
+// looked up when the list is built: a name the table lacks does not compile. Only plain copies are bound
+// (a flag kept as the number 0 or 1 counts as one); a field the form shows worked out (a date as text, a
+// sign as a purchase or a sale) keeps its own lines.
 #pragma once
 
 #include "kursvang/model/field_table.h"
@@ -40,6 +41,18 @@ constexpr Shown<F, R, T> Show(T F::*form, T R::*record) {
     return {form, record};
 }
 
+// A form flag for a stored number that means yes when it is not 0; it is stored as 1 or 0.
+template <class F, class R, class T>
+struct NumberFlag {
+    bool F::*form;
+    T R::*record;
+};
+
+template <class F, class R, class T>
+constexpr NumberFlag<F, R, T> BindFlag(bool F::*form, T R::*record) {
+    return {form, record};
+}
+
 namespace detail {
 
 template <class R, class F, class T>
@@ -50,6 +63,10 @@ template <class R, class F, class T>
 void load(const R& record, const Shown<F, R, T>& b, F& form) {
     form.*b.form = record.*b.record;
 }
+template <class R, class F, class T>
+void load(const R& record, const NumberFlag<F, R, T>& b, F& form) {
+    form.*b.form = record.*b.record != 0;
+}
 
 template <class F, class R, class T>
 void store(const F& form, const Field<F, R, T>& b, R& record) {
@@ -57,6 +74,19 @@ void store(const F& form, const Field<F, R, T>& b, R& record) {
 }
 template <class F, class R, class T>
 void store(const F&, const Shown<F, R, T>&, R&) {}
+template <class F, class R, class T>
+void store(const F& form, const NumberFlag<F, R, T>& b, R& record) {
+    record.*b.record = form.*b.form ? T(1) : T(0);
+}
+
+template <class R, class F, class T>
+bool stored(const Shown<F, R, T>&) {
+    return false;
+}
+template <class Binding>
+bool stored(const Binding&) {
+    return true;
+}
 
 } // namespace detail
 
@@ -70,6 +100,15 @@ void ToForm(const R& record, const Bindings& bindings, F& form) {
 template <class F, class R, class Bindings>
 void FromForm(const F& form, const Bindings& bindings, R& record) {
     std::apply([&](const auto&... b) { (detail::store(form, b, record), ...); }, bindings);
+}
+
+// Copies the stored fields the form writes back from one record into another: an edit made on a copy
+// applied to the record it was made of.
+template <class R, class Bindings>
+void CopyStored(const R& from, const Bindings& bindings, R& to) {
+    std::apply(
+        [&](const auto&... b) { ((detail::stored(b) ? void(to.*b.record = from.*b.record) : void()), ...); },
+        bindings);
 }
 
 // A check box that shows the flag `flag` of R.
