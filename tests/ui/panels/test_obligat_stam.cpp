@@ -346,6 +346,41 @@ private slots:
         }
     }
 
+    // The listing and each person's principle show in their own controls and go back into their own
+    // members, read into a bond that holds the opposite of each; the persons' principles differ, in turn.
+    void listingAndPrinciplesShowInTheirOwnControlsAndGoBack() {
+        for (const std::uint8_t p1 : {0, 1}) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = kunde2016();
+            TObligation* o = NyObligation(*k, "DK0000000001", "Alfa");
+            OblBev(*o, D(2015, 1, 5), 1000);
+            o->Noteret = p1 == 0;
+            o->BeregningsPrincipP1 = p1;
+            o->BeregningsPrincipP2 = 1 - p1;
+            auto back = k->CreateObligation();
+            back->Fondskode = o->Fondskode;
+            back->Noteret = !o->Noteret;
+            back->BeregningsPrincipP1 = o->BeregningsPrincipP2;
+            back->BeregningsPrincipP2 = o->BeregningsPrincipP1;
+            Runner<TfObligat> r;
+            r.act = [&](TfObligat& d) {
+                QCOMPARE(d.cbNoteret->isChecked(), o->Noteret);
+                QCOMPARE(d.rbP1Lagerprincip->isChecked(), o->BeregningsPrincipP1 == 1);
+                QCOMPARE(d.rbP1Realisationsprincip->isChecked(), o->BeregningsPrincipP1 == 0);
+                QCOMPARE(d.rbP2Lagerprincip->isChecked(), o->BeregningsPrincipP2 == 1);
+                QCOMPARE(d.rbP2Realisationsprincip->isChecked(), o->BeregningsPrincipP2 == 0);
+                d.FormToObj(back.get());
+                d.btnCancel->click();
+            };
+            std::string existing;
+            TfObligat::EditObligation(nullptr, *o, k->Obligationer(), existing);
+            QCOMPARE(back->Noteret, o->Noteret);
+            QCOMPARE(back->BeregningsPrincipP1, o->BeregningsPrincipP1);
+            QCOMPARE(back->BeregningsPrincipP2, o->BeregningsPrincipP2);
+        }
+    }
+
     void pgf19FromDateOfABond() {
         for (int answer : {int(mrOk), int(mrCancel)}) {
             ScriptedUserInterface ui;

@@ -10,9 +10,11 @@
 #include "kursvang/ui/forms/frr_dlg.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <array>
 #include <cstddef>
 #include <tuple>
+#include <utility>
 
 namespace kursvang::form {
 
@@ -130,6 +132,30 @@ template <class R, std::size_t N>
 void ReadFlags(const std::array<Flag<R>, N>& flags, R& record) {
     for (const Flag<R>& f : flags)
         record.*f.flag = f.box->isChecked();
+}
+
+// Radio buttons that each stand for one value of the stored field `member` of R.
+template <class R, class T, std::size_t N>
+struct Choice {
+    T R::*member;
+    std::array<std::pair<QRadioButton*, T>, N> options;
+};
+
+// Checks the button of the field's value and clears the others, without the buttons' signals.
+template <class R, class T, std::size_t N>
+void ShowChoice(const R& record, const Choice<R, T, N>& choice) {
+    for (const auto& [button, value] : choice.options)
+        TfFrrDlg::SetRBCheckedWithoutEvent(button, record.*choice.member == value);
+}
+
+// Sets the field to the value of the first checked button; with none checked it keeps its value.
+template <class R, class T, std::size_t N>
+void ReadChoice(const Choice<R, T, N>& choice, R& record) {
+    for (const auto& [button, value] : choice.options)
+        if (button->isChecked()) {
+            record.*choice.member = value;
+            return;
+        }
 }
 
 } // namespace kursvang::form
