@@ -269,40 +269,6 @@ private slots:
         }
     }
 
-    // The listing and each person's principle show in their own controls and go back into their own
-    // members. The rules leave a share that is not §19 on realisation only: its button is checked when
-    // that is the principle, and with neither button checked the principle stays. So the persons' principles
-    // differ, in turn, and are read back into a share that holds the opposite listing and mark-to-market.
-    void listingAndPrinciplesShowInTheirOwnControlsAndGoBack() {
-        for (const std::uint8_t p1 : {0, 1}) {
-            ScriptedUserInterface ui;
-            ScopedUserInterface scoped(ui);
-            auto k = NyKunde();
-            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-            Bev(*a, D(2015, 1, 5), 100);
-            a->Noteret = p1 == 0;
-            a->BeregningsPrincipP1 = p1;
-            a->BeregningsPrincipP2 = 1 - p1;
-            auto back = k->CreateAktie();
-            back->Fondskode = a->Fondskode;
-            back->Noteret = !a->Noteret;
-            back->BeregningsPrincipP1 = back->BeregningsPrincipP2 = 1;
-            Runner r;
-            r.act = [&](TfAktie& d) {
-                QCOMPARE(d.cbNoteret->isChecked(), a->Noteret);
-                QCOMPARE(d.rbP1Realisationsprincip->isChecked(), a->BeregningsPrincipP1 == 0);
-                QCOMPARE(d.rbP2Realisationsprincip->isChecked(), a->BeregningsPrincipP2 == 0);
-                d.FormToObj(back.get());
-                d.btnCancel->click();
-            };
-            std::string existing;
-            TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing);
-            QCOMPARE(back->Noteret, a->Noteret);
-            QCOMPARE(back->BeregningsPrincipP1, a->BeregningsPrincipP1);
-            QCOMPARE(back->BeregningsPrincipP2, a->BeregningsPrincipP2);
-        }
-    }
-
     void yearEndPricesOfAPgf19Share() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

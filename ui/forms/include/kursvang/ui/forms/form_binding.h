@@ -18,99 +18,70 @@
 
 namespace kursvang::form {
 
-// A member of the plain form struct F that shows the stored field `record` of R as it is.
-template <class F, class R, class T>
+// How a form member stands for a stored field.
+enum class Art {
+    Copy,  // the stored value as it is, both ways
+    Shown, // loaded as stored, but written back by the form's own lines (the form changes it on the way
+           // back, or it is not typed in at all)
+    Flag,  // a flag for a stored number: yes when it is not 0; stored as 1 or 0
+};
+
+// The form member `form` of the plain form struct F, bound to the stored field `record` of R.
+template <Art A, class F, class R, class FormT, class RecordT>
 struct Field {
-    T F::*form;
-    T R::*record;
+    FormT F::*form;
+    RecordT R::*record;
+
+    void Load(const R& from, F& to) const {
+        if constexpr (A == Art::Flag)
+            to.*form = from.*record != 0;
+        else
+            to.*form = from.*record;
+    }
+    void Store(const F& from, R& to) const {
+        if constexpr (A == Art::Flag)
+            to.*record = from.*form ? RecordT(1) : RecordT(0);
+        else if constexpr (A == Art::Copy)
+            to.*record = from.*form;
+    }
+    void CopyStored(const R& from, R& to) const {
+        if constexpr (A != Art::Shown)
+            to.*record = from.*record;
+    }
 };
 
 template <class F, class R, class T>
-constexpr Field<F, R, T> Bind(T F::*form, T R::*record) {
+constexpr Field<Art::Copy, F, R, T, T> Bind(T F::*form, T R::*record) {
     return {form, record};
 }
 
-// A form member loaded as the stored field is, but written back by the form's own lines (the form
-// changes it on the way back, or it is not typed in at all).
 template <class F, class R, class T>
-struct Shown {
-    T F::*form;
-    T R::*record;
-};
-
-template <class F, class R, class T>
-constexpr Shown<F, R, T> Show(T F::*form, T R::*record) {
+constexpr Field<Art::Shown, F, R, T, T> Show(T F::*form, T R::*record) {
     return {form, record};
 }
 
-// A form flag for a stored number that means yes when it is not 0; it is stored as 1 or 0.
 template <class F, class R, class T>
-struct NumberFlag {
-    bool F::*form;
-    T R::*record;
-};
-
-template <class F, class R, class T>
-constexpr NumberFlag<F, R, T> BindFlag(bool F::*form, T R::*record) {
+constexpr Field<Art::Flag, F, R, bool, T> BindFlag(bool F::*form, T R::*record) {
     return {form, record};
 }
-
-namespace detail {
-
-template <class R, class F, class T>
-void load(const R& record, const Field<F, R, T>& b, F& form) {
-    form.*b.form = record.*b.record;
-}
-template <class R, class F, class T>
-void load(const R& record, const Shown<F, R, T>& b, F& form) {
-    form.*b.form = record.*b.record;
-}
-template <class R, class F, class T>
-void load(const R& record, const NumberFlag<F, R, T>& b, F& form) {
-    form.*b.form = record.*b.record != 0;
-}
-
-template <class F, class R, class T>
-void store(const F& form, const Field<F, R, T>& b, R& record) {
-    record.*b.record = form.*b.form;
-}
-template <class F, class R, class T>
-void store(const F&, const Shown<F, R, T>&, R&) {}
-template <class F, class R, class T>
-void store(const F& form, const NumberFlag<F, R, T>& b, R& record) {
-    record.*b.record = form.*b.form ? T(1) : T(0);
-}
-
-template <class R, class F, class T>
-bool stored(const Shown<F, R, T>&) {
-    return false;
-}
-template <class Binding>
-bool stored(const Binding&) {
-    return true;
-}
-
-} // namespace detail
 
 // Fills the bound form members from the record.
 template <class R, class F, class Bindings>
 void ToForm(const R& record, const Bindings& bindings, F& form) {
-    std::apply([&](const auto&... b) { (detail::load(record, b, form), ...); }, bindings);
+    std::apply([&](const auto&... b) { (b.Load(record, form), ...); }, bindings);
 }
 
 // Writes the bound form members into the record (all but the ones only shown).
 template <class F, class R, class Bindings>
 void FromForm(const F& form, const Bindings& bindings, R& record) {
-    std::apply([&](const auto&... b) { (detail::store(form, b, record), ...); }, bindings);
+    std::apply([&](const auto&... b) { (b.Store(form, record), ...); }, bindings);
 }
 
 // Copies the stored fields the form writes back from one record into another: an edit made on a copy
 // applied to the record it was made of.
 template <class R, class Bindings>
 void CopyStored(const R& from, const Bindings& bindings, R& to) {
-    std::apply(
-        [&](const auto&... b) { ((detail::stored(b) ? void(to.*b.record = from.*b.record) : void()), ...); },
-        bindings);
+    std::apply([&](const auto&... b) { (b.CopyStored(from, to), ...); }, bindings);
 }
 
 // A check box that shows the flag `flag` of R.
