@@ -352,19 +352,18 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             fs::remove(ProgramFolder() + "DLLDATALOG.XML", ec);
         }
 
-        MainWindowServices services;
-        if (options.configure)
-            options.configure(services);
         // The customer list outlives the window that owns its dialogs.
         TKundeValgListe kundeListe(*setup);
         setup->SetKundeListe(&kundeListe);
         if (options.converter) {
             // The converter makes no window: every run goes through a customer session.
+            if (options.converting)
+                options.converting();
             RunConverterWithoutWindow(*setup);
             if (options.converted)
                 options.converted();
         } else {
-            auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+            auto window = std::make_unique<TfTreeMain>(*setup, MainWindowServices{});
             kundeListe.SetOwner(window.get());
             window->show();
             exitCode = app.exec();
