@@ -195,13 +195,14 @@ void RunConverterWithoutWindow(TAnSetupObj& setup) {
         SetCalcBridge(calc.bridge.get());
         CustomerSession session(setup);
         session.SetBridge(calc.bridge.get());
-        SessionSetupHost host(setup, session, startPage ? startPage->List() : StartPageList{});
-        const ScopedSetupHost hosted(setup, quiet ? nullptr : &host);
         PrepareProgramRun(*calc.log, [] { WarnWindows7Problem(); });
         if (quiet) {
+            // The quiet run asks nothing: the set-up object has no host to ask.
             if (!setup.StandAlone)
                 ConvertHandedOver(setup, session);
         } else {
+            SessionSetupHost host(setup, session, startPage->List());
+            const ScopedSetupHost hosted(setup, &host);
             StartWithoutWindow(setup, host);
         }
     } catch (const std::exception& e) {
