@@ -161,13 +161,10 @@ private:
     TAnSetupObj& setup_;
 };
 
-// The converter's run, with no window: the calculation library, the
-// program's facts and a customer session. Quiet, the handed-over customer is
-// converted. Otherwise the run does what the program's start does (its
-// window then closed at once without asking): the price update begins, the
-// handed-over customer is opened as the program opens it and closed again
-// without export, and the start page's list keeps the customers shown.
-void runConverter(TAnSetupObj& setup, bool quiet) {
+} // namespace
+
+void RunConverterWithoutWindow(TAnSetupObj& setup) {
+    const bool quiet = setup.Quiet();
     std::unique_ptr<AutoKurserDatabase> priceDatabase;
     std::unique_ptr<PriceUpdateController> priceUpdate;
     std::unique_ptr<StartPageFiles> startPage;
@@ -220,6 +217,8 @@ void runConverter(TAnSetupObj& setup, bool quiet) {
     startPage.reset();
     SetCalcBridge(nullptr);
 }
+
+namespace {
 
 std::string executableFolder() {
     std::error_code ec;
@@ -361,7 +360,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         setup->SetKundeListe(&kundeListe);
         if (options.converter) {
             // The converter makes no window: every run goes through a customer session.
-            runConverter(*setup, quiet);
+            RunConverterWithoutWindow(*setup);
             if (options.converted)
                 options.converted();
         } else {

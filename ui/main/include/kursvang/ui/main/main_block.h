@@ -13,6 +13,7 @@
 
 namespace kursvang {
 
+class TAnSetupObj;
 class TfTreeMain;
 
 /// The converter's own switches (compared with regard to case).
@@ -38,6 +39,15 @@ struct MainBlockOptions {
     /// application still stands (tests look at what it made).
     std::function<void()> converted;
 };
+
+/// The converter's run, with no window: the calculation library, the
+/// program's facts and a customer session on the set-up object. Quiet (the
+/// set-up object's options), the handed-over customer is converted. Otherwise the run does what the
+/// program's start does (its window then closed at once without asking): the
+/// price update begins, the handed-over customer is opened as the program
+/// opens it and closed again without export, and the start page's list keeps
+/// the customers shown. A failure on the way is noted on the set-up object.
+void RunConverterWithoutWindow(TAnSetupObj& setup);
 
 /// Runs the program; the process's exit code.
 int RunMainBlock(int argc, char** argv, const MainBlockOptions& options);
