@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <cstdint>
+#include <tuple>
 
 using namespace kursvang;
 
@@ -135,6 +137,36 @@ private slots:
         }
     }
 
+    // Each of the three choices shows in its own pair of buttons and goes back into its own field of the
+    // customer. The fields are set by the bits of each one's number (from 1), so any two differ in one of
+    // the runs; the dialog then turns every choice round, past the click rule.
+    void eachChoiceShowsInItsOwnButtonsAndGoesBack() {
+        using Knap = QRadioButton* TfVrdiAns::*;
+        const std::tuple<std::uint8_t TKunde::*, Knap, Knap> felter[] = {
+            {&TKunde::VurderPrincip, &TfVrdiAns::rbVurderingFast, &TfVrdiAns::rbVurderingLavest},
+            {&TKunde::VrdiAnskafsum, &TfVrdiAns::rbVrdiansSlutkurs, &TfVrdiAns::rbVrdiansAnskaf},
+            {&TKunde::AnskafsumPrincip, &TfVrdiAns::rbPrincipGns, &TfVrdiAns::rbPrincipFifo},
+        };
+        for (unsigned bit = 0; bit < 2; ++bit) {
+            World w;
+            const auto sat = [bit](std::size_t i) { return (((i + 1) >> bit) & 1U) != 0; };
+            for (std::size_t i = 0; i < std::size(felter); ++i)
+                w.kunde.get()->*std::get<0>(felter[i]) = sat(i) ? 1 : 0;
+            auto r = runner<TfVrdiAns>([&](TfVrdiAns& d) {
+                for (std::size_t i = 0; i < std::size(felter); ++i) {
+                    const auto& [felt, ja, nej] = felter[i];
+                    QCOMPARE((d.*ja)->isChecked(), sat(i));
+                    QCOMPARE((d.*nej)->isChecked(), !sat(i));
+                    ((d.*(sat(i) ? nej : ja)))->setChecked(true);
+                }
+                d.btnOK->click();
+            });
+            QVERIFY(RunVurderingsprincip(nullptr, *w.kunde));
+            for (std::size_t i = 0; i < std::size(felter); ++i)
+                QCOMPARE(int(w.kunde.get()->*std::get<0>(felter[i])), sat(i) ? 0 : 1);
+        }
+    }
+
     void subgroupsWithoutRowsShowCaptionsAndAnEmptyLine() {
         World w;
         auto r = runner<TfTabUGrp>([](TfTabUGrp& d) {
@@ -178,6 +210,33 @@ private slots:
         QCOMPARE(w.kunde->GetUndergruppe(0)->Nummer, 2);
         QCOMPARE(w.kunde->GetUndergruppe(1)->Nummer, 3);
         QCOMPARE(w.kunde->GetUndergruppe(2)->Nummer, 1);
+    }
+
+    // The table edits rows apart from the customer: after deleting and adding
+    // (the new row takes the free number), "Annuller" leaves the customer's
+    // bytes as they were, and OK gives exactly a customer holding the rows,
+    // trimmed, as its subgroups.
+    void subgroupsReachTheCustomerOnlyOnOk() {
+        for (const bool ok : {false, true}) {
+            World w;
+            w.undergruppe(1, "Pension");
+            w.undergruppe(2, "Frie midler");
+            const std::string foer = test::KundeBytes(*w.kunde);
+            World forventet;
+            forventet.undergruppe(1, "Pension");
+            forventet.undergruppe(2, "Aktiesparekonto");
+            forventet.kunde->GetUndergruppe(0)->Udskriv = false; // a new row is not chosen for print
+            auto r = runner<TfTabUGrp>([&w, ok](TfTabUGrp& d) {
+                d.Table->SetActiveCell(1, 1); // "Frie midler"
+                w.ui.Answer(mrYes);
+                d.bnDelete->click();
+                d.bnOpretNy->click();
+                d.Model.Rows()[1]->Tekst = " Aktiesparekonto ";
+                (ok ? d.btnOK : d.btnCancel)->click();
+            });
+            QCOMPARE(RunUndergrupper(nullptr, *w.kunde), ok);
+            QCOMPARE(test::KundeBytes(*w.kunde), ok ? test::KundeBytes(*forventet.kunde) : foer);
+        }
     }
 
     void eleventhRefusedAndCancelKeepsTheSubgroups() {
