@@ -6,8 +6,6 @@
 #include "fixture_builder.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aktie.h"
-#include "kursvang/model/frr_basis.h"
-#include "kursvang/model/model_factory.h"
 #include "model2_stream_helpers.h"
 
 #include <memory>
@@ -53,22 +51,7 @@ inline std::vector<std::uint8_t> Aktie250UdenSplit() {
 
 // The share read from `bytes` as a file of version 250 reads it.
 inline std::unique_ptr<TAktie> LaesAktie250(const std::vector<std::uint8_t>& bytes) {
-    ScopedAnlaegFilVersion version(250);
-    auto path = tempStreamPath("aktie250");
-    {
-        TStrmDskObj w;
-        w.OpenWriteStrm(path.string());
-        w.WriteHeaderStr("x");
-        w.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-        w.CloseStrm();
-    }
-    TModelStrmDskObj r;
-    r.OpenReadStrm(path.string());
-    r.ReadHeaderStr();
-    auto aktie = r.ReadObj<TAktie>(12900);
-    r.CloseStrm();
-    std::filesystem::remove(path);
-    return aktie;
+    return readAtVersion<TAktie>(bytes, 250, 12900);
 }
 
 } // namespace kursvang::testing

@@ -37,24 +37,7 @@ void shareItems(FixtureBytes& f, std::uint8_t typeByte) {
 template <class T>
 std::unique_ptr<T> read(int version, const FixtureBytes& f, std::uint16_t id,
                         std::int32_t* consumed = nullptr) {
-    ScopedAnlaegFilVersion v(version);
-    auto path = tempStreamPath("versioner");
-    std::int32_t start = 0;
-    {
-        TStrmDskObj w;
-        w.OpenWriteStrm(path.string());
-        w.WriteHeaderStr("x");
-        w.Write(f.bytes.data(), static_cast<std::int32_t>(f.bytes.size()));
-        w.CloseStrm();
-    }
-    TModelStrmDskObj r;
-    r.OpenReadStrm(path.string());
-    r.ReadHeaderStr();
-    start = r.GetStrmPos();
-    auto obj = r.ReadObj<T>(id);
-    if (consumed)
-        *consumed = r.GetStrmPos() - start;
-    return obj;
+    return readAtVersion<T>(f.bytes, version, id, consumed);
 }
 
 class Versioner : public ::testing::Test {

@@ -13,6 +13,7 @@
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/dialogs/del_salg_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/views/tab_eao.h"
 
@@ -358,8 +359,7 @@ bool TfDelSalg::OkAllowed() {
     // The division is written into the copy and the new share here, once; a
     // refused close check below puts the copy back.
     auto& aktie = static_cast<TAktie&>(*BusinessObj);
-    foer_.reset(static_cast<TAktie*>(aktie.NewCopy(aktie.Owner()).release()));
-    foer_->Assign(aktie, 1, 0, 0);
+    foer_ = RedigeringsKopi(aktie, 1);
     Panel->RefreshPanel();
     nyAktie_->Fondskode = kode;
     nyAktie_->Navn = TrimBoth(pbNyDaNavn->text().toStdString());
