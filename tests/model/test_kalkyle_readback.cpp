@@ -57,19 +57,12 @@ void shownFields(std::ostringstream& out, const char* what, const R& r, const Ta
     (std::apply([&](const auto&... e) { (shownEntry(out, r, e), ...); }, tables), ...);
 }
 
-void shownAarlige(std::ostringstream& out, const TAktie& a) {
-    for (std::int32_t i = 0; i < a.CountAarligOpl(); ++i) {
-        const TAarligOplAktie& y = *a.GetAarligOpl(i);
-        shownFields(out, ("share yearly record " + std::to_string(i)).c_str(), y, TAarligOpl::Felter(),
-                    TAarligOplAktie::Felter());
-    }
-}
-
-void shownAarlige(std::ostringstream& out, const TObligation& o) {
-    for (std::int32_t i = 0; i < o.CountAarligOpl(); ++i) {
-        const TAarligOplObligation& y = *o.GetAarligOpl(i);
-        shownFields(out, ("bond yearly record " + std::to_string(i)).c_str(), y, TAarligOpl::Felter(),
-                    TAarligOplObligation::Felter());
+template <class P>
+void shownAarlige(std::ostringstream& out, const char* papir, const P& p) {
+    for (std::int32_t i = 0; i < p.CountAarligOpl(); ++i) {
+        const auto& y = *p.GetAarligOpl(i);
+        shownFields(out, (std::string(papir) + " yearly record " + std::to_string(i)).c_str(), y,
+                    TAarligOpl::Felter(), std::remove_cvref_t<decltype(y)>::Felter());
     }
 }
 
@@ -138,6 +131,14 @@ void egneVaerdier(TAvanceObj& line, double base) {
     line.NomBeholdning31122005 = base + 7.5;
 }
 
+// A yearly record of the library with its own value in every field and a valid date.
+template <class R>
+R aarlig(std::uint32_t seed, const char* kursDato) {
+    auto r = filled<R>(seed);
+    dato(r.Dato, kursDato);
+    return r;
+}
+
 TDekSalgLinie salgLinie(std::uint32_t seed, const char* bevDato, const char* kursDato) {
     auto r = filled<TDekSalgLinie>(seed);
     dato(r.BevDato, bevDato);
@@ -194,10 +195,8 @@ std::string everyRecordReadBack() {
     }
     sim.sim = filled<TDekSimAvanceOutput>(seed++);
     {
-        auto r0 = filled<TDekAarligOplAktieRec>(seed++);
-        dato(r0.Dato, "31122015");
-        auto r1 = filled<TDekAarligOplAktieRec>(seed++);
-        dato(r1.Dato, "31122016");
+        const auto r0 = aarlig<TDekAarligOplAktieRec>(seed++, "31122015");
+        auto r1 = aarlig<TDekAarligOplAktieRec>(seed++, "31122016");
         r1.Ejer = 0;
         r1.EjerskabOver5Pct = 1;
         sim.aarlige.push_back({0, {r0, r1}});
@@ -214,10 +213,8 @@ std::string everyRecordReadBack() {
     // The bond: two yearly records (the second new, with the price worked out for it) and person 2's sales
     // line on the line held.
     {
-        auto r0 = filled<TDekAarligOplOblRec>(seed++);
-        dato(r0.Dato, "31122015");
-        auto r1 = filled<TDekAarligOplOblRec>(seed++);
-        dato(r1.Dato, "31122016");
+        const auto r0 = aarlig<TDekAarligOplOblRec>(seed++, "31122015");
+        auto r1 = aarlig<TDekAarligOplOblRec>(seed++, "31122016");
         r1.Person = 0;
         r1.IndbTilSkat = 0x0102;
         AarligeOplObligationer aarlige;
@@ -230,13 +227,13 @@ std::string everyRecordReadBack() {
         k.AnvendAvanceObligationer(avance);
     }
 
-    shownAarlige(out, a);
+    shownAarlige(out, "share", a);
     shownSalgsLinier(out, "share", a);
     for (std::int32_t i = 0; i < k.SimAvance().CountSingSimAvance(); ++i)
         shownFields(out, ("simulation row " + std::to_string(i)).c_str(), k.SimAvance().GetSingSimAvance(i),
                     TSingSimAvance::Felter());
     shownGraenser(out, k.AktieGranserPerson());
-    shownAarlige(out, o);
+    shownAarlige(out, "bond", o);
     shownSalgsLinier(out, "bond", o);
     return out.str();
 }

@@ -195,13 +195,14 @@ void RunConverterWithoutWindow(TAnSetupObj& setup) {
         SetCalcBridge(calc.bridge.get());
         CustomerSession session(setup);
         session.SetBridge(calc.bridge.get());
-        SessionSetupHost host(setup, session, startPage ? startPage->List() : StartPageList{});
-        const ScopedSetupHost hosted(setup, quiet ? nullptr : &host);
         PrepareProgramRun(*calc.log, [] { WarnWindows7Problem(); });
         if (quiet) {
+            // The quiet run asks nothing: the set-up object has no host to ask.
             if (!setup.StandAlone)
                 ConvertHandedOver(setup, session);
         } else {
+            SessionSetupHost host(setup, session, startPage->List());
+            const ScopedSetupHost hosted(setup, &host);
             StartWithoutWindow(setup, host);
         }
     } catch (const std::exception& e) {
@@ -352,19 +353,18 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             fs::remove(ProgramFolder() + "DLLDATALOG.XML", ec);
         }
 
-        MainWindowServices services;
-        if (options.configure)
-            options.configure(services);
         // The customer list outlives the window that owns its dialogs.
         TKundeValgListe kundeListe(*setup);
         setup->SetKundeListe(&kundeListe);
         if (options.converter) {
             // The converter makes no window: every run goes through a customer session.
+            if (options.converting)
+                options.converting();
             RunConverterWithoutWindow(*setup);
             if (options.converted)
                 options.converted();
         } else {
-            auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+            auto window = std::make_unique<TfTreeMain>(*setup, MainWindowServices{});
             kundeListe.SetOwner(window.get());
             window->show();
             exitCode = app.exec();

@@ -84,9 +84,8 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
 
     MainBlockOptions options;
     options.converter = true;
-    // The services are filled in just before the run; from there on no widget may be made.
     WidgetBirths births;
-    options.configure = [&](MainWindowServices&) { qApp->installEventFilter(&births); };
+    options.converting = [&] { qApp->installEventFilter(&births); };
     bool converted = false;
     int widgets = -1;
     int windows = -1;
