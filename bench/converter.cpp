@@ -1,6 +1,6 @@
-// The converter's quiet run (set-up object, main window creation, open,
-// export, close) on the large customer of 500 shares with 200 movements
-// each, beside two floors:
+// The converter's quiet run as the converter makes it, with no window (set-up
+// object, customer session, open, export, close) on the large customer of 500
+// shares with 200 movements each, beside two floors:
 // - the model directly: load the file and write its XML through the model;
 //   the ratio is the converter's own overhead;
 // - the plainest code: read the customer file with plain block reads, make
@@ -19,7 +19,7 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_data.h"
-#include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/session/setup_obj.h"
 #include "recording_kalkyle.h"
 
@@ -77,16 +77,12 @@ Fixture& TheFixture() {
     return f;
 }
 
-// One quiet run: the set-up object, the window that opens the customer,
-// exports it and closes; the export's file name.
+// One quiet run: the set-up object and the converter's windowless run that
+// opens the customer, exports it and closes; the export's file name.
 std::string QuietRun(const SetupOptions& options) {
     TAnSetupObj setup(options);
     SetAnSetupObj(&setup);
-    MainWindowServices services;
-    services.startPriceUpdate = [](QObject*) {};
-    TfTreeMain window(setup, services);
-    window.CloseWithoutAsking = true;
-    window.close();
+    RunConverterWithoutWindow(setup);
     SetAnSetupObj(nullptr);
     return setup.LastExport();
 }
@@ -126,7 +122,7 @@ BENCHMARK(BM_ConverterQuietRun)->Unit(benchmark::kMillisecond)->MinTime(bench::k
 
 void BM_ConverterFloor_LoadAndExport(benchmark::State& state) {
     Fixture& f = WarmFixture();
-    // The same calculation bridge the window installs computes the transfer rows.
+    // The same calculation bridge the converter's run installs computes the transfer rows.
     tools::PrepareCustomerFiles();
     const std::string out = (f.root / "floor.xml").string();
     for (auto _ : state) {

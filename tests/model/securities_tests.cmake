@@ -12,3 +12,4 @@ kursvang_add_test(NAME test_model_papir_versioner SOURCES test_papir_versioner.c
 # The calculation the securities and the customer ask of, on the report fixture's couple.
 kursvang_add_test(NAME test_model_beregning SOURCES test_beregning.cpp LIBS model report_fixture LABEL model)
 kursvang_add_test(NAME test_model_record_convert SOURCES test_record_convert.cpp LIBS model LABEL model)
+kursvang_add_test(NAME test_model_kalkyle_readback SOURCES test_kalkyle_readback.cpp LIBS model LABEL model)

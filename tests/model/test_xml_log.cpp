@@ -154,6 +154,7 @@ TEST(XmlLog, ValueTexts) {
     EXPECT_EQ(xmllog::text(name, sizeof name), "Æble");
 }
 
+#include "filled_record.h"
 #include "kursvang/model/xml_log_records.h"
 
 #include <cstring>
@@ -230,25 +231,8 @@ TEST(XmlLogRecords, ShareTaxFieldsInReturnOrderAndSumsOfSplitFields) {
 // rewrites the file after a deliberate change.
 namespace {
 
-// Every byte one of 0x41, 0x42, 0x43: any eight of them read as a double
-// between 2^21 and 2^54 whose digits differ with every byte, any two or four
-// as a large integer, any run as the letters A, B and C.
-template <class R>
-R filled(std::uint32_t seed) {
-    std::array<unsigned char, sizeof(R)> bytes{};
-    std::uint32_t x = seed;
-    for (unsigned char& b : bytes) {
-        x = x * 1664525u + 1013904223u;
-        b = static_cast<unsigned char>(0x41 + (x >> 24) % 3);
-    }
-    R r;
-    std::memcpy(&r, bytes.data(), sizeof r);
-    return r;
-}
-
-void dato(char (&field)[9], const char* ddmmyyyy) {
-    std::memcpy(field, ddmmyyyy, 9);
-}
+using kursvang::testing::dato;
+using kursvang::testing::filled;
 
 template <class R>
 void logged(pugi::xml_node doc, const char* kind, const R& r) {

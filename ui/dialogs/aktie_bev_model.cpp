@@ -6,11 +6,32 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/forms/form_binding.h"
 
 #include <cctype>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 namespace kursvang {
+
+namespace {
+
+// The fields the form shows as the movement stores them, by their names in the movement's tables. The
+// price and the costs go back by hand (a split stores 0 for both); the other fields are worked out both
+// ways (the person as a combo index, the date as texts, the number without its sign).
+constexpr auto kFormFelter = [] {
+    using B = TBevagelseAktie;
+    using F = TAktieBevFelter;
+    return std::tuple{
+        form::Bind(&F::BilagNr, felt::Member<B, std::string>(TBevagelse::Felter(), "BilagNr")),
+        form::Bind(&F::StykStr, felt::Member<B, double>(B::Felter(), "StykStr")),
+        form::Show(&F::Kurs, felt::Member<B, double>(TBevagelse::Felter(), "Kurs")),
+        form::Show(&F::Omkostninger, felt::Member<B, double>(TBevagelse::Felter(), "TransOmk")),
+    };
+}();
+
+} // namespace
 
 TAktieBevFelt FeltOfValideringsKode(std::int32_t code) {
     switch (code) {
@@ -34,7 +55,7 @@ TAktieBevFelt FeltOfValideringsKode(std::int32_t code) {
 TAktieBevFelter FelterFraBevaegelse(const TBevagelseAktie& b, int person) {
     TAktieBevFelter f;
     f.Person = person;
-    f.BilagNr = b.BilagNr;
+    form::ToForm(b, kFormFelter, f);
     f.ValutaKode = b.Valuta().GetValutaKode();
     f.ValutaKurs = b.Valuta().GetValutaKurs();
     if (b.Dato > 0) {
@@ -47,10 +68,7 @@ TAktieBevFelter FelterFraBevaegelse(const TBevagelseAktie& b, int person) {
     f.HovedAktionaer = b.HovedAktienar == asHovedAktienar;
     f.BevType = PostTypeToStr(b.PostType);
     f.AktieType = AktieTypeToStr(b.AktieType);
-    f.StykStr = b.StykStr;
     f.Antal = std::fabs(b.Antal);
-    f.Kurs = b.Kurs;
-    f.Omkostninger = b.TransOmk;
     return f;
 }
 
@@ -120,7 +138,7 @@ double DatoTid(const std::string& datoText, const std::string& timeText) {
 void FelterTilBevaegelse(const TAktieBevFelter& f, bool udenKorrektion, TBevagelseAktie& b) {
     const TPostType type = static_cast<TPostType>(PostTypeToInt(TrimBoth(f.BevType)));
     b.Person = f.Person == 0 ? pPerson1 : pPerson2;
-    b.BilagNr = f.BilagNr;
+    form::FromForm(f, kFormFelter, b);
     b.Valuta().SetValutaKode(f.ValutaKode);
     b.Valuta().SetValutaKurs(f.ValutaKurs);
     b.Dato = DatoTid(f.DatoText, f.TimeText);
@@ -129,7 +147,6 @@ void FelterTilBevaegelse(const TAktieBevFelter& f, bool udenKorrektion, TBevagel
     b.Antal = SignedAntal(type, f.Antal);
     b.AntalKorr = KorrigeretAntal(b.Antal, b.AntalKorr, udenKorrektion);
     b.PostType = type;
-    b.StykStr = f.StykStr;
     b.NomBelob = b.Antal * b.StykStr * f.ValutaKurs / 100;
     b.NomBelobB = b.NomBelob;
     b.Kurs = type == ptAktiesplit ? 0 : f.Kurs;

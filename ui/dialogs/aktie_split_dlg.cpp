@@ -11,6 +11,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/ui/dialogs/del_salg_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/views/tab_eao.h"
@@ -347,8 +348,8 @@ bool TfDelSalg::OkAllowed() {
         pbNyDAnr->setFocus();
         return false;
     }
-    // The division is written into both shares here, once; a refused close
-    // check below puts the share back.
+    // The division is written into the copy and the new share here, once; a
+    // refused close check below puts the copy back.
     auto& aktie = static_cast<TAktie&>(*BusinessObj);
     foer_.reset(static_cast<TAktie*>(aktie.NewCopy(aktie.Owner()).release()));
     foer_->Assign(aktie, 1, 0, 0);
@@ -382,12 +383,18 @@ void TfDelSalg::done(int result) {
 }
 
 bool RunDelSalg(QWidget* owner, TAktie& aktie, TAktie& nyAktie, double pct) {
+    // The dialog divides and checks a copy; the share takes the division
+    // only when it is accepted.
+    const TDelSalgRedigering redigering(aktie);
     TfDelSalg dlg(owner);
     dlg.setWindowTitle(
         QStringLiteral("Opsplitning af aktie: Opgørelse af den nye dels andel af nuværende værdier"));
-    dlg.Edit(&aktie, 1, 0);
+    dlg.EditKeptCopy(redigering.Kopi(), TDelSalgRedigering::KopiTilstand, 1, 0);
     dlg.InitDialog(nyAktie, pct);
-    return RunModal(dlg) == mrOk;
+    if (RunModal(dlg) != mrOk)
+        return false;
+    redigering.Anvend(aktie);
+    return true;
 }
 
 } // namespace kursvang

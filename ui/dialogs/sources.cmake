@@ -55,10 +55,12 @@ list(APPEND ui_sources
     dialogs/akt_omb.cpp
     dialogs/sim_afs.cpp
     dialogs/aktie_split_dlg.cpp
+    dialogs/del_salg_redigering.cpp
     dialogs/include/kursvang/ui/dialogs/aktie_ombytning.h
     dialogs/include/kursvang/ui/dialogs/akt_omb.h
     dialogs/include/kursvang/ui/dialogs/sim_afs.h
     dialogs/include/kursvang/ui/dialogs/aktie_split_dlg.h
+    dialogs/include/kursvang/ui/dialogs/del_salg_redigering.h
 )
 # The bond master-data dialog with its rules, and the fields it shares with
 # the share master-data dialog.

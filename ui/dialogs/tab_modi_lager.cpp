@@ -4,13 +4,32 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/form_binding.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
 #include "kursvang/ui/tables/table_manager.h"
 
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace kursvang {
+
+namespace {
+
+// A row shows its price's fields as stored, by their names in the price's table. The date is the one the
+// model made the price for and is not typed in, so it is only shown. The price is stored straight into its
+// member, as the table's own copy does (the record's setter does no more).
+constexpr auto kRaekkeFelter = [] {
+    using K = TModificeretLagerprincipKurser;
+    using R = TfTabModiLager::Row;
+    return std::tuple{
+        form::Show(&R::Dato, felt::Member<K, double>(K::Felter(), "Dato")),
+        form::Bind(&R::Kurs, felt::Member<K, double>(K::Felter(), "Kurs")),
+        form::Bind(&R::ValKurs, felt::Member<K, double>(K::Felter(), "ValKurs")),
+    };
+}();
+
+} // namespace
 
 TfTabModiLager::TfTabModiLager(QWidget* parent)
     : TfFrrDlg(parent) {
@@ -61,7 +80,7 @@ void TfTabModiLager::Indlaes() {
     if (TBusinessObjList* list = entries())
         for (std::int32_t i = 0; i < list->Count(); ++i)
             if (const auto* e = list->ItemAs<TModificeretLagerprincipKurser>(i))
-                rows_.push_back({e->Dato, e->Kurs, e->ValKurs});
+                form::ToForm(*e, kRaekkeFelter, rows_.emplace_back());
     Manager->SetAllowRedraw(false);
     Manager->ClearLines();
     Manager->AddLine("LINE_A", {Text("Dato"), Text("Kurs"), Text("Valuta kurs")});
@@ -81,10 +100,8 @@ bool TfTabModiLager::OkAllowed() {
         return false;
     if (TBusinessObjList* list = entries())
         for (std::int32_t i = 0; i < list->Count() && i < static_cast<std::int32_t>(rows_.size()); ++i)
-            if (auto* e = list->ItemAs<TModificeretLagerprincipKurser>(i)) {
-                e->SetKurs(rows_[static_cast<std::size_t>(i)].Kurs);
-                e->ValKurs = rows_[static_cast<std::size_t>(i)].ValKurs;
-            }
+            if (auto* e = list->ItemAs<TModificeretLagerprincipKurser>(i))
+                form::FromForm(rows_[static_cast<std::size_t>(i)], kRaekkeFelter, *e);
     return true;
 }
 

@@ -14,6 +14,23 @@ namespace kursvang {
 namespace {
 constexpr int kRowHeight = 28;
 constexpr int kFirstTop = 73;
+
+// The subgroups' print flags in the list's order.
+std::vector<bool> valgte(const TBusinessObjList& list) {
+    std::vector<bool> flags;
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto* u = list.ItemAs<TUndergruppeObj>(i);
+        flags.push_back(u && u->Udskriv);
+    }
+    return flags;
+}
+
+void saetValgte(const TBusinessObjList& list, const std::vector<bool>& flags) {
+    for (int i = 0; i < list.Count() && static_cast<std::size_t>(i) < flags.size(); ++i)
+        if (auto* u = list.ItemAs<TUndergruppeObj>(i))
+            u->Udskriv = flags[static_cast<std::size_t>(i)];
+}
+
 } // namespace
 
 TfUGrpVlg::TfUGrpVlg(QWidget* parent)
@@ -87,27 +104,15 @@ std::vector<bool> TfUGrpVlg::boxStates() const {
 }
 
 void TfUGrpVlg::FormToObj(TBusinessObj* obj) {
-    auto* list = static_cast<TBusinessObjList*>(obj);
-    std::vector<bool> before;
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto* u = list->ItemAs<TUndergruppeObj>(i);
-        before.push_back(u && u->Udskriv);
-    }
-    const std::vector<bool> after = ChosenAfter(before, rbAlle->isChecked(), boxStates());
-    for (int i = 0; i < list->Count(); ++i)
-        if (auto* u = list->ItemAs<TUndergruppeObj>(i))
-            u->Udskriv = after[static_cast<std::size_t>(i)];
+    const auto& list = static_cast<const TBusinessObjList&>(*obj);
+    saetValgte(list, ChosenAfter(valgte(list), rbAlle->isChecked(), boxStates()));
 }
 
 bool TfUGrpVlg::IsModified() {
-    auto* list = static_cast<TBusinessObjList*>(BusinessObj);
+    const auto* list = static_cast<const TBusinessObjList*>(BusinessObj);
     if (!list)
         return false;
-    std::vector<bool> before;
-    for (int i = 0; i < list->Count(); ++i) {
-        const auto* u = list->ItemAs<TUndergruppeObj>(i);
-        before.push_back(u && u->Udskriv);
-    }
+    const std::vector<bool> before = valgte(*list);
     return ChosenAfter(before, rbAlle->isChecked(), boxStates()) != before;
 }
 
@@ -137,10 +142,16 @@ void TfUGrpVlg::done(int result) {
 }
 
 bool RunUndergruppeValg(QWidget* owner, TBusinessObjList& undergrupper) {
+    // The dialog chooses on a copy; the customer's subgroups take the choice
+    // only when it is accepted, and stay the same objects.
     TfUGrpVlg dlg(owner);
     dlg.setWindowTitle(QStringLiteral("Undergrupper"));
-    dlg.Edit(&undergrupper, 1, 0);
-    return RunModal(dlg) == mrOk && !dlg.Cancelled;
+    dlg.EditCopy(undergrupper, 1, 1, 0);
+    const int result = RunModal(dlg);
+    // "Annuller" answered with keeping the changes accepts them as well.
+    if (result == mrOk)
+        saetValgte(undergrupper, valgte(static_cast<const TBusinessObjList&>(*dlg.Edited())));
+    return result == mrOk && !dlg.Cancelled;
 }
 
 } // namespace kursvang

@@ -181,13 +181,12 @@ TfTabUGrp::TfTabUGrp(QWidget* parent)
             }));
     connect(miSlet, &QAction::triggered, this, guarded([this] { SletAktiv(); }));
 
-    // OK ends a running edit, saving it, then writes the rows back.
+    // OK ends a running edit, saving it into its row; the caller writes the
+    // rows back.
     disconnect(btnOK, &QAbstractButton::clicked, this, nullptr);
     connect(btnOK, &QAbstractButton::clicked, this, guarded([this] {
                 endEdit();
                 Accepted = true;
-                if (kunde_)
-                    Model.Gem(*kunde_);
                 done(mrOk);
             }));
     disconnect(btnCancel, &QAbstractButton::clicked, this, nullptr);
@@ -208,7 +207,7 @@ void TfTabUGrp::endEdit() {
         Table->SetActiveCell(0, 0);
 }
 
-void TfTabUGrp::Indlaes(TKunde& kunde) {
+void TfTabUGrp::Indlaes(const TKunde& kunde) {
     kunde_ = &kunde;
     Model.Indlaes(kunde);
     Byg();
@@ -264,10 +263,15 @@ bool RunVurderingsprincip(QWidget* owner, TKunde& kunde) {
 }
 
 bool RunUndergrupper(QWidget* owner, TKunde& kunde) {
+    // The table edits rows (and the frame a copy of the list); the customer's
+    // subgroups are replaced by the rows only when they are accepted.
     TfTabUGrp dlg(owner);
-    dlg.Edit(&kunde.Undergrupper(), 0, 0);
+    dlg.EditCopy(kunde.Undergrupper(), 0, 0, 0);
     dlg.Indlaes(kunde);
-    return RunModal(dlg) == mrOk;
+    if (RunModal(dlg) != mrOk)
+        return false;
+    dlg.Model.Gem(kunde);
+    return true;
 }
 
 } // namespace kursvang

@@ -362,14 +362,12 @@ void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
     bool show = !afterLoad;
     if (afterLoad && ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true)) {
         bool first = false;
-        // The quiet converter never writes the customer file.
-        if (session_.Kunde()->CheckStatusSkift(first) && !setup_.Quiet())
+        if (session_.Kunde()->CheckStatusSkift(first))
             SaveKundeFil(false, false);
         show = session_.Kunde()->CountAktieStatusSkift() > 0 ||
                session_.Kunde()->CountObligationStatusSkift() > 0;
     }
-    // The quiet converter shows no window.
-    if (!show || !services_.showPrincipSkift || setup_.Quiet())
+    if (!show || !services_.showPrincipSkift)
         return;
     std::vector<std::string> lines;
     std::vector<std::string> aktier, obligationer;

@@ -161,13 +161,10 @@ private:
     TAnSetupObj& setup_;
 };
 
-// The converter's run, with no window: the calculation library, the
-// program's facts and a customer session. Quiet, the handed-over customer is
-// converted. Otherwise the run does what the program's start does (its
-// window then closed at once without asking): the price update begins, the
-// handed-over customer is opened as the program opens it and closed again
-// without export, and the start page's list keeps the customers shown.
-void runConverter(TAnSetupObj& setup, bool quiet) {
+} // namespace
+
+void RunConverterWithoutWindow(TAnSetupObj& setup) {
+    const bool quiet = setup.Quiet();
     std::unique_ptr<AutoKurserDatabase> priceDatabase;
     std::unique_ptr<PriceUpdateController> priceUpdate;
     std::unique_ptr<StartPageFiles> startPage;
@@ -198,13 +195,14 @@ void runConverter(TAnSetupObj& setup, bool quiet) {
         SetCalcBridge(calc.bridge.get());
         CustomerSession session(setup);
         session.SetBridge(calc.bridge.get());
-        SessionSetupHost host(setup, session, startPage ? startPage->List() : StartPageList{});
-        const ScopedSetupHost hosted(setup, quiet ? nullptr : &host);
         PrepareProgramRun(*calc.log, [] { WarnWindows7Problem(); });
         if (quiet) {
+            // The quiet run asks nothing: the set-up object has no host to ask.
             if (!setup.StandAlone)
                 ConvertHandedOver(setup, session);
         } else {
+            SessionSetupHost host(setup, session, startPage->List());
+            const ScopedSetupHost hosted(setup, &host);
             StartWithoutWindow(setup, host);
         }
     } catch (const std::exception& e) {
@@ -220,6 +218,8 @@ void runConverter(TAnSetupObj& setup, bool quiet) {
     startPage.reset();
     SetCalcBridge(nullptr);
 }
+
+namespace {
 
 std::string executableFolder() {
     std::error_code ec;
@@ -353,19 +353,18 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             fs::remove(ProgramFolder() + "DLLDATALOG.XML", ec);
         }
 
-        MainWindowServices services;
-        if (options.configure)
-            options.configure(services);
         // The customer list outlives the window that owns its dialogs.
         TKundeValgListe kundeListe(*setup);
         setup->SetKundeListe(&kundeListe);
         if (options.converter) {
             // The converter makes no window: every run goes through a customer session.
-            runConverter(*setup, quiet);
+            if (options.converting)
+                options.converting();
+            RunConverterWithoutWindow(*setup);
             if (options.converted)
                 options.converted();
         } else {
-            auto window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+            auto window = std::make_unique<TfTreeMain>(*setup, MainWindowServices{});
             kundeListe.SetOwner(window.get());
             window->show();
             exitCode = app.exec();

@@ -116,28 +116,24 @@ void TfTreeMain::formCreate() {
     resize(830, 675);
     WindowPos = new TDialogPos(this);
     WindowPos->Persistens = TPersistensType::ptRegistry;
-    if (!setup_.Quiet())
-        WindowPos->RestorePosition();
+    WindowPos->RestorePosition();
     resize(StartSize(size()));
-    // The quiet converter never goes on the network; the program fetches the
-    // help link on a worker, and the window does not wait for it.
-    if (!setup_.Quiet())
-        faqFetch_ = std::jthread([this, fetch = services_.getFaqLink](std::stop_token stop) {
-            std::string link;
-            try {
-                link = fetch([&stop] { return stop.stop_requested(); });
-            } catch (const std::exception& e) {
-                CurrentUserInterface().Log(std::string("Hjælpelinket kunne ikke hentes: ") + e.what());
-            }
-            if (!stop.stop_requested())
-                QMetaObject::invokeMethod(
-                    this, [this, link] { SetFaqLink(link); }, Qt::QueuedConnection);
-        });
+    // The help link is fetched on a worker; the window does not wait for it.
+    faqFetch_ = std::jthread([this, fetch = services_.getFaqLink](std::stop_token stop) {
+        std::string link;
+        try {
+            link = fetch([&stop] { return stop.stop_requested(); });
+        } catch (const std::exception& e) {
+            CurrentUserInterface().Log(std::string("Hjælpelinket kunne ikke hentes: ") + e.what());
+        }
+        if (!stop.stop_requested())
+            QMetaObject::invokeMethod(
+                this, [this, link] { SetFaqLink(link); }, Qt::QueuedConnection);
+    });
     buildCommands();
     WireKundeListeCommands(*this, setup_);
     InitVelkarPreview("Velkar:Dazeviruri", 2016);
-    if (!setup_.Quiet())
-        StartPriceUpdate();
+    StartPriceUpdate();
     createStartPage();
     kundeSetUp_ = false;
     setWindowTitle(QString::fromStdString(setup_.Options().title));
@@ -339,22 +335,14 @@ void TfTreeMain::startChoice() {
         startPanelShowing_ = true;
     } else {
         const std::string file = setup_.GetStartKundeSti() + "/" + setup_.GetStartKundeFil();
-        if (setup_.Quiet()) {
-            // The program converts as the quiet converter does, on the session alone.
-            ConvertHandedOver(setup_, session_);
-            CloseWithoutAsking = true;
-            CloseKunde();
-        } else {
-            OpenKundeFil(file);
-        }
+        OpenKundeFil(file);
         SelectTreeNode(NodeKunde, TreeView, 1);
         UpdateMenus();
     }
     if (startPanelShowing_) {
         ShowStartPanel();
         UpdateMenus();
-        if (!setup_.Quiet())
-            CheckDataPaths(setup_.Paths());
+        CheckDataPaths(setup_.Paths());
     }
     QCoreApplication::postEvent(this, new TPostedMessage(kMsgUpdate, 1, 0));
     setUpdatesEnabled(true);

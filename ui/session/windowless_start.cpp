@@ -75,10 +75,9 @@ void SessionSetupHost::checkPrincipSkift() {
     if (!ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true))
         return;
     bool first = false;
-    // The quiet converter never writes the customer file.
-    if (kunde.CheckStatusSkift(first) && !setup_.Quiet())
+    if (kunde.CheckStatusSkift(first))
         SaveKundeFil();
-    if (setup_.Quiet() || (kunde.CountAktieStatusSkift() == 0 && kunde.CountObligationStatusSkift() == 0))
+    if (kunde.CountAktieStatusSkift() == 0 && kunde.CountObligationStatusSkift() == 0)
         return;
     std::vector<std::string> aktier, obligationer;
     kunde.GetAktieStatusSkiftTekster(aktier);

@@ -6,6 +6,8 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 
+#include <stdexcept>
+
 namespace kursvang {
 
 namespace {
@@ -71,6 +73,17 @@ void AktieDeling::Skriv(TAktie& aktie, TAktie& nyAktie) const {
         r.UdbytteUdlodningAI = 0;
         r.UdbytteUdlodningEjSkat = 0;
         r.UdbytteUdlodningSkat = 0;
+    }
+}
+
+void OverfoerDeling(const TAktie& delt, TAktie& aktie) {
+    if (delt.CountBevaegelser(2) != aktie.CountBevaegelser(2))
+        throw std::logic_error("OverfoerDeling: the copy does not hold the share's movements");
+    for (std::int32_t i = 0; i < aktie.CountBevaegelser(2); ++i) {
+        const auto* kilde = dynamic_cast<const TBevagelseAktie*>(delt.GetBevaegelse(i));
+        auto* maal = dynamic_cast<TBevagelseAktie*>(aktie.GetBevaegelse(i));
+        if (kilde && maal)
+            SaetVaerdier(*maal, kilde->Antal, kilde->AntalKorr, kilde->TransOmk);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/kalkyle_felter.h"
 #include "kursvang/model/kunde.h"
 #include "record_copy.h"
 #include "text_bridge.h"
@@ -116,23 +117,6 @@ constexpr auto kBevaegelseAktie = [] {
     };
 }();
 
-constexpr auto kAarligOplAktie = [] {
-    using R = TDekAarligOplAktieRec;
-    using A = TAarligOplAktie;
-    return std::tuple{
-        copy(&R::Kurs, &A::Kurs),
-        copy(&R::UdbytteKI, &A::UdbytteUdlodningKI),
-        copy(&R::UdbytteAI, &A::UdbytteUdlodningAI),
-        copy(&R::UdbytteEjSkat, &A::UdbytteUdlodningEjSkat),
-        copy(&R::UdbytteSkat, &A::UdbytteUdlodningSkat),
-        copy(&R::UdbytteKI25, &A::UdbytteKI25),
-        copy(&R::UdbytteAI25, &A::UdbytteAI25),
-        copy(&R::Udbytteskat25, &A::UdbytteSkat25),
-        copy(&R::UdbytteEjSkat25, &A::UdbytteEjSkat25),
-        copy(&R::Aar, &A::Aar),
-    };
-}();
-
 constexpr auto kLagerprincipKurs = [] {
     using R = TDekLagerprincipKursRec;
     using K = TModificeretLagerprincipKurser;
@@ -179,22 +163,6 @@ constexpr auto kBevaegelseObl = [] {
         copy(&R::Kurs, &B::Kurs),
         copy(&R::Indeks, &B::Indeks),
         copy(&R::HandelsRt, &B::HandelsRente),
-    };
-}();
-
-constexpr auto kAarligOplObl = [] {
-    using R = TDekAarligOplOblRec;
-    using A = TAarligOplObligation;
-    return std::tuple{
-        copy(&R::Aar, &A::Aar),
-        copy(&R::Kurs, &A::Kurs),
-        copy(&R::Rente, &A::Rente),
-        copy(&R::UdbytteKI, &A::UdbytteUdlodningKI),
-        copy(&R::IndbTilSkat, &A::IndberettetTilSkat), // the byte as it is: 2 stays 2
-        copy(&R::UdbytteAI, &A::UdbytteUdlodningAI),
-        copy(&R::UdbytteEjSkat, &A::UdbytteUdlodningEjSkat),
-        copy(&R::UdbytteSkat, &A::UdbytteUdlodningSkat),
-        copy(&R::Indeks, &A::Indeks),
     };
 }();
 
@@ -257,7 +225,7 @@ void FillBevaegelseAktieRec(const TBevagelseAktie& m, TDekBevagelseAktieRec& r) 
 }
 
 void FillAarligOplAktieRec(const TAarligOplAktie& a, TDekAarligOplAktieRec& r) {
-    CopyFields(a, kAarligOplAktie, r);
+    CopyFields(a, felter::kAarligOplAktie, r);
     date(a.KursDato, r.Dato);
     text(a.Valuta().GetValutaKode(), r.Valuta);
     r.ValKursUdb = a.Valuta().GetValutaKurs();
@@ -304,7 +272,8 @@ void FillBevaegelseOblRec(const TBevagelseObligation& m, TDekBevagelseOblRec& r)
 }
 
 void FillAarligOplOblRec(const TAarligOplObligation& a, TDekAarligOplOblRec& r) {
-    CopyFields(a, kAarligOplObl, r);
+    CopyFields(a, felter::kAarligOplObl, r);
+    r.IndbTilSkat = a.IndberettetTilSkat; // the byte as it is: 2 stays 2
     date(a.KursDato, r.Dato);
     r.Person = personNr(a.Person);
     text(a.Valuta().GetValutaKode(), r.Valuta);

@@ -80,9 +80,7 @@ void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
     auto liste = MakeBusinessObj<TSimAvance>(this);
     for (const TDekSimAvanceLinie& l : resultat.sim.Linie) {
         auto row = liste->CreateSingSimAvance();
-        row->Interval = l.Interval;
-        row->Kurs = l.Kurs;
-        row->Avance = l.Avance;
+        convert::ReadSimAvanceLinie(l, *row);
         liste->AddSingSimAvance(std::move(row));
     }
     SimAvance().Clear();

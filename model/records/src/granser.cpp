@@ -6,8 +6,8 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/field_walk.h"
+#include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/rollover_codes.h"
-#include "kursvang/model/xml_log.h"
 #include "model_lists.h"
 
 #include <algorithm>
@@ -537,14 +537,10 @@ void TAktieGranserPerson::Anvend(const Graenser& graenser) {
         for (std::size_t q = 0; q < aktier.size(); ++q) {
             const Graenser::Aktie& a = aktier[q];
             auto aktie = person->CreateAktieGranser();
-            aktie->Fondskode = xmllog::text(a.rec.AktFond, sizeof a.rec.AktFond);
-            aktie->AvanceIndgangsvrdiFaktisk =
-                (static_cast<std::uint16_t>(a.rec.AvanceIndgangsvrdiFaktisk) & 0xFF) != 0;
+            convert::ReadGraenseRec(a.rec, *aktie);
             for (const TDekGranseVardiRec& v : a.vaerdier) {
                 auto value = aktie->CreateGranseObj();
-                value->SetVaerdi(v.GraenseKurs);
-                value->GraenseNom = v.GraenseNom;
-                value->GraenseStkStr = v.GraenseStkStr;
+                convert::ReadGranseVardiRec(v, *value);
                 if (q == 0) {
                     auto dato = person->CreateGranseDato();
                     dato->GraenseDato = RecDateToDate(v.GraenseDato);

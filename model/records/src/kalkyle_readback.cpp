@@ -1,79 +1,85 @@
 #include "kursvang/model/kalkyle_readback.h"
 
-#include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aarlig_opl.h"
 #include "kursvang/model/avance.h"
+#include "kursvang/model/granser.h"
+#include "kursvang/model/kalkyle_felter.h"
+#include "kursvang/model/xml_log.h"
 
+#include <cstdint>
 #include <string>
-#include <string_view>
-#include <utility>
 
 namespace kursvang::convert {
 
 namespace {
 
+using fields::ReadFields;
+
+// A text field is Windows-1252 and ends at its first NUL or its last byte.
 template <std::size_t N>
 std::string back(const char (&field)[N]) {
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0')
-        ++n;
-    return Cp1252ToUtf8(std::string_view(field, n));
+    return xmllog::text(field, N);
 }
 
 double dateBack(const char* field) {
     return RecDateToDate(field);
 }
 
+// The library numbers the persons 0 and 1; anything but 0 is person 2.
+TPersonNavn personBack(std::int32_t nr) {
+    return nr != 0 ? pPerson2 : pPerson1;
+}
+
+// The model keeps a flag's byte as the library gave it: the low byte of the library's wider field.
+std::uint8_t lowByte(std::int32_t value) {
+    return static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) & 0xFF);
+}
+
+template <class A, class R>
+void valutaBack(const R& r, A& a) {
+    // The currency is a record of its own, set through its setters.
+    a.Valuta().SetValutaKode(back(r.Valuta));
+    a.Valuta().SetValutaKurs(r.ValKursUdb);
+}
+
 } // namespace
 
 void ReadAarligOplAktieRec(const TDekAarligOplAktieRec& r, TAarligOplAktie& a) {
+    ReadFields(r, felter::kAarligOplAktie, a);
     a.KursDato = dateBack(r.Dato);
-    a.SetKurs(r.Kurs);
-    a.Valuta().SetValutaKode(back(r.Valuta));
-    a.Valuta().SetValutaKurs(r.ValKursUdb);
-    a.UdbytteUdlodningKI = r.UdbytteKI;
-    a.UdbytteUdlodningAI = r.UdbytteAI;
-    a.UdbytteUdlodningEjSkat = r.UdbytteEjSkat;
-    a.UdbytteUdlodningSkat = r.UdbytteSkat;
-    a.Person = r.Ejer != 0 ? pPerson2 : pPerson1;
-    a.UdbytteKI25 = r.UdbytteKI25;
-    a.UdbytteAI25 = r.UdbytteAI25;
-    a.UdbytteSkat25 = r.Udbytteskat25;
-    a.UdbytteEjSkat25 = r.UdbytteEjSkat25;
-    a.Aar = r.Aar;
+    valutaBack(r, a);
+    a.Person = personBack(r.Ejer);
+    // Only the library's 1 reports the holding; any other value is none.
     a.IndberettetTilSkat = r.EjerskabOver5Pct == 1 ? 1 : 0;
 }
 
 void ReadAarligOplOblRec(const TDekAarligOplOblRec& r, TAarligOplObligation& a) {
-    a.Aar = r.Aar;
+    ReadFields(r, felter::kAarligOplObl, a);
     a.KursDato = dateBack(r.Dato);
-    a.SetKurs(r.Kurs);
-    a.Rente = r.Rente;
-    a.Person = r.Person != 0 ? pPerson2 : pPerson1;
-    a.Valuta().SetValutaKode(back(r.Valuta));
-    a.Valuta().SetValutaKurs(r.ValKursUdb);
-    a.UdbytteUdlodningKI = r.UdbytteKI;
-    // The statement keeps the low byte of the library's value as it is.
-    a.IndberettetTilSkat = static_cast<std::uint8_t>(static_cast<std::uint16_t>(r.IndbTilSkat) & 0xFF);
-    a.UdbytteUdlodningAI = r.UdbytteAI;
-    a.UdbytteUdlodningEjSkat = r.UdbytteEjSkat;
-    a.UdbytteUdlodningSkat = r.UdbytteSkat;
-    a.Indeks = r.Indeks;
+    a.Person = personBack(r.Person);
+    valutaBack(r, a);
+    a.IndberettetTilSkat = lowByte(r.IndbTilSkat);
 }
 
 void ReadSalgLinie(const TDekSalgLinie& r, TAvanceObj& line) {
-    line.Beskatning = r.Beskatning;
+    ReadFields(r, felter::kSalgLinie, line);
     line.BevDato = dateBack(r.BevDato);
-    line.NomSalg = r.NomSalg;
     line.KursDato = dateBack(r.KursDato);
-    line.SetKurs(r.Kurs);
-    line.FaktiskKurs = static_cast<std::uint8_t>(r.FaktiskKurs & 0xFF);
-    line.SalgsSum = r.SalgsSum;
-    line.AnskfSum = r.AnskfSum;
-    line.SkattefriUdbytte = r.SkattefriUdbytte;
-    line.Nedslag = r.Nedslag;
-    line.Avance = r.Avance;
+    line.FaktiskKurs = lowByte(r.FaktiskKurs);
+}
+
+void ReadSimAvanceLinie(const TDekSimAvanceLinie& r, TSingSimAvance& row) {
+    ReadFields(r, felter::kSimAvanceLinie, row);
+}
+
+void ReadGraenseRec(const TDekGraenseRec& r, TGransePrAktieObj& aktie) {
+    aktie.Fondskode = back(r.AktFond);
+    aktie.AvanceIndgangsvrdiFaktisk = lowByte(r.AvanceIndgangsvrdiFaktisk) != 0;
+}
+
+void ReadGranseVardiRec(const TDekGranseVardiRec& r, TGranseObj& vaerdi) {
+    ReadFields(r, felter::kGranseVardi, vaerdi);
 }
 
 } // namespace kursvang::convert

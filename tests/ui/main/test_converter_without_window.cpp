@@ -8,6 +8,7 @@
 #include "kursvang/ui/main/main_block.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,19 @@ void PrintTo(const ConverterRun& run, std::ostream* os) {
     *os << run.name;
 }
 
+// Counts the widgets made while it watches the application: a widget is
+// announced to the application's filters as it is made, so one made and
+// destroyed again within the run is counted as well.
+class WidgetBirths : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Create && watched->isWidgetType())
+            ++count;
+        return false;
+    }
+};
+
 class ConverterWithoutWindow : public ::testing::TestWithParam<ConverterRun> {};
 
 TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
@@ -70,11 +84,14 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
 
     MainBlockOptions options;
     options.converter = true;
+    WidgetBirths births;
+    options.converting = [&] { qApp->installEventFilter(&births); };
     bool converted = false;
     int widgets = -1;
     int windows = -1;
     options.converted = [&] {
         converted = true;
+        qApp->removeEventFilter(&births);
         widgets = static_cast<int>(QApplication::allWidgets().size());
         windows = static_cast<int>(QGuiApplication::allWindows().size());
     };
@@ -83,6 +100,7 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
     const std::string shown = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << shown;
     EXPECT_TRUE(converted);
+    EXPECT_EQ(births.count, 0);
     EXPECT_EQ(widgets, 0);
     EXPECT_EQ(windows, 0);
     EXPECT_EQ(fs::exists(root + "/home/.ostrim/VP/" + run.kunde + ".xml"), run.exported);

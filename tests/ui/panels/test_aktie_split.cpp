@@ -12,6 +12,7 @@
 #include "kursvang/ui/panels/tab_ak_ks.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_manager.h"
+#include "kursvang/ui/views/aktie_deling.h"
 #include "kursvang/ui/views/tab_eao.h"
 #include "share_fixture.h"
 
@@ -236,6 +237,89 @@ private slots:
         QCOMPARE(static_cast<TBevagelseAktie*>(a->GetBevaegelse(0))->Antal, 1000.0);
         QCOMPARE(ny->CountBevaegelser(2), 0);
         QCOMPARE(a->Navn, std::string("Alfa"));
+    }
+
+    // The division is worked out on a copy of the share, reached through the
+    // share panel's split command. Accepted, the customer gets exactly what
+    // dividing the share in place gives (with the share's code as the check
+    // trims it); refused by the share's check (an income year before 2015)
+    // and then left, it keeps its bytes, also while the dialog stands open,
+    // and its movements stay the objects the panel's lines point at.
+    void partialSplitReachesTheCustomerOnlyWhenAccepted() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        const auto kunde = [](bool gammeltIndkomstAar) {
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0010244508 ", "Alfa");
+            if (gammeltIndkomstAar)
+                a->FraDato = D(2014, 1, 1);
+            Bev(*a, D(2014, 1, 5), 1000);
+            Bev(*a, D(2014, 2, 5), 40, pPerson2);
+            Bev(*a, D(2014, 6, 5), -300);
+            return k;
+        };
+        for (const bool refused : {false, true}) {
+            ui.shown.clear();
+            auto k = kunde(refused);
+            TAktie* a = k->GetAktie(0);
+            std::vector<TBevagelse*> bevaegelser;
+            for (std::int32_t i = 0; i < a->CountBevaegelser(2); ++i)
+                bevaegelser.push_back(a->GetBevaegelse(i));
+            const std::string foer = KundeBytes(*k);
+
+            // Dividing in place, as the dialog once did.
+            auto tvilling = kunde(refused);
+            TAktie& ta = *tvilling->GetAktie(0);
+            AktieDeling deling;
+            deling.Indlaes(ta, tvilling->PersonValgtNavn(), 25);
+            auto tny = tvilling->CreateAktie();
+            deling.Skriv(ta, *tny);
+            tny->Fondskode = "DK0060534915";
+            ta.Fondskode = "DK0010244508";
+            TAktie* tilfoejet = tvilling->AddAktie(std::move(tny));
+            ta.CreateAutoSkiftBevaegelser();
+            tilfoejet->CreateAutoSkiftBevaegelser();
+            const std::string delt = KundeBytes(*tvilling);
+            QVERIFY(delt != foer);
+
+            TfTabAkKs panel;
+            panel.BusinessObj = &k->Aktier();
+            panel.resize(800, 400);
+            panel.show();
+            panel.ActivatePanel();
+            for (int r = 0; r < panel.Manager->LineCount(); ++r)
+                if (panel.Manager->Line(r).DataAs<TAktie>()) {
+                    panel.Table->SetActiveCell(r, 1);
+                    break;
+                }
+            bool aabenEfterOk = false;
+            std::string mensAaben;
+            ScopedDialogRunner runner([&](QDialog& d) {
+                auto& dlg = dynamic_cast<TfDelSalg&>(d);
+                dlg.show();
+                dlg.pbDelingsPct->SetValue(25);
+                dlg.Beregn();
+                dlg.pbNyDAnr->setText("DK0060534915");
+                dlg.btnOK->click();
+                aabenEfterOk = dlg.isVisible();
+                mensAaben = KundeBytes(*k);
+                if (aabenEfterOk)
+                    dlg.btnCancel->click();
+                return dlg.result();
+            });
+            panel.Split1->trigger();
+            QCOMPARE(aabenEfterOk, refused);
+            QCOMPARE(KundeBytes(*k), refused ? foer : delt);
+            if (refused) {
+                QCOMPARE(mensAaben, foer);
+                QCOMPARE(ui.shown.size(), std::size_t(1));
+                QVERIFY(ui.shown[0].text.find("indkomstår skal vedrøre regnskabsåret") != std::string::npos);
+            }
+            QCOMPARE(k->FindAktieByNavn("Alfa"), a);
+            QCOMPARE(a->CountBevaegelser(2), std::int32_t(bevaegelser.size()));
+            for (std::int32_t i = 0; i < a->CountBevaegelser(2); ++i)
+                QCOMPARE(a->GetBevaegelse(i), bevaegelser[static_cast<std::size_t>(i)]);
+        }
     }
 
     void sharePanelOpensExchangeAndSplit() {

@@ -365,6 +365,38 @@ private slots:
         QCOMPARE(a->CountBevaegelser(2), 1);
     }
 
+    // The voucher, unit size, price and costs of a purchase, each with a value of its own, show in their own
+    // fields and go back into their own members.
+    void eachPlainFieldShowsInItsOwnControlAndGoesBack() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        TBevagelseAktie* m = Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        m->BilagNr = "B17";
+        m->StykStr = 250;
+        m->Kurs = 123.5;
+        m->TransOmk = 45.25;
+        auto back = a->CreateBevaegelse();
+        auto& b = static_cast<TBevagelseAktie&>(*back);
+        Steps s;
+        s.steps.push_back([&](TfKSAktie& d) {
+            QCOMPARE(d.pbBilagsnr->text(), QString("B17"));
+            QCOMPARE(d.exStykStr->Value(), 250.0);
+            QCOMPARE(d.pbKurs->Value(), 123.5);
+            QCOMPARE(d.pbOmkostninger->Value(), 45.25);
+            d.FormToObj(&b);
+            d.btnCancel->click();
+        });
+        TBevagelseAktie* edited = m;
+        QVERIFY(!TfKSAktie::EditBevaegelse(nullptr, edited, k->Aktier(), *a));
+        QCOMPARE(s.next, std::size_t(1));
+        QCOMPARE(b.BilagNr, std::string("B17"));
+        QCOMPARE(b.StykStr, 250.0);
+        QCOMPARE(b.Kurs, 123.5);
+        QCOMPARE(b.TransOmk, 45.25);
+    }
+
     void splitClearsTheAmountsAndDkkRateIsFixed() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

@@ -84,6 +84,34 @@ private slots:
             QCOMPARE(second->Kurs, ok ? 123.45 : 20.0);
         }
     }
+
+    // A price's date, price and currency rate show in their own cells; a price and a rate typed into their
+    // cells go back into their own members, and the date stays the price's.
+    void eachFieldShowsInItsOwnCellAndGoesBack() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        TModificeretLagerprincipKurser* e = Entry(*a, D(2015, 6, 30), 61.5);
+        e->ValKurs = 72.25;
+        TfTabModiLager d;
+        d.Edit(&a->ModificeredeKurser(), 1, 0);
+        d.Indlaes();
+        d.show();
+        d.activateWindow();
+        (void)QTest::qWaitForWindowActive(&d);
+        TLine& line = d.Manager->Line(1);
+        QCOMPARE(d.Manager->GetCellText(line.Cell(0)), std::string("30-06-2015"));
+        QCOMPARE(d.Manager->GetCellText(line.Cell(1)), std::string("61,50"));
+        QCOMPARE(d.Manager->GetCellText(line.Cell(2)), std::string("72,25"));
+        typeInCell(d, 1, 1, "58,5");
+        typeInCell(d, 1, 2, "74,75");
+        d.btnOK->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(e->Dato, D(2015, 6, 30));
+        QCOMPARE(e->Kurs, 58.5);
+        QCOMPARE(e->ValKurs, 74.75);
+    }
 };
 
 QTEST_MAIN(TabModiLagerTest)

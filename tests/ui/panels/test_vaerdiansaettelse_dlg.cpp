@@ -180,6 +180,33 @@ private slots:
         QCOMPARE(w.kunde->GetUndergruppe(2)->Nummer, 1);
     }
 
+    // The table edits rows apart from the customer: after deleting and adding
+    // (the new row takes the free number), "Annuller" leaves the customer's
+    // bytes as they were, and OK gives exactly a customer holding the rows,
+    // trimmed, as its subgroups.
+    void subgroupsReachTheCustomerOnlyOnOk() {
+        for (const bool ok : {false, true}) {
+            World w;
+            w.undergruppe(1, "Pension");
+            w.undergruppe(2, "Frie midler");
+            const std::string foer = test::KundeBytes(*w.kunde);
+            World forventet;
+            forventet.undergruppe(1, "Pension");
+            forventet.undergruppe(2, "Aktiesparekonto");
+            forventet.kunde->GetUndergruppe(0)->Udskriv = false; // a new row is not chosen for print
+            auto r = runner<TfTabUGrp>([&w, ok](TfTabUGrp& d) {
+                d.Table->SetActiveCell(1, 1); // "Frie midler"
+                w.ui.Answer(mrYes);
+                d.bnDelete->click();
+                d.bnOpretNy->click();
+                d.Model.Rows()[1]->Tekst = " Aktiesparekonto ";
+                (ok ? d.btnOK : d.btnCancel)->click();
+            });
+            QCOMPARE(RunUndergrupper(nullptr, *w.kunde), ok);
+            QCOMPARE(test::KundeBytes(*w.kunde), ok ? test::KundeBytes(*forventet.kunde) : foer);
+        }
+    }
+
     void eleventhRefusedAndCancelKeepsTheSubgroups() {
         World w;
         w.undergruppe(1, "Pension");

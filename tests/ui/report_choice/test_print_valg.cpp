@@ -3,6 +3,7 @@
 // opens for two choices, and the settings are kept on closing. The export as
 // the program wires it is tested with the main window (test_report_export).
 #include "../../foundation_qt/qt_test_env.h"
+#include "../panels/share_fixture.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
@@ -15,6 +16,8 @@
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
+#include "kursvang/ui/dialogs/ugrp_vlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/report_choice/print_valg.h"
 
 #include <QCheckBox>
@@ -155,6 +158,61 @@ private slots:
         click(dlg->Button1);
         QCOMPARE(ui.shown.size(), std::size_t(1));
         QVERIFY(ui.shown[0].text.find("Der er ingen undergrupper oprettet") == 0);
+    }
+
+    // "Valg af undergruppe" chooses on a copy of the customer's subgroups.
+    // OK, or "Annuller" answered with keeping the changes, gives the customer
+    // exactly the choice set in place; a refused OK (none chosen) and then
+    // "Annuller" without keeping leaves its bytes, and in every ending its
+    // subgroups stay the same objects.
+    void subgroupChoiceReachesTheCustomerOnlyWhenAccepted() {
+        enum Slut { Ok, AnnullerBehold, AfvistAnnuller };
+        for (const Slut slut : {Ok, AnnullerBehold, AfvistAnnuller}) {
+            ui.shown.clear();
+            auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+            QCOMPARE(kunde->CountUndergrupper(), 3);
+            std::vector<const TUndergruppeObj*> grupper;
+            for (int i = 0; i < kunde->CountUndergrupper(); ++i)
+                grupper.push_back(kunde->GetUndergruppe(i));
+            const std::string foer = test::KundeBytes(*kunde);
+            auto iStedet = MakeReportFixture(ReportFixtureKind::Couple);
+            QCOMPARE(test::KundeBytes(*iStedet), foer);
+            iStedet->GetUndergruppe(0)->Udskriv = false;
+            iStedet->GetUndergruppe(1)->Udskriv = true;
+            const std::string valgt = test::KundeBytes(*iStedet);
+
+            auto dlg = open(*kunde);
+            std::string mensAaben;
+            bool aabenEfterOk = false;
+            ScopedDialogRunner runner([&](QDialog& d) {
+                auto& v = dynamic_cast<TfUGrpVlg&>(d);
+                v.show();
+                v.CheckBoxes[0]->setChecked(false);
+                if (slut == AfvistAnnuller) {
+                    v.btnOK->click();
+                    aabenEfterOk = v.isVisible();
+                    mensAaben = test::KundeBytes(*kunde);
+                    ui.Answer(mrNo);
+                    v.btnCancel->click();
+                } else {
+                    v.CheckBoxes[1]->setChecked(true);
+                    if (slut == AnnullerBehold)
+                        ui.Answer(mrYes);
+                    (slut == Ok ? v.btnOK : v.btnCancel)->click();
+                }
+                return v.result();
+            });
+            click(dlg->Button1);
+            QCOMPARE(test::KundeBytes(*kunde), slut == AfvistAnnuller ? foer : valgt);
+            if (slut == AfvistAnnuller) {
+                QVERIFY(aabenEfterOk);
+                QCOMPARE(mensAaben, foer);
+                QCOMPARE(ui.shown.at(0).text, std::string("Der er ikke valgt nogen undergrupper."));
+            }
+            QCOMPARE(ui.shown.size(), std::size_t(slut == Ok ? 0 : slut == AnnullerBehold ? 1 : 2));
+            for (int i = 0; i < kunde->CountUndergrupper(); ++i)
+                QCOMPARE(kunde->GetUndergruppe(i), grupper[static_cast<std::size_t>(i)]);
+        }
     }
 
     void nothingChosenIsRefused() {

@@ -64,8 +64,8 @@ public:
     explicit TfDelSalg(QWidget* parent = nullptr);
     ~TfDelSalg() override;
 
-    // After Edit of the share: the new share (owned by the caller, not yet in
-    // the customer) and the proposed percentage.
+    // After the edit of (a copy of) the share: the new share (owned by the
+    // caller, not yet in the customer) and the proposed percentage.
     void InitDialog(TAktie& nyAktie, double pct);
     // The percentage the division uses: that of the last successful "Beregn".
     double BrugtPct() const { return brugtPct_; }
@@ -100,8 +100,9 @@ private:
     bool lukket_ = false;
 };
 
-// The partial split of the share over owner: on OK the new share holds the
-// part split off (the caller adds it to the customer).
+// The partial split of the share over owner, worked out on a copy of it: on
+// OK the share keeps the rest and the new share holds the part split off
+// (the caller adds it to the customer); otherwise neither changes.
 bool RunDelSalg(QWidget* owner, TAktie& aktie, TAktie& nyAktie, double pct = 50);
 
 } // namespace kursvang

@@ -1,7 +1,8 @@
 #pragma once
 // The choice of which subgroups the reports cover: all securities, or only
 // those of the chosen subgroups (at most ten can be shown and chosen). Edits
-// the customer's subgroup list.
+// a copy of the customer's subgroup list; the choice reaches the customer
+// when it is accepted.
 
 #include "kursvang/ui/forms/frr_dlg.h"
 
@@ -43,7 +44,8 @@ private:
     int shown_ = 0;
 };
 
-/// Runs the dialog on the customer's subgroup list; true when confirmed.
+/// Runs the dialog on a copy of the customer's subgroup list and writes the
+/// accepted choice into the list's subgroups; true when confirmed.
 bool RunUndergruppeValg(QWidget* owner, TBusinessObjList& undergrupper);
 
 } // namespace kursvang

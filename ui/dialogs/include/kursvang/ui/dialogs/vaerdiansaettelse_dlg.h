@@ -47,7 +47,7 @@ public:
     ~TfTabUGrp() override;
 
     /// Loads the rows of the customer's subgroups and builds the table.
-    void Indlaes(TKunde& kunde);
+    void Indlaes(const TKunde& kunde);
     /// Adds a row (with the table's focus on its name); false at ten rows.
     bool OpretNy();
     /// Deletes the row of the active line after the question.
@@ -66,13 +66,14 @@ public:
 
 private:
     void endEdit();
-    TKunde* kunde_ = nullptr;
+    const TKunde* kunde_ = nullptr;
     bool built_ = false;
 };
 
 /// "&Vurderingsprincip": the valuation dialog on the customer; true after OK.
 bool RunVurderingsprincip(QWidget* owner, TKunde& kunde);
-/// "&Undergrupper": the subgroup dialog on the customer's subgroups; true after OK.
+/// "&Undergrupper": the subgroup dialog on the customer's subgroups, which
+/// take the rows after OK (true); otherwise they stay as they were.
 bool RunUndergrupper(QWidget* owner, TKunde& kunde);
 
 } // namespace kursvang

@@ -27,16 +27,49 @@ constexpr Field<F, R, T> Bind(T F::*form, T R::*record) {
     return {form, record};
 }
 
+// A form member loaded as the stored field is, but written back by the form's own lines (the form
+// changes it on the way back, or it is not typed in at all).
+template <class F, class R, class T>
+struct Shown {
+    T F::*form;
+    T R::*record;
+};
+
+template <class F, class R, class T>
+constexpr Shown<F, R, T> Show(T F::*form, T R::*record) {
+    return {form, record};
+}
+
+namespace detail {
+
+template <class R, class F, class T>
+void load(const R& record, const Field<F, R, T>& b, F& form) {
+    form.*b.form = record.*b.record;
+}
+template <class R, class F, class T>
+void load(const R& record, const Shown<F, R, T>& b, F& form) {
+    form.*b.form = record.*b.record;
+}
+
+template <class F, class R, class T>
+void store(const F& form, const Field<F, R, T>& b, R& record) {
+    record.*b.record = form.*b.form;
+}
+template <class F, class R, class T>
+void store(const F&, const Shown<F, R, T>&, R&) {}
+
+} // namespace detail
+
 // Fills the bound form members from the record.
 template <class R, class F, class Bindings>
 void ToForm(const R& record, const Bindings& bindings, F& form) {
-    std::apply([&](const auto&... b) { ((form.*b.form = record.*b.record), ...); }, bindings);
+    std::apply([&](const auto&... b) { (detail::load(record, b, form), ...); }, bindings);
 }
 
-// Writes the bound form members into the record.
+// Writes the bound form members into the record (all but the ones only shown).
 template <class F, class R, class Bindings>
 void FromForm(const F& form, const Bindings& bindings, R& record) {
-    std::apply([&](const auto&... b) { ((record.*b.record = form.*b.form), ...); }, bindings);
+    std::apply([&](const auto&... b) { (detail::store(form, b, record), ...); }, bindings);
 }
 
 // A check box that shows the flag `flag` of R.

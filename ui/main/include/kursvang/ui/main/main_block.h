@@ -1,10 +1,9 @@
 #pragma once
 // The programs' entry sequence: single instance, settings, the set-up
 // object, start-mode and installation checks, the splash, the main window and
-// the event loop. The converter runs the same sequence quietly, without an
-// event loop.
+// the event loop. The converter runs the same sequence without a window and
+// without an event loop.
 
-#include "kursvang/ui/main/main_seams.h"
 #include "kursvang/ui/session/konverter_run.h"
 
 #include <functional>
@@ -13,7 +12,7 @@
 
 namespace kursvang {
 
-class TfTreeMain;
+class TAnSetupObj;
 
 /// The converter's own switches (compared with regard to case).
 struct ConverterSwitches {
@@ -32,12 +31,21 @@ bool SplashWanted(const std::vector<std::string>& args);
 
 struct MainBlockOptions {
     bool converter = false;
-    /// Lets a test or the converter's caller fill in the services.
-    std::function<void(MainWindowServices&)> configure;
-    /// Told when the quiet converter's conversion has ended, while the
-    /// application still stands (tests look at what it made).
+    /// Told just before the converter's run begins and when it has ended,
+    /// while the application stands (tests watch what the run makes).
+    std::function<void()> converting;
     std::function<void()> converted;
 };
+
+/// The converter's run, with no window: the calculation library, the
+/// program's facts and a customer session on the set-up object. Quiet (the
+/// set-up object's options), the handed-over customer is converted.
+/// Otherwise the run does what the program's start does (its window then
+/// closed at once without asking): the price update begins, the handed-over
+/// customer is opened as the program opens it and closed again without
+/// export, and the start page's list keeps the customers shown. A failure on
+/// the way is noted on the set-up object.
+void RunConverterWithoutWindow(TAnSetupObj& setup);
 
 /// Runs the program; the process's exit code.
 int RunMainBlock(int argc, char** argv, const MainBlockOptions& options);

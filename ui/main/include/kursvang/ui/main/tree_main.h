@@ -1,7 +1,8 @@
 #pragma once
 // The main window: the navigation tree of the open customer, its panels, the
 // menus and tool bar, the status bar, the start panel; opening, saving and
-// closing customer files.
+// closing customer files. It is made for a user only: the converter, quiet or
+// not, runs on a customer session without it (RunConverterWithoutWindow).
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/main/main_seams.h"

@@ -25,8 +25,9 @@ struct StartPageList {
 };
 
 /// The set-up object's host without a window: the window's answers, given
-/// on the session. Nothing is asked that only a window can ask (a file name
-/// to save under, the data folders): such a question is answered as cancelled.
+/// on the session. Only the run that is not quiet has one (the quiet
+/// converter asks nothing and never writes the customer file). Nothing is asked that only a window can ask (a
+/// file name to save under, the data folders): such a question is answered as cancelled.
 class SessionSetupHost : public SetupHost {
 public:
     SessionSetupHost(TAnSetupObj& setup, CustomerSession& session, StartPageList startPage);

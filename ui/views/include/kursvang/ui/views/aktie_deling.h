@@ -51,4 +51,10 @@ private:
     std::vector<std::unique_ptr<TAktieDelSalgPost>> poster_;
 };
 
+// Gives each movement of `aktie` the numbers and trading costs of the
+// movement at the same place in `delt`, a copy of `aktie` (made with its
+// lists) that a division was written into: the division reaches the share
+// while its movements stay the same objects.
+void OverfoerDeling(const TAktie& delt, TAktie& aktie);
+
 } // namespace kursvang
