@@ -9,8 +9,10 @@
 #include "model2_stream_helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <type_traits>
 #include <vector>
 
 using namespace kursvang;
@@ -18,38 +20,6 @@ using namespace kursvang::testing;
 namespace fixture = kursvang::tools::report_fixture;
 
 namespace {
-
-class BeregningPaaPar : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testSettingsDir();
-        SetCalcBridge(&bridge);
-        kunde = tools::MakeReportFixtureCouple();
-        bridge.SetKunde(kunde.get());
-        ASSERT_NE(kunde->GetBeregning(), nullptr);
-    }
-    void TearDown() override {
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
-    }
-
-    Beregning& beregning() { return *kunde->GetBeregning(); }
-    BeregningsPeriode periode() const { return kunde->GetBeregningsRamme().periode; }
-    std::vector<std::uint8_t> gemt() const {
-        return bytesWritten([&](TStrmDskObj& s) { kunde->Save(s); });
-    }
-    const TAktie& fjordbank() const { return *kunde->FindAktie(fixture::kFjordbank); }
-    const TObligation& realkredit() const { return *kunde->FindObligation(fixture::kRealkredit); }
-
-    ScriptedUserInterface ui;
-    ScopedUserInterface scopedUi{ui};
-    ScriptedModelContext ctx;
-    ScopedModelContext scopedCtx{ctx};
-    KalkyleLibrary lib;
-    TXMLLog log;
-    TCallDll bridge{lib, log};
-    std::unique_ptr<TKunde> kunde;
-};
 
 std::vector<double> tal(const TDekStatusAktieOutput& s) {
     return {s.Nominel, s.KursVaerdi, s.AnskSum};
@@ -192,6 +162,65 @@ std::vector<double> tal(const OverfoerselResultat& r) {
     return v;
 }
 
+class BeregningPaaPar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testSettingsDir();
+        SetCalcBridge(&bridge);
+        kunde = tools::MakeReportFixtureCouple();
+        bridge.SetKunde(kunde.get());
+        ASSERT_NE(kunde->GetBeregning(), nullptr);
+    }
+    void TearDown() override {
+        bridge.SetKunde(nullptr);
+        SetCalcBridge(nullptr);
+    }
+
+    Beregning& beregning() { return *kunde->GetBeregning(); }
+    BeregningsPeriode periode() const { return kunde->GetBeregningsRamme().periode; }
+    std::vector<std::uint8_t> gemt() const {
+        return bytesWritten([&](TStrmDskObj& s) { kunde->Save(s); });
+    }
+    const TAktie& fjordbank() const { return *kunde->FindAktie(fixture::kFjordbank); }
+    const TObligation& realkredit() const { return *kunde->FindObligation(fixture::kRealkredit); }
+
+    // Asks about person 1, then person 2, each twice with the program year as the period: the answer
+    // repeats, and the customer's saved bytes and the person and period it shows stay as they were. The
+    // two persons' answers.
+    template <class Regn>
+    auto forHverPerson(const Regn& regn) {
+        const auto foer = gemt();
+        const BeregningsRamme vist = kunde->GetBeregningsRamme();
+        std::array<std::invoke_result_t<const Regn&, const BeregningsRamme&>, 2> svar;
+        for (std::uint8_t person : {0, 1}) {
+            SCOPED_TRACE(static_cast<int>(person));
+            const BeregningsRamme ramme{person, {kProgramAar, kProgramAar}};
+            svar[person] = regn(ramme);
+            EXPECT_EQ(regn(ramme), svar[person]);
+            EXPECT_EQ(gemt(), foer);
+            EXPECT_EQ(kunde->GetBeregningsRamme(), vist);
+        }
+        return svar;
+    }
+    // The figures of one of the calculation's per-paper methods for the paper.
+    template <class Svar>
+    std::function<std::vector<double>(const BeregningsRamme&)>
+    figurer(Svar (Beregning::*metode)(const VaerdiPapirView&, const BeregningsRamme&),
+            const VaerdiPapirView& papir) {
+        return
+            [this, metode, &papir](const BeregningsRamme& r) { return tal((beregning().*metode)(papir, r)); };
+    }
+
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    KalkyleLibrary lib;
+    TXMLLog log;
+    TCallDll bridge{lib, log};
+    std::unique_ptr<TKunde> kunde;
+};
+
 } // namespace
 
 // Each person is asked about twice while the customer shows person 1 with no gains period: the answers
@@ -203,38 +232,19 @@ TEST_F(BeregningPaaPar, FiguresComeBackTheSameForEachPersonAndLeaveTheCustomerAs
         std::function<std::vector<double>(const BeregningsRamme&)> regn;
     };
     const std::vector<Tilfaelde> tilfaelde = {
-        {"StatusAktie",
-         [&](const BeregningsRamme& r) { return tal(beregning().StatusAktie(fjordbank(), r)); }},
-        {"OvsOgNoteAktie",
-         [&](const BeregningsRamme& r) { return tal(beregning().OvsOgNoteAktie(fjordbank(), r)); }},
-        {"StatusObligation",
-         [&](const BeregningsRamme& r) { return tal(beregning().StatusObligation(realkredit(), r)); }},
-        {"OvsOgNoteObligation",
-         [&](const BeregningsRamme& r) { return tal(beregning().OvsOgNoteObligation(realkredit(), r)); }},
-        {"NoteRegnskabAktie",
-         [&](const BeregningsRamme& r) { return tal(beregning().NoteRegnskabAktie(fjordbank(), r)); }},
-        {"NoteRegnskabObligation",
-         [&](const BeregningsRamme& r) { return tal(beregning().NoteRegnskabObligation(realkredit(), r)); }},
-        {"TotalOvsAktie",
-         [&](const BeregningsRamme& r) { return tal(beregning().TotalOvsAktie(fjordbank(), r)); }},
-        {"TotalOvsObligation",
-         [&](const BeregningsRamme& r) { return tal(beregning().TotalOvsObligation(realkredit(), r)); }},
+        {"StatusAktie", figurer(&Beregning::StatusAktie, fjordbank())},
+        {"OvsOgNoteAktie", figurer(&Beregning::OvsOgNoteAktie, fjordbank())},
+        {"StatusObligation", figurer(&Beregning::StatusObligation, realkredit())},
+        {"OvsOgNoteObligation", figurer(&Beregning::OvsOgNoteObligation, realkredit())},
+        {"NoteRegnskabAktie", figurer(&Beregning::NoteRegnskabAktie, fjordbank())},
+        {"NoteRegnskabObligation", figurer(&Beregning::NoteRegnskabObligation, realkredit())},
+        {"TotalOvsAktie", figurer(&Beregning::TotalOvsAktie, fjordbank())},
+        {"TotalOvsObligation", figurer(&Beregning::TotalOvsObligation, realkredit())},
     };
-    const BeregningsRamme vist = kunde->GetBeregningsRamme();
-    ASSERT_EQ(vist, BeregningsRamme{});
+    ASSERT_EQ(kunde->GetBeregningsRamme(), BeregningsRamme{});
     for (const Tilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.navn);
-        const auto foer = gemt();
-        std::vector<std::vector<double>> perPerson;
-        for (std::uint8_t person : {0, 1}) {
-            SCOPED_TRACE(static_cast<int>(person));
-            const BeregningsRamme ramme{person, {kProgramAar, kProgramAar}};
-            const std::vector<double> foerste = t.regn(ramme);
-            EXPECT_EQ(t.regn(ramme), foerste);
-            EXPECT_EQ(gemt(), foer);
-            EXPECT_EQ(kunde->GetBeregningsRamme(), vist);
-            perPerson.push_back(foerste);
-        }
+        const auto perPerson = forHverPerson(t.regn);
         // Person 1 holds both papers through the year, so every answer of theirs has a figure in it.
         EXPECT_NE(perPerson[0], std::vector<double>(perPerson[0].size(), 0.0));
         EXPECT_NE(perPerson[0], perPerson[1]);
@@ -304,20 +314,9 @@ TEST_F(BeregningPaaPar, ResultsTheFileStoresComeBackTheSameForEachPersonAndLeave
          },
          false},
     };
-    const BeregningsRamme vist = kunde->GetBeregningsRamme();
     for (const Tilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.navn);
-        const auto foer = gemt();
-        std::vector<std::vector<std::uint8_t>> perPerson;
-        for (std::uint8_t person : {0, 1}) {
-            SCOPED_TRACE(static_cast<int>(person));
-            const BeregningsRamme ramme{person, {kProgramAar, kProgramAar}};
-            const auto foerste = t.regn(ramme);
-            EXPECT_EQ(t.regn(ramme), foerste);
-            EXPECT_EQ(gemt(), foer);
-            EXPECT_EQ(kunde->GetBeregningsRamme(), vist);
-            perPerson.push_back(foerste);
-        }
+        const auto perPerson = forHverPerson(t.regn);
         if (t.perPerson)
             EXPECT_NE(perPerson[0], perPerson[1]);
         else
