@@ -330,8 +330,7 @@ void TKunde::DeletePersonData(TPersonNavn person) {
     }
 }
 
-bool TKunde::HasAktieSalg() const {
-    const TPersonNavn p = PersonValgtNavn();
+bool TKunde::HasAktieSalg(TPersonNavn p) const {
     for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
         const TVaerdiPapir& a = *papirAt(*aktier_, i);
         if (a.HasSalg(p) || !a.ErPrincipUangivet(p))
@@ -340,8 +339,7 @@ bool TKunde::HasAktieSalg() const {
     return false;
 }
 
-bool TKunde::HasObligationSalg() const {
-    const TPersonNavn p = PersonValgtNavn();
+bool TKunde::HasObligationSalg(TPersonNavn p) const {
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
         const TVaerdiPapir& o = *papirAt(*obligationer_, i);
         if (o.HasSalg(p) || !o.ErPrincipUangivet(p))

@@ -150,8 +150,12 @@ public:
 
     // ---- Persons ----
     void DeletePersonData(TPersonNavn person);
-    bool HasAktieSalg() const;
-    bool HasObligationSalg() const;
+    // Whether the person (the chosen person when none is given) sold a share / a bond or has a taxation
+    // principle given for one.
+    bool HasAktieSalg() const { return HasAktieSalg(PersonValgtNavn()); }
+    bool HasObligationSalg() const { return HasObligationSalg(PersonValgtNavn()); }
+    bool HasAktieSalg(TPersonNavn person) const;
+    bool HasObligationSalg(TPersonNavn person) const;
     void GetKundeNavne(std::vector<std::string>& strings) const;
     bool CheckIndgangsvaerdier(std::string& message, bool strict) const;
     void CheckPerson2Data();
