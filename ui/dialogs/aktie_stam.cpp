@@ -215,7 +215,7 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
     LoadKodeNavnCombos(*a, prices.GetAktieKodeListe(), prices.GetAktieNavnListe(),
                        [&prices](const std::string& code) { return prices.FindAktieIndex(code) >= 0; });
 
-    SetCBCheckedWithoutEvent(cbNoteret, a->Noteret);
+    LoadNoteret(*a);
     visNoteringsStatus();
     if (auto* form = qobject_cast<QFormLayout*>(pnlClient->layout()))
         form->setRowVisible(typeRow_, selskab);
@@ -361,8 +361,10 @@ void TfAktie::FormToObj(TBusinessObj* obj) {
     form::ReadFlags(aktieFlag(*this), *a);
     a->VaerdipapirType = 1;
     ReadFaelles(*a);
+    // The §19 dates are typed as texts (the rules fill them in).
     a->FraDato = deFra->IsEmpty() ? 0 : deFra->Date();
     a->TilDato = deTil->IsEmpty() ? 0 : deTil->Date();
+    // A switch year is typed as a text, and a company has none.
     if (!selskab) {
         a->IndkomstAarP1 = pbBerprincipSkiftP1->text().trimmed().toInt();
         a->IndkomstAarP2 = pbBerprincipSkiftP2->text().trimmed().toInt();

@@ -265,7 +265,7 @@ void TfObligat::ObjToForm(TBusinessObj* obj) {
     // Without the boxes' signals, so the order of the boxes does not matter.
     if (!selskab)
         form::ShowFlags(*o, personFlag(*this));
-    SetCBCheckedWithoutEvent(cbNoteret, o->Noteret);
+    LoadNoteret(*o);
     SetCBCheckedWithoutEvent(cbInvBevis, o->InvBevis);
     form::ShowFlags(*o, obligationFlag(*this));
     SetCBCheckedWithoutEvent(cbPgf19, o->FraDato > 0);
@@ -369,6 +369,7 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
         form::ReadFlags(personFlag(*this), *o);
     form::ReadFlags(obligationFlag(*this), *o);
     ReadFaelles(*o);
+    // The switch years and the §19 dates are typed as texts.
     o->IndkomstAarP1 = pbBerprincipSkiftP1->text().trimmed().toInt();
     o->IndkomstAarP2 = pbBerprincipSkiftP2->text().trimmed().toInt();
     o->FraDato = deFra->IsEmpty() ? 0 : StrToDateDef(deFra->text().toStdString(), 0);

@@ -11,6 +11,7 @@
 #include "kursvang/ui/dialogs/papir_stam_fields.h"
 #include "kursvang/ui/dialogs/papir_stam_rules.h"
 #include "kursvang/ui/forms/field_tracker.h"
+#include "kursvang/ui/forms/form_binding.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>
@@ -26,10 +27,28 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <array>
+#include <cstdint>
 
 namespace kursvang {
 
 namespace {
+
+// The fields both kinds show as stored, by their names in the securities' table: the listing, and each
+// person's principle as a pair of buttons (realisation 0, mark-to-market 1; with neither checked the
+// principle stays as it was). The other common fields are worked out both ways by hand.
+std::array<form::Flag<TVaerdiPapir>, 1> noteretFlag(const TfPapirStam& d) {
+    constexpr auto noteret = felt::Member<TVaerdiPapir, bool>(TVaerdiPapir::Felter(), "Noteret");
+    return {{{noteret, d.cbNoteret}}};
+}
+
+std::array<form::Choice<TVaerdiPapir, std::uint8_t, 2>, 2> principValg(const TfPapirStam& d) {
+    using P = TVaerdiPapir;
+    constexpr auto p1 = felt::Member<P, std::uint8_t>(P::Felter(), "BeregningsPrincipP1");
+    constexpr auto p2 = felt::Member<P, std::uint8_t>(P::Felter(), "BeregningsPrincipP2");
+    return {{{p1, {{{d.rbP1Realisationsprincip, 0}, {d.rbP1Lagerprincip, 1}}}},
+             {p2, {{{d.rbP2Realisationsprincip, 0}, {d.rbP2Lagerprincip, 1}}}}}};
+}
 
 QComboBox* papirCombo(const char* name, int maxLength) {
     auto* c = new QComboBox;
@@ -315,10 +334,9 @@ void TfPapirStam::LoadFaelles(const TVaerdiPapir& p, bool skiftMulig) {
         const std::int32_t index = kunde->IndexOfUndergruppe(p.Undergruppe);
         cbUndergruppe->setCurrentIndex(p.Undergruppe != 0 && index >= 0 ? index + 1 : 0);
     }
-    SetRBCheckedWithoutEvent(rbP1Realisationsprincip, p.BeregningsPrincipP1 == 0);
-    SetRBCheckedWithoutEvent(rbP1Lagerprincip, p.BeregningsPrincipP1 == 1);
-    SetRBCheckedWithoutEvent(rbP2Realisationsprincip, p.BeregningsPrincipP2 == 0);
-    SetRBCheckedWithoutEvent(rbP2Lagerprincip, p.BeregningsPrincipP2 == 1);
+    for (const auto& valg : principValg(*this))
+        form::ShowChoice(p, valg);
+    // A switch year shows only with a switch possible and the realisation principle.
     for (auto [check, edit, principle, year] :
          {std::tuple{cbBerprincipSkiftP1, pbBerprincipSkiftP1, p.BeregningsPrincipP1, p.IndkomstAarP1},
           std::tuple{cbBerprincipSkiftP2, pbBerprincipSkiftP2, p.BeregningsPrincipP2, p.IndkomstAarP2}}) {
@@ -509,6 +527,7 @@ template void TfPapirStam::writeFaelles(const TAktieStamKontroller&);
 template void TfPapirStam::writeFaelles(const TObligationStamKontroller&);
 
 bool TfPapirStam::ReadKodeNavn(TVaerdiPapir& p) {
+    // Code and name are stored trimmed, and the code only when no other security of the customer has it.
     std::string code;
     GetPapirIsin(cbIsinkode, code);
     code = TrimBoth(code);
@@ -522,17 +541,23 @@ bool TfPapirStam::ReadKodeNavn(TVaerdiPapir& p) {
     IsinChanged = code != p.Fondskode;
     p.Fondskode = code;
     p.Navn = TrimBoth(PapirNavnOf(cbNavn));
-    p.Noteret = cbNoteret->isChecked();
+    form::ReadFlags(noteretFlag(*this), p);
     return true;
+}
+
+void TfPapirStam::LoadNoteret(const TVaerdiPapir& p) {
+    form::ShowFlags(p, noteretFlag(*this));
 }
 
 void TfPapirStam::ReadFaelles(TVaerdiPapir& p) {
     TKunde* kunde = GetKunde();
+    // The combo lists the customer's subgroups by name behind "no subgroup": its index is not the number.
     const int sub = cbUndergruppe->currentIndex();
     p.Undergruppe = sub <= 0 || !kunde ? 0 : kunde->GetUndergruppe(sub - 1)->Nummer;
+    // The currency is set through its own object, from a price-database entry or the typed letters.
     p.Valuta().SetValutaKode(ValutaKodeOf(cbValuta));
-    ReadBeregningsPrincip(rbP1Realisationsprincip, rbP1Lagerprincip, p.BeregningsPrincipP1);
-    ReadBeregningsPrincip(rbP2Realisationsprincip, rbP2Lagerprincip, p.BeregningsPrincipP2);
+    for (const auto& valg : principValg(*this))
+        form::ReadChoice(valg, p);
 }
 
 } // namespace kursvang

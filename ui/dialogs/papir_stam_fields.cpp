@@ -67,14 +67,6 @@ std::string ValutaKodeOf(const QComboBox* valuta) {
     return valuta->currentText().trimmed().left(3).toUpper().toStdString();
 }
 
-void ReadBeregningsPrincip(const QRadioButton* realisation, const QRadioButton* lager,
-                           std::uint8_t& principle) {
-    if (realisation->isChecked())
-        principle = 0;
-    else if (lager->isChecked())
-        principle = 1;
-}
-
 std::string PapirKodeVedExit(const QComboBox* isin, const QComboBox* navn, const TBusinessObjList& list,
                              bool byName) {
     std::string code;

@@ -4,23 +4,52 @@
 
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/undergruppe.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/ui/forms/form_binding.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <tuple>
 
 namespace kursvang {
 
+namespace {
+
+// The principle's three choices, each a stored number that means the first button when it is 0, by their
+// names in the customer's master-data table.
+constexpr auto kPrincipFelter = [] {
+    using K = TKunde;
+    using F = TVrdiAnsModel;
+    using S = TKundeStamdata;
+    return std::tuple{
+        form::BindFlag(&F::VurderingFast, felt::Member<K, std::uint8_t>(S::FelterEfter(), "VurderPrincip")),
+        form::BindFlag(&F::VrdiansSlutkurs, felt::Member<K, std::uint8_t>(S::FelterEfter(), "VrdiAnskafsum")),
+        form::BindFlag(&F::PrincipGns, felt::Member<K, std::uint8_t>(S::FelterEfter(), "AnskafsumPrincip")),
+    };
+}();
+
+// A subgroup row by the names in the subgroup's table. The text is stored trimmed, so it goes back by hand.
+constexpr auto kUndergruppeFelter = [] {
+    using U = TUndergruppeObj;
+    using F = TTabDatUGrpOpl;
+    return std::tuple{
+        form::Bind(&F::Nummer, felt::Member<U, std::int32_t>(U::Felter(), "Nummer")),
+        form::Show(&F::Tekst, felt::Member<U, std::string>(U::Felter(), "Tekst")),
+        form::Bind(&F::Valgt, felt::Member<U, bool>(U::Felter(), "Udskriv")),
+    };
+}();
+
+} // namespace
+
 void TVrdiAnsModel::ObjToForm(const TKunde& kunde) {
-    VurderingFast = kunde.VurderPrincip != 0;
-    VrdiansSlutkurs = kunde.VrdiAnskafsum != 0;
-    PrincipGns = kunde.AnskafsumPrincip != 0;
+    form::ToForm(kunde, kPrincipFelter, *this);
     Klik();
 }
 
 void TVrdiAnsModel::FormToObj(TKunde& kunde) const {
-    kunde.VurderPrincip = VurderingFast ? 1 : 0;
-    kunde.VrdiAnskafsum = VrdiansSlutkurs ? 1 : 0;
-    kunde.AnskafsumPrincip = PrincipGns ? 1 : 0;
+    form::FromForm(*this, kPrincipFelter, kunde);
 }
 
 TVurderingsprincipRedigering::TVurderingsprincipRedigering(const TKunde& kunde) {
@@ -30,9 +59,7 @@ TVurderingsprincipRedigering::TVurderingsprincipRedigering(const TKunde& kunde) 
 }
 
 void TVurderingsprincipRedigering::Anvend(TKunde& kunde) const {
-    kunde.VurderPrincip = kopi_->VurderPrincip;
-    kunde.VrdiAnskafsum = kopi_->VrdiAnskafsum;
-    kunde.AnskafsumPrincip = kopi_->AnskafsumPrincip;
+    form::CopyStored(*kopi_, kPrincipFelter, kunde);
     // The accepted check has trimmed the code of every security it checked: all of them.
     for (TBusinessObjList* list : {&kunde.Aktier(), &kunde.Obligationer()})
         for (std::int32_t i = 0; i < list->Count(); ++i)
@@ -50,9 +77,7 @@ void TUndergruppeModel::Indlaes(const TKunde& kunde) {
     for (std::int32_t i = 0; i < kunde.CountUndergrupper(); ++i) {
         const TUndergruppeObj* u = kunde.GetUndergruppe(i);
         auto row = std::make_unique<TTabDatUGrpOpl>();
-        row->Nummer = u->Nummer;
-        row->Tekst = u->Tekst;
-        row->Valgt = u->Udskriv;
+        form::ToForm(*u, kUndergruppeFelter, *row);
         rows_.push_back(std::move(row));
     }
 }
@@ -98,9 +123,8 @@ void TUndergruppeModel::Gem(TKunde& kunde) const {
         if (tekst.empty() && row->Nummer == 0)
             continue;
         auto u = kunde.CreateUndergruppe();
-        u->Nummer = row->Nummer;
+        form::FromForm(*row, kUndergruppeFelter, *u);
         u->Tekst = tekst;
-        u->Udskriv = row->Valgt;
         kunde.AddUndergruppe(std::move(u));
     }
 }

@@ -54,7 +54,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     , services_(std::move(services)) {
     setObjectName(QStringLiteral("fTreeMain"));
     services_.FillDefaults();
-    session_.SetCalculations(services_.commands.Calc);
+    session_.SetCalculations(services_.calculations);
     setup_.SetHost(this);
     SetMainWindow(this);
     // The model's year roll-over saves the open customer through the window.

@@ -101,7 +101,7 @@ struct ScriptedCalc {
     bool throwObligation = false;
     int aktieRuns = 0, obligationRuns = 0;
     std::vector<int> simIndexes;
-    void Install(MainCalcSeam& calc) {
+    void Install(SessionCalculations& calc) {
         calc.GranseKontrol = [this](TKunde&) {
             if (granse.empty())
                 return 0;
@@ -247,7 +247,7 @@ private:
             return saveAnswer;
         };
         dialogs.RegisterAll(s.commands.Dialogs);
-        calc.Install(s.commands.Calc);
+        calc.Install(s.calculations);
         window = test::OpenMainWindow(*setup, std::move(s),
                                       kunde.empty() ? std::string() : world->data() + "/" + kunde + ".6D1");
         if (!kunde.empty() && !window->WorkingKunde())

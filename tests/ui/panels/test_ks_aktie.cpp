@@ -56,6 +56,13 @@ void fillPurchase(TfKSAktie& d, const QString& date, const QString& antal) {
     type(d.pbKurs, "150");
 }
 
+// A customer holding Alfa: 100 bought on 5 January 2015 at 10:00 (the customer, the share, the purchase).
+struct AlfaKoebt {
+    std::unique_ptr<TKunde> kunde = NyKunde();
+    TAktie* aktie = NyAktie(*kunde, "DK0000000001", "Alfa");
+    TBevagelseAktie* koeb = Bev(*aktie, D(2015, 1, 5, 10, 0), 100);
+};
+
 // A customer holding Alfa: 100 bought on 5 January of the year given (at 10:00), 50 of them sold on 1 March
 // 2015.
 std::unique_ptr<TKunde> alfaKoebtOgHalvtSolgt(int koebAar) {
@@ -147,9 +154,8 @@ private slots:
         for (const bool refused : {true, false}) {
             ScriptedUserInterface ui;
             ScopedUserInterface scoped(ui);
-            auto k = NyKunde();
-            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-            TBevagelseAktie* m = Bev(*a, D(2015, 1, 5, 10, 0), 100);
+            AlfaKoebt alfa;
+            auto& [k, a, m] = alfa;
             const std::string before = KundeBytes(*k);
             Steps s;
             s.steps.push_back([&](TfKSAktie& d) {
@@ -260,9 +266,8 @@ private slots:
     void aRefusedDateMayReturnToTheMovementsOwnDate() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
-        auto k = NyKunde();
-        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-        Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        AlfaKoebt alfa;
+        auto& [k, a, koeb] = alfa;
         TBevagelseAktie* sale = Bev(*a, D(2015, 3, 1), -50);
         Steps s;
         s.steps.push_back([&](TfKSAktie& d) {
@@ -336,9 +341,8 @@ private slots:
     void sameMomentRefusedAndEditingInPlaceAllowed() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
-        auto k = NyKunde();
-        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-        TBevagelseAktie* first = Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        AlfaKoebt alfa;
+        auto& [k, a, first] = alfa;
         Steps s;
         s.steps.push_back([&](TfKSAktie& d) {
             fillPurchase(d, "05012015", "10");
@@ -370,9 +374,8 @@ private slots:
     void eachPlainFieldShowsInItsOwnControlAndGoesBack() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
-        auto k = NyKunde();
-        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-        TBevagelseAktie* m = Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        AlfaKoebt alfa;
+        auto& [k, a, m] = alfa;
         m->BilagNr = "B17";
         m->StykStr = 250;
         m->Kurs = 123.5;
@@ -400,9 +403,8 @@ private slots:
     void splitClearsTheAmountsAndDkkRateIsFixed() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
-        auto k = NyKunde();
-        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-        Bev(*a, D(2015, 1, 5, 10, 0), 100);
+        AlfaKoebt alfa;
+        auto& [k, a, koeb] = alfa;
         Steps s;
         s.steps.push_back([](TfKSAktie& d) {
             QVERIFY(!d.pbValKurs->isEnabled());

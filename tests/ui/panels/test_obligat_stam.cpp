@@ -41,6 +41,25 @@ struct Runner {
     }};
 };
 
+// Opens the dialog of `p`'s kind with `edit` and checks that the listing and the persons' principles show
+// as `p` holds them (a principle by its realisation button), then reads the form into `back`, which must
+// then hold them too.
+template <class Dlg, class Papir>
+void visOgLaesFaelles(const Papir& p, Papir& back, const std::function<void()>& edit) {
+    Runner<Dlg> r;
+    r.act = [&](Dlg& d) {
+        QCOMPARE(d.cbNoteret->isChecked(), p.Noteret);
+        QCOMPARE(d.rbP1Realisationsprincip->isChecked(), p.BeregningsPrincipP1 == 0);
+        QCOMPARE(d.rbP2Realisationsprincip->isChecked(), p.BeregningsPrincipP2 == 0);
+        d.FormToObj(&back);
+        d.btnCancel->click();
+    };
+    edit();
+    QCOMPARE(back.Noteret, p.Noteret);
+    QCOMPARE(back.BeregningsPrincipP1, p.BeregningsPrincipP1);
+    QCOMPARE(back.BeregningsPrincipP2, p.BeregningsPrincipP2);
+}
+
 void typeIn(QComboBox* c, const QString& text) {
     c->setFocus();
     c->lineEdit()->selectAll();
@@ -344,6 +363,45 @@ private slots:
             for (const auto& [flag, box] : flags)
                 QCOMPARE(back.get()->*flag, o->*flag);
         }
+    }
+
+    // The listing and each person's principle, which both kinds of security keep alike, show in their own
+    // controls and go back into their own members, for a share and for a bond. A share that is not §19 is on
+    // realisation only (the rules clear its mark-to-market buttons), and with neither button checked a
+    // principle stays: so the persons' principles differ, in turn, and are read back into a security that
+    // holds the opposite listing and mark-to-market for both.
+    void listingAndPrinciplesShowInTheirOwnControlsAndGoBack() {
+        for (const bool bond : {false, true})
+            for (const std::uint8_t p1 : {0, 1}) {
+                ScriptedUserInterface ui;
+                ScopedUserInterface scoped(ui);
+                auto k = kunde2016();
+                const auto saet = [p1](TVaerdiPapir& p, TVaerdiPapir& back) {
+                    p.Noteret = p1 == 0;
+                    p.BeregningsPrincipP1 = p1;
+                    p.BeregningsPrincipP2 = 1 - p1;
+                    back.Fondskode = p.Fondskode;
+                    back.Noteret = !p.Noteret;
+                    back.BeregningsPrincipP1 = back.BeregningsPrincipP2 = 1;
+                };
+                std::string existing;
+                if (bond) {
+                    TObligation* o = NyObligation(*k, "DK0000000001", "Alfa");
+                    OblBev(*o, D(2015, 1, 5), 1000);
+                    auto back = k->CreateObligation();
+                    saet(*o, *back);
+                    visOgLaesFaelles<TfObligat>(*o, *back, [&] {
+                        TfObligat::EditObligation(nullptr, *o, k->Obligationer(), existing);
+                    });
+                } else {
+                    TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+                    Bev(*a, D(2015, 1, 5), 100);
+                    auto back = k->CreateAktie();
+                    saet(*a, *back);
+                    visOgLaesFaelles<TfAktie>(
+                        *a, *back, [&] { TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing); });
+                }
+            }
     }
 
     void pgf19FromDateOfABond() {

@@ -25,6 +25,15 @@ TModificeretLagerprincipKurser* Entry(TAktie& a, double dato, double kurs) {
     return a.AddModificeretKurs(std::move(e));
 }
 
+// Opens the table on the share's modified prices, shown and active.
+void openOn(TfTabModiLager& d, TAktie& a) {
+    d.Edit(&a.ModificeredeKurser(), 1, 0);
+    d.Indlaes();
+    d.show();
+    d.activateWindow();
+    (void)QTest::qWaitForWindowActive(&d);
+}
+
 // Types into row `row`, column `col` and leaves the editor open.
 void typeInCell(TfTabModiLager& d, int row, int col, const QString& text) {
     d.Table->SetActiveCell(row, col);
@@ -69,11 +78,7 @@ private slots:
             TModificeretLagerprincipKurser* second = Entry(*a, D(2015, 6, 30), 20);
             Entry(*a, D(2016, 6, 30), 30);
             TfTabModiLager d;
-            d.Edit(&a->ModificeredeKurser(), 1, 0);
-            d.Indlaes();
-            d.show();
-            d.activateWindow();
-            (void)QTest::qWaitForWindowActive(&d);
+            openOn(d, *a);
             QCOMPARE(d.Manager->GetCellText(d.Manager->Line(2).Cell(0)), std::string("30-06-2015"));
             typeInCell(d, 2, 1, "123,45");
             if (ok)
@@ -95,11 +100,7 @@ private slots:
         TModificeretLagerprincipKurser* e = Entry(*a, D(2015, 6, 30), 61.5);
         e->ValKurs = 72.25;
         TfTabModiLager d;
-        d.Edit(&a->ModificeredeKurser(), 1, 0);
-        d.Indlaes();
-        d.show();
-        d.activateWindow();
-        (void)QTest::qWaitForWindowActive(&d);
+        openOn(d, *a);
         TLine& line = d.Manager->Line(1);
         QCOMPARE(d.Manager->GetCellText(line.Cell(0)), std::string("30-06-2015"));
         QCOMPARE(d.Manager->GetCellText(line.Cell(1)), std::string("61,50"));

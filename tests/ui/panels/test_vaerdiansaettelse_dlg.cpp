@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <cstdint>
+#include <tuple>
 
 using namespace kursvang;
 
@@ -132,6 +134,36 @@ private slots:
             QCOMPARE(test::KundeBytes(k), refused ? before : changed);
             QCOMPARE(k.GetAktie(0), share);
             QCOMPARE(w.ui.shown.empty(), !refused);
+        }
+    }
+
+    // Each of the three choices shows in its own pair of buttons and goes back into its own field of the
+    // customer. The fields are set by the bits of each one's number (from 1), so any two differ in one of
+    // the runs; the dialog then turns every choice round, past the click rule.
+    void eachChoiceShowsInItsOwnButtonsAndGoesBack() {
+        using Knap = QRadioButton* TfVrdiAns::*;
+        const std::tuple<std::uint8_t TKunde::*, Knap, Knap> felter[] = {
+            {&TKunde::VurderPrincip, &TfVrdiAns::rbVurderingFast, &TfVrdiAns::rbVurderingLavest},
+            {&TKunde::VrdiAnskafsum, &TfVrdiAns::rbVrdiansSlutkurs, &TfVrdiAns::rbVrdiansAnskaf},
+            {&TKunde::AnskafsumPrincip, &TfVrdiAns::rbPrincipGns, &TfVrdiAns::rbPrincipFifo},
+        };
+        for (unsigned bit = 0; bit < 2; ++bit) {
+            World w;
+            const auto sat = [bit](std::size_t i) { return (((i + 1) >> bit) & 1U) != 0; };
+            for (std::size_t i = 0; i < std::size(felter); ++i)
+                w.kunde.get()->*std::get<0>(felter[i]) = sat(i) ? 1 : 0;
+            auto r = runner<TfVrdiAns>([&](TfVrdiAns& d) {
+                for (std::size_t i = 0; i < std::size(felter); ++i) {
+                    const auto& [felt, ja, nej] = felter[i];
+                    QCOMPARE((d.*ja)->isChecked(), sat(i));
+                    QCOMPARE((d.*nej)->isChecked(), !sat(i));
+                    ((d.*(sat(i) ? nej : ja)))->setChecked(true);
+                }
+                d.btnOK->click();
+            });
+            QVERIFY(RunVurderingsprincip(nullptr, *w.kunde));
+            for (std::size_t i = 0; i < std::size(felter); ++i)
+                QCOMPARE(int(w.kunde.get()->*std::get<0>(felter[i])), sat(i) ? 0 : 1);
         }
     }
 

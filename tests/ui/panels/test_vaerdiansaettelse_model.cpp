@@ -8,6 +8,8 @@
 #include "kursvang/ui/dialogs/vaerdiansaettelse_model.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <tuple>
 
 using namespace kursvang;
 
@@ -82,6 +84,28 @@ TEST(VrdiAnsModel, LoadsAndWritesTheThreeFields) {
     EXPECT_EQ(w.kunde->VurderPrincip, 1);
     EXPECT_EQ(w.kunde->VrdiAnskafsum, 0);
     EXPECT_EQ(w.kunde->AnskafsumPrincip, 0);
+}
+
+// A row carries its subgroup's number, text and print flag as stored (both flag values), and the rows go back
+// into subgroups with the same fields.
+TEST(UndergruppeModel, EachRowFieldLoadsAndGoesBack) {
+    World w;
+    w.undergruppe(4, "Aktiesparekonto", true);
+    w.undergruppe(6, "Pension", false);
+    TUndergruppeModel m;
+    m.Indlaes(*w.kunde);
+    ASSERT_EQ(m.Rows().size(), std::size_t(2));
+    const std::tuple<int, std::string, bool> want[] = {{4, "Aktiesparekonto", true}, {6, "Pension", false}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const TTabDatUGrpOpl& r = *m.Rows()[i];
+        EXPECT_EQ(std::tuple(r.Nummer, r.Tekst, r.Valgt), want[i]);
+    }
+    m.Gem(*w.kunde);
+    ASSERT_EQ(w.kunde->CountUndergrupper(), 2);
+    for (std::int32_t i = 0; i < 2; ++i) {
+        const TUndergruppeObj& u = *w.kunde->GetUndergruppe(i);
+        EXPECT_EQ(std::tuple(u.Nummer, u.Tekst, u.Udskriv), want[i]);
+    }
 }
 
 TEST(UndergruppeModel, NumberingReusesTheSmallestFreeNumber) {

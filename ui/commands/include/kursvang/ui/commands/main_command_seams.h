@@ -7,7 +7,6 @@
 // disabled.
 
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/ui/session/customer_session.h"
 
 #include <functional>
 #include <map>
@@ -128,14 +127,9 @@ public:
     virtual void DeleteSelected() = 0;
 };
 
-/// The calculations the gains, simulation and entry-value commands run on the
-/// working customer: the window hands them to its customer session.
-using MainCalcSeam = SessionCalculations;
-
 /// Everything the commands reach outside the main window.
 struct MainCommandSeams {
     MainDialogs Dialogs;
-    MainCalcSeam Calc;
 };
 
 } // namespace kursvang

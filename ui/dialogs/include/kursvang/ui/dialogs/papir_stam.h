@@ -123,6 +123,8 @@ protected:
     // goes to the name with the price database, else to the code, and the
     // dialog is at least as large as its shown rows need.
     void FinishLoading(bool wasModified);
+    // Checks the listing box as `p` is listed.
+    void LoadNoteret(const TVaerdiPapir& p);
     // Reads code, name and listing into `p`; false when the code is another
     // security's of the customer (its exit then offers that one).
     bool ReadKodeNavn(TVaerdiPapir& p);

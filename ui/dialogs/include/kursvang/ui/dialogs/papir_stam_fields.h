@@ -35,10 +35,6 @@ std::string PapirNavnOf(const QComboBox* navn);
 // The currency code in the currency combo: the chosen entry's code, or the
 // first three typed letters upper-cased.
 std::string ValutaKodeOf(const QComboBox* valuta);
-// The taxation principle of one person from the pair of buttons; both clear
-// keeps `principle` as it was.
-void ReadBeregningsPrincip(const QRadioButton* realisation, const QRadioButton* lager,
-                           std::uint8_t& principle);
 
 // The code the code or name combo names on leaving it: by name, the chosen
 // entry's code or else that of the customer's security of the typed name

@@ -7,6 +7,7 @@
 
 #include "kursvang/foundation_qt/business_forms.h"
 #include "kursvang/ui/commands/main_command_seams.h"
+#include "kursvang/ui/session/customer_session.h"
 
 #include <QEvent>
 #include <QStringList>
@@ -89,8 +90,11 @@ struct MainWindowServices {
     std::function<void(const std::vector<std::string>& lines)> showPrincipSkift;
     /// The transfer-remarks dialog of a close started by the sibling program.
     std::function<void()> showSkatBem;
-    /// The dialogs and calculations the menu commands reach.
+    /// The dialogs the menu commands reach.
     MainCommandSeams commands;
+    /// The calculations the gains, simulation and entry-value commands run on
+    /// the working customer: the window hands them to its customer session.
+    SessionCalculations calculations;
 
     /// Fills every empty entry with its default.
     void FillDefaults();
