@@ -21,6 +21,56 @@ namespace fixture = kursvang::tools::report_fixture;
 
 namespace {
 
+class BeregningPaaPar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testSettingsDir();
+        SetCalcBridge(&bridge);
+        kunde = tools::MakeReportFixtureCouple();
+        bridge.SetKunde(kunde.get());
+        ASSERT_NE(kunde->GetBeregning(), nullptr);
+    }
+    void TearDown() override {
+        bridge.SetKunde(nullptr);
+        SetCalcBridge(nullptr);
+    }
+
+    Beregning& beregning() { return *kunde->GetBeregning(); }
+    BeregningsPeriode periode() const { return kunde->GetBeregningsRamme().periode; }
+    std::vector<std::uint8_t> gemt() const {
+        return bytesWritten([&](TStrmDskObj& s) { kunde->Save(s); });
+    }
+    const TAktie& fjordbank() const { return *kunde->FindAktie(fixture::kFjordbank); }
+    const TObligation& realkredit() const { return *kunde->FindObligation(fixture::kRealkredit); }
+
+    // Asks about person 1, then person 2, each twice with the program year as the period: the answer
+    // repeats, and the customer's saved bytes and the person and period it shows stay as they were. The
+    // two persons' answers.
+    template <class Regn>
+    auto forHverPerson(const Regn& regn) {
+        const auto foer = gemt();
+        const BeregningsRamme vist = kunde->GetBeregningsRamme();
+        std::array<std::invoke_result_t<const Regn&, const BeregningsRamme&>, 2> svar;
+        for (std::uint8_t person : {0, 1}) {
+            SCOPED_TRACE(static_cast<int>(person));
+            const BeregningsRamme ramme{person, {kProgramAar, kProgramAar}};
+            svar[person] = regn(ramme);
+            EXPECT_EQ(regn(ramme), svar[person]);
+            EXPECT_EQ(gemt(), foer);
+            EXPECT_EQ(kunde->GetBeregningsRamme(), vist);
+        }
+        return svar;
+    }
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    KalkyleLibrary lib;
+    TXMLLog log;
+    TCallDll bridge{lib, log};
+    std::unique_ptr<TKunde> kunde;
+};
+
 std::vector<double> tal(const TDekStatusAktieOutput& s) {
     return {s.Nominel, s.KursVaerdi, s.AnskSum};
 }
@@ -162,64 +212,14 @@ std::vector<double> tal(const OverfoerselResultat& r) {
     return v;
 }
 
-class BeregningPaaPar : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testSettingsDir();
-        SetCalcBridge(&bridge);
-        kunde = tools::MakeReportFixtureCouple();
-        bridge.SetKunde(kunde.get());
-        ASSERT_NE(kunde->GetBeregning(), nullptr);
-    }
-    void TearDown() override {
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
-    }
-
-    Beregning& beregning() { return *kunde->GetBeregning(); }
-    BeregningsPeriode periode() const { return kunde->GetBeregningsRamme().periode; }
-    std::vector<std::uint8_t> gemt() const {
-        return bytesWritten([&](TStrmDskObj& s) { kunde->Save(s); });
-    }
-    const TAktie& fjordbank() const { return *kunde->FindAktie(fixture::kFjordbank); }
-    const TObligation& realkredit() const { return *kunde->FindObligation(fixture::kRealkredit); }
-
-    // Asks about person 1, then person 2, each twice with the program year as the period: the answer
-    // repeats, and the customer's saved bytes and the person and period it shows stay as they were. The
-    // two persons' answers.
-    template <class Regn>
-    auto forHverPerson(const Regn& regn) {
-        const auto foer = gemt();
-        const BeregningsRamme vist = kunde->GetBeregningsRamme();
-        std::array<std::invoke_result_t<const Regn&, const BeregningsRamme&>, 2> svar;
-        for (std::uint8_t person : {0, 1}) {
-            SCOPED_TRACE(static_cast<int>(person));
-            const BeregningsRamme ramme{person, {kProgramAar, kProgramAar}};
-            svar[person] = regn(ramme);
-            EXPECT_EQ(regn(ramme), svar[person]);
-            EXPECT_EQ(gemt(), foer);
-            EXPECT_EQ(kunde->GetBeregningsRamme(), vist);
-        }
-        return svar;
-    }
-    // The figures of one of the calculation's per-paper methods for the paper.
-    template <class Svar>
-    std::function<std::vector<double>(const BeregningsRamme&)>
-    figurer(Svar (Beregning::*metode)(const VaerdiPapirView&, const BeregningsRamme&),
-            const VaerdiPapirView& papir) {
-        return
-            [this, metode, &papir](const BeregningsRamme& r) { return tal((beregning().*metode)(papir, r)); };
-    }
-
-    ScriptedUserInterface ui;
-    ScopedUserInterface scopedUi{ui};
-    ScriptedModelContext ctx;
-    ScopedModelContext scopedCtx{ctx};
-    KalkyleLibrary lib;
-    TXMLLog log;
-    TCallDll bridge{lib, log};
-    std::unique_ptr<TKunde> kunde;
-};
+// The figures one of the calculation's per-paper methods gives for the paper.
+template <class Svar>
+std::function<std::vector<double>(const BeregningsRamme&)>
+figurer(Beregning& beregning, Svar (Beregning::*metode)(const VaerdiPapirView&, const BeregningsRamme&),
+        const VaerdiPapirView& papir) {
+    return
+        [&beregning, metode, &papir](const BeregningsRamme& r) { return tal((beregning.*metode)(papir, r)); };
+}
 
 } // namespace
 
@@ -232,14 +232,14 @@ TEST_F(BeregningPaaPar, FiguresComeBackTheSameForEachPersonAndLeaveTheCustomerAs
         std::function<std::vector<double>(const BeregningsRamme&)> regn;
     };
     const std::vector<Tilfaelde> tilfaelde = {
-        {"StatusAktie", figurer(&Beregning::StatusAktie, fjordbank())},
-        {"OvsOgNoteAktie", figurer(&Beregning::OvsOgNoteAktie, fjordbank())},
-        {"StatusObligation", figurer(&Beregning::StatusObligation, realkredit())},
-        {"OvsOgNoteObligation", figurer(&Beregning::OvsOgNoteObligation, realkredit())},
-        {"NoteRegnskabAktie", figurer(&Beregning::NoteRegnskabAktie, fjordbank())},
-        {"NoteRegnskabObligation", figurer(&Beregning::NoteRegnskabObligation, realkredit())},
-        {"TotalOvsAktie", figurer(&Beregning::TotalOvsAktie, fjordbank())},
-        {"TotalOvsObligation", figurer(&Beregning::TotalOvsObligation, realkredit())},
+        {"StatusAktie", figurer(beregning(), &Beregning::StatusAktie, fjordbank())},
+        {"OvsOgNoteAktie", figurer(beregning(), &Beregning::OvsOgNoteAktie, fjordbank())},
+        {"StatusObligation", figurer(beregning(), &Beregning::StatusObligation, realkredit())},
+        {"OvsOgNoteObligation", figurer(beregning(), &Beregning::OvsOgNoteObligation, realkredit())},
+        {"NoteRegnskabAktie", figurer(beregning(), &Beregning::NoteRegnskabAktie, fjordbank())},
+        {"NoteRegnskabObligation", figurer(beregning(), &Beregning::NoteRegnskabObligation, realkredit())},
+        {"TotalOvsAktie", figurer(beregning(), &Beregning::TotalOvsAktie, fjordbank())},
+        {"TotalOvsObligation", figurer(beregning(), &Beregning::TotalOvsObligation, realkredit())},
     };
     ASSERT_EQ(kunde->GetBeregningsRamme(), BeregningsRamme{});
     for (const Tilfaelde& t : tilfaelde) {
