@@ -102,55 +102,69 @@ struct Kald {
 const std::vector<Kald>& kaldene() {
     static const std::vector<Kald> k = {
         {"StatusAktie of person 1's share",
-         [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme()); },
          {false, {kAktieA}}},
         {"StatusAktie of person 2's share", // person 1 is shown: nothing is handed in
-         [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieB)); },
+         [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieB), c.GetBeregningsRamme()); },
          {}},
         {"OvsOgNoteAktie",
-         [](TKunde& c, Beregning& b) { (void)b.OvsOgNoteAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) {
+             (void)b.OvsOgNoteAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
+         },
          {false, {kAktieA}}},
         {"NoteRegnskabAktie",
-         [](TKunde& c, Beregning& b) { (void)b.NoteRegnskabAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) {
+             (void)b.NoteRegnskabAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
+         },
          {false, {kAktieA}}},
         {"TotalOvsAktie",
-         [](TKunde& c, Beregning& b) { (void)b.TotalOvsAktie(*c.FindAktie(kAktieA)); },
+         [](TKunde& c, Beregning& b) {
+             (void)b.TotalOvsAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
+         },
          {false, {kAktieA}}},
         {"StatusObligation",
-         [](TKunde& c, Beregning& b) { (void)b.StatusObligation(*c.FindObligation(kObligC)); },
+         [](TKunde& c, Beregning& b) {
+             (void)b.StatusObligation(*c.FindObligation(kObligC), c.GetBeregningsRamme());
+         },
          {false, {kObligC}}},
         {"StatusObligation of a bond without movements",
-         [](TKunde& c, Beregning& b) { (void)b.StatusObligation(*c.FindObligation(kObligD)); },
+         [](TKunde& c, Beregning& b) {
+             (void)b.StatusObligation(*c.FindObligation(kObligD), c.GetBeregningsRamme());
+         },
          {}},
         {"OvsOgNoteObligation, NoteRegnskabObligation, TotalOvsObligation",
          [](TKunde& c, Beregning& b) {
              const TObligation& o = *c.FindObligation(kObligC);
-             (void)b.OvsOgNoteObligation(o);
-             (void)b.NoteRegnskabObligation(o);
-             (void)b.TotalOvsObligation(o);
+             (void)b.OvsOgNoteObligation(o, c.GetBeregningsRamme());
+             (void)b.NoteRegnskabObligation(o, c.GetBeregningsRamme());
+             (void)b.TotalOvsObligation(o, c.GetBeregningsRamme());
          },
          {false, {kObligC}}},
         {"NyeStykvaerdier of one share",
-         [](TKunde&, Beregning& b) { (void)b.NyeStykvaerdier(kAktieB); },
+         [](TKunde& c, Beregning& b) { (void)b.NyeStykvaerdier(kAktieB, c.GetBeregningsRamme().periode); },
          {false, {kAktieB}}},
         {"AarligOplObligationer of all bonds",
-         [](TKunde&, Beregning& b) { (void)b.AarligOplObligationer(""); },
+         [](TKunde& c, Beregning& b) { (void)b.AarligOplObligationer("", c.GetBeregningsRamme().periode); },
          {false, {kObligC}}},
         {"AarligOplObligationer of a bond without movements",
-         [](TKunde&, Beregning& b) { (void)b.AarligOplObligationer(kObligD); },
+         [](TKunde& c, Beregning& b) {
+             (void)b.AarligOplObligationer(kObligD, c.GetBeregningsRamme().periode);
+         },
          {false, {kObligD}}},
         {"AvanceAktier",
-         [](TKunde&, Beregning& b) { (void)b.AvanceAktier(false); },
+         [](TKunde& c, Beregning& b) { (void)b.AvanceAktier(c.GetBeregningsRamme(), false); },
          {true, {kAktieA, kAktieB}}},
-        {"SimAvance", [](TKunde&, Beregning& b) { (void)b.SimAvance(0); }, {true, {kAktieA, kAktieB}}},
+        {"SimAvance",
+         [](TKunde& c, Beregning& b) { (void)b.SimAvance(0, c.GetBeregningsRamme()); },
+         {true, {kAktieA, kAktieB}}},
         {"AvanceObligationer",
-         [](TKunde&, Beregning& b) { (void)b.AvanceObligationer(true, false); },
+         [](TKunde& c, Beregning& b) { (void)b.AvanceObligationer(c.GetBeregningsRamme(), true, false); },
          {false, {kObligC}}},
         {"GranseKontrol",
-         [](TKunde&, Beregning& b) { (void)b.GranseKontrol(); },
+         [](TKunde& c, Beregning& b) { (void)b.GranseKontrol(c.GetBeregningsRamme().periode); },
          {false, {kAktieA, kAktieB}}},
         {"Overfoersel",
-         [](TKunde&, Beregning& b) { (void)b.Overfoersel(); },
+         [](TKunde& c, Beregning& b) { (void)b.Overfoersel(c.GetBeregningsRamme().periode); },
          {false, {kAktieA, kAktieB, kObligC}}},
         {"LogAarligOplAktier", [](TKunde&, Beregning& b) { b.LogAarligOplAktier(""); }, {}},
         {"the customer's limit check",
@@ -169,12 +183,12 @@ const std::vector<Kald>& kaldene() {
          false,
          true},
         {"the figures of the shares' reports",
-         [](TKunde& c, Beregning&) { (void)BeregnAktieTal(c, false); },
+         [](TKunde& c, Beregning&) { (void)BeregnAktieTal(c, c.GetBeregningsRamme(), false); },
          {true, {kAktieA, kAktieB}},
          true,
          true},
         {"the figures of the bonds' reports",
-         [](TKunde& c, Beregning&) { (void)BeregnObligationTal(c); },
+         [](TKunde& c, Beregning&) { (void)BeregnObligationTal(c, c.GetBeregningsRamme()); },
          {false, {kObligC}},
          false,
          true},
@@ -246,7 +260,7 @@ TEST(AfledteData, SharesGainsOfACustomerWithLimitsLeaveTheYearlyRecords) {
                        [](TKunde& c, Beregning& b) {
                            auto& g = c.AktieGranserPerson();
                            g.AddAktieGraenseAll(g.CreateAktieGraenseAll());
-                           (void)b.AvanceAktier(false);
+                           (void)b.AvanceAktier(c.GetBeregningsRamme(), false);
                        },
                        {false, {kAktieA, kAktieB}}};
     const Koersel direkte = koer(gevinst, false);

@@ -125,7 +125,8 @@ bool CustomerSession::BeregnAvanceAktier() {
                    calculations_.AvanceAktie(*kunde_);
                } else if (bridge_) {
                    BindBridge();
-                   kunde_->AnvendAvanceAktier(kunde_->BundetBeregning().AvanceAktier(false));
+                   kunde_->AnvendAvanceAktier(
+                       kunde_->BundetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
                }
            });
 }
@@ -136,8 +137,8 @@ bool CustomerSession::BeregnAvanceObligationer() {
                    calculations_.AvanceObligation(*kunde_);
                } else if (bridge_) {
                    BindBridge();
-                   kunde_->AnvendAvanceObligationer(
-                       kunde_->BundetBeregning().AvanceObligationer(true, false));
+                   kunde_->AnvendAvanceObligationer(kunde_->BundetBeregning().AvanceObligationer(
+                       kunde_->GetBeregningsRamme(), true, false));
                }
            });
 }
@@ -148,7 +149,8 @@ bool CustomerSession::BeregnSimAvance(int aktieIndex) {
                    calculations_.SimAvance(*kunde_, aktieIndex);
                } else if (bridge_) {
                    BindBridge();
-                   kunde_->AnvendSimAvance(kunde_->BundetBeregning().SimAvance(aktieIndex));
+                   kunde_->AnvendSimAvance(
+                       kunde_->BundetBeregning().SimAvance(aktieIndex, kunde_->GetBeregningsRamme()));
                }
            });
 }
@@ -187,7 +189,7 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
     BindBridge();
     try {
         for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
-            kunde_->AnvendSimAvance(kunde_->BundetBeregning().SimAvance(i));
+            kunde_->AnvendSimAvance(kunde_->BundetBeregning().SimAvance(i, kunde_->GetBeregningsRamme()));
     } catch (const std::exception&) {
         // A share the simulation cannot take ends this step; the log is written all the same.
     }
@@ -198,7 +200,7 @@ void CustomerSession::TestOverfoerAktier() {
         return;
     BindBridge();
     kunde_->OpdaterAfledteDataAktier();
-    bridge_->TestOverfoerAktier();
+    bridge_->TestOverfoerAktier(kunde_->GetBeregningsRamme().periode);
 }
 
 bool CustomerSession::BeholdKunAktie(const std::string& isin) {
@@ -321,7 +323,8 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                         calculations_.AvanceAktie(*kunde_);
                     } else {
                         BindBridge();
-                        kunde_->AnvendAvanceAktier(kunde_->BundetBeregning().AvanceAktier(false));
+                        kunde_->AnvendAvanceAktier(
+                            kunde_->BundetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
                     }
                 });
             if (calculations_.AvanceObligation || bridge_)
@@ -330,8 +333,8 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                         calculations_.AvanceObligation(*kunde_);
                     } else {
                         BindBridge();
-                        kunde_->AnvendAvanceObligationer(
-                            kunde_->BundetBeregning().AvanceObligationer(true, false));
+                        kunde_->AnvendAvanceObligationer(kunde_->BundetBeregning().AvanceObligationer(
+                            kunde_->GetBeregningsRamme(), true, false));
                     }
                 });
             // A run the sibling program started cannot be kept from ending for ever.

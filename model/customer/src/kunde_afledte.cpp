@@ -33,10 +33,6 @@ void TKunde::OpdaterAfledteDataFoerAvanceAktier() {
     OpdaterAfledteDataAktier();
 }
 
-bool TKunde::HarBevaegelserForValgt(const VaerdiPapirView& papir) const {
-    return papir.CountBevaegelserPerson(PersonValgtNavn()) > 0;
-}
-
 Beregning* TKunde::GetBeregning() const {
     return BoundBeregning ? &forberedendeBeregning_ : nullptr;
 }
@@ -49,13 +45,14 @@ Beregning& ForberedendeBeregning::bundet() const {
     return *kunde_.BoundBeregning;
 }
 
-void ForberedendeBeregning::opdaterAktieForValgt(const VaerdiPapirView& aktie) {
-    if (kunde_.HarBevaegelserForValgt(aktie))
+void ForberedendeBeregning::opdaterAktieFor(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) {
+    if (aktie.CountBevaegelserPerson(ramme.PersonNavn()) > 0)
         opdaterAktier(aktie.GetFondskode());
 }
 
-void ForberedendeBeregning::opdaterObligationForValgt(const VaerdiPapirView& obligation) {
-    if (kunde_.HarBevaegelserForValgt(obligation))
+void ForberedendeBeregning::opdaterObligationFor(const VaerdiPapirView& obligation,
+                                                 const BeregningsRamme& ramme) {
+    if (obligation.CountBevaegelserPerson(ramme.PersonNavn()) > 0)
         opdaterObligationer(obligation.GetFondskode());
 }
 
@@ -73,44 +70,52 @@ void ForberedendeBeregning::opdaterObligationer(const std::string& isin) {
         o->OpdaterAfledteData();
 }
 
-TDekStatusAktieOutput ForberedendeBeregning::StatusAktie(const VaerdiPapirView& aktie) {
-    opdaterAktieForValgt(aktie);
-    return bundet().StatusAktie(aktie);
+TDekStatusAktieOutput ForberedendeBeregning::StatusAktie(const VaerdiPapirView& aktie,
+                                                         const BeregningsRamme& ramme) {
+    opdaterAktieFor(aktie, ramme);
+    return bundet().StatusAktie(aktie, ramme);
 }
 
-TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie) {
-    opdaterAktieForValgt(aktie);
-    return bundet().OvsOgNoteAktie(aktie);
+TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie,
+                                                                  const BeregningsRamme& ramme) {
+    opdaterAktieFor(aktie, ramme);
+    return bundet().OvsOgNoteAktie(aktie, ramme);
 }
 
-TDekStatusOblOutput ForberedendeBeregning::StatusObligation(const VaerdiPapirView& obligation) {
-    opdaterObligationForValgt(obligation);
-    return bundet().StatusObligation(obligation);
+TDekStatusOblOutput ForberedendeBeregning::StatusObligation(const VaerdiPapirView& obligation,
+                                                            const BeregningsRamme& ramme) {
+    opdaterObligationFor(obligation, ramme);
+    return bundet().StatusObligation(obligation, ramme);
 }
 
-TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation) {
-    opdaterObligationForValgt(obligation);
-    return bundet().OvsOgNoteObligation(obligation);
+TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation,
+                                                                       const BeregningsRamme& ramme) {
+    opdaterObligationFor(obligation, ramme);
+    return bundet().OvsOgNoteObligation(obligation, ramme);
 }
 
-TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie) {
-    opdaterAktieForValgt(aktie);
-    return bundet().NoteRegnskabAktie(aktie);
+TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie,
+                                                                  const BeregningsRamme& ramme) {
+    opdaterAktieFor(aktie, ramme);
+    return bundet().NoteRegnskabAktie(aktie, ramme);
 }
 
-TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation) {
-    opdaterObligationForValgt(obligation);
-    return bundet().NoteRegnskabObligation(obligation);
+TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation,
+                                                                       const BeregningsRamme& ramme) {
+    opdaterObligationFor(obligation, ramme);
+    return bundet().NoteRegnskabObligation(obligation, ramme);
 }
 
-TDekTotalOvsOutput ForberedendeBeregning::TotalOvsAktie(const VaerdiPapirView& aktie) {
-    opdaterAktieForValgt(aktie);
-    return bundet().TotalOvsAktie(aktie);
+TDekTotalOvsOutput ForberedendeBeregning::TotalOvsAktie(const VaerdiPapirView& aktie,
+                                                        const BeregningsRamme& ramme) {
+    opdaterAktieFor(aktie, ramme);
+    return bundet().TotalOvsAktie(aktie, ramme);
 }
 
-TDekTotalOvsOutput ForberedendeBeregning::TotalOvsObligation(const VaerdiPapirView& obligation) {
-    opdaterObligationForValgt(obligation);
-    return bundet().TotalOvsObligation(obligation);
+TDekTotalOvsOutput ForberedendeBeregning::TotalOvsObligation(const VaerdiPapirView& obligation,
+                                                             const BeregningsRamme& ramme) {
+    opdaterObligationFor(obligation, ramme);
+    return bundet().TotalOvsObligation(obligation, ramme);
 }
 
 double ForberedendeBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
@@ -118,45 +123,48 @@ double ForberedendeBeregning::Handelsrente(TTilskrivType tilskriv, double valoer
     return bundet().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
 }
 
-AarligeOplObligationer ForberedendeBeregning::AarligOplObligationer(const std::string& isin) {
+AarligeOplObligationer ForberedendeBeregning::AarligOplObligationer(const std::string& isin,
+                                                                    const BeregningsPeriode& periode) {
     opdaterObligationer(isin);
-    return bundet().AarligOplObligationer(isin);
+    return bundet().AarligOplObligationer(isin, periode);
 }
 
-std::vector<double> ForberedendeBeregning::NyeStykvaerdier(const std::string& isin) {
+std::vector<double> ForberedendeBeregning::NyeStykvaerdier(const std::string& isin,
+                                                           const BeregningsPeriode& periode) {
     opdaterAktier(isin);
-    return bundet().NyeStykvaerdier(isin);
+    return bundet().NyeStykvaerdier(isin, periode);
 }
 
-AvanceAktierResultat ForberedendeBeregning::AvanceAktier(bool medSkatFelter) {
+AvanceAktierResultat ForberedendeBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
     kunde_.OpdaterAfledteDataFoerAvanceAktier();
-    return bundet().AvanceAktier(medSkatFelter);
+    return bundet().AvanceAktier(ramme, medSkatFelter);
 }
 
-AvanceObligationerResultat ForberedendeBeregning::AvanceObligationer(bool medSalgsLinier,
+AvanceObligationerResultat ForberedendeBeregning::AvanceObligationer(const BeregningsRamme& ramme,
+                                                                     bool medSalgsLinier,
                                                                      bool medSkatFelter) {
     kunde_.OpdaterAfledteDataObligationer();
-    return bundet().AvanceObligationer(medSalgsLinier, medSkatFelter);
+    return bundet().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter);
 }
 
-SimAvanceResultat ForberedendeBeregning::SimAvance(std::int32_t aktieIndex) {
+SimAvanceResultat ForberedendeBeregning::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {
     kunde_.OpdaterAfledteDataFoerAvanceAktier();
-    return bundet().SimAvance(aktieIndex);
+    return bundet().SimAvance(aktieIndex, ramme);
 }
 
 void ForberedendeBeregning::LogAarligOplAktier(const std::string& isin) {
     bundet().LogAarligOplAktier(isin);
 }
 
-GraenseKontrolResultat ForberedendeBeregning::GranseKontrol() {
+GraenseKontrolResultat ForberedendeBeregning::GranseKontrol(const BeregningsPeriode& periode) {
     kunde_.OpdaterAfledteDataAktier();
-    return bundet().GranseKontrol();
+    return bundet().GranseKontrol(periode);
 }
 
-OverfoerselResultat ForberedendeBeregning::Overfoersel() {
+OverfoerselResultat ForberedendeBeregning::Overfoersel(const BeregningsPeriode& periode) {
     kunde_.OpdaterAfledteDataAktier();
     kunde_.OpdaterAfledteDataObligationer();
-    return bundet().Overfoersel();
+    return bundet().Overfoersel(periode);
 }
 
 void ForberedendeBeregning::KundeDestroyed(const KundeView& kunde) {
