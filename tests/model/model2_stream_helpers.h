@@ -3,6 +3,8 @@
 // bytes an object writes.
 
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/model/frr_basis.h"
+#include "kursvang/model/model_factory.h"
 #include "kursvang/test_support/files.h"
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -72,6 +75,33 @@ inline std::vector<std::uint8_t> bytesWritten(const std::function<void(TStrmDskO
     std::vector<std::uint8_t> all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
     return std::vector<std::uint8_t>(all.begin() + start, all.begin() + end);
+}
+
+// The object of class `id` read from a stream file whose objects area holds
+// exactly `bytes`, as a file of `version` reads it; `consumed`, when given,
+// gets the number of bytes the read took.
+template <class T>
+std::unique_ptr<T> readAtVersion(const std::vector<std::uint8_t>& bytes, int version, std::uint16_t id,
+                                 std::int32_t* consumed = nullptr) {
+    ScopedAnlaegFilVersion scoped(version);
+    const auto path = tempStreamPath("version");
+    {
+        TStrmDskObj w;
+        w.OpenWriteStrm(path.string());
+        w.WriteHeaderStr("x");
+        w.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        w.CloseStrm();
+    }
+    TModelStrmDskObj r;
+    r.OpenReadStrm(path.string());
+    r.ReadHeaderStr();
+    const std::int32_t start = r.GetStrmPos();
+    auto obj = r.ReadObj<T>(id);
+    if (consumed)
+        *consumed = r.GetStrmPos() - start;
+    r.CloseStrm();
+    std::filesystem::remove(path);
+    return obj;
 }
 
 } // namespace kursvang::testing

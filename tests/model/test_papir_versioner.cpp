@@ -2,11 +2,14 @@
 
 #include "fake_kurser.h"
 #include "fixture_builder.h"
+#include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/model_factory.h"
 #include "model2_fixtures.h"
 #include "model2_stream_helpers.h"
+#include "old_split_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +37,7 @@ void shareItems(FixtureBytes& f, std::uint8_t typeByte) {
 template <class T>
 std::unique_ptr<T> read(int version, const FixtureBytes& f, std::uint16_t id,
                         std::int32_t* consumed = nullptr) {
-    ScopedAnlaegFilVersion v(version);
-    auto path = tempStreamPath("versioner");
-    std::int32_t start = 0;
-    {
-        TStrmDskObj w;
-        w.OpenWriteStrm(path.string());
-        w.WriteHeaderStr("x");
-        w.Write(f.bytes.data(), static_cast<std::int32_t>(f.bytes.size()));
-        w.CloseStrm();
-    }
-    TModelStrmDskObj r;
-    r.OpenReadStrm(path.string());
-    r.ReadHeaderStr();
-    start = r.GetStrmPos();
-    auto obj = r.ReadObj<T>(id);
-    if (consumed)
-        *consumed = r.GetStrmPos() - start;
-    return obj;
+    return readAtVersion<T>(f.bytes, version, id, consumed);
 }
 
 class Versioner : public ::testing::Test {
@@ -130,6 +116,70 @@ TEST_F(Versioner, ShareOfVersion704ReadsTradeStockBytesAndKeepsTheBaseListing) {
     // Versions before 700 turn a principle of 2 into a §19 share; 704 keeps the stored flag.
     EXPECT_EQ(a->BeregningsPrincipP2, 2);
     EXPECT_FALSE(a->Pgf19Aktie);
+}
+
+// A file of versions 200 to 299 asks, while it loads, about a unit size that
+// changes with no share split between. The question sees the share as read
+// and answers a value; the load files the split the answer holds (with the
+// later movement's person, main-shareholder status and unit size, at the
+// answered moment, with the answered voucher, no units), and keeps
+// "ignore all" in the settings. Without a question the need is logged.
+TEST_F(Versioner, ShareOfVersion250FilesTheMissingSplitItIsAnsweredWith) {
+    const double moment = EncodeDate(2014, 3, 1) + 0.5;
+    struct Row {
+        const char* navn;
+        bool spoerg;
+        AktieSplitSvar svar;
+        bool splitArkiveret;
+    } rows[] = {
+        {"no question", false, {}, false},
+        {"go on", true, {}, false},
+        {"file the split", true, {ManglendeAktiesplit{moment, "B9"}, false}, true},
+        {"ignore all", true, {std::nullopt, true}, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.navn);
+        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
+        w.ui.logged.clear();
+        std::vector<std::pair<TPersonNavn, std::int32_t>> spurgt;
+        std::int32_t bevaegelserSpurgt = -1;
+        if (row.spoerg)
+            SetAktieSplitPrompt([&](const TAktie& aktie, TPersonNavn person, std::int32_t j) {
+                spurgt.emplace_back(person, j);
+                bevaegelserSpurgt = aktie.CountBevaegelser(2);
+                return row.svar;
+            });
+        else
+            SetAktieSplitPrompt(nullptr);
+        auto a = LaesAktie250(Aktie250UdenSplit());
+        SetAktieSplitPrompt(nullptr);
+        EXPECT_EQ(spurgt.size(), row.spoerg ? 1u : 0u);
+        if (row.spoerg) {
+            EXPECT_EQ(spurgt[0], std::make_pair(pPerson1, std::int32_t(1)));
+            EXPECT_EQ(bevaegelserSpurgt, 3);
+        }
+        EXPECT_EQ(w.ui.logged, row.spoerg
+                                   ? std::vector<std::string>{}
+                                   : std::vector<std::string>{"Aktiesplit ikke afklaret: DK0010244508"});
+        EXPECT_EQ(ReadAppBool(0, "DefaultSetting", "IgnoreAktieSplit", false), row.svar.IgnorerAlle);
+        ASSERT_EQ(a->CountBevaegelser(2), row.splitArkiveret ? 4 : 3);
+        const TBevagelseAktie* split = nullptr;
+        for (std::int32_t i = 0; i < a->CountBevaegelser(2); ++i)
+            if (a->GetBevaegelse(i)->PostType == ptAktiesplit)
+                split = static_cast<const TBevagelseAktie*>(a->GetBevaegelse(i));
+        ASSERT_EQ(split != nullptr, row.splitArkiveret);
+        if (split) {
+            EXPECT_EQ(split->Dato, moment);
+            EXPECT_EQ(split->BilagNr, "B9");
+            EXPECT_EQ(split->Person, pPerson1);
+            EXPECT_EQ(split->AktieType, aktFondsAktieTildelt);
+            EXPECT_EQ(split->StykStr, 20);
+            EXPECT_EQ(split->HovedAktienar, asHovedAktienar);
+            EXPECT_EQ(split->Antal, 0);
+            EXPECT_EQ(split->TransOmk, 0);
+        }
+    }
+    WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
 }
 
 TEST_F(Versioner, BondBandsOfRegistrationAndName) {

@@ -34,20 +34,7 @@ struct CellSink : TExcelSink {
 
 template <class T>
 std::unique_ptr<T> reload(const T& obj, int version) {
-    auto bytes = bytesWritten([&](TStrmDskObj& s) { obj.Save(s); });
-    ScopedAnlaegFilVersion v(version);
-    auto path = tempStreamPath("papir");
-    {
-        TStrmDskObj w;
-        w.OpenWriteStrm(path.string());
-        w.WriteHeaderStr("x");
-        w.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
-        w.CloseStrm();
-    }
-    TModelStrmDskObj r;
-    r.OpenReadStrm(path.string());
-    r.ReadHeaderStr();
-    return r.ReadObj<T>(obj.RegId());
+    return readAtVersion<T>(bytesWritten([&](TStrmDskObj& s) { obj.Save(s); }), version, obj.RegId());
 }
 
 } // namespace

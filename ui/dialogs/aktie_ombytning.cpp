@@ -5,6 +5,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 
 namespace kursvang {
 
@@ -79,10 +80,8 @@ void omregn(TAktie& aktie, const OmbytningsTal& tal) {
 } // namespace
 
 AktieOmbytning::AktieOmbytning(const TAktie& aktie)
-    : original_(&aktie) {
-    kopi_.reset(static_cast<TAktie*>(aktie.NewCopy(aktie.Owner()).release()));
-    kopi_->Assign(aktie, 1, 0, 0);
-}
+    : original_(&aktie)
+    , kopi_(RedigeringsKopi(aktie, 1)) {}
 
 AktieOmbytning::~AktieOmbytning() = default;
 

@@ -13,6 +13,7 @@
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/dialogs/del_salg_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/views/tab_eao.h"
 
@@ -58,7 +59,7 @@ TfTabAkSp::TfTabAkSp(QWidget* parent)
     setWindowTitle(QStringLiteral("Manglende aktiesplit"));
     HelpContext = 1466;
     setMinimumSize(ScaleByDpi(542), ScaleByDpi(458));
-    // The dialog files the movement itself on OK; leaving it always works.
+    // The dialog answers the split to file; leaving it always works.
     CheckOnClose = false;
     pnNy->hide();
     auto* lay = new QVBoxLayout(pnlClient);
@@ -115,6 +116,7 @@ TfTabAkSp::~TfTabAkSp() = default;
 
 void TfTabAkSp::InitDialog(TPersonNavn person, std::int32_t j) {
     auto& aktie = static_cast<TAktie&>(*BusinessObj);
+    split_.reset();
     regler_ = std::make_unique<AktieSplitRegler>(aktie, person, j);
     Panel->BusinessObj = &aktie;
     Panel->MarkeretIndex = j;
@@ -127,6 +129,10 @@ void TfTabAkSp::InitDialog(TPersonNavn person, std::int32_t j) {
                                "ændret sig."));
     SetRBCheckedWithoutEvent(rbOpret, true);
     valgSkiftet();
+}
+
+AktieSplitSvar TfTabAkSp::Svar(bool ok) const {
+    return SplitSvar(ok, Valg(), split_);
 }
 
 SplitValg TfTabAkSp::Valg() const {
@@ -174,25 +180,27 @@ bool TfTabAkSp::OkAllowed() {
         dePDato->setFocus();
         return false;
     }
-    regler_->Opret(std::floor(dag) + brok, exBilagsnr->text().toStdString());
+    split_ = ManglendeAktiesplit{std::floor(dag) + brok, exBilagsnr->text().toStdString()};
     return true;
 }
 
-int SpoergOmAktieSplit(TAktie& aktie, TPersonNavn person, std::int32_t j) {
+AktieSplitSvar SpoergOmAktieSplit(const TAktie& aktie, TPersonNavn person, std::int32_t j) {
+    // The dialog shows a copy of the share being read; the load files the
+    // answered split itself.
     TfTabAkSp dlg(QApplication::activeWindow());
-    dlg.Edit(&aktie, 1, 0);
+    dlg.EditCopy(aktie, 1, 1, 0);
     dlg.InitDialog(person, j);
     const int resultat = RunModal(dlg);
-    return SplitSvar(resultat == mrOk, dlg.Valg());
+    return dlg.Svar(resultat == mrOk);
 }
 
 void InstallerAktieSplitSpoergsmaal() {
-    SetAktieSplitPrompt([](TAktie& aktie, TPersonNavn person, std::int32_t j) {
+    SetAktieSplitPrompt([](const TAktie& aktie, TPersonNavn person, std::int32_t j) {
         try {
             return SpoergOmAktieSplit(aktie, person, j);
         } catch (...) {
             crash::HandleCurrentException();
-            return 1;
+            return AktieSplitSvar{};
         }
     });
 }
@@ -351,8 +359,7 @@ bool TfDelSalg::OkAllowed() {
     // The division is written into the copy and the new share here, once; a
     // refused close check below puts the copy back.
     auto& aktie = static_cast<TAktie&>(*BusinessObj);
-    foer_.reset(static_cast<TAktie*>(aktie.NewCopy(aktie.Owner()).release()));
-    foer_->Assign(aktie, 1, 0, 0);
+    foer_ = RedigeringsKopi(aktie, 1);
     Panel->RefreshPanel();
     nyAktie_->Fondskode = kode;
     nyAktie_->Navn = TrimBoth(pbNyDaNavn->text().toStdString());

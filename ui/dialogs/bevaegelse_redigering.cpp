@@ -3,6 +3,7 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/errors.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 
 namespace kursvang {
 
@@ -23,9 +24,7 @@ TBevaegelsesRedigering::TBevaegelsesRedigering(const TBevagelse& original) {
     if (!papir)
         throw EFRRException("Bevægelsen har intet værdipapir.");
     const std::int32_t plads = pladsI(*papir, original);
-    std::unique_ptr<TBusinessObj> copy = papir->NewCopy(papir->Owner());
-    copy->Assign(*papir, 1, 0, 0);
-    papir_.reset(static_cast<TVaerdiPapir*>(copy.release()));
+    papir_ = RedigeringsKopi(*papir, 1);
     // The copy marks its movements as copied; the flags the checks read
     // (and the date and person an edit began with) stay as the customer's.
     const TBusinessObjList& own = papir->Bevaegelser();

@@ -1,15 +1,13 @@
 #include "kursvang/ui/dialogs/del_salg_redigering.h"
 
 #include "kursvang/model/aktie.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 #include "kursvang/ui/views/aktie_deling.h"
 
 namespace kursvang {
 
-TDelSalgRedigering::TDelSalgRedigering(const TAktie& aktie) {
-    std::unique_ptr<TBusinessObj> copy = aktie.NewCopy(aktie.Owner());
-    copy->Assign(aktie, KopiTilstand, 0, 0);
-    kopi_.reset(static_cast<TAktie*>(copy.release()));
-}
+TDelSalgRedigering::TDelSalgRedigering(const TAktie& aktie)
+    : kopi_(RedigeringsKopi(aktie, KopiTilstand)) {}
 
 TDelSalgRedigering::~TDelSalgRedigering() = default;
 

@@ -3,14 +3,12 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 
 namespace kursvang {
 
-TSalgsOplysningRedigering::TSalgsOplysningRedigering(const TVaerdiPapir& papir) {
-    std::unique_ptr<TBusinessObj> copy = papir.NewCopy(papir.Owner());
-    copy->Assign(papir, KopiTilstand, 0, 0);
-    kopi_.reset(static_cast<TVaerdiPapir*>(copy.release()));
-}
+TSalgsOplysningRedigering::TSalgsOplysningRedigering(const TVaerdiPapir& papir)
+    : kopi_(RedigeringsKopi(papir, KopiTilstand)) {}
 
 TSalgsOplysningRedigering::~TSalgsOplysningRedigering() = default;
 

@@ -6,18 +6,21 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/valuta.h"
 
 #include <cmath>
 #include <cstdio>
 
 namespace kursvang {
 
-int SplitSvar(bool ok, SplitValg valg) {
-    return ok && valg == SplitValg::IgnorerAlle ? 2 : 1;
+AktieSplitSvar SplitSvar(bool ok, SplitValg valg, const std::optional<ManglendeAktiesplit>& split) {
+    AktieSplitSvar svar;
+    if (ok && valg == SplitValg::Opret)
+        svar.Split = split;
+    svar.IgnorerAlle = ok && valg == SplitValg::IgnorerAlle;
+    return svar;
 }
 
-AktieSplitRegler::AktieSplitRegler(TAktie& aktie, TPersonNavn person, std::int32_t j)
+AktieSplitRegler::AktieSplitRegler(const TAktie& aktie, TPersonNavn person, std::int32_t j)
     : aktie_(aktie)
     , person_(person)
     , j_(j) {}
@@ -26,8 +29,8 @@ bool AktieSplitRegler::HarPar() const {
     return j_ > 0 && j_ < aktie_.CountBevaegelserPerson(person_);
 }
 
-TBevagelseAktie* AktieSplitRegler::bev(std::int32_t i) const {
-    return dynamic_cast<TBevagelseAktie*>(aktie_.GetBevaegelseForPerson(person_, i));
+const TBevagelseAktie* AktieSplitRegler::bev(std::int32_t i) const {
+    return dynamic_cast<const TBevagelseAktie*>(aktie_.GetBevaegelseForPerson(person_, i));
 }
 
 SplitForslag AktieSplitRegler::Forslag() const {
@@ -54,26 +57,6 @@ std::string AktieSplitRegler::KontrollerMoment(double moment) const {
         return {};
     return "Den angivede dato er ugyldig, den skal være imellem " + DateToDanishText(std::floor(a->Dato)) +
            " og " + DateToDanishText(std::floor(b->Dato)) + ".";
-}
-
-TBevagelseAktie* AktieSplitRegler::Opret(double moment, const std::string& bilag) const {
-    if (!HarPar())
-        return nullptr;
-    const TBevagelseAktie* kilde = bev(j_);
-    if (!kilde)
-        return nullptr;
-    auto ny = aktie_.CreateBevaegelse();
-    auto* b = static_cast<TBevagelseAktie*>(ny.get());
-    b->Person = kilde->Person;
-    b->BilagNr = bilag;
-    b->Valuta().SetValutaKode(kilde->Valuta().GetValutaKode());
-    b->Valuta().SetValutaKurs(kilde->Valuta().GetValutaKurs());
-    b->Dato = moment;
-    b->HovedAktienar = kilde->HovedAktienar;
-    b->StykStr = kilde->StykStr;
-    b->PostType = ptAktiesplit;
-    b->AktieType = aktFondsAktieTildelt;
-    return static_cast<TBevagelseAktie*>(aktie_.AddBevaegelse(std::move(ny)));
 }
 
 bool LaesKlokkeslet(const std::string& tekst, double& brok) {

@@ -7,6 +7,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 #include "kursvang/ui/tables/security_combos.h"
 
 #include <QApplication>
@@ -146,8 +147,7 @@ TKunde* TfFrrDlg::GetKunde() const {
 
 void TfFrrDlg::EditCopy(const TBusinessObj& original, std::uint8_t copyMode, std::uint8_t mode,
                         std::int32_t key) {
-    auto copy = original.NewCopy(original.Owner());
-    copy->Assign(original, copyMode, 0, 0);
+    auto copy = RedigeringsKopi(original, copyMode);
     Edit(copy.get(), mode, key);
     edited_ = std::move(copy);
     editedObj_ = edited_.get();

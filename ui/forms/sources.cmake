@@ -7,6 +7,7 @@ list(APPEND ui_sources
     forms/dialog_runner.cpp
     forms/frr_dlg.cpp
     forms/include/kursvang/ui/forms/close_check.h
+    forms/include/kursvang/ui/forms/redigerings_kopi.h
     forms/include/kursvang/ui/forms/field_tracker.h
     forms/include/kursvang/ui/forms/dialog_runner.h
     forms/include/kursvang/ui/forms/frr_dlg.h

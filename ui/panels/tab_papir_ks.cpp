@@ -8,6 +8,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/services/crash/crash_hook.h"
+#include "kursvang/ui/forms/redigerings_kopi.h"
 #include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
@@ -595,9 +596,7 @@ void TfTabPapirKS::Guard(const std::function<void()>& action) {
 
 bool TfTabPapirKS::CanDeleteBevaegelse(const TVaerdiPapir& security, std::int32_t index,
                                        std::string& message) {
-    auto copy = std::unique_ptr<TVaerdiPapir>(
-        static_cast<TVaerdiPapir*>(security.NewCopy(security.Owner()).release()));
-    copy->Assign(security, 1, 0, 0);
+    auto copy = RedigeringsKopi(security, 1);
     copy->DeleteBevaegelse(copy->GetBevaegelse(index));
     std::int32_t code = -1;
     for (std::int32_t level : {0, 1})

@@ -24,8 +24,8 @@ bool in(int v, int lo, int hi) {
     return v >= lo && v <= hi;
 }
 
-std::function<int(TAktie&, TPersonNavn, std::int32_t)>& splitPrompt() {
-    static std::function<int(TAktie&, TPersonNavn, std::int32_t)> prompt;
+std::function<AktieSplitSvar(const TAktie&, TPersonNavn, std::int32_t)>& splitPrompt() {
+    static std::function<AktieSplitSvar(const TAktie&, TPersonNavn, std::int32_t)> prompt;
     return prompt;
 }
 
@@ -37,7 +37,7 @@ int compareStatusSkift(const TBusinessObj* a, const TBusinessObj* b) {
 
 } // namespace
 
-void SetAktieSplitPrompt(std::function<int(TAktie&, TPersonNavn, std::int32_t)> prompt) {
+void SetAktieSplitPrompt(std::function<AktieSplitSvar(const TAktie&, TPersonNavn, std::int32_t)> prompt) {
     splitPrompt() = std::move(prompt);
 }
 
@@ -232,13 +232,15 @@ void TAktie::Load(TStrmDskObj& s) {
                 }
                 // The split question goes through the program's prompt; without one (tests, the quiet
                 // converter) it is logged and the load goes on as after OK.
-                int answer = 1;
+                AktieSplitSvar svar;
                 if (splitPrompt())
-                    answer = splitPrompt()(*this, p, nr - 1);
+                    svar = splitPrompt()(*this, p, nr - 1);
                 else
                     CurrentUserInterface().Log("Aktiesplit ikke afklaret: " + Fondskode);
+                if (svar.Split)
+                    TilfoejManglendeAktiesplit(p, nr - 1, *svar.Split);
                 stykStr = m->StykStr;
-                if (answer == 2) {
+                if (svar.IgnorerAlle) {
                     WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", true);
                     break;
                 }
@@ -613,6 +615,27 @@ void TAktie::CreateAutoSkiftBevaegelser() {
             AddBevaegelse(std::move(m));
         }
     }
+}
+
+TBevagelseAktie* TAktie::TilfoejManglendeAktiesplit(TPersonNavn person, std::int32_t j,
+                                                    const ManglendeAktiesplit& split) {
+    if (j <= 0 || j >= CountBevaegelserPerson(person))
+        return nullptr;
+    const auto* kilde = dynamic_cast<const TBevagelseAktie*>(GetBevaegelseForPerson(person, j));
+    if (!kilde)
+        return nullptr;
+    auto ny = CreateBevaegelse();
+    auto* b = static_cast<TBevagelseAktie*>(ny.get());
+    b->Person = kilde->Person;
+    b->BilagNr = split.Bilag;
+    b->Valuta().SetValutaKode(kilde->Valuta().GetValutaKode());
+    b->Valuta().SetValutaKurs(kilde->Valuta().GetValutaKurs());
+    b->Dato = split.Moment;
+    b->HovedAktienar = kilde->HovedAktienar;
+    b->StykStr = kilde->StykStr;
+    b->PostType = ptAktiesplit;
+    b->AktieType = aktFondsAktieTildelt;
+    return static_cast<TBevagelseAktie*>(AddBevaegelse(std::move(ny)));
 }
 
 // ---- Output ----

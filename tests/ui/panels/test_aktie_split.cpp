@@ -3,6 +3,9 @@
 // exchange and split commands.
 
 #include "../../foundation_qt/qt_test_env.h"
+#include "../../model/old_split_fixture.h"
+#include "kursvang/foundation/settings.h"
+#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
@@ -76,9 +79,16 @@ private slots:
         QVERIFY(!r.KontrollerMoment(D(2014, 3, 21)).empty());
         QVERIFY(!AktieSplitRegler(*s.a, pPerson1, 0).HarPar());
         QVERIFY(!AktieSplitRegler(*s.a, pPerson1, 3).HarPar());
-        QCOMPARE(SplitSvar(true, SplitValg::IgnorerAlle), 2);
-        QCOMPARE(SplitSvar(false, SplitValg::IgnorerAlle), 1);
-        QCOMPARE(SplitSvar(true, SplitValg::Opret), 1);
+        const ManglendeAktiesplit split{D(2014, 3, 15), "B2"};
+        const AktieSplitSvar ignorerAlle = SplitSvar(true, SplitValg::IgnorerAlle, split);
+        QVERIFY(ignorerAlle.IgnorerAlle && !ignorerAlle.Split);
+        QVERIFY(!SplitSvar(false, SplitValg::IgnorerAlle, std::nullopt).IgnorerAlle);
+        const AktieSplitSvar opret = SplitSvar(true, SplitValg::Opret, split);
+        QVERIFY(opret.Split && !opret.IgnorerAlle);
+        QCOMPARE(opret.Split->Moment, split.Moment);
+        QCOMPARE(opret.Split->Bilag, split.Bilag);
+        QVERIFY(!SplitSvar(false, SplitValg::Opret, split).Split);
+        QVERIFY(!SplitSvar(true, SplitValg::Ignorer, split).Split);
         double brok = 0;
         QVERIFY(LaesKlokkeslet("10:16", brok));
         QCOMPARE(brok, (10 * 60 + 16) / 1440.0);
@@ -86,11 +96,14 @@ private slots:
         QVERIFY(!LaesKlokkeslet("25:00", brok));
     }
 
-    void okCreatesTheSplitOnlyWhenAskedAndInRange() {
+    // The dialog answers the split to file and leaves the share as it is; the
+    // step the load applies the answer with files it.
+    void okAnswersTheSplitOnlyWhenAskedAndInRange() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
         for (int valg : {0, 1, 2}) {
             Split s;
+            const std::string foer = KundeBytes(*s.k);
             bool synlig = false;
             QString bilag, tid;
             int markerede = 0;
@@ -107,19 +120,20 @@ private slots:
                 dlg.btnOK->click();
                 return dlg.result();
             });
-            const int svar = SpoergOmAktieSplit(*s.a, pPerson1, 2);
+            const AktieSplitSvar svar = SpoergOmAktieSplit(*s.a, pPerson1, 2);
             QVERIFY(synlig);
             QCOMPARE(bilag, QString("B2"));
             QCOMPARE(tid, QString("10:16"));
             QCOMPARE(markerede, 2);
-            QCOMPARE(svar, valg == 2 ? 2 : 1);
-            QCOMPARE(s.splits(), valg == 0 ? 1 : 0);
+            QCOMPARE(svar.IgnorerAlle, valg == 2);
+            QCOMPARE(svar.Split.has_value(), valg == 0);
+            QCOMPARE(KundeBytes(*s.k), foer);
             if (valg == 0) {
-                TBevagelseAktie* ny = nullptr;
-                for (std::int32_t i = 0; i < s.a->CountBevaegelser(2); ++i)
-                    if (s.a->GetBevaegelse(i)->PostType == ptAktiesplit)
-                        ny = static_cast<TBevagelseAktie*>(s.a->GetBevaegelse(i));
+                QCOMPARE(svar.Split->Moment, D(2014, 3, 10, 10, 16));
+                QCOMPARE(svar.Split->Bilag, std::string("B2"));
+                TBevagelseAktie* ny = s.a->TilfoejManglendeAktiesplit(pPerson1, 2, *svar.Split);
                 QVERIFY(ny);
+                QCOMPARE(s.splits(), 1);
                 QCOMPARE(ny->Dato, D(2014, 3, 10, 10, 16));
                 QCOMPARE(int(ny->Person), int(pPerson1));
                 QCOMPARE(int(ny->AktieType), int(aktFondsAktieTildelt));
@@ -146,27 +160,55 @@ private slots:
             dlg.btnCancel->click();
             return dlg.result();
         });
-        QCOMPARE(SpoergOmAktieSplit(*s.a, pPerson1, 2), 1);
+        const AktieSplitSvar svar = SpoergOmAktieSplit(*s.a, pPerson1, 2);
+        QVERIFY(!svar.Split && !svar.IgnorerAlle);
         QVERIFY(aabenEfterOk);
         QCOMPARE(ui.shown.size(), std::size_t(1));
         QCOMPARE(s.splits(), 0);
     }
 
-    void theInstalledQuestionStoresIgnoreAllOnlyOnOk() {
+    // The question as the program installs it, asked by the load of an old
+    // file: the load files the split created with OK and keeps "ignore all"
+    // only after OK; "Annuller" files nothing.
+    void theInstalledQuestionAnswersTheLoad() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);
         InstallerAktieSplitSpoergsmaal();
-        for (bool ok : {false, true}) {
-            Split s;
+        struct Row {
+            int valg;
+            bool ok;
+            bool split;
+            bool ignorerAlle;
+        } rows[] = {{0, true, true, false},
+                    {0, false, false, false},
+                    {2, true, false, true},
+                    {2, false, false, false}};
+        for (const Row& row : rows) {
+            WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
+            int spurgt = 0;
             ScopedDialogRunner runner([&](QDialog& d) {
                 auto& dlg = dynamic_cast<TfTabAkSp&>(d);
                 dlg.show();
-                dlg.rbIgnorerAlle->setChecked(true);
-                (ok ? dlg.btnOK : dlg.btnCancel)->click();
+                ++spurgt;
+                (row.valg == 0 ? dlg.rbOpret : dlg.rbIgnorerAlle)->setChecked(true);
+                (row.ok ? dlg.btnOK : dlg.btnCancel)->click();
                 return dlg.result();
             });
-            QCOMPARE(SpoergOmAktieSplit(*s.a, pPerson1, 2), ok ? 2 : 1);
+            const auto a = testing::LaesAktie250(testing::Aktie250UdenSplit());
+            QCOMPARE(spurgt, 1);
+            QCOMPARE(a->CountBevaegelser(2), row.split ? 4 : 3);
+            if (row.split) {
+                const TBevagelse* split = nullptr;
+                for (std::int32_t i = 0; i < a->CountBevaegelser(2); ++i)
+                    if (a->GetBevaegelse(i)->PostType == ptAktiesplit)
+                        split = a->GetBevaegelse(i);
+                QVERIFY(split);
+                QCOMPARE(int(split->Person), int(pPerson1));
+                QCOMPARE(split->Dato, double(EncodeDate(2014, 2, 6)));
+            }
+            QCOMPARE(ReadAppBool(0, "DefaultSetting", "IgnoreAktieSplit", false), row.ignorerAlle);
         }
+        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
         SetAktieSplitPrompt(nullptr);
     }
 

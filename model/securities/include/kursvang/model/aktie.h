@@ -10,10 +10,26 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
 namespace kursvang {
+
+// A share split the movements lack: the moment and the voucher.
+struct ManglendeAktiesplit {
+    double Moment = 0;
+    std::string Bilag;
+};
+
+// The answer to the share-split question asked while a file loads: the split
+// to file (none: the load goes on without one), and whether no more such
+// questions are to be asked.
+struct AktieSplitSvar {
+    std::optional<ManglendeAktiesplit> Split;
+    bool IgnorerAlle = false;
+};
 
 class TAktie : public TVaerdiPapir {
 public:
@@ -79,6 +95,12 @@ public:
     void NormaliserStatusSkift();
     // Rebuilds the automatic sale and purchase that each change to a group share implies.
     void CreateAutoSkiftBevaegelser();
+    // Files the split missing before the person's movement j (its position
+    // among the person's movements; 0 < j): a share split of that movement's
+    // person, currency, main-shareholder status and unit size at the moment,
+    // with the voucher. None (nullptr) without such a movement.
+    TBevagelseAktie* TilfoejManglendeAktiesplit(TPersonNavn person, std::int32_t j,
+                                                const ManglendeAktiesplit& split);
 
     TOSkatObj& OSkat() { return *oSkat_; }
     const TOSkatObj& OSkat() const { return *oSkat_; }
@@ -168,9 +190,10 @@ private:
     std::unique_ptr<TBusinessObjList> statusSkift_;
 };
 
-// The share-split question asked while files of versions 200 to 299 load (the share, the person and the
-// movement's position among the person's movements). The answer 2 means "do not ask again"; any other
-// answer goes on. Without a prompt the question is logged and the load goes on.
-void SetAktieSplitPrompt(std::function<int(TAktie&, TPersonNavn, std::int32_t)> prompt);
+// The share-split question asked while files of versions 200 to 299 load (the share as read so far,
+// the person and the movement's position among the person's movements). The load files the split the
+// answer holds and, for "ignore all", asks no more. Without a prompt the question is logged and the load
+// goes on.
+void SetAktieSplitPrompt(std::function<AktieSplitSvar(const TAktie&, TPersonNavn, std::int32_t)> prompt);
 
 } // namespace kursvang

@@ -8,6 +8,7 @@
 #include "kursvang/ui/forms/frr_dlg.h"
 
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -28,10 +29,12 @@ public:
     explicit TfTabAkSp(QWidget* parent = nullptr);
     ~TfTabAkSp() override;
 
-    // After Edit of the share: the person and the position of the later of
-    // the two movements among the person's movements.
+    // After the edit of (a copy of) the share: the person and the position of
+    // the later of the two movements among the person's movements.
     void InitDialog(TPersonNavn person, std::int32_t j);
     SplitValg Valg() const;
+    // The answer of the dialog ended with ok or not.
+    AktieSplitSvar Svar(bool ok) const;
 
     TfTabEAO* Panel;
     QWidget* pTop;
@@ -50,11 +53,14 @@ protected:
 private:
     void valgSkiftet();
     std::unique_ptr<AktieSplitRegler> regler_;
+    // The split of the last accepted "Opret manglende aktiesplit".
+    std::optional<ManglendeAktiesplit> split_;
 };
 
-// The model's question while a file loads: shows the dialog over the active
-// window and answers as SplitSvar.
-int SpoergOmAktieSplit(TAktie& aktie, TPersonNavn person, std::int32_t j);
+// The model's question while a file loads: shows the dialog on a copy of the
+// share over the active window and answers as SplitSvar; the share is left
+// as it is (the load applies the answer).
+AktieSplitSvar SpoergOmAktieSplit(const TAktie& aktie, TPersonNavn person, std::int32_t j);
 // Installs that question in the model (the program does it at start-up).
 void InstallerAktieSplitSpoergsmaal();
 

@@ -1,17 +1,18 @@
 #pragma once
 // The rules of the share-split and partial-split dialogs without a window:
 // the missing share split between two movements of a person (the proposed
-// moment, the check of the entered one, the new movement) and the checks of
+// moment, the check of the entered one, the answer) and the checks of
 // the partial split's percentage and new ISIN code.
 
+#include "kursvang/model/aktie.h"
 #include "kursvang/model/enums.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kursvang {
 
-class TAktie;
 class TBevagelseAktie;
 class TKunde;
 
@@ -19,9 +20,10 @@ class TKunde;
 enum class SplitValg : std::uint8_t { Opret = 0, Ignorer = 1, IgnorerAlle = 2 };
 
 // What the model's split question answers for a dialog that ended with ok
-// or not and the choice: 2 ("ignore all from now on") only for OK with
-// "Ignorer alle behov for aktiesplit", 1 for every other ending.
-int SplitSvar(bool ok, SplitValg valg);
+// or not, the choice and the split entered (none when the entry was not
+// accepted): the split only for OK with "Opret manglende aktiesplit", "ignore
+// all from now on" only for OK with "Ignorer alle behov for aktiesplit".
+AktieSplitSvar SplitSvar(bool ok, SplitValg valg, const std::optional<ManglendeAktiesplit>& split);
 
 struct SplitForslag {
     double Moment = 0; // 0: none (no pair of movements to lie between)
@@ -31,7 +33,7 @@ struct SplitForslag {
 class AktieSplitRegler {
 public:
     // j: the position, among the person's movements, of the later of the two.
-    AktieSplitRegler(TAktie& aktie, TPersonNavn person, std::int32_t j);
+    AktieSplitRegler(const TAktie& aktie, TPersonNavn person, std::int32_t j);
 
     // 0 < j < the person's number of movements: the pair exists.
     bool HarPar() const;
@@ -41,13 +43,10 @@ public:
     // Empty when the moment lies between the two movements (both included),
     // else the refusal naming both dates.
     std::string KontrollerMoment(double moment) const;
-    // The missing split as a movement of movement j's person, voucher,
-    // currency, main-shareholder status and unit size at the moment.
-    TBevagelseAktie* Opret(double moment, const std::string& bilag) const;
 
 private:
-    TBevagelseAktie* bev(std::int32_t i) const;
-    TAktie& aktie_;
+    const TBevagelseAktie* bev(std::int32_t i) const;
+    const TAktie& aktie_;
     TPersonNavn person_;
     std::int32_t j_;
 };
