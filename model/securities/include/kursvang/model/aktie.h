@@ -192,8 +192,9 @@ private:
 
 // The share-split question asked while files of versions 200 to 299 load (the share as read so far,
 // the person and the movement's position among the person's movements). The load files the split the
-// answer holds and, for "ignore all", asks no more. Without a prompt the question is logged and the load
-// goes on.
+// answer holds; "ignore all" ends the questions about that person's movements and, kept in the settings,
+// about the shares read after it (the other person of the same share is still asked). Without a prompt
+// the question is logged and the load goes on.
 void SetAktieSplitPrompt(std::function<AktieSplitSvar(const TAktie&, TPersonNavn, std::int32_t)> prompt);
 
 } // namespace kursvang
