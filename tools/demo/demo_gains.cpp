@@ -3,7 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
-#include "kursvang/tools/demo_data.h"
+#include "kursvang/tools/demo_folder.h"
 
 namespace kursvang::tools {
 

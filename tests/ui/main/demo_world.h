@@ -1,38 +1,16 @@
 #pragma once
-// A private world for the tests of the program's run (the main window, the
-// customer session, the converter): every settings root, the program folder
-// and the demo data in one temporary folder that goes away with the test.
+// The private world of the tests of the program's run with the whole demo
+// folder: the plain world and the print header and footer in its program
+// folder.
 
-#include "kursvang/test_support/files.h"
+#include "../session/plain_demo_world.h"
 #include "kursvang/tools/demo_data.h"
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace kursvang::test {
 
-struct DemoWorld {
-    DemoWorld() {
-        root = dir.Path().string();
-        ::setenv("HOME", (root + "/home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root + "/demo/windows").c_str(), 1);
-        ::setenv("KURSVANG_PROGRAM_DIR", (root + "/demo/program").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root + "/demo/machine").c_str(), 1);
-        std::filesystem::create_directories(root + "/home");
-        std::filesystem::create_directories(root + "/run");
-        tools::WriteDemoFolder(root + "/demo", false);
-        // The installation check's files that the generator's caller adds.
-        std::ofstream(root + "/demo/program/libKalkyle.so") << "x";
-    }
-    std::string data() const { return root + "/demo/data/2016"; }
-    std::string system() const { return root + "/demo/system"; }
-    std::string program() const { return root + "/demo/program"; }
-    test_support::TempDir dir{"kv-demo-world"};
-    std::string root;
+struct DemoWorld : PlainDemoWorld {
+    DemoWorld()
+        : PlainDemoWorld(tools::WriteDemoHeaderFooterFiles) {}
 };
 
 } // namespace kursvang::test

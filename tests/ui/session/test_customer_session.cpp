@@ -4,7 +4,6 @@
 // end of a run that keeps the customer or hands it back to the sibling program.
 
 #include "../../model/old_kunde_fixture.h"
-#include "../main/demo_world.h"
 #include "kursvang/datafiles/anlaeg_block.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/datafiles/kunde_fil_writer.h"
@@ -29,6 +28,7 @@
 #include "kursvang/tools/price_files.h"
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
+#include "plain_demo_world.h"
 
 #include <filesystem>
 #include <functional>
@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 // behind the session, as the program has it.
 class CustomerSessionTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { world_ = new test::DemoWorld; }
+    static void SetUpTestSuite() { world_ = new test::PlainDemoWorld; }
     static void TearDownTestSuite() {
         delete world_;
         world_ = nullptr;
@@ -72,7 +72,7 @@ protected:
 
     static std::string data() { return world_->data(); }
 
-    static test::DemoWorld* world_;
+    static test::PlainDemoWorld* world_;
     ScriptedUserInterface ui;
     ScopedUserInterface scoped{ui};
     KalkyleLibrary library;
@@ -82,7 +82,7 @@ protected:
     std::unique_ptr<CustomerSession> session;
 };
 
-test::DemoWorld* CustomerSessionTest::world_ = nullptr;
+test::PlainDemoWorld* CustomerSessionTest::world_ = nullptr;
 
 TEST_F(CustomerSessionTest, OpenChangeSaveReopenAndClose) {
     const std::string file = data() + "/10001.6D1";
