@@ -7,6 +7,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/ui/dialogs/salgsoplysning_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/form_binding.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -55,20 +56,34 @@ TfAkNoter::TfAkNoter(const QString& isin, const QString& navn, QWidget* parent)
     form->addRow(QStringLiteral("Hvilken kurs var aktien noteret til på overgangsdagen?"), pbKurs);
 }
 
+namespace {
+
+// The listing change's date and price, by their names in the share's table.
+std::array<form::Date<TAktie>, 1> overgangDato(const TfAkNoter& d) {
+    return {{{felt::Member<TAktie, double>(TAktie::Felter(), "OvergangDato"), d.deDato}}};
+}
+
+std::array<form::Number<TAktie>, 1> overgangKurs(const TfAkNoter& d) {
+    return {{{felt::Member<TAktie, double>(TAktie::Felter(), "OvergangKurs"), d.pbKurs}}};
+}
+
+std::array<form::Number<TAktie>, 1> salgsKurs(const TfAkYdObl& d) {
+    return {{{SalgsKurserAktie()[0], d.pbDato190593}}};
+}
+
+} // namespace
+
 void TfAkNoter::ObjToForm(TBusinessObj* obj) {
     auto* a = static_cast<TAktie*>(obj);
-    if (a->OvergangDato > 0)
-        deDato->SetDate(a->OvergangDato);
-    else
-        deDato->clear();
-    pbKurs->SetValue(a->OvergangKurs);
+    form::Show(*a, overgangDato(*this));
+    form::Show(*a, overgangKurs(*this));
     loaded_ = deDato->text() + '|' + pbKurs->text();
 }
 
 void TfAkNoter::FormToObj(TBusinessObj* obj) {
     auto* a = static_cast<TAktie*>(obj);
-    a->OvergangDato = deDato->IsEmpty() ? 0 : StrToDateDef(deDato->text().toStdString(), 0);
-    a->OvergangKurs = pbKurs->Value();
+    form::Read(overgangDato(*this), *a);
+    form::Read(overgangKurs(*this), *a);
 }
 
 bool TfAkNoter::IsModified() {
@@ -128,7 +143,7 @@ void TfAkYdObl::ObjToForm(TBusinessObj* obj) {
     labNavn->setText(ShortenTextToWidth(QString::fromStdString(a->Navn), labNavn->fontMetrics(), 120));
     SetCBCheckedWithoutEvent(cbNoteret, a->Noteret);
     SetCBCheckedWithoutEvent(cbHovedaktionaer, HovedAktionaer);
-    pbDato190593->SetValue(a->Kurs190593);
+    form::Show(*a, salgsKurs(*this));
     // Only a holding from before 19 May 1993 has a price of that day.
     pbDato190593->setEnabled(!(ReferenceDate > EncodeDate(1993, 5, 19)));
     if (pbDato190593->isEnabled())
@@ -137,8 +152,7 @@ void TfAkYdObl::ObjToForm(TBusinessObj* obj) {
 }
 
 void TfAkYdObl::FormToObj(TBusinessObj* obj) {
-    if (pbDato190593->isEnabled())
-        static_cast<TAktie*>(obj)->Kurs190593 = pbDato190593->Value();
+    form::Read(salgsKurs(*this), *static_cast<TAktie*>(obj));
 }
 
 bool TfAkYdObl::IsModified() {

@@ -237,12 +237,12 @@ void TfAktie::ObjToForm(TBusinessObj* obj) {
           static_cast<QWidget*>(labSkiftP1_), static_cast<QWidget*>(labSkiftP2_),
           static_cast<QWidget*>(pbBerprincipSkiftP1), static_cast<QWidget*>(pbBerprincipSkiftP2)})
         w->setVisible(!selskab);
-    form::ShowFlags(*a, indberetningsFlag(*this));
+    form::Show(*a, indberetningsFlag(*this));
     const auto* last =
         kunde ? static_cast<const TBevagelseAktie*>(a->GetSidsteBevaegelse(kunde->PersonValgtNavn()))
               : nullptr;
     SetCBCheckedWithoutEvent(cbHovedaktionaer, last && last->HovedAktienar == asHovedAktienar);
-    form::ShowFlags(*a, aktieFlag(*this));
+    form::Show(*a, aktieFlag(*this));
     LoadFaelles(*a, !selskab);
     SelectComboText(QString::fromStdString(a->GetValutaKode()), cbValuta);
     if (cbValuta->currentIndex() < 0)
@@ -353,15 +353,16 @@ void TfAktie::FormToObj(TBusinessObj* obj) {
     }
     const bool selskab = kunde && kunde->GetBeskatning() == bSelskab;
     if (!selskab) {
-        form::ReadFlags(indberetningsFlag(*this), *a);
+        form::Read(indberetningsFlag(*this), *a);
     } else {
         a->SelskabAktieType = static_cast<TSelskabAktieType>(std::max(0, cbAktietype->currentIndex()));
     }
     a->HovedAktionar = cbHovedaktionaer->isChecked() ? asHovedAktienar : asEjHovedAktionar;
-    form::ReadFlags(aktieFlag(*this), *a);
+    form::Read(aktieFlag(*this), *a);
     a->VaerdipapirType = 1;
     ReadFaelles(*a);
-    // The §19 dates are typed as texts (the rules fill them in).
+    // The §19 dates through the date edit's own reading of its shown text, as a share has always read them
+    // (a bond reads the edits' texts through its date bindings).
     a->FraDato = deFra->IsEmpty() ? 0 : deFra->Date();
     a->TilDato = deTil->IsEmpty() ? 0 : deTil->Date();
     // A switch year is typed as a text, and a company has none.

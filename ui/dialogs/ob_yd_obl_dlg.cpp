@@ -8,6 +8,7 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/dialogs/salgsoplysning_redigering.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/forms/form_binding.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -52,15 +53,23 @@ TfObYdObl::TfObYdObl(QWidget* parent)
     g->setColumnStretch(2, 1);
 }
 
+namespace {
+
+// The edits of the bond's sale prices, in the order of the prices' list.
+std::array<form::Number<TObligation>, 3> kurser(const TfObYdObl& d) {
+    const auto kurs = SalgsKurserObligation();
+    return {{{kurs[0], d.pbDato311297}, {kurs[1], d.pbDato160692}, {kurs[2], d.pbDato311290}}};
+}
+
+} // namespace
+
 void TfObYdObl::ObjToForm(TBusinessObj* obj) {
     auto* bond = dynamic_cast<TObligation*>(obj);
     if (!bond)
         return;
     labFondskode->setText(QString::fromStdString(bond->Fondskode));
     labNavn->setText(ShortenTextToWidth(QString::fromStdString(bond->Navn), 150, labNavn->fontMetrics()));
-    pbDato311297->SetValue(bond->Kurs311297);
-    pbDato160692->SetValue(bond->Kurs160692);
-    pbDato311290->SetValue(bond->Kurs311290);
+    form::Show(*bond, kurser(*this));
     const bool flag[3] = {Flag.Kurs1997, Flag.Kurs1992, Flag.Kurs1990};
     TPBNumEdit* edits[3] = {pbDato311297, pbDato160692, pbDato311290};
     QWidget* first = nullptr;
@@ -78,12 +87,7 @@ void TfObYdObl::FormToObj(TBusinessObj* obj) {
     auto* bond = dynamic_cast<TObligation*>(obj);
     if (!bond)
         return;
-    if (pbDato311297->isEnabled())
-        bond->Kurs311297 = pbDato311297->Value();
-    if (pbDato160692->isEnabled())
-        bond->Kurs160692 = pbDato160692->Value();
-    if (pbDato311290->isEnabled())
-        bond->Kurs311290 = pbDato311290->Value();
+    form::Read(kurser(*this), *bond);
 }
 
 bool TfObYdObl::IsModified() {

@@ -60,6 +60,13 @@ std::array<form::Flag<TObligation>, 5> obligationFlag(const TfObligat& d) {
              {vpRegistreret, d.cbVPRegistret}}};
 }
 
+// The §19 period's dates, by their names in the securities' table.
+std::array<form::Date<TObligation>, 2> pgf19Datoer(const TfObligat& d) {
+    constexpr auto fra = felt::Member<TObligation, double>(TVaerdiPapir::Felter(), "FraDato");
+    constexpr auto til = felt::Member<TObligation, double>(TVaerdiPapir::Felter(), "TilDato");
+    return {{{fra, d.deFra}, {til, d.deTil}}};
+}
+
 // The term-date field's text without the mask's separator when it is empty.
 std::string terminText(const QLineEdit* e) {
     const std::string t = e->text().toStdString();
@@ -264,10 +271,10 @@ void TfObligat::ObjToForm(TBusinessObj* obj) {
     layoutFor(selskab, o->ErhvFLaan);
     // Without the boxes' signals, so the order of the boxes does not matter.
     if (!selskab)
-        form::ShowFlags(*o, personFlag(*this));
+        form::Show(*o, personFlag(*this));
     LoadNoteret(*o);
     SetCBCheckedWithoutEvent(cbInvBevis, o->InvBevis);
-    form::ShowFlags(*o, obligationFlag(*this));
+    form::Show(*o, obligationFlag(*this));
     SetCBCheckedWithoutEvent(cbPgf19, o->FraDato > 0);
     SelectComboText(q(o->GetValutaKode()), cbValuta);
     if (cbValuta->currentIndex() < 0 || cbValuta->currentText() != q(o->GetValutaKode()))
@@ -350,6 +357,7 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
     TKunde* kunde = GetKunde();
     if (!ReadKodeNavn(*o))
         return;
+    // By hand and first: whether the terms are read depends on it.
     o->InvBevis = cbInvBevis->isChecked();
     // A certificate keeps the stored terms; a bond takes the fields'.
     if (!o->InvBevis) {
@@ -366,14 +374,14 @@ void TfObligat::FormToObj(TBusinessObj* obj) {
     o->VaerdipapirType = 2;
     const bool selskab = kunde && kunde->GetBeskatning() == bSelskab;
     if (!selskab)
-        form::ReadFlags(personFlag(*this), *o);
-    form::ReadFlags(obligationFlag(*this), *o);
+        form::Read(personFlag(*this), *o);
+    form::Read(obligationFlag(*this), *o);
     ReadFaelles(*o);
-    // The switch years and the §19 dates are typed as texts.
+    // The switch years are typed as texts.
     o->IndkomstAarP1 = pbBerprincipSkiftP1->text().trimmed().toInt();
     o->IndkomstAarP2 = pbBerprincipSkiftP2->text().trimmed().toInt();
-    o->FraDato = deFra->IsEmpty() ? 0 : StrToDateDef(deFra->text().toStdString(), 0);
-    o->TilDato = deTil->IsEmpty() ? 0 : StrToDateDef(deTil->text().toStdString(), 0);
+    // The §19 dates are read as the edits show them (the rules fill them in).
+    form::Read(pgf19Datoer(*this), *o);
 }
 
 bool TfObligat::EditObligation(QWidget* parent, TObligation& bond, TBusinessObjList& list,

@@ -541,12 +541,12 @@ bool TfPapirStam::ReadKodeNavn(TVaerdiPapir& p) {
     IsinChanged = code != p.Fondskode;
     p.Fondskode = code;
     p.Navn = TrimBoth(PapirNavnOf(cbNavn));
-    form::ReadFlags(noteretFlag(*this), p);
+    form::Read(noteretFlag(*this), p);
     return true;
 }
 
 void TfPapirStam::LoadNoteret(const TVaerdiPapir& p) {
-    form::ShowFlags(p, noteretFlag(*this));
+    form::Show(p, noteretFlag(*this));
 }
 
 void TfPapirStam::ReadFaelles(TVaerdiPapir& p) {

@@ -7,6 +7,18 @@
 
 namespace kursvang {
 
+std::array<double TAktie::*, 1> SalgsKurserAktie() {
+    using A = TAktie;
+    return {felt::Member<A, double>(A::Felter(), "Kurs190593")};
+}
+
+std::array<double TObligation::*, 3> SalgsKurserObligation() {
+    using O = TObligation;
+    return {felt::Member<O, double>(O::Felter(), "Kurs311297"),
+            felt::Member<O, double>(O::Felter(), "Kurs160692"),
+            felt::Member<O, double>(O::Felter(), "Kurs311290")};
+}
+
 TSalgsOplysningRedigering::TSalgsOplysningRedigering(const TVaerdiPapir& papir)
     : kopi_(RedigeringsKopi(papir, KopiTilstand)) {}
 
@@ -15,12 +27,11 @@ TSalgsOplysningRedigering::~TSalgsOplysningRedigering() = default;
 void TSalgsOplysningRedigering::Anvend(TVaerdiPapir& papir) const {
     papir.Fondskode = kopi_->Fondskode;
     if (auto* aktie = dynamic_cast<TAktie*>(&papir)) {
-        aktie->Kurs190593 = static_cast<const TAktie&>(*kopi_).Kurs190593;
+        for (double TAktie::*kurs : SalgsKurserAktie())
+            aktie->*kurs = static_cast<const TAktie&>(*kopi_).*kurs;
     } else if (auto* obligation = dynamic_cast<TObligation*>(&papir)) {
-        const auto& kopi = static_cast<const TObligation&>(*kopi_);
-        obligation->Kurs311297 = kopi.Kurs311297;
-        obligation->Kurs160692 = kopi.Kurs160692;
-        obligation->Kurs311290 = kopi.Kurs311290;
+        for (double TObligation::*kurs : SalgsKurserObligation())
+            obligation->*kurs = static_cast<const TObligation&>(*kopi_).*kurs;
     }
 }
 

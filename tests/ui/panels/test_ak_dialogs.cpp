@@ -22,26 +22,41 @@ private:
     test::QtSettingsEnv env;
 
 private slots:
-    void listingChangeWithAnEmptyDateStoresZero() {
-        ScriptedUserInterface ui;
-        ScopedUserInterface scoped(ui);
-        auto k = NyKunde();
-        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
-        a->OvergangDato = D(2014, 3, 1);
-        QString shownDate;
-        ScopedDialogRunner runner([&](QDialog& d) {
-            auto& dlg = dynamic_cast<TfAkNoter&>(d);
-            dlg.show();
-            shownDate = dlg.deDato->text();
-            dlg.deDato->clear();
-            dlg.pbKurs->SetValue(123.5);
-            dlg.btnOK->click();
-            return dlg.result();
-        });
-        QCOMPARE(RunAkNoter(nullptr, *a, "DK0000000001", "Alfa"), int(mrOk));
-        QCOMPARE(shownDate, QString("01-03-2014"));
-        QCOMPARE(a->OvergangDato, 0.0);
-        QCOMPARE(a->OvergangKurs, 123.5);
+    // The listing change's stored date and price show in their own edits, and what is typed goes back into
+    // their own members: an emptied date as 0, a typed one as itself.
+    void listingChangeShowsAndReadsItsDateAndPrice() {
+        const struct {
+            double datoIndtastet; // 0: the date is emptied
+            double kursIndtastet;
+        } cases[] = {{0, 123.5}, {D(2015, 6, 30), 77.25}};
+        for (const auto& c : cases) {
+            ScriptedUserInterface ui;
+            ScopedUserInterface scoped(ui);
+            auto k = NyKunde();
+            TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+            a->OvergangDato = D(2014, 3, 1);
+            a->OvergangKurs = 88.5;
+            QString shownDate;
+            double shownKurs = 0;
+            ScopedDialogRunner runner([&](QDialog& d) {
+                auto& dlg = dynamic_cast<TfAkNoter&>(d);
+                dlg.show();
+                shownDate = dlg.deDato->text();
+                shownKurs = dlg.pbKurs->Value();
+                if (c.datoIndtastet > 0)
+                    dlg.deDato->SetDate(c.datoIndtastet);
+                else
+                    dlg.deDato->clear();
+                dlg.pbKurs->SetValue(c.kursIndtastet);
+                dlg.btnOK->click();
+                return dlg.result();
+            });
+            QCOMPARE(RunAkNoter(nullptr, *a, "DK0000000001", "Alfa"), int(mrOk));
+            QCOMPARE(shownDate, QString("01-03-2014"));
+            QCOMPARE(shownKurs, 88.5);
+            QCOMPARE(a->OvergangDato, c.datoIndtastet);
+            QCOMPARE(a->OvergangKurs, c.kursIndtastet);
+        }
     }
 
     void salePriceOnlyForHoldingsFrom1993() {

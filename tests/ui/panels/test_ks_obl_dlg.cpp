@@ -307,6 +307,36 @@ private slots:
         QCOMPARE(w.bond->Kurs311297, 0.0);
         QCOMPARE(w.bond->Kurs311290, 0.0);
     }
+
+    // Each of the three prices, with a value of its own, shows in its own edit, and a price typed into each
+    // edit goes back into its own member of the bond when accepted.
+    void eachSalePriceShowsInItsOwnEditAndGoesBack() {
+        World w;
+        w.bond->Kurs311297 = 97.25;
+        w.bond->Kurs160692 = 92.5;
+        w.bond->Kurs311290 = 90.75;
+        ScopedDialogRunner r([](QDialog& dlg) -> int {
+            auto& d = static_cast<TfObYdObl&>(dlg);
+            d.show();
+            QApplication::processEvents();
+            [&d] {
+                QCOMPARE(d.pbDato311297->Value(), 97.25);
+                QCOMPARE(d.pbDato160692->Value(), 92.5);
+                QCOMPARE(d.pbDato311290->Value(), 90.75);
+            }();
+            d.pbDato311297->SetValue(101.5);
+            d.pbDato160692->SetValue(102.5);
+            d.pbDato311290->SetValue(103.5);
+            d.btnOK->click();
+            return d.result();
+        });
+        TSalgsOplysningFlag flag;
+        flag.Kurs1997 = flag.Kurs1992 = flag.Kurs1990 = true;
+        VisObligationSalgsOplysninger(nullptr, *w.bond, flag);
+        QCOMPARE(w.bond->Kurs311297, 101.5);
+        QCOMPARE(w.bond->Kurs160692, 102.5);
+        QCOMPARE(w.bond->Kurs311290, 103.5);
+    }
 };
 
 QTEST_MAIN(TestKSOblDlg)

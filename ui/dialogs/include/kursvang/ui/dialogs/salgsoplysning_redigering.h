@@ -9,12 +9,20 @@
 // movements of the customer's security, which an open movement dialog may
 // point at, stay the same objects.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
 namespace kursvang {
 
+class TAktie;
+class TObligation;
 class TVaerdiPapir;
+
+// The prices the sale-information dialogs ask for, by their names in the securities' field tables: a
+// share's of 19 May 1993, a bond's of 31 Dec 1997, 16 Jun 1992 and 31 Dec 1990 (in that order).
+std::array<double TAktie::*, 1> SalgsKurserAktie();
+std::array<double TObligation::*, 3> SalgsKurserObligation();
 
 class TSalgsOplysningRedigering {
 public:

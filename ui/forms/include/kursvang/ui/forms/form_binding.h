@@ -6,6 +6,9 @@
 // sign as a purchase or a sale) keeps its own lines.
 #pragma once
 
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/ui/forms/frr_dlg.h"
 
@@ -84,25 +87,66 @@ void CopyStored(const R& from, const Bindings& bindings, R& to) {
     std::apply([&](const auto&... b) { (b.CopyStored(from, to), ...); }, bindings);
 }
 
-// A check box that shows the flag `flag` of R.
-template <class R>
-struct Flag {
-    bool R::*flag;
-    QCheckBox* box;
+// A control of a dialog that shows the stored field `member` of R: a check box for a flag, a number edit
+// for a number, a date edit for a date (a day number; 0 for none).
+template <class R, class T, class W>
+struct Control {
+    T R::*member;
+    W* control;
 };
 
-// Checks each box as its flag stands, without the boxes' signals.
-template <class R, std::size_t N>
-void ShowFlags(const R& record, const std::array<Flag<R>, N>& flags) {
-    for (const Flag<R>& f : flags)
-        TfFrrDlg::SetCBCheckedWithoutEvent(f.box, record.*f.flag);
+template <class R>
+using Flag = Control<R, bool, QCheckBox>;
+template <class R>
+using Number = Control<R, double, TPBNumEdit>;
+template <class R>
+using Date = Control<R, double, TDateEd>;
+
+namespace detail {
+
+// Without the box's signals.
+inline void show(QCheckBox* box, bool flag) {
+    TfFrrDlg::SetCBCheckedWithoutEvent(box, flag);
+}
+inline void read(const QCheckBox* box, bool& flag) {
+    flag = box->isChecked();
 }
 
-// Sets each flag as its box stands.
-template <class R, std::size_t N>
-void ReadFlags(const std::array<Flag<R>, N>& flags, R& record) {
-    for (const Flag<R>& f : flags)
-        record.*f.flag = f.box->isChecked();
+inline void show(TPBNumEdit* edit, double number) {
+    edit->SetValue(number);
+}
+// A disabled edit is not the user's to change and leaves its number.
+inline void read(const TPBNumEdit* edit, double& number) {
+    if (edit->isEnabled())
+        number = edit->Value();
+}
+
+// Empty for 0.
+inline void show(TDateEd* edit, double date) {
+    if (date > 0)
+        edit->SetDate(date);
+    else
+        edit->clear();
+}
+// 0 for an empty edit or a text that is no date.
+inline void read(const TDateEd* edit, double& date) {
+    date = edit->IsEmpty() ? 0 : StrToDateDef(edit->text().toStdString(), 0);
+}
+
+} // namespace detail
+
+// Shows each field in its control.
+template <class R, class T, class W, std::size_t N>
+void Show(const R& record, const std::array<Control<R, T, W>, N>& controls) {
+    for (const Control<R, T, W>& c : controls)
+        detail::show(c.control, record.*c.member);
+}
+
+// Sets each field as its control stands.
+template <class R, class T, class W, std::size_t N>
+void Read(const std::array<Control<R, T, W>, N>& controls, R& record) {
+    for (const Control<R, T, W>& c : controls)
+        detail::read(c.control, record.*c.member);
 }
 
 // Radio buttons that each stand for one value of the stored field `member` of R.
