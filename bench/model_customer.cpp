@@ -104,11 +104,11 @@ BENCHMARK(BM_KundeSaveLoadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::
 
 // Both persons' gains, as the customer window computes them for a couple.
 void BeregnBeggePersoner(TCallDll& bridge, TKunde& k) {
+    BeregningsRamme ramme = k.GetBeregningsRamme();
     for (std::uint8_t p = 0; p < 2; ++p) {
-        k.SetPersonValgt(p);
-        k.AnvendAvanceAktier(bridge.AvanceAktier(true));
+        ramme.person = p;
+        k.AnvendAvanceAktier(bridge.AvanceAktier(ramme, true));
     }
-    k.SetPersonValgt(0);
 }
 
 // The sales lines the library computed for the customer (both persons).

@@ -12,12 +12,11 @@ namespace kursvang::reports {
 
 namespace {
 
-/// Runs the customer's share calculation of the report period, the gains with
-/// the tax fields when asked; its errors are shown inside it.
-AktieTal RunKundeBeregning(TKunde& kunde, double fraDato, double tilDato, bool medSkatFelter) {
-    SetAvancePeriode(kunde, fraDato, tilDato);
-    kunde.CheckGranserEnGang();
-    return BeregnAktieTal(kunde, medSkatFelter);
+/// Runs the customer's share calculation of the report's person and period, the gains with the tax fields
+/// when asked; its errors are shown inside it.
+AktieTal RunKundeBeregning(TKunde& kunde, const BeregningsRamme& ramme, bool medSkatFelter) {
+    kunde.CheckGranserEnGang(ramme.periode);
+    return BeregnAktieTal(kunde, ramme, medSkatFelter);
 }
 
 } // namespace
@@ -32,8 +31,7 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
                         {"Nedslag", 2.25, 2, false, true},
                         {"Avance", 2.25, 2, false, true}});
 
-    RapportPersonScope scope(k.kunde, k.person);
-    (void)RunKundeBeregning(k.kunde, fraDato, tilDato, false);
+    (void)RunKundeBeregning(k.kunde, RapportRamme(k.person, fraDato, tilDato), false);
 
     for (std::int32_t i = 0; i < k.kunde.CountAktier(true); ++i) {
         const TAktie* aktie = k.kunde.GetAktie(i);
@@ -178,8 +176,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                               "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Skattefrit_udbytte", "Nedslag",
                               "Avance"});
 
-    RapportPersonScope scope(kunde, k.person);
-    const AktieTal tal = RunKundeBeregning(kunde, fraDato, tilDato, true);
+    const AktieTal tal = RunKundeBeregning(kunde, RapportRamme(k.person, fraDato, tilDato), true);
 
     const int dec = ReportSettings().AntalDecimaler;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {

@@ -24,10 +24,7 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
-    const AktieTal tal = BeregnAktieTal(kunde, false);
+    const AktieTal tal = BeregnAktieTal(kunde, RapportRamme(person, fraDato, tilDato), false);
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!HarRaekke(*aktie, person))

@@ -26,10 +26,7 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
 
     // The report shows no figures, but it runs the shares' calculation of the period for the report's
     // person as the other share reports do, and the customer keeps the gains' sales lines.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
-    (void)BeregnAktieTal(kunde, false);
+    (void)BeregnAktieTal(kunde, RapportRamme(person, fraDato, tilDato), false);
     const RapportPeriode periode{fraDato, tilDato};
     const int decimaler = ReportSettings().AntalDecimaler;
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;

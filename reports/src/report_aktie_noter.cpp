@@ -53,9 +53,7 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
-    const AktieTal tal = BeregnAktieTal(kunde, false);
+    const AktieTal tal = BeregnAktieTal(kunde, NoteRamme(kunde, person), false);
     const int decimaler = ReportSettings().AntalDecimaler;
     double skjultRegulering = 0;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {

@@ -46,10 +46,7 @@ void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = statusDato;
-    kunde.AvanceTilDato = statusDato;
-    const AktieTal tal = BeregnAktieTal(kunde, false);
+    const AktieTal tal = BeregnAktieTal(kunde, RapportRamme(person, statusDato, statusDato), false);
     const std::int32_t aar = YearOfDate(statusDato);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {

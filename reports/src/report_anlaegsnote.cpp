@@ -4,7 +4,6 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
-#include "report_beregning.h"
 #include "report_note_papirer.h"
 
 namespace kursvang::reports {
@@ -64,7 +63,6 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
                               "Anskf._ultimo", "Værdi_under 3 år", "Værdi_over 3 år"});
 
     const int dec = ReportSettings().AntalDecimaler;
-    RapportPersonScope scope(k.kunde, k.person);
     // Table 2 lists exactly the securities table 1 listed, with the figures of this run: a security
     // whose calculation failed or never ran is in neither table.
     std::vector<NotePapir> beregnede;

@@ -11,11 +11,6 @@
 
 namespace kursvang::reports {
 
-void SetAvancePeriode(TKunde& kunde, double fraDato, double tilDato) {
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
-}
-
 void AabnAvanceoversigt(ReportFrame& frame, const RapportKontekst& k, const std::string& papirer,
                         double fraDato, double tilDato, const std::vector<ReportColumn>& beloebKolonner,
                         const std::string& grundlag) {

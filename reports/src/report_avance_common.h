@@ -24,9 +24,6 @@ inline constexpr int kAfsluttendeLinie = 20;
 /// The income year whose tax-return fields the detailed reports show.
 inline constexpr int kProgramAarRapport = 2016;
 
-/// Sets the report period the customer's gains calculation runs over.
-void SetAvancePeriode(TKunde& kunde, double fraDato, double tilDato);
-
 /// The plain report's opening on its frame: the columns ISIN code and name
 /// followed by `beloebKolonner`, the title (for `papirer`, "aktier" or
 /// "obligationer"), the bold `grundlag` line under it when given, the

@@ -1,7 +1,8 @@
 #pragma once
-// The reports of figures ask the customer's calculation (kunde_tal.h), which reads the person and the period
-// from the customer, so a report sets both before it asks.
+// The reports of figures ask the customer's calculation (kunde_tal.h) about the report's person and period;
+// the customer's own chosen person and gains period stay as its user left them.
 
+#include "kursvang/model/beregnings_ramme.h"
 #include "kursvang/model/kunde_tal.h"
 
 #include <cstdint>
@@ -12,18 +13,12 @@ class TKunde;
 
 namespace kursvang::reports {
 
-/// For one report run the customer's chosen person is the report's person; afterwards it is the one it
-/// was, so the customer keeps the person its user chose.
-class RapportPersonScope {
-public:
-    RapportPersonScope(TKunde& kunde, std::uint8_t person);
-    ~RapportPersonScope();
-    RapportPersonScope(const RapportPersonScope&) = delete;
-    RapportPersonScope& operator=(const RapportPersonScope&) = delete;
-
-private:
-    TKunde& kunde_;
-    std::uint8_t previous_;
-};
+/// The report's person (any other value than 0 is person 2) and the years of the report's dates.
+BeregningsRamme RapportRamme(std::uint8_t person, double fraDato, double tilDato);
+/// The report's person with the gains period the customer holds, for the reports that choose no dates.
+BeregningsRamme RapportRamme(const TKunde& kunde, std::uint8_t person);
+/// The notes' frame: the report's person from the program year on, to the end of the gains period the
+/// customer holds.
+BeregningsRamme NoteRamme(const TKunde& kunde, std::uint8_t person);
 
 } // namespace kursvang::reports

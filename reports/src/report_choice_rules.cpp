@@ -58,7 +58,6 @@ void ReportChoiceRules::SetPrincip(ChoicePage page, int index) {
 
 void ReportChoiceRules::SetPerson(std::uint8_t person) {
     Person = person == 1 ? 1 : 0;
-    kunde_.SetPersonValgt(Person);
 }
 
 void ReportChoiceRules::handle(ChoicePage page, ChoiceBox sender) {
@@ -67,7 +66,8 @@ void ReportChoiceRules::handle(ChoicePage page, ChoiceBox sender) {
     // A gain report needs a sale of the chosen person. Only checking a box
     // is refused: unchecking one never shows the message.
     if ((sender == ChoiceBox::Avance || sender == ChoiceBox::AvanceDetail) && p.box(sender).checked) {
-        const bool harSalg = aktier ? kunde_.HasAktieSalg() : kunde_.HasObligationSalg();
+        const TPersonNavn person = Person == 1 ? pPerson2 : pPerson1;
+        const bool harSalg = aktier ? kunde_.HasAktieSalg(person) : kunde_.HasObligationSalg(person);
         if (!harSalg) {
             if (!Restoring && ShowError)
                 ShowError(IngenSalgMessage(page));

@@ -98,12 +98,10 @@ TPrValgListObj StandardValg(int nr, TKunde& kunde, std::uint8_t person) {
     if (!ValgAf(nr, v))
         return liste;
     ReportChoiceRules rules(kunde);
-    const std::uint8_t before = kunde.PersonValgt;
     rules.SetPerson(person);
     rules.Click(v.page, v.box, true);
     if (v.extra != v.box)
         rules.Click(v.page, v.extra, true);
-    kunde.SetPersonValgt(before);
     if (!PrintValider(rules.State(), kunde, liste).ok)
         liste.Clear();
     return liste;

@@ -3,6 +3,7 @@
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
+#include "report_beregning.h"
 
 #include <exception>
 
@@ -37,18 +38,19 @@ std::string NoteTitel(const std::string& art, const RapportKontekst& k, int repo
 
 void ForHverNotePapir(const RapportKontekst& k, int reportNo,
                       const std::function<void(const TVaerdiPapir&, const TDekRegnskabNoteVPOutput&)>& note) {
+    const BeregningsRamme ramme = RapportRamme(k.kunde, k.person);
     if (MedAktier(reportNo))
         ForHver(
             k, k.kunde.CountAktier(true), &TKunde::GetAktie,
-            [&k](TAktie& a, TDekRegnskabNoteVPOutput& out) {
-                out = k.kunde.BundetBeregning().NoteRegnskabAktie(a);
+            [&k, &ramme](TAktie& a, TDekRegnskabNoteVPOutput& out) {
+                out = k.kunde.BundetBeregning().NoteRegnskabAktie(a, ramme);
             },
             note);
     if (MedObligationer(reportNo))
         ForHver(
             k, k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
-            [&k](TObligation& o, TDekRegnskabNoteVPOutput& out) {
-                out = k.kunde.BundetBeregning().NoteRegnskabObligation(o);
+            [&k, &ramme](TObligation& o, TDekRegnskabNoteVPOutput& out) {
+                out = k.kunde.BundetBeregning().NoteRegnskabObligation(o, ramme);
             },
             note);
 }

@@ -30,10 +30,7 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
 
     // The report shows no figures, but it runs the bonds' calculation of the period for the report's
     // person as the other bond reports do, and the customer keeps the gains' sales lines.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
-    (void)BeregnObligationTal(kunde);
+    (void)BeregnObligationTal(kunde, RapportRamme(person, fraDato, tilDato));
     const RapportPeriode periode{fraDato, tilDato};
     const int decimaler = ReportSettings().AntalDecimaler;
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
@@ -76,10 +73,7 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = fraDato;
-    kunde.AvanceTilDato = tilDato;
-    const std::vector<PapirTal> tal = BeregnObligationTal(kunde);
+    const std::vector<PapirTal> tal = BeregnObligationTal(kunde, RapportRamme(person, fraDato, tilDato));
     TekstRaekker raekker(frame, kolonner);
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);

@@ -26,9 +26,7 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = StrToDateDef("31-12-2016", 0);
-    const std::vector<PapirTal> tal = BeregnObligationTal(kunde);
+    const std::vector<PapirTal> tal = BeregnObligationTal(kunde, NoteRamme(kunde, person));
     TekstRaekker raekker(frame, kolonner);
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);

@@ -58,10 +58,8 @@ void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    RapportPersonScope scope(kunde, person);
-    kunde.AvanceFraDato = statusDato;
-    kunde.AvanceTilDato = statusDato;
-    const std::vector<PapirTal> tal = BeregnObligationTal(kunde);
+    const std::vector<PapirTal> tal =
+        BeregnObligationTal(kunde, RapportRamme(person, statusDato, statusDato));
     const std::int32_t aar = YearOfDate(statusDato);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     TekstRaekker raekker(frame, kolonner);

@@ -17,19 +17,13 @@ namespace kursvang::reports {
 
 namespace {
 
-void RunObligationBeregning(TKunde& kunde, double fraDato, double tilDato) {
-    SetAvancePeriode(kunde, fraDato, tilDato);
-    (void)BeregnObligationTal(kunde);
-}
-
 /// The bond gains with the tax-return fields; the customer keeps their sales lines. Without bonds, or when
 /// the calculation fails (shown here), the result is empty.
-AvanceObligationerResultat RunObligationsAvanceMedSkatFelter(TKunde& kunde, double fraDato, double tilDato) {
-    SetAvancePeriode(kunde, fraDato, tilDato);
+AvanceObligationerResultat RunObligationsAvanceMedSkatFelter(TKunde& kunde, const BeregningsRamme& ramme) {
     if (kunde.CountObligationer(2, true) == 0)
         return {};
     try {
-        AvanceObligationerResultat avance = kunde.BundetBeregning().AvanceObligationer(true, true);
+        AvanceObligationerResultat avance = kunde.BundetBeregning().AvanceObligationer(ramme, true, true);
         kunde.AnvendAvanceObligationer(avance);
         return avance;
     } catch (const std::exception& e) {
@@ -51,8 +45,7 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
                         {"Avance", 3.25, 2, false, true}},
                        "Oversigten er baseret på: " + princip);
 
-    RapportPersonScope scope(k.kunde, k.person);
-    RunObligationBeregning(k.kunde, fraDato, tilDato);
+    (void)BeregnObligationTal(k.kunde, RapportRamme(k.person, fraDato, tilDato));
 
     // Every cell is text, so the frame's number rows and totals do not serve here.
     const bool printing = frame.Printing();
@@ -137,8 +130,8 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
                          {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
                           "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
 
-    RapportPersonScope scope(kunde, k.person);
-    const AvanceObligationerResultat avance = RunObligationsAvanceMedSkatFelter(kunde, fraDato, tilDato);
+    const AvanceObligationerResultat avance =
+        RunObligationsAvanceMedSkatFelter(kunde, RapportRamme(k.person, fraDato, tilDato));
 
     const int dec = ReportSettings().AntalDecimaler;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {

@@ -4,7 +4,6 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
-#include "report_beregning.h"
 #include "report_note_papirer.h"
 
 namespace kursvang::reports {
@@ -51,7 +50,6 @@ void BuildRegnskabsnote(const RapportKontekst& k, int reportNo) {
     r.Blank(0.2);
     r.Headings("BodyHeader", {"Tekst", "Beløb"});
 
-    RapportPersonScope scope(k.kunde, k.person);
     TDekRegnskabNoteVPOutput s{};
     ForHverNotePapir(k, reportNo,
                      [&s](const TVaerdiPapir&, const TDekRegnskabNoteVPOutput& note) { AddNote(s, note); });

@@ -115,18 +115,20 @@ void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
     r.Headings("BodyHeader", {"", "Primo", "Tilgang", "Afgang", "Reg._primo", "Reg._tilgang", "Reg._afgang",
                               "Ultimo", "Gns._kurs", "Realiseret", "Urealiseret_året", "Urealiseret_akk."});
 
-    RapportPersonScope scope(k.kunde, k.person);
+    const BeregningsRamme ramme = RapportRamme(k.kunde, k.person);
     TotalOversigtSummer summer;
     if (MedAktier(reportNo))
         TotalOversigtLoop(
             r, k.kunde.CountAktier(true), &TKunde::GetAktie,
-            [&k](TAktie& a, TDekTotalOvsOutput& out) { out = k.kunde.BundetBeregning().TotalOvsAktie(a); },
+            [&k, &ramme](TAktie& a, TDekTotalOvsOutput& out) {
+                out = k.kunde.BundetBeregning().TotalOvsAktie(a, ramme);
+            },
             summer);
     if (MedObligationer(reportNo))
         TotalOversigtLoop(
             r, k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
-            [&k](TObligation& o, TDekTotalOvsOutput& out) {
-                out = k.kunde.BundetBeregning().TotalOvsObligation(o);
+            [&k, &ramme](TObligation& o, TDekTotalOvsOutput& out) {
+                out = k.kunde.BundetBeregning().TotalOvsObligation(o, ramme);
             },
             summer);
 

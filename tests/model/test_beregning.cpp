@@ -3,13 +3,16 @@
 // saved bytes as they were. The customer's steps that apply the results store what the calculation gave.
 
 #include "kursvang/model/beregning.h"
+#include "kursvang/model/program_aar.h"
 #include "kursvang/tools/report_fixture.h"
 #include "model2_fixtures.h"
 #include "model2_stream_helpers.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
+#include <type_traits>
 #include <vector>
 
 using namespace kursvang;
@@ -33,12 +36,31 @@ protected:
     }
 
     Beregning& beregning() { return *kunde->GetBeregning(); }
+    BeregningsPeriode periode() const { return kunde->GetBeregningsRamme().periode; }
     std::vector<std::uint8_t> gemt() const {
         return bytesWritten([&](TStrmDskObj& s) { kunde->Save(s); });
     }
     const TAktie& fjordbank() const { return *kunde->FindAktie(fixture::kFjordbank); }
     const TObligation& realkredit() const { return *kunde->FindObligation(fixture::kRealkredit); }
 
+    // Asks about person 1, then person 2, each twice with the program year as the period: the answer
+    // repeats, and the customer's saved bytes and the person and period it shows stay as they were. The
+    // two persons' answers.
+    template <class Regn>
+    auto forHverPerson(const Regn& regn) {
+        const auto foer = gemt();
+        const BeregningsRamme vist = kunde->GetBeregningsRamme();
+        std::array<std::invoke_result_t<const Regn&, const BeregningsRamme&>, 2> svar;
+        for (std::uint8_t person : {0, 1}) {
+            SCOPED_TRACE(static_cast<int>(person));
+            const BeregningsRamme ramme{person, {kProgramAar, kProgramAar}};
+            svar[person] = regn(ramme);
+            EXPECT_EQ(regn(ramme), svar[person]);
+            EXPECT_EQ(gemt(), foer);
+            EXPECT_EQ(kunde->GetBeregningsRamme(), vist);
+        }
+        return svar;
+    }
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};
     ScriptedModelContext ctx;
@@ -190,67 +212,115 @@ std::vector<double> tal(const OverfoerselResultat& r) {
     return v;
 }
 
+// The figures one of the calculation's per-paper methods gives for the paper.
+template <class Svar>
+std::function<std::vector<double>(const BeregningsRamme&)>
+figurer(Beregning& beregning, Svar (Beregning::*metode)(const VaerdiPapirView&, const BeregningsRamme&),
+        const VaerdiPapirView& papir) {
+    return
+        [&beregning, metode, &papir](const BeregningsRamme& r) { return tal((beregning.*metode)(papir, r)); };
+}
+
 } // namespace
 
-TEST_F(BeregningPaaPar, FiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
+// Each person is asked about twice while the customer shows person 1 with no gains period: the answers
+// repeat, the customer's saved bytes, person and period stay, and the two persons' answers differ (a
+// calculation that read the person from the customer would give person 1's answer twice).
+TEST_F(BeregningPaaPar, FiguresComeBackTheSameForEachPersonAndLeaveTheCustomerAsItWas) {
     struct Tilfaelde {
         const char* navn;
-        std::function<std::vector<double>()> regn;
+        std::function<std::vector<double>(const BeregningsRamme&)> regn;
     };
     const std::vector<Tilfaelde> tilfaelde = {
-        {"StatusAktie", [&] { return tal(beregning().StatusAktie(fjordbank())); }},
-        {"OvsOgNoteAktie", [&] { return tal(beregning().OvsOgNoteAktie(fjordbank())); }},
-        {"StatusObligation", [&] { return tal(beregning().StatusObligation(realkredit())); }},
-        {"OvsOgNoteObligation", [&] { return tal(beregning().OvsOgNoteObligation(realkredit())); }},
-        {"NoteRegnskabAktie", [&] { return tal(beregning().NoteRegnskabAktie(fjordbank())); }},
-        {"NoteRegnskabObligation", [&] { return tal(beregning().NoteRegnskabObligation(realkredit())); }},
-        {"TotalOvsAktie", [&] { return tal(beregning().TotalOvsAktie(fjordbank())); }},
-        {"TotalOvsObligation", [&] { return tal(beregning().TotalOvsObligation(realkredit())); }},
-        {"Handelsrente",
-         [&] {
-             const TObligation& o = realkredit();
-             return std::vector<double>{beregning().Handelsrente(o.Tilskriv, tools::FixtureDato(2016, 10, 3),
-                                                                 o.Termin, o.RenteSats, 40000)};
-         }},
+        {"StatusAktie", figurer(beregning(), &Beregning::StatusAktie, fjordbank())},
+        {"OvsOgNoteAktie", figurer(beregning(), &Beregning::OvsOgNoteAktie, fjordbank())},
+        {"StatusObligation", figurer(beregning(), &Beregning::StatusObligation, realkredit())},
+        {"OvsOgNoteObligation", figurer(beregning(), &Beregning::OvsOgNoteObligation, realkredit())},
+        {"NoteRegnskabAktie", figurer(beregning(), &Beregning::NoteRegnskabAktie, fjordbank())},
+        {"NoteRegnskabObligation", figurer(beregning(), &Beregning::NoteRegnskabObligation, realkredit())},
+        {"TotalOvsAktie", figurer(beregning(), &Beregning::TotalOvsAktie, fjordbank())},
+        {"TotalOvsObligation", figurer(beregning(), &Beregning::TotalOvsObligation, realkredit())},
     };
+    ASSERT_EQ(kunde->GetBeregningsRamme(), BeregningsRamme{});
     for (const Tilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.navn);
-        const auto foer = gemt();
-        const std::vector<double> foerste = t.regn();
-        const std::vector<double> anden = t.regn();
-        EXPECT_EQ(foerste, anden);
-        // Person 1 holds both papers through the year, so every answer has a figure in it.
-        EXPECT_NE(foerste, std::vector<double>(foerste.size(), 0.0));
-        EXPECT_EQ(gemt(), foer);
+        const auto perPerson = forHverPerson(t.regn);
+        // Person 1 holds both papers through the year, so every answer of theirs has a figure in it.
+        EXPECT_NE(perPerson[0], std::vector<double>(perPerson[0].size(), 0.0));
+        EXPECT_NE(perPerson[0], perPerson[1]);
     }
 }
 
-TEST_F(BeregningPaaPar, ResultsTheFileStoresComeBackTheSameAndLeaveTheCustomerAsItWas) {
+// The period's years are what the securities are handed in with, whatever the customer holds: the status at
+// the end of 2015 is not the status at the end of 2016 (person 1 sold part of the share in 2016).
+TEST_F(BeregningPaaPar, ThePeriodGivenChoosesTheYears) {
+    const auto status = [&](std::int32_t aar) {
+        return tal(beregning().StatusAktie(fjordbank(), BeregningsRamme{0, {aar, aar}}));
+    };
+    const std::vector<double> ultimo2015 = status(2015);
+    const std::vector<double> ultimo2016 = status(2016);
+    EXPECT_NE(ultimo2015, ultimo2016);
+    EXPECT_EQ(status(2015), ultimo2015);
+    EXPECT_EQ(kunde->AvanceFraDato, 0);
+    EXPECT_EQ(kunde->AvanceTilDato, 0);
+}
+
+TEST_F(BeregningPaaPar, AccruedInterestComesBackTheSameAndLeavesTheCustomerAsItWas) {
+    const TObligation& o = realkredit();
+    const auto rente = [&] {
+        return beregning().Handelsrente(o.Tilskriv, tools::FixtureDato(2016, 10, 3), o.Termin, o.RenteSats,
+                                        40000);
+    };
+    const auto foer = gemt();
+    const double foerste = rente();
+    EXPECT_NE(foerste, 0.0);
+    EXPECT_EQ(rente(), foerste);
+    EXPECT_EQ(gemt(), foer);
+}
+
+// Likewise for the results the file stores; the gains differ between the persons, the rest are the
+// couple's and take the period only.
+TEST_F(BeregningPaaPar, ResultsTheFileStoresComeBackTheSameForEachPersonAndLeaveTheCustomerAsItWas) {
     struct Tilfaelde {
         const char* navn;
-        std::function<std::vector<std::uint8_t>()> regn;
+        std::function<std::vector<std::uint8_t>(const BeregningsRamme&)> regn;
+        bool perPerson;
     };
     const std::vector<Tilfaelde> tilfaelde = {
-        {"AarligOplObligationer", [&] { return bytes(beregning().AarligOplObligationer("")); }},
+        {"AarligOplObligationer",
+         [&](const BeregningsRamme& r) { return bytes(beregning().AarligOplObligationer("", r.periode)); },
+         false},
         {"AarligOplObligationer(isin)",
-         [&] { return bytes(beregning().AarligOplObligationer(fixture::kRealkredit)); }},
-        {"NyeStykvaerdier", [&] { return bytes(beregning().NyeStykvaerdier(fixture::kFjordbank)); }},
-        {"AvanceAktier", [&] { return bytes(beregning().AvanceAktier(true)); }},
-        {"AvanceObligationer", [&] { return bytes(beregning().AvanceObligationer(true, true)); }},
-        {"GranseKontrol", [&] { return bytes(beregning().GranseKontrol()); }},
+         [&](const BeregningsRamme& r) {
+             return bytes(beregning().AarligOplObligationer(fixture::kRealkredit, r.periode));
+         },
+         false},
+        {"NyeStykvaerdier",
+         [&](const BeregningsRamme& r) {
+             return bytes(beregning().NyeStykvaerdier(fixture::kFjordbank, r.periode));
+         },
+         false},
+        {"AvanceAktier", [&](const BeregningsRamme& r) { return bytes(beregning().AvanceAktier(r, true)); },
+         true},
+        {"AvanceObligationer",
+         [&](const BeregningsRamme& r) { return bytes(beregning().AvanceObligationer(r, true, true)); },
+         true},
+        {"GranseKontrol",
+         [&](const BeregningsRamme& r) { return bytes(beregning().GranseKontrol(r.periode)); }, false},
         {"LogAarligOplAktier",
-         [&] {
+         [&](const BeregningsRamme&) {
              beregning().LogAarligOplAktier("");
              return std::vector<std::uint8_t>{};
-         }},
+         },
+         false},
     };
     for (const Tilfaelde& t : tilfaelde) {
         SCOPED_TRACE(t.navn);
-        const auto foer = gemt();
-        const auto foerste = t.regn();
-        const auto anden = t.regn();
-        EXPECT_EQ(foerste, anden);
-        EXPECT_EQ(gemt(), foer);
+        const auto perPerson = forHverPerson(t.regn);
+        if (t.perPerson)
+            EXPECT_NE(perPerson[0], perPerson[1]);
+        else
+            EXPECT_EQ(perPerson[0], perPerson[1]);
     }
 }
 
@@ -258,13 +328,13 @@ TEST_F(BeregningPaaPar, ResultsTheFileStoresComeBackTheSameAndLeaveTheCustomerAs
 // own operations do.
 TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     TAktie& aktie = *kunde->FindAktie(fixture::kFjordbank);
-    const std::vector<double> stk = beregning().NyeStykvaerdier(fixture::kFjordbank);
+    const std::vector<double> stk = beregning().NyeStykvaerdier(fixture::kFjordbank, periode());
     ASSERT_EQ(static_cast<std::int32_t>(stk.size()), aktie.CountBevaegelser(2));
     aktie.AnvendNyeStykvaerdier(stk);
     for (std::int32_t j = 0; j < aktie.CountBevaegelser(2); ++j)
         EXPECT_EQ(aktie.GetBevaegelse(j)->AntalKorr, stk[static_cast<std::size_t>(j)]) << j;
 
-    const AvanceAktierResultat avance = beregning().AvanceAktier(true);
+    const AvanceAktierResultat avance = beregning().AvanceAktier(kunde->GetBeregningsRamme(), true);
     ASSERT_FALSE(avance.salgsLinier.perPapir.empty());
     kunde->AnvendAvanceAktier(avance);
     const auto& linier = avance.salgsLinier.perPapir[0][0];
@@ -278,7 +348,7 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
 
     TObligation& obligation = *kunde->FindObligation(fixture::kRealkredit);
     obligation.ClearAarligOpl();
-    const AarligeOplObligationer aarlige = beregning().AarligOplObligationer("");
+    const AarligeOplObligationer aarlige = beregning().AarligOplObligationer("", periode());
     const std::int32_t index = TKunde::IndexOfFondskode(kunde->Obligationer(), fixture::kRealkredit);
     const auto raekkeAf =
         std::find_if(aarlige.raekker.begin(), aarlige.raekker.end(),
@@ -303,9 +373,9 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     bridge.SetKunde(anden.get());
     Beregning& andenBeregning = *anden->GetBeregning();
     anden->FindAktie(fixture::kFjordbank)
-        ->AnvendNyeStykvaerdier(andenBeregning.NyeStykvaerdier(fixture::kFjordbank));
-    anden->AnvendAvanceAktier(andenBeregning.AvanceAktier(true));
-    anden->AnvendAarligOplObligationer(andenBeregning.AarligOplObligationer(""));
+        ->AnvendNyeStykvaerdier(andenBeregning.NyeStykvaerdier(fixture::kFjordbank, periode()));
+    anden->AnvendAvanceAktier(andenBeregning.AvanceAktier(anden->GetBeregningsRamme(), true));
+    anden->AnvendAarligOplObligationer(andenBeregning.AarligOplObligationer("", periode()));
     bridge.SetKunde(kunde.get());
     EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), anvendt);
 }
@@ -313,8 +383,8 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
 // The transfer figures are an answer too; the limit check before them is the caller's step.
 TEST_F(BeregningPaaPar, TransferFiguresComeBackTheSameAndLeaveTheCustomerAsItWas) {
     const auto foer = gemt();
-    const std::vector<double> foerste = tal(beregning().Overfoersel());
-    const std::vector<double> anden = tal(beregning().Overfoersel());
+    const std::vector<double> foerste = tal(beregning().Overfoersel(periode()));
+    const std::vector<double> anden = tal(beregning().Overfoersel(periode()));
     EXPECT_EQ(gemt(), foer);
     EXPECT_EQ(foerste, anden);
     EXPECT_NE(foerste, std::vector<double>(foerste.size(), 0.0));
@@ -324,12 +394,12 @@ TEST_F(BeregningPaaPar, TransferFiguresComeBackTheSameAndLeaveTheCustomerAsItWas
 // as the seam's steps one by one, and a second run finds the limits it stored.
 TEST_F(BeregningPaaPar, TheCustomersTransferStoresTheLimitsOfItsCheckFirst) {
     auto anden = tools::MakeReportFixtureCouple();
-    const GraenseKontrolResultat kontrol = beregning().GranseKontrol();
+    const GraenseKontrolResultat kontrol = beregning().GranseKontrol(periode());
     ASSERT_TRUE(kontrol.graenser.has_value());
     kunde->AnvendGraenser(kontrol);
     ASSERT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(),
               static_cast<std::int32_t>(kontrol.graenser->personer.size()));
-    const std::vector<double> trinvis = tal(beregning().Overfoersel());
+    const std::vector<double> trinvis = tal(beregning().Overfoersel(periode()));
     const auto trinvisGemt = gemt();
 
     bridge.SetKunde(anden.get());

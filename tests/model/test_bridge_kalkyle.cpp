@@ -40,7 +40,7 @@ TEST_F(RealBridge, VersionAndShareGainsOfASmallCustomer) {
     kunde->OpdaterAarligOplAktier();
     for (std::int32_t i = 0; i < a->CountAarligOpl(); ++i)
         a->GetAarligOpl(i)->SetKurs(300);
-    const AvanceAktierResultat avance = bridge.AvanceAktier(true);
+    const AvanceAktierResultat avance = bridge.AvanceAktier(kunde->GetBeregningsRamme(), true);
     ASSERT_TRUE(avance.skatFelter.has_value());
     kunde->AnvendAvanceAktier(avance);
     // 40 shares of unit size 100 sold at 350 % of the nominal 4,000: proceeds 14,000; bought at 100 %:

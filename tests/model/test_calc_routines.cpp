@@ -23,7 +23,7 @@ public:
     double GetStartDato() const override { return 0; }
     double GetSlutDato() const override { return 0; }
     TBeskatning GetBeskatning() const override { return TBeskatning{}; }
-    std::int32_t KontrollerGraenser() override;
+    std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override;
 
 private:
     FakeBridge& bridge_;
@@ -47,7 +47,7 @@ public:
     mutable FakeKunde kunde{*this};
 };
 
-std::int32_t FakeKunde::KontrollerGraenser() {
+std::int32_t FakeKunde::KontrollerGraenser(const BeregningsPeriode& /*periode*/) {
     ++bridge_.runs;
     if (bridge_.failWith == 1) {
         throw Exception("DllBeregnGranseKontrol:Adgang nægtet");

@@ -68,7 +68,7 @@ TEST_F(Bridge, LimitCheckWithoutSharesOpensAndClosesASessionAndReturnsZero) {
 
 TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     enAktie();
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     const std::string share = "PrepareOverFoerselTAktier(1,1,1,0,01012016,31122016)\n"
                               "OverFoerTAktieRec(0,DK0010244508)\n"
                               "OverFoerTBevagelseAktRec(0,0)\n"
@@ -90,7 +90,7 @@ TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     // The check left one (empty) person entry: the next gains run checks nothing first.
     EXPECT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(), 1);
     w.fake.calls.clear();
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)");
     EXPECT_EQ(w.fake.calls[1].rfind("PrepareOverFoerselTAktier", 0), 0u);
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(1)"), 1);
@@ -102,7 +102,7 @@ TEST_F(Bridge, StatementsBeforeTheFirstIncomeYearAreNotHandedInAndTheRestNumbere
     aktieAarlig(*a, 2013);
     aktieAarlig(*a, 2015);
     aktieAarlig(*a, 2016);
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     std::vector<std::string> aarlige;
     for (const auto& c : w.fake.calls)
         if (c.rfind("OverFoerTAarligOplAktRec", 0) == 0)
@@ -123,14 +123,14 @@ TEST_F(Bridge, TaxationOtherThanPersonOrCompanyComputesNothingButStillReadsBack)
     medGraenser();
     enAktie();
     kunde->Beskatning = 3;
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     for (const auto& c : w.fake.calls)
         EXPECT_EQ(c.find("BeregnAktieAvance"), std::string::npos) << c;
     EXPECT_NE(std::find(w.fake.calls.begin(), w.fake.calls.end(), "ModtagTDekSalgsLinieSummer(0)"),
               w.fake.calls.end());
     kunde->Beskatning = 2;
     w.fake.calls.clear();
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     EXPECT_NE(std::find(w.fake.calls.begin(), w.fake.calls.end(), "BeregnAktieAvanceSelskab(0,0,0,0)"),
               w.fake.calls.end());
 }
@@ -158,7 +158,7 @@ TEST_F(Bridge, SalesLinesUpdateInPlaceAndSurplusLinesGo) {
     w.fake.salgsLinier["ModtagSalgsLinier(0,0,0,DK0010244508)"] = l0;
     w.fake.salgsLinier["ModtagSalgsLinier(0,1,0,DK0010244508)"] = l1;
     w.fake.summer.SumAvancePersIndk = 30;
-    const AvanceAktierResultat avance = w.bridge.AvanceAktier(false);
+    const AvanceAktierResultat avance = w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false);
     EXPECT_EQ(avance.salgsLinier.summer.SumAvancePersIndk, 30);
     kunde->AnvendAvanceAktier(avance);
     ASSERT_EQ(ns->CountAvanceObj(), 2);
@@ -190,7 +190,7 @@ TEST_F(Bridge, GainLinesCarryThePersonsNominalHoldingAtTheEndOf2005) {
     }
     // A line kept from an earlier run is updated too.
     a->GetNySalgPerson(0)->AddAvanceObj(a->GetNySalgPerson(0)->CreateAvanceObj());
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     for (int l = 0; l < 2; ++l) {
         EXPECT_EQ(a->GetNySalgPerson(0)->GetAvanceObj(l).NomBeholdning31122005, 1500);
         EXPECT_EQ(a->GetNySalgPerson(1)->GetAvanceObj(l).NomBeholdning31122005, 700);
@@ -210,7 +210,7 @@ TEST_F(Bridge, AFailedReadBackRaisesItsClassFreesTheSessionAndLeavesTheModelAlon
     w.fake.salgsLinier["ModtagSalgsLinier(0,0,0,DK0010244508)"] = l0;
     w.fake.failOn = "ModtagSalgsLinier(0,1,0,DK0010244508)";
     try {
-        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(true));
+        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), true));
         FAIL();
     } catch (const Modtag_SalgsLinierDllException& e) {
         EXPECT_STREQ(e.what(), "DllModtag_SalgsLinier:std::bad_alloc");
@@ -265,17 +265,18 @@ TEST_F(Bridge, ACohabitingCoupleHandsInAndReadsBackTwoPersonsOthersOne) {
 TEST_F(Bridge, OneSecurityOperationsDoNothingForTheOtherPersonsSecurity) {
     TAktie* a = nyAktie(*kunde, kIsin);
     aktieBev(*a, D(2015, 3, 1), 10, pPerson2);
-    // Person 1 is selected: zero figures, and no session at all.
+    // Asked about person 1: zero figures, and no session at all.
     w.fake.statusAktie = {10, 20, 30};
-    const TDekStatusAktieOutput ingen = w.bridge.StatusAktie(*a);
-    const TDekTotalOvsOutput tot = w.bridge.TotalOvsAktie(*a);
+    const BeregningsRamme person1{0, {}};
+    const TDekStatusAktieOutput ingen = w.bridge.StatusAktie(*a, person1);
+    const TDekTotalOvsOutput tot = w.bridge.TotalOvsAktie(*a, person1);
     EXPECT_TRUE(w.fake.calls.empty());
     EXPECT_EQ(ingen.Nominel, 0);
     EXPECT_EQ(ingen.AnskSum, 0);
     EXPECT_EQ(tot.KursPrimo, 0);
 
-    kunde->PersonValgt = 1;
-    const TDekStatusAktieOutput out = w.bridge.StatusAktie(*a);
+    // Asked about person 2 while the customer shows person 1.
+    const TDekStatusAktieOutput out = w.bridge.StatusAktie(*a, BeregningsRamme{1, {}});
     EXPECT_EQ(out.KursVaerdi, 20);
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(1)\n"
                                  "PrepareOverFoerselTAktier(1,1,1,0,01012016,31122016)\n"
@@ -291,7 +292,8 @@ TEST_F(Bridge, BondsWithoutMovementsOfTheSelectorAreSkippedAndRowsNumberedWithou
     TObligation* o3 = nyObligation(*kunde, "DK0000000003");
     oblBev(*o1, D(2015, 1, 5), 1000);
     oblBev(*o3, D(2015, 2, 5), 2000, pPerson2);
-    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer(""));
+    kunde->AnvendAarligOplObligationer(
+        w.bridge.AarligOplObligationer("", kunde->GetBeregningsRamme().periode));
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
                                  "PrepareOverFoerselTObligation(2,1,0,01012016,31122016)\n"
                                  "OverFoerTObligationRec(0,DK0000000001)\n"
@@ -322,7 +324,8 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     r1.Aar = 2015;
     r1.Kurs = 99;
     w.fake.aarligObl["ModtagTAarligOplObligationRec(0,1)"] = r1;
-    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer("DK0000000001"));
+    kunde->AnvendAarligOplObligationer(
+        w.bridge.AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
     ASSERT_EQ(o->CountAarligOpl(), 2);
     EXPECT_EQ(o->GetAarligOpl(0)->Rente, 40);
     EXPECT_EQ(o->GetAarligOpl(0)->IndberettetTilSkat, 2); // the byte as the library gave it
@@ -330,7 +333,8 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
 
     // Nothing read back: the statements stay, and the next hand-in carries the 2 on.
     w.fake.counts["CountAarligOplObligation(0)"] = 0;
-    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer("DK0000000001"));
+    kunde->AnvendAarligOplObligationer(
+        w.bridge.AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
     EXPECT_EQ(o->CountAarligOpl(), 2);
     TDekAarligOplOblRec handed{};
     const std::string& bytes = w.fake.handedIn.at("OverFoerTAarligOplObligationRec(0,0,2014)");
@@ -346,7 +350,8 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     r2.Aar = 2016;
     r2.Kurs = 55;
     w.fake.aarligObl["ModtagTAarligOplObligationRec(0,2)"] = r2;
-    kunde->AnvendAarligOplObligationer(w.bridge.AarligOplObligationer("DK0000000001"));
+    kunde->AnvendAarligOplObligationer(
+        w.bridge.AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
     ASSERT_EQ(o->CountAarligOpl(), 3);
     EXPECT_EQ(o->GetAarligOpl(2)->Kurs, 0);
     EXPECT_TRUE(o->GetAarligOpl(2)->UsedAutoKurs);
@@ -357,15 +362,16 @@ TEST_F(Bridge, NewUnitValuesAreRoundedAndAFailedReadBackRestoresTheMovements) {
     TAktie* a = enAktie();
     w.fake.values["ModtagNyeStykvaerdier(0)"] = 10.125;
     w.fake.values["ModtagNyeStykvaerdier(1)"] = -4.004;
-    a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin));
+    a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin, kunde->GetBeregningsRamme().periode));
     EXPECT_EQ(a->GetBevaegelse(0)->AntalKorr, 10.13);
     EXPECT_EQ(a->GetBevaegelse(1)->AntalKorr, -4.0);
 
     w.fake.calls.clear();
     w.fake.failOn = "ModtagNyeStykvaerdier(1)";
     w.fake.values["ModtagNyeStykvaerdier(0)"] = 77;
-    EXPECT_THROW(a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin)),
-                 Modtag_NyeStykvaerdierDllException);
+    EXPECT_THROW(
+        a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin, kunde->GetBeregningsRamme().periode)),
+        Modtag_NyeStykvaerdierDllException);
     EXPECT_EQ(a->GetBevaegelse(0)->AntalKorr, 10.13);
     EXPECT_EQ(a->GetBevaegelse(1)->AntalKorr, -4.0);
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
@@ -376,7 +382,7 @@ TEST_F(Bridge, AFailingComputationRaisesItsClassAndFreesTheSession) {
     enAktie();
     w.fake.failOn = "BeregnAktieAvance";
     try {
-        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
         FAIL();
     } catch (const BeregnAvanceAktieDllException& e) {
         EXPECT_STREQ(e.what(), "DllBeregnAvanceAktie:std::bad_alloc");
@@ -423,7 +429,7 @@ TEST_F(Bridge, TheLimitCheckLeavesTheCustomerAndTheTransferHandsInTheLimitsItGav
     const TAktie* a = enAktie();
     bibliotekGiverEnGraense();
 
-    const GraenseKontrolResultat res = w.bridge.GranseKontrol();
+    const GraenseKontrolResultat res = w.bridge.GranseKontrol(kunde->GetBeregningsRamme().periode);
     ASSERT_TRUE(res.graenser.has_value());
     ASSERT_EQ(res.graenser->personer.size(), 1u);
     EXPECT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(), 0);
@@ -479,7 +485,7 @@ TEST_F(Bridge, ACustomerUnbindsItselfWhenDestroyed) {
     kunde.reset();
     EXPECT_EQ(w.bridge.Kunde(), nullptr);
     EXPECT_FALSE(w.bridge.HasKunde());
-    EXPECT_THROW((void)w.bridge.GranseKontrol(), Exception);
+    EXPECT_THROW((void)w.bridge.GranseKontrol(BeregningsPeriode{}), Exception);
 }
 
 TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
@@ -488,7 +494,7 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     w.log.setSwitch(swBeregnGranseKontrol, true);
     w.log.OpenDocument();
     kunde->AvanceFraDato = D(2016, 1, 1);
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(w.log.documentText().c_str()));
     auto root = doc.child("VelkarVaerdipapir");
@@ -518,7 +524,7 @@ TEST_F(Bridge, TheNestedCheckFollowsTheOuterElementWhichStaysCurrent) {
     w.log.setSwitch(swBeregnSimAvance, true);
     w.log.setSwitch(swBeregnGranseKontrol, true);
     w.log.OpenDocument();
-    kunde->AnvendSimAvance(w.bridge.SimAvance(0));
+    kunde->AnvendSimAvance(w.bridge.SimAvance(0, kunde->GetBeregningsRamme()));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(w.log.documentText().c_str()));
     auto root = doc.child("VelkarVaerdipapir");
@@ -547,7 +553,7 @@ TEST_F(Bridge, SaleSimulationReplacesTheSimulationListAndReadsStatementsAndLines
     r.Aar = 2015;
     r.Kurs = 321;
     w.fake.aarligAktie["ModtagTAarligOplAktieRec(0,0)"] = r;
-    kunde->AnvendSimAvance(w.bridge.SimAvance(0));
+    kunde->AnvendSimAvance(w.bridge.SimAvance(0, kunde->GetBeregningsRamme()));
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
     const auto it = std::find(w.fake.calls.begin(), w.fake.calls.end(), "BeregnSimAvance(0,0,0)");
     ASSERT_NE(it, w.fake.calls.end());
@@ -566,7 +572,8 @@ TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
     oblBev(*o, D(2015, 1, 5), 1000);
     kunde->AvanceFraDato = D(2015, 1, 1);
     w.fake.oblSkat.Felt214Udskrift = {12, 0};
-    const AvanceObligationerResultat uden = w.bridge.AvanceObligationer(false, false);
+    const AvanceObligationerResultat uden =
+        w.bridge.AvanceObligationer(kunde->GetBeregningsRamme(), false, false);
     kunde->AnvendAvanceObligationer(uden);
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
                                  "PrepareOverFoerselTObligation(1,1,0,01012016,31122016)\n"
@@ -577,7 +584,8 @@ TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
     EXPECT_FALSE(uden.salgsLinier.has_value());
     EXPECT_FALSE(uden.skatFelter.has_value());
     w.fake.calls.clear();
-    const AvanceObligationerResultat med = w.bridge.AvanceObligationer(true, true);
+    const AvanceObligationerResultat med =
+        w.bridge.AvanceObligationer(kunde->GetBeregningsRamme(), true, true);
     kunde->AnvendAvanceObligationer(med);
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 5], "CountSalgsLinier(0,1,DK0009923138)");
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 3], "ModtagTDekSalgsLinieSummer(0)");

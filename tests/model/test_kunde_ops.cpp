@@ -210,9 +210,9 @@ TEST_F(KundeOps, YearsOverTheSecurities) {
 TEST_F(KundeOps, TheLimitCheckRunsOncePerLoad) {
     nyAktie(*kunde, "DK0010244508");
     w.fake.counts["BeregnGranseKontrol"] = 1;
-    EXPECT_EQ(kunde->CheckGranserEnGang(), 1);
+    EXPECT_EQ(kunde->CheckGranserEnGang(kunde->GetBeregningsRamme().periode), 1);
     const auto calls = w.fake.calls.size();
-    EXPECT_EQ(kunde->CheckGranserEnGang(), 0);
+    EXPECT_EQ(kunde->CheckGranserEnGang(kunde->GetBeregningsRamme().periode), 0);
     EXPECT_EQ(w.fake.calls.size(), calls);
 }
 

@@ -333,7 +333,7 @@ public:
     double GetStartDato() const override { return 0; }
     double GetSlutDato() const override { return 0; }
     TBeskatning GetBeskatning() const override { return TBeskatning{}; }
-    std::int32_t KontrollerGraenser() override { return ++runs; }
+    std::int32_t KontrollerGraenser(const BeregningsPeriode& /*periode*/) override { return ++runs; }
     int runs = 0;
 };
 

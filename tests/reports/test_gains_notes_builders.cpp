@@ -95,9 +95,10 @@ TEST_F(GainsNotes, ShareGainsShowTheCostDividendAndReductionAsPositiveAmountsWha
     // 800 + 600 + 800 = 2.200; 200 - 100 + 200 = 300.
     EXPECT_EQ(texts("BodySum"), (std::vector<std::string>{"#BI alt#b", "", "#B2.500#b", "#B2.200#b", "#B60#b",
                                                           "#B40#b", "#B300#b"}));
-    // The report period went to the customer, and its calculation ran with the share gains.
-    EXPECT_EQ(kunde->AvanceFraDato, D(2016, 1, 1));
+    // The report period went to the calculation of the share gains; the customer's own gains period stays.
     EXPECT_NE(w.fake.sequence().find("BeregnAktieAvance(1,0,2016,2016)"), std::string::npos);
+    EXPECT_EQ(kunde->AvanceFraDato, 0);
+    EXPECT_EQ(kunde->AvanceTilDato, 0);
 }
 
 TEST_F(GainsNotes, ShareGainsTitleOfAPeriodAndSubgroupsLeftOut) {
@@ -381,7 +382,8 @@ TEST_F(GainsNotes, DetailedBondGainsRunTheBondGainsOnceForAllBonds) {
         runs += call.rfind("BeregnAvanceObligation(", 0) == 0;
     EXPECT_EQ(runs, 1u);
     EXPECT_EQ(texts("PapirHeader"), std::vector<std::string>{std::string(kO2) + " :  Real 2030"});
-    EXPECT_EQ(kunde->AvanceTilDato, D(2016, 12, 31));
+    EXPECT_NE(w.fake.sequence().find("BeregnAvanceObligation(2016,2016)"), std::string::npos);
+    EXPECT_EQ(kunde->AvanceTilDato, 0);
 }
 
 TEST(GainsPeriodText, AccountingPeriodMovedToTheIncomeYears) {

@@ -41,7 +41,8 @@ struct ParVerden : RapportVerden {
 
 // Every report with figures of one person, built for each person while the
 // customer has the other one selected, has the same worksheet as built with
-// that person selected; the customer's selection is left as it was.
+// that person selected; the customer's selection and gains period are left as
+// they were.
 TEST(PapirRapporter, EachReportShowsThePersonItIsBuiltForWhoeverIsSelected) {
     for (int nr : {2, 3, 4, 13, 18, 20, 21, 28}) {
         std::array<std::vector<Raekke>, 2> own;
@@ -52,7 +53,7 @@ TEST(PapirRapporter, EachReportShowsThePersonItIsBuiltForWhoeverIsSelected) {
                 TMSExcel excel;
                 excel.Connect();
                 w.Byg(nr, person, &excel);
-                EXPECT_EQ(w.kunde->PersonValgt, selected) << nr;
+                EXPECT_EQ(w.kunde->GetBeregningsRamme(), (BeregningsRamme{selected, {}})) << nr;
                 std::vector<Raekke> rows;
                 for (int row = 1; row <= excel.Worksheet()->LastRow(); ++row)
                     rows.push_back(testing::SheetRow(excel, row));
@@ -379,8 +380,9 @@ TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
     const print::TSectionDef* sum = w.builder.FindSectionDef("BodySum");
     EXPECT_EQ(sum->LeftLines, (std::vector<int>{2, 0, 2, 2, 2, 2, 2}));
     EXPECT_EQ(sum->RightLines, (std::vector<int>{0, 2, 2, 2, 2, 2, 2}));
-    // The report period starts at 31-12-2016 and ends where it was.
-    EXPECT_EQ(w.kunde->AvanceFraDato, D(2016, 12, 31));
+    // The notes' period starts in 2016 (the figures above are of 2016); the customer's own gains period
+    // stays.
+    EXPECT_EQ(w.kunde->AvanceFraDato, 0);
 }
 
 TEST(PapirRapporter, BondNotesAlwaysHaveSevenColumns) {

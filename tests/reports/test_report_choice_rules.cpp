@@ -124,10 +124,11 @@ TEST(ReportChoiceRules, RememberedChoicesKeepTheirFields) {
 }
 
 TEST(ReportChoiceRules, GainReportsWithoutSalesOfThePerson) {
-    // The single person has no second person, so person 2 has no sales.
+    // The single person has no second person, so person 2 has no sales. The customer keeps person 1, who
+    // has: the check asks about the rules' person.
     Rules r(ReportFixtureKind::Person);
     r.rules.SetPerson(1);
-    EXPECT_EQ(r.kunde->PersonValgt, 1);
+    EXPECT_EQ(r.kunde->PersonValgt, 0);
 
     r.rules.Click(ChoicePage::Aktier, ChoiceBox::Avance, true);
     ASSERT_EQ(r.errors.size(), 1u);

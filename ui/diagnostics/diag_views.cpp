@@ -344,7 +344,7 @@ void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde) {
 void ShowAktieAvance(QTreeWidget* tree, TKunde& kunde) {
     // The figures are not shown, but the calculation's log has them as it always had; the customer keeps
     // the gains' sales lines with their tax fields, which the view shows.
-    (void)BeregnAktieTal(kunde, true);
+    (void)BeregnAktieTal(kunde, kunde.GetBeregningsRamme(), true);
     FillDiagTree(tree, AktieAvanceNodes(kunde));
 }
 

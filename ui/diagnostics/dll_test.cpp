@@ -227,35 +227,27 @@ void TDllTest::setPeriod(int fromYear, int fromMonth, int fromDay, int toYear, i
     Kunde->SlutDato = EncodeDate(toYear, toMonth, toDay);
 }
 
-void TDllTest::forAktier(bool bothPersons, const std::string& name, const std::function<void(int)>& body) {
-    const std::uint8_t selected = Kunde->PersonValgt;
+void TDllTest::forPapirer(bool aktier, bool bothPersons, const std::string& name, const PapirKald& body) {
+    BeregningsRamme ramme = Kunde->GetBeregningsRamme();
     const int runs = bothPersons ? 2 : 1;
     for (int run = 0; run < runs; ++run) {
         if (run == 1)
-            Kunde->SetPersonValgt(selected == 0 ? 1 : 0);
-        const int count = Kunde->CountAktier(true);
+            ramme.person = ramme.person == 0 ? 1 : 0;
+        const int count = aktier ? Kunde->CountAktier(true) : Kunde->CountObligationer(2, true);
         for (int i = 0; i < (FirstOnly ? std::min(count, 1) : count); ++i) {
-            TAktie* aktie = Kunde->GetAktie(i);
-            call(name, aktie ? aktie->GetFondskode() : std::string(), [&] { body(i); });
+            const TVaerdiPapir* papir =
+                aktier ? static_cast<const TVaerdiPapir*>(Kunde->GetAktie(i)) : Kunde->GetObligation(i);
+            call(name, papir ? papir->GetFondskode() : std::string(), [&] { body(i, ramme); });
         }
     }
-    Kunde->SetPersonValgt(selected);
 }
 
-void TDllTest::forObligationer(bool bothPersons, const std::string& name,
-                               const std::function<void(int)>& body) {
-    const std::uint8_t selected = Kunde->PersonValgt;
-    const int runs = bothPersons ? 2 : 1;
-    for (int run = 0; run < runs; ++run) {
-        if (run == 1)
-            Kunde->SetPersonValgt(selected == 0 ? 1 : 0);
-        const int count = Kunde->CountObligationer(2, true);
-        for (int i = 0; i < (FirstOnly ? std::min(count, 1) : count); ++i) {
-            TObligation* obl = Kunde->GetObligation(i);
-            call(name, obl ? obl->GetFondskode() : std::string(), [&] { body(i); });
-        }
-    }
-    Kunde->SetPersonValgt(selected);
+void TDllTest::forAktier(bool bothPersons, const std::string& name, const PapirKald& body) {
+    forPapirer(true, bothPersons, name, body);
+}
+
+void TDllTest::forObligationer(bool bothPersons, const std::string& name, const PapirKald& body) {
+    forPapirer(false, bothPersons, name, body);
 }
 
 void TDllTest::RunTest(int number) {
@@ -267,9 +259,9 @@ void TDllTest::RunTest(int number) {
     switch (number) {
     case 1:
         if (aktier)
-            forAktier(false, "BeregnNyeStykvaerdier", [&](int i) {
+            forAktier(false, "BeregnNyeStykvaerdier", [&](int i, const BeregningsRamme& ramme) {
                 TAktie& aktie = *Kunde->GetAktie(i);
-                aktie.AnvendNyeStykvaerdier(b.NyeStykvaerdier(aktie.GetFondskode()));
+                aktie.AnvendNyeStykvaerdier(b.NyeStykvaerdier(aktie.GetFondskode(), ramme.periode));
             });
         break;
     case 2:
@@ -286,77 +278,91 @@ void TDllTest::RunTest(int number) {
     case 4:
         if (aktier) {
             setPeriod(2016, 1, 1, 2016, 12, 31);
-            call("BeregnAvanceAktie", "", [&] { Kunde->AnvendAvanceAktier(b.AvanceAktier(true)); });
+            call("BeregnAvanceAktie", "",
+                 [&] { Kunde->AnvendAvanceAktier(b.AvanceAktier(Kunde->GetBeregningsRamme(), true)); });
         }
         break;
     case 5:
         if (aktier)
-            forAktier(false, "BeregnSimAvance", [&](int i) {
+            forAktier(false, "BeregnSimAvance", [&](int i, const BeregningsRamme& ramme) {
                 TAktie* aktie = Kunde->GetAktie(i);
                 aktie->KursSalg = 15000;
                 aktie->SimDato = EncodeDate(2007, 1, 1);
                 aktie->NominelInterval = 100;
-                Kunde->AnvendSimAvance(b.SimAvance(i));
+                Kunde->AnvendSimAvance(b.SimAvance(i, ramme));
             });
         break;
     case 6:
         if (aktier) {
             setPeriod(2016, 1, 1, 2016, 1, 1);
-            forAktier(true, "BeregnStatusAktie", [&](int i) { (void)b.StatusAktie(*Kunde->GetAktie(i)); });
+            forAktier(true, "BeregnStatusAktie", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.StatusAktie(*Kunde->GetAktie(i), ramme);
+            });
         }
         break;
     case 7:
         if (aktier) {
             setPeriod(Kunde->GetFoersteAar(1), 1, 1, Kunde->GetSidsteAar(1), 12, 31);
-            forAktier(true, "BeregnOvsOgNoteAktie",
-                      [&](int i) { (void)b.OvsOgNoteAktie(*Kunde->GetAktie(i)); });
+            forAktier(true, "BeregnOvsOgNoteAktie", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.OvsOgNoteAktie(*Kunde->GetAktie(i), ramme);
+            });
         }
         break;
     case 8:
         if (aktier)
-            forAktier(true, "BeregnNoteRegnskabAktie",
-                      [&](int i) { (void)b.NoteRegnskabAktie(*Kunde->GetAktie(i)); });
+            forAktier(true, "BeregnNoteRegnskabAktie", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.NoteRegnskabAktie(*Kunde->GetAktie(i), ramme);
+            });
         break;
     case 9:
         if (aktier)
-            forAktier(true, "BeregnTotalOvsAktie",
-                      [&](int i) { (void)b.TotalOvsAktie(*Kunde->GetAktie(i)); });
+            forAktier(true, "BeregnTotalOvsAktie", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.TotalOvsAktie(*Kunde->GetAktie(i), ramme);
+            });
         break;
     case 10:
         if (obligationer)
-            call("BeregnAarlObligation", "",
-                 [&] { Kunde->AnvendAarligOplObligationer(b.AarligOplObligationer("")); });
+            call("BeregnAarlObligation", "", [&] {
+                Kunde->AnvendAarligOplObligationer(
+                    b.AarligOplObligationer("", Kunde->GetBeregningsRamme().periode));
+            });
         break;
     case 11:
         if (obligationer) {
             setPeriod(2016, 1, 1, 2016, 12, 31);
-            call("BeregnAvanceObligation", "",
-                 [&] { Kunde->AnvendAvanceObligationer(b.AvanceObligationer(true, true)); });
+            call("BeregnAvanceObligation", "", [&] {
+                Kunde->AnvendAvanceObligationer(
+                    b.AvanceObligationer(Kunde->GetBeregningsRamme(), true, true));
+            });
         }
         break;
     case 12:
         if (obligationer) {
             setPeriod(2016, 1, 1, 2016, 1, 1);
-            forObligationer(true, "BeregnStatusObligation",
-                            [&](int i) { (void)b.StatusObligation(*Kunde->GetObligation(i)); });
+            forObligationer(true, "BeregnStatusObligation", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.StatusObligation(*Kunde->GetObligation(i), ramme);
+            });
         }
         break;
     case 13:
         if (obligationer) {
             setPeriod(Kunde->GetFoersteAar(2), 1, 1, Kunde->GetSidsteAar(2), 12, 31);
-            forObligationer(true, "BeregnOvsOgNoteObligation",
-                            [&](int i) { (void)b.OvsOgNoteObligation(*Kunde->GetObligation(i)); });
+            forObligationer(true, "BeregnOvsOgNoteObligation", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.OvsOgNoteObligation(*Kunde->GetObligation(i), ramme);
+            });
         }
         break;
     case 14:
         if (obligationer)
-            forObligationer(true, "BeregnNoteRegnskabObligation",
-                            [&](int i) { (void)b.NoteRegnskabObligation(*Kunde->GetObligation(i)); });
+            forObligationer(true, "BeregnNoteRegnskabObligation", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.NoteRegnskabObligation(*Kunde->GetObligation(i), ramme);
+            });
         break;
     case 15:
         if (obligationer)
-            forObligationer(true, "BeregnTotalOvsObligation",
-                            [&](int i) { (void)b.TotalOvsObligation(*Kunde->GetObligation(i)); });
+            forObligationer(true, "BeregnTotalOvsObligation", [&](int i, const BeregningsRamme& ramme) {
+                (void)b.TotalOvsObligation(*Kunde->GetObligation(i), ramme);
+            });
         break;
     case 16:
         call("BeregnOverfoerPRSkat", "", [&] { (void)Kunde->BeregnOverfoersel(); });
@@ -367,7 +373,8 @@ void TDllTest::RunTest(int number) {
     case 18:
         if (aktier) {
             setPeriod(2015, 1, 1, 2017, 12, 31);
-            call("BeregnAvanceAktie", "", [&] { Kunde->AnvendAvanceAktier(b.AvanceAktier(true)); });
+            call("BeregnAvanceAktie", "",
+                 [&] { Kunde->AnvendAvanceAktier(b.AvanceAktier(Kunde->GetBeregningsRamme(), true)); });
         }
         break;
     case 25:

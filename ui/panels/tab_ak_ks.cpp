@@ -248,8 +248,10 @@ void TfTabAkKs::splitCheck(TBevagelseAktie* movement) {
     // Only tells whether the new unit values can be computed: they are not applied, so the share stays as
     // it was.
     try {
+        // KundeBeregning raises when the share has no customer.
+        Beregning& beregning = share->KundeBeregning();
         [[maybe_unused]] const std::vector<double> vaerdier =
-            share->KundeBeregning().NyeStykvaerdier(share->Fondskode);
+            beregning.NyeStykvaerdier(share->Fondskode, share->Kunde()->GetBeregningsRamme().periode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

@@ -263,14 +263,8 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
             reports::WritePrintSettings(reports::ReportSettings());
         });
     });
-    connect(rbPerson1, &QRadioButton::clicked, this, [this] {
-        Person = 0;
-        Rules.SetPerson(0);
-    });
-    connect(rbPerson2, &QRadioButton::clicked, this, [this] {
-        Person = 1;
-        Rules.SetPerson(1);
-    });
+    connect(rbPerson1, &QRadioButton::clicked, this, [this] { choosePerson(0); });
+    connect(rbPerson2, &QRadioButton::clicked, this, [this] { choosePerson(1); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { UndergruppeClick(); }); });
     SetHelpContext(Button5, kHelpAfgraensning);
     connect(Button5, &QPushButton::clicked, this, [] { ShowHelpContext(kHelpAfgraensning); });
@@ -460,6 +454,12 @@ void TfPrint::boxClicked(ChoicePage page, ChoiceBox box, bool checked) {
     syncFromRules();
 }
 
+void TfPrint::choosePerson(std::uint8_t person) {
+    Person = person;
+    Rules.SetPerson(person);
+    kunde_.SetPersonValgt(Rules.Person);
+}
+
 void TfPrint::ShowUndergruppeStatus() {
     labUndergrupper->setText(kunde_.HasValgteUndergrupper()
                                  ? QStringLiteral("Der er valgt undergrupper.")
@@ -470,7 +470,7 @@ void TfPrint::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
         // The no-sales check of restored gain reports asks about this person.
-        Rules.SetPerson(Person);
+        choosePerson(Person);
         guarded([this] {
             reports::TReportSettings& s = reports::ReportSettings();
             reports::ReadPrintSettings(s);

@@ -125,7 +125,7 @@ bool CustomerSession::BeregnAvanceAktier() {
                    calculations_.AvanceAktie(*kunde_);
                } else if (bridge_) {
                    BindBridge();
-                   kunde_->AnvendAvanceAktier(bridge_->AvanceAktier(false));
+                   kunde_->AnvendAvanceAktier(bridge_->AvanceAktier(kunde_->GetBeregningsRamme(), false));
                }
            });
 }
@@ -136,7 +136,8 @@ bool CustomerSession::BeregnAvanceObligationer() {
                    calculations_.AvanceObligation(*kunde_);
                } else if (bridge_) {
                    BindBridge();
-                   kunde_->AnvendAvanceObligationer(bridge_->AvanceObligationer(true, false));
+                   kunde_->AnvendAvanceObligationer(
+                       bridge_->AvanceObligationer(kunde_->GetBeregningsRamme(), true, false));
                }
            });
 }
@@ -147,7 +148,7 @@ bool CustomerSession::BeregnSimAvance(int aktieIndex) {
                    calculations_.SimAvance(*kunde_, aktieIndex);
                } else if (bridge_) {
                    BindBridge();
-                   kunde_->AnvendSimAvance(bridge_->SimAvance(aktieIndex));
+                   kunde_->AnvendSimAvance(bridge_->SimAvance(aktieIndex, kunde_->GetBeregningsRamme()));
                }
            });
 }
@@ -186,7 +187,7 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
     BindBridge();
     try {
         for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
-            kunde_->AnvendSimAvance(bridge_->SimAvance(i));
+            kunde_->AnvendSimAvance(bridge_->SimAvance(i, kunde_->GetBeregningsRamme()));
     } catch (const std::exception&) {
         // A share the simulation cannot take ends this step; the log is written all the same.
     }
@@ -196,7 +197,7 @@ void CustomerSession::TestOverfoerAktier() {
     if (!kunde_ || !bridge_)
         return;
     BindBridge();
-    bridge_->TestOverfoerAktier();
+    bridge_->TestOverfoerAktier(kunde_->GetBeregningsRamme().periode);
 }
 
 bool CustomerSession::BeholdKunAktie(const std::string& isin) {
@@ -319,7 +320,8 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                         calculations_.AvanceAktie(*kunde_);
                     } else {
                         BindBridge();
-                        kunde_->AnvendAvanceAktier(bridge_->AvanceAktier(false));
+                        kunde_->AnvendAvanceAktier(
+                            bridge_->AvanceAktier(kunde_->GetBeregningsRamme(), false));
                     }
                 });
             if (calculations_.AvanceObligation || bridge_)
@@ -328,7 +330,8 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                         calculations_.AvanceObligation(*kunde_);
                     } else {
                         BindBridge();
-                        kunde_->AnvendAvanceObligationer(bridge_->AvanceObligationer(true, false));
+                        kunde_->AnvendAvanceObligationer(
+                            bridge_->AvanceObligationer(kunde_->GetBeregningsRamme(), true, false));
                     }
                 });
             // A run the sibling program started cannot be kept from ending for ever.

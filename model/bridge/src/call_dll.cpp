@@ -83,14 +83,6 @@ std::int32_t TCallDll::GetAntalDecimaler() const {
     return ReadAppInt(0, "Print", "AntalDecimaler", 0);
 }
 
-std::int32_t TCallDll::GetFraAar() const {
-    return kunde_ && kunde_->AvanceFraDato != 0 ? YearOfDate(kunde_->AvanceFraDato) : 0;
-}
-
-std::int32_t TCallDll::GetTilAar() const {
-    return kunde_ && kunde_->AvanceTilDato != 0 ? YearOfDate(kunde_->AvanceTilDato) : 0;
-}
-
 std::int32_t TCallDll::GetAntalPersoner() const {
     return kunde_ && kunde_->CivilTilstand == 2 ? 2 : 1;
 }
@@ -132,7 +124,8 @@ double TCallDll::Handelsrente(TTilskrivType tilskriv, double valoerDato, double 
     return lib_.BeregnObligationBevHandelsrente(start, valoer, terminTxt, tilskriv, renteSats, nomBelob);
 }
 
-void TCallDll::TestOverfoerAktier() {
+void TCallDll::TestOverfoerAktier(const BeregningsPeriode& periode) {
+    PeriodeScope p(*this, periode);
     logNode_ = pugi::xml_node();
     Session s(*this, 1);
     overfoerAktier("", kTest);

@@ -40,6 +40,24 @@ private:
     bool freed_ = false;
 };
 
+// The period an operation hands its securities in with, for as long as it runs; a nested operation's ends
+// with it.
+class TCallDll::PeriodeScope {
+public:
+    PeriodeScope(TCallDll& bridge, const BeregningsPeriode& periode)
+        : bridge_(bridge)
+        , saved_(bridge.periode_) {
+        bridge_.periode_ = periode;
+    }
+    ~PeriodeScope() { bridge_.periode_ = saved_; }
+    PeriodeScope(const PeriodeScope&) = delete;
+    PeriodeScope& operator=(const PeriodeScope&) = delete;
+
+private:
+    TCallDll& bridge_;
+    BeregningsPeriode saved_;
+};
+
 template <class F>
 auto TCallDll::call(DllCall c, F&& f) -> decltype(f()) {
     try {

@@ -37,14 +37,14 @@ private:
 
 } // namespace
 
-std::optional<Graenser> TCallDll::nestedGranseKontrol() {
+std::optional<Graenser> TCallDll::nestedGranseKontrol(const BeregningsPeriode& periode) {
     if (kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
         return std::nullopt;
     LogNodeKeeper keep(logNode_);
     try {
         // As the customer's own check does, the shares bring their yearly records up to date first.
         kunde().OpdaterAarligOplAktier();
-        return GranseKontrol().graenser;
+        return GranseKontrol(periode).graenser;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -74,8 +74,9 @@ void TCallDll::LogAarligOplAktier(const std::string& isin) {
     }
 }
 
-GraenseKontrolResultat TCallDll::GranseKontrol() {
+GraenseKontrolResultat TCallDll::GranseKontrol(const BeregningsPeriode& periode) {
     TKunde& k = kunde();
+    PeriodeScope p(*this, periode);
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
     Session s(*this, 1);
     overfoerAktier("", kGraenseKontrol);
@@ -90,8 +91,9 @@ GraenseKontrolResultat TCallDll::GranseKontrol() {
     return res;
 }
 
-AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
+AvanceAktierResultat TCallDll::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
     TKunde& k = kunde();
+    PeriodeScope p(*this, ramme.periode);
     const bool logIt = logOn(swBeregnAvanceAktie) || logOn(swBeregnAvanceAktieAlt);
     logNode_ = pugi::xml_node();
     if (logIt || log_.Master)
@@ -99,20 +101,20 @@ AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
     pugi::xml_node e = logIt ? logNode_ : pugi::xml_node();
     // The limit check writes its own element after this one; this element stays current.
     AvanceAktierResultat res;
-    res.graenser = nestedGranseKontrol();
+    res.graenser = nestedGranseKontrol(ramme.periode);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
-    attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
+    attr(e, "PersonValgt", static_cast<int>(ramme.person));
     attr(e, "FraAar", GetFraAar());
     attr(e, "TilAar", GetTilAar());
     Session s(*this, 1);
     overfoerAktier("", kAvanceAktie);
     overfoerGraenser(res.graenser);
-    const std::int32_t civ = k.CivilTilstand, pv = k.PersonValgt, fra = GetFraAar(), til = GetTilAar();
+    const std::int32_t civ = k.CivilTilstand, pv = ramme.person, fra = GetFraAar(), til = GetTilAar();
     if (k.Beskatning == 1)
         call(DllCall::BeregnAktieAvance, [&] { lib_.BeregnAktieAvance(civ, pv, fra, til); });
     else if (k.Beskatning == 2)
         call(DllCall::BeregnAktieAvanceSelskab, [&] { lib_.BeregnAktieAvanceSelskab(civ, pv, fra, til); });
-    res.salgsLinier = modtagSalgsLinier(0, logIt, e);
+    res.salgsLinier = modtagSalgsLinier(0, ramme.person, logIt, e);
     if (medSkatFelter) {
         TDekAktieAvanceUdskrift skat{};
         call(DllCall::ModtagAktieAvanceSkatFelter, [&] { lib_.ModtagAktieAvanceSkatFelter(skat); });
@@ -123,52 +125,54 @@ AvanceAktierResultat TCallDll::AvanceAktier(bool medSkatFelter) {
     return res;
 }
 
-SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex) {
+SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {
     TKunde& k = kunde();
+    PeriodeScope p(*this, ramme.periode);
     pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
     SimAvanceResultat res;
-    res.graenser = nestedGranseKontrol();
+    res.graenser = nestedGranseKontrol(ramme.periode);
     attr(e, "AktieIndex", aktieIndex);
     attr(e, "CMaxSimLinier", 20);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
-    attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
+    attr(e, "PersonValgt", static_cast<int>(ramme.person));
     Session s(*this, 1);
     overfoerAktier("", kSimAvance);
     overfoerGraenser(res.graenser);
-    const std::int32_t civ = k.CivilTilstand, pv = k.PersonValgt;
+    const std::int32_t civ = k.CivilTilstand, pv = ramme.person;
     call(DllCall::BeregnSimAvance, [&] { lib_.BeregnSimAvance(aktieIndex, res.sim, civ, pv); });
     xmllog::writeRecord(e, res.sim, log_.Sammenligning);
     res.aarlige = modtagAarligOplAktier("", logOn(swBeregnAarlAktie), logNode_);
-    res.salgsLinier = modtagSalgsLinier(0, logOn(swBeregnSimAvance), e);
+    res.salgsLinier = modtagSalgsLinier(0, ramme.person, logOn(swBeregnSimAvance), e);
     s.free();
     return res;
 }
 
 namespace {
 
-bool harBevaegelserForValgt(const TVaerdiPapir& p, const TKunde& k) {
-    return p.CountBevaegelserPerson(k.PersonValgtNavn()) > 0;
+bool harBevaegelser(const TVaerdiPapir& p, const BeregningsRamme& ramme) {
+    return p.CountBevaegelserPerson(ramme.PersonNavn()) > 0;
 }
 
 } // namespace
 
-// The figures of one share or bond for the selected person, each call its own session and log element named
-// after the library call. A security the selected person has no movement in gives zero figures without a
-// session.
+// The figures of one share or bond for the frame's person and period, each call its own session and log
+// element named after the library call. A security the person has no movement in gives zero figures
+// without a session.
 #define KURSVANG_EN_AKTIE(Method, Switch, Mode, Call, Record, ...)                                           \
-    Record TCallDll::Method(const VaerdiPapirView& view) {                                                   \
+    Record TCallDll::Method(const VaerdiPapirView& view, const BeregningsRamme& ramme) {                     \
         const TAktie& aktie = dynamic_cast<const TAktie&>(view);                                             \
-        TKunde& k = kunde();                                                                                 \
+        [[maybe_unused]] TKunde& k = kunde();                                                                \
         Record result{};                                                                                     \
-        if (!harBevaegelserForValgt(aktie, k))                                                               \
+        if (!harBevaegelser(aktie, ramme))                                                                   \
             return result;                                                                                   \
+        PeriodeScope p(*this, ramme.periode);                                                                \
         pugi::xml_node e = operationNode(#Call, Switch);                                                     \
         attr(e, "Isin", aktie.Fondskode.c_str());                                                            \
         if (Mode == kStatus)                                                                                 \
             attr(e, "Aar", GetFraAar());                                                                     \
         Session s(*this, 1);                                                                                 \
         overfoerAktier(aktie.Fondskode, Mode);                                                               \
-        const std::int32_t pv = k.PersonValgt;                                                               \
+        const std::int32_t pv = ramme.person;                                                                \
         call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
         xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
         s.free();                                                                                            \
@@ -185,19 +189,20 @@ KURSVANG_EN_AKTIE(TotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOv
 #undef KURSVANG_EN_AKTIE
 
 #define KURSVANG_EN_OBLIGATION(Method, Switch, Call, Record, ...)                                            \
-    Record TCallDll::Method(const VaerdiPapirView& view) {                                                   \
+    Record TCallDll::Method(const VaerdiPapirView& view, const BeregningsRamme& ramme) {                     \
         const TObligation& obligation = dynamic_cast<const TObligation&>(view);                              \
-        TKunde& k = kunde();                                                                                 \
+        [[maybe_unused]] TKunde& k = kunde();                                                                \
         Record result{};                                                                                     \
-        if (!harBevaegelserForValgt(obligation, k))                                                          \
+        if (!harBevaegelser(obligation, ramme))                                                              \
             return result;                                                                                   \
+        PeriodeScope p(*this, ramme.periode);                                                                \
         pugi::xml_node e = operationNode(#Call, Switch);                                                     \
         attr(e, "Isin", obligation.Fondskode.c_str());                                                       \
         if (Switch == swBeregnStatusObligation)                                                              \
             attr(e, "Aar", GetFraAar());                                                                     \
         Session s(*this, 2);                                                                                 \
         overfoerObligationer(obligation.Fondskode, 2);                                                       \
-        const std::int32_t pv = k.PersonValgt;                                                               \
+        const std::int32_t pv = ramme.person;                                                                \
         call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
         xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
         s.free();                                                                                            \
@@ -216,8 +221,9 @@ KURSVANG_EN_OBLIGATION(TotalOvsObligation, swBeregnTotalOvsObligation, BeregnTot
                        TDekTotalOvsOutput)
 #undef KURSVANG_EN_OBLIGATION
 
-std::vector<double> TCallDll::NyeStykvaerdier(const std::string& isin) {
+std::vector<double> TCallDll::NyeStykvaerdier(const std::string& isin, const BeregningsPeriode& periode) {
     const TKunde& k = kunde();
+    PeriodeScope p(*this, periode);
     pugi::xml_node e = operationNode("BeregnNyeStykvaerdier", swBeregnNyeStykvaerdier);
     attr(e, "Isin", isin.c_str());
     Session s(*this, 1);
@@ -230,7 +236,9 @@ std::vector<double> TCallDll::NyeStykvaerdier(const std::string& isin) {
     return vaerdier;
 }
 
-AarligeOplObligationer TCallDll::AarligOplObligationer(const std::string& isin) {
+AarligeOplObligationer TCallDll::AarligOplObligationer(const std::string& isin,
+                                                       const BeregningsPeriode& periode) {
+    PeriodeScope p(*this, periode);
     pugi::xml_node e = operationNode("BeregnAarlObligation", swBeregnAarlObligation);
     attr(e, "Isin", isin.c_str());
     Session s(*this, 2);
@@ -242,10 +250,11 @@ AarligeOplObligationer TCallDll::AarligOplObligationer(const std::string& isin) 
     return res;
 }
 
-AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, bool medSkatFelter) {
-    const TKunde& k = kunde();
+AvanceObligationerResultat TCallDll::AvanceObligationer(const BeregningsRamme& ramme, bool medSalgsLinier,
+                                                        bool medSkatFelter) {
+    PeriodeScope p(*this, ramme.periode);
     pugi::xml_node e = operationNode("BeregnAvanceObligation", swBeregnAvanceObligation);
-    attr(e, "PersonValgt", static_cast<int>(k.PersonValgt));
+    attr(e, "PersonValgt", static_cast<int>(ramme.person));
     attr(e, "FraAar", GetFraAar());
     attr(e, "TilAar", GetTilAar());
     Session s(*this, 2);
@@ -254,7 +263,7 @@ AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, boo
     call(DllCall::BeregnAvanceObligation, [&] { lib_.BeregnAvanceObligation(fra, til); });
     AvanceObligationerResultat res;
     if (medSalgsLinier)
-        res.salgsLinier = modtagSalgsLinier(1, logOn(swBeregnAvanceObligation), e);
+        res.salgsLinier = modtagSalgsLinier(1, ramme.person, logOn(swBeregnAvanceObligation), e);
     if (medSkatFelter) {
         TDekObligationAvanceUdskrift skat{};
         call(DllCall::ModtagObligationAvanceSkatFelter, [&] { lib_.ModtagObligationAvanceSkatFelter(skat); });
@@ -265,8 +274,9 @@ AvanceObligationerResultat TCallDll::AvanceObligationer(bool medSalgsLinier, boo
     return res;
 }
 
-OverfoerselResultat TCallDll::Overfoersel() {
+OverfoerselResultat TCallDll::Overfoersel(const BeregningsPeriode& periode) {
     TKunde& k = kunde();
+    PeriodeScope p(*this, periode);
     pugi::xml_node e = operationNode("BeregnOverfoerPRSkat", swBeregnOverfoerPRSkat);
     attr(e, "Civilstand", static_cast<int>(k.CivilTilstand));
     attr(e, "IndgVrdi", k.IndgVrdi);

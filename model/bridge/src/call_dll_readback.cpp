@@ -29,7 +29,7 @@ void attr(pugi::xml_node n, const char* name, V value) {
 
 // ---- Sales lines ----
 
-SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xml_node element) {
+SalgsLinier TCallDll::modtagSalgsLinier(int kind, std::uint8_t person, bool logIt, pugi::xml_node element) {
     TKunde& k = kunde();
     const TBusinessObjList& list = kind == 0 ? k.Aktier() : k.Obligationer();
     const bool s = log_.Sammenligning;
@@ -65,12 +65,11 @@ SalgsLinier TCallDll::modtagSalgsLinier(int kind, bool logIt, pugi::xml_node ele
         }
         res.perPapir.push_back(std::move(perPerson));
     }
-    call(DllCall::ModtagTDekSalgsLinieSummer,
-         [&] { lib_.ModtagTDekSalgsLinieSummer(res.summer, k.PersonValgt); });
+    call(DllCall::ModtagTDekSalgsLinieSummer, [&] { lib_.ModtagTDekSalgsLinieSummer(res.summer, person); });
     xmllog::writeRecord(child(parent, "Modtag_SalgsLinieSummer"), res.summer, s);
     if (parent) {
         // The other person's sums are fetched for the log only.
-        const int anden = 1 - k.PersonValgt;
+        const int anden = 1 - person;
         const TPersonNavn andenNavn = anden == 0 ? pPerson1 : pPerson2;
         const bool harPapirer =
             kind == 0 ? k.CountAktierForPerson(andenNavn) > 0 : k.CountObligationerForPerson(andenNavn) > 0;

@@ -433,6 +433,10 @@ std::int32_t TKunde::CheckGranser() {
     return 0;
 }
 
+BeregningsRamme TKunde::GetBeregningsRamme() const {
+    return {PersonValgt, BeregningsPeriode::AfDatoer(AvanceFraDato, AvanceTilDato)};
+}
+
 std::int32_t TKunde::GetAktieAarForBeregning() const {
     return SlutDato < EncodeDate(2009, 12, 31) ? 2010 : 2009;
 }

@@ -330,8 +330,7 @@ void TKunde::DeletePersonData(TPersonNavn person) {
     }
 }
 
-bool TKunde::HasAktieSalg() const {
-    const TPersonNavn p = PersonValgtNavn();
+bool TKunde::HasAktieSalg(TPersonNavn p) const {
     for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
         const TVaerdiPapir& a = *papirAt(*aktier_, i);
         if (a.HasSalg(p) || !a.ErPrincipUangivet(p))
@@ -340,8 +339,7 @@ bool TKunde::HasAktieSalg() const {
     return false;
 }
 
-bool TKunde::HasObligationSalg() const {
-    const TPersonNavn p = PersonValgtNavn();
+bool TKunde::HasObligationSalg(TPersonNavn p) const {
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
         const TVaerdiPapir& o = *papirAt(*obligationer_, i);
         if (o.HasSalg(p) || !o.ErPrincipUangivet(p))
@@ -412,7 +410,8 @@ void TKunde::BeregnAarligOplAktier() {
 
 void TKunde::BeregnAarligOplObligationer() {
     try {
-        AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(""));
+        AnvendAarligOplObligationer(
+            BundetBeregning().AarligOplObligationer("", GetBeregningsRamme().periode));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -445,7 +444,8 @@ void TKunde::BeregnMarkeredeAarligOpl() {
         *aktier_, [this] { aarligOplAktier(""); },
         [this](const std::string& isin) { aarligOplAktier(isin); });
     auto obligationer = [this](const std::string& isin) {
-        AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(isin));
+        AnvendAarligOplObligationer(
+            BundetBeregning().AarligOplObligationer(isin, GetBeregningsRamme().periode));
     };
     markerede(
         *obligationer_, [&] { obligationer(""); }, obligationer);
@@ -465,7 +465,8 @@ void TKunde::BeregnAarligOplObligationerPerson() {
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
         const TVaerdiPapir& o = *papirAt(*obligationer_, i);
         if (o.CountBevaegelserPerson(p) > 0 && o.CountAarligOplPerson(p) == 0)
-            AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(o.Fondskode));
+            AnvendAarligOplObligationer(
+                BundetBeregning().AarligOplObligationer(o.Fondskode, GetBeregningsRamme().periode));
     }
 }
 
@@ -473,7 +474,8 @@ void TKunde::BeregnNyeStykvaerdier() {
     try {
         for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
             const std::string isin = papirAt(*aktier_, i)->Fondskode;
-            const std::vector<double> vaerdier = BundetBeregning().NyeStykvaerdier(isin);
+            const std::vector<double> vaerdier =
+                BundetBeregning().NyeStykvaerdier(isin, GetBeregningsRamme().periode);
             if (TAktie* a = FindAktie(isin))
                 a->AnvendNyeStykvaerdier(vaerdier);
         }
@@ -486,38 +488,40 @@ void TKunde::BeregnHandelsrenter() {
     try {
         for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
             GetObligation(i)->BeregnHandelsrenter();
-        AnvendAarligOplObligationer(BundetBeregning().AarligOplObligationer(""));
+        AnvendAarligOplObligationer(
+            BundetBeregning().AarligOplObligationer("", GetBeregningsRamme().periode));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
 }
 
-std::int32_t TKunde::KontrollerGraenser() {
+std::int32_t TKunde::KontrollerGraenser(const BeregningsPeriode& periode) {
     Beregning& beregning = BundetBeregning();
     OpdaterAarligOplAktier();
-    const GraenseKontrolResultat resultat = beregning.GranseKontrol();
+    const GraenseKontrolResultat resultat = beregning.GranseKontrol(periode);
     AnvendGraenser(resultat);
     return resultat.overskredet;
 }
 
 OverfoerselResultat TKunde::BeregnOverfoersel() {
     Beregning& beregning = BundetBeregning();
+    const BeregningsPeriode periode = GetBeregningsRamme().periode;
     std::optional<GraenseKontrolResultat> graenser;
     try {
         OpdaterAarligOplAktier();
-        graenser = beregning.GranseKontrol();
+        graenser = beregning.GranseKontrol(periode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
     if (graenser)
         AnvendGraenser(*graenser);
-    return beregning.Overfoersel();
+    return beregning.Overfoersel(periode);
 }
 
-std::int32_t TKunde::CheckGranserEnGang() {
+std::int32_t TKunde::CheckGranserEnGang(const BeregningsPeriode& periode) {
     if (GranserKontrolleret)
         return 0;
-    const std::int32_t r = RunGranseKontrol();
+    const std::int32_t r = RunGranseKontrol(periode);
     GranserKontrolleret = 1;
     return r;
 }

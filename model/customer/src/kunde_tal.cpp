@@ -19,7 +19,7 @@ void LaesStatus(PapirTal& tal, const Status& status) {
 
 } // namespace
 
-AktieTal BeregnAktieTal(TKunde& kunde, bool medSkatFelter) {
+AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSkatFelter) {
     AktieTal tal;
     tal.papirer.resize(static_cast<std::size_t>(kunde.CountAktier(true)));
     if (tal.papirer.empty())
@@ -28,10 +28,10 @@ AktieTal BeregnAktieTal(TKunde& kunde, bool medSkatFelter) {
         Beregning& beregning = kunde.BundetBeregning();
         for (std::size_t i = 0; i < tal.papirer.size(); ++i) {
             const TAktie& aktie = *kunde.GetAktie(static_cast<std::int32_t>(i));
-            LaesStatus(tal.papirer[i], beregning.StatusAktie(aktie));
-            tal.papirer[i].oversigt = beregning.OvsOgNoteAktie(aktie);
+            LaesStatus(tal.papirer[i], beregning.StatusAktie(aktie, ramme));
+            tal.papirer[i].oversigt = beregning.OvsOgNoteAktie(aktie, ramme);
         }
-        const AvanceAktierResultat avance = beregning.AvanceAktier(medSkatFelter);
+        const AvanceAktierResultat avance = beregning.AvanceAktier(ramme, medSkatFelter);
         kunde.AnvendAvanceAktier(avance);
         tal.summer = avance.salgsLinier.summer;
         tal.skatFelter = avance.skatFelter;
@@ -41,7 +41,7 @@ AktieTal BeregnAktieTal(TKunde& kunde, bool medSkatFelter) {
     return tal;
 }
 
-std::vector<PapirTal> BeregnObligationTal(TKunde& kunde) {
+std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme) {
     std::vector<PapirTal> tal(static_cast<std::size_t>(kunde.CountObligationer(2, true)));
     if (tal.empty())
         return tal;
@@ -49,10 +49,10 @@ std::vector<PapirTal> BeregnObligationTal(TKunde& kunde) {
         Beregning& beregning = kunde.BundetBeregning();
         for (std::size_t i = 0; i < tal.size(); ++i) {
             const TObligation& obligation = *kunde.GetObligation(static_cast<std::int32_t>(i));
-            LaesStatus(tal[i], beregning.StatusObligation(obligation));
-            tal[i].oversigt = beregning.OvsOgNoteObligation(obligation);
+            LaesStatus(tal[i], beregning.StatusObligation(obligation, ramme));
+            tal[i].oversigt = beregning.OvsOgNoteObligation(obligation, ramme);
         }
-        kunde.AnvendAvanceObligationer(beregning.AvanceObligationer(true, false));
+        kunde.AnvendAvanceObligationer(beregning.AvanceObligationer(ramme, true, false));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

@@ -63,18 +63,31 @@ std::int32_t KundeView::GetAktieAarForBeregning() const {
     return GetSlutDato() < EncodeDate(2009, 12, 31) ? 2010 : 2009;
 }
 
-int RunGranseKontrol() {
+namespace {
+
+template <class Kontrol>
+int granseKontrolAfBundenKunde(Kontrol kontrol) {
     CalcBridgeAccess* b = CurrentCalcBridge();
     KundeView* kunde = b != nullptr ? b->BundetKunde() : nullptr;
     if (kunde == nullptr) {
         return 0;
     }
     try {
-        return kunde->KontrollerGraenser();
+        return kontrol(*kunde);
     } catch (const Exception& e) {
         ShowBeregningFejl(e);
         return 0;
     }
+}
+
+} // namespace
+
+int RunGranseKontrol() {
+    return granseKontrolAfBundenKunde([](KundeView& kunde) { return kunde.KontrollerGraenser(); });
+}
+
+int RunGranseKontrol(const BeregningsPeriode& periode) {
+    return granseKontrolAfBundenKunde([&](KundeView& kunde) { return kunde.KontrollerGraenser(periode); });
 }
 
 std::int32_t IndkomstAarFor(const TBusinessObj* obj, double dato) {

@@ -31,7 +31,7 @@ void ShowGainsResult(const SnapshotLook& look) {
     TXMLLog log;
     TCallDll bridge(library, log);
     bridge.SetKunde(kunde.get());
-    kunde->AnvendAvanceAktier(bridge.AvanceAktier(false));
+    kunde->AnvendAvanceAktier(bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
     {
         TfResult dlg;
         dlg.Edit(&kunde->Aktier(), 1, 0);

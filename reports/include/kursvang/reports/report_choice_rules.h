@@ -100,7 +100,8 @@ public:
     void SetYear(ChoicePage page, ChoiceYear year, std::string text);
     void SetDate(ChoicePage page, ChoiceDate date, std::string text);
     void SetPrincip(ChoicePage page, int index);
-    /// The person the reports concern; the customer's chosen person follows.
+    /// The person the reports concern (any other value than 1 is person 1); the customer's chosen person
+    /// stays as it is.
     void SetPerson(std::uint8_t person);
     /// Puts remembered choices back: texts and lists first, then every box
     /// that changes runs its click handling; the 2010 box only for a company.

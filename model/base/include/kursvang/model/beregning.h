@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kursvang/model/beregning_resultat.h"
+#include "kursvang/model/beregnings_ramme.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kalkyle_records.h"
 
@@ -31,32 +32,42 @@ public:
     virtual ~Beregning() = default;
 
     // The status and the overview with its note of one share or bond of the bound customer, for the person
-    // the customer shows; all zero when that person has no movements in it.
-    virtual TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie) = 0;
-    virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie) = 0;
-    virtual TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation) = 0;
-    virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation) = 0;
+    // and the period of the frame; all zero when that person has no movements in it.
+    virtual TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) = 0;
+    virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie,
+                                                       const BeregningsRamme& ramme) = 0;
+    virtual TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation,
+                                                 const BeregningsRamme& ramme) = 0;
+    virtual TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation,
+                                                            const BeregningsRamme& ramme) = 0;
     // The figures of the accounts' note and of the total overview, likewise.
-    virtual TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie) = 0;
-    virtual TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation) = 0;
-    virtual TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie) = 0;
-    virtual TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation) = 0;
+    virtual TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie,
+                                                       const BeregningsRamme& ramme) = 0;
+    virtual TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation,
+                                                            const BeregningsRamme& ramme) = 0;
+    virtual TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) = 0;
+    virtual TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
+                                                  const BeregningsRamme& ramme) = 0;
     // The accrued interest of a bond movement; needs no customer. The library's date error passes on as it
     // is.
     virtual double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                                 double nomBelob) = 0;
 
     // The results of the bound customer that its file stores (an empty ISIN means all): the bonds' yearly
-    // records, the new unit values of the share with the ISIN (one per movement), and the gains with their
-    // sales lines (with the tax fields when asked). The customer is left as it is; TKunde::Anvend... and
+    // records, the new unit values of the share with the ISIN (one per movement), and the gains of the
+    // frame's person with their sales lines (with the tax fields when asked). The securities are handed in
+    // with the period's years. The customer is left as it is; TKunde::Anvend... and
     // TAktie::AnvendNyeStykvaerdier apply them.
-    [[nodiscard]] virtual AarligeOplObligationer AarligOplObligationer(const std::string& isin) = 0;
-    [[nodiscard]] virtual std::vector<double> NyeStykvaerdier(const std::string& isin) = 0;
+    [[nodiscard]] virtual AarligeOplObligationer AarligOplObligationer(const std::string& isin,
+                                                                       const BeregningsPeriode& periode) = 0;
+    [[nodiscard]] virtual std::vector<double> NyeStykvaerdier(const std::string& isin,
+                                                              const BeregningsPeriode& periode) = 0;
     // The gains of the shares run the limit check first when the customer has no limits; the limits it
     // computes come back with the gains.
-    [[nodiscard]] virtual AvanceAktierResultat AvanceAktier(bool medSkatFelter) = 0;
-    [[nodiscard]] virtual AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
-                                                                        bool medSkatFelter) = 0;
+    [[nodiscard]] virtual AvanceAktierResultat AvanceAktier(const BeregningsRamme& ramme,
+                                                            bool medSkatFelter) = 0;
+    [[nodiscard]] virtual AvanceObligationerResultat
+    AvanceObligationer(const BeregningsRamme& ramme, bool medSalgsLinier, bool medSkatFelter) = 0;
     // The shares compute their yearly records themselves (TVaerdiPapir::OpdaterAarligOpl); the calculation
     // writes them to its log once they are computed.
     virtual void LogAarligOplAktier(const std::string& isin) = 0;
@@ -65,12 +76,12 @@ public:
     // and the limits it computed (none when the customer holds no shares), from the shares' yearly records
     // as they are. The customer is left as it is; TKunde::KontrollerGraenser brings the yearly records up
     // to date first and stores the limits after (TKunde::AnvendGraenser).
-    [[nodiscard]] virtual GraenseKontrolResultat GranseKontrol() = 0;
+    [[nodiscard]] virtual GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) = 0;
 
     // The figures of the bound customer for the sibling tax program (a save and the XML export hand them
     // over), with the customer's limits as they are. The limit check runs first and its limits are applied
     // before (TKunde::BeregnOverfoersel does both).
-    [[nodiscard]] virtual OverfoerselResultat Overfoersel() = 0;
+    [[nodiscard]] virtual OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) = 0;
 
     // Told by a customer bound to this calculation that it is being destroyed.
     virtual void KundeDestroyed(const KundeView& kunde) = 0;

@@ -3,6 +3,8 @@
 // limit control.
 #pragma once
 
+#include "kursvang/model/beregnings_ramme.h"
+
 #include <exception>
 #include <string>
 
@@ -51,5 +53,7 @@ void ShowBeregningFejl(const std::exception& e);
 // ShowBeregningFejl); any other exception passes on. It is built with the
 // customer view's own code (records), which a customer's check needs.
 int RunGranseKontrol();
+// The same for the years of the period given instead of the customer's gains period.
+int RunGranseKontrol(const BeregningsPeriode& periode);
 
 } // namespace kursvang

@@ -4,6 +4,7 @@
 // chain, and tests can stand in for them.
 #pragma once
 
+#include "kursvang/model/beregnings_ramme.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kurs_opslag.h"
 
@@ -59,8 +60,8 @@ public:
     // subgroups or a calculation; the customer answers its own.
     // The person the panels show: 0 person 1, 1 person 2.
     virtual std::uint8_t GetPersonValgt() const { return 0; }
-    // The first day of the gains period the panels show; 0 when none is set.
-    virtual double GetAvanceFraDato() const { return 0; }
+    // What the panels calculate: the person they show and the gains period last chosen.
+    virtual BeregningsRamme GetBeregningsRamme() const { return {}; }
     // The year from which the shares' yearly records are calculated: 2010 when the period ends before
     // 31-12-2009, else 2009.
     virtual std::int32_t GetAktieAarForBeregning() const;
@@ -81,8 +82,11 @@ public:
     virtual void DropGranseDatoerFoerFoersteBevaegelse() {}
     // The limit check: the customer brings its shares' yearly records up to date, its calculation computes
     // the limits and the customer stores them; the number of limits exceeded (1 = entry prices are
-    // missing). A customer without a calculation checks nothing. Failures pass on.
-    virtual std::int32_t KontrollerGraenser() { return 0; }
+    // missing). The shares are handed in with the period's years. A customer without a calculation checks
+    // nothing. Failures pass on.
+    virtual std::int32_t KontrollerGraenser(const BeregningsPeriode& /*periode*/) { return 0; }
+    // The same for the gains period the customer holds.
+    std::int32_t KontrollerGraenser() { return KontrollerGraenser(GetBeregningsRamme().periode); }
 };
 
 // The nearest owner that is a security / the customer; nullptr when none.

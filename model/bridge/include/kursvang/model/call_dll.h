@@ -62,8 +62,9 @@ public:
     void GetStartDato(char (&out)[9]) const;
     void GetSlutDato(char (&out)[9]) const;
     std::int32_t GetAntalDecimaler() const;
-    std::int32_t GetFraAar() const;
-    std::int32_t GetTilAar() const;
+    // The years of the period of the operation running (0 outside one).
+    std::int32_t GetFraAar() const { return periode_.fraAar; }
+    std::int32_t GetTilAar() const { return periode_.tilAar; }
     // 2 for a cohabiting couple, else 1 (a married couple is one person for the limits).
     std::int32_t GetAntalPersoner() const;
 
@@ -72,36 +73,46 @@ public:
     // with the customer's Anvend... steps.
     // The sale simulation of the share at the index, as values; the limit check it runs first when the
     // customer has no limits comes back with it.
-    [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex);
+    [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme);
     double Modtag_VersionsNummer() override;
-    void TestOverfoerAktier();
+    void TestOverfoerAktier(const BeregningsPeriode& periode);
 
     bool HasKunde() const override { return kunde_ != nullptr; }
     KundeView* BundetKunde() const override;
 
     // ---- Beregning: the operations above for the securities and the customer ----
-    TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie) override;
-    TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie) override;
-    TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation) override;
-    TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation) override;
-    TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie) override;
-    TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation) override;
-    TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie) override;
-    TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation) override;
+    TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override;
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie,
+                                               const BeregningsRamme& ramme) override;
+    TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation,
+                                         const BeregningsRamme& ramme) override;
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation,
+                                                    const BeregningsRamme& ramme) override;
+    TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie,
+                                               const BeregningsRamme& ramme) override;
+    TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation,
+                                                    const BeregningsRamme& ramme) override;
+    TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override;
+    TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
+                                          const BeregningsRamme& ramme) override;
     double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                         double nomBelob) override;
-    [[nodiscard]] AarligeOplObligationer AarligOplObligationer(const std::string& isin) override;
-    [[nodiscard]] std::vector<double> NyeStykvaerdier(const std::string& isin) override;
-    [[nodiscard]] AvanceAktierResultat AvanceAktier(bool medSkatFelter) override;
-    [[nodiscard]] AvanceObligationerResultat AvanceObligationer(bool medSalgsLinier,
-                                                                bool medSkatFelter) override;
+    [[nodiscard]] AarligeOplObligationer AarligOplObligationer(const std::string& isin,
+                                                               const BeregningsPeriode& periode) override;
+    [[nodiscard]] std::vector<double> NyeStykvaerdier(const std::string& isin,
+                                                      const BeregningsPeriode& periode) override;
+    [[nodiscard]] AvanceAktierResultat AvanceAktier(const BeregningsRamme& ramme,
+                                                    bool medSkatFelter) override;
+    [[nodiscard]] AvanceObligationerResultat
+    AvanceObligationer(const BeregningsRamme& ramme, bool medSalgsLinier, bool medSkatFelter) override;
     void LogAarligOplAktier(const std::string& isin) override;
-    [[nodiscard]] GraenseKontrolResultat GranseKontrol() override;
-    [[nodiscard]] OverfoerselResultat Overfoersel() override;
+    [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) override;
+    [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
 
 private:
     class Session;
+    class PeriodeScope;
 
     template <class F>
     auto call(DllCall c, F&& f) -> decltype(f());
@@ -123,7 +134,7 @@ private:
     // holds no shares.
     bool overfoerGraenser(const TAktieGranserPerson& granser);
     Graenser modtagGraenser();
-    SalgsLinier modtagSalgsLinier(int kind, bool logIt, pugi::xml_node element);
+    SalgsLinier modtagSalgsLinier(int kind, std::uint8_t person, bool logIt, pugi::xml_node element);
     std::vector<AarligOplAktieRaekke> modtagAarligOplAktier(const std::string& isin, bool logIt,
                                                             pugi::xml_node element);
     AarligeOplObligationer modtagAarligOplObligationer(const std::string& isin, pugi::xml_node element);
@@ -132,7 +143,7 @@ private:
     std::vector<double> modtagNyeStykvaerdier(const TAktie& aktie, pugi::xml_node element);
     // The limit check nested in another operation, run only when the customer has no limits: failures are
     // shown and swallowed. The limits it gave back, if any.
-    std::optional<Graenser> nestedGranseKontrol();
+    std::optional<Graenser> nestedGranseKontrol(const BeregningsPeriode& periode);
     // Hands in the limits a nested check gave back, or else the customer's.
     bool overfoerGraenser(const std::optional<Graenser>& nye);
 
@@ -144,6 +155,7 @@ private:
     pugi::xml_node logNode_;
     std::int32_t antalObligationer_ = 0;
     std::int32_t obligationPerson_ = 2;
+    BeregningsPeriode periode_;
 };
 
 } // namespace kursvang

@@ -60,14 +60,16 @@ public:
     double GetSlutDato() const override { return SlutDato; }
     TBeskatning GetBeskatning() const override { return static_cast<TBeskatning>(Beskatning); }
     std::uint8_t GetPersonValgt() const override { return PersonValgt; }
-    double GetAvanceFraDato() const override { return AvanceFraDato; }
+    // The chosen person and the years of AvanceFraDato/AvanceTilDato.
+    BeregningsRamme GetBeregningsRamme() const override;
     bool HasValgteUndergrupper() const override;
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
     Beregning* GetBeregning() const override { return BoundBeregning; }
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
-    std::int32_t KontrollerGraenser() override;
+    using KundeView::KontrollerGraenser;
+    std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override;
 
     // ---- Accessors ----
     double GetOnskAfskPct(int index) const { return OnskAfskPct[index == 0 ? 0 : 1]; }
@@ -148,8 +150,12 @@ public:
 
     // ---- Persons ----
     void DeletePersonData(TPersonNavn person);
-    bool HasAktieSalg() const;
-    bool HasObligationSalg() const;
+    // Whether the person (the chosen person when none is given) sold a share / a bond or has a taxation
+    // principle given for one.
+    bool HasAktieSalg() const { return HasAktieSalg(PersonValgtNavn()); }
+    bool HasObligationSalg() const { return HasObligationSalg(PersonValgtNavn()); }
+    bool HasAktieSalg(TPersonNavn person) const;
+    bool HasObligationSalg(TPersonNavn person) const;
     void GetKundeNavne(std::vector<std::string>& strings) const;
     bool CheckIndgangsvaerdier(std::string& message, bool strict) const;
     void CheckPerson2Data();
@@ -173,7 +179,8 @@ public:
     void BeregnAarligOplObligationerPerson(); // failures pass on
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
-    std::int32_t CheckGranserEnGang();
+    // The limit check of the calculation's customer for the period, once per customer (RunGranseKontrol).
+    std::int32_t CheckGranserEnGang(const BeregningsPeriode& periode);
     // The figures for the sibling tax program: first the limit check (as KontrollerGraenser), whose limits
     // are stored (its failures are shown and passed over), then the figures with the limits as they are
     // now. Failures of the figures pass on.

@@ -1,9 +1,10 @@
 #pragma once
-// The status and overview figures of every share or bond of a customer for its chosen person and period,
-// and the gains that go with them, as the panels compute them: what the reports print and the diagnostics
-// view runs. The calculation reads the person and the period from the customer.
+// The status and overview figures of every share or bond of a customer for a person and a period, and the
+// gains that go with them, as the panels compute them: what the reports print and the diagnostics view
+// runs.
 
 #include "kursvang/model/beregning_resultat.h"
+#include "kursvang/model/beregnings_ramme.h"
 #include "kursvang/model/kalkyle_records.h"
 
 #include <optional>
@@ -13,7 +14,7 @@ namespace kursvang {
 
 class TKunde;
 
-/// The figures of one share or bond for the chosen person and the report period.
+/// The figures of one share or bond for the person and the period asked about.
 struct PapirTal {
     double nominel = 0;
     double kursVaerdi = 0;
@@ -32,9 +33,9 @@ struct AktieTal {
 /// Every share's status and overview, then the gains of all shares (when there are any), whose sales lines
 /// (and the limits of a first limit check) the customer keeps through its own step, as the panels compute
 /// them. A failure is shown and ends the run: the shares it did not reach have zero figures.
-AktieTal BeregnAktieTal(TKunde& kunde, bool medSkatFelter);
+AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSkatFelter);
 /// Likewise for the bonds: each bond's status and overview, then the gains of all bonds with their sales
 /// lines, kept by the customer.
-std::vector<PapirTal> BeregnObligationTal(TKunde& kunde);
+std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme);
 
 } // namespace kursvang

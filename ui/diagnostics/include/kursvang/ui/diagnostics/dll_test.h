@@ -4,6 +4,7 @@
 // one by one with their times, and the lines both write.
 
 #include "kursvang/foundation/app_plumbing.h"
+#include "kursvang/model/beregnings_ramme.h"
 
 #include <array>
 #include <functional>
@@ -71,8 +72,12 @@ private:
     void write(const std::string& line);
     // Runs one call with its own time and result line; exceptions become "ERROR ".
     void call(const std::string& name, const std::string& isin, const std::function<void()>& body);
-    void forAktier(bool bothPersons, const std::string& name, const std::function<void(int)>& body);
-    void forObligationer(bool bothPersons, const std::string& name, const std::function<void(int)>& body);
+    // Runs the body for every share or bond (the first only when asked) with the customer's person, then,
+    // when asked, with the other person.
+    using PapirKald = std::function<void(int, const BeregningsRamme&)>;
+    void forAktier(bool bothPersons, const std::string& name, const PapirKald& body);
+    void forObligationer(bool bothPersons, const std::string& name, const PapirKald& body);
+    void forPapirer(bool aktier, bool bothPersons, const std::string& name, const PapirKald& body);
     void setPeriod(int fromYear, int fromMonth, int fromDay, int toYear, int toMonth, int toDay);
     double start_ = 0;
 };

@@ -129,6 +129,8 @@ private:
     void orient(int reportNo);
     /// Runs a command; a failure is shown and the window stays open.
     void guarded(const std::function<void()>& action);
+    /// The reports' person; the person chosen here becomes the customer's chosen person too.
+    void choosePerson(std::uint8_t person);
 
     TKunde& kunde_;
     std::string kundeFilSti_;

@@ -1,0 +1,33 @@
+// What a calculation is asked about: the person whose figures it computes and the income years of the
+// period. The caller says both; the calculation reads neither from the customer, so asking about another
+// person or period never changes the customer.
+#pragma once
+
+#include "kursvang/model/enums.h"
+
+#include <cstdint>
+
+namespace kursvang {
+
+struct BeregningsPeriode {
+    // 0: none given; the library then takes the income year.
+    std::int32_t fraAar = 0;
+    std::int32_t tilAar = 0;
+
+    // The years of two day numbers; day number 0 gives year 0.
+    static BeregningsPeriode AfDatoer(double fraDato, double tilDato);
+
+    friend bool operator==(const BeregningsPeriode&, const BeregningsPeriode&) = default;
+};
+
+struct BeregningsRamme {
+    // 0 person 1, 1 person 2.
+    std::uint8_t person = 0;
+    BeregningsPeriode periode;
+
+    TPersonNavn PersonNavn() const { return person == 0 ? pPerson1 : pPerson2; }
+
+    friend bool operator==(const BeregningsRamme&, const BeregningsRamme&) = default;
+};
+
+} // namespace kursvang
