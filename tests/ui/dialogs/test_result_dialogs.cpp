@@ -53,11 +53,12 @@ public:
     }
     bool CommitPanel(bool, bool) override {
         ++commits;
-        return true;
+        return accept;
     }
     QWidget* flade;
     QLineEdit* felt;
     int commits = 0;
+    bool accept = true;
 };
 
 // The fake entry-value panel as the result dialog is given it.
@@ -277,18 +278,29 @@ private slots:
         FakeIndgang fake(true);
         auto k = NyKunde();
         TAktieGranserAll& g = Granser(*k, 10);
-        for (bool ok : {false, true}) {
+        const std::string foer = KundeBytes(*k);
+        // Annuller; an OK the panel refuses, then Annuller; OK.
+        for (auto [refuse, ok] : {std::pair{false, false}, {true, false}, {false, true}}) {
+            bool aaben = false;
             ScopedDialogRunner runner([&](QDialog& d) {
                 auto& dlg = dynamic_cast<TfResult&>(d);
                 dlg.show();
                 fake.sidste->felt->setText("123.5");
+                if (refuse) {
+                    fake.sidste->accept = false;
+                    dlg.btnOK->click();
+                    aaben = dlg.isVisible() && KundeBytes(*k) == foer;
+                }
                 (ok ? dlg.btnOK : dlg.btnCancel)->click();
                 return dlg.result();
             });
             const int r = RunResult(nullptr, g, 1, TfResult::Indgangsvaerdier,
                                     "Aktier - indgangsværdier (kurser)", 2016, nullptr, fake.p);
             QCOMPARE(r, ok ? int(mrOk) : int(mrCancel));
+            QCOMPARE(aaben, refuse);
             QCOMPARE(g.GetAktieGranser(0).GetGranseObj(0).GraenseKurs, ok ? 123.5 : 10.0);
+            if (!ok)
+                QVERIFY(KundeBytes(*k) == foer);
         }
     }
 

@@ -2,6 +2,7 @@
 // three states against golden dumps, keys and F1 offscreen, and the command
 // flows with scripted dialogs, calculations and answers.
 
+#include "../panels/share_fixture.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/clock.h"
@@ -15,11 +16,15 @@
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/granser.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/ui/dialogs/result_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
 #include "main_test_support.h"
 
 #include <QMenu>
@@ -29,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 namespace kursvang {
 
@@ -44,6 +50,8 @@ struct ScriptedDialogs {
     };
     std::vector<Shown> shown;
     std::map<std::string, std::deque<DialogAnswer>> answers;
+    // Dialogs left to the program's own registration.
+    std::set<std::string> real;
 
     void Answer(const std::string& dialog, int modalResult, bool genberegn = false,
                 const std::string& isin = {}, const std::string& text = {}) {
@@ -64,7 +72,8 @@ struct ScriptedDialogs {
                                  dlg::About,           dlg::DllMemo,      dlg::XmlMemo,
                                  dlg::DllTest,         dlg::Diagnostics,  dlg::InputQuery,
                                  dlg::OpenUrl,         dlg::Overfoer})
-            Register(dialogs, name);
+            if (!real.contains(name))
+                Register(dialogs, name);
     }
     void Register(MainDialogs& dialogs, const std::string& name) {
         dialogs.Register(name, [this](QWidget*, const DialogCall& call) -> std::unique_ptr<SeamDialog> {
@@ -824,6 +833,64 @@ private slots:
                  table);
         QCOMPARE(dialogs.Count(dlg::Result), table ? 1 : 0);
         QCOMPARE(shownText("Indgangsværdier er ikke relevante for den valgte person."), !table);
+    }
+
+    // The entry values through the menu and the program's own result dialog:
+    // what is typed reaches the customer on OK only; while the dialog is open
+    // and after Annuller the customer's bytes are as before.
+    void entryValuesReachTheCustomerOnlyOnOk_data() {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("Annuller") << false;
+        QTest::newRow("OK") << true;
+    }
+    void entryValuesReachTheCustomerOnlyOnOk() {
+        QFETCH(bool, ok);
+        dialogs.real = {dlg::Result, dlg::Simulation, dlg::IndVrdi};
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        addLimits(k, 2);
+        TAktieGranserAll& all = k.AktieGranserPerson().GetAktieGraenseAll(0);
+        // Two limit dates in the demo's holding period, a price for each.
+        all.GetGranseDatoer(0).GraenseDato = EncodeDate(2016, 6, 30);
+        all.AddGranseDato(all.CreateGranseDato()).GraenseDato = EncodeDate(2016, 9, 30);
+        for (std::int32_t i = 0; i < all.CountAktieGranser(); ++i)
+            for (double kurs : {110.0, 120.0})
+                all.GetAktieGranser(i).AddGranseObj(all.GetAktieGranser(i).CreateGranseObj()).GraenseKurs =
+                    kurs;
+        const std::string foer = test::KundeBytes(k);
+        std::string mensAaben;
+        int raekke = -1, kolonne = -1;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            auto& dlg = dynamic_cast<TfResult&>(d);
+            dlg.show();
+            auto* tabel = dlg.findChild<TOvcTableEx*>();
+            if (!tabel || !tabel->TabMan())
+                return int(mrAbort);
+            TTableManager& m = *tabel->TabMan();
+            for (int r = 1; r < m.LineCount() && raekke < 0; ++r)
+                for (int c = 3; c < m.ColCount() && raekke < 0; ++c)
+                    if (m.Line(r).Cell(c).Enabled) {
+                        raekke = r;
+                        kolonne = c;
+                    }
+            if (raekke < 0 || m.CommitText(raekke, kolonne, "77") != TEditOutcome::Stored)
+                return int(mrAbort);
+            mensAaben = test::KundeBytes(k);
+            (ok ? dlg.btnOK : dlg.btnCancel)->click();
+            return dlg.result();
+        });
+        w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
+        QVERIFY(raekke > 0);
+        QVERIFY(mensAaben == foer);
+        if (!ok) {
+            QVERIFY(test::KundeBytes(k) == foer);
+            return;
+        }
+        // OK wrote the typed price, and nothing else.
+        TGranseObj& vaerdi = all.GetAktieGranser(raekke - 1).GetGranseObj(kolonne - 3);
+        QCOMPARE(vaerdi.GraenseKurs, 77.0);
+        vaerdi.SetVaerdi(kolonne == 3 ? 110.0 : 120.0);
+        QVERIFY(test::KundeBytes(k) == foer);
     }
 
     void entryValuesWithoutLimitsWarn() {
