@@ -12,6 +12,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/obligation.h"
@@ -194,9 +195,7 @@ void BM_Reports(benchmark::State& state) {
     Setup& s = setup();
     KalkyleLibrary lib;
     TXMLLog log;
-    TCallDll bridge(lib, log);
-    SetCalcBridge(&bridge);
-    bridge.SetKunde(s.kunde.get());
+    const auto beregning = NyBeregning(*s.kunde, lib, log);
     print::TQwPrinter printer(std::make_unique<VirtualOnly>());
     LayoutViewer viewer;
     int rows = 0;
@@ -204,7 +203,6 @@ void BM_Reports(benchmark::State& state) {
         viewer.pages = 0;
         rows = BuildAll(s, printer, viewer);
     }
-    SetCalcBridge(nullptr);
     state.counters["rapporter"] = static_cast<double>(s.numbers.size());
     state.counters["sider"] = viewer.pages;
     state.counters["regnearksrækker"] = rows;
@@ -219,9 +217,7 @@ struct RecordedReports {
     std::vector<std::vector<std::pair<std::pair<int, int>, WorksheetCell>>> sheets;
     explicit RecordedReports(Setup& s) {
         TXMLLog log;
-        TCallDll bridge(recorder, log);
-        SetCalcBridge(&bridge);
-        bridge.SetKunde(s.kunde.get());
+        const auto beregning = NyBeregning(*s.kunde, recorder, log);
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
         viewer.strings = &strings;
@@ -234,7 +230,6 @@ struct RecordedReports {
                 for (const auto& cell : excel->Worksheet()->Cells())
                     sheets.back().push_back(cell);
         }
-        SetCalcBridge(nullptr);
     }
 };
 

@@ -37,7 +37,7 @@ protected:
         kunde->Person2().Navn = "Bo Hansen";
         kunde->CivilTilstand = 1;
         // The reports calculate through the customer's own calculation.
-        w.bridge.SetKunde(kunde.get());
+        w.Bind(*kunde);
         // A (empty) limit entry, so the gains runs check no limits first.
         auto& c = kunde->AktieGranserPerson();
         c.AddAktieGraenseAll(c.CreateAktieGraenseAll());

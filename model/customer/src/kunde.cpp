@@ -1,4 +1,5 @@
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/kundens_beregning.h"
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
@@ -70,9 +71,11 @@ TKunde* FindKunde(const TBusinessObj* obj) {
 }
 
 TKunde::~TKunde() {
-    // A bridge must never hold a customer that no longer exists.
-    if (BoundBeregning)
-        BoundBeregning->KundeDestroyed(*this);
+    // A calculation must never hold a customer that no longer exists.
+    if (beregning_) {
+        beregning_->Bundet().KundeDestroyed(*this);
+        beregning_->kunde_ = nullptr;
+    }
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})
         if (l)
             l->ClearItems(true);
@@ -429,7 +432,7 @@ void TKunde::OpdaterAarligOplAktier() {
 
 std::int32_t TKunde::CheckGranser() {
     if (granser_->CountAktieGraenseAll() == 0)
-        return RunGranseKontrol();
+        return RunGranseKontrol(this);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/forberedende_beregning.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/kundens_beregning.h"
 
 #include <exception>
 
@@ -34,15 +35,30 @@ void TKunde::OpdaterAfledteDataFoerAvanceAktier() {
 }
 
 Beregning* TKunde::GetBeregning() const {
-    return BoundBeregning ? &forberedendeBeregning_ : nullptr;
+    return beregning_ ? &forberedendeBeregning_ : nullptr;
+}
+
+// ---- The calculation made for a customer ----
+
+KundensBeregning::KundensBeregning(TKunde& kunde, std::unique_ptr<Beregning> beregning)
+    : kunde_(&kunde)
+    , beregning_(std::move(beregning)) {
+    if (kunde.beregning_)
+        throw Exception("Kunden har allerede en beregning.");
+    kunde.beregning_ = this;
+}
+
+KundensBeregning::~KundensBeregning() {
+    if (kunde_ && kunde_->beregning_ == this)
+        kunde_->beregning_ = nullptr;
 }
 
 // ---- The customer's calculation ----
 
 Beregning& ForberedendeBeregning::bundet() const {
-    if (!kunde_.BoundBeregning)
+    if (!kunde_.beregning_)
         throw Exception("Beregningsmodulet er ikke startet.");
-    return *kunde_.BoundBeregning;
+    return kunde_.beregning_->Bundet();
 }
 
 void ForberedendeBeregning::opdaterAktieFor(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) {

@@ -195,7 +195,8 @@ bool TSingFremFUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode,
 
 void TSingFremFUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                    std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 // ---- TFremFortUndSkudObj ----------------------------------------------------
@@ -283,7 +284,8 @@ bool TSingUudnytUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode
 
 void TSingUudnytUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                     std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 // ---- TUUdnytUndSkudObj ------------------------------------------------------
@@ -339,7 +341,8 @@ bool TUUdnytUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
 
 void TUUdnytUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                 std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 std::int32_t TUUdnytUndSkudObj::Count() const {

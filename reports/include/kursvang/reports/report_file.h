@@ -27,8 +27,8 @@ TPrValgListObj StandardValg(int nr, TKunde& kunde, std::uint8_t person);
 
 /// Builds report `nr` for `person` from `choices` and writes it to `outFile`:
 /// a PDF (".pdf"), pictures of the pages (".png") or a worksheet (".xlsx").
-/// `folder` holds the header and footer definition files. The customer's
-/// calculations run through the installed calculation bridge. Raises when
+/// `folder` holds the header and footer definition files. The figures come
+/// from the customer's own calculation. Raises when
 /// the file cannot be written.
 /// The printer a report file is printed on: pictures of the pages for a ".png" name, a PDF
 /// for any other.

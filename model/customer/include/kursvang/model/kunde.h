@@ -24,6 +24,7 @@
 
 namespace kursvang {
 
+class KundensBeregning;
 class TXmlTransformer;
 class TXmlMapper;
 
@@ -66,8 +67,9 @@ public:
     bool HasValgteUndergrupper() const override;
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
-    // The customer's own calculation in front of the bound one (none when unbound): it brings the derived
-    // records of the securities a calculation hands in up to date before it asks the bound one.
+    // The customer's own calculation in front of the one made for it (none without one,
+    // kundens_beregning.h): it brings the derived records of the securities a calculation hands in up to
+    // date before it asks the bound one.
     Beregning* GetBeregning() const override;
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
@@ -183,7 +185,7 @@ public:
     void BeregnAarligOplObligationerPerson(); // failures pass on
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
-    // The limit check of the calculation's customer for the period, once per customer (RunGranseKontrol).
+    // This customer's limit check for the period, once per customer (RunGranseKontrol).
     std::int32_t CheckGranserEnGang(const BeregningsPeriode& periode);
     // The figures for the sibling tax program: first the limit check (as KontrollerGraenser), whose limits
     // are stored (its failures are shown and passed over), then the figures with the limits as they are
@@ -266,10 +268,6 @@ public:
     // Writes the transfer rows of one ISIN into the customer's XML; set by the exporter, not owned.
     std::function<void(const std::string& fondsKode, TXmlTransformer& xml)> AnlaegPrXml;
 
-    // The calculation bound to this customer (the bridge binds itself); the customer tells it when it is
-    // destroyed.
-    Beregning* BoundBeregning = nullptr;
-
 private:
     void anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinier& salgsLinier);
     // The share yearly records of the ISIN (empty: every share), computed by the shares, then logged by the
@@ -295,7 +293,12 @@ private:
     // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
     std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;
     const KursOpslag* kurser_ = nullptr;
-    // Answers for BoundBeregning.
+    // The calculation made for this customer, while it lives (it registers itself); the customer tells it
+    // when the customer goes first.
+    friend class KundensBeregning;
+    friend class ForberedendeBeregning;
+    KundensBeregning* beregning_ = nullptr;
+    // Answers in front of the calculation.
     mutable ForberedendeBeregning forberedendeBeregning_{*this};
 };
 
