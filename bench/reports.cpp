@@ -180,8 +180,10 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, int nr, print::TQwPrinter& pr
     return excel;
 }
 
-/// Every report once: printed into a laid-out document and written into a worksheet.
+/// Every report once: printed into a laid-out document and written into a worksheet, the customer held
+/// still as the report choice window holds it.
 int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
+    GenbrugteBeregninger genbrug(*s.kunde);
     int cells = 0;
     for (int nr : s.numbers) {
         auto excel = PrintThenSheet(s, nr, printer, viewer, [] {});
@@ -221,10 +223,12 @@ struct RecordedReports {
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
         viewer.strings = &strings;
+        // Each calculation handed in once for the whole run, as in the program's report run.
+        GenbrugteBeregninger genbrug(*s.kunde);
         for (int nr : s.numbers) {
             std::size_t printCalls = 0;
             auto excel = PrintThenSheet(s, nr, printer, viewer, [&] { printCalls = recorder.Calls.size(); });
-            recorder.Calls.resize(printCalls); // the worksheet pass repeats the print pass's calls
+            recorder.Calls.resize(printCalls); // a worksheet pass that asked again would not be replayed
             sheets.emplace_back();
             if (excel->Worksheet())
                 for (const auto& cell : excel->Worksheet()->Cells())

@@ -419,6 +419,7 @@ void TKunde::SetSimAvance(std::unique_ptr<TSimAvance> sim) {
 void TKunde::OpdaterAarligOplAktier() {
     if (aktier_->Count() == 0)
         return;
+    NoterAendring();
     // Each share drops the limit dates before the customer's first movement year, a walk over every
     // share's movements: read it once for the whole pass instead of once per share.
     struct Glem {

@@ -1,12 +1,14 @@
 // The customer's derived records, brought up to date before a calculation hands its securities in, and the
 // calculation the customer answers with, which does so in front of the bound one.
 
+#include "kursvang/foundation/settings.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/forberedende_beregning.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/kundens_beregning.h"
 
 #include <exception>
+#include <string>
 
 namespace kursvang {
 
@@ -55,6 +57,58 @@ KundensBeregning::~KundensBeregning() {
 
 // ---- The customer's calculation ----
 
+GenbrugteBeregninger::GenbrugteBeregninger(TKunde& kunde)
+    : beregning_(kunde.forberedendeBeregning_) {
+    ++beregning_.genbrug_;
+}
+
+GenbrugteBeregninger::~GenbrugteBeregninger() {
+    if (--beregning_.genbrug_ == 0)
+        beregning_.svar_.clear();
+}
+
+std::string ForberedendeBeregning::kundeNoegle() const {
+    std::string noegle;
+    for (double v : {kunde_.StartDato, kunde_.SlutDato, static_cast<double>(kunde_.CivilTilstand),
+                     static_cast<double>(kunde_.GiftHeleAaret), static_cast<double>(kunde_.Beskatning),
+                     static_cast<double>(kunde_.RgnSkPrincip), static_cast<double>(kunde_.VurderPrincip),
+                     static_cast<double>(kunde_.VrdiAnskafsum), static_cast<double>(kunde_.AnskafsumPrincip),
+                     static_cast<double>(kunde_.IndgVrdi), static_cast<double>(kunde_.Indeksering),
+                     static_cast<double>(ReadAppInt(0, "Print", "AntalDecimaler", 0))})
+        noegle += "|" + std::to_string(v);
+    return noegle;
+}
+
+template <class Svar, class Beregn>
+Svar ForberedendeBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
+    if (genbrug_ == 0 || !bundet().Genbrugelig())
+        return beregn();
+    auto glemVedAendring = [this] {
+        if (svarVedAendring_ != kunde_.AendringsTaeller()) {
+            svar_.clear();
+            svarVedAendring_ = kunde_.AendringsTaeller();
+        }
+    };
+    glemVedAendring();
+    const std::string fuld = noegle + kundeNoegle();
+    if (const auto it = svar_.find(fuld); it != svar_.end())
+        return std::any_cast<const Svar&>(it->second);
+    Svar svar = beregn();
+    // The upkeep before the hand-in may have changed the customer: the answer holds for it as it is now.
+    glemVedAendring();
+    svar_.emplace(fuld, svar);
+    return svar;
+}
+
+namespace {
+
+std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme) {
+    return std::string(spoergsmaal) + "|" + isin + "|" + std::to_string(ramme.person) + "|" +
+           std::to_string(ramme.periode.fraAar) + "|" + std::to_string(ramme.periode.tilAar);
+}
+
+} // namespace
+
 Beregning& ForberedendeBeregning::bundet() const {
     if (!kunde_.beregning_)
         throw Exception("Beregningsmodulet er ikke startet.");
@@ -88,50 +142,66 @@ void ForberedendeBeregning::opdaterObligationer(const std::string& isin) {
 
 TDekStatusAktieOutput ForberedendeBeregning::StatusAktie(const VaerdiPapirView& aktie,
                                                          const BeregningsRamme& ramme) {
-    opdaterAktieFor(aktie, ramme);
-    return bundet().StatusAktie(aktie, ramme);
+    return genbrugt<TDekStatusAktieOutput>(rammeNoegle("StatusAktie", aktie.GetFondskode(), ramme), [&] {
+        opdaterAktieFor(aktie, ramme);
+        return bundet().StatusAktie(aktie, ramme);
+    });
 }
 
 TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                                   const BeregningsRamme& ramme) {
-    opdaterAktieFor(aktie, ramme);
-    return bundet().OvsOgNoteAktie(aktie, ramme);
+    return genbrugt<TDekOvsKursOvsNomNoteOutput>(rammeNoegle("OvsOgNoteAktie", aktie.GetFondskode(), ramme), [&] {
+        opdaterAktieFor(aktie, ramme);
+        return bundet().OvsOgNoteAktie(aktie, ramme);
+    });
 }
 
 TDekStatusOblOutput ForberedendeBeregning::StatusObligation(const VaerdiPapirView& obligation,
                                                             const BeregningsRamme& ramme) {
-    opdaterObligationFor(obligation, ramme);
-    return bundet().StatusObligation(obligation, ramme);
+    return genbrugt<TDekStatusOblOutput>(rammeNoegle("StatusObligation", obligation.GetFondskode(), ramme), [&] {
+        opdaterObligationFor(obligation, ramme);
+        return bundet().StatusObligation(obligation, ramme);
+    });
 }
 
 TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                                        const BeregningsRamme& ramme) {
-    opdaterObligationFor(obligation, ramme);
-    return bundet().OvsOgNoteObligation(obligation, ramme);
+    return genbrugt<TDekOvsKursOvsNomNoteOutput>(rammeNoegle("OvsOgNoteObligation", obligation.GetFondskode(), ramme), [&] {
+        opdaterObligationFor(obligation, ramme);
+        return bundet().OvsOgNoteObligation(obligation, ramme);
+    });
 }
 
 TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                                   const BeregningsRamme& ramme) {
-    opdaterAktieFor(aktie, ramme);
-    return bundet().NoteRegnskabAktie(aktie, ramme);
+    return genbrugt<TDekRegnskabNoteVPOutput>(rammeNoegle("NoteRegnskabAktie", aktie.GetFondskode(), ramme), [&] {
+        opdaterAktieFor(aktie, ramme);
+        return bundet().NoteRegnskabAktie(aktie, ramme);
+    });
 }
 
 TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                                        const BeregningsRamme& ramme) {
-    opdaterObligationFor(obligation, ramme);
-    return bundet().NoteRegnskabObligation(obligation, ramme);
+    return genbrugt<TDekRegnskabNoteVPOutput>(rammeNoegle("NoteRegnskabObligation", obligation.GetFondskode(), ramme), [&] {
+        opdaterObligationFor(obligation, ramme);
+        return bundet().NoteRegnskabObligation(obligation, ramme);
+    });
 }
 
 TDekTotalOvsOutput ForberedendeBeregning::TotalOvsAktie(const VaerdiPapirView& aktie,
                                                         const BeregningsRamme& ramme) {
-    opdaterAktieFor(aktie, ramme);
-    return bundet().TotalOvsAktie(aktie, ramme);
+    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsAktie", aktie.GetFondskode(), ramme), [&] {
+        opdaterAktieFor(aktie, ramme);
+        return bundet().TotalOvsAktie(aktie, ramme);
+    });
 }
 
 TDekTotalOvsOutput ForberedendeBeregning::TotalOvsObligation(const VaerdiPapirView& obligation,
                                                              const BeregningsRamme& ramme) {
-    opdaterObligationFor(obligation, ramme);
-    return bundet().TotalOvsObligation(obligation, ramme);
+    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsObligation", obligation.GetFondskode(), ramme), [&] {
+        opdaterObligationFor(obligation, ramme);
+        return bundet().TotalOvsObligation(obligation, ramme);
+    });
 }
 
 double ForberedendeBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
@@ -152,15 +222,21 @@ std::vector<double> ForberedendeBeregning::NyeStykvaerdier(const std::string& is
 }
 
 AvanceAktierResultat ForberedendeBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
-    kunde_.OpdaterAfledteDataFoerAvanceAktier();
-    return bundet().AvanceAktier(ramme, medSkatFelter);
+    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(medSkatFelter), ramme), [&] {
+        kunde_.OpdaterAfledteDataFoerAvanceAktier();
+        return bundet().AvanceAktier(ramme, medSkatFelter);
+    });
 }
 
 AvanceObligationerResultat ForberedendeBeregning::AvanceObligationer(const BeregningsRamme& ramme,
                                                                      bool medSalgsLinier,
                                                                      bool medSkatFelter) {
-    kunde_.OpdaterAfledteDataObligationer();
-    return bundet().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter);
+    return genbrugt<AvanceObligationerResultat>(
+        rammeNoegle("AvanceObligationer", std::to_string(medSalgsLinier) + std::to_string(medSkatFelter), ramme),
+        [&] {
+            kunde_.OpdaterAfledteDataObligationer();
+            return bundet().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter);
+        });
 }
 
 SimAvanceResultat ForberedendeBeregning::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {

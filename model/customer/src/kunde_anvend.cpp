@@ -66,8 +66,11 @@ void TKunde::anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinie
 }
 
 void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
-    if (resultat.graenser)
+    // The sales lines are the calculation's answer only; the limits of a first check are handed in later.
+    if (resultat.graenser) {
         granser_->Anvend(*resultat.graenser);
+        NoterAendring();
+    }
     anvendSalgsLinier(*aktier_, resultat.salgsLinier);
 }
 
@@ -77,17 +80,21 @@ void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat
 }
 
 void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat) {
+    NoterAendring();
     for (const AarligOplObligationRaekke& raekke : resultat.raekker)
         if (TObligation* o = GetObligation(raekke.papirIndex))
             o->AnvendAarligOpl(raekke);
 }
 
 void TKunde::AnvendGraenser(const GraenseKontrolResultat& resultat) {
-    if (resultat.graenser)
+    if (resultat.graenser) {
         granser_->Anvend(*resultat.graenser);
+        NoterAendring();
+    }
 }
 
 void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
+    NoterAendring();
     if (resultat.graenser)
         granser_->Anvend(*resultat.graenser);
     auto liste = MakeBusinessObj<TSimAvance>(this);

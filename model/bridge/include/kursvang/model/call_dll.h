@@ -105,6 +105,8 @@ public:
     [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) override;
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
+    // Not while the XML log or the text log records each call.
+    bool Genbrugelig() const override;
 
 private:
     class Session;

@@ -73,6 +73,10 @@ public:
     Beregning* GetBeregning() const override;
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
+    // The change count: raised by every step that changes what a calculation hands in (the results
+    // applied, the shares' yearly records brought up to date).
+    std::uint64_t AendringsTaeller() const { return aendringer_; }
+    void NoterAendring() override { ++aendringer_; }
     using KundeView::KontrollerGraenser;
     std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override;
 
@@ -297,7 +301,9 @@ private:
     // when the customer goes first.
     friend class KundensBeregning;
     friend class ForberedendeBeregning;
+    friend class GenbrugteBeregninger;
     KundensBeregning* beregning_ = nullptr;
+    std::uint64_t aendringer_ = 0;
     // Answers in front of the calculation.
     mutable ForberedendeBeregning forberedendeBeregning_{*this};
 };
