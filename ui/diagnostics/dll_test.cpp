@@ -251,7 +251,7 @@ void TDllTest::forObligationer(bool bothPersons, const std::string& name, const 
 }
 
 void TDllTest::RunTest(int number) {
-    if (!Kunde || !Bridge)
+    if (!Kunde || !Bridge || !Kunde->GetBeregning())
         return;
     // The customer's own calculation: its upkeep, then the bridge made for it.
     Beregning& b = Kunde->BundetBeregning();
