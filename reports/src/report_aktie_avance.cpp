@@ -38,7 +38,8 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
         const TAktie* aktie = k.kunde.GetAktie(i);
         if (!aktie || !aktie->IsUndergruppeValgt())
             continue;
-        const auto salg = ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+        const auto salg =
+            ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
         ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
             frame.AddSecurityRow(
                 {ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
@@ -187,7 +188,8 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
             continue;
         // A share's rows stay on one page.
         BlockProtect block(b);
-        const auto salg = ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+        const auto salg =
+            ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
         ForHverDetaljeLinie(r, *aktie, salg.get(), &SalgSkatTekst,
                             [&](const DetaljeLinie& shown) { DetaljeRaekker(r, shown, selskab, dec); });
     }

@@ -144,16 +144,14 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
         const auto salg = avance.salgsLinier ? ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i),
                                                                       k.person, *avance.salgsLinier)
                                              : nullptr;
-        ForHverDetaljeLinie(
-            r, *obl, salg.get(), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
-                const TAvanceObj& line = shown.line;
-                r.Row(shown.raster ? "BodyRaster" : "Body",
-                      {shown.label, shown.dato, FormatAmountSuppressZero(dec, line.NomSalg),
-                       DatoMedPunktum(line.KursDato), FormatAmountSuppressZero(dec, line.Kurs),
-                       FormatAmountSuppressZero(dec, line.SalgsSum),
-                       FormatAmountSuppressZero(dec, line.AnskfSum),
-                       FormatAmountSuppressZero(dec, line.Avance)});
-            });
+        ForHverDetaljeLinie(r, *obl, salg.get(), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
+            const TAvanceObj& line = shown.line;
+            r.Row(shown.raster ? "BodyRaster" : "Body",
+                  {shown.label, shown.dato, FormatAmountSuppressZero(dec, line.NomSalg),
+                   DatoMedPunktum(line.KursDato), FormatAmountSuppressZero(dec, line.Kurs),
+                   FormatAmountSuppressZero(dec, line.SalgsSum), FormatAmountSuppressZero(dec, line.AnskfSum),
+                   FormatAmountSuppressZero(dec, line.Avance)});
+        });
     }
 
     if (tilAar == kProgramAarRapport) {

@@ -114,7 +114,8 @@ TEST_F(GainsNotes, GainsReportsPrintTheLinesTheirCalculationReturnedNeverKeptOne
         {"aktier", &BuildAvanceberegningAktier, true, "BeregnAktieAvance"},
         {"aktier detaljeret", &BuildAvanceberegningDetaljeretAktier, true, "BeregnAktieAvance"},
         {"obligationer", &BuildAvanceberegningObligationer, false, "BeregnAvanceObligation"},
-        {"obligationer detaljeret", &BuildAvanceberegningDetaljeretObligationer, false, "BeregnAvanceObligation"},
+        {"obligationer detaljeret", &BuildAvanceberegningDetaljeretObligationer, false,
+         "BeregnAvanceObligation"},
     };
     aktie(kA1, "Alfa");
     obligation(kO1, "Stat 2020");

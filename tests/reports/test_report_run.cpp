@@ -88,7 +88,8 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     // Outside a run that holds the customer still every report asks again, and the figures are the same.
     const std::vector<std::string> igen = koer();
     EXPECT_GT(count(igen, "BeregnAktieAvance("), 1u);
-    EXPECT_EQ(std::set<std::string>(igen.begin(), igen.end()), std::set<std::string>(holdt.begin(), holdt.end()));
+    EXPECT_EQ(std::set<std::string>(igen.begin(), igen.end()),
+              std::set<std::string>(holdt.begin(), holdt.end()));
 }
 
 // A calculation's result that changes what is handed in (here the limits a check stores) raises the

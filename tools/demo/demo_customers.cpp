@@ -8,11 +8,11 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
-#include "kursvang/model/xml_log.h"
-#include "kursvang/model/granser.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/model/xml_log.h"
 #include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/tools/price_files.h"
 

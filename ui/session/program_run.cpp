@@ -11,8 +11,8 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
-#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/session/customer_session.h"
@@ -62,7 +62,8 @@ CalcBridgeParts MakeCalcBridge(const SetupOptions& options) {
     return parts;
 }
 
-void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle, const std::function<void()>& testModeCheck) {
+void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle,
+                       const std::function<void()>& testModeCheck) {
     std::string folder = ProgramFolder();
     if (!folder.empty() && folder.back() == '/')
         folder.pop_back();

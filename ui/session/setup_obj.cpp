@@ -3,8 +3,6 @@
 
 #include "kursvang/ui/session/setup_obj.h"
 
-#include "kursvang/model/kalkyle_forbindelse.h"
-
 #include "kursvang/datafiles/anlaeg_block.h"
 #include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_fil_data.h"
@@ -24,6 +22,7 @@
 #include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/ui/session/err_logger.h"
 #include "kursvang/ui/session/path_parts.h"
 

@@ -1,5 +1,4 @@
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/kundens_beregning.h"
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
@@ -11,6 +10,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/kundens_beregning.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
 #include "kursvang/model/vaerdipapir_rules.h"

@@ -150,42 +150,47 @@ TDekStatusAktieOutput ForberedendeBeregning::StatusAktie(const VaerdiPapirView& 
 
 TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                                   const BeregningsRamme& ramme) {
-    return genbrugt<TDekOvsKursOvsNomNoteOutput>(rammeNoegle("OvsOgNoteAktie", aktie.GetFondskode(), ramme), [&] {
-        opdaterAktieFor(aktie, ramme);
-        return bundet().OvsOgNoteAktie(aktie, ramme);
-    });
+    return genbrugt<TDekOvsKursOvsNomNoteOutput>(rammeNoegle("OvsOgNoteAktie", aktie.GetFondskode(), ramme),
+                                                 [&] {
+                                                     opdaterAktieFor(aktie, ramme);
+                                                     return bundet().OvsOgNoteAktie(aktie, ramme);
+                                                 });
 }
 
 TDekStatusOblOutput ForberedendeBeregning::StatusObligation(const VaerdiPapirView& obligation,
                                                             const BeregningsRamme& ramme) {
-    return genbrugt<TDekStatusOblOutput>(rammeNoegle("StatusObligation", obligation.GetFondskode(), ramme), [&] {
-        opdaterObligationFor(obligation, ramme);
-        return bundet().StatusObligation(obligation, ramme);
-    });
+    return genbrugt<TDekStatusOblOutput>(rammeNoegle("StatusObligation", obligation.GetFondskode(), ramme),
+                                         [&] {
+                                             opdaterObligationFor(obligation, ramme);
+                                             return bundet().StatusObligation(obligation, ramme);
+                                         });
 }
 
 TDekOvsKursOvsNomNoteOutput ForberedendeBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                                        const BeregningsRamme& ramme) {
-    return genbrugt<TDekOvsKursOvsNomNoteOutput>(rammeNoegle("OvsOgNoteObligation", obligation.GetFondskode(), ramme), [&] {
-        opdaterObligationFor(obligation, ramme);
-        return bundet().OvsOgNoteObligation(obligation, ramme);
-    });
+    return genbrugt<TDekOvsKursOvsNomNoteOutput>(
+        rammeNoegle("OvsOgNoteObligation", obligation.GetFondskode(), ramme), [&] {
+            opdaterObligationFor(obligation, ramme);
+            return bundet().OvsOgNoteObligation(obligation, ramme);
+        });
 }
 
 TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                                   const BeregningsRamme& ramme) {
-    return genbrugt<TDekRegnskabNoteVPOutput>(rammeNoegle("NoteRegnskabAktie", aktie.GetFondskode(), ramme), [&] {
-        opdaterAktieFor(aktie, ramme);
-        return bundet().NoteRegnskabAktie(aktie, ramme);
-    });
+    return genbrugt<TDekRegnskabNoteVPOutput>(rammeNoegle("NoteRegnskabAktie", aktie.GetFondskode(), ramme),
+                                              [&] {
+                                                  opdaterAktieFor(aktie, ramme);
+                                                  return bundet().NoteRegnskabAktie(aktie, ramme);
+                                              });
 }
 
 TDekRegnskabNoteVPOutput ForberedendeBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                                        const BeregningsRamme& ramme) {
-    return genbrugt<TDekRegnskabNoteVPOutput>(rammeNoegle("NoteRegnskabObligation", obligation.GetFondskode(), ramme), [&] {
-        opdaterObligationFor(obligation, ramme);
-        return bundet().NoteRegnskabObligation(obligation, ramme);
-    });
+    return genbrugt<TDekRegnskabNoteVPOutput>(
+        rammeNoegle("NoteRegnskabObligation", obligation.GetFondskode(), ramme), [&] {
+            opdaterObligationFor(obligation, ramme);
+            return bundet().NoteRegnskabObligation(obligation, ramme);
+        });
 }
 
 TDekTotalOvsOutput ForberedendeBeregning::TotalOvsAktie(const VaerdiPapirView& aktie,
@@ -198,10 +203,11 @@ TDekTotalOvsOutput ForberedendeBeregning::TotalOvsAktie(const VaerdiPapirView& a
 
 TDekTotalOvsOutput ForberedendeBeregning::TotalOvsObligation(const VaerdiPapirView& obligation,
                                                              const BeregningsRamme& ramme) {
-    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsObligation", obligation.GetFondskode(), ramme), [&] {
-        opdaterObligationFor(obligation, ramme);
-        return bundet().TotalOvsObligation(obligation, ramme);
-    });
+    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsObligation", obligation.GetFondskode(), ramme),
+                                        [&] {
+                                            opdaterObligationFor(obligation, ramme);
+                                            return bundet().TotalOvsObligation(obligation, ramme);
+                                        });
 }
 
 double ForberedendeBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
@@ -222,17 +228,19 @@ std::vector<double> ForberedendeBeregning::NyeStykvaerdier(const std::string& is
 }
 
 AvanceAktierResultat ForberedendeBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
-    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(medSkatFelter), ramme), [&] {
-        kunde_.OpdaterAfledteDataFoerAvanceAktier();
-        return bundet().AvanceAktier(ramme, medSkatFelter);
-    });
+    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(medSkatFelter), ramme),
+                                          [&] {
+                                              kunde_.OpdaterAfledteDataFoerAvanceAktier();
+                                              return bundet().AvanceAktier(ramme, medSkatFelter);
+                                          });
 }
 
 AvanceObligationerResultat ForberedendeBeregning::AvanceObligationer(const BeregningsRamme& ramme,
                                                                      bool medSalgsLinier,
                                                                      bool medSkatFelter) {
     return genbrugt<AvanceObligationerResultat>(
-        rammeNoegle("AvanceObligationer", std::to_string(medSalgsLinier) + std::to_string(medSkatFelter), ramme),
+        rammeNoegle("AvanceObligationer", std::to_string(medSalgsLinier) + std::to_string(medSkatFelter),
+                    ramme),
         [&] {
             kunde_.OpdaterAfledteDataObligationer();
             return bundet().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter);

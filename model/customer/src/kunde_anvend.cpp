@@ -48,7 +48,8 @@ void laesSalgsLinier(const TVaerdiPapir& papir, int person, const std::vector<TD
 std::unique_ptr<TNySalgPerson> ReturneredeSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
                                                       std::uint8_t person, const SalgsLinier& salgsLinier) {
     const int p = person == 0 ? 0 : 1;
-    if (index >= salgsLinier.perPapir.size() || salgsLinier.perPapir[index][static_cast<std::size_t>(p)].empty())
+    if (index >= salgsLinier.perPapir.size() ||
+        salgsLinier.perPapir[index][static_cast<std::size_t>(p)].empty())
         return nullptr;
     auto ns = MakeBusinessObj<TNySalgPerson>(nullptr);
     laesSalgsLinier(papir, p, salgsLinier.perPapir[index][static_cast<std::size_t>(p)], *ns);

@@ -5,10 +5,10 @@
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/calc_routines.h"
-#include "kursvang/model/security_view.h"
 #include "kursvang/model/field_walk.h"
 #include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/rollover_codes.h"
+#include "kursvang/model/security_view.h"
 #include "model_lists.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "kursvang/model/skat_linier.h"
 
 #include "kursvang/model/calc_routines.h"
-#include "kursvang/model/security_view.h"
 #include "kursvang/model/field_walk.h"
+#include "kursvang/model/security_view.h"
 #include "model_lists.h"
 
 namespace kursvang {

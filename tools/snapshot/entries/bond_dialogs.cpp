@@ -1,8 +1,8 @@
 // The bond movement dialog over a purchase of a married couple's bond.
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/call_dll.h"
-#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"

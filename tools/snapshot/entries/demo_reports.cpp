@@ -6,8 +6,8 @@
 // on every page.
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
-#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
@@ -53,9 +53,7 @@ void Render(int nr, const DemoRapport& k, const std::string& outFile) {
     RegisterReportBuilders();
     ReportSettings() = TReportSettings{};
     const std::filesystem::path folder = std::filesystem::path(outFile + ".hoved");
-    auto cleanUp = [&] {
-        std::filesystem::remove_all(folder);
-    };
+    auto cleanUp = [&] { std::filesystem::remove_all(folder); };
     try {
         tools::WriteDemoHeaderFooterFiles(folder.string());
         const TPrValgListObj valg = StandardValg(nr, *kunde, k.person);

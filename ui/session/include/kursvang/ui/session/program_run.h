@@ -31,10 +31,10 @@ struct CalcBridgeParts {
 CalcBridgeParts MakeCalcBridge(const SetupOptions& options);
 
 /// The program's facts before a customer is opened: where it is installed
-/// and its version (with the library's, asked through `kalkyle`) in the settings, the calculation log's document opened
-/// when the log is on, the help files installed and the per-user data folder
-/// made (throws when it cannot be), `testModeCheck` run, the log folder
-/// recorded, an oversized crash file emptied and long customer ids turned on.
+/// and its version (with the library's, asked through `kalkyle`) in the settings, the calculation log's
+/// document opened when the log is on, the help files installed and the per-user data folder made (throws
+/// when it cannot be), `testModeCheck` run, the log folder recorded, an oversized crash file emptied and long
+/// customer ids turned on.
 void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle, const std::function<void()>& testModeCheck);
 
 /// The quiet converter's conversion of the handed-over customer file on
