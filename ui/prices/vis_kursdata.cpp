@@ -3,6 +3,7 @@
 #include "kursvang/ui/prices/vis_kursdata.h"
 
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
@@ -119,17 +120,12 @@ TfVisKursdata::TfVisKursdata(QWidget* parent)
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        // What is typed is looked up as typed: a completion would show a paper before its code is whole.
-        c->setCompleter(nullptr);
+        // What is typed is looked up as typed: a completion would show a paper before its code is whole,
+        // and complete a name into an entry longer than a name may be typed.
+        NoItemCompletion(c);
         c->lineEdit()->setValidator(new TypedLength(c, maxLength));
         if (upper)
-            connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) {
-                if (t != t.toUpper()) {
-                    const int pos = c->lineEdit()->cursorPosition();
-                    c->lineEdit()->setText(t.toUpper());
-                    c->lineEdit()->setCursorPosition(pos);
-                }
-            });
+            UpperCaseTyping(c->lineEdit());
         form->addRow(QString::fromUtf8(caption), c);
         return c;
     };
