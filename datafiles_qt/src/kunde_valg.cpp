@@ -94,6 +94,8 @@ void TfKundeValg::BuildForm() {
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setArrowType(Qt::NoArrow);
+        // Sorting is for the mouse: the keys stay in the grid, where the first-letter search reads them.
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, i] { Guarded([&] { HeaderClicked(i); }); });
         bnHead[static_cast<std::size_t>(i)] = b;
     }

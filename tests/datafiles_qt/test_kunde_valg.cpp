@@ -10,6 +10,7 @@
 #include "qt_kundeliste_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -158,11 +159,16 @@ private slots:
         if (w.Sort().descending) {
             w.HeaderClicked(2);
         }
-        QTest::keyClick(w.sgKundeListe, Qt::Key_B);
+        // The keys typed into the window as it opens reach the grid.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* keys = QApplication::focusWidget();
+        QCOMPARE(keys, static_cast<QWidget*>(w.sgKundeListe));
+        QTest::keyClick(keys, Qt::Key_B);
         QCOMPARE(w.sgKundeListe->currentRow(), 1);
-        QTest::keyClick(w.sgKundeListe, Qt::Key_B);
+        QTest::keyClick(keys, Qt::Key_B);
         QCOMPARE(w.sgKundeListe->currentRow(), 2);
-        QTest::keyClick(w.sgKundeListe, Qt::Key_C);
+        QTest::keyClick(keys, Qt::Key_C);
         QCOMPARE(w.sgKundeListe->currentRow(), 3);
         // Sorted by a day, letters do not search.
         w.HeaderClicked(4);

@@ -39,6 +39,10 @@ std::string fill(std::string text, std::initializer_list<std::string> values) {
 
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
+    // The panel shown holds the customer this one replaces, which goes now: whoever replaces it has
+    // committed the panel already, and it must not be committed into a customer that is gone. The panel
+    // of the node chosen below takes the new customer.
+    CurrentPanel = nullptr;
     session_.Adopt(std::move(loaded));
     if (wasLoaded)
         CheckPrincipSkift(true);

@@ -60,14 +60,24 @@ TKundeValgListe::TKundeValgListe(TAnSetupObj& setup, QWidget* owner)
 int TKundeValgListe::ShowKundeListe(int mode, std::string& chosen, bool& empty) {
     // The list reads the initials from the set-up services at each operation.
     chosen.clear();
-    TfKundeValg window(owner_, KundeListeFolders(setup_));
-    window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
-    empty = !window.Service().HasEntries();
-    if (empty)
-        return 0;
-    window.exec();
     std::string name;
-    const int answer = window.GetValgtKunde(name);
+    int answer = 0;
+    {
+        TfKundeValg window(owner_, KundeListeFolders(setup_));
+        window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
+        empty = !window.Service().HasEntries();
+        if (empty)
+            return 0;
+        window.exec();
+        answer = window.GetValgtKunde(name);
+    }
+    // The list and the dialogs it opened are gone; a window manager need not give the focus back to the
+    // window that asked for a customer, and without it that window's keys do nothing until clicked.
+    if (owner_) {
+        QWidget* main = owner_->window();
+        main->raise();
+        main->activateWindow();
+    }
     if (answer == 0 && !name.empty())
         chosen = ResolveKundeFil(AddBackslash(setup_.GetKundeSti()) + name);
     return answer;

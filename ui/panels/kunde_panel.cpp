@@ -7,6 +7,7 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/form_fields.h"
 #include "kursvang/foundation_qt/help_context.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/panels/post_by_kom_link.h"
 
@@ -360,6 +361,15 @@ void TfKunde::ObjToForm(TBusinessObj* obj) {
     showForm();
     filling_ = false;
     setEditable(Model.StandAlone());
+    if (UiTraceOn()) {
+        const TKundeForm& f = Model.Form;
+        UiTrace(QStringLiteral("kunde %1 ; %2 ; %3 ; %4 ; %5")
+                    .arg(q(f.NavnPerson1), q(f.CprPerson1),
+                         rbUgift->isChecked()       ? QStringLiteral("ugift")
+                         : rbSamboende->isChecked() ? QStringLiteral("samboende")
+                                                    : QStringLiteral("gift"),
+                         q(f.NavnPerson2), q(f.CprPerson2)));
+    }
 }
 
 void TfKunde::FormToObj(TBusinessObj* obj) {
@@ -469,7 +479,10 @@ bool TfKunde::CommitPanel(bool silent, bool focusOnError) {
 }
 
 TfTreePnl* MakeKundePanel(QWidget* owner) {
-    auto* panel = new TfKunde(owner);
+    return BindKundePanel(new TfKunde(owner), owner);
+}
+
+TfKunde* BindKundePanel(TfKunde* panel, QWidget* owner) {
     PanelHost* host = dynamic_cast<PanelHost*>(owner);
     if (!host)
         return panel;

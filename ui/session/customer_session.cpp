@@ -72,9 +72,11 @@ std::string CustomerSession::FileName() const {
 }
 
 bool CustomerSession::IsModified() const {
-    if (!kunde_ || !reference_)
+    if (!kunde_)
         return false;
-    return !kunde_->IsEqual(reference_.get(), 1, 0, 0);
+    if (unsaved_)
+        return true;
+    return reference_ && !kunde_->IsEqual(reference_.get(), 1, 0, 0);
 }
 
 void CustomerSession::SetBridge(TCallDll* bridge) {
@@ -233,6 +235,7 @@ bool CustomerSession::Open(const std::string& name) {
 void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
     reference_.reset();
+    unsaved_ = false;
     if (loaded) {
         // The loaded customer is taken over, not copied: a copy of a customer of 100,000 movements
         // costs as much memory again. What the copy made of it is done here: the lists own their
@@ -268,6 +271,7 @@ void CustomerSession::Close() {
         bridge_->SetKunde(nullptr);
     kunde_.reset();
     reference_.reset();
+    unsaved_ = false;
     setup_.ReleaseKundeLock();
     setup_.KundeAaben = false;
     setup_.ClearKundeFilNavn();
@@ -296,6 +300,7 @@ CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
     }
     setup_.SetKundeFilNavn(file);
     reference_ = copyOf(*kunde_);
+    unsaved_ = false;
     if (bridge_)
         bridge_->SetKunde(kunde_.get());
     return SaveResult::Saved;

@@ -2,6 +2,7 @@
 // three states against golden dumps, keys and F1 offscreen, and the command
 // flows with scripted dialogs, calculations and answers.
 
+#include "../../services/on_next_modal.h"
 #include "../panels/share_fixture.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
@@ -13,22 +14,32 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/services/update/price_update.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kunde_panel.h"
+#include "kursvang/ui/prices/vis_kursdata.h"
 #include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/start/data_plac.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "main_test_support.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
@@ -213,6 +224,32 @@ MenuFacts factsFrom(const QString& spec) {
     }
     return f;
 }
+
+// Copies of the demo customer 10001's file as earlier years' files below the demo data folder, with the
+// customer list in use or not; the settings and the year folders are as before when it ends.
+struct EarlierYears {
+    EarlierYears(const std::string& root, const std::string& data2016, bool liste, const QStringList& copies)
+        : ini(ProgramFolder() + "Indstillinger/Velkar.INI")
+        , iniBefore(readAll(ini))
+        , dataRoot(root + "/demo/data/") {
+        fs::create_directories(ProgramFolder() + "Indstillinger");
+        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
+        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", liste);
+        for (const char* year : {"2013", "2014", "2015"})
+            fs::create_directories(dataRoot + year);
+        for (const QString& copy : copies)
+            fs::copy_file(data2016 + "/10001.6D1", dataRoot + copy.toStdString(),
+                          fs::copy_options::overwrite_existing);
+    }
+    ~EarlierYears() {
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << iniBefore;
+        for (const char* year : {"2013", "2014", "2015"})
+            fs::remove_all(dataRoot + year);
+    }
+    EarlierYears(const EarlierYears&) = delete;
+    EarlierYears& operator=(const EarlierYears&) = delete;
+    std::string ini, iniBefore, dataRoot;
+};
 
 } // namespace
 
@@ -1210,25 +1247,8 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(bool, transferred);
         QFETCH(QStringList, messages);
-        const std::string ini = ProgramFolder() + "Indstillinger/Velkar.INI";
-        const std::string iniBefore = readAll(ini);
-        fs::create_directories(ProgramFolder() + "Indstillinger");
-        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
-        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", liste);
-        const std::string dataRoot = world->root + "/demo/data/";
-        for (const char* year : {"2013", "2014", "2015"})
-            fs::create_directories(dataRoot + year);
-        for (const QString& copy : copies)
-            fs::copy_file(world->data() + "/10001.6D1", dataRoot + copy.toStdString(),
-                          fs::copy_options::overwrite_existing);
-        struct Tidy {
-            std::string ini, before, dataRoot;
-            ~Tidy() {
-                std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
-                for (const char* year : {"2013", "2014", "2015"})
-                    fs::remove_all(dataRoot + year);
-            }
-        } tidy{ini, iniBefore, dataRoot};
+        const EarlierYears earlier(world->root, world->data(), liste, copies);
+        const std::string& dataRoot = earlier.dataRoot;
         QCOMPARE(IsKundelisteUsed(), liste);
 
         TfTreeMain& w = open();
@@ -1261,6 +1281,127 @@ private slots:
         QVERIFY(sourceKunde->Person1().Navn != navnBefore);
         QCOMPARE(w.WorkingKunde()->CountAktier(true),
                  transferred ? sourceKunde->CountAktier(true) : aktierBefore);
+    }
+
+    // After the transfer the panel and the caption show the people of the open file (a married couple),
+    // not those of the earlier year's file (a single person's): the window as the program builds it.
+    void aTransferShowsTheOpenFilesPeople() {
+        const EarlierYears earlier(world->root, world->data(), true, {"2015/10002.5D1"});
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietServices(), world->data() + "/10002.6D1");
+        QVERIFY(window->WorkingKunde());
+        auto* panel = window->findChild<TfKunde*>();
+        QVERIFY(panel);
+        const auto shown = [&] {
+            return QStringList{panel->pbPerson1Navn->text(),
+                               panel->exCPRPerson1->CprText(),
+                               panel->pbPerson2Navn->text(),
+                               panel->exCPRPerson2->CprText(),
+                               panel->rbGift->isChecked() ? QStringLiteral("gift")
+                                                          : QStringLiteral("ikke gift"),
+                               window->windowTitle()};
+        };
+        const QStringList before = shown();
+        QVERIFY(before[5].endsWith(QStringLiteral(" (%1)").arg(before[0])));
+        bool notFound = false;
+        const auto earlierKunde =
+            setup->LoadKunde(earlier.dataRoot + "2015/10002.5D1", notFound, false, false);
+        QVERIFY(earlierKunde);
+        QVERIFY(QString::fromStdString(earlierKunde->Person1().Navn) != before[0]);
+
+        ui.Answer(mrYes);
+        ui.Answer(mrOk);
+        window->Action(QStringLiteral("mmiOverfoer"))->trigger();
+        QVERIFY(shownText("Anlægsdata fra tidligere år er overført (fra kunden: 10002.5D1)"));
+        QCOMPARE(window->WorkingKunde()->CountAktier(true), earlierKunde->CountAktier(true));
+        QCOMPARE(shown(), before);
+        // The file still holds what was open before: leaving asks whether to keep the transfer.
+        QVERIFY(window->IsKundeModified());
+    }
+
+    // "Stam- og kursdata" on the program's own price database: a share typed by its code, the same share
+    // and a bond chosen from the lists of names (entries longer than the field takes) show their monthly
+    // prices and their graph.
+    void thePriceViewerShowsThePricesOfSharesAndBonds() {
+        dialogs.real.insert(dlg::Kursdata);
+        TfTreeMain& w = open();
+        // The program's database, read as the price update reads it when there is no server: the set below
+        // the program folder, which is not where the database itself points.
+        TAutoKurser prices;
+        QVERIFY(AutoKurserDatabase(prices).LoadFrom(ActivePriceSetFolder(ProgramFolder() + "XMLStamdata")));
+        setup->SetPrisDatabase(&prices);
+        const TAutoKurser* db = w.PrisDatabase();
+        QVERIFY(db == &prices);
+        // The share with the longest name, and a bond, each with a price at the end of 2016.
+        std::string aktie, obligation;
+        std::size_t aktieNavn = 0;
+        double aktieKurs = 0, oblKurs = 0;
+        for (const TPosPapir& p : db->AktieIndex())
+            if (double k = 0; db->GetAktieKurs(p.Code, 201612, k) && k > 0 && p.Navn.size() > aktieNavn)
+                aktie = p.Code, aktieKurs = k, aktieNavn = p.Navn.size();
+        for (const TPosPapir& p : db->ObligationIndex())
+            if (double k = 0; obligation.empty() && db->GetObligationKurs(p.Code, 201612, k) && k > 0)
+                obligation = p.Code, oblKurs = k;
+        QVERIFY(!aktie.empty() && !obligation.empty());
+
+        QStringList memos;
+        std::vector<std::size_t> points;
+        test::OnNextModal([&](QWidget* modal) {
+            auto* v = qobject_cast<TfVisKursdata*>(modal);
+            if (!v) {
+                modal->close();
+                return;
+            }
+            auto take = [&] {
+                memos << v->Memo1->toPlainText();
+                points.push_back(v->Chart->Points().size());
+            };
+            auto choose = [](QComboBox* box, const std::string& code) {
+                const int i = box->findText(QStringLiteral("(%1)").arg(QString::fromStdString(code)),
+                                            Qt::MatchEndsWith);
+                QVERIFY(i >= 0);
+                QVERIFY(box->itemText(i).size() > 30); // longer than a typed name may be
+                box->setCurrentIndex(i);
+                QCOMPARE(box->currentText(), box->itemText(i));
+            };
+            v->cbAktieIsin->setFocus();
+            QTest::keyClicks(v->cbAktieIsin->lineEdit(), QString::fromStdString(aktie));
+            take();
+            choose(v->cbAktieNavn, aktie);
+            take();
+            choose(v->cbOblNavn, obligation);
+            take();
+            v->reject();
+        });
+        w.Action(QStringLiteral("mmiStamogkursdata"))->trigger();
+        QCOMPARE(memos.size(), 3);
+        const QString aktieLine =
+            QStringLiteral("\n2016.12   %1\n").arg(QString::fromStdString(ShortestDecimal(aktieKurs)));
+        QVERIFY2(memos[0].contains(QStringLiteral("\nKurser:\n")) && memos[0].contains(aktieLine),
+                 qPrintable(memos[0]));
+        QCOMPARE(memos[1], memos[0]);
+        QVERIFY2(memos[2].contains(
+                     QStringLiteral("\n2016.12   %1").arg(QString::fromStdString(ShortestDecimal(oblKurs)))),
+                 qPrintable(memos[2]));
+        for (std::size_t n : points)
+            QVERIFY(n > 1);
+    }
+
+    // "Stihenvisninger" shows the system folder as it is spelt, whatever its length: on a file system
+    // that tells cases apart another spelling names another folder.
+    void theDataFoldersShowTheSystemFolderAsItIs() {
+        dialogs.real.insert(dlg::DataFolders);
+        TfTreeMain& w = open({}, "");
+        const std::string system = world->root + "/Fælles Programdata/Kursvang System";
+        setup->Paths().SystemSti = system;
+        QString shown;
+        test::OnNextModal([&](QWidget* modal) {
+            if (auto* d = qobject_cast<TfDataPlac*>(modal))
+                shown = d->edSys->text();
+            modal->close();
+        });
+        w.Action(QStringLiteral("mmiStihenvisninger"))->trigger();
+        QCOMPARE(shown, QString::fromStdString(system));
     }
 };
 

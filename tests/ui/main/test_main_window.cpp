@@ -17,6 +17,7 @@
 #include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/main/snapshot_views.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/session/setup_obj.h"
 #include "main_test_support.h"
 
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <unistd.h>
 
@@ -39,6 +41,22 @@ std::string readAll(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The customer panel of the program, noting each commit made while its customer was no longer the open one
+// (that customer is gone then): such a commit is not passed on.
+class WatchedKundePanel : public TfKunde {
+public:
+    using TfKunde::TfKunde;
+    std::function<TKunde*()> open;
+    int staleCommits = 0;
+    bool CommitPanel(bool silent, bool focusOnError) override {
+        if (Model.Kunde && open && Model.Kunde != open()) {
+            ++staleCommits;
+            return true;
+        }
+        return TfKunde::CommitPanel(silent, focusOnError);
+    }
+};
 
 } // namespace
 
@@ -393,6 +411,32 @@ private slots:
         QCOMPARE(ui.shown.back().text, std::string("Data er ændrede. Skal ændringerne gemmes?"));
         QVERIFY(w.WorkingKunde() == nullptr);
         fs::remove(blocker);
+    }
+
+    // Another customer opened while the customer panel shows: the panel is never written into the customer
+    // that was open before.
+    void openingAnotherCustomerLeavesTheOneBeforeAlone() {
+        auto setup = test::FreshSetup({});
+        std::unique_ptr<TfTreeMain> w;
+        WatchedKundePanel* panel = nullptr;
+        MainWindowServices s = test::QuietServices();
+        s.makeKundePanel = [&](QWidget* owner) -> TfTreePnl* {
+            panel = new WatchedKundePanel(owner);
+            BindKundePanel(panel, owner);
+            panel->open = [&w] { return w ? w->WorkingKunde() : nullptr; };
+            return panel;
+        };
+        w = test::OpenMainWindow(*setup, std::move(s), world->data() + "/10001.6D1");
+        QVERIFY(w->WorkingKunde());
+        QCOMPARE(w->CurrentPanel, static_cast<TfTreePnl*>(panel));
+        for (const char* next : {"10002", "10003", "10001"}) {
+            w->OpenKundeFil(world->data() + "/" + next + ".6D1");
+            QCOMPARE(setup->GetKundeFilNavn(), world->data() + "/" + next + ".6D1");
+            QCOMPARE(panel->Model.Kunde, w->WorkingKunde());
+        }
+        QCOMPARE(panel->staleCommits, 0);
+        w->CloseWithoutAsking = true;
+        w->CloseKunde();
     }
 
     void anEarlierYearsFileIsTakenOver() {

@@ -63,3 +63,16 @@ if(TARGET ui AND TARGET demo_data)
         endif()
     endif()
 endif()
+# A second user's roads through the program by real key presses: the transfer from an earlier year, the
+# price viewer, the customer list printed and a running number chosen from it; a screenshot per step.
+if(TARGET Kursvang AND TARGET make-demo AND TARGET ui_screenshot)
+    find_program(XVFB Xvfb)
+    if(XVFB)
+        add_test(NAME test_ui_list_and_prices_walk
+            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                    bash ${CMAKE_CURRENT_LIST_DIR}/list_and_prices_walk.sh $<TARGET_FILE:Kursvang>
+                    $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                    ${CMAKE_BINARY_DIR}/test-artifacts/list-and-prices-walk)
+        set_tests_properties(test_ui_list_and_prices_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+    endif()
+endif()

@@ -113,10 +113,10 @@ private slots:
         const std::string data = t.dir("kunder"), arkiv = t.dir("arkiv");
         TfDataPlac dlg;
         TGlobalRec rec;
-        rec.SystemSti = "/srv/system";
+        rec.SystemSti = "/srv/Kursvang/Fælles systemdata for alle brugere";
         dlg.Setup(rec, "20161", "P");
         QVERIFY(!dlg.btnOK->isEnabled()); // an empty data folder never passes
-        QCOMPARE(dlg.edSys->text(), QStringLiteral("/SRV/SYSTEM"));
+        QCOMPARE(dlg.edSys->text(), QStringLiteral("/srv/Kursvang/Fælles systemdata for alle brugere"));
         typeInto(dlg.coData, data);
         QVERIFY(dlg.btnOK->isEnabled());
         typeInto(dlg.coArkiv, data + "/");

@@ -46,8 +46,13 @@ public:
     bool IsOpen() const { return kunde_ != nullptr; }
     /// The file the open customer belongs to (empty for a new, unsaved one).
     std::string FileName() const;
-    /// True when the customer differs from its copy as last read or saved.
+    /// True when the customer differs from its copy as last read or saved,
+    /// or was marked unsaved since.
     bool IsModified() const;
+    /// The open customer no longer is what its file holds, though it may
+    /// equal its copy (it was taken over from another file): it counts as
+    /// changed until it is saved or another customer is opened.
+    void MarkUnsaved() { unsaved_ = kunde_ != nullptr; }
 
     /// The calculation bridge the open customer is bound to (none: no bridge);
     /// the set-up object binds the customers it reads and writes to it too.
@@ -144,6 +149,7 @@ private:
     SessionCalculations calculations_;
     std::unique_ptr<TKunde> kunde_;
     std::unique_ptr<TKunde> reference_;
+    bool unsaved_ = false;
 };
 
 } // namespace kursvang
