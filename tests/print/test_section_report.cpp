@@ -330,5 +330,34 @@ TEST_F(SectionReportTest, LinesAndShadesCanBeSwitchedOff) {
     }
 }
 
+// With the columns fitted to the texts, an amount wider than its column widens it and the text column
+// gives way, so the amount ends inside its cell; printed as defined, it runs past the cell and is cut.
+TEST_F(SectionReportTest, FittedColumnsHoldTheirAmounts) {
+    hp.DefineSection("Række", 3, 0.6, {2.0, 5.0, 1.0}, {0, 0, RightCell}, {PrintFont{"Arial", 10, 0}},
+                     {false, true, false}, {1}, {1}, {1}, {1});
+    hp.AddSection(skBody, "Række", {"Kode", "Navn", "123.456,00"});
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    for (bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "fitted" : "as defined");
+        hp.FitColumnsToTexts = fit;
+        Calls().clear();
+        print.Print();
+        const auto amount = std::find_if(Calls().begin(), Calls().end(), [](const std::string& c) {
+            return c.find("\"123.456,00\"") != std::string::npos;
+        });
+        ASSERT_NE(amount, Calls().end());
+        int x = 0, y = 0, left = 0, right = 0;
+        ASSERT_EQ(
+            std::sscanf(amount->c_str(), "text %d %d \"123.456,00\" clip %d..%d", &x, &y, &left, &right), 4)
+            << *amount;
+        // Ten characters, each half the height of 10 points at 600 dpi (83 units) wide.
+        const int end = x + 10 * (83 / 2);
+        if (fit)
+            EXPECT_LE(end, right) << *amount;
+        else
+            EXPECT_GT(end, right) << *amount;
+    }
+}
+
 } // namespace
 } // namespace kursvang::print::testing
