@@ -172,7 +172,7 @@ QString PlainDay(std::int16_t day) {
     if (u == 0xFFFF)
         return {};
     const CivilDate c = CivilFromDays(DaysFromCivil(1900, 1, 1) + u);
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", c.day, c.month, static_cast<int>(c.year));
     return QString::fromLatin1(text);
 }
@@ -333,6 +333,7 @@ struct OpenList {
 // ---- The floors ------------------------------------------------------------------------------------
 
 struct Floor {
+    World& world = TheWorld(); // the application before the table
     std::vector<char> bytes;
     std::vector<Mark> marks;
     std::vector<PlainEntry> entries;
