@@ -191,6 +191,32 @@ private slots:
         QCOMPARE(Cell(w, w.sgKundeListe->currentRow(), 1), QString("K4"));
     }
 
+    // "Opdater" reads the list again and fills the grid anew: the current
+    // cell stays where it was, on the last row when the list got shorter,
+    // and the columns keep their widths.
+    void updateKeepsTheCurrentCellAndTheColumns() {
+        Area a;
+        FourCustomers(a);
+        TfKundeValg w(nullptr, a.Folders());
+        w.Setup(1, 2016, "6");
+        const int width = w.sgKundeListe->columnWidth(2);
+        w.sgKundeListe->setCurrentCell(2, 3);
+        w.miOpdater->trigger();
+        QCOMPARE(w.sgKundeListe->rowCount(), 4);
+        QCOMPARE(w.sgKundeListe->currentRow(), 2);
+        QCOMPARE(w.sgKundeListe->currentColumn(), 3);
+        QCOMPARE(w.sgKundeListe->columnWidth(2), width);
+        QCOMPARE(Column(w, 1), QString("K1,K2,K3,K4"));
+        w.sgKundeListe->setCurrentCell(3, 2);
+        TPrvdKundeListObj io;
+        QVERIFY(io.DeleteEntry(a.Lokal("KUNDELST.LST"), "K4"));
+        QVERIFY(io.DeleteEntry(a.Lokal("KUNDELST.LST"), "K3"));
+        w.miOpdater->trigger();
+        QCOMPARE(Column(w, 1), QString("K1,K2"));
+        QCOMPARE(w.sgKundeListe->currentRow(), 1);
+        QCOMPARE(w.sgKundeListe->currentColumn(), 2);
+    }
+
     void marksToggleAndCollectInRowOrder() {
         Area a;
         FourCustomers(a);

@@ -91,27 +91,10 @@ bool TKundeValgListe::RebuildKundeListe(int mode) {
 }
 
 bool TKundeValgListe::UpdateKundeListe(const std::string& file, std::string& error) {
-    std::unique_ptr<TPrvdStamdataObj> stamdata;
-    try {
-        stamdata = LoadPrvdStamdata(file);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    TPrvdKundeBlockObj entry;
-    if (!stamdata || !MakeKundeBlock(file, *stamdata, indkomstAar(setup_), entry)) {
-        error = "Stamdata til kunde: " + file + " kunne ikke læses.";
-        return false;
-    }
     // The list's own messages (an unreadable list) go through the
     // user-interface seam; the save's failure comes back as its text.
     KundelisteAsk ask;
-    KundelisteService service(KundeListeFolders(setup_), ask);
-    service.Setup(KundelisteMode::Lokal, indkomstAar(setup_), setup_.AarCiffer);
-    if (service.SaveKundeBlock(entry))
-        return true;
-    error = entry.ErrorText;
-    return false;
+    return UpdateKundeListeEntry(KundeListeFolders(setup_), file, indkomstAar(setup_), ask, error);
 }
 
 std::string ChooseKundeFilWithPreview(const std::string& folder, QWidget* owner) {

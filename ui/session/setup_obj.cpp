@@ -726,22 +726,24 @@ std::string TAnSetupObj::Kunde2Xml() {
             ExportKundeXML(file, *current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
                            GetVersionText(), false);
         } else {
-            KundeXml xml = BuildKundeXML(*current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
-                                         GetVersionText(), true);
+            // Written into a work file as it is built; it replaces the
+            // export only when whole.
+            KundeXmlFil xml(file, *current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
+                            GetVersionText(), true);
             // A calculation that failed on the way (since the file was
             // opened; its message went to the log) leaves figures out too.
-            if (xml.missing.empty()) {
+            if (xml.Missing().empty()) {
                 const std::vector<std::string> errors = TErrLogger::Instance().Lines();
                 const std::string prefix = kundeFilNavn_ + ": ";
                 for (std::size_t i = std::min(calcErrorsBefore_, errors.size()); i < errors.size(); ++i) {
                     const std::string& e = errors[i];
-                    xml.missing.push_back("tal fra en beregning (" +
-                                          (e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e) + ")");
+                    xml.Missing().push_back("tal fra en beregning (" +
+                                            (e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e) + ")");
                 }
             }
-            if (!xml.missing.empty()) {
+            if (!xml.Missing().empty()) {
                 std::string what;
-                for (const std::string& m : xml.missing)
+                for (const std::string& m : xml.Missing())
                     what += (what.empty() ? "" : "; ") + m;
                 NoteConversionFailure(kExitPartial, "Eksporten af " + kundeFilNavn_ +
                                                         " er ufuldstændig, og der er ikke skrevet nogen "
@@ -749,7 +751,7 @@ std::string TAnSetupObj::Kunde2Xml() {
                                                         what);
                 return {};
             }
-            WriteKundeXML(file, xml);
+            xml.Commit();
         }
     } catch (const std::exception& e) {
         NoteConversionFailure(kExitFailed,
