@@ -872,7 +872,6 @@ private slots:
         std::string mensAaben;
         int raekke = -1, kolonne = -1;
         ScopedDialogRunner runner([&](QDialog& d) {
-            qWarning("RUN %s %s", d.metaObject()->className(), qPrintable(d.windowTitle()));
             auto& dlg = dynamic_cast<TfResult&>(d);
             dlg.show();
             auto* tabel = dlg.findChild<TOvcTableEx*>();
