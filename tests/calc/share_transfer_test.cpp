@@ -240,14 +240,15 @@ TEST_P(WholeKroner, AGainWholeInDecimalsIsNotCutDown) {
     shareGainsSession(c, 1, 0);
     auto felter = zero<TDekAktieAvanceUdskrift>();
     Kalkyle_Modtag_AktieAvanceSkatFelter(&felter);
-    EXPECT_EQ(felter.Felt502Udskrift.P1, w.gain) << "the gains' tax field";
+    // The library's records are packed: their fields are copied out, never bound by reference.
+    EXPECT_EQ(double{felter.Felt502Udskrift.P1}, w.gain) << "the gains' tax field";
     Kalkyle_FreeGlobals(1);
 
     const Transfer t = transfer(c, 1);
-    EXPECT_EQ(t.fields.Felt502.P1, w.gain) << "the transfer's field";
+    EXPECT_EQ(double{t.fields.Felt502.P1}, w.gain) << "the transfer's field";
     ASSERT_EQ(t.shares.size(), 1u);
-    EXPECT_EQ(t.shares[0].SkatPlKursAvanceAIUltimo, w.gain);
-    EXPECT_EQ(t.shares[0].RealGevinstTabUltimo, w.gain);
+    EXPECT_EQ(double{t.shares[0].SkatPlKursAvanceAIUltimo}, w.gain);
+    EXPECT_EQ(double{t.shares[0].RealGevinstTabUltimo}, w.gain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, WholeKroner,
