@@ -135,6 +135,53 @@ TEST_F(Session, ControlReportsAChangeOfAnyPerson) {
     EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(1), 0);
 }
 
+// A married couple is one limit group, kept as person 1's table, whoever holds
+// the shares: the second person holds two listed shares bought before 2006 and
+// sells one in 2016, the first holds one share or two. The couple's table
+// covers every share; once it is handed back in as the control left it,
+// nothing is missing, so the entry prices keyed into it complete the control.
+TEST_F(Session, AMarriedCouplesTableIsCompleteOnceHandedBack) {
+    for (int firstPersonsShares : {1, 2}) {
+        SCOPED_TRACE(firstPersonsShares);
+        Customer c;
+        Share own;
+        own.isin = "DK0010000001";
+        own.moves = {buy("10012003", 10, 100), sell("01062016", 10, 150)};
+        c.shares = {own};
+        if (firstPersonsShares == 2) {
+            Share more;
+            more.isin = "DK0010000002";
+            more.moves = {buy("01022004", 10, 80)};
+            c.shares.push_back(more);
+        }
+        Share b;
+        b.isin = "DK0020000001";
+        b.moves = {buy("01032003", 20, 50, 1), sell("01062016", 10, 90, 1)};
+        Share d;
+        d.isin = "DK0020000002";
+        d.moves = {buy("01062004", 5, 200, 1)};
+        c.shares.push_back(b);
+        c.shares.push_back(d);
+
+        ASSERT_EQ(control(c, 0), 1);
+        const int rows = Kalkyle_Modtag_TGraensePerson(0);
+        EXPECT_EQ(rows, static_cast<int>(c.shares.size())) << "every share of the couple";
+        EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(1), 0) << "no second table";
+        Customer again = c;
+        for (int r = 0; r < rows; ++r) {
+            auto g = zero<TDekGraenseRec>();
+            Kalkyle_Modtag_TGraenseRec(&g, 0, r);
+            Limit l{g.AktFond, {}};
+            for (const auto& v : limitRows(0, r))
+                l.values.push_back({v.dato, v.kurs == 0 ? 120 : v.kurs, v.nom, v.stk}); // keyed in
+            again.limits[0].push_back(l);
+        }
+        Kalkyle_FreeGlobals(1);
+        EXPECT_EQ(control(again, 0), 0);
+        Kalkyle_FreeGlobals(1);
+    }
+}
+
 // ---------------------------------------------------------------- simulation
 
 TDekSimAvanceOutput simulate(Customer c, const TDekSimulation& sim, int row = 0) {

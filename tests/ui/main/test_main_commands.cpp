@@ -4,6 +4,8 @@
 
 #include "../../services/on_next_modal.h"
 #include "../panels/share_fixture.h"
+#include "kursvang/datafiles/kunde_fil_model.h"
+#include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/clock.h"
@@ -17,11 +19,14 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/aktie.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/avance.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/services/update/price_update.h"
+#include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/menu_state.h"
@@ -42,10 +47,12 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 namespace kursvang {
 
@@ -277,6 +284,8 @@ private:
     FixedClock fixedClock{42748.5};
     ScriptedDialogs dialogs;
     ScriptedCalc calc;
+    // The calculation library behind the window, as the program has it.
+    bool realCalculations = false;
     std::unique_ptr<TAnSetupObj> setup;
     std::unique_ptr<TfTreeMain> window;
 
@@ -293,7 +302,8 @@ private:
             return saveAnswer;
         };
         dialogs.RegisterAll(s.commands.Dialogs);
-        calc.Install(s.calculations);
+        if (!realCalculations)
+            calc.Install(s.calculations);
         window = test::OpenMainWindow(*setup, std::move(s),
                                       kunde.empty() ? std::string() : world->data() + "/" + kunde + ".6D1");
         if (!kunde.empty() && !window->WorkingKunde())
@@ -342,6 +352,7 @@ private slots:
         ui.answers.clear();
         dialogs = ScriptedDialogs{};
         calc = ScriptedCalc{};
+        realCalculations = false;
         saveAnswer.clear();
     }
     void cleanup() {
@@ -937,6 +948,108 @@ private slots:
         w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
         QVERIFY(shownText("Der er ikke beregnet ekstra kurser for den valgte person."));
         QCOMPARE(dialogs.Count(dlg::Result), 0);
+    }
+
+    // The sales lines of every share and person: ISIN, person, sale date, gain, income type.
+    static std::vector<std::tuple<std::string, int, double, double, std::int32_t>>
+    gainLines(const TKunde& k) {
+        std::vector<std::tuple<std::string, int, double, double, std::int32_t>> out;
+        for (std::int32_t i = 0; i < k.CountAktier(true); ++i)
+            for (int p = 0; p < 2; ++p) {
+                const TNySalgPerson& salg = *k.GetAktie(i)->GetNySalgPerson(p);
+                for (std::int32_t l = 0; l < salg.CountAvanceObj(); ++l) {
+                    const TAvanceObj& a = salg.GetAvanceObj(l);
+                    out.emplace_back(k.GetAktie(i)->Fondskode, p, a.KursDato, a.Avance, a.Beskatning);
+                }
+            }
+        return out;
+    }
+
+    // A married couple whose second person holds two listed shares bought before
+    // 2006 and sells one in 2016: the couple's limits ask for entry prices; once
+    // they are keyed into the entry-values window, the limit control is complete
+    // and the share gains come out, the same as the session and the converter
+    // give. The simulation goes through the same control without a word.
+    void marriedSecondPersonsGainsAfterTheEntryValues() {
+        realCalculations = true;
+        dialogs.real = {dlg::Result, dlg::Simulation, dlg::IndVrdi};
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        {
+            using namespace tools::bygning;
+            TAktie& vejle = *NyAktie(k, {"DK0040000011", "Vejle Tekstil A/S"});
+            AktieBevaegelse(vejle, pPerson2, EncodeDate(2003, 3, 10), 100, 120);
+            AktieBevaegelse(vejle, pPerson2, EncodeDate(2016, 6, 1), -40, 180);
+            TAktie& ribe = *NyAktie(k, {"DK0040000029", "Ribe Mølle A/S"});
+            AktieBevaegelse(ribe, pPerson2, EncodeDate(2004, 9, 1), 50, 300);
+            for (int aar = 2003; aar <= 2016; ++aar) {
+                AktieOpl(vejle, pPerson2, aar, 120 + 5 * (aar - 2003));
+                if (aar >= 2004)
+                    AktieOpl(ribe, pPerson2, aar, 300 + 10 * (aar - 2004));
+            }
+        }
+        w.SelectPerson(true);
+        int tabeller = 0, oversigter = 0, simulationer = 0, indtastet = 0;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            auto* dlg = dynamic_cast<TfResult*>(&d);
+            if (!dlg) {
+                ++simulationer;
+                return int(mrCancel);
+            }
+            dlg->show();
+            if (dlg->windowTitle().startsWith(QStringLiteral("Avanceoversigt"))) {
+                ++oversigter;
+            } else {
+                ++tabeller;
+                auto* tabel = dlg->findChild<TOvcTableEx*>();
+                if (!tabel || !tabel->TabMan())
+                    return int(mrAbort);
+                // Every price the user can key in.
+                TTableManager& m = *tabel->TabMan();
+                for (int r = 1; r < m.LineCount(); ++r)
+                    for (int c = 3; c < m.ColCount(); ++c)
+                        if (m.Line(r).Cell(c).Enabled && m.CommitText(r, c, "150") == TEditOutcome::Stored)
+                            ++indtastet;
+            }
+            dlg->btnOK->click();
+            return dlg->result();
+        });
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QCOMPARE(tabeller, 1);
+        QVERIFY(indtastet > 0);
+        QVERIFY2(!shownText("Flere kurser mangler at blive udfyldt."), "the keyed-in prices are enough");
+        QCOMPARE(oversigter, 1);
+        const auto vindue = gainLines(k);
+        QVERIFY(std::any_of(vindue.begin(), vindue.end(), [](const auto& l) {
+            return std::get<0>(l) == "DK0040000011" && std::get<1>(l) == 1;
+        }));
+
+        // The session's own calculation gives the same lines.
+        QVERIFY(w.Session().BeregnAvanceAktier());
+        QVERIFY(gainLines(k) == vindue);
+        // The converter's figures: each share's realised gain of the year per person.
+        OverfoerselTal tal;
+        BeregnOverfoerselTal(k, tal);
+        QVERIFY(!tal.fejl);
+        int raekker = 0;
+        for (std::int32_t i = 0; i < tal.pr.AktieCount(); ++i) {
+            const TAPAktieObj& r = tal.pr.GetAktieObj(i);
+            const int person = r.AndelPerson1 == 100 ? 0 : 1;
+            double avance = 0;
+            for (const auto& [isin, p, dato, beloeb, art] : vindue)
+                if (isin == r.GetFondsKode() && p == person && art == 20)
+                    avance += beloeb;
+            QCOMPARE(r.RealGevinstTabUltimo, avance);
+            raekker += avance != 0;
+        }
+        QVERIFY(raekker >= 2);
+
+        // The simulation asks nothing more.
+        ui.shown.clear();
+        w.Action(QStringLiteral("mmiAvanceSimulering"))->trigger();
+        QCOMPARE(tabeller, 1);
+        QCOMPARE(simulationer, 1);
+        QVERIFY(!shownText("Flere kurser mangler at blive udfyldt."));
     }
 
     // ---- fold flags ----

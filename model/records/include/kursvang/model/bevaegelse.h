@@ -222,7 +222,8 @@ private:
 // person 1 before person 2.
 bool BevaegelseFoer(const TBevagelse& a, const TBevagelse& b);
 
-// Rounds to two decimals with halves to the even neighbour (the loaders' rule).
+// Rounds to two decimals with halves to the even neighbour (the loaders' rule),
+// on the decimal value: binary noise far below an øre does not decide a half.
 double RoundHalfEven2(double value);
 
 } // namespace kursvang
