@@ -20,6 +20,10 @@ if(TARGET ui AND TARGET demo_data)
     # The converter in this process, quiet or not: no widget, no window.
     kursvang_add_test(NAME test_ui_converter_without_window
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_converter_without_window.cpp LIBS ui demo_data LABEL converter)
+    # "Avance simulering" on the demo customers, typed in, on a clock past the income year.
+    kursvang_add_test(NAME test_ui_main_simulation
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_simulation.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_kunde_liste_valg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
