@@ -15,6 +15,7 @@
 #include "kursvang/ui/panels/tab_ak_ks.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_manager.h"
+#include "kursvang/ui/tables/table_model.h"
 #include "kursvang/ui/views/aktie_deling.h"
 #include "kursvang/ui/views/tab_eao.h"
 #include "share_fixture.h"
@@ -257,6 +258,47 @@ private slots:
         QCOMPARE(ny->Fondskode, std::string("DK0060534915"));
         QCOMPARE(ny->Navn, std::string("Alfa, opdelt"));
         QCOMPARE(ny->GetAarligOpl(0)->UdbytteUdlodningKI, 0.0);
+    }
+
+    // The division shows its figures: a Køb row unfolds by a click on its
+    // button, as the user clicks it, and shows the number before, in the new
+    // part and after; "Beregn" with another percentage shows the new figures.
+    void divisionUnfoldsAndShowsItsFigures() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, kIsin, "Alfa");
+        Bev(*a, D(2014, 1, 5), 1000);
+        auto ny = k->CreateAktie();
+        QStringList figures;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            auto& dlg = dynamic_cast<TfDelSalg&>(d);
+            dlg.show();
+            if (!QTest::qWaitForWindowExposed(&dlg))
+                return mrCancel;
+            TOvcTableEx* table = dlg.Panel->Table();
+            TTableManager& m = dlg.Panel->Manager();
+            const auto shownRow = [&] {
+                QStringList texts;
+                for (int c = 1; c < 4; ++c)
+                    texts << QString::fromStdString(m.GetCellText(m.Line(2).Cell(c)));
+                return m.Line(2).Hidden ? QStringLiteral("folded") : texts.join(QLatin1Char(' '));
+            };
+            const QRect cell = table->visualRect(table->model()->index(TTableModel::ModelRow(1), 0));
+            const QPoint button = cell.topLeft() + QPoint(6, 6);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, button);
+            figures << shownRow();
+            dlg.pbDelingsPct->setFocus();
+            dlg.pbDelingsPct->selectAll();
+            QTest::keyClicks(dlg.pbDelingsPct, QStringLiteral("25"));
+            QTest::mouseClick(dlg.bBeregn, Qt::LeftButton);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, button);
+            figures << shownRow();
+            return int(mrCancel);
+        });
+        QVERIFY(!RunDelSalg(nullptr, *a, *ny));
+        QCOMPARE(figures, (QStringList{QStringLiteral("1.000,00 500,00 500,00"),
+                                       QStringLiteral("1.000,00 250,00 750,00")}));
     }
 
     void annullerAfterFoldingLeavesBothShares() {
