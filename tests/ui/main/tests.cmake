@@ -64,6 +64,13 @@ if(TARGET ui AND TARGET demo_data)
                         $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
                         ${CMAKE_BINARY_DIR}/test-artifacts/real-window-walk)
             set_tests_properties(test_ui_real_window_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            # "Avance simulering" typed in on a demo customer, its rows read from the trace.
+            add_test(NAME test_ui_simulation_walk
+                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                        bash ${CMAKE_CURRENT_LIST_DIR}/simulation_walk.sh $<TARGET_FILE:Kursvang>
+                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                        ${CMAKE_BINARY_DIR}/test-artifacts/simulation-walk)
+            set_tests_properties(test_ui_simulation_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
         endif()
     endif()
 endif()
