@@ -20,6 +20,7 @@
 #include "kursvang/ui/views/tab_eao.h"
 #include "share_fixture.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -61,6 +62,9 @@ class AktieSplitTest : public QObject {
     test::QtSettingsEnv env;
 
 private slots:
+    // The windows' trace, which the division writes its values into.
+    void initTestCase() { qputenv("KURSVANG_UI_TRACE", QByteArray::fromStdString(env.path("trace.txt"))); }
+
     void proposedMomentAndItsRange() {
         {
             Split s; // 10:15 and 10:16 of one day: the later one
@@ -299,6 +303,19 @@ private slots:
         QVERIFY(!RunDelSalg(nullptr, *a, *ny));
         QCOMPARE(figures, (QStringList{QStringLiteral("1.000,00 500,00 500,00"),
                                        QStringLiteral("1.000,00 250,00 750,00")}));
+        // The last division in the trace is the one "Beregn" showed.
+        QFile trace(QString::fromStdString(env.path("trace.txt")));
+        QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList deling;
+        for (const QString& line : QString::fromUtf8(trace.readAll()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("deling ")))
+                deling << line;
+        QVERIFY(deling.size() >= 3);
+        QCOMPARE(deling.mid(deling.size() - 3),
+                 (QStringList{
+                     QStringLiteral("deling Køb 05-01-2014 ; Styk ; 1.000,00 ; 250,00 ; 750,00"),
+                     QStringLiteral("deling Køb 05-01-2014 ; Styk, korrigeret ; 1.000,00 ; 250,00 ; 750,00"),
+                     QStringLiteral("deling Køb 05-01-2014 ; Handelsomkostninger ; 0,00 ; 0,00 ; 0,00")}));
     }
 
     void annullerAfterFoldingLeavesBothShares() {
