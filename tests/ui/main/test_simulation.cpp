@@ -65,6 +65,8 @@ private:
     ScriptedUserInterface ui;
     // Past the income year, as on any machine now: 2 March 2026.
     FixedClock clock{EncodeDate(2026, 3, 2) + 0.5};
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<TfTreeMain> window;
 
 private slots:
     void initTestCase() {
@@ -72,6 +74,16 @@ private slots:
         SetUserInterface(&ui);
         SetCurrentClock(&clock);
         SetBrugerInitialer("TST");
+    }
+    // Also after a failed check: the customer closes without a question and its lock goes.
+    void cleanup() {
+        if (window) {
+            window->CloseWithoutAsking = true;
+            window->CloseKunde();
+        }
+        window.reset();
+        SetAnSetupObj(nullptr);
+        setup.reset();
     }
     void cleanupTestCase() {
         SetUserInterface(nullptr);
@@ -112,9 +124,9 @@ private slots:
         QFETCH(double, anskaffelse);
         QFETCH(QString, foersteRaekke);
         ui.shown.clear();
-        auto setup = test::FreshSetup();
-        auto window = test::OpenMainWindow(*setup, test::QuietServices(),
-                                           world->data() + "/" + kunde.toStdString() + ".6D1");
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietServices(),
+                                      world->data() + "/" + kunde.toStdString() + ".6D1");
         QVERIFY(window->WorkingKunde());
         if (person == 1)
             window->Action(QStringLiteral("ActionPerson2"))->trigger();
@@ -178,10 +190,6 @@ private slots:
         QCOMPARE(QString::fromStdString(rows[0].nominel + '|' + rows[0].kurs + '|' + rows[0].avance),
                  foersteRaekke);
         QCOMPARE(rows, expected);
-        window->CloseWithoutAsking = true;
-        window->CloseKunde();
-        window.reset();
-        SetAnSetupObj(nullptr);
     }
 };
 
