@@ -194,18 +194,13 @@ void TfTabPapirKS::traceLines() const {
         const QRect cell = Table->visualRect(Table->model()->index(TTableModel::ModelRow(row), 1));
         if (line.Hidden || !shown.contains(cell.center()))
             continue;
-        QStringList texts;
-        for (int col = 0; col < Manager->ColCount(); ++col)
-            if (!Manager->ColProperty(col).Hidden)
-                texts << QString::fromStdString(
-                    Manager->GetCellText(line.Cells[static_cast<std::size_t>(col)]));
         const QPoint centre = Table->viewport()->mapToGlobal(cell.center());
         UiTrace(QStringLiteral("line %1 %2 %3 %4 %5")
                     .arg(panel)
                     .arg(row)
                     .arg(centre.x())
                     .arg(centre.y())
-                    .arg(texts.join(QStringLiteral(" ; "))));
+                    .arg(QString::fromStdString(Manager->ShownTexts(row, " ; "))));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QCheckBox>
@@ -151,6 +152,7 @@ TfOverfoerData::TfOverfoerData(QWidget* parent)
     setObjectName(QStringLiteral("fOverfoerData"));
     setWindowTitle(QStringLiteral("Valg af fil hvorfra overførsel skal ske"));
     resize(395, 149);
+    KeepCaptionWhole(*this);
     auto* layout = new QVBoxLayout(this);
     auto* client = new QFrame(this);
     client->setObjectName(QStringLiteral("pnlClient"));

@@ -560,6 +560,22 @@ std::string TTableManager::GetCellText(const TCell& cell) const {
     return cellText(cell);
 }
 
+std::string TTableManager::ShownTexts(int row, std::string_view separator) const {
+    std::string out;
+    const TLine& line = Line(row);
+    const int cells = std::min(ColCount(), static_cast<int>(line.Cells.size()));
+    bool first = true;
+    for (int col = 0; col < cells; ++col) {
+        if (ColProperty(col).Hidden)
+            continue;
+        if (!first)
+            out += separator;
+        out += cellText(line.Cells[static_cast<std::size_t>(col)]);
+        first = false;
+    }
+    return out;
+}
+
 const std::string& TTableManager::cellText(const TCell& cell) const {
     static const std::string kEmpty;
     const TCellDef& def = *cell.Def;

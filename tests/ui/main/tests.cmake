@@ -20,6 +20,10 @@ if(TARGET ui AND TARGET demo_data)
     # The converter in this process, quiet or not: no widget, no window.
     kursvang_add_test(NAME test_ui_converter_without_window
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_converter_without_window.cpp LIBS ui demo_data LABEL converter)
+    # "Avance simulering" on the demo customers, typed in, on a clock past the income year.
+    kursvang_add_test(NAME test_ui_main_simulation
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_simulation.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_kunde_liste_valg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
@@ -60,6 +64,13 @@ if(TARGET ui AND TARGET demo_data)
                         $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
                         ${CMAKE_BINARY_DIR}/test-artifacts/real-window-walk)
             set_tests_properties(test_ui_real_window_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            # "Avance simulering" typed in on a demo customer, its rows read from the trace.
+            add_test(NAME test_ui_simulation_walk
+                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                        bash ${CMAKE_CURRENT_LIST_DIR}/simulation_walk.sh $<TARGET_FILE:Kursvang>
+                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                        ${CMAKE_BINARY_DIR}/test-artifacts/simulation-walk)
+            set_tests_properties(test_ui_simulation_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
         endif()
     endif()
 endif()

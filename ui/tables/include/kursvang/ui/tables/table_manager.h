@@ -28,6 +28,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -408,6 +409,8 @@ public:
     void AdjustLayout();
     /// The text shown in a cell, also used for measuring.
     std::string GetCellText(const TCell& cell) const;
+    /// The texts of a line's columns that are not hidden, joined by `separator`.
+    std::string ShownTexts(int row, std::string_view separator) const;
     /// The text an editor starts with: the value (never the default text), empty for no date.
     std::string GetCellEditText(const TCell& cell) const;
 
