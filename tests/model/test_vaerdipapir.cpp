@@ -414,16 +414,24 @@ struct HoldingMoveRow {
     double dato;
 };
 
+struct HoldingCandidateRow {
+    TPersonNavn person;
+    TAktieType type;
+    double antal, dato, orgDato;
+};
+
+struct HoldingVerdict {
+    bool negative;
+    double dato;
+    std::int32_t person;
+};
+
 struct HoldingCheckRow {
     const char* name;
     bool bond;
     std::vector<HoldingMoveRow> moves;
-    TPersonNavn person;
-    TAktieType type;
-    double antal, dato, orgDato;
-    bool negative;
-    double negDato;
-    std::int32_t negPerson;
+    HoldingCandidateRow candidate;
+    HoldingVerdict verdict;
 };
 
 } // namespace
@@ -435,173 +443,87 @@ TEST_F(Papir, HoldingCheckOverTheSecuritysOwnMovements) {
     const TPersonNavn p1 = pPerson1, p2 = pPerson2;
     const double d1 = D(2015, 1, 5), d2 = D(2015, 3, 1), d3 = D(2015, 6, 1), d4 = D(2016, 2, 1);
     const HoldingCheckRow rows[] = {
-        {"sale covered", false, {{p1, aktAktie, 10, 10, d1}}, p1, aktAktie, -10, d2, 0, false, 0, 0},
+        {"sale covered", false, {{p1, aktAktie, 10, 10, d1}}, {p1, aktAktie, -10, d2, 0}, {false, 0, 0}},
         {"sale before the purchase",
          false,
          {{p1, aktAktie, 10, 10, d2}},
-         p1,
-         aktAktie,
-         -1,
-         d1,
-         0,
-         true,
-         d1,
-         1},
+         {p1, aktAktie, -1, d1, 0},
+         {true, d1, 1}},
         {"the corrected number counts",
          false,
          {{p1, aktAktie, 10, 5, d1}},
-         p1,
-         aktAktie,
-         -6,
-         d2,
-         0,
-         true,
-         d2,
-         1},
+         {p1, aktAktie, -6, d2, 0},
+         {true, d2, 1}},
         {"rights do not cover shares",
          false,
          {{p1, aktTegningsRetTildelt, 10, 10, d1}},
-         p1,
-         aktAktie,
-         -1,
-         d2,
-         0,
-         true,
-         d2,
-         1},
+         {p1, aktAktie, -1, d2, 0},
+         {true, d2, 1}},
         {"bought rights have their own pool",
          false,
          {{p1, aktAktie, 10, 10, d1}, {p1, aktTegnTilkoebt, 4, 4, d2}},
-         p1,
-         aktTegnTilkoebt,
-         -4,
-         d3,
-         0,
-         false,
-         0,
-         0},
+         {p1, aktTegnTilkoebt, -4, d3, 0},
+         {false, 0, 0}},
         {"the other person's units do not cover",
          false,
          {{p2, aktAktie, 10, 10, d1}},
-         p1,
-         aktAktie,
-         -1,
-         d2,
-         0,
-         true,
-         d2,
-         1},
+         {p1, aktAktie, -1, d2, 0},
+         {true, d2, 1}},
         {"a later sale made uncovered",
          false,
          {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -8, -8, d3}},
-         p1,
-         aktAktie,
-         -3,
-         d2,
-         0,
-         true,
-         d3,
-         1},
+         {p1, aktAktie, -3, d2, 0},
+         {true, d3, 1}},
         {"the other person's existing shortfall is told",
          false,
          {{p1, aktAktie, 10, 10, d1}, {p2, aktAktie, -3, -3, d2}},
-         p1,
-         aktAktie,
-         1,
-         d4,
-         0,
-         true,
-         d2,
-         2},
+         {p1, aktAktie, 1, d4, 0},
+         {true, d2, 2}},
         {"an edit leaves its old value out",
          false,
          {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -5, -5, d2}},
-         p1,
-         aktAktie,
-         -10,
-         d2,
-         d2,
-         false,
-         0,
-         0},
+         {p1, aktAktie, -10, d2, d2},
+         {false, 0, 0}},
         {"an edit too large",
          false,
          {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -5, -5, d2}},
-         p1,
-         aktAktie,
-         -11,
-         d2,
-         d2,
-         true,
-         d2,
-         1},
+         {p1, aktAktie, -11, d2, d2},
+         {true, d2, 1}},
         {"a new movement leaves the person's others of its day out",
          false,
          {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, 5, 5, d2}},
-         p1,
-         aktAktie,
-         -12,
-         d2,
-         0,
-         true,
-         d2,
-         1},
+         {p1, aktAktie, -12, d2, 0},
+         {true, d2, 1}},
         {"an edit moved past the last movement",
          false,
          {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -15, -15, d3}},
-         p1,
-         aktAktie,
-         -15,
-         d3,
-         d2,
-         true,
-         d3,
-         1},
+         {p1, aktAktie, -15, d3, d2},
+         {true, d3, 1}},
         {"a shortfall under a thousandth is none",
          false,
          {{p1, aktAktie, 10, 10, d1}},
-         p1,
-         aktAktie,
-         -10.0004,
-         d2,
-         0,
-         false,
-         0,
-         0},
-        {"bond sale covered", true, {{p1, aktNoType, 1000, 0, d1}}, p1, aktNoType, -1000, d2, 0, false, 0, 0},
+         {p1, aktAktie, -10.0004, d2, 0},
+         {false, 0, 0}},
+        {"bond sale covered",
+         true,
+         {{p1, aktNoType, 1000, 0, d1}},
+         {p1, aktNoType, -1000, d2, 0},
+         {false, 0, 0}},
         {"bond sale too large",
          true,
          {{p1, aktNoType, 1000, 0, d1}},
-         p1,
-         aktNoType,
-         -1500,
-         d2,
-         0,
-         true,
-         d2,
-         1},
+         {p1, aktNoType, -1500, d2, 0},
+         {true, d2, 1}},
         {"a bond has one pool whatever the type",
          true,
          {{p1, aktNoType, 1000, 0, d1}},
-         p1,
-         aktTegningsRetTildelt,
-         -500,
-         d2,
-         0,
-         false,
-         0,
-         0},
+         {p1, aktTegningsRetTildelt, -500, d2, 0},
+         {false, 0, 0}},
         {"bond persons apart",
          true,
          {{p1, aktNoType, 1000, 0, d1}, {p2, aktNoType, 200, 0, d2}},
-         p2,
-         aktNoType,
-         -300,
-         d3,
-         0,
-         true,
-         d3,
-         2},
+         {p2, aktNoType, -300, d3, 0},
+         {true, d3, 2}},
     };
     for (const HoldingCheckRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -623,12 +545,13 @@ TEST_F(Papir, HoldingCheckOverTheSecuritysOwnMovements) {
         }
         double negDato = -1;
         std::int32_t negPerson = -1;
-        EXPECT_EQ(papir->CheckNegativBeholdning(0, row.person, row.type, row.antal, row.dato, row.orgDato,
-                                                negDato, negPerson),
-                  row.negative);
-        if (row.negative) {
-            EXPECT_EQ(negDato, row.negDato);
-            EXPECT_EQ(negPerson, row.negPerson);
+        const HoldingCandidateRow& c = row.candidate;
+        EXPECT_EQ(papir->CheckNegativBeholdning(0, c.person, c.type, c.antal, c.dato, c.orgDato, negDato,
+                                                negPerson),
+                  row.verdict.negative);
+        if (row.verdict.negative) {
+            EXPECT_EQ(negDato, row.verdict.dato);
+            EXPECT_EQ(negPerson, row.verdict.person);
         }
     }
 }
