@@ -223,13 +223,18 @@ BENCHMARK(BM_SwitchPersonAndRebuild)->UseManualTime()->Iterations(3)->Unit(bench
 // shares with 800 movements each over that of 200 each (100 shares), divided
 // by the size factor 4 (goal: 1.1 at most: linear or better).
 
-double MedianLeave(TfTabAkKs& panel, int times) {
+// The median of five batches of a hundred leaves, per leave: one leave is too
+// short for the clock.
+double MedianLeave(TfTabAkKs& panel) {
+    constexpr int kPerBatch = 100;
     std::vector<double> ms;
-    for (int i = 0; i < times; ++i)
+    for (int batch = 0; batch < 5; ++batch)
         ms.push_back(Ms([&] {
-            if (!panel.CommitPanel(false, false))
-                throw std::runtime_error("the commit was refused");
-        }));
+                         for (int i = 0; i < kPerBatch; ++i)
+                             if (!panel.CommitPanel(false, false))
+                                 throw std::runtime_error("the commit was refused");
+                     }) /
+                     kPerBatch);
     return Median(ms);
 }
 
@@ -240,12 +245,29 @@ void BM_LeaveUnedited(benchmark::State& state) {
     w.panel.CommitPanel(false, false); // the yearly records marked when the customer was made
     double ms = 0;
     for (auto _ : state) {
-        ms = MedianLeave(w.panel, 3);
+        ms = MedianLeave(w.panel);
         state.SetIterationTime(ms / 1000);
     }
     state.counters["seconds"] = ms / 1000;
 }
 BENCHMARK(BM_LeaveUnedited)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// For comparison: leaving after an edit, when every movement is validated.
+void BM_LeaveEdited(benchmark::State& state) {
+    World& w = TheWorld();
+    w.panel.Person = pPerson1;
+    w.panel.ActivatePanel();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            w.panel.Edited = true;
+            ms.push_back(Ms([&] { w.panel.CommitPanel(false, false); }));
+        }
+        state.SetIterationTime(Median(ms) / 1000);
+    }
+    state.counters["seconds"] = Median(ms) / 1000;
+}
+BENCHMARK(BM_LeaveEdited)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LeaveGrowth(benchmark::State& state) {
     (void)App();
@@ -263,7 +285,7 @@ void BM_LeaveGrowth(benchmark::State& state) {
         panel.show();
         panel.ActivatePanel();
         panel.CommitPanel(false, false);
-        return MedianLeave(panel, 3);
+        return MedianLeave(panel);
     };
     double small = 0, large = 0;
     for (auto _ : state) {

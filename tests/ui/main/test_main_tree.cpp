@@ -175,6 +175,8 @@ private slots:
         auto* first = dynamic_cast<TBevagelseAktie*>(k->GetAktie(0)->GetBevaegelse(0));
         QVERIFY(first);
         first->AntalKorr = -1e9; // far more sold than ever bought
+        for (std::int32_t i = 0; i < k->Aktier().Count(); ++i)
+            k->GetAktie(i)->BeregnAarlige = false; // no yearly records waiting to be calculated
         const TLine* firstLine = &table->Manager->Line(1);
         click(w, w.NodeKunde);
         QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));

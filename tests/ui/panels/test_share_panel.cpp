@@ -301,6 +301,7 @@ private slots:
         TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
         Bev(*a, D(2015, 1, 5), 10);
         TBevagelseAktie* sale = Bev(*a, D(2015, 3, 5), -15); // stored as the file had it
+        a->BeregnAarlige = false;                            // no yearly records waiting to be calculated
         Panel p(*k);
         const std::string before = KundeBytes(*k);
         const TLine* firstLine = &p.panel.Manager->Line(1);
