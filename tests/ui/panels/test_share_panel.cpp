@@ -4,6 +4,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/obligation.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -301,7 +302,10 @@ private slots:
         TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
         Bev(*a, D(2015, 1, 5), 10);
         TBevagelseAktie* sale = Bev(*a, D(2015, 3, 5), -15); // stored as the file had it
-        a->BeregnAarlige = false;                            // no yearly records waiting to be calculated
+        // No yearly records waiting to be calculated (with no bonds at all,
+        // every commit calculates those of all bonds).
+        a->BeregnAarlige = false;
+        k->AddObligation(k->CreateObligation())->BeregnAarlige = false;
         Panel p(*k);
         const std::string before = KundeBytes(*k);
         const TLine* firstLine = &p.panel.Manager->Line(1);
