@@ -254,6 +254,8 @@ void TfTabEAO::ActivatePanel() {
     TfTreePnl::ActivatePanel();
     if (Layout > LayoutAarsposter)
         throw Exception(kUkendtFejl);
+    // F1 in the panel, or on the tree node that shows it, opens the topic of the table.
+    HelpContext = hjaelpEmne();
     built_ = false;
     manager_.SetAllowRedraw(false);
     manager_.ClearLines();
