@@ -1,6 +1,5 @@
 // The main window's customer files: new, open, save, close, caption.
 
-#include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/kunde_stamdata_copy.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"

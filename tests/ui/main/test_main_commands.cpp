@@ -18,7 +18,6 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/vaerdi_papir.h"
-#include "kursvang/test_support/files.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/menu_state.h"
@@ -30,7 +29,6 @@
 
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>

@@ -9,6 +9,7 @@
 // window and the customer-list window through the small interfaces below, so
 // that tests drive it without windows.
 
+#include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
