@@ -354,9 +354,11 @@ void ReportFrame::AddReportFooter() {
     if (!builder_.FindSectionDef("Fod"))
         builder_.DefineSection("Fod", 1, 0.6, {80.0}, {0}, {PrintFontWith(0, 6)}, {false}, {0}, {0}, {0},
                                {0});
+    // A customer not saved yet has no file to name: the line ends with the version.
     const std::string fileName = std::filesystem::path(kundeFilNavn_).filename().string();
     builder_.AddSection(print::skFormFooter, "Fod",
-                        {"Kursvang 2016 version " + GetVersionText() + " (" + fileName + ")"});
+                        {"Kursvang 2016 version " + GetVersionText() +
+                         (fileName.empty() ? std::string() : " (" + fileName + ")")});
 }
 
 } // namespace kursvang::reports

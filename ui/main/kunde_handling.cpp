@@ -143,7 +143,7 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                 if (name == withSlash(setup_.GetKundeSti())) {
                     if (session_.Kunde())
                         showKunde();
-                } else if (fileExists(name) && setup_.OpenKunde(name, true)) {
+                } else if (fileExists(ResolveKundeFil(name)) && setup_.OpenKunde(name, true)) {
                     SetUpKunde(setup_.TakeCurrentKunde());
                 } else {
                     CloseKunde();
@@ -273,7 +273,9 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         if (name.empty())
             return false;
         file = withSlash(setup_.GetKundeSti()) + name;
-        if (fileExists(file)) {
+        // A file whose name differs only in case is the same customer's file: it is the one replaced.
+        if (const std::string existing = ResolveKundeFil(file); fileExists(existing)) {
+            name = fileNameOf(existing);
             if (IsKundelisteUsed()) {
                 ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Indtast et andet kundenummer "
                                  "for at gemme.",
@@ -286,6 +288,7 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
                                  {setup_.GetKundeSti(), name}),
                             MsgDlgType::Warning, mbYes | mbNo) != mrYes)
                 return false;
+            file = existing;
         }
     }
     const CustomerSession::SaveResult result = session_.SaveTo(file, [this](bool writing) {
@@ -363,29 +366,12 @@ bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& desc
 void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
     if (!session_.Kunde())
         return;
-    bool show = !afterLoad;
-    if (afterLoad && ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true)) {
-        bool first = false;
-        if (session_.Kunde()->CheckStatusSkift(first))
-            SaveKundeFil(false, false);
-        show = session_.Kunde()->CountAktieStatusSkift() > 0 ||
-               session_.Kunde()->CountObligationStatusSkift() > 0;
-    }
-    if (!show || !services_.showPrincipSkift)
+    // After a load the window shows only the changes that opening made (and saved); the menu always shows it.
+    const std::vector<std::string> lines =
+        afterLoad ? session_.PrincipSkiftVedAabning([this] { SaveKundeFil(false, false); })
+                  : session_.PrincipSkiftLinjer();
+    if ((afterLoad && lines.empty()) || !services_.showPrincipSkift)
         return;
-    std::vector<std::string> lines;
-    std::vector<std::string> aktier, obligationer;
-    session_.Kunde()->GetAktieStatusSkiftTekster(aktier);
-    session_.Kunde()->GetObligationStatusSkiftTekster(obligationer);
-    if (!aktier.empty()) {
-        lines.push_back("Aktier:");
-        lines.insert(lines.end(), aktier.begin(), aktier.end());
-    }
-    if (!obligationer.empty()) {
-        lines.push_back("");
-        lines.push_back("Obligationer:");
-        lines.insert(lines.end(), obligationer.begin(), obligationer.end());
-    }
     services_.showPrincipSkift(lines);
 }
 

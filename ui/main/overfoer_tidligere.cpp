@@ -79,8 +79,7 @@ bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const Choos
         found = setup.FindEarlierYearFile(offset, '1');
         if (found) {
             sourceYear = 2016 + offset;
-            source = withSlash(setup.GetDataSti()) + std::to_string(sourceYear) + "/" + kundeNr + "." +
-                     std::to_string(sourceYear % 10) + "D1";
+            source = setup.EarlierYearFile(offset, '1');
         }
     } else {
         if (!choose)

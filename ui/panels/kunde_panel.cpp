@@ -4,6 +4,7 @@
 
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/address_opener.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/form_fields.h"
 #include "kursvang/foundation_qt/help_context.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -218,7 +217,7 @@ TfKunde::TfKunde(QWidget* parent)
         if (OpenMail)
             OpenMail(address);
         else
-            QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address));
+            OpenAddress(QStringLiteral("mailto:") + address);
     });
     connect(Button1, &QPushButton::clicked, this, [this] {
         try {

@@ -166,6 +166,44 @@ void CustomerSession::BeregnAarligOpl(bool aktier) {
         kunde_->BeregnAarligOplObligationer();
 }
 
+std::vector<std::string> CustomerSession::PrincipSkiftVedAabning(const std::function<void()>& save) {
+    if (!kunde_ || !ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true))
+        return {};
+    // The changes are recorded in the file for the menu's window; only the opening that made them shows
+    // them, and it saves them at once.
+    bool made = false;
+    kunde_->CheckStatusSkift(made);
+    if (!made) {
+        // A check that found nothing to change only marks the customer as checked: the program's own
+        // bookkeeping, no change of the user's (the file gets the mark with the customer's next save).
+        if (reference_)
+            reference_->StatusSkiftTjekket = kunde_->StatusSkiftTjekket;
+        return {};
+    }
+    if (save)
+        save();
+    return PrincipSkiftLinjer();
+}
+
+std::vector<std::string> CustomerSession::PrincipSkiftLinjer() const {
+    std::vector<std::string> lines;
+    if (!kunde_)
+        return lines;
+    std::vector<std::string> aktier, obligationer;
+    kunde_->GetAktieStatusSkiftTekster(aktier);
+    kunde_->GetObligationStatusSkiftTekster(obligationer);
+    if (!aktier.empty()) {
+        lines.push_back("Aktier:");
+        lines.insert(lines.end(), aktier.begin(), aktier.end());
+    }
+    if (!obligationer.empty()) {
+        lines.push_back("");
+        lines.push_back("Obligationer:");
+        lines.insert(lines.end(), obligationer.begin(), obligationer.end());
+    }
+    return lines;
+}
+
 void CustomerSession::Aarsrulning() {
     if (!kunde_)
         return;
@@ -251,17 +289,22 @@ void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
         kunde_ = MakeBusinessObj<TKunde>(nullptr);
     }
     kunde_->SetKurser(setup_.Kurser());
-    // The copy that tells whether the customer was changed. The quiet converter
-    // opens, exports and closes without ever asking (it never saves), so it
-    // spares the copy of a customer that may hold 100,000 movements.
-    if (!setup_.Quiet())
-        reference_ = copyOf(*kunde_);
     setup_.SetCurrentKunde(kunde_.get());
     if (bridge_)
         bridge_->SetKunde(kunde_.get());
     setup_.KundeAaben = true;
     if (wasLoaded)
         kunde_->BeregnNyeStykvaerdier();
+    // The quiet converter opens, exports and closes without ever asking (it never saves), so it spares the
+    // copy of a customer that may hold 100,000 movements, and exports the customer as its file holds it.
+    if (setup_.Quiet())
+        return;
+    // The yearly statements a file marks for recalculation are brought up to date now rather than at the
+    // first commit of a table: the copy that tells whether the user changed the customer is taken after what
+    // the program brings up to date on opening, which is no change of the user's.
+    if (wasLoaded)
+        kunde_->BeregnMarkeredeAarligOpl();
+    reference_ = copyOf(*kunde_);
 }
 
 void CustomerSession::Close() {

@@ -8,6 +8,7 @@
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
@@ -193,8 +194,12 @@ void TAnSetupObj::InitPaths() {
 
 bool TAnSetupObj::DecideStartMode() {
     const std::string folder = withSlash(RTParams.KundeSti);
-    const std::string path = folder + RTParams.KundeFilNavn;
+    // The sibling program may hand the file over in a case other than its name's.
+    const std::string path =
+        RTParams.KundeFilNavn.empty() ? std::string() : ResolveKundeFil(folder + RTParams.KundeFilNavn);
     const bool viaSkat = RTParams.StartKode == "4" && !RTParams.KundeFilNavn.empty() && fileExists(path);
+    if (viaSkat)
+        RTParams.KundeFilNavn = fileNameOf(path);
     if (RTParams.StartKode == "4" && !viaSkat && !Quiet()) {
         const std::string text =
             "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" + folder +
@@ -246,7 +251,8 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
         }
     }
     const bool liste = IsKundelisteUsed();
-    std::string target = liste ? withSlash(GetKundeSti()) + fileNameOf(name) : name;
+    // A number typed or listed in upper case finds the file whatever the case of its name.
+    std::string target = ResolveKundeFil(liste ? withSlash(GetKundeSti()) + fileNameOf(name) : name);
     bool convert = false;
 
     if (!fileExists(target)) {
@@ -341,7 +347,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
     const bool liste = IsKundelisteUsed();
     const std::string kundeNr = RemoveExtension(fileNameOf(name));
     std::string source;
-    std::string newName = kundeNr + "." + AarCiffer + "D1";
+    std::string newName = KundeFilNavn(kundeNr, AarCiffer, 1);
     int sourceYear = 0;
     bool found = false;
     const std::string keptName = kundeFilNavn_;
@@ -349,6 +355,8 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         kundeFilNavn_ = kundeNr;
         int offset = 0;
         found = FindEarlierYearFile(offset, '1');
+        if (found)
+            source = EarlierYearFile(offset, '1');
         kundeFilNavn_ = keptName;
         if (found) {
             sourceYear = 2016 + offset;
@@ -359,8 +367,6 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
                         std::to_string(sourceYear) +
                         ".\r\nDu bør kontrollere de overførte stamdata grundigt!",
                     MsgDlgType::Warning, mbOK);
-            source = withSlash(GetDataSti()) + std::to_string(sourceYear) + "/" + kundeNr + "." +
-                     std::to_string(sourceYear % 10) + "D1";
             target = withSlash(GetDataSti()) + Aar + "/" + newName;
         }
     } else {
@@ -376,7 +382,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
             ShowMessage("Kundenummer findes ikke. Ønsker du at oprette kunden?", MsgDlgType::Confirmation,
                         mbYes | mbNo) == mrYes &&
             host_)
-            host_->NewKunde(withSlash(GetKundeSti()) + fileNameOf(name));
+            host_->NewKunde(withSlash(GetKundeSti()) + (liste ? newName : fileNameOf(name)));
         return false;
     }
     std::unique_ptr<TPrvdStamdataObj> stamdata;
@@ -569,6 +575,13 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
     return kunde;
 }
 
+std::string TAnSetupObj::EarlierYearFile(int offset, char runningNumber) const {
+    const int year = 2016 + offset;
+    return ResolveKundeFil(
+        withSlash(GetDataSti()) + std::to_string(year) + "/" +
+        replaceExtension(fileNameOf(kundeFilNavn_), "." + std::to_string(year % 10) + "D" + runningNumber));
+}
+
 bool TAnSetupObj::FindEarlierYearFile(int& offset, char runningNumber) {
     auto yearFolder = [&](int off) { return withSlash(GetDataSti()) + std::to_string(2016 + off); };
     offset = 1;
@@ -578,11 +591,7 @@ bool TAnSetupObj::FindEarlierYearFile(int& offset, char runningNumber) {
         --offset;
         if (offset == 0)
             offset = -1;
-        const int year = 2016 + offset;
-        const std::string candidate = yearFolder(offset) + "/" +
-                                      replaceExtension(fileNameOf(kundeFilNavn_),
-                                                       "." + std::to_string(year % 10) + "D" + runningNumber);
-        if (offset <= 0 && fileExists(candidate))
+        if (offset <= 0 && fileExists(EarlierYearFile(offset, runningNumber)))
             return true;
         if (!dirExists(yearFolder(offset)))
             return false;

@@ -1157,6 +1157,54 @@ private slots:
         QVERIFY(dialogs.shown.at(1).call.Text.rfind("mailto:", 0) == 0);
     }
 
+    // "Hjælp › FAQ" with the program's own opener, where no program can open the link: a Danish message
+    // names the link, whether the desktop has no xdg-open and no browser or its xdg-open finds nothing to
+    // open it with; an xdg-open that opens the link gets it, and nothing is shown.
+    void faqThatNoProgramCanOpenSaysSo_data() {
+        QTest::addColumn<int>("xdgOpenExit"); // -1: no xdg-open on the path
+        QTest::addColumn<bool>("told");
+        QTest::newRow("no xdg-open, no browser") << -1 << true;
+        QTest::newRow("xdg-open finds no program") << 3 << true;
+        QTest::newRow("xdg-open opens the link") << 0 << false;
+    }
+    void faqThatNoProgramCanOpenSaysSo() {
+        QFETCH(int, xdgOpenExit);
+        QFETCH(bool, told);
+        test_support::TempDir bin("kv-faq");
+        const std::string opened = bin.File("opened");
+        if (xdgOpenExit >= 0) {
+            const std::string script = bin.File("xdg-open");
+            std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << "'\nexit "
+                                  << xdgOpenExit << "\n";
+            fs::permissions(script, fs::perms::owner_all);
+        }
+        // Only the folder above is searched for an opener or a browser.
+        struct Environment {
+            QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER");
+            ~Environment() {
+                qputenv("PATH", path);
+                if (!browser.isEmpty())
+                    qputenv("BROWSER", browser);
+            }
+        } environment;
+        qputenv("PATH", QByteArray::fromStdString(bin.Path().string()));
+        qunsetenv("BROWSER");
+        dialogs.real = {dlg::OpenUrl};
+        TfTreeMain& w = open({}, "");
+        dialogs.real.clear();
+        w.FaqLink = "https://hjaelp.example/faq";
+        w.Action(QStringLiteral("mmiHelpFAQ"))->trigger();
+        // The opener has ended (and gone) once its answer is in.
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 60000);
+        QCOMPARE(shownText("Adressen kunne ikke åbnes"), told);
+        if (told) {
+            QVERIFY(ui.shown.back().type == MsgDlgType::Warning);
+            QVERIFY(ui.shown.back().text.find("https://hjaelp.example/faq") != std::string::npos);
+        }
+        if (xdgOpenExit >= 0)
+            QCOMPARE(test_support::ReadWholeFile(opened), std::string("https://hjaelp.example/faq"));
+    }
+
     void commandsReachTheirDialogs_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("dialog");

@@ -66,10 +66,12 @@ private:
     std::unique_ptr<test::DemoWorld> world;
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
+    std::string companyAsWritten;
 
 private slots:
     void initTestCase() {
         world = std::make_unique<test::DemoWorld>();
+        companyAsWritten = readAll(world->data() + "/10003.6D1");
         SetUserInterface(&ui);
         SetCurrentClock(&fixedClock);
         SetBrugerInitialer("TST");
@@ -521,6 +523,61 @@ private slots:
             QVERIFY(image.width() > 200);
         }
         QVERIFY(!fs::exists(world->data() + "/10002.LCK"));
+    }
+
+    // Every demo customer, and a customer the program saved, opens, has each of its panels looked at and
+    // closes without the question whether to save and without a write. Only the company's first opening
+    // writes its file: its automatic principle change is shown and saved at once, so its next opening shows
+    // nothing, changes nothing and writes nothing.
+    void anUntouchedCustomerClosesWithoutTheQuestion() {
+        auto setup = test::FreshSetup({});
+        std::vector<std::vector<std::string>> principSkift;
+        MainWindowServices s = test::QuietServices();
+        s.showPrincipSkift = [&principSkift](const std::vector<std::string>& lines) {
+            principSkift.push_back(lines);
+        };
+        s.askNytKundeNr = [](const std::string&, const std::string&) { return std::string("10008.6D1"); };
+        TfTreeMain w(*setup, s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The company as the demo wrote it (other tests save it).
+        const std::string company = world->data() + "/10003.6D1";
+        std::ofstream(company, std::ios::binary | std::ios::trunc) << companyAsWritten;
+        w.NewKunde({});
+        w.WorkingKunde()->Person1().Navn = "Ny Kunde";
+        QVERIFY(w.SaveKundeFil(true, false));
+        w.CloseKunde();
+        const struct {
+            const char* file;
+            bool principSkift;
+        } openings[] = {{"10001.6D1", false},
+                        {"10002.6D1", false},
+                        {"10003.6D1", true},
+                        {"10003.6D1", false},
+                        {"10008.6D1", false}};
+        for (const auto& o : openings) {
+            const std::string file = world->data() + "/" + o.file;
+            const std::string before = readAll(file);
+            const std::size_t shownBefore = principSkift.size();
+            ui.shown.clear();
+            w.OpenKundeFil(file);
+            QVERIFY2(w.WorkingKunde(), o.file);
+            QCOMPARE(principSkift.size(), shownBefore + (o.principSkift ? 1 : 0));
+            QCOMPARE(readAll(file) != before, o.principSkift);
+            for (QTreeWidgetItem* node : {w.NodeAktie, w.NodeAktieKS, w.NodeAktieAarlig, w.NodeObligation,
+                                          w.NodeOblKS, w.NodeOblAarlig, w.NodeKunde})
+                SelectTreeNode(node, w.TreeView, 1);
+            const std::string opened = readAll(file);
+            w.Action(QStringLiteral("ActionClose"))->trigger();
+            QVERIFY2(ui.shown.empty(),
+                     (std::string(o.file) + ": " + (ui.shown.empty() ? "" : ui.shown.front().text)).c_str());
+            QVERIFY(!w.WorkingKunde());
+            QVERIFY2(readAll(file) == opened, o.file);
+        }
+        QVERIFY(!principSkift.front().empty());
+        QCOMPARE(principSkift.front().front(), std::string("Aktier:"));
+        std::ofstream(company, std::ios::binary | std::ios::trunc) << companyAsWritten;
+        fs::remove(world->data() + "/10008.6D1");
     }
 
     void newCustomerShowsNyUntilSaved() {

@@ -27,6 +27,10 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_kunde_liste_valg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    # Customer files found by their numbers whatever the case of their names.
+    kursvang_add_test(NAME test_ui_kunde_fil_navne
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_fil_navne.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     # The built program under a real (virtual) X server, bare (with_window_manager.sh --no-window-manager).
     find_program(XVFB Xvfb)
     if(XVFB AND TARGET Kursvang)

@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kursvang {
 
@@ -80,6 +81,15 @@ public:
     bool BeregnAvanceAktier();
     bool BeregnAvanceObligationer();
     bool BeregnSimAvance(int aktieIndex);
+
+    /// The check for changes of taxation principle that follows an opening (unless the setting
+    /// DefaultSetting/VisPrincipskifteDialog is off): the first check of a file changes the principles the
+    /// rules ask for, and `save` writes the customer at once, so that the next opening finds nothing to
+    /// change. The lines (PrincipSkiftLinjer) of the changes this opening made; none when it made none.
+    std::vector<std::string> PrincipSkiftVedAabning(const std::function<void()>& save);
+    /// The customer's recorded changes of taxation principle as the principle-change window lists them:
+    /// "Aktier:" and a line per share, then, for bonds, an empty line, "Obligationer:" and a line per bond.
+    std::vector<std::string> PrincipSkiftLinjer() const;
 
     /// The yearly information of the customer's shares (`aktier`) or bonds
     /// calculated again. Nothing without a customer.

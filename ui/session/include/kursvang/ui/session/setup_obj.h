@@ -9,6 +9,7 @@
 // window and the customer-list window through the small interfaces below, so
 // that tests drive it without windows.
 
+#include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/setup_services.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
@@ -197,7 +198,12 @@ public:
     /// bridge); then the price database is applied to it, before anything
     /// else is read into it.
     std::unique_ptr<TKunde> LoadKunde(const std::string& file, bool& notFound, bool copyPeriod, bool convert);
+    /// Searches the year folders from the newest down to the year before this
+    /// one for the file of `runningNumber` of the customer number that
+    /// `KundeFilNavn` holds; true with its year as `offset` from 2016.
     bool FindEarlierYearFile(int& offset, char runningNumber);
+    /// That file in the year 2016 + `offset`, found whatever the case of its name.
+    std::string EarlierYearFile(int offset, char runningNumber) const;
     /// Moves the customer-file lock to the file; true means refused (the lock
     /// held so far is kept then).
     bool MoveKundeLock(const std::string& file);
