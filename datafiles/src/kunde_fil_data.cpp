@@ -50,18 +50,6 @@ std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, co
     return block;
 }
 
-[[noreturn]] void RaiseIoError(const std::string& fileName, int err) {
-    throw Exception("Filen " + fileName + " kunne ikke skrives: " + std::strerror(err));
-}
-
-// Replaces `fileName` by the bytes as a whole (the platform's atomic write:
-// a work file with the target's permissions, forced to the disk, renamed).
-void ReplaceFileWith(const std::string& fileName, const std::string& bytes) {
-    if (!platform::writeFileAtomically(fileName, bytes)) {
-        RaiseIoError(fileName, errno);
-    }
-}
-
 } // namespace
 
 void BeregnOverfoerselTal(OverfoerselTal& tal, const OverfoerselBeregning& beregn) {
@@ -206,13 +194,23 @@ KundeXml BuildKundeXML(TObjStrmBase& kunde, const KundeFilModel& model, const Ov
     return xml;
 }
 
-void WriteKundeXML(const std::string& fileName, const KundeXml& xml) {
+std::string TryWriteKundeXML(const std::string& fileName, const KundeXml& xml) {
+    // Replaced whole: a work file with the target's permissions, forced to the disk, renamed.
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
     }
-    ReplaceFileWith(fileName, xml.bytes);
+    if (!platform::writeFileAtomically(fileName, xml.bytes)) {
+        return std::strerror(errno);
+    }
+    return {};
+}
+
+void WriteKundeXML(const std::string& fileName, const KundeXml& xml) {
+    if (const std::string reason = TryWriteKundeXML(fileName, xml); !reason.empty()) {
+        throw Exception("Filen " + fileName + " kunne ikke skrives: " + reason);
+    }
 }
 
 ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -350,6 +351,17 @@ bool TfTreeMain::EditDataPlaceringer() {
     DialogCall call;
     call.Dialog = dlg::DataFolders;
     return Dialogs().Has(dlg::DataFolders) && Dialogs().Run(this, call).ModalResult == mrOk;
+}
+
+void TfTreeMain::Status(const std::string& text) {
+    if (text.empty()) {
+        if (statusWindow_)
+            statusWindow_->HideText();
+        return;
+    }
+    if (!statusWindow_)
+        statusWindow_ = new TfPopup(this);
+    statusWindow_->ShowText(QString::fromStdString(text));
 }
 
 bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& description) {

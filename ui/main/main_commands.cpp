@@ -409,7 +409,7 @@ void TfTreeMain::buildCommands() {
         call.HelpContext = 60000;
         call.Caption = "Indtast søgeord";
         Dialogs().Run(this, call);
-    })->setToolTip(QStringLiteral("Gå til Ostrim Søg"));
+    });
 
     // ---- tool bar ----
     for (const char* name : {"ActionNew",
@@ -777,6 +777,13 @@ void TfTreeMain::applyMenuStates(const MenuFacts& facts) {
         a->setEnabled(state.Enabled);
         a->setVisible(state.Visible);
     }
+    // The portal search is offered only with the portal's address set: without
+    // it the item says where that is done.
+    if (QAction* a = Action(QStringLiteral("ActionOstrimSoeg")))
+        a->setToolTip(a->isEnabled() ? QStringLiteral("Gå til Ostrim Søg")
+                                     : QStringLiteral("Ostrim Søg kræver portalens adresse: indstillingen "
+                                                      "\"PortalServer\" i sektionen \"Server\" under %1")
+                                           .arg(QString::fromStdString(GetRegDBPath("Server"))));
 }
 
 void TfTreeMain::personSwitch(std::uint8_t person) {

@@ -11,7 +11,9 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/services/crash/crash_record.h"
 #include "kursvang/ui/main/main_block.h"
@@ -79,11 +81,15 @@ private slots:
         QTest::addColumn<bool>("viaSkat");
         QTest::addColumn<bool>("stop");
         QTest::addColumn<int>("questions");
-        QTest::newRow("no switches") << QString() << false << 0 << false << false << 0;
-        QTest::newRow("/W=4 existing file") << "4" << true << 0 << true << false << 0;
-        QTest::newRow("/W=4 missing, No") << "4" << false << int(mrNo) << false << false << 1;
-        QTest::newRow("/W=4 missing, Yes") << "4" << false << int(mrYes) << false << true << 1;
-        QTest::newRow("/W=3 existing file") << "3" << true << 0 << false << false << 0;
+        QTest::addColumn<bool>("converter");
+        QTest::newRow("no switches") << QString() << false << 0 << false << false << 0 << false;
+        QTest::newRow("/W=4 existing file") << "4" << true << 0 << true << false << 0 << false;
+        QTest::newRow("/W=4 missing, No") << "4" << false << int(mrNo) << false << false << 1 << false;
+        QTest::newRow("/W=4 missing, Yes") << "4" << false << int(mrYes) << false << true << 1 << false;
+        QTest::newRow("/W=3 existing file") << "3" << true << 0 << false << false << 0 << false;
+        // The converter asks with its own product names.
+        QTest::newRow("converter, /W=4 missing, No")
+            << "4" << false << int(mrNo) << false << false << 1 << true;
     }
     void startModes() {
         QFETCH(QString, code);
@@ -92,6 +98,7 @@ private slots:
         QFETCH(bool, viaSkat);
         QFETCH(bool, stop);
         QFETCH(int, questions);
+        QFETCH(bool, converter);
         std::vector<std::string> args;
         if (!code.isEmpty()) {
             args.push_back("/K=" + world->data() + (existing ? "/10001.6D1" : "/77777.6D1"));
@@ -99,18 +106,25 @@ private slots:
         }
         if (answer)
             ui.Answer(answer);
-        auto setup = test::FreshSetup(args);
+        auto setup = test::FreshSetup(args, converter ? ConverterSetupOptions() : SetupOptions{});
         QCOMPARE(setup->StartetViaSkat, viaSkat);
         QCOMPARE(setup->StandAlone, !viaSkat);
         QCOMPARE(setup->Stop, stop);
         QCOMPARE(int(ui.shown.size()), questions);
         if (questions)
-            QVERIFY(ui.shown[0].text.find("Kunden 77777.6D1 eksisterer ikke i dit datakatalog") == 0);
+            QCOMPARE(ui.shown[0].text,
+                     "Kunden 77777.6D1 eksisterer ikke i dit datakatalog (" + world->data() +
+                         "/). Vil du vende tilbage til " + (converter ? "Ostrim:Skat" : "Brimmel Skat") +
+                         "? (Hvis ikke startes " + (converter ? "Ostrim:Dazeviruri" : "Dazeviruri") +
+                         " som 'stand alone' version).");
         if (viaSkat)
             QCOMPARE(setup->GetKundeSti(), world->data());
         // A stand-alone start always passes the start-mode check.
         if (!viaSkat)
             QVERIFY(setup->CheckStartMode());
+        // The program's own title again for the tests after this one.
+        if (converter)
+            SetApplicationTitle(SetupOptions{}.title);
     }
 
     void versionOutsideTheRangeEnds() {
@@ -415,6 +429,91 @@ private slots:
         setup->ReleaseKundeLock();
         fs::remove(target);
         fs::remove_all(world->root + "/demo/data/2015");
+    }
+
+    // Master data taken over from an earlier year show the status window,
+    // which is hidden on every way out, before any question.
+    void theStatusWindowShowsWhileMasterDataAreTakenOver_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("last year's file") << "10001.6D1" << QString();
+        QTest::newRow("no file") << QString() << "Kundenummer findes ikke. Ønsker du at oprette kunden?";
+        QTest::newRow("unreadable file")
+            << "-"
+            << "Der er fundet en datafil fra 2015, men der opstod en fejl ved læsning af filen. Ønsker du "
+               "at oprette kunden igen i 2016?";
+    }
+    void theStatusWindowShowsWhileMasterDataAreTakenOver() {
+        QFETCH(QString, source);
+        QFETCH(QString, question);
+        const std::string earlier = world->root + "/demo/data/2015";
+        fs::create_directories(earlier);
+        if (source == "-")
+            std::ofstream(earlier + "/10005.5D1") << "ingen kundefil";
+        else if (!source.isEmpty())
+            fs::copy_file(world->data() + "/" + source.toStdString(), earlier + "/10005.5D1");
+        struct Host : SetupHost {
+            std::vector<std::string>* events;
+            void CloseKunde() override {}
+            void NewKunde(const std::string&) override {}
+            void SelectPerson(bool) override {}
+            std::string AskSaveFileName(const std::string&, const std::string&, const std::string&) override {
+                return {};
+            }
+            void Status(const std::string& text) override { events->push_back("status " + text); }
+        };
+        std::vector<std::string> events;
+        Host host;
+        host.events = &events;
+        ui.onShow = [&](const ScriptedUserInterface::Shown& m) { events.push_back("box " + m.text); };
+        ui.Answer(mrNo);
+        auto setup = test::FreshSetup({});
+        setup->SetHost(&host);
+        setup->OpenKunde("10005.6D1", true);
+        std::vector<std::string> expected = {"status Henter stamdata fra andet indkomstår...", "status "};
+        if (!question.isEmpty())
+            expected.push_back("box " + question.toStdString());
+        QCOMPARE(events, expected);
+        ui.onShow = nullptr;
+        setup->SetHost(nullptr);
+        setup->ReleaseKundeLock();
+        fs::remove(world->data() + "/10005.6D1");
+        fs::remove_all(earlier);
+    }
+
+    // The portal search is offered only with the portal's address set; without
+    // it the item says where that is set.
+    void portalSearchWithoutAnAddressSaysWhereToSetIt() {
+        auto setup = test::FreshSetup({});
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            QAction* a = w.Action(QStringLiteral("ActionOstrimSoeg"));
+            QVERIFY(!a->isEnabled());
+            QCOMPARE(a->toolTip(), QStringLiteral("Ostrim Søg kræver portalens adresse: indstillingen "
+                                                  "\"PortalServer\" i sektionen \"Server\" under "
+                                                  "Software\\Ostrim Zendrup\\Kursvang 2016\\Server"));
+        }
+        WriteStrToRegDB(0, GetRegDBPath("Server"), "PortalServer", "https://portal.test");
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            QAction* a = w.Action(QStringLiteral("ActionOstrimSoeg"));
+            QVERIFY(a->isEnabled());
+            QCOMPARE(a->toolTip(), QStringLiteral("Gå til Ostrim Søg"));
+        }
+        DeleteRegDBValue(0, GetRegDBPath("Server"), "PortalServer");
+        SetAnSetupObj(nullptr);
+    }
+
+    // The main window's status window shows the text and goes again.
+    void theMainWindowShowsTheStatusText() {
+        auto setup = test::FreshSetup({});
+        TfTreeMain w(*setup, test::QuietServices());
+        w.Status("Henter stamdata fra andet indkomstår...");
+        QVERIFY(w.StatusWindow() && w.StatusWindow()->isVisible());
+        QCOMPARE(w.StatusWindow()->Label1->text(), QStringLiteral("Henter stamdata fra andet indkomstår..."));
+        w.Status({});
+        QVERIFY(!w.StatusWindow()->isVisible());
+        SetAnSetupObj(nullptr);
     }
 
     // A customer file of an older program (below 680) is converted and written

@@ -139,6 +139,9 @@ KundeXml BuildKundeXML(TObjStrmBase& kunde, const KundeFilModel& model, const Ov
 /// replaced in one step (a work file renamed over it once whole).
 /// Input-output errors raise kursvang::Exception.
 void WriteKundeXML(const std::string& fileName, const KundeXml& xml);
+/// The same without raising: the system's reason when the file could not be
+/// written, empty when it was.
+std::string TryWriteKundeXML(const std::string& fileName, const KundeXml& xml);
 
 /// Builds and writes the customer's XML, also a partial one (see KundeXml).
 ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
