@@ -470,15 +470,17 @@ private slots:
         auto setup = test::FreshSetup({});
         setup->SetHost(&host);
         setup->OpenKunde("10005.6D1", true);
-        std::vector<std::string> expected = {"status Henter stamdata fra andet indkomstår...", "status "};
-        if (!question.isEmpty())
-            expected.push_back("box " + question.toStdString());
-        QCOMPARE(events, expected);
         ui.onShow = nullptr;
         setup->SetHost(nullptr);
         setup->ReleaseKundeLock();
         fs::remove(world->data() + "/10005.6D1");
         fs::remove_all(earlier);
+        // What the opening does with the file taken over (its calculations) comes after.
+        std::vector<std::string> expected = {"status Henter stamdata fra andet indkomstår...", "status "};
+        if (!question.isEmpty())
+            expected.push_back("box " + question.toStdString());
+        events.resize(std::min(events.size(), expected.size()));
+        QCOMPARE(events, expected);
     }
 
     // The portal search is offered only with the portal's address set; without
@@ -504,16 +506,35 @@ private slots:
         SetAnSetupObj(nullptr);
     }
 
-    // The main window's status window shows the text and goes again.
-    void theMainWindowShowsTheStatusText() {
+    // The main window, the set-up object's host, shows the status window
+    // while master data are taken over, and hides it again.
+    void theMainWindowShowsTheStatusWindowWhileTakingOver() {
+        const std::string earlier = world->root + "/demo/data/2015";
+        fs::create_directories(earlier);
+        fs::copy_file(world->data() + "/10001.6D1", earlier + "/10005.5D1");
+        struct ShownPopups : QObject {
+            QStringList texts;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Show)
+                    if (auto* popup = qobject_cast<TfPopup*>(o))
+                        texts << popup->Label1->text();
+                return false;
+            }
+        } shown;
         auto setup = test::FreshSetup({});
-        TfTreeMain w(*setup, test::QuietServices());
-        w.Status("Henter stamdata fra andet indkomstår...");
-        QVERIFY(w.StatusWindow() && w.StatusWindow()->isVisible());
-        QCOMPARE(w.StatusWindow()->Label1->text(), QStringLiteral("Henter stamdata fra andet indkomstår..."));
-        w.Status({});
-        QVERIFY(!w.StatusWindow()->isVisible());
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            qApp->installEventFilter(&shown);
+            QVERIFY(setup->OpenKunde("10005.6D1", true));
+            qApp->removeEventFilter(&shown);
+            QVERIFY(w.StatusWindow() && !w.StatusWindow()->isVisible());
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        setup->ReleaseKundeLock();
+        fs::remove(world->data() + "/10005.6D1");
+        fs::remove_all(earlier);
         SetAnSetupObj(nullptr);
+        QCOMPARE(shown.texts, QStringList{QStringLiteral("Henter stamdata fra andet indkomstår...")});
     }
 
     // A customer file of an older program (below 680) is converted and written
