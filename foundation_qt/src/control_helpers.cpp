@@ -82,6 +82,7 @@ void SelectComboText(const QString& text, QComboBox* combo) {
 }
 
 void UpperCaseTyping(QLineEdit* edit) {
+    edit->setProperty(kUpperCaseTyping, true);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& typed) {
         const QString upper = QString::fromStdString(UpperStr(typed.toStdString()));
         if (upper == typed)
@@ -90,6 +91,10 @@ void UpperCaseTyping(QLineEdit* edit) {
         edit->setText(upper);
         edit->setCursorPosition(pos);
     });
+}
+
+void NoItemCompletion(QComboBox* combo) {
+    combo->setCompleter(nullptr);
 }
 
 QString GetVisualControlStr(const QWidget* control) {

@@ -2,6 +2,7 @@
 #include "kursvang/print/qt_printers.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
@@ -23,6 +24,15 @@ QString QtFamilyFor(const std::string& faceName) {
         return QStringLiteral("Liberation Sans");
     }
     return name;
+}
+
+void InstallFormFont() {
+    for (const char* face :
+         {"Tahoma", "MS Sans Serif", "Arial", "Times New Roman", "Times", "Courier New", "Courier"})
+        QFont::insertSubstitution(QString::fromLatin1(face), QtFamilyFor(face));
+    QFont font = QGuiApplication::font();
+    font.setFamily(QtFamilyFor("Tahoma"));
+    QGuiApplication::setFont(font);
 }
 
 QFont QtFontFor(const FontSpec& font) {

@@ -4,14 +4,17 @@
 // A window is checked by registering its snapshot entry (see
 // tools/snapshot/snapshot_registry.h); the checks themselves are in
 // window_layout_check.cpp. The program runs under a Danish and a non-Danish
-// locale (see CMakeLists.txt).
+// locale and under the fonts of a fresh install (see CMakeLists.txt).
 #include "../foundation_qt/qt_test_env.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/danish_qt_texts.h"
+#include "kursvang/print/qt_printers.h"
 #include "snapshot_registry.h"
 #include "window_layout_check.h"
 
 #include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
@@ -49,7 +52,15 @@ private slots:
         MarkMainThread();
         // Qt's own texts (standard buttons, file dialogs) as the program shows them.
         InstallDanishQtTexts(*qApp);
+        // The windows in the program's own font.
+        print::InstallFormFont();
         tempBefore_ = temp.Entries();
+        // Under the fonts of a fresh install the check must not see the
+        // build machine's other fonts, or it would check those again.
+        if (std::getenv("KURSVANG_FRESH_INSTALL_FONTS"))
+            QVERIFY2(!QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")),
+                     "the fonts of a fresh install include DejaVu Sans");
+        qInfo("the windows' font: %s", qPrintable(QFontInfo(qApp->font()).family()));
     }
 
     void everyWindowShowsItsTextsWhole_data() {

@@ -4,6 +4,7 @@
 //                                  a name) show every text whole
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/danish_qt_texts.h"
+#include "kursvang/print/qt_printers.h"
 #include "snapshot_registry.h"
 #include "window_layout_check.h"
 
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
     kursvang::MarkMainThread();
     // Qt's own texts as the program shows them.
     kursvang::InstallDanishQtTexts(app);
+    // The windows in the program's own font.
+    kursvang::print::InstallFormFont();
     if (argc == 2 && std::string(argv[1]) == "--list") {
         List();
         return 0;

@@ -145,6 +145,10 @@ public:
 
     std::vector<std::string> Problems() const { return problems_; }
 
+    // Named before the place of a table's cell while its rows are shown in
+    // another state than the one the window opens with.
+    void SetRowState(const QString& state) { rowState_ = state; }
+
 private:
     void report(const QWidget* w, const QString& text, const QString& what) {
         QString line = Name(w);
@@ -418,8 +422,8 @@ private:
         if (!place)
             return;
         fit(table, place->Text, place->Font, place->Rect, place->Flags & Qt::TextWordWrap,
-            row == 0 ? QStringLiteral("heading of column %1").arg(col)
-                     : QStringLiteral("row %1, column %2").arg(row).arg(col));
+            rowState_ + (row == 0 ? QStringLiteral("heading of column %1").arg(col)
+                                  : QStringLiteral("row %1, column %2").arg(row).arg(col)));
     }
 
     void checkOwnTable(TOvcTableEx* table) {
@@ -601,6 +605,7 @@ private:
     }
 
     QWidget* root_ = nullptr;
+    QString rowState_;
     std::vector<std::string> problems_;
     std::set<std::string> seen_;
 };
@@ -610,11 +615,66 @@ void Settle() {
         QApplication::processEvents();
 }
 
+// The rows of our own tables that folding hides.
+struct Folding {
+    kursvang::TTableManager* manager;
+    std::vector<bool> hidden;
+};
+
+std::vector<Folding> FoldedTables(QWidget* window) {
+    std::vector<Folding> folded;
+    for (TOvcTableEx* table : window->findChildren<TOvcTableEx*>()) {
+        auto* model = qobject_cast<TTableModel*>(table->model());
+        if (!table->isVisibleTo(window) || !model)
+            continue;
+        kursvang::TTableManager& m = model->Manager();
+        Folding f{&m, {}};
+        bool any = false;
+        for (int r = 0; r < m.LineCount(); ++r) {
+            f.hidden.push_back(m.Line(r).Hidden);
+            any = any || m.Line(r).Hidden;
+        }
+        if (any && m.AllowRedraw())
+            folded.push_back(std::move(f));
+    }
+    return folded;
+}
+
+// Shows the folded rows as they are when unfolded, the texts they gave
+// their tables' widths included, and puts them back.
+void UnfoldedCheck(QWidget* window, Checker& checker) {
+    std::vector<Folding> folded = FoldedTables(window);
+    if (folded.empty())
+        return;
+    for (Folding& f : folded)
+        for (int r = 0; r < f.manager->LineCount(); ++r)
+            if (f.manager->Line(r).Level == 0 && f.manager->IsParentLine(r))
+                f.manager->ExpandLine(r, true);
+    Settle();
+    checker.SetRowState(QStringLiteral("unfolded: "));
+    checker.Check(window);
+    checker.SetRowState({});
+    for (Folding& f : folded) {
+        f.manager->CollapseAll();
+        for (int r = 0; r + 1 < f.manager->LineCount(); ++r)
+            if (f.manager->IsParentLine(r) && r + 1 < static_cast<int>(f.hidden.size()) && !f.hidden[r + 1] &&
+                f.manager->Line(r + 1).Hidden)
+                f.manager->ExpandLine(r, false);
+    }
+    Settle();
+}
+
+// The window as it stands, and its tables unfolded.
+void CheckEveryRowState(QWidget* window, Checker& checker) {
+    checker.Check(window);
+    UnfoldedCheck(window, checker);
+}
+
 } // namespace
 
 std::vector<std::string> CheckWindowLayout(const SnapshotView& view) {
     Checker checker;
-    checker.Check(view.window);
+    CheckEveryRowState(view.window, checker);
     for (QWidget* popup : view.popups)
         checker.Check(popup);
     // The pages behind the tabs, each in turn, and the shown page again.
@@ -627,7 +687,7 @@ std::vector<std::string> CheckWindowLayout(const SnapshotView& view) {
                 continue;
             tabs->setCurrentIndex(i);
             Settle();
-            checker.Check(view.window);
+            CheckEveryRowState(view.window, checker);
         }
         tabs->setCurrentIndex(shown);
         Settle();

@@ -3,11 +3,13 @@
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
 
 #include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/form_fields.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/obligation.h"
@@ -271,6 +273,7 @@ TfKSObl::TfKSObl(QWidget* parent)
         NewEntry = false;
         done(mrCancel);
     });
+    bindValues();
 }
 
 void TfKSObl::handle(const std::function<void()>& rule) {
@@ -309,24 +312,52 @@ void TfKSObl::showForm() {
     filling_ = true;
     const TKSOblForm& f = Model.Form;
     cbPerson->setCurrentIndex(std::min(f.Person, cbPerson->count() - 1));
-    pbBilagsnr->setText(q(f.BilagNr));
-    pbValKurs->SetValue(f.ValutaKurs);
-    pbValuta->setText(q(f.ValutaKode));
+    ShowText(pbBilagsnr, q(f.BilagNr));
+    ShowNumber(pbValKurs, f.ValutaKurs);
+    ShowText(pbValuta, q(f.ValutaKode));
     pbValKurs->setEnabled(f.ValutaKode != "DKK");
-    deHandelsDato->setText(q(f.HandelsDato));
-    pbTime->setText(q(f.Tid));
-    deValoerDato->setText(q(f.ValoerDato));
+    ShowText(deHandelsDato, q(f.HandelsDato));
+    ShowText(pbTime, q(f.Tid));
+    ShowText(deValoerDato, q(f.ValoerDato));
     cbBevType->setCurrentIndex(cbBevType->findText(q(f.BevType)));
-    pbNominel->SetValue(f.Nominel);
+    ShowNumber(pbNominel, f.Nominel);
     bNomBelob->setEnabled(f.NomBelobKnap);
-    pbIndex->SetValue(f.Indeks);
-    pbKurs->SetValue(f.Kurs);
-    pbOmkostninger->SetValue(f.Omk);
-    pbSubtotal->SetValue(f.Afregning);
+    ShowNumber(pbIndex, f.Indeks);
+    ShowNumber(pbKurs, f.Kurs);
+    ShowNumber(pbOmkostninger, f.Omk);
+    ShowNumber(pbSubtotal, f.Afregning);
     cbHandelsrente->setChecked(f.LaasHandelsrente);
     pbHandelsrente->setEnabled(f.LaasHandelsrente);
-    pbHandelsrente->SetValue(f.Handelsrente);
+    ShowNumber(pbHandelsrente, f.Handelsrente);
     filling_ = was;
+}
+
+void TfKSObl::bindValues() {
+    // What the form keeps for each field, read from the fields as the rules read them.
+    auto text = [this](QWidget* field, std::string TKSOblForm::*member) {
+        SetBoundValue(field, [this, member] {
+            readForm();
+            return q(Model.Form.*member);
+        });
+    };
+    text(cbIsinkode, &TKSOblForm::Isin);
+    text(pbBilagsnr, &TKSOblForm::BilagNr);
+    text(deHandelsDato, &TKSOblForm::HandelsDato);
+    text(pbTime, &TKSOblForm::Tid);
+    text(deValoerDato, &TKSOblForm::ValoerDato);
+    auto number = [this](TPBNumEdit* field, double TKSOblForm::*member) {
+        SetBoundValue(field, [this, field, member] {
+            readForm();
+            return QString::fromStdString(
+                FormatReal(0, field->Decimals(), field->ThousandSep, Model.Form.*member));
+        });
+    };
+    number(pbValKurs, &TKSOblForm::ValutaKurs);
+    number(pbNominel, &TKSOblForm::Nominel);
+    number(pbIndex, &TKSOblForm::Indeks);
+    number(pbKurs, &TKSOblForm::Kurs);
+    number(pbOmkostninger, &TKSOblForm::Omk);
+    number(pbHandelsrente, &TKSOblForm::Handelsrente);
 }
 
 void TfKSObl::fillCombos(const TBevagelseObligation& bev) {

@@ -110,8 +110,11 @@ TfObligat::TfObligat(QWidget* parent)
     pbTerminsdato->setInputMask(QStringLiteral("00-00"));
     pbTerminsdato->setMaximumWidth(60);
     cbOpfMinRente = StamBox(QStringLiteral("Opfyldte mindsterenten"), "cbOpfMinRente");
+    // Broken by hand rather than wrapped: a form row takes the height its
+    // label names, and a wrapped label names the lines of a guessed width,
+    // which a wider font breaks into one more.
     labOpfMinRente_ =
-        new QLabel(QStringLiteral("(ved fordringens stiftelse, kun relevant for køb før 27. januar 2010)"));
+        new QLabel(QStringLiteral("(ved fordringens stiftelse, kun relevant\nfor køb før 27. januar 2010)"));
     cbErhvFLaan = StamBox(QStringLiteral("Lånte midler"), "cbErhvFLaan");
     labLaan_ = new QLabel(QStringLiteral("(erhvervet for)"));
     labNaering_ = new QLabel(QStringLiteral("Vederlagsnæring\n(erhvervet ved)"));
@@ -133,7 +136,6 @@ TfObligat::TfObligat(QWidget* parent)
     form->addRow(labTermin_, pbTerminsdato);
     opfRow_ = Row({cbOpfMinRente}, true);
     form->addRow(labOpfMinRente_, opfRow_);
-    labOpfMinRente_->setWordWrap(true);
     indbRow_ = Row({cbIndbTilSkatP1, cbIndbTilSkatP2}, true);
     form->addRow(labIndb, indbRow_);
     laanRow_ = Row({cbErhvFLaan}, true);

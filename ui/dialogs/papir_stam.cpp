@@ -94,6 +94,7 @@ TfPapirStam::TfPapirStam(QWidget* parent, const QString& pgf19Caption, const cha
 
     cbIsinkode = papirCombo("cbIsinkode", 12);
     cbNavn = papirCombo("cbNavn", 30);
+    NoItemCompletion(cbNavn);
     UpperCaseTyping(cbIsinkode->lineEdit());
     cbNoteret = StamBox(QStringLiteral("Noteret"), "cbNoteret");
     cbInvBevis = StamBox(QStringLiteral("Investeringsbevis"), "cbInvBevis");

@@ -19,6 +19,7 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/print/qt_printers.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/crash/guarded_application.h"
 #include "kursvang/services/update/price_update.h"
@@ -316,6 +317,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     crash::GuardedApplication app(argc, argv);
     // Qt's own dialogs in Danish; help behind every help button, menu item and F1.
     InstallDanishQtTexts(app);
+    print::InstallFormFont();
     InstallProgramHelp();
     InstallPrinting();
     // A customer file with a missing share split asks what to do; the converter never asks.

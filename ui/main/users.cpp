@@ -9,6 +9,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
@@ -51,18 +52,6 @@ int runBruger(TfBruger& dlg) {
     if (brugerRunner())
         return brugerRunner()(dlg);
     return dlg.exec();
-}
-
-// Initials fields show and keep upper case (Danish letters included).
-void upperCaseField(QLineEdit* edit) {
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = edit->cursorPosition();
-            edit->setText(upper);
-            edit->setCursorPosition(pos);
-        }
-    });
 }
 
 std::unique_ptr<TPrvdOprListObj> loadUsers(const std::string& file) {
@@ -149,7 +138,8 @@ TfBruger::TfBruger(QWidget* parent)
     edId = new QLineEdit(this);
     edId->setMaxLength(3);
     edId->setEnabled(false);
-    upperCaseField(edId);
+    // Initials are shown and kept in upper case (Danish letters included).
+    UpperCaseTyping(edId);
     idRow->addWidget(edId);
     layout->addLayout(idRow);
     auto* nameRow = new QHBoxLayout;
@@ -204,7 +194,8 @@ TfStartValg::TfStartValg(const std::string& systemFolder, QWidget* parent)
     UserId = new QLineEdit(group);
     UserId->setObjectName(QStringLiteral("UserId"));
     UserId->setMaxLength(3);
-    upperCaseField(UserId);
+    // Initials are shown and kept in upper case (Danish letters included).
+    UpperCaseTyping(UserId);
     row->addWidget(UserId);
     cbGem = new QCheckBox(QStringLiteral("Gem initialer"), group);
     cbGem->setLayoutDirection(Qt::RightToLeft);

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/form_fields.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/panels/post_by_kom_link.h"
@@ -75,6 +76,7 @@ TfKunde::TfKunde(QWidget* parent)
     exSEnr = new QLineEdit(gbPerson1);
     exSEnr->setObjectName(QStringLiteral("exSEnr"));
     exSEnr->setMaxLength(8);
+    exSEnr->setProperty(kTakesDigits, true);
     labCprPerson1 = new QLabel(QStringLiteral("CPR-nummer"), gbPerson1);
     exCPRPerson1 = new TCPREdit(gbPerson1);
     exCPRPerson1->setObjectName(QStringLiteral("exCPRPerson1"));
@@ -288,13 +290,13 @@ void TfKunde::showForm() {
     filling_ = true;
     const TKundeForm& f = Model.Form;
     cbBeskatning->setCurrentIndex(f.Beskatning == "Selskab" ? 1 : 0);
-    deStartdato->setText(q(f.Startdato));
-    deSlutdato->setText(q(f.Slutdato));
-    exSEnr->setText(q(f.CvrNr));
-    exCPRPerson1->SetCprText(q(f.CprPerson1));
-    pbPerson1Navn->setText(q(f.NavnPerson1));
-    exCPRPerson2->SetCprText(q(f.CprPerson2));
-    pbPerson2Navn->setText(q(f.NavnPerson2));
+    ShowText(deStartdato, q(f.Startdato));
+    ShowText(deSlutdato, q(f.Slutdato));
+    ShowText(exSEnr, q(f.CvrNr));
+    ShowCpr(exCPRPerson1, q(f.CprPerson1));
+    ShowText(pbPerson1Navn, q(f.NavnPerson1));
+    ShowCpr(exCPRPerson2, q(f.CprPerson2));
+    ShowText(pbPerson2Navn, q(f.NavnPerson2));
     labPerson1Alder->setText(q(f.AlderPerson1));
     labPerson1Alder->setVisible(!f.CvrVisible && !f.AlderPerson1.empty());
     labPerson2Alder->setText(q(f.AlderPerson2));
@@ -313,16 +315,16 @@ void TfKunde::showForm() {
     for (QWidget* w : groupboxPerson2->findChildren<QWidget*>())
         w->setEnabled(editable && f.Person2Enabled);
     for (int i = 0; i < 4; ++i)
-        pbAdr[i]->setText(q(f.Adr[i]));
+        ShowText(pbAdr[i], q(f.Adr[i]));
     // A post number or town outside the lists is still shown, so that it is
     // written back unchanged.
-    cbPNr->setEditText(q(f.PostNr));
+    ShowEditText(cbPNr, q(f.PostNr));
     if (cbPNr->IsItem(q(f.PostNr)))
         cbPNr->setCurrentIndex(cbPNr->findText(q(f.PostNr)));
     cbBy->setCurrentIndex(cbBy->IsItem(q(f.By)) ? cbBy->findText(q(f.By)) : -1);
-    cbBy->setEditText(q(f.By));
-    pbTlf->setText(q(f.Tlf));
-    pbEmail->setText(q(f.Email));
+    ShowEditText(cbBy, q(f.By));
+    ShowText(pbTlf, q(f.Tlf));
+    ShowText(pbEmail, q(f.Email));
     bSendMail->setEnabled(f.SendMailEnabled);
     filling_ = was;
 }

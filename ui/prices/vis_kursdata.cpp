@@ -4,6 +4,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QComboBox>
@@ -92,13 +93,9 @@ TfVisKursdata::TfVisKursdata(QWidget* parent)
         c->setInsertPolicy(QComboBox::NoInsert);
         c->lineEdit()->setMaxLength(maxLength);
         if (upper)
-            connect(c->lineEdit(), &QLineEdit::textEdited, c, [c](const QString& t) {
-                if (t != t.toUpper()) {
-                    const int pos = c->lineEdit()->cursorPosition();
-                    c->lineEdit()->setText(t.toUpper());
-                    c->lineEdit()->setCursorPosition(pos);
-                }
-            });
+            UpperCaseTyping(c->lineEdit());
+        else
+            NoItemCompletion(c);
         form->addRow(QString::fromUtf8(caption), c);
         return c;
     };

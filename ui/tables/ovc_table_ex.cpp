@@ -196,9 +196,12 @@ void TOvcTableEx::LayoutChanged() {
         if (vh->defaultSectionSize() != common->first)
             vh->setDefaultSectionSize(common->first);
     }
+    // A folded row gets its height too: the header keeps it for the row
+    // and gives it back when the row is unfolded, where the row would
+    // otherwise come back in the height of another width or one line.
     for (int r = 0; r < rows; ++r) {
         const int h = manager_->Line(TTableModel::CoreRow(r)).Height;
-        if (vh->sectionSize(r) != h && !vh->isSectionHidden(r))
+        if (vh->isSectionHidden(r) || vh->sectionSize(r) != h)
             vh->resizeSection(r, h);
     }
     if (manager_->LineCount() > 0)
@@ -305,6 +308,13 @@ void TOvcTableEx::mousePressEvent(QMouseEvent* event) {
         const QModelIndex i = indexAt(pos);
         if (manager_ && i.isValid() && event->button() == Qt::LeftButton) {
             const QRect r = visualRect(i);
+            // The fold button of a line answers the first click, also on a
+            // line that is not the active one yet (a button that needs a
+            // click to be reached and another to act cannot be unfolded by
+            // a click, and a quick second click arrives as a double click).
+            const int row = TTableModel::CoreRow(i.row());
+            if (i.column() == 0 && manager_->IsParentLine(row) && currentIndex() != i)
+                setCurrentIndex(i);
             manager_->MouseDown(TTableModel::CoreRow(i.row()), i.column(), pos.x() - r.left(),
                                 pos.y() - r.top(), r.width());
         }

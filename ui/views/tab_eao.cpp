@@ -5,6 +5,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
@@ -368,6 +369,25 @@ void TfTabEAO::buildDeling() {
     if (deling_.Poster().empty())
         manager_.AddLine("LINE_C", Tekster({"", "", "", ""}), 0);
     manager_.CollapseAll();
+    traceDeling();
+}
+
+void TfTabEAO::traceDeling() const {
+    if (!UiTraceOn())
+        return;
+    // One line per value of a movement, as the cells show it: before, the new part, after.
+    for (int r = 0; r < manager_.LineCount(); ++r) {
+        const TLine& line = manager_.Line(r);
+        const auto* p = line.DataAs<TAktieDelSalgPost>();
+        if (!p || line.LineDef->Name != "LINE_G")
+            continue;
+        QStringList texts;
+        for (int c = 0; c < 4; ++c)
+            texts << QString::fromStdString(manager_.GetCellText(line.Cells[static_cast<std::size_t>(c)]));
+        UiTrace(QStringLiteral("deling %1 %2 ; %3")
+                    .arg(QString::fromStdString(p->Tekst), QString::fromStdString(p->DatoTekst),
+                         texts.join(QStringLiteral(" ; "))));
+    }
 }
 
 void TfTabEAO::buildAarsposter() {

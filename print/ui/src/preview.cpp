@@ -138,22 +138,25 @@ TViewForm::TViewForm(TViewPrint& viewer, TProgPrint& print, QWidget* parent)
     PrevBtn->setEnabled(false);
     layout->addWidget(pro1);
 
+    // The status line is as high as a line of text in the window's font
+    // needs (15 pixels in the font it was drawn for, more in a taller one).
+    const int line = std::max(15, fontMetrics().height());
     auto* pro2 = new TProPanel(this, AlignProType::pmHorizontal);
     pro2->setObjectName("ProPanel2");
-    pro2->setFixedHeight(20);
+    pro2->setFixedHeight(line + 5);
     Panel1 = new QLabel(pro2);
     Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(9, 2, 136, 15);
+    Panel1->setGeometry(9, 2, 136, line);
     Panel2 = new QLabel(pro2);
     Panel2->setObjectName("Panel2");
-    Panel2->setGeometry(164, 2, 265, 15);
     Panel2->setFrameShape(QFrame::Panel);
     Panel2->setFrameShadow(QFrame::Sunken);
+    Panel2->setGeometry(164, 2, 265, line + 2 * Panel2->frameWidth());
     Panel2->setStyleSheet("color: maroon");
     Panel2->hide();
     TxtButton = new QPushButton("Dan txt -dump", pro2);
     TxtButton->setObjectName("TxtButton");
-    TxtButton->setGeometry(448, 0, 153, 17);
+    TxtButton->setGeometry(448, 0, 153, line + 2);
     TxtButton->setStyleSheet("color: maroon; font-weight: bold");
     TxtButton->hide();
     layout->addWidget(pro2);

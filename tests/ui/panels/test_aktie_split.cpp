@@ -15,10 +15,12 @@
 #include "kursvang/ui/panels/tab_ak_ks.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_manager.h"
+#include "kursvang/ui/tables/table_model.h"
 #include "kursvang/ui/views/aktie_deling.h"
 #include "kursvang/ui/views/tab_eao.h"
 #include "share_fixture.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -60,6 +62,9 @@ class AktieSplitTest : public QObject {
     test::QtSettingsEnv env;
 
 private slots:
+    // The windows' trace, which the division writes its values into.
+    void initTestCase() { qputenv("KURSVANG_UI_TRACE", QByteArray::fromStdString(env.path("trace.txt"))); }
+
     void proposedMomentAndItsRange() {
         {
             Split s; // 10:15 and 10:16 of one day: the later one
@@ -257,6 +262,60 @@ private slots:
         QCOMPARE(ny->Fondskode, std::string("DK0060534915"));
         QCOMPARE(ny->Navn, std::string("Alfa, opdelt"));
         QCOMPARE(ny->GetAarligOpl(0)->UdbytteUdlodningKI, 0.0);
+    }
+
+    // The division shows its figures: a Køb row unfolds by a click on its
+    // button, as the user clicks it, and shows the number before, in the new
+    // part and after; "Beregn" with another percentage shows the new figures.
+    void divisionUnfoldsAndShowsItsFigures() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, kIsin, "Alfa");
+        Bev(*a, D(2014, 1, 5), 1000);
+        auto ny = k->CreateAktie();
+        QStringList figures;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            auto& dlg = dynamic_cast<TfDelSalg&>(d);
+            dlg.show();
+            if (!QTest::qWaitForWindowExposed(&dlg))
+                return mrCancel;
+            TOvcTableEx* table = dlg.Panel->Table();
+            TTableManager& m = dlg.Panel->Manager();
+            const auto shownRow = [&] {
+                QStringList texts;
+                for (int c = 1; c < 4; ++c)
+                    texts << QString::fromStdString(m.GetCellText(m.Line(2).Cell(c)));
+                return m.Line(2).Hidden ? QStringLiteral("folded") : texts.join(QLatin1Char(' '));
+            };
+            const QRect cell = table->visualRect(table->model()->index(TTableModel::ModelRow(1), 0));
+            const QPoint button = cell.topLeft() + QPoint(6, 6);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, button);
+            figures << shownRow();
+            dlg.pbDelingsPct->setFocus();
+            dlg.pbDelingsPct->selectAll();
+            QTest::keyClicks(dlg.pbDelingsPct, QStringLiteral("25"));
+            QTest::mouseClick(dlg.bBeregn, Qt::LeftButton);
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, button);
+            figures << shownRow();
+            return int(mrCancel);
+        });
+        QVERIFY(!RunDelSalg(nullptr, *a, *ny));
+        QCOMPARE(figures, (QStringList{QStringLiteral("1.000,00 500,00 500,00"),
+                                       QStringLiteral("1.000,00 250,00 750,00")}));
+        // The last division in the trace is the one "Beregn" showed.
+        QFile trace(QString::fromStdString(env.path("trace.txt")));
+        QVERIFY(trace.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList deling;
+        for (const QString& line : QString::fromUtf8(trace.readAll()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("deling ")))
+                deling << line;
+        QVERIFY(deling.size() >= 3);
+        QCOMPARE(deling.mid(deling.size() - 3),
+                 (QStringList{
+                     QStringLiteral("deling Køb 05-01-2014 ; Styk ; 1.000,00 ; 250,00 ; 750,00"),
+                     QStringLiteral("deling Køb 05-01-2014 ; Styk, korrigeret ; 1.000,00 ; 250,00 ; 750,00"),
+                     QStringLiteral("deling Køb 05-01-2014 ; Handelsomkostninger ; 0,00 ; 0,00 ; 0,00")}));
     }
 
     void annullerAfterFoldingLeavesBothShares() {

@@ -303,6 +303,22 @@ private slots:
         QVERIFY(*std::max_element(expected.begin(), expected.end()) > 19);
     }
 
+    // A folded row gets the height of the layouts made while it is folded
+    // (a narrower table wraps its texts into more lines, here a taller line
+    // of its kind): unfolded, it shows in that height, not in an older one.
+    void anUnfoldedRowHasTheHeightOfTheLastLayout() {
+        Shown s;
+        s.tm.CollapseAll();
+        QCoreApplication::processEvents();
+        s.tm.FindLineDef("LINE_M").Height = 40;
+        s.tm.AdjustLayout();
+        s.tm.ExpandLine(5, false);
+        QCoreApplication::processEvents();
+        QVERIFY(!s.view.isRowHidden(5));
+        QCOMPARE(s.tm.Line(6).Height, 40);
+        QCOMPARE(s.view.rowHeight(5), 40);
+    }
+
     void layoutFollowsTheRules() {
         Shown s;
         // Column 0 stretches over what the fixed columns leave; these keep

@@ -1,5 +1,8 @@
 // The bond movement dialog over a purchase of a married couple's bond.
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
 #include "snapshot_registry.h"
@@ -30,11 +33,18 @@ void ShowBondMovement(const SnapshotLook& look) {
     bev->HandelsRente = 680.56;
     bev->PostType = ptKob;
     bond->AddBevaegelse(std::move(m));
+    // The accrued interest is worked out by the customer's calculation, as
+    // in the program.
+    KalkyleLibrary library;
+    TXMLLog log;
+    TCallDll bridge(library, log);
+    bridge.SetKunde(kunde.get());
     TfKSObl dlg;
     dlg.Model.EditMode = true;
     dlg.Edit(bev, 1, 0);
     dlg.setWindowTitle(QStringLiteral("Obligationer - køb og salg m.v. (rediger bevægelse)"));
     look(dlg);
+    bridge.SetKunde(nullptr);
 }
 
 const SnapshotWindow bondMovement{"bond-movement-dialog",

@@ -20,8 +20,14 @@ QString ShortenTextToWidth(const QString& text, int width, const QFontMetrics& m
 void InitOvcTable(QTableView* table, bool rowBrowse);
 void SelectComboText(const QString& text, QComboBox* combo);
 // Keys typed into the edit come out upper-cased (Danish letters included),
-// the cursor staying where it was: codes are typed in capitals.
+// the cursor staying where it was: codes are typed in capitals. The edit
+// gets the property kUpperCaseTyping, so that a look at a window knows it.
 void UpperCaseTyping(QLineEdit* edit);
+inline constexpr const char* kUpperCaseTyping = "kursvangUpperCaseTyping";
+// An editable combo box whose items show more than the field takes (a name
+// with its code after it) completes no typed text into an item's text: the
+// completed text would be cut to the field's length and kept as typed.
+void NoItemCompletion(QComboBox* combo);
 // Raises kursvang::Exception "'<class>' is unsupported in 'GetVisualControlStr'".
 QString GetVisualControlStr(const QWidget* control);
 // By the control's exact class; descendants are left alone.

@@ -26,6 +26,13 @@ QFont QtFontFor(const FontSpec& font);
 QString QtFamilyFor(const std::string& faceName);
 /// Colours hold red in the low byte.
 QColor QtColorFor(TColor color);
+/// The windows' font. The forms name "Tahoma" (and the older "MS Sans
+/// Serif"); every window is drawn in the face QtFamilyFor gives that name,
+/// at the platform's size, and a widget or table that names a Windows face
+/// gets the same face. So the windows look alike on every machine that has
+/// the Liberation fonts, whatever else it has: the platform's own "sans
+/// serif" differs from one machine's fonts to the next.
+void InstallFormFont();
 
 class QtCanvas : public Canvas {
 public:

@@ -63,6 +63,8 @@ public:
 private:
     void readForm();
     void showForm();
+    // Registers the form's value of each field as the value the window reads back.
+    void bindValues();
     void handle(const std::function<void()>& rule);
     void fillCombos(const TBevagelseObligation& bev);
     // Leaving either security combo towards `next`.

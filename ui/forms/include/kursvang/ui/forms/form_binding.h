@@ -9,6 +9,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/form_fields.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/ui/forms/frr_dlg.h"
 
@@ -113,7 +114,7 @@ inline void read(const QCheckBox* box, bool& flag) {
 }
 
 inline void show(TPBNumEdit* edit, double number) {
-    edit->SetValue(number);
+    ShowNumber(edit, number);
 }
 // A disabled edit is not the user's to change and leaves its number.
 inline void read(const TPBNumEdit* edit, double& number) {
@@ -123,10 +124,12 @@ inline void read(const TPBNumEdit* edit, double& number) {
 
 // Empty for 0.
 inline void show(TDateEd* edit, double date) {
-    if (date > 0)
-        edit->SetDate(date);
-    else
+    if (date > 0) {
+        if (edit->Date() != date)
+            edit->SetDate(date);
+    } else if (!edit->IsEmpty()) {
         edit->clear();
+    }
 }
 // 0 for an empty edit or a text that is no date.
 inline void read(const TDateEd* edit, double& date) {

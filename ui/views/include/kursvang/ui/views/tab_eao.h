@@ -100,6 +100,8 @@ private:
     void buildIndgangsvaerdier();
     void buildBevaegelser();
     void buildDeling();
+    // The division's values in the UI trace, for a walk that reads what the window shows.
+    void traceDeling() const;
     void buildAarsposter();
     bool indlejret() const { return Layout > LayoutObligationer; }
     int huskIndex() const { return Layout == LayoutAktier ? 1 : 3; }
