@@ -30,29 +30,27 @@ static int folderIsReadOnly(const char* path) {
     return stat(folder, &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
+/* True (with errno set) when the path's folder refuses the removal. */
+static int refused(const char* path) {
+    if (!folderIsReadOnly(path))
+        return 0;
+    errno = EACCES;
+    return 1;
+}
+
+typedef int (*PathCall)(const char*);
+
 __attribute__((visibility("default"))) int remove(const char* path) {
-    if (folderIsReadOnly(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    int (*real)(const char*) = (int (*)(const char*))dlsym(RTLD_NEXT, "remove");
-    return real(path);
+    return refused(path) ? -1 : ((PathCall)dlsym(RTLD_NEXT, "remove"))(path);
 }
 
 __attribute__((visibility("default"))) int unlink(const char* path) {
-    if (folderIsReadOnly(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    int (*real)(const char*) = (int (*)(const char*))dlsym(RTLD_NEXT, "unlink");
-    return real(path);
+    return refused(path) ? -1 : ((PathCall)dlsym(RTLD_NEXT, "unlink"))(path);
 }
 
 __attribute__((visibility("default"))) int unlinkat(int dirfd, const char* path, int flags) {
-    if ((dirfd == AT_FDCWD || path[0] == '/') && folderIsReadOnly(path)) {
-        errno = EACCES;
+    if ((dirfd == AT_FDCWD || path[0] == '/') && refused(path))
         return -1;
-    }
     int (*real)(int, const char*, int) = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
     return real(dirfd, path, flags);
 }
