@@ -9,6 +9,7 @@
 #include "prvd_file_ops.h"
 
 #include <filesystem>
+#include <thread>
 
 namespace kursvang {
 namespace {
@@ -124,7 +125,10 @@ std::unique_ptr<TObjStrmBase> LoadAnlaegDataObj(const std::string& fileName) {
     return block ? block->TakeKunde() : nullptr;
 }
 
-KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks) {
+namespace {
+
+// One attempt of SaveKundeFilBlocks.
+KundeFilSaveResult SaveKundeFilBlocksOnce(const std::string& fileName, const KundeFilBlocks& blocks) {
     KundeFilSaveResult result;
     const KundeFilLayout layout = ReadKundeFilLayout(fileName);
     if (blocks.anlaeg != nullptr && layout.exists) {
@@ -182,6 +186,42 @@ KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFi
     result.kundeWritten = blocks.anlaeg != nullptr;
     result.transferWritten = blocks.anlaeg2Pr != nullptr || blocks.anlaeg2Sk != nullptr;
     return result;
+}
+
+} // namespace
+
+EKundeFilIBrug::EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited)
+    : Exception("Kundefilen " + FileNameOnly(fileName) +
+                " er i brug af et andet program og kunne ikke gemmes, heller ikke efter " +
+                std::to_string((waited.count() + 999) / 1000) +
+                " sekunder. Kunden er ikke gemt, men dine ændringer er bevaret: gem igen, når det andet "
+                "program er færdigt med filen.") {}
+
+KundeFilBusyWait& CurrentKundeFilBusyWait() {
+    static KundeFilBusyWait busy;
+    return busy;
+}
+
+KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks) {
+    // The converter reads a customer file for a moment while the sibling tax
+    // program hands it over: a save that meets it waits and tries again
+    // rather than fail with nothing said. Every attempt writes a whole new
+    // file or nothing, so trying again loses nothing.
+    const KundeFilBusyWait& busy = CurrentKundeFilBusyWait();
+    const auto deadline = std::chrono::steady_clock::now() + busy.wait;
+    while (true) {
+        try {
+            return SaveKundeFilBlocksOnce(fileName, blocks);
+        } catch (const ESDFileInUse&) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                throw EKundeFilIBrug(fileName, busy.wait);
+            }
+        }
+        if (busy.onBusy) {
+            busy.onBusy();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 bool WriteAnlaegBlock(const std::string& fileName, const TAnlaegDataBlockObj& block) {

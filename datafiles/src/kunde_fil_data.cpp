@@ -100,6 +100,8 @@ WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase&
     KundeFilSaveResult saved;
     try {
         saved = SaveKundeFilBlocks(fileName, blocks);
+    } catch (const EKundeFilIBrug&) {
+        throw; // says what the user can do about it
     } catch (const std::exception&) {
         throw Exception("WriteAnlaegData fejlede");
     }

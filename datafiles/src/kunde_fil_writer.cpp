@@ -193,6 +193,8 @@ void WriteKundeFilSections(const std::string& fileName, const std::vector<KundeF
             if (s.header != nullptr) {
                 s.header->SetBookMarkStr(s.name);
                 s.header->Save(strm);
+            } else {
+                strm.SetSectionVersion(0); // a section without a header has no version of its own
             }
             s.block->Save(strm);
         }

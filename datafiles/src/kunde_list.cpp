@@ -2,6 +2,7 @@
 
 #include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/datafiles/prvd_header.h"
+#include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
@@ -11,8 +12,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <set>
+#include <vector>
 
 namespace kursvang {
 namespace {
@@ -28,6 +31,85 @@ std::string ReadUserText(TStrmDskObj& strm) {
     } catch (const ESDInvalidHeader&) {
         return {};
     }
+}
+
+// The fields of one record, read no further than its end: a text that would
+// pass it is cut there, and from then on every field gives its default.
+class RecordFields {
+public:
+    RecordFields(TStrmDskObj& strm, std::int64_t end)
+        : strm_(strm)
+        , end_(end) {}
+    std::string Text() {
+        if (!fits(1)) {
+            return {};
+        }
+        std::int64_t length = strm_.ReadU8();
+        const std::int64_t left = end_ - strm_.GetStrmPos();
+        if (length > left) {
+            length = left;
+            ended_ = true;
+        }
+        return Cp1252ToUtf8(strm_.ReadBytes(static_cast<std::int32_t>(length)));
+    }
+    std::int16_t I16(std::int16_t otherwise) { return fits(2) ? strm_.ReadI16() : otherwise; }
+    double Double(double otherwise) { return fits(8) ? strm_.ReadDouble() : otherwise; }
+
+private:
+    bool fits(std::int64_t bytes) {
+        ended_ = ended_ || end_ - strm_.GetStrmPos() < bytes;
+        return !ended_;
+    }
+    TStrmDskObj& strm_;
+    std::int64_t end_;
+    bool ended_ = false;
+};
+
+constexpr std::uint16_t kEntryClassId = 8060;
+
+// Where each section of an open list ends: at the next section or where the
+// index begins.
+class ListSections {
+public:
+    explicit ListSections(TStrmDskObj& strm) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(strm.FileName(), ec);
+        const std::int64_t fileSize = ec ? 0 : static_cast<std::int64_t>(size);
+        bool hasTail = false;
+        dataEnd_ = std::min(prvd_detail::DataEnd(strm, fileSize, hasTail), fileSize);
+        for (std::int32_t i = 0; i < strm.BookMarks().Count(); ++i) {
+            starts_.push_back(strm.BookMarks().GetBookMark(i)->Position);
+        }
+        std::sort(starts_.begin(), starts_.end());
+    }
+    std::int64_t EndOf(std::int64_t start) const {
+        const auto next = std::upper_bound(starts_.begin(), starts_.end(), start);
+        return next == starts_.end() ? dataEnd_ : std::min<std::int64_t>(*next, dataEnd_);
+    }
+
+private:
+    std::vector<std::int64_t> starts_;
+    std::int64_t dataEnd_ = 0;
+};
+
+// The object at the named bookmark. A customer entry is read within its own record.
+std::unique_ptr<TObjStrmBase> ReadListSection(TStrmDskObj& strm, const ListSections& sections,
+                                              const std::string& name) {
+    const std::int32_t index = strm.BookMarks().IndexOfName(name);
+    if (index < 0) {
+        return nullptr;
+    }
+    const std::int32_t start = strm.BookMarks().GetBookMark(index)->Position;
+    const std::int64_t end = sections.EndOf(start);
+    if (start >= TStrmDskObj::kHeaderSize && end - start >= 2) {
+        strm.SetStrmPos(start);
+        if (strm.ReadU16() == kEntryClassId) {
+            auto entry = std::make_unique<TPrvdKundeBlockObj>();
+            entry->LoadWithin(strm, end);
+            return entry;
+        }
+    }
+    return strm.ReadBookMark(name);
 }
 
 bool HeaderAccepted(const std::string& headerText, int blockType) {
@@ -174,18 +256,24 @@ void TPrvdKundeBlockObj::Save(TStrmDskObj& strm) const {
 
 void TPrvdKundeBlockObj::Load(TStrmDskObj& strm) {
     TPrvdBaseObj::Load(strm);
-    kundeId_ = strm.ReadShortStr();
-    LoebeNr = strm.ReadI16();
-    navn_ = strm.ReadShortStr();
-    oprOpr_ = strm.ReadShortStr();
-    OprDato = strm.ReadI16();
-    retOpr_ = strm.ReadShortStr();
-    RetDato = strm.ReadI16();
-    optOpr_ = strm.ReadShortStr();
-    const double stored = strm.ReadDouble();
+    LoadWithin(strm, std::numeric_limits<std::int64_t>::max());
+}
+
+void TPrvdKundeBlockObj::LoadWithin(TStrmDskObj& strm, std::int64_t end) {
+    RecordFields in(strm, end);
+    const TPrvdKundeBlockObj fresh;
+    kundeId_ = in.Text();
+    LoebeNr = in.I16(fresh.LoebeNr);
+    navn_ = in.Text();
+    oprOpr_ = in.Text();
+    OprDato = in.I16(fresh.OprDato);
+    retOpr_ = in.Text();
+    RetDato = in.I16(fresh.RetDato);
+    optOpr_ = in.Text();
+    const double stored = in.Double(fresh.OptDato + kOptDatoShift);
     const double optDato = stored != 0.0 ? stored - kOptDatoShift : 0.0;
     OptDato = IsPossibleOptDato(optDato) ? optDato : 0.0;
-    Year = strm.ReadI16();
+    Year = in.I16(fresh.Year);
 }
 
 std::string TPrvdKundeBlockObj::GetSortKey(int key) const {
@@ -227,7 +315,7 @@ std::string TPrvdKundeBlockObj::GetSortKey(int key) const {
 
 void RegisterKundeListClasses() {
     static std::once_flag once;
-    std::call_once(once, [] { RegisterPrvdClass(8060, LoadObject<TPrvdKundeBlockObj>); });
+    std::call_once(once, [] { RegisterPrvdClass(kEntryClassId, LoadObject<TPrvdKundeBlockObj>); });
 }
 
 // ---- List ----------------------------------------------------------------------------------------
@@ -339,10 +427,11 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
         // names a number twice keeps the first: the later one could never be
         // reached, and writing it back would store the number twice again.
         std::set<std::string> numbers;
+        const ListSections sections(strm);
         const std::int32_t n = strm.BookMarks().Count();
         for (std::int32_t i = 0; i < n; ++i) {
             const std::string name = strm.BookMarks().GetBookMark(i)->GetName();
-            std::unique_ptr<TObjStrmBase> obj = strm.ReadBookMark(name);
+            std::unique_ptr<TObjStrmBase> obj = ReadListSection(strm, sections, name);
             const auto* entry = dynamic_cast<const TPrvdKundeBlockObj*>(obj.get());
             if (entry != nullptr && !numbers.insert(entry->GetKundeId()).second) {
                 continue;
@@ -469,7 +558,7 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::LoadEntry(const std::stri
         const std::string header = ReadUserText(strm);
         std::unique_ptr<TObjStrmBase> obj;
         if (HeaderAccepted(header, 2)) {
-            obj = strm.ReadBookMark(kundeId);
+            obj = ReadListSection(strm, ListSections(strm), kundeId);
         }
         strm.CloseStrm();
         auto* typed = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());

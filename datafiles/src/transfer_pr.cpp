@@ -153,11 +153,14 @@ void CopyAmounts(const Row& from, Row& to, const std::array<Amount<Row>, N>& tab
     }
 }
 
+// Writes the amounts present in `version`.
 template <class Row, std::size_t N>
 void SaveAmounts(TStrmDskObj& strm, const Row& row, const std::array<Amount<Row>, N>& table, std::size_t from,
-                 std::size_t to) {
+                 std::size_t to, std::int32_t version) {
     for (std::size_t i = from; i < to; ++i) {
-        strm.WriteDouble(row.*table[i].field);
+        if (version >= table[i].since) {
+            strm.WriteDouble(row.*table[i].field);
+        }
     }
 }
 
@@ -173,6 +176,12 @@ void LoadAmounts(TStrmDskObj& strm, Row& row, const std::array<Amount<Row>, N>& 
 void SkipDoubles(TStrmDskObj& strm, int count) {
     for (int i = 0; i < count; ++i) {
         strm.ReadDouble();
+    }
+}
+
+void WriteZeros(TStrmDskObj& strm, int count) {
+    for (int i = 0; i < count; ++i) {
+        strm.WriteDouble(0.0);
     }
 }
 
@@ -287,18 +296,26 @@ bool TAPAktieObj::IsEqual(const TObjBase* other) const {
     return true;
 }
 
+// The rows are read and written in the layout of their section's bookmark
+// header (TStrmDskObj::SectionVersion), as the block that holds them.
 void TAPAktieObj::Save(TStrmDskObj& strm) const {
     TPrvdBaseObj::Save(strm);
+    const std::int32_t version = strm.SectionVersion();
     SaveTekstAndel(strm);
     SaveAccounts(strm);
     strm.WriteU8(AktieType);
-    SaveAmounts(strm, *this, kAktieAmounts, 0, kAktieAmounts.size());
-    strm.WriteI16(IndbTilSkat);
+    SaveAmounts(strm, *this, kAktieAmounts, 0, kAktieAmounts.size(), version);
+    if (HasDroppedAmounts(version)) {
+        WriteZeros(strm, 2);
+    }
+    if (version >= 410) {
+        strm.WriteI16(IndbTilSkat);
+    }
 }
 
 void TAPAktieObj::Load(TStrmDskObj& strm) {
     TPrvdBaseObj::Load(strm);
-    const std::int32_t version = TAPData2PrValidatorObj::LastVersion();
+    const std::int32_t version = strm.SectionVersion();
     LoadTekstAndel(strm);
     LoadAccounts(strm);
     AktieType = strm.ReadU8();
@@ -350,17 +367,27 @@ bool TAPInvBevisObj::IsEqual(const TObjBase* other) const {
 
 void TAPInvBevisObj::Save(TStrmDskObj& strm) const {
     TPrvdBaseObj::Save(strm);
+    const std::int32_t version = strm.SectionVersion();
     SaveTekstAndel(strm);
     SaveAccounts(strm);
-    strm.WriteU8(InvType);
-    SaveAmounts(strm, *this, kInvBevisAmounts, 0, kInvBevisAmounts.size());
-    strm.WriteU8(InvesteringsType);
-    strm.WriteU8(IndbTilSkat);
+    if (version >= 410) {
+        strm.WriteU8(InvType);
+    }
+    SaveAmounts(strm, *this, kInvBevisAmounts, 0, kInvBevisAmounts.size(), version);
+    if (HasDroppedAmounts(version)) {
+        WriteZeros(strm, 6);
+    }
+    if (version >= 350) {
+        strm.WriteU8(InvesteringsType);
+    }
+    if (version >= 420) {
+        strm.WriteU8(IndbTilSkat);
+    }
 }
 
 void TAPInvBevisObj::Load(TStrmDskObj& strm) {
     TPrvdBaseObj::Load(strm);
-    const std::int32_t version = TAPData2PrValidatorObj::LastVersion();
+    const std::int32_t version = strm.SectionVersion();
     LoadTekstAndel(strm);
     LoadAccounts(strm);
     InvType = version >= 410 ? strm.ReadU8() : std::uint8_t{0};
@@ -415,7 +442,7 @@ void TAPObligationObj::Save(TStrmDskObj& strm) const {
     SaveTekstAndel(strm);
     strm.WriteU8(ObligationType);
     SaveAccounts(strm);
-    SaveAmounts(strm, *this, kObligationAmounts, 0, kObligationAmounts.size());
+    SaveAmounts(strm, *this, kObligationAmounts, 0, kObligationAmounts.size(), kAPData2PrVersion);
 }
 
 void TAPObligationObj::Load(TStrmDskObj& strm) {
@@ -516,8 +543,6 @@ void TAPData2PrObj::WriteXMLForFondsKode(const std::string& fondsKode, TXmlTrans
 
 // ---- Validator, loader and file routines ------------------------------------------------------------
 
-std::atomic<std::int32_t> TAPData2PrValidatorObj::lastVersion_{0};
-
 std::int32_t TAPData2PrValidatorObj::FormatYear(std::int32_t version) {
     if (version < 100 || version > 999) {
         return 0;
@@ -526,16 +551,8 @@ std::int32_t TAPData2PrValidatorObj::FormatYear(std::int32_t version) {
 }
 
 bool TAPData2PrValidatorObj::Accept(const std::string&, const TStrmBookMarkHeader& header) {
-    lastVersion_.store(header.Version);
+    lastVersion_ = header.Version;
     return FormatYear(header.Version) == FormatYear(kAPData2PrVersion) && header.Version <= kAPData2PrVersion;
-}
-
-std::int32_t TAPData2PrValidatorObj::LastVersion() {
-    return lastVersion_.load();
-}
-
-void TAPData2PrValidatorObj::SetLastVersion(std::int32_t version) {
-    lastVersion_.store(version);
 }
 
 std::unique_ptr<TObjStrmBase> TAPObjLoad::CreateObj(std::uint16_t id, TStrmDskObj& strm) {

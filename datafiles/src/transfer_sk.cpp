@@ -46,6 +46,8 @@ bool IsOlderLayoutGap(Field field, std::int32_t version) {
     return version < 103 && (field == &TASFelter::Felt327 || field == &TASFelter::Felt328);
 }
 
+// One person's twelve grouped amounts in the layout of `version`; versions
+// before 105 hold one more amount after 532, which nothing uses.
 void LoadPerson(TStrmDskObj& strm, TASFelter& person, std::int32_t version) {
     for (Field field : kPersonGroups) {
         if (IsOlderLayoutGap(field, version)) {
@@ -53,20 +55,32 @@ void LoadPerson(TStrmDskObj& strm, TASFelter& person, std::int32_t version) {
         }
         person.*field = strm.ReadDouble();
         if (field == &TASFelter::Felt532 && version < 105) {
-            strm.ReadDouble(); // a field that version 105 dropped
+            strm.ReadDouble();
         }
     }
 }
 
-void SavePerson(TStrmDskObj& strm, const TASFelter& person) {
+void SavePerson(TStrmDskObj& strm, const TASFelter& person, std::int32_t version) {
     for (Field field : kPersonGroups) {
+        if (IsOlderLayoutGap(field, version)) {
+            continue;
+        }
         strm.WriteDouble(person.*field);
+        if (field == &TASFelter::Felt532 && version < 105) {
+            strm.WriteDouble(0.0);
+        }
     }
 }
 
-} // namespace
+// The pairs after both persons, each with the version that brought it.
+struct TrailingPair {
+    Field field;
+    std::int32_t since;
+};
+constexpr std::array<TrailingPair, 3> kTrailingPairs = {
+    {{&TASFelter::Felt239, 101}, {&TASFelter::Felt330, 102}, {&TASFelter::Felt624, 104}}};
 
-std::atomic<std::int32_t> TASData2SkValidatorObj::lastVersion_{0};
+} // namespace
 
 TASData2SkObj::TASData2SkObj() {
     SetBookMarkStr("ANLAEG2SK");
@@ -98,36 +112,33 @@ bool TASData2SkObj::IsEqual(const TObjBase* other) const {
     return true;
 }
 
+// Both directions take the layout of the section's own bookmark header (a
+// section without one has the oldest layout), never that of another read.
 void TASData2SkObj::Save(TStrmDskObj& strm) const {
     TPrvdDataBlockObj::Save(strm);
-    SavePerson(strm, P1);
-    SavePerson(strm, P2);
-    strm.WriteDouble(P1.Felt239);
-    strm.WriteDouble(P2.Felt239);
-    strm.WriteDouble(P1.Felt330);
-    strm.WriteDouble(P2.Felt330);
-    strm.WriteDouble(P1.Felt624);
-    strm.WriteDouble(P2.Felt624);
+    const std::int32_t version = strm.SectionVersion();
+    SavePerson(strm, P1, version);
+    SavePerson(strm, P2, version);
+    for (const TrailingPair& pair : kTrailingPairs) {
+        if (version >= pair.since) {
+            strm.WriteDouble(P1.*pair.field);
+            strm.WriteDouble(P2.*pair.field);
+        }
+    }
 }
 
 void TASData2SkObj::Load(TStrmDskObj& strm) {
     TPrvdDataBlockObj::Load(strm);
-    const std::int32_t version = TASData2SkValidatorObj::LastVersion();
+    const std::int32_t version = strm.SectionVersion();
     P1 = TASFelter{};
     P2 = TASFelter{};
     LoadPerson(strm, P1, version);
     LoadPerson(strm, P2, version);
-    if (version >= 101) {
-        P1.Felt239 = strm.ReadDouble();
-        P2.Felt239 = strm.ReadDouble();
-    }
-    if (version >= 102) {
-        P1.Felt330 = strm.ReadDouble();
-        P2.Felt330 = strm.ReadDouble();
-    }
-    if (version >= 104) {
-        P1.Felt624 = strm.ReadDouble();
-        P2.Felt624 = strm.ReadDouble();
+    for (const TrailingPair& pair : kTrailingPairs) {
+        if (version >= pair.since) {
+            P1.*pair.field = strm.ReadDouble();
+            P2.*pair.field = strm.ReadDouble();
+        }
     }
 }
 
@@ -143,16 +154,8 @@ void TASData2SkObj::WriteXml(TXmlTransformer& transformer) const {
 }
 
 bool TASData2SkValidatorObj::Accept(const std::string&, const TStrmBookMarkHeader& header) {
-    lastVersion_.store(header.Version);
+    lastVersion_ = header.Version;
     return header.Version <= kASData2SkVersion;
-}
-
-std::int32_t TASData2SkValidatorObj::LastVersion() {
-    return lastVersion_.load();
-}
-
-void TASData2SkValidatorObj::SetLastVersion(std::int32_t version) {
-    lastVersion_.store(version);
 }
 
 std::unique_ptr<TObjStrmBase> TASObjLoad::CreateObj(std::uint16_t id, TStrmDskObj& strm) {

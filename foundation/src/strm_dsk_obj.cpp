@@ -730,6 +730,7 @@ TStrmBookMark& TStrmDskObj::AddBookMark(std::uint16_t value, const std::string& 
     if (mode_ == Closed) {
         throw ESDNotWriteMode("AddBookMark: Not in write mode");
     }
+    sectionVersion_ = 0;
     TStrmBookMark& bm = tail_->BookMarks.AddNew();
     bm.Value = value;
     bm.SetName(name);
@@ -746,6 +747,7 @@ std::unique_ptr<TObjStrmBase> TStrmDskObj::ReadBookMark(const std::string& name)
         return nullptr;
     }
     SetStrmPos(BookMarks().GetBookMark(index)->Position);
+    sectionVersion_ = 0;
     return ReadNext();
 }
 

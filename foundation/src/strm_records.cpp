@@ -254,6 +254,7 @@ void TStrmBookMarkHeader::Save(TStrmDskObj& strm) const {
     strm.WriteI32(WrProgVersion);
     wrDateTime_ = strm.Now();
     strm.WriteDouble(wrDateTime_);
+    strm.SetSectionVersion(Version);
 }
 
 void TStrmBookMarkHeader::Load(TStrmDskObj& strm) {
@@ -265,6 +266,7 @@ void TStrmBookMarkHeader::Load(TStrmDskObj& strm) {
     VersionStr.SetValue(strm.ReadObj<TObjString>(112)->GetValue());
     WrProgVersion = strm.ReadI32();
     wrDateTime_ = strm.ReadDouble();
+    strm.SetSectionVersion(Version);
 }
 
 } // namespace kursvang

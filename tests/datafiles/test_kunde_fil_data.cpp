@@ -3,6 +3,7 @@
 
 #include "kunde_fil_test_support.h"
 #include "kursvang/datafiles/kunde_defaults.h"
+#include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_writer.h"
 #include "kursvang/datafiles/kundeliste_service.h"
@@ -14,8 +15,10 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/test_support/case_names.h"
+#include "process_support.h"
 #include "settings_root.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +63,9 @@ protected:
         CurrentKundeFilContext() = KundeFilContext{};
         CurrentKundeFilContext().kundeInitialer = "OPR";
         CurrentKundeFilContext().kundeOprettet = 40000;
+        CurrentKundeFilBusyWait() = KundeFilBusyWait{};
     }
+    void TearDown() override { CurrentKundeFilBusyWait() = KundeFilBusyWait{}; }
     // A save as the program's: the transfer figures a save hands over, then the write.
     WriteAnlaegDataResult WriteWithTransfer(const std::string& file, StandInKunde& kunde) {
         OverfoerselTal overfoersel;
@@ -160,6 +165,71 @@ TEST_F(KundeFilDataTest, WriteFailureIsTheGeneralException) {
         EXPECT_STREQ(e.what(), "WriteAnlaegData fejlede");
     }
     EXPECT_EQ(ReadAll(file_), good.substr(0, 300));
+}
+
+// ---- a customer file another program reads ---------------------------------------------
+
+// A second process that opens the customer file for reading as the converter
+// does, and holds it open until the test releases it.
+std::function<int(const std::function<void()>&, int)> ReadsAndHolds(const std::string& file) {
+    return [file](const std::function<void()>& opened, int waitFd) {
+        TPrvdStrmObj strm;
+        strm.OpenReadStrm(file);
+        opened();
+        test::HelperProcess::WaitForParent(waitFd);
+        strm.CloseStrm();
+        return 0;
+    };
+}
+
+TEST_F(KundeFilDataTest, SaveMeetingAReaderSaysTheFileIsInUseAndLosesNothing) {
+    auto kunde = Kunde("k", 1);
+    WriteAnlaegData(file_, *kunde, nullptr);
+    const std::string before = ReadAll(file_);
+    CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(300);
+    auto changed = Kunde("k", 2);
+    {
+        test::HelperProcess reader(ReadsAndHolds(file_));
+        ASSERT_TRUE(reader.AwaitSignal());
+        try {
+            SaveKundeFil(file_, *changed, model_, nullptr);
+            FAIL() << "saved over a file another program reads";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find("Kundefilen 12345.6D1 er i brug af et andet program"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(ReadAll(file_), before);
+        reader.Release();
+        EXPECT_EQ(reader.Wait(), 0);
+    }
+    // The customer is still at hand and saves once the other program is done.
+    EXPECT_TRUE(SaveKundeFil(file_, *changed, model_, nullptr).kundeWritten);
+    auto back = LoadAnlaegDataObj(file_);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(changed.get()));
+}
+
+TEST_F(KundeFilDataTest, SaveWaitsForAReaderThatLetsGo) {
+    auto kunde = Kunde("k", 1);
+    WriteAnlaegData(file_, *kunde, nullptr);
+    test::HelperProcess reader(ReadsAndHolds(file_));
+    ASSERT_TRUE(reader.AwaitSignal());
+    // The reader lets go when the save has found the file held once; the wait is generous.
+    int found = 0;
+    CurrentKundeFilBusyWait().wait = std::chrono::seconds(60);
+    CurrentKundeFilBusyWait().onBusy = [&] {
+        if (found++ == 0) {
+            reader.Release();
+        }
+    };
+    auto changed = Kunde("k", 2);
+    EXPECT_TRUE(SaveKundeFil(file_, *changed, model_, nullptr).kundeWritten);
+    EXPECT_GE(found, 1);
+    EXPECT_EQ(reader.Wait(), 0);
+    auto back = LoadAnlaegDataObj(file_);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsEqual(changed.get()));
 }
 
 TEST_F(KundeFilDataTest, StandAloneSaveWritesMasterDataFirst) {

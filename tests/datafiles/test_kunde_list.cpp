@@ -4,6 +4,7 @@
 #include "kursvang/datafiles/kunde_list.h"
 #include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/datafiles/prvd_header.h"
+#include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/platform/file_lock.h"
 #include "kursvang/test_support/case_names.h"
@@ -239,6 +240,46 @@ TEST_F(KundeListTest, ANumberTwiceInADamagedListKeepsTheFirst) {
         EXPECT_EQ(back.EntryAt(1)->GetKundeId(), "10003");
         ASSERT_TRUE(back.SaveAllToFile(file_));
     }
+}
+
+// An entry whose name claims more bytes than its record holds (a damaged
+// list) reads its name within the record, cut at its end, and its later
+// fields as a new entry's: the same before and after another entry is saved,
+// which moves the index and the sections behind it.
+TEST_F(KundeListTest, ANameIsReadWithinItsRecord) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("10001", "Anna"));
+    list.Add(Entry("10002", "Bo"));
+    ASSERT_TRUE(list.SaveAllToFile(file_));
+    std::string bytes = ReadAll(file_);
+    // The first record is 32 bytes; the second one's name length is its 11th byte.
+    const std::size_t second = 268 + 32, nameLength = second + 2 + 6 + 2;
+    ASSERT_EQ(bytes.substr(nameLength, 3), std::string("\x02"
+                                                       "Bo"));
+    bytes[nameLength] = 60; // its record holds 19 bytes after the length
+    { std::ofstream(file_, std::ios::binary) << bytes; }
+    const std::string ownBytes = Cp1252ToUtf8(bytes.substr(nameLength + 1, 19));
+
+    auto damagedEntry = [&] {
+        TPrvdKundeListObj back;
+        EXPECT_TRUE(back.LoadFromFile(file_));
+        const std::int32_t at = back.IndexOfKundeId("10002");
+        EXPECT_GE(at, 0);
+        return at < 0 ? nullptr : CloneAs(*back.EntryAt(at));
+    };
+    const auto before = damagedEntry();
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(before->GetNavn(), ownBytes);
+    EXPECT_EQ(before->Year, 0);
+    EXPECT_EQ(before->OprDato, TPrvdKundeBlockObj::kNoDay);
+    ASSERT_NE(list.LoadEntry(file_, "10002"), nullptr);
+    EXPECT_EQ(list.LoadEntry(file_, "10002")->GetNavn(), ownBytes);
+
+    ASSERT_TRUE(list.SaveEntry(file_, false, *Entry("10001", "Anna Holm")));
+    const auto after = damagedEntry();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetNavn(), ownBytes);
+    EXPECT_EQ(list.LoadEntry(file_, "10002")->GetNavn(), ownBytes);
 }
 
 // A fetch date read from a file that no calendar holds (huge, infinite, not a

@@ -1,10 +1,12 @@
 #include "datafiles_test_support.h"
 #include "kursvang/datafiles/priv_data.h"
+#include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
 #include "kursvang/model/xml_transformer.h"
 #include "kursvang/test_support/case_names.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace kursvang {
@@ -70,7 +72,7 @@ TEST(ASData2Sk, GoldenBytesOfVersion105) {
     auto loaded = LoadASData2Sk(file, fresh);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(loaded->IsEqual(SkBlock().get()));
-    EXPECT_EQ(TASData2SkValidatorObj::LastVersion(), 105);
+    EXPECT_EQ(fresh.LastVersion(), 105);
 }
 
 struct SkVersionCase {
@@ -85,7 +87,7 @@ TEST_P(ASData2SkOlder, ReadsEveryAmountInPlace) {
     TASData2SkValidatorObj validator;
     auto loaded = LoadASData2Sk(Fixture(GetParam().fixture), validator);
     ASSERT_NE(loaded, nullptr);
-    EXPECT_EQ(TASData2SkValidatorObj::LastVersion(), GetParam().version);
+    EXPECT_EQ(validator.LastVersion(), GetParam().version);
     TASFelter p1 = Person(0.5, GetParam().withNew);
     TASFelter p2 = Person(0.75, GetParam().withNew);
     if (GetParam().version < 102) {
@@ -114,7 +116,7 @@ TEST(ASData2Sk, NewerVersionIsRefusedButRemembered) {
     WriteBytes(file, bytes);
     TASData2SkValidatorObj validator;
     EXPECT_EQ(LoadASData2Sk(file, validator), nullptr);
-    EXPECT_EQ(TASData2SkValidatorObj::LastVersion(), 106);
+    EXPECT_EQ(validator.LastVersion(), 106);
 }
 
 TEST(ASData2Sk, XmlHasTwoSectionsInFieldOrder) {
@@ -294,7 +296,7 @@ TEST(APData2Pr, OlderRowLayoutsRead) {
         TAPData2PrValidatorObj validator;
         auto loaded = LoadAPData2Pr(Fixture("anlaeg2pr_v" + std::to_string(version) + ".prvd"), validator);
         ASSERT_NE(loaded, nullptr) << version;
-        EXPECT_EQ(TAPData2PrValidatorObj::LastVersion(), version);
+        EXPECT_EQ(validator.LastVersion(), version);
         auto expected = PrBlock(version);
         for (std::int32_t i = 0; i < 2; ++i) {
             EXPECT_TRUE(loaded->GetAktieObj(i).IsEqual(&expected->GetAktieObj(i)))
@@ -330,6 +332,119 @@ TEST(Transfer, MixedOrderLoadsReadEachBlockByItsOwnVersion) {
     }
 }
 
+// ---- Sections without a bookmark header --------------------------------------------------------
+
+std::string LittleEndianDouble(double v) {
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &v, 8);
+    return bytes; // the machines this runs on are little-endian, as the file
+}
+
+// A private-data file whose only section, `name`, holds `record` without a bookmark header.
+void WritePlainSection(const std::string& file, const std::string& name, const std::string& record) {
+    TPrvdStrmObj strm;
+    strm.OpenWriteStrm(file);
+    strm.WriteHeaderStr(BuildPrvdHeader(""));
+    strm.AddBookMark(0, name);
+    strm.WriteBytes(record);
+    strm.CloseStrm();
+}
+
+// The section bytes of a file that holds one section.
+std::string OnlySection(const std::string& file) {
+    TPrvdStrmObj strm;
+    strm.OpenReadStrm(file);
+    strm.ReadHeaderStr();
+    const std::int32_t at = strm.BookMarks().GetBookMark(0)->Position;
+    std::int32_t tail = 0;
+    const std::string bytes = ReadBytes(file);
+    strm.CloseStrm();
+    // The tail's position is the trailer's last four bytes.
+    std::memcpy(&tail, bytes.data() + bytes.size() - 4, 4);
+    return bytes.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(tail - at));
+}
+
+// A section without a header holds the oldest layout: per person 310, 316, 312,
+// 501, 505, 502, 214, 233, 247, 532 and one unused amount, nothing after the
+// persons. It reads so, and is written back to the same bytes, whatever
+// version another read of the process met before.
+TEST(Transfer, SkSectionWithoutHeaderReadsAndWritesItsOwnLayout) {
+    TASData2SkValidatorObj before;
+    ASSERT_NE(LoadASData2Sk(Fixture("anlaeg2sk_v105.prvd"), before), nullptr);
+
+    std::string record = std::string("\xAC\x3A", 2) + '\0' +
+                         "\x09"
+                         "ANLAEG2SK" +
+                         std::string(4, '\0');
+    for (double add : {0.5, 0.75}) {
+        for (double field : {310, 316, 312, 501, 505, 502, 214, 233, 247, 532}) {
+            record += LittleEndianDouble(field + add);
+        }
+        record += LittleEndianDouble(0);
+    }
+    TempDir dir;
+    const std::string file = dir.File("plain.prvd");
+    WritePlainSection(file, "ANLAEG2SK", record);
+
+    TPrivDataObj prvd;
+    ASSERT_TRUE(prvd.LoadAll(file));
+    const auto* block = dynamic_cast<const TASData2SkObj*>(prvd.BlockAt(0));
+    ASSERT_NE(block, nullptr);
+    TASFelter p1 = Person(0.5, false);
+    p1.Felt239 = p1.Felt330 = 0;
+    EXPECT_TRUE(block->P1 == p1);
+    EXPECT_EQ(block->P2.Felt532, 532.75);
+
+    const std::string again = dir.File("again.prvd");
+    ASSERT_TRUE(prvd.SaveAll(again));
+    EXPECT_EQ(OnlySection(again), record);
+}
+
+// The rows of ANLAEG2PR follow their block: a block written without a header
+// reads back as itself and writes the same bytes again after a read of
+// another version.
+TEST(Transfer, PrSectionWithoutHeaderReadsBackUnchanged) {
+    TempDir dir;
+    const std::string first = dir.File("first.prvd");
+    TPrivDataObj out;
+    out.AddBlock(PrBlock(430));
+    ASSERT_TRUE(out.SaveAll(first));
+
+    TAPData2PrValidatorObj before;
+    ASSERT_NE(LoadAPData2Pr(Fixture("anlaeg2pr_v415.prvd"), before), nullptr);
+
+    TPrivDataObj back;
+    ASSERT_TRUE(back.LoadAll(first));
+    const auto* block = dynamic_cast<const TAPData2PrObj*>(back.BlockAt(0));
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->AktieCount(), 2);
+    EXPECT_EQ(block->GetAktieObj(0).KursReguVedrUltimoBehold,
+              PrBlock(430)->GetAktieObj(0).KursReguVedrUltimoBehold);
+    EXPECT_EQ(block->GetObligationObj(1).GetFondsKode(), "DK0009922320");
+    const std::string second = dir.File("second.prvd");
+    ASSERT_TRUE(back.SaveAll(second));
+    EXPECT_EQ(OnlySection(second), OnlySection(first));
+}
+
+// A block read behind an older header and written again goes out in the
+// layout of the header it is written with.
+TEST(Transfer, OlderSkBlockIsWrittenInTheCurrentLayout) {
+    TASData2SkValidatorObj validator;
+    auto block = LoadASData2Sk(Fixture("anlaeg2sk_v102.prvd"), validator);
+    ASSERT_NE(block, nullptr);
+    const auto full = SkBlock();
+    block->P1.Felt327 = full->P1.Felt327;
+    block->P1.Felt328 = full->P1.Felt328;
+    block->P1.Felt624 = full->P1.Felt624;
+    block->P2.Felt327 = full->P2.Felt327;
+    block->P2.Felt328 = full->P2.Felt328;
+    block->P2.Felt624 = full->P2.Felt624;
+    TempDir dir;
+    const std::string file = dir.File("12345.6D1");
+    ASSERT_TRUE(WriteASData2Sk(file, "Kursvang", "Kursvang 2016", *block, validator, 860, &TestClock()));
+    EXPECT_EQ(ReadBytes(file), ReadBytes(Fixture("anlaeg2sk_v105.prvd")));
+}
+
 TEST(APData2Pr, ValidatorAcceptsThe2010FamilyUpTo430) {
     TAPData2PrValidatorObj validator;
     TStrmBookMarkHeader header;
@@ -337,7 +452,7 @@ TEST(APData2Pr, ValidatorAcceptsThe2010FamilyUpTo430) {
              {399, false}, {400, true}, {415, true}, {430, true}, {431, false}, {99, false}, {1000, false}}) {
         header.Version = version;
         EXPECT_EQ(validator.Accept("", header), accepted) << version;
-        EXPECT_EQ(TAPData2PrValidatorObj::LastVersion(), version);
+        EXPECT_EQ(validator.LastVersion(), version);
     }
     EXPECT_EQ(TAPData2PrValidatorObj::FormatYear(150), 2007);
     EXPECT_EQ(TAPData2PrValidatorObj::FormatYear(999), 2015);

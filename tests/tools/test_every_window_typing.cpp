@@ -8,25 +8,20 @@
 // The samples are one table by kind of field, never by window: a field of a
 // kind the table lacks fails, so that a new kind gets its sample.
 #include "../foundation_qt/qt_test_env.h"
+#include "every_window_support.h"
 #include "kursvang/foundation/number_format.h"
-#include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/controls.h"
-#include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/form_fields.h"
-#include "kursvang/print/qt_printers.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
-#include "snapshot_registry.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QValidator>
 #include <QtTest>
 #include <algorithm>
@@ -282,56 +277,34 @@ private:
     std::vector<QString> problems_;
 };
 
-struct OwnTemporaryFolder {
-    OwnTemporaryFolder()
-        : dir(QDir::tempPath() + QStringLiteral("/kursvang-typing-XXXXXX")) {
-        ::setenv("TMPDIR", dir.path().toLocal8Bit().constData(), 1);
-    }
-    QStringList Entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    }
-    QTemporaryDir dir;
-};
-
 } // namespace
 
 class EveryWindowTypingTest : public QObject {
     Q_OBJECT
 
 private:
-    OwnTemporaryFolder temp;
+    test::OwnTemporaryFolder temp{QStringLiteral("kursvang-typing")};
     test::QtSettingsEnv env;
 
 private slots:
     void initTestCase() {
-        QVERIFY(temp.dir.isValid());
-        MarkMainThread();
-        InstallDanishQtTexts(*qApp);
-        // The windows in the program's own font.
-        print::InstallFormFont();
-        tempBefore_ = temp.Entries();
+        QVERIFY(temp.IsValid());
+        test::ShowWindowsAsTheProgram();
+        temp.Mark();
     }
 
-    void everyFieldTakesWhatIsTyped_data() {
-        QTest::addColumn<QString>("entry");
-        for (const SnapshotEntry& e : SnapshotEntries())
-            if (e.show)
-                QTest::newRow(e.name.c_str()) << QString::fromStdString(e.name);
-    }
+    void everyFieldTakesWhatIsTyped_data() { test::AddWindowRows(); }
 
     void everyFieldTakesWhatIsTyped() {
         QFETCH(QString, entry);
-        const auto& entries = SnapshotEntries();
-        const auto it = std::find_if(entries.begin(), entries.end(),
-                                     [&](const SnapshotEntry& e) { return e.name == entry.toStdString(); });
-        QVERIFY(it != entries.end());
         std::vector<QString> problems;
-        it->show(SnapshotLook([&](const SnapshotView& view) {
+        const int shown = test::LookAtWindow(entry, [&](const SnapshotView& view) {
             // A dialog that a field's rule opens is answered at once.
             ScopedDialogRunner nested([](QDialog&) { return int(mrCancel); });
             const auto found = Typist(view.window).Run();
             problems.insert(problems.end(), found.begin(), found.end());
-        }));
+        });
+        QCOMPARE(shown, 1);
         ++swept_;
         QString report;
         for (const QString& p : problems)
@@ -342,23 +315,17 @@ private slots:
     void cleanupTestCase() {
         // A sweep over every window types a sample of each kind somewhere:
         // a kind no field is found for says that the look misses fields.
-        if (swept_ == Windows())
+        if (swept_ == test::WindowCount())
             for (const Sample& s : kSamples)
-                if (!Reached().count(s.kind))
-                    QFAIL(qPrintable(QStringLiteral("no field of the kind \"%1\" was typed into")
-                                         .arg(QString::fromUtf8(s.name))));
-        for (const QString& name : temp.Entries())
-            if (!tempBefore_.contains(name))
-                QFAIL(qPrintable(QLatin1String("left in the temporary folder: ") + name));
+                QVERIFY2(Reached().count(s.kind),
+                         qPrintable(QStringLiteral("no field of the kind \"%1\" was typed into")
+                                        .arg(QString::fromUtf8(s.name))));
+        const QStringList left = temp.Left();
+        QVERIFY2(left.isEmpty(),
+                 qPrintable(QLatin1String("left in the temporary folder: ") + left.join(' ')));
     }
 
 private:
-    static int Windows() {
-        const auto& entries = SnapshotEntries();
-        return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                              [](const SnapshotEntry& e) { return bool(e.show); }));
-    }
-    QStringList tempBefore_;
     int swept_ = 0;
 };
 

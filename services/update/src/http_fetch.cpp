@@ -23,9 +23,10 @@ struct Transfer {
 std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    const std::int64_t kept = t->response->received;
     t->response->received += static_cast<std::int64_t>(bytes);
     const std::int64_t cap = t->request->limits.maxBytes;
-    if (cap > 0 && static_cast<std::int64_t>(t->response->body.size() + bytes) > cap) {
+    if (cap > 0 && kept + static_cast<std::int64_t>(bytes) > cap) {
         // Not one byte more is kept: the transfer ends here.
         t->response->tooLarge = true;
         return 0;
@@ -40,11 +41,17 @@ std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user)
     std::size_t done = 0;
     while (done < bytes) {
         const std::size_t block = std::min(kBlockSize, bytes - done);
-        t->response->body.append(data + done, block);
+        if (t->request->onBody) {
+            if (!t->request->onBody(std::string_view(data + done, block))) {
+                t->response->sinkFailed = true;
+                return 0;
+            }
+        } else {
+            t->response->body.append(data + done, block);
+        }
         done += block;
         if (t->request->onBlock) {
-            t->request->onBlock(static_cast<std::int64_t>(t->response->body.size()),
-                                t->response->contentLength);
+            t->request->onBlock(kept + static_cast<std::int64_t>(done), t->response->contentLength);
         }
     }
     return bytes;
@@ -153,7 +160,15 @@ HttpResponse HttpGet(const HttpRequest& request) {
     }
     response.complete = result == CURLE_OK;
     response.tooLarge = response.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
-    response.timedOut = result == CURLE_OPERATION_TIMEDOUT;
+    if (result == CURLE_OPERATION_TIMEDOUT) {
+        // libcurl ends both limits with the same code: the stall guard is the
+        // one that fired when the overall limit had not yet passed.
+        curl_off_t elapsedMicros = 0;
+        curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &elapsedMicros);
+        const auto total = std::chrono::duration_cast<std::chrono::microseconds>(request.limits.total);
+        response.timedOut = total.count() > 0 && elapsedMicros >= total.count();
+        response.stalled = !response.timedOut;
+    }
     if (result != CURLE_OK) {
         response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
     }
@@ -178,6 +193,11 @@ std::string TransferFailureText(const HttpRequest& request, const HttpResponse& 
     if (response.timedOut) {
         return request.url + " blev ikke hentet inden for tidsgrænsen på " +
                SecondsText(request.limits.total) + " (" + response.error + ")";
+    }
+    if (response.stalled) {
+        return request.url + " blev ikke hentet: serveren sendte intet i " +
+               SecondsText(request.limits.lowSpeedTime) + " (grænsen for en overførsel, der står stille; " +
+               response.error + ")";
     }
     return request.url + " blev ikke hentet helt: " +
            (response.error.empty() ? std::string("overførslen sluttede for tidligt") : response.error);

@@ -60,31 +60,56 @@ NewPriceSet::~NewPriceSet() {
     }
 }
 
-void NewPriceSet::Write(const std::string& name, const std::string& bytes) const {
-    const fs::path file = path_ / name;
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throw Exception(errnoText("Filen " + file.string() + " kan ikke skrives"));
+PriceSetFile::PriceSetFile(fs::path file)
+    : file_(std::move(file)) {
+    fd_ = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+        fail();
     }
+}
+
+PriceSetFile::~PriceSetFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+void PriceSetFile::fail() const {
+    throw Exception(errnoText("Filen " + file_.string() + " kan ikke skrives"));
+}
+
+void PriceSetFile::Append(std::string_view bytes) {
     std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        ok = n > 0;
-        done += ok ? static_cast<std::size_t>(n) : 0;
+        if (n <= 0) {
+            fail();
+        }
+        done += static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    const std::string failure =
-        ok ? std::string() : errnoText("Filen " + file.string() + " kan ikke skrives");
-    if (::close(fd) != 0 && ok) {
-        throw Exception(errnoText("Filen " + file.string() + " kan ikke skrives"));
+    written_ += static_cast<std::int64_t>(bytes.size());
+}
+
+void PriceSetFile::Finish() {
+    const bool synced = ::fsync(fd_) == 0;
+    const int saved = errno;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!synced) {
+        errno = saved;
     }
-    if (!ok) {
-        throw Exception(failure);
+    if (!synced || !closed) {
+        fail();
     }
+}
+
+void NewPriceSet::Write(const std::string& name, std::string_view bytes) const {
+    PriceSetFile file = Open(name);
+    file.Append(bytes);
+    file.Finish();
 }
 
 void NewPriceSet::Install(const std::function<void(const char* step)>& step) {

@@ -10,6 +10,7 @@
 #include "kursvang/services/update/price_set.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 namespace kursvang {
@@ -169,8 +170,7 @@ void PriceUpdateRun::rebuild(const std::string& folder) {
     }
 }
 
-std::string PriceUpdateRun::fetch(const std::string& remote, std::int64_t maxBytes,
-                                  std::int64_t announcedSize) {
+HttpResponse PriceUpdateRun::get(HttpRequest& request, std::int64_t maxBytes, std::int64_t announcedSize) {
     using namespace std::chrono;
     const auto left = duration_cast<milliseconds>(runDeadline_ - steady_clock::now());
     if (left <= milliseconds(0)) {
@@ -180,8 +180,6 @@ std::string PriceUpdateRun::fetch(const std::string& remote, std::int64_t maxByt
     // minute; never longer than the run has left.
     const milliseconds sized(announcedSize / std::max<std::int64_t>(settings_.minBytesPerSecond, 1) * 1000);
     const milliseconds own = std::max(settings_.minFileTime, sized);
-    HttpRequest request;
-    request.url = JoinUrl(settings_.serverBase, std::string(kRemotePath) + remote);
     request.agent = settings_.agent;
     request.caFile = settings_.caFile;
     request.limits = settings_.limits;
@@ -197,7 +195,55 @@ std::string PriceUpdateRun::fetch(const std::string& remote, std::int64_t maxByt
         throw Exception("Kursopdateringen blev ikke færdig inden for " + SecondsText(settings_.runTime) +
                         ": " + TransferFailureText(request, response));
     }
-    return CheckedBody(request, std::move(response));
+    return response;
+}
+
+std::string PriceUpdateRun::checked(const HttpRequest& request, HttpResponse&& response) {
+    // The exceptions of a failed fetch speak of the status alone; the log
+    // must say which file it was.
+    try {
+        return CheckedBody(request, std::move(response));
+    } catch (const HttpErrorException& e) {
+        throw Exception(request.url + " blev ikke hentet: " + e.what());
+    } catch (const WinNetException& e) {
+        throw Exception(request.url + " blev ikke hentet: " + e.what());
+    }
+}
+
+std::string PriceUpdateRun::fetch(const std::string& remote, std::int64_t maxBytes) {
+    HttpRequest request;
+    request.url = JoinUrl(settings_.serverBase, std::string(kRemotePath) + remote);
+    HttpResponse response = get(request, maxBytes, 0);
+    return checked(request, std::move(response));
+}
+
+void PriceUpdateRun::fetchInto(const std::string& remote, std::int64_t announcedSize, PriceSetFile& file) {
+    HttpRequest request;
+    request.url = JoinUrl(settings_.serverBase, std::string(kRemotePath) + remote);
+    // Each block goes to the file as it arrives: the update never holds a
+    // price file in memory, whatever size the server sends.
+    std::exception_ptr writeFailure;
+    request.onBody = [&file, &writeFailure](std::string_view block) {
+        try {
+            file.Append(block);
+            return true;
+        } catch (...) {
+            writeFailure = std::current_exception();
+            return false;
+        }
+    };
+    // Cut off as soon as it passes what Version.xml announces (and a line end).
+    HttpResponse response = get(request, announcedSize + 2, announcedSize);
+    if (writeFailure) {
+        std::rethrow_exception(writeFailure);
+    }
+    checked(request, std::move(response));
+    if (file.Written() != announcedSize) {
+        throw Exception(remote + " fra kursserveren fylder " + std::to_string(file.Written()) +
+                        " bytes, men Version.xml angiver " + std::to_string(announcedSize));
+    }
+    file.Append("\r\n");
+    file.Finish();
 }
 
 void PriceUpdateRun::Execute() {
@@ -254,8 +300,7 @@ void PriceUpdateRun::Execute() {
                 history.Add("version.xml downloades og gemmes lokalt");
                 NewPriceSet set(folder);
                 const fs::path newVersionFile = set.Path() / kPriceVersionFile;
-                set.Write(kPriceVersionFile,
-                          withCrLf(fetch(kPriceVersionFile, HttpLimits::kSmallFileBytes, 0)));
+                set.Write(kPriceVersionFile, withCrLf(fetch(kPriceVersionFile, HttpLimits::kSmallFileBytes)));
                 history.Add("Forsøger at downloade versionsoplysninger");
                 TKursopdateringInfo server = info;
                 bool ok = false;
@@ -267,6 +312,14 @@ void PriceUpdateRun::Execute() {
                     if (server.*file.size < 0) {
                         throw Exception("Versionsfilen fra kursserveren angiver en negativ størrelse for " +
                                         std::string(file.local));
+                    }
+                    // Refused before a byte is fetched: no server decides how
+                    // much disk (or time) an update takes.
+                    if (server.*file.size > settings_.maxPriceFileBytes) {
+                        throw Exception(
+                            "Versionsfilen fra kursserveren angiver " + std::to_string(server.*file.size) +
+                            " bytes for " + std::string(file.local) + ", mere end de højst " +
+                            std::to_string(settings_.maxPriceFileBytes) + " bytes, en kursfil kan fylde");
                     }
                 }
 
@@ -280,15 +333,8 @@ void PriceUpdateRun::Execute() {
                 if (download) {
                     for (const PriceFile& file : kPriceFiles) {
                         postPair(file.status, file.progress);
-                        const std::int64_t announced = server.*file.size;
-                        // Cut off as soon as it passes what Version.xml announces (and a line end).
-                        const std::string body = fetch(file.remote, announced + 2, announced);
-                        if (static_cast<std::int64_t>(body.size()) != announced) {
-                            throw Exception(std::string(file.remote) + " fra kursserveren fylder " +
-                                            std::to_string(body.size()) + " bytes, men Version.xml angiver " +
-                                            std::to_string(announced));
-                        }
-                        set.Write(file.local, withCrLf(body));
+                        PriceSetFile local = set.Open(file.local);
+                        fetchInto(file.remote, server.*file.size, local);
                     }
                     postPair(ksOpretterIndex, 95);
                     // The new set is loaded (and every record checked) in its own
@@ -298,6 +344,9 @@ void PriceUpdateRun::Execute() {
                     set.Install(settings_.onInstallStep);
                     updated_ = true;
                     postPair(ksKursdataKlar, 100);
+                    // The history says how a run that asked the server ended,
+                    // a good one as well as a failed one.
+                    history.Add(KursStatusText(ksResultOpdateret));
                 } else {
                     // The same set: its descriptor is replaced whole by the server's.
                     fs::rename(newVersionFile, versionFile);
@@ -305,6 +354,7 @@ void PriceUpdateRun::Execute() {
                     loadTried = true;
                     rebuild(active.string());
                     postPair(ksKursdataKlar, 100);
+                    history.Add(KursStatusText(ksResultImporteret));
                 }
             }
         }

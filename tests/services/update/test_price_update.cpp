@@ -204,7 +204,9 @@ struct Scenario {
     std::string newestLog; // the start of "01" after the run; empty: nothing written
 };
 
-const std::string kVersionLine = "Forsøger at downloade versionsoplysninger";
+// A run that asked the server ends its history with the outcome, good or bad.
+const std::string kUpdatedResult = "Kurser blev korrekt opdateret og importeret";
+const std::string kImportedResult = "Kurser er importeret og klar til brug";
 const std::string kErrorResult = "Kurser blev downloadet og importeret med fejl. Se mere i system menuen "
                                  "under 'Vis registreringsdatabase'.";
 
@@ -320,13 +322,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PriceUpdateScenario,
     testing::Values(
         Scenario{"FreshInstall", Local::None, true, Host::Server, Fault::None, 1, 6, kFullDownload,
-                 After::New, After::New, kVersionLine},
+                 After::New, After::New, kUpdatedResult},
         Scenario{"UpToDate", Local::Current, true, Host::Server, Fault::None, 1, 0, kVersionOnly, After::New,
-                 After::New, kVersionLine},
+                 After::New, kImportedResult},
         Scenario{"VersionDiffers", Local::Older, true, Host::Server, Fault::None, 1, 6, kFullDownload,
-                 After::New, After::New, kVersionLine},
+                 After::New, After::New, kUpdatedResult},
         Scenario{"OneSizeWrong", Local::OneSizeWrong, true, Host::Server, Fault::None, 1, 6, kFullDownload,
-                 After::New, After::New, kVersionLine},
+                 After::New, After::New, kUpdatedResult},
         Scenario{"LocalVersion50", Local::Magic50, true, Host::Server, Fault::None, 0, 0, kLocalOnly,
                  After::Unchanged, After::Unchanged, ""},
         Scenario{"DownloadsOff", Local::Older, false, Host::Server, Fault::None, 0, 0, kLocalOnly,
@@ -411,7 +413,9 @@ TEST(KursDataLogTest, ElevenRunsKeepTenLinesWithTheNewestFirst) {
     history.Load();
     EXPECT_EQ(history.Lines().size(), 10u);
     EXPECT_EQ(ReadStrFromRegDB(0, GetRegDBPath("KursDataLog"), "01", ""),
-              kVersionLine + "          (05.03.2016 12:00:00)");
+              kImportedResult + "          (05.03.2016 12:00:00)");
+    EXPECT_EQ(ReadStrFromRegDB(0, GetRegDBPath("KursDataLog"), "02", ""),
+              "Forsøger at downloade versionsoplysninger          (05.03.2016 12:00:00)");
 }
 
 TEST(PriceUpdateThread, ClosingDuringAStalledDownloadReturnsQuicklyAndPostsNothingMore) {

@@ -17,6 +17,7 @@
 #include "update_test_support.h"
 
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <mutex>
@@ -85,6 +86,8 @@ enum class Fault {
     Trickle,
     TrickleVersion,
     RunDeadline,
+    Stalled,
+    AnnouncedTooLarge,
     NotFound,
     ServerError,
     CutShort,
@@ -150,6 +153,20 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
         settings.runTime = std::chrono::milliseconds(2000);
         bad.Answer(kRemote + "obldata.txt", {.body = obldata, .trickle = std::chrono::milliseconds(1000)});
         break;
+    case Fault::Stalled:
+        // The headers, then nothing: the stall guard ends it long before the file's own minute.
+        settings.limits.lowSpeedTime = std::chrono::seconds(2);
+        bad.Answer(kRemote + "obldata.txt", {.body = obldata, .cutAfter = 0, .stall = true});
+        break;
+    case Fault::AnnouncedTooLarge: {
+        // Version.xml announces 400 MB for a price file, and the server would send them.
+        std::string version = newer.remote["Version.xml"];
+        const auto from = version.find("<SizeOblData>") + 13;
+        version.replace(from, version.find("</SizeOblData>") - from, std::to_string(400 << 20));
+        bad.Answer(kRemote + "Version.xml", {.body = version});
+        bad.Answer(kRemote + "obldata.txt", {.filler = 400ull << 20});
+        break;
+    }
     case Fault::NotFound:
         bad.Answer(kRemote + "obldata.txt", {.status = 404, .body = "not here"});
         break;
@@ -188,6 +205,9 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
     EXPECT_EQ(kurs, installed.FirstSharePrice());
     const std::string error = ReadStrFromRegDB(0, GetRegDBPath("KursDataLog"), "02", "");
     EXPECT_NE(error.find(c.logged), std::string::npos) << error;
+    if (c.fault == Fault::AnnouncedTooLarge) {
+        EXPECT_EQ(bad.TotalRequests(), 1) << "a price file was asked for";
+    }
     // Peak memory follows what was received: a cut body stops near its cap.
     std::int64_t served = 0;
     for (const auto& [name, body] : newer.remote) {
@@ -210,8 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TrickledVersionFile", Fault::TrickleVersion,
                   "Version.xml blev ikke hentet inden for tidsgrænsen"},
         FaultCase{"RunDeadline", Fault::RunDeadline, "blev ikke færdig inden for 2 sekunder"},
-        FaultCase{"NotFound", Fault::NotFound, "HTTP server returned error: 404"},
-        FaultCase{"ServerError", Fault::ServerError, "HTTP server returned error: 500"},
+        FaultCase{"Stalled", Fault::Stalled,
+                  "obldata.txt blev ikke hentet: serveren sendte intet i 2 sekunder"},
+        FaultCase{"AnnouncedTooLarge", Fault::AnnouncedTooLarge,
+                  "angiver 419430400 bytes for obldata.dat, mere end de højst 134217728 bytes"},
+        FaultCase{"NotFound", Fault::NotFound,
+                  "obldata.txt blev ikke hentet: HTTP server returned error: 404"},
+        FaultCase{"ServerError", Fault::ServerError,
+                  "obldata.txt blev ikke hentet: HTTP server returned error: 500"},
         FaultCase{"CutShort", Fault::CutShort, "transfer closed with"},
         FaultCase{"Garbage", Fault::Garbage, "obldata.dat er beskadiget (post 0"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
@@ -293,6 +319,65 @@ TEST(PriceSetInstall, AKillAtEveryStepLeavesTheOldSetOrTheNewSetWhole) {
         EXPECT_TRUE(sawOld);
         EXPECT_TRUE(sawNew);
     }
+}
+
+// ---- memory of a large download ------------------------------------------------------------
+
+// The kilobytes of one line of /proc/self/status ("VmRSS", "VmHWM").
+std::int64_t StatusKb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stoll(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+
+// Sets the process's peak resident size back to its current size.
+bool ResetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return clear.good();
+}
+
+// A database that takes any set without reading it, so that only the download is measured.
+class AcceptingDatabase final : public PriceDatabase {
+public:
+    bool LoadFrom(const std::string&) override { return true; }
+    std::string LastError() const override { return {}; }
+};
+
+TEST(PriceDownloadMemory, ALargePriceFileGoesToDiskAsItArrives) {
+    test::SettingsEnv env;
+    const fs::path folder = env.root / "program" / "XMLStamdata";
+    ServedSet served(9, 8);
+    // A price file of 96 MB (below the largest a price file may be), sent as it is made.
+    constexpr std::uint64_t kLarge = 96ull << 20;
+    std::string version = served.remote["Version.xml"];
+    const auto from = version.find("<SizeOblData>") + 13;
+    version.replace(from, version.find("</SizeOblData>") - from, std::to_string(kLarge));
+    LoopbackHttpServer server;
+    served.Serve(server);
+    server.Answer(kRemote + "Version.xml", {.body = version});
+    server.Answer(kRemote + "obldata.txt", {.filler = kLarge});
+
+    AcceptingDatabase database;
+    RecordingSink sink;
+    PriceUpdateRun run(SettingsFor(server.BaseUrl(), folder), sink, database);
+    ASSERT_TRUE(ResetPeakMemory());
+    const std::int64_t before = StatusKb("VmRSS");
+    run.Execute();
+    const std::int64_t peak = StatusKb("VmHWM");
+
+    ASSERT_FALSE(run.Failed());
+    EXPECT_EQ(fs::file_size(fs::path(ActivePriceSetFolder(folder.string())) / "obldata.dat"), kLarge + 2);
+    // Held whole (let alone copied for the line end), the file alone would
+    // raise the peak by 96 MB; written as it arrives, by a small fraction.
+    EXPECT_LT((peak - before) * 1024, static_cast<std::int64_t>(kLarge / 8))
+        << "peak " << peak << " kB, before " << before << " kB";
 }
 
 } // namespace

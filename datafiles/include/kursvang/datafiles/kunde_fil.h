@@ -19,6 +19,7 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/strm_errors.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -90,13 +91,30 @@ struct KundeFilSaveResult {
     std::string errorText;
 };
 
+/// A customer file that another program (the converter reading it, another
+/// user's save) held for longer than a save waits.
+class EKundeFilIBrug : public Exception {
+public:
+    EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited);
+};
+
+/// How long a save tries again while another program holds the customer file,
+/// and whom it tells each time it finds the file held (may be empty). One per
+/// program; tests shorten the wait.
+struct KundeFilBusyWait {
+    std::chrono::milliseconds wait{5000};
+    std::function<void()> onBusy;
+};
+KundeFilBusyWait& CurrentKundeFilBusyWait();
+
 /// Writes the blocks in one replacement of the file. A refused customer block
 /// in the file writes nothing at all. A STAMDATA version the file's header
 /// refuses leaves that section as it is (the other blocks are written). A
 /// file of another program whose header the program's reads would refuse
 /// after the write writes nothing (errorText says why).
-/// Stream errors (file in use, damaged file, disk full) pass to the caller
-/// with the old file unchanged.
+/// A file another program holds is tried again for CurrentKundeFilBusyWait()
+/// and then raises EKundeFilIBrug. Other stream errors (damaged file, disk
+/// full) pass to the caller; the old file stays unchanged in every case.
 KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks);
 
 /// Writes the customer block alone (the file is created when missing). False

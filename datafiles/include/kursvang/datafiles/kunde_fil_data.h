@@ -83,8 +83,10 @@ struct WriteAnlaegDataResult {
 /// see BeregnOverfoerselTalTilGem); without any they are written empty. With
 /// a `stamdata` block it is written first, in the same replacement. A file
 /// whose customer block is refused is left untouched (result without
-/// kundeWritten, errorText set). Any failure of the write itself raises the
-/// general exception "WriteAnlaegData fejlede", and the file stays as it was.
+/// kundeWritten, errorText set). A file another program still holds after
+/// the save's wait raises EKundeFilIBrug, which says so in Danish; any other
+/// failure of the write itself raises the general exception "WriteAnlaegData
+/// fejlede". The file stays as it was in both cases.
 WriteAnlaegDataResult WriteAnlaegData(const std::string& fileName, TObjStrmBase& kunde,
                                       const OverfoerselTal* overfoersel,
                                       const TPrvdStamdataObj* stamdata = nullptr);

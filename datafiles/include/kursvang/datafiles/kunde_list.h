@@ -33,6 +33,12 @@ public:
     bool IsEqual(const TObjBase* other) const override;
     void Save(TStrmDskObj& strm) const override;
     void Load(TStrmDskObj& strm) override;
+    /// Reads the fields of an entry whose record ends at the stream position
+    /// `end`: a text that would run past it is cut there, and every field
+    /// after it keeps the value of a new entry. An entry of a damaged list so
+    /// never takes the bytes that follow its record (another section, the
+    /// index), which change whenever another entry is saved.
+    void LoadWithin(TStrmDskObj& strm, std::int64_t end);
 
     const std::string& GetKundeId() const { return kundeId_; }
     void SetKundeId(const std::string& s);

@@ -10,7 +10,6 @@
 
 #include "kursvang/datafiles/prvd_blocks.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -193,8 +192,9 @@ private:
 };
 
 /// Accepts stored ANLAEG2PR headers of the 2010 family up to 430 (400 to
-/// 430), and remembers the version it examined, accepted or not, for the
-/// row loaders.
+/// 430), and remembers the version it examined, accepted or not. The rows
+/// themselves read the layout of their section's header
+/// (TStrmDskObj::SectionVersion).
 class TAPData2PrValidatorObj : public TPrvdBlockHeaderValidatorObj {
 public:
     const char* ClassName() const override { return "TAPData2PrValidatorObj"; }
@@ -202,12 +202,11 @@ public:
 
     /// The income year of a format version (100..199 -> 2007 ... 900..999 -> 2015), 0 for none.
     static std::int32_t FormatYear(std::int32_t version);
-    /// The version examined last (0 before any); process-wide.
-    static std::int32_t LastVersion();
-    static void SetLastVersion(std::int32_t version);
+    /// The version this validator examined last (0 before any).
+    std::int32_t LastVersion() const { return lastVersion_; }
 
 private:
-    static std::atomic<std::int32_t> lastVersion_;
+    std::int32_t lastVersion_ = 0;
 };
 
 /// Loader of the identifiers 15110 to 15150.

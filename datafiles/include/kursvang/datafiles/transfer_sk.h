@@ -6,7 +6,6 @@
 
 #include "kursvang/datafiles/prvd_blocks.h"
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -44,8 +43,10 @@ struct TASFelter {
     bool operator==(const TASFelter&) const = default;
 };
 
-/// The block (identifier 15020, "ANLAEG2SK"). Its loader reads the layout of
-/// the version that TASData2SkValidatorObj examined last.
+/// The block (identifier 15020, "ANLAEG2SK"). It is read and written in the
+/// layout of its own section's bookmark header (TStrmDskObj::SectionVersion):
+/// behind a header of version 105 with all 30 amounts, in a section without
+/// a header in the oldest layout, which has no 239, 330, 327, 328 or 624.
 class TASData2SkObj : public TPrvdDataBlockObj {
 public:
     TASData2SkObj();
@@ -66,18 +67,17 @@ public:
 };
 
 /// Accepts a stored ANLAEG2SK header of version 105 or below, and remembers
-/// the version it examined, accepted or not, for the block's loader.
+/// the version it examined, accepted or not.
 class TASData2SkValidatorObj : public TPrvdBlockHeaderValidatorObj {
 public:
     const char* ClassName() const override { return "TASData2SkValidatorObj"; }
     bool Accept(const std::string& headerText, const TStrmBookMarkHeader& header) override;
 
-    /// The version examined last (0 before any); process-wide.
-    static std::int32_t LastVersion();
-    static void SetLastVersion(std::int32_t version);
+    /// The version this validator examined last (0 before any).
+    std::int32_t LastVersion() const { return lastVersion_; }
 
 private:
-    static std::atomic<std::int32_t> lastVersion_;
+    std::int32_t lastVersion_ = 0;
 };
 
 /// Loader of the identifiers 15010 and 15020.

@@ -318,6 +318,15 @@ public:
     /// Called after each object read when AfterReadHook is set.
     virtual void AfterRead() {}
 
+    /// The version of the bookmark header in front of the section being read
+    /// or written: reading or writing a TStrmBookMarkHeader sets it, moving to
+    /// a bookmark or adding one sets it to 0 (a section without a header). A
+    /// block whose layout changed between versions reads and writes the layout
+    /// of this version, so that a block always leaves the file in the layout
+    /// its own section declares.
+    std::int32_t SectionVersion() const { return sectionVersion_; }
+    void SetSectionVersion(std::int32_t version) { sectionVersion_ = version; }
+
     // ---- Bookmarks ----
     TStrmBookMarks& BookMarks() { return tail_->BookMarks; }
     /// Appends a bookmark at the current position (read or write mode).
@@ -408,6 +417,7 @@ private:
     std::ostream* saveTxt_ = nullptr;
     std::ostream* loadTxt_ = nullptr;
     std::int32_t loadLevel_ = 0;
+    std::int32_t sectionVersion_ = 0;
 };
 
 template <class T>

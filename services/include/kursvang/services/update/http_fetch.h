@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kursvang {
 
@@ -43,6 +44,10 @@ struct HttpRequest {
     // Called with each block received (at most 1025 bytes) and the running
     // total; contentLength is -1 when the server announced none.
     std::function<void(std::int64_t received, std::int64_t contentLength)> onBlock;
+    // When set, the body is handed on block by block as it arrives instead of
+    // being kept in HttpResponse::body, so that a large file never stands in
+    // memory whole. Answering false ends the transfer (sinkFailed).
+    std::function<bool(std::string_view block)> onBody;
     // Asked while the transfer runs (at least once a second); true aborts it.
     std::function<bool()> stopRequested;
 };
@@ -57,6 +62,8 @@ struct HttpResponse {
     bool aborted = false;    // stopRequested ended the transfer
     bool tooLarge = false;   // the body would have passed limits.maxBytes
     bool timedOut = false;   // limits.total passed
+    bool stalled = false;    // less than a byte a second for limits.lowSpeedTime
+    bool sinkFailed = false; // request.onBody answered false
     std::int64_t contentLength = -1;
     std::int64_t received = 0; // body bytes that arrived (also those of a body cut off)
     std::string error;         // libcurl's description of a failure

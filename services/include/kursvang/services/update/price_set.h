@@ -7,9 +7,11 @@
 // whole. An installation's own files beside the link are never touched: they
 // serve when no set is current.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kursvang {
 
@@ -19,6 +21,31 @@ inline constexpr const char* kSetStepBeforeSwitch = "før skift";
 inline constexpr const char* kSetStepSwitched = "skiftet";
 inline constexpr const char* kSetStepBeforeRemoval = "før sletning";
 inline constexpr const char* kSetStepDone = "færdig";
+
+// One file of a new set, written as its bytes arrive.
+class PriceSetFile {
+public:
+    // Creates (or empties) the file.
+    explicit PriceSetFile(std::filesystem::path file);
+    // A file never finished is closed as it stands; the set it belongs to is
+    // removed unless installed.
+    ~PriceSetFile();
+    PriceSetFile(const PriceSetFile&) = delete;
+    PriceSetFile& operator=(const PriceSetFile&) = delete;
+
+    // Appends bytes; raises on a failed write.
+    void Append(std::string_view bytes);
+    // Forces the bytes to the disk and closes the file; raises on a failure.
+    void Finish();
+    std::int64_t Written() const { return written_; }
+
+private:
+    [[noreturn]] void fail() const;
+
+    std::filesystem::path file_;
+    int fd_ = -1;
+    std::int64_t written_ = 0;
+};
 
 class NewPriceSet {
 public:
@@ -32,7 +59,9 @@ public:
     const std::filesystem::path& Path() const { return path_; }
 
     // Writes one file of the set, its bytes forced to the disk.
-    void Write(const std::string& name, const std::string& bytes) const;
+    void Write(const std::string& name, std::string_view bytes) const;
+    // Starts one file of the set, to be written piece by piece.
+    PriceSetFile Open(const std::string& name) const { return PriceSetFile(path_ / name); }
 
     // Makes the set current and then removes the set it replaced. `step` (may
     // be empty) is called at each kSetStep... point. Raises on a failed

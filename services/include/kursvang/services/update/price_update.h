@@ -10,8 +10,10 @@
 // stopped run leaves the old set whole, which the next run tries to replace
 // again, and the prices loaded from it.
 //
-// A server can hold the update only so long: each price file is cut off as
-// soon as it passes its announced size, "Version.xml" at a small cap, each
+// A server can hold the update only so long and take only so much memory:
+// sizes announced beyond kMaxPriceFileBytes are refused before any price file
+// is fetched, each price file goes to its file as it arrives and is cut off
+// as soon as it passes its announced size, "Version.xml" at a small cap; each
 // file has a deadline scaled to its size and the whole run one of its own.
 
 #include "kursvang/services/update/http_fetch.h"
@@ -27,6 +29,7 @@
 namespace kursvang {
 
 class TAutoKurser;
+class PriceSetFile;
 
 // Where the worker's messages go. Post is called on the worker and must not
 // wait for the main thread; the main window queues each pair to itself.
@@ -78,6 +81,12 @@ private:
     TAutoKurser& kurser_;
 };
 
+// The largest price file an update accepts. A data file holds 789 bytes per
+// security: 128 MiB is room for some 170,000 securities, many times what the
+// price server carries, while a server announcing more is refused before any
+// price file is fetched.
+inline constexpr std::int64_t kMaxPriceFileBytes = 128LL * 1024 * 1024;
+
 struct PriceUpdateSettings {
     std::string serverBase; // "Server"/"KursServer"; empty: no request at all
     bool downloadKurser = true;
@@ -92,6 +101,8 @@ struct PriceUpdateSettings {
     std::int64_t minBytesPerSecond = 4096;
     // The whole run's deadline ("Server"/"KursopdateringMaxSekunder").
     std::chrono::milliseconds runTime{300000};
+    // The largest size Version.xml may announce for one price file.
+    std::int64_t maxPriceFileBytes = kMaxPriceFileBytes;
     // Called at each step of installing a downloaded set (kSetStep...; for
     // tests that stop a run there). May be empty.
     std::function<void(const char* step)> onInstallStep;
@@ -130,7 +141,12 @@ private:
     void postPair(int status, int percent);
     void rebuild(const std::string& folder);
     bool stopRequested() const { return stop_.stop_requested(); }
-    std::string fetch(const std::string& remote, std::int64_t maxBytes, std::int64_t announcedSize);
+    HttpResponse get(HttpRequest& request, std::int64_t maxBytes, std::int64_t announcedSize);
+    static std::string checked(const HttpRequest& request, HttpResponse&& response);
+    // A small file whole (Version.xml).
+    std::string fetch(const std::string& remote, std::int64_t maxBytes);
+    // A price file of the announced size into `file` as it arrives, then CR LF.
+    void fetchInto(const std::string& remote, std::int64_t announcedSize, PriceSetFile& file);
 
     PriceUpdateSettings settings_;
     PriceUpdateSink& sink_;
