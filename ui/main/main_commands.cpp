@@ -176,8 +176,8 @@ void TfTreeMain::registerProgramDialogs() {
             return done(kursvang::EditDataPlaceringer(owner, setup_.Paths(), setup_.Aar, setup_.StandAlone));
         });
     if (!dialogs.Has(dlg::SkatBem))
-        dialogs.RegisterSimple(dlg::SkatBem, [done](QWidget* owner, const DialogCall&) {
-            ShowSkatBem(owner);
+        dialogs.RegisterSimple(dlg::SkatBem, [this, done](QWidget* owner, const DialogCall&) {
+            ShowSkatBem(owner, setup_.Options().names);
             return done(true);
         });
     if (!dialogs.Has(dlg::Kursdata))
@@ -603,12 +603,13 @@ void TfTreeMain::buildCommands() {
               [] { ShowHelpContext(5000); });
     addAction(mmiHelp, QStringLiteral("mmiSupport"), QStringLiteral("&Support"), {},
               [] { ShowHelpContext(1397); });
-    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"), QString::fromStdString(HlpSkatCaption()), {},
+    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"),
+              QString::fromStdString(HlpSkatCaption(setup_.Options().names.skat)), {},
               [] { ShowHelpContext(53210); });
     addAction(mmiHelp, QStringLiteral("mmiSidstenyt"), QStringLiteral("Sidste &nyt"), {},
               [] { ShowHelpContext(1450); });
-    addAction(mmiHelp, QStringLiteral("mmiSkatBem"), QString::fromStdString(SkatBemCaption()), {},
-              run(dlg::SkatBem));
+    addAction(mmiHelp, QStringLiteral("mmiSkatBem"),
+              QString::fromStdString(SkatBemCaption(setup_.Options().names.skat)), {}, run(dlg::SkatBem));
     addAction(mmiHelp, QStringLiteral("mmiAutomatiskprincipskifte"),
               QStringLiteral("Automatisk principskifte"), {}, [this] { CheckPrincipSkift(false); });
     addAction(mmiHelp, QStringLiteral("Hjlptilaktietyper1"), QStringLiteral("Hjælp til aktietyper"), {},
@@ -760,9 +761,9 @@ MenuFacts TfTreeMain::CurrentMenuFacts() const {
 void TfTreeMain::UpdateMenus() {
     applyMenuStates(CurrentMenuFacts());
     if (QAction* a = Action(QStringLiteral("mmiHlpSkat")))
-        a->setText(QString::fromStdString(HlpSkatCaption()));
+        a->setText(QString::fromStdString(HlpSkatCaption(setup_.Options().names.skat)));
     if (QAction* a = Action(QStringLiteral("mmiSkatBem")))
-        a->setText(QString::fromStdString(SkatBemCaption()));
+        a->setText(QString::fromStdString(SkatBemCaption(setup_.Options().names.skat)));
 }
 
 void TfTreeMain::applyMenuStates(const MenuFacts& facts) {

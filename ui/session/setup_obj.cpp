@@ -64,8 +64,7 @@ SetupOptions ConverterSetupOptions() {
     SetupOptions options;
     options.title = "Ostrim:Kursvang 2016";
     options.xmlProgramName = "Brimmel Ostrim:Kursvang 2016";
-    options.skatName = "Ostrim:Skat";
-    options.productName = "Ostrim:Dazeviruri";
+    options.names = {.skat = "Ostrim:Skat", .product = "Ostrim:Dazeviruri"};
     return options;
 }
 
@@ -198,8 +197,8 @@ bool TAnSetupObj::DecideStartMode() {
     const bool viaSkat = RTParams.StartKode == "4" && !RTParams.KundeFilNavn.empty() && fileExists(path);
     if (RTParams.StartKode == "4" && !viaSkat && !Quiet()) {
         const std::string text = "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" +
-                                 folder + "). Vil du vende tilbage til " + options_.skatName +
-                                 "? (Hvis ikke startes " + options_.productName +
+                                 folder + "). Vil du vende tilbage til " + options_.names.skat +
+                                 "? (Hvis ikke startes " + options_.names.product +
                                  " som 'stand alone' version).";
         if (ShowMessage(text, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes)
             Stop = true;
@@ -443,7 +442,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         status.Hide();
         const std::string chosen = host_
                                        ? host_->AskSaveFileName(GetKundeSti(), newName,
-                                                                options_.productName + " kundefil (*." +
+                                                                options_.names.product + " kundefil (*." +
                                                                     AarCiffer + "D1)|*." + AarCiffer + "D1|")
                                        : std::string();
         if (chosen.empty())

@@ -40,7 +40,7 @@ inline MainWindowServices QuietServices() {
     s.openFile = [](const std::string&) { return std::string(); };
     s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
     s.showPrincipSkift = [](const std::vector<std::string>&) {};
-    s.showSkatBem = [] {};
+    s.showSkatBem = [](const ProductNames&) {};
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/foundation/app_globals.h"
@@ -11,6 +12,7 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/ini_files.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/base_forms.h"
@@ -372,7 +374,7 @@ private slots:
         QVERIFY(setup->StartetViaSkat);
         int remarks = 0;
         MainWindowServices s = test::QuietServices();
-        s.showSkatBem = [&remarks] { ++remarks; };
+        s.showSkatBem = [&remarks](const ProductNames&) { ++remarks; };
         TfTreeMain w(*setup, s);
         QVERIFY(w.WorkingKunde());
         w.WorkingKunde()->Adr2 = "Bagbygningen";
@@ -504,6 +506,61 @@ private slots:
         }
         DeleteRegDBValue(0, GetRegDBPath("Server"), "PortalServer");
         SetAnSetupObj(nullptr);
+    }
+
+    // The program's and the converter's names in the main window's texts: the
+    // help items about the sibling program, the open dialog's product name and
+    // the save dialog's filter.
+    void theWindowsTextsUseTheProgramsOwnNames_data() {
+        QTest::addColumn<bool>("converter");
+        QTest::addColumn<QString>("skat");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("program") << false << "Brimmel Skat"
+                                 << "Dazeviruri";
+        QTest::newRow("converter") << true << "Ostrim:Skat"
+                                   << "Ostrim:Dazeviruri";
+    }
+    void theWindowsTextsUseTheProgramsOwnNames() {
+        QFETCH(bool, converter);
+        QFETCH(QString, skat);
+        QFETCH(QString, product);
+        // Files are opened through the open dialog, not the customer list.
+        const std::string ini = ProgramFolder() + "Indstillinger/Velkar.INI";
+        const std::string iniBefore = readAll(ini);
+        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
+        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", false);
+        struct Tidy {
+            std::string ini, before;
+            ~Tidy() {
+                std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
+                SetApplicationTitle(SetupOptions{}.title);
+                SetAnSetupObj(nullptr);
+            }
+        } tidy{ini, iniBefore};
+        auto setup = test::FreshSetup({}, converter ? ConverterSetupOptions() : SetupOptions{});
+        std::string openProduct, saveFilter;
+        MainWindowServices s = test::QuietServices();
+        s.openFile = [&](const std::string&) {
+            openProduct = VelkarPreviewProgramName();
+            return std::string();
+        };
+        s.saveFile = [&](const std::string&, const std::string&, const std::string& filter) {
+            saveFilter = filter;
+            return std::string();
+        };
+        TfTreeMain w(*setup, s);
+        QCOMPARE(w.Action(QStringLiteral("mmiHlpSkat"))->text(), "Overførsel af &data til " + skat + " 2016");
+        QCOMPARE(w.Action(QStringLiteral("mmiSkatBem"))->text(),
+                 "&Begrænsninger vedr. overførsler til " + skat + " 2016");
+        const std::string p = product.toStdString();
+        w.Action(QStringLiteral("ActionOpen"))->trigger();
+        QCOMPARE(openProduct, p);
+        w.OpenKundeFil(world->data() + "/10001.6D1");
+        QVERIFY(w.WorkingKunde());
+        w.Action(QStringLiteral("mmiSaveAs"))->trigger();
+        QCOMPARE(saveFilter, p + " kundefil (*.6D1)|*.6D1|" + p +
+                                 " kundefil (alle løbenumre) (*.6D*)|*.6D*|" + p +
+                                 " kundefil (alle år & løbenumre) (*.*D*)|*.*D*");
     }
 
     // The main window, the set-up object's host, shows the status window

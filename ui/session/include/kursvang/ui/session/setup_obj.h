@@ -10,6 +10,7 @@
 // that tests drive it without windows.
 
 #include "kursvang/datafiles/setup_services.h"
+#include "kursvang/foundation/product_names.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/session/konverter_run.h"
@@ -93,8 +94,7 @@ struct SetupOptions {
     /// The product name in the XML export.
     std::string xmlProgramName = "Brimmel Kursvang 2016";
     /// The names the texts give the sibling tax program and this program's customer files.
-    std::string skatName = "Brimmel Skat";
-    std::string productName = "Dazeviruri";
+    ProductNames names;
 };
 
 /// The converter's options: its own title and the product names of its texts
