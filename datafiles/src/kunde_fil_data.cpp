@@ -50,10 +50,6 @@ std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, co
     return block;
 }
 
-[[noreturn]] void RaiseIoError(const std::string& fileName, int err) {
-    throw Exception("Filen " + fileName + " kunne ikke skrives: " + std::strerror(err));
-}
-
 } // namespace
 
 void BeregnOverfoerselTal(OverfoerselTal& tal, const OverfoerselBeregning& beregn) {
@@ -232,13 +228,20 @@ KundeXmlFil::KundeXmlFil(const std::string& fileName, TObjStrmBase& kunde, const
     }
 }
 
-void KundeXmlFil::Commit() {
+std::string KundeXmlFil::TryCommit() {
     if (error_ == 0 && !work_.Replace(fileName_, false, error_)) {
         work_.Discard();
     }
     if (error_ != 0) {
         work_.Discard();
-        RaiseIoError(fileName_, error_);
+        return std::strerror(error_);
+    }
+    return {};
+}
+
+void KundeXmlFil::Commit() {
+    if (const std::string reason = TryCommit(); !reason.empty()) {
+        throw Exception("Filen " + fileName_ + " kunne ikke skrives: " + reason);
     }
 }
 

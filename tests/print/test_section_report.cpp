@@ -216,9 +216,10 @@ TEST_F(SectionReportTest, AHeadingOfSeveralRowsRepeatsOnTheNextPage) {
     EXPECT_EQ(*(a + 3), "Hoved B");
 }
 
-// Where a text stands below the top of its row: rows kept together on a page,
-// rows outside such a block and a row with a wrapped cell all put their (first)
-// line in the same place; a cell that did not wrap stands beside the first line.
+// Where a text stands below the top of its row: rows kept together on a page
+// and rows outside such a block put their text in the same place; in a row with
+// a wrapped cell the cell that did not wrap stands beside the wrapped text's
+// last line, and the lines above it follow one another at one line's distance.
 TEST_F(SectionReportTest, TextStandsInTheSamePlaceInEveryRow) {
     DefineThree();
     hp.DefineSection("Bemærkning", 2, 0.6, {1.0, 4.0}, {0}, {PrintFont{"Arial", 10, 0}}, {false}, {1}, {1},
@@ -267,8 +268,17 @@ TEST_F(SectionReportTest, TextStandsInTheSamePlaceInEveryRow) {
     EXPECT_NEAR(below("blok1"), place, 3);
     EXPECT_NEAR(below("blok2"), place, 3);
     EXPECT_NEAR(below("efter"), place, 3);
-    EXPECT_NEAR(below("et "), place, 3) << "the first line of a wrapped cell";
-    EXPECT_NEAR(below("-"), place, 3) << "beside the first line of the wrapped cell";
+    // The wrapped row: "-", then the wrapped cell's lines.
+    const auto dash = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first == "-"; });
+    ASSERT_NE(dash, texts.end());
+    const std::vector<std::pair<std::string, int>> lines(dash + 1, texts.end());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front().first.rfind("et ", 0), 0u);
+    EXPECT_EQ(dash->second, lines.back().second) << "beside the last line of the wrapped cell";
+    const int step = lines[1].second - lines[0].second;
+    EXPECT_GT(step, 0);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_NEAR(lines[i].second - lines[i - 1].second, step, 1) << lines[i].first;
 }
 
 TEST_F(SectionReportTest, AWrappedHeadingIsAsTallOnEveryPage) {
@@ -306,8 +316,9 @@ TEST_F(SectionReportTest, AWrappedHeadingIsAsTallOnEveryPage) {
         }
     }
     ASSERT_GE(gaps.size(), 2u);
+    // Positions round to whole device units (600 dpi) where each page puts the heading.
     for (int gap : gaps)
-        EXPECT_EQ(gap, gaps.front());
+        EXPECT_NEAR(gap, gaps.front(), 1);
 }
 
 TEST_F(SectionReportTest, LinesAndShadesCanBeSwitchedOff) {

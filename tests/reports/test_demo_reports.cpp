@@ -2,8 +2,9 @@
 // the couple's two persons and the company), chosen with the window's first
 // values and computed by the calculation library, printed into a PDF and
 // written into a workbook, both read back: each has rows of the person's own
-// securities, no amount reads "-0", the figures are the person's whoever is
-// selected, and nothing is printed outside the page's margins. The share and
+// securities, every page is headed with the person's name, no amount reads
+// "-0", the figures are the person's whoever is selected, and nothing is
+// printed outside the page's margins. The share and
 // bond gains are checked against the demo's figures worked out by hand.
 
 #include "demo_reports_world.h"
@@ -101,6 +102,22 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
     }
     EXPECT_TRUE(row) << "ingen række for " << who.navn << ":\n" << text;
     EXPECT_FALSE(HarMinusNul(text)) << text;
+    // Every page is headed with the name of the person the report is for.
+    const std::string navn = who.person == 0 ? kunde->Person1().Navn : kunde->Person2().Navn;
+    std::istringstream pages(text);
+    std::string page;
+    int pageNo = 0;
+    while (std::getline(pages, page, '\f')) {
+        std::istringstream lines(page);
+        std::string first;
+        while (std::getline(lines, first) && first.find_first_not_of(' ') == std::string::npos) {
+        }
+        if (first.empty())
+            continue;
+        ++pageNo;
+        EXPECT_NE(first.find(navn), std::string::npos) << "side " << pageNo << ": " << first;
+    }
+    EXPECT_GT(pageNo, 0);
     const auto sider = test_support::PdfPictures(pdf, dir.Path().string(), 50);
     ASSERT_FALSE(sider.empty());
     for (std::size_t s = 0; s < sider.size(); ++s)

@@ -1,5 +1,6 @@
 // The main window's customer files: new, open, save, close, caption.
 
+#include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles/kunde_stamdata_copy.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
@@ -7,6 +8,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -178,6 +180,7 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                 std::error_code ec;
                 if (!fs::is_directory(folder, ec))
                     folder = setup_.GetKundeSti();
+                InitVelkarPreview(setup_.Options().names.product, 2016);
                 const std::string picked = services_.openFile(folder);
                 if (!picked.empty()) {
                     setup_.SetKundeSti(folderOf(picked));
@@ -258,10 +261,11 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
             name = services_.askNytKundeNr(setup_.AarCiffer, setup_.GetKundeSti());
         } else {
             const std::string d = setup_.AarCiffer;
-            const std::string filter = fill(
-                "Dazeviruri kundefil (*.%sD1)|*.%sD1|Dazeviruri kundefil (alle løbenumre) (*.%sD*)|*.%sD*|"
-                "Dazeviruri kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
-                {d, d, d, d});
+            const std::string& product = setup_.Options().names.product;
+            const std::string filter = fill(product + " kundefil (*.%sD1)|*.%sD1|" + product +
+                                                " kundefil (alle løbenumre) (*.%sD*)|*.%sD*|" + product +
+                                                " kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
+                                            {d, d, d, d});
             const std::string chosen = services_.saveFile(setup_.GetKundeSti(), {}, filter);
             if (chosen.empty())
                 return false;
@@ -357,6 +361,17 @@ bool TfTreeMain::EditDataPlaceringer() {
     DialogCall call;
     call.Dialog = dlg::DataFolders;
     return Dialogs().Has(dlg::DataFolders) && Dialogs().Run(this, call).ModalResult == mrOk;
+}
+
+void TfTreeMain::Status(const std::string& text) {
+    if (text.empty()) {
+        if (statusWindow_)
+            statusWindow_->HideText();
+        return;
+    }
+    if (!statusWindow_)
+        statusWindow_ = new TfPopup(this);
+    statusWindow_->ShowText(QString::fromStdString(text));
 }
 
 bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& description) {

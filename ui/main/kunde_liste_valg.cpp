@@ -98,7 +98,6 @@ bool TKundeValgListe::UpdateKundeListe(const std::string& file, std::string& err
 }
 
 std::string ChooseKundeFilWithPreview(const std::string& folder, QWidget* owner) {
-    InitVelkarPreview("Dazeviruri", 2016);
     TVpOpenPreviewDialog dialog(owner);
     dialog.SetAarIndex(2);
     dialog.SetFilterAar(0x0F);

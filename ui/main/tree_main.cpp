@@ -609,7 +609,7 @@ bool TfTreeMain::formCloseQuery() {
         return false;
     const bool canClose = session_.FinishRun(answer == 6, [this] { return SaveKundeFil(true, false); });
     if (canClose && session_.ShowsTransferRemarks() && services_.showSkatBem)
-        services_.showSkatBem();
+        services_.showSkatBem(setup_.Options().names);
     return canClose;
 }
 

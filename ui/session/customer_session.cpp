@@ -19,14 +19,13 @@ std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
     return copy;
 }
 
-// Checks `object` at each of `levels`; the first failure is shown as `shownAs`.
-bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode,
-              MsgDlgType shownAs = MsgDlgType::Error) {
+// Checks `object` at each of `levels`; the first failure is shown in an error box.
+bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
     for (std::int32_t level : levels) {
         std::string message;
         std::int32_t errorField = -1;
         if (!object.Validate(nullptr, level, mode, 0, message, errorField)) {
-            ShowMessage(message, shownAs, mbOK);
+            ShowMessage(message, MsgDlgType::Error, mbOK);
             return false;
         }
     }
@@ -360,7 +359,7 @@ bool CustomerSession::HandedOver() const {
 bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
     bool canEnd = true;
     if ((keep || HandedOver()) && kunde_) {
-        if (!validate(*kunde_, {0, 1, 2}, 1, MsgDlgType::Warning)) {
+        if (!validate(*kunde_, {0, 1, 2}, 1)) {
             canEnd = false;
         } else {
             kunde_->AvanceFraDato = 0;

@@ -43,14 +43,6 @@ TAnSetupObj*& setupSlot() {
     return setup;
 }
 
-std::string replaceExtension(const std::string& name, const std::string& ext) {
-    const auto slash = name.find_last_of("/\\");
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return name + ext;
-    return name.substr(0, dot) + ext;
-}
-
 std::string formatD(std::string text, int value) {
     const auto p = text.find("%d");
     if (p != std::string::npos)
@@ -68,6 +60,14 @@ bool isReadOnly(const std::string& file) {
 }
 
 } // namespace
+
+SetupOptions ConverterSetupOptions() {
+    SetupOptions options;
+    options.title = "Ostrim:Kursvang 2016";
+    options.xmlProgramName = "Brimmel Ostrim:Kursvang 2016";
+    options.names = {.skat = "Ostrim:Skat", .product = "Ostrim:Dazeviruri"};
+    return options;
+}
 
 TAnSetupObj* AnSetupObj() {
     return setupSlot();
@@ -201,10 +201,10 @@ bool TAnSetupObj::DecideStartMode() {
     if (viaSkat)
         RTParams.KundeFilNavn = fileNameOf(path);
     if (RTParams.StartKode == "4" && !viaSkat && !Quiet()) {
-        const std::string text =
-            "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" + folder +
-            "). Vil du vende tilbage til Brimmel Skat? (Hvis ikke startes Dazeviruri som "
-            "'stand alone' version).";
+        const std::string text = "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" +
+                                 folder + "). Vil du vende tilbage til " + options_.names.skat +
+                                 "? (Hvis ikke startes " + options_.names.product +
+                                 " som 'stand alone' version).";
         if (ShowMessage(text, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes)
             Stop = true;
     }
@@ -341,9 +341,37 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
     return true;
 }
 
+namespace {
+
+// The host's status window for a scope; hidden at its end, or before a
+// question when told.
+class StatusShown {
+public:
+    StatusShown(SetupHost* host, const std::string& text)
+        : host_(host) {
+        if (host_)
+            host_->Status(text);
+    }
+    ~StatusShown() { Hide(); }
+    StatusShown(const StatusShown&) = delete;
+    StatusShown& operator=(const StatusShown&) = delete;
+    void Hide() {
+        if (host_ && shown_)
+            host_->Status({});
+        shown_ = false;
+    }
+
+private:
+    SetupHost* host_;
+    bool shown_ = true;
+};
+
+} // namespace
+
 bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMessages, std::string& target) {
     // Master data (and the customer) of the same customer number in an
     // earlier income year become this year's file.
+    StatusShown status(host_, "Henter stamdata fra andet indkomstår...");
     const bool liste = IsKundelisteUsed();
     const std::string kundeNr = RemoveExtension(fileNameOf(name));
     std::string source;
@@ -378,6 +406,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
             sourceYear = 2010 + (ext[ext.size() - 3] - '0');
     }
     if (!found) {
+        status.Hide();
         if (showMessages &&
             ShowMessage("Kundenummer findes ikke. Ønsker du at oprette kunden?", MsgDlgType::Confirmation,
                         mbYes | mbNo) == mrYes &&
@@ -392,6 +421,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         stamdata.reset();
     }
     if (!stamdata) {
+        status.Hide();
         if (showMessages) {
             const int answer =
                 ShowMessage(formatD("Der er fundet en datafil fra %d, men der opstod en fejl ved læsning "
@@ -415,11 +445,12 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
     else if (sourceYear == 2014)
         overfoersel.ForrigeAar.SetValue(source);
     if (!liste) {
-        const std::string chosen =
-            host_
-                ? host_->AskSaveFileName(GetKundeSti(), newName,
-                                         "Dazeviruri kundefil (*." + AarCiffer + "D1)|*." + AarCiffer + "D1|")
-                : std::string();
+        status.Hide();
+        const std::string chosen = host_
+                                       ? host_->AskSaveFileName(GetKundeSti(), newName,
+                                                                options_.names.product + " kundefil (*." +
+                                                                    AarCiffer + "D1)|*." + AarCiffer + "D1|")
+                                       : std::string();
         if (chosen.empty())
             return false;
         SetKundeSti(folderOf(chosen));
@@ -433,6 +464,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         if (sourceKunde)
             WriteAnlaegData(target, *sourceKunde, nullptr);
     } catch (const std::exception& e) {
+        status.Hide();
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         return false;
     }
@@ -694,24 +726,6 @@ void TAnSetupObj::ReleaseKundeLock() {
     }
 }
 
-std::string TAnSetupObj::XmlFolder() const {
-    std::string root = UserDataRoot();
-    if (root.empty()) {
-        InstallHelpFiles();
-        root = UserDataRoot();
-    }
-    return withSlash(root) + "VP";
-}
-
-std::string TAnSetupObj::XmlFileFor(const std::string& kundeFil) const {
-    return withSlash(XmlFolder()) + replaceExtension(fileNameOf(kundeFil), ".xml");
-}
-
-void TAnSetupObj::RemoveEarlierXml(const std::string& kundeFil) const {
-    std::error_code ec;
-    fs::remove(XmlFileFor(kundeFil), ec);
-}
-
 void TAnSetupObj::BeginConversion() {
     conversionFailure_.reset();
     lastExport_.clear();
@@ -726,7 +740,12 @@ void TAnSetupObj::NoteConversionFailure(int exitCode, const std::string& line) {
 std::string TAnSetupObj::Kunde2Xml() {
     if (!current_ || kundeFilNavn_.empty())
         return {};
-    const std::string file = XmlFileFor(kundeFilNavn_);
+    const std::string file = KundeXmlFile(kundeFilNavn_);
+    if (const auto refused = XmlWouldReplaceKundeFil(kundeFilNavn_)) {
+        NoteConversionFailure(kExitFailed, *refused);
+        ShowMessage(*refused, MsgDlgType::Error, mbOK);
+        return {};
+    }
     try {
         OverfoerselTal overfoersel;
         bindBridge(*current_);
@@ -760,7 +779,10 @@ std::string TAnSetupObj::Kunde2Xml() {
                                                         what);
                 return {};
             }
-            xml.Commit();
+            if (const std::string reason = xml.TryCommit(); !reason.empty()) {
+                NoteConversionFailure(kExitFailed, "XML-filen " + file + " kunne ikke skrives: " + reason);
+                return {};
+            }
         }
     } catch (const std::exception& e) {
         NoteConversionFailure(kExitFailed,

@@ -68,7 +68,7 @@ private:
         setup = test::FreshSetup();
         s = test::QuietStart(std::move(s));
         s.showPrincipSkift = [](const std::vector<std::string>&) {};
-        s.showSkatBem = [] {};
+        s.showSkatBem = [](const ProductNames&) {};
         window = test::OpenMainWindow(*setup, std::move(s), world->data() + "/10002.6D1");
         if (!window->WorkingKunde())
             qFatal("kunden 10002 kunne ikke åbnes");

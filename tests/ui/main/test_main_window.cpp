@@ -4,6 +4,7 @@
 
 #include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/foundation/app_globals.h"
@@ -11,7 +12,10 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/ini_files.h"
+#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/services/crash/crash_record.h"
 #include "kursvang/ui/main/main_block.h"
@@ -99,11 +103,15 @@ private slots:
         QTest::addColumn<bool>("viaSkat");
         QTest::addColumn<bool>("stop");
         QTest::addColumn<int>("questions");
-        QTest::newRow("no switches") << QString() << false << 0 << false << false << 0;
-        QTest::newRow("/W=4 existing file") << "4" << true << 0 << true << false << 0;
-        QTest::newRow("/W=4 missing, No") << "4" << false << int(mrNo) << false << false << 1;
-        QTest::newRow("/W=4 missing, Yes") << "4" << false << int(mrYes) << false << true << 1;
-        QTest::newRow("/W=3 existing file") << "3" << true << 0 << false << false << 0;
+        QTest::addColumn<bool>("converter");
+        QTest::newRow("no switches") << QString() << false << 0 << false << false << 0 << false;
+        QTest::newRow("/W=4 existing file") << "4" << true << 0 << true << false << 0 << false;
+        QTest::newRow("/W=4 missing, No") << "4" << false << int(mrNo) << false << false << 1 << false;
+        QTest::newRow("/W=4 missing, Yes") << "4" << false << int(mrYes) << false << true << 1 << false;
+        QTest::newRow("/W=3 existing file") << "3" << true << 0 << false << false << 0 << false;
+        // The converter asks with its own product names.
+        QTest::newRow("converter, /W=4 missing, No")
+            << "4" << false << int(mrNo) << false << false << 1 << true;
     }
     void startModes() {
         QFETCH(QString, code);
@@ -112,6 +120,7 @@ private slots:
         QFETCH(bool, viaSkat);
         QFETCH(bool, stop);
         QFETCH(int, questions);
+        QFETCH(bool, converter);
         std::vector<std::string> args;
         if (!code.isEmpty()) {
             args.push_back("/K=" + world->data() + (existing ? "/10001.6D1" : "/77777.6D1"));
@@ -119,18 +128,25 @@ private slots:
         }
         if (answer)
             ui.Answer(answer);
-        auto setup = test::FreshSetup(args);
+        auto setup = test::FreshSetup(args, converter ? ConverterSetupOptions() : SetupOptions{});
         QCOMPARE(setup->StartetViaSkat, viaSkat);
         QCOMPARE(setup->StandAlone, !viaSkat);
         QCOMPARE(setup->Stop, stop);
         QCOMPARE(int(ui.shown.size()), questions);
         if (questions)
-            QVERIFY(ui.shown[0].text.find("Kunden 77777.6D1 eksisterer ikke i dit datakatalog") == 0);
+            QCOMPARE(ui.shown[0].text,
+                     "Kunden 77777.6D1 eksisterer ikke i dit datakatalog (" + world->data() +
+                         "/). Vil du vende tilbage til " + (converter ? "Ostrim:Skat" : "Brimmel Skat") +
+                         "? (Hvis ikke startes " + (converter ? "Ostrim:Dazeviruri" : "Dazeviruri") +
+                         " som 'stand alone' version).");
         if (viaSkat)
             QCOMPARE(setup->GetKundeSti(), world->data());
         // A stand-alone start always passes the start-mode check.
         if (!viaSkat)
             QVERIFY(setup->CheckStartMode());
+        // The program's own title again for the tests after this one.
+        if (converter)
+            SetApplicationTitle(SetupOptions{}.title);
     }
 
     void versionOutsideTheRangeEnds() {
@@ -378,7 +394,7 @@ private slots:
         QVERIFY(setup->StartetViaSkat);
         int remarks = 0;
         MainWindowServices s = test::QuietServices();
-        s.showSkatBem = [&remarks] { ++remarks; };
+        s.showSkatBem = [&remarks](const ProductNames&) { ++remarks; };
         TfTreeMain w(*setup, s);
         QVERIFY(w.WorkingKunde());
         w.WorkingKunde()->Adr2 = "Bagbygningen";
@@ -461,6 +477,167 @@ private slots:
         setup->ReleaseKundeLock();
         fs::remove(target);
         fs::remove_all(world->root + "/demo/data/2015");
+    }
+
+    // Master data taken over from an earlier year show the status window,
+    // which is hidden on every way out, before any question.
+    void theStatusWindowShowsWhileMasterDataAreTakenOver_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("last year's file") << "10001.6D1" << QString();
+        QTest::newRow("no file") << QString() << "Kundenummer findes ikke. Ønsker du at oprette kunden?";
+        QTest::newRow("unreadable file")
+            << "-"
+            << "Der er fundet en datafil fra 2015, men der opstod en fejl ved læsning af filen. Ønsker du "
+               "at oprette kunden igen i 2016?";
+    }
+    void theStatusWindowShowsWhileMasterDataAreTakenOver() {
+        QFETCH(QString, source);
+        QFETCH(QString, question);
+        const std::string earlier = world->root + "/demo/data/2015";
+        fs::create_directories(earlier);
+        if (source == "-")
+            std::ofstream(earlier + "/10005.5D1") << "ingen kundefil";
+        else if (!source.isEmpty())
+            fs::copy_file(world->data() + "/" + source.toStdString(), earlier + "/10005.5D1");
+        struct Host : SetupHost {
+            std::vector<std::string>* events;
+            void CloseKunde() override {}
+            void NewKunde(const std::string&) override {}
+            void SelectPerson(bool) override {}
+            std::string AskSaveFileName(const std::string&, const std::string&, const std::string&) override {
+                return {};
+            }
+            void Status(const std::string& text) override { events->push_back("status " + text); }
+        };
+        std::vector<std::string> events;
+        Host host;
+        host.events = &events;
+        ui.onShow = [&](const ScriptedUserInterface::Shown& m) { events.push_back("box " + m.text); };
+        ui.Answer(mrNo);
+        auto setup = test::FreshSetup({});
+        setup->SetHost(&host);
+        setup->OpenKunde("10005.6D1", true);
+        ui.onShow = nullptr;
+        setup->SetHost(nullptr);
+        setup->ReleaseKundeLock();
+        fs::remove(world->data() + "/10005.6D1");
+        fs::remove_all(earlier);
+        // What the opening does with the file taken over (its calculations) comes after.
+        std::vector<std::string> expected = {"status Henter stamdata fra andet indkomstår...", "status "};
+        if (!question.isEmpty())
+            expected.push_back("box " + question.toStdString());
+        events.resize(std::min(events.size(), expected.size()));
+        QCOMPARE(events, expected);
+    }
+
+    // The portal search is offered only with the portal's address set; without
+    // it the item says where that is set.
+    void portalSearchWithoutAnAddressSaysWhereToSetIt() {
+        auto setup = test::FreshSetup({});
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            QAction* a = w.Action(QStringLiteral("ActionOstrimSoeg"));
+            QVERIFY(!a->isEnabled());
+            QCOMPARE(a->toolTip(), QStringLiteral("Ostrim Søg kræver portalens adresse: indstillingen "
+                                                  "\"PortalServer\" i sektionen \"Server\" under "
+                                                  "Software\\Ostrim Zendrup\\Kursvang 2016\\Server"));
+        }
+        WriteStrToRegDB(0, GetRegDBPath("Server"), "PortalServer", "https://portal.test");
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            QAction* a = w.Action(QStringLiteral("ActionOstrimSoeg"));
+            QVERIFY(a->isEnabled());
+            QCOMPARE(a->toolTip(), QStringLiteral("Gå til Ostrim Søg"));
+        }
+        DeleteRegDBValue(0, GetRegDBPath("Server"), "PortalServer");
+        SetAnSetupObj(nullptr);
+    }
+
+    // The program's and the converter's names in the main window's texts: the
+    // help items about the sibling program, the open dialog's product name and
+    // the save dialog's filter.
+    void theWindowsTextsUseTheProgramsOwnNames_data() {
+        QTest::addColumn<bool>("converter");
+        QTest::addColumn<QString>("skat");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("program") << false << "Brimmel Skat"
+                                 << "Dazeviruri";
+        QTest::newRow("converter") << true << "Ostrim:Skat"
+                                   << "Ostrim:Dazeviruri";
+    }
+    void theWindowsTextsUseTheProgramsOwnNames() {
+        QFETCH(bool, converter);
+        QFETCH(QString, skat);
+        QFETCH(QString, product);
+        // Files are opened through the open dialog, not the customer list.
+        const std::string ini = ProgramFolder() + "Indstillinger/Velkar.INI";
+        const std::string iniBefore = readAll(ini);
+        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
+        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", false);
+        struct Tidy {
+            std::string ini, before;
+            ~Tidy() {
+                std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
+                SetApplicationTitle(SetupOptions{}.title);
+                SetAnSetupObj(nullptr);
+            }
+        } tidy{ini, iniBefore};
+        auto setup = test::FreshSetup({}, converter ? ConverterSetupOptions() : SetupOptions{});
+        std::string openProduct, saveFilter;
+        MainWindowServices s = test::QuietServices();
+        s.openFile = [&](const std::string&) {
+            openProduct = VelkarPreviewProgramName();
+            return std::string();
+        };
+        s.saveFile = [&](const std::string&, const std::string&, const std::string& filter) {
+            saveFilter = filter;
+            return std::string();
+        };
+        TfTreeMain w(*setup, s);
+        QCOMPARE(w.Action(QStringLiteral("mmiHlpSkat"))->text(), "Overførsel af &data til " + skat + " 2016");
+        QCOMPARE(w.Action(QStringLiteral("mmiSkatBem"))->text(),
+                 "&Begrænsninger vedr. overførsler til " + skat + " 2016");
+        const std::string p = product.toStdString();
+        w.Action(QStringLiteral("ActionOpen"))->trigger();
+        QCOMPARE(openProduct, p);
+        w.OpenKundeFil(world->data() + "/10001.6D1");
+        QVERIFY(w.WorkingKunde());
+        w.Action(QStringLiteral("mmiSaveAs"))->trigger();
+        QCOMPARE(saveFilter, p + " kundefil (*.6D1)|*.6D1|" + p +
+                                 " kundefil (alle løbenumre) (*.6D*)|*.6D*|" + p +
+                                 " kundefil (alle år & løbenumre) (*.*D*)|*.*D*");
+    }
+
+    // The main window, the set-up object's host, shows the status window
+    // while master data are taken over, and hides it again.
+    void theMainWindowShowsTheStatusWindowWhileTakingOver() {
+        const std::string earlier = world->root + "/demo/data/2015";
+        fs::create_directories(earlier);
+        fs::copy_file(world->data() + "/10001.6D1", earlier + "/10005.5D1");
+        struct ShownPopups : QObject {
+            QStringList texts;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Show)
+                    if (auto* popup = qobject_cast<TfPopup*>(o))
+                        texts << popup->Label1->text();
+                return false;
+            }
+        } shown;
+        auto setup = test::FreshSetup({});
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            qApp->installEventFilter(&shown);
+            QVERIFY(setup->OpenKunde("10005.6D1", true));
+            qApp->removeEventFilter(&shown);
+            QVERIFY(w.StatusWindow() && !w.StatusWindow()->isVisible());
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        setup->ReleaseKundeLock();
+        fs::remove(world->data() + "/10005.6D1");
+        fs::remove_all(earlier);
+        SetAnSetupObj(nullptr);
+        QCOMPARE(shown.texts, QStringList{QStringLiteral("Henter stamdata fra andet indkomstår...")});
     }
 
     // A customer file of an older program (below 680) is converted and written

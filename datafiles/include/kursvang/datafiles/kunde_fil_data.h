@@ -142,6 +142,9 @@ public:
     /// Replaces the file by the document. Input-output errors, also those met
     /// while the document was written, raise kursvang::Exception.
     void Commit();
+    /// The same without raising: the system's reason when the file could not
+    /// be written, empty when it was.
+    std::string TryCommit();
 
 private:
     std::string fileName_;
