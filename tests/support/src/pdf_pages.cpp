@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <regex>
+#include <utility>
 
 namespace kursvang::test_support {
 
@@ -36,6 +37,13 @@ std::vector<PdfPage> PdfWords(const std::string& pdf) {
         }
     }
     return pages;
+}
+
+PdfPage ReadPdfPage(const std::string& pdf, int page) {
+    std::vector<PdfPage> pages = PdfWords(pdf);
+    if (page < 1 || page > static_cast<int>(pages.size()))
+        return {};
+    return std::move(pages[static_cast<std::size_t>(page) - 1]);
 }
 
 std::vector<PdfPicture> PdfPictures(const std::string& pdf, const std::string& folder, int dpi, bool smooth) {

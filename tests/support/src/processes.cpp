@@ -10,7 +10,6 @@
 #include <ctime>
 #include <memory>
 #include <new>
-#include <regex>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -120,25 +119,6 @@ std::string CommandOutput(const std::string& command) {
 
 std::string PdfText(const std::string& pdf, bool layout) {
     return CommandOutput(std::string("pdftotext ") + (layout ? "-layout '" : "'") + pdf + "' - 2>/dev/null");
-}
-
-PdfPage ReadPdfPage(const std::string& pdf, int page) {
-    const std::string n = std::to_string(page);
-    const std::string html =
-        CommandOutput("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' - 2>/dev/null");
-    static const std::regex size(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
-    static const std::regex word(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
-    PdfPage result;
-    std::smatch m;
-    if (std::regex_search(html, m, size)) {
-        result.width = std::stod(m[1].str());
-        result.height = std::stod(m[2].str());
-    }
-    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
-        result.words.push_back({(*it)[5].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str()),
-                                std::stod((*it)[3].str()), std::stod((*it)[4].str())});
-    return result;
 }
 
 } // namespace kursvang::test_support

@@ -14,6 +14,7 @@
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/reports/report_print.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/test_support/pdf_pages.h"
 #include "kursvang/test_support/processes.h"
 #include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"

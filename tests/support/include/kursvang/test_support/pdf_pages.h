@@ -20,6 +20,8 @@ struct PdfPage {
 
 /// Every page of the PDF with its words in reading order; empty when the file cannot be read.
 std::vector<PdfPage> PdfWords(const std::string& pdf);
+/// Page `page` (from 1) of the PDF; no words when it cannot be read.
+PdfPage ReadPdfPage(const std::string& pdf, int page = 1);
 
 /// A page drawn as grey pixels, 0 black to 255 white.
 struct PdfPicture {

@@ -33,17 +33,4 @@ std::string CommandOutput(const std::string& command);
 /// `layout` is false); empty when the file cannot be read.
 std::string PdfText(const std::string& pdf, bool layout = true);
 
-/// A word of a PDF page and its box, in points from the page's top left corner.
-struct PdfWord {
-    std::string text;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-};
-/// A page of a PDF file: its size in points and its words in reading order.
-struct PdfPage {
-    double width = 0, height = 0;
-    std::vector<PdfWord> words;
-};
-/// Page `page` (from 1) as pdftotext -bbox reads it; no words when it cannot be read.
-PdfPage ReadPdfPage(const std::string& pdf, int page = 1);
-
 } // namespace kursvang::test_support
