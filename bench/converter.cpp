@@ -203,7 +203,8 @@ namespace {
 
 struct ProcessRun {
     double seconds = 0;
-    double peakBytes = 0; // the largest resident size the process reached
+    double cpuSeconds = 0; // user and system time of the process
+    double peakBytes = 0;  // the largest resident size the process reached
     bool ok = false;
 };
 
@@ -217,6 +218,8 @@ ProcessRun Waited(pid_t pid, double started) {
     struct rusage usage {};
     if (pid > 0 && ::wait4(pid, &status, 0, &usage) == pid) {
         r.seconds = Now() - started;
+        r.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         r.peakBytes = static_cast<double>(usage.ru_maxrss) * 1024.0;
         r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
@@ -228,8 +231,8 @@ ProcessRun Waited(pid_t pid, double started) {
 // and this one holds a loaded customer. So a program whose peak is measured is
 // started by a fresh copy of this program that stays small:
 //   bench_converter --peak-of FILE PROGRAM ARGUMENTS...
-// runs PROGRAM as its own child and writes its wall time in seconds and its
-// peak in bytes into FILE; it exits as PROGRAM did.
+// runs PROGRAM as its own child and writes its wall time and processor time
+// in seconds and its peak in bytes into FILE; it exits as PROGRAM did.
 const char* const kPeakOf = "--peak-of";
 
 [[noreturn]] void RunAsPeakHelper(const std::vector<std::string>& args) {
@@ -245,7 +248,7 @@ const char* const kPeakOf = "--peak-of";
     }
     const ProcessRun r = Waited(pid, started);
     if (FILE* out = std::fopen(args[2].c_str(), "w")) {
-        std::fprintf(out, "%.6f %.0f\n", r.seconds, r.peakBytes);
+        std::fprintf(out, "%.6f %.6f %.0f\n", r.seconds, r.cpuSeconds, r.peakBytes);
         std::fclose(out);
     }
     ::_exit(r.ok ? 0 : 1);
@@ -314,7 +317,7 @@ struct DemoFolder {
                         KURSVANG_KONVERTER, "/Q", "/K=" + customer, "/W=4", "/M=0", "/X=99999", "/noautomem"},
                        env);
         std::ifstream in(measured);
-        if (!(in >> r.seconds >> r.peakBytes))
+        if (!(in >> r.seconds >> r.cpuSeconds >> r.peakBytes))
             r.ok = false;
         return r;
     }
@@ -339,6 +342,7 @@ void BM_ConverterProcess(benchmark::State& state) {
             state.SkipWithError("the converter failed");
             break;
         }
+        state.SetIterationTime(r.cpuSeconds);
         peak = std::max(peak, r.peakBytes);
     }
     const double fileBytes = static_cast<double>(fs::file_size(demo.customer));
@@ -346,49 +350,55 @@ void BM_ConverterProcess(benchmark::State& state) {
     state.counters["file_mb"] = fileBytes / 1e6;
     state.counters["peak_per_file"] = peak / fileBytes;
 }
-BENCHMARK(BM_ConverterProcess)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+BENCHMARK(BM_ConverterProcess)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseManualTime();
 
+// The same job in a plain process: the customer file read through the model
+// and its XML built and written durably through the model directly, with the
+// transfer figures the export hands in; no program start, no window, no
+// session. Both are timed by their processor time: waits for the disk or a
+// loaded machine belong to neither job.
 void BM_ConverterProcessFloor(benchmark::State& state) {
     const DemoFolder& demo = LargeDemo();
     if (!demo.ok) {
         state.SkipWithError("make-demo failed");
         return;
     }
-    // The export's calls and bytes on this customer, recorded through the model once.
-    Fixture& f = WarmFixture();
-    const RecordedExport recorded(f, demo.customer);
+    WarmFixture();
+    tools::PrepareCustomerFiles();
     const std::string out = (demo.root / "plain.xml").string();
     for (auto _ : state) {
         const double started = Now();
         const pid_t pid = ::fork();
         if (pid == 0) {
-            std::vector<char> customer;
-            bench::ReadFilePlain(demo.customer, customer);
-            KalkyleLibrary lib;
-            for (const auto& call : recorded.recorder.Calls)
-                call(lib);
-            bench::WriteFileDurably(out, recorded.xml.data(), recorded.xml.size());
+            std::unique_ptr<TKunde> kunde = LoadAnlaegData(demo.customer);
+            LoadKundeStamdata(demo.customer, *kunde, TKundeFilModel{});
+            const auto beregning = tools::DemoBeregning(*kunde);
+            OverfoerselTal overfoersel;
+            BeregnOverfoerselTal(*kunde, overfoersel);
+            ExportKundeXML(out, *kunde, TKundeFilModel{}, overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",
+                           true);
             ::_exit(0);
         }
-        if (!Waited(pid, started).ok) {
+        const ProcessRun r = Waited(pid, started);
+        if (!r.ok) {
             state.SkipWithError("the plain process failed");
             break;
         }
+        state.SetIterationTime(r.cpuSeconds);
     }
-    state.counters["xml_bytes"] = static_cast<double>(recorded.xml.size());
 }
 BENCHMARK(BM_ConverterProcessFloor)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(bench::kMinSeconds)
-    ->UseRealTime();
+    ->UseManualTime();
 
 // ---- Growth ----------------------------------------------------------------------------------------
 // The converter as a process on customers of 250 shares with 200 x N movements
 // each, N = 1, 2, 4, 8 (make-demo --large --shares 250 --scale N). The counters
-// "time_growth" and "memory_growth" are the 8x run's wall time and peak memory
-// over the 1x run's, divided by the size factor 8 (goal: 1.1 at most);
-// "time_growth_2_8" is the same from 2x to 8x (size factor 4), where the
-// program's fixed start weighs less.
+// "time_growth" and "memory_growth" are the 8x run's processor time and peak
+// memory over the 2x run's, divided by the size factor 4 (goal: 1.1 at most):
+// the 1x run carries the program's fixed start, which would hide growth.
+// "time_growth_1_8" is the same from 1x to 8x (size factor 8).
 
 void BM_ConverterGrowth(benchmark::State& state) {
     static bench::TempFolder folder("converter-growth");
@@ -414,13 +424,14 @@ void BM_ConverterGrowth(benchmark::State& state) {
             }
         }
     }
-    state.counters["seconds_1x"] = runs[0].seconds;
-    state.counters["seconds_8x"] = runs[3].seconds;
-    state.counters["peak_mb_1x"] = runs[0].peakBytes / 1e6;
-    state.counters["peak_mb_8x"] = runs[3].peakBytes / 1e6;
-    state.counters["time_growth"] = runs[3].seconds / runs[0].seconds / 8;
-    state.counters["time_growth_2_8"] = runs[3].seconds / runs[1].seconds / 4;
-    state.counters["memory_growth"] = runs[3].peakBytes / runs[0].peakBytes / 8;
+    for (std::size_t i = 0; i < demos.size(); ++i) {
+        const std::string x = std::to_string(1 << i) + "x";
+        state.counters["cpu_seconds_" + x] = runs[i].cpuSeconds;
+        state.counters["peak_mb_" + x] = runs[i].peakBytes / 1e6;
+    }
+    state.counters["time_growth"] = runs[3].cpuSeconds / runs[1].cpuSeconds / 4;
+    state.counters["time_growth_1_8"] = runs[3].cpuSeconds / runs[0].cpuSeconds / 8;
+    state.counters["memory_growth"] = runs[3].peakBytes / runs[1].peakBytes / 4;
 }
 BENCHMARK(BM_ConverterGrowth)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 

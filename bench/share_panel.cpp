@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <stdexcept>
 
 using namespace kursvang;
 
@@ -213,5 +214,89 @@ void BM_SwitchPersonAndRebuild(benchmark::State& state) {
         [&] { benchmark::DoNotOptimize(Floor(*w.customer, next)); });
 }
 BENCHMARK(BM_SwitchPersonAndRebuild)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// ---- Leaving the panel with nothing edited ---------------------------------------------------
+// What leaving costs the panel: its commit (the main window asks it before it
+// shows another node). Nothing was edited, so it should cost next to nothing
+// whatever the number of movements. The counter "seconds" is the median leave
+// of the large customer (goal: 0.1 at most); "time_growth" the leave of 500
+// shares with 800 movements each over that of 200 each (100 shares), divided
+// by the size factor 4 (goal: 1.1 at most: linear or better).
+
+// The median of five batches of a hundred leaves, per leave: one leave is too
+// short for the clock.
+double MedianLeave(TfTabAkKs& panel) {
+    constexpr int kPerBatch = 100;
+    std::vector<double> ms;
+    for (int batch = 0; batch < 5; ++batch)
+        ms.push_back(Ms([&] {
+                         for (int i = 0; i < kPerBatch; ++i)
+                             if (!panel.CommitPanel(false, false))
+                                 throw std::runtime_error("the commit was refused");
+                     }) /
+                     kPerBatch);
+    return Median(ms);
+}
+
+void BM_LeaveUnedited(benchmark::State& state) {
+    World& w = TheWorld();
+    w.panel.Person = pPerson1;
+    w.panel.ActivatePanel();
+    w.panel.CommitPanel(false, false); // the yearly records marked when the customer was made
+    double ms = 0;
+    for (auto _ : state) {
+        ms = MedianLeave(w.panel);
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["seconds"] = ms / 1000;
+}
+BENCHMARK(BM_LeaveUnedited)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// For comparison: leaving after an edit, when every movement is validated.
+void BM_LeaveEdited(benchmark::State& state) {
+    World& w = TheWorld();
+    w.panel.Person = pPerson1;
+    w.panel.ActivatePanel();
+    std::vector<double> ms;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            w.panel.Edited = true;
+            ms.push_back(Ms([&] { w.panel.CommitPanel(false, false); }));
+        }
+        state.SetIterationTime(Median(ms) / 1000);
+    }
+    state.counters["seconds"] = Median(ms) / 1000;
+}
+BENCHMARK(BM_LeaveEdited)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LeaveGrowth(benchmark::State& state) {
+    (void)App();
+    ScriptedUserInterface ui;
+    ScopedUserInterface scopedUi{ui};
+    ScriptedModelContext ctx;
+    ScopedModelContext scopedCtx{ctx};
+    const auto leaveAt = [](int movements) {
+        RegisterKundeClasses();
+        auto k = tools::MakeLargeKunde(100, movements);
+        k->OpdaterAarligOplAktier();
+        TfTabAkKs panel;
+        panel.BusinessObj = &k->Aktier();
+        panel.resize(1000, 700);
+        panel.show();
+        panel.ActivatePanel();
+        panel.CommitPanel(false, false);
+        return MedianLeave(panel);
+    };
+    double small = 0, large = 0;
+    for (auto _ : state) {
+        small = leaveAt(bench::kLargeMovementsPerShare);
+        large = leaveAt(4 * bench::kLargeMovementsPerShare);
+        state.SetIterationTime(large / 1000);
+    }
+    state.counters["ms_200"] = small;
+    state.counters["ms_800"] = large;
+    state.counters["time_growth"] = large / std::max(small, 1e-6) / 4;
+}
+BENCHMARK(BM_LeaveGrowth)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

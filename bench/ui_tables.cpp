@@ -16,10 +16,12 @@
 // - CollapseAll, and UnfoldEveryTenth share. Floor: hide (show) the same rows
 //   in a bare QTableView of the same size, updates suspended once.
 // - RebuildOtherPerson: build and lay out for the other person. Floor: the
-//   build floor and the layout floor for that person.
+//   build floor, every text formatted, the columns fitted to them and the row
+//   heights (RebuildFloor below; checked once against the table's layout).
 
 #include "bench_qt_app.h"
 #include "bench_support.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
@@ -283,6 +285,172 @@ private:
     std::vector<Row> rows_;
 };
 
+// The rebuild's floor: the build floor, then every line's texts formatted as
+// the table formats them (the same number and date formatting), each column
+// fitted to its widest text and every row's height taken from its texts in the
+// fitted widths, each distinct text measured once (the measures kept across
+// iterations, as the table's measurer keeps them). What a cell gives up
+// around its text (margins, indents, buttons) is recorded once per kind of
+// line from the table; so are the header's texts.
+class RebuildFloor {
+public:
+    explicit RebuildFloor(const Table& t)
+        : client_(t.view.ClientWidth()) {
+        for (int c = 0; c < t.tm.ColCount(); ++c)
+            cols_.push_back(t.tm.ColProperty(c));
+        for (int r = 0; r < t.tm.LineCount(); ++r) {
+            const TLine& line = t.tm.Line(r);
+            Kind& kind = kinds_[kindOf(line.Level, r == 0 ? nullptr : &line, t.tm.IsParentLine(r))];
+            if (!kind.defs.empty())
+                continue;
+            kind.height = line.LineDef->Height;
+            for (std::size_t c = 0; c < line.Cells.size(); ++c) {
+                kind.defs.push_back(line.Cells[c].Def);
+                const TTextInsets in = t.tm.TextInsets(r, static_cast<int>(c));
+                kind.insets.push_back(in.Left + in.Right);
+                if (r == 0)
+                    header_.push_back(t.tm.GetCellText(line.Cells[c]));
+            }
+        }
+    }
+
+    // The column widths and the sum of the row heights for `person`.
+    std::pair<std::vector<int>, long> Run(const TKunde& k, TPersonNavn person) {
+        FloorBuild(k, person, rows_, lines_);
+        const std::size_t cols = cols_.size();
+        texts_.resize(lines_.size() * cols);
+        shownTexts_.resize(lines_.size() * cols);
+        std::vector<int> textWidths(cols, 0);
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const FloorLine& l = lines_[i];
+            const bool parent = i + 1 < lines_.size() && lines_[i + 1].level > l.level;
+            const Kind& kind = kinds_[kindOf(l.level, l.data, parent)];
+            std::string* text = &texts_[i * cols];
+            std::string* shown = &shownTexts_[i * cols];
+            formatLine(l, kind, text, shown);
+            for (std::size_t c = 0; c < cols; ++c) {
+                const TCellDef& def = *kind.defs[c];
+                if (shown[c].empty() || def.CellType() == csCheckBox)
+                    continue;
+                textWidths[c] =
+                    std::max(textWidths[c],
+                             kind.insets[c] + 1 + measurer_.TextWidth(shown[c], def.Font, def.WordWrap == 1));
+            }
+        }
+        const std::vector<int> widths = columnWidths(textWidths);
+        long total = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const FloorLine& l = lines_[i];
+            const bool parent = i + 1 < lines_.size() && lines_[i + 1].level > l.level;
+            const Kind& kind = kinds_[kindOf(l.level, l.data, parent)];
+            int height = kind.height;
+            for (std::size_t c = 0; c < cols; ++c) {
+                const TCellDef& def = *kind.defs[c];
+                if (def.WordWrap != 1)
+                    continue;
+                const int width = std::max(widths[c] - kind.insets[c] - 1, 1);
+                height = std::max(
+                    height,
+                    measurer_.TextHeight(texts_[i * cols + c], def.Font, width, def.Alignment, true) + 5);
+            }
+            total += height;
+        }
+        return {widths, total};
+    }
+
+private:
+    struct Kind {
+        std::vector<const TCellDef*> defs;
+        std::vector<int> insets;
+        int height = 0;
+    };
+    // The header, a security line (with or without movements under it) or a movement line.
+    static std::size_t kindOf(int level, const void* data, bool parent) {
+        return data == nullptr ? 0 : level == 1 ? 3 : parent ? 1 : 2;
+    }
+    static std::string formatted(double value, const TCellDef& def) {
+        if (def.DataType == dtDate)
+            return value <= 0 ? std::string("  -  -")
+                              : FormatDateTimeStr(
+                                    def.PictureMask().empty() ? "dd/mm/yyyy" : def.PictureMask(), value);
+        return FormatCellNumber(value, def.DataType == dtDouble ? def.Decimals : 0, def.ThousandSeparator);
+    }
+    // Each cell's text (what its height is measured from) and the text it shows
+    // (what its column is fitted to): a choice shows its value's name.
+    void formatLine(const FloorLine& l, const Kind& kind, std::string* text, std::string* shown) const {
+        const std::size_t cols = cols_.size();
+        if (l.data == nullptr) {
+            for (std::size_t c = 0; c < cols; ++c)
+                text[c] = shown[c] = header_[c];
+            return;
+        }
+        if (l.level == 0) {
+            for (std::size_t c = 0; c < cols; ++c)
+                text[c].clear();
+            text[0] = l.heading;
+            text[4] = l.holding;
+            for (std::size_t c = 0; c < cols; ++c)
+                shown[c] = text[c];
+            return;
+        }
+        const auto& m = *static_cast<const TDemoMovementRow*>(l.data);
+        const double numbers[] = {m.Dato, 0, m.Antal, m.Kurs, m.Beloeb, m.Procent};
+        for (std::size_t c = 0; c < 6; ++c)
+            if (c != 1)
+                shown[c] = text[c] = formatted(numbers[c], *kind.defs[c]);
+        const TCellDef& choice = *kind.defs[1];
+        text[1] = FormatCellNumber(m.PostType, 0, choice.ThousandSeparator);
+        shown[1].clear();
+        for (const TDropDownValue& v : choice.DropDownValues)
+            if (v.Value == m.PostType)
+                shown[1] = v.Text;
+        text[6] = m.Medtag ? "True" : "False";
+        shown[6].clear();
+    }
+    // A fixed column grows to its texts; a stretching one takes its share of the rest.
+    std::vector<int> columnWidths(const std::vector<int>& textWidths) const {
+        int fixedSum = 0, weightSum = 0;
+        for (std::size_t c = 0; c < cols_.size(); ++c)
+            if (!cols_[c].Hidden)
+                (cols_[c].Fixed ? fixedSum : weightSum) +=
+                    cols_[c].Fixed ? std::max(cols_[c].Width, textWidths[c]) : cols_[c].Width;
+        weightSum = std::max(weightSum, 1);
+        std::vector<int> widths;
+        for (std::size_t c = 0; c < cols_.size(); ++c) {
+            const TColProperty& p = cols_[c];
+            if (p.Hidden)
+                widths.push_back(p.Width);
+            else if (p.Fixed)
+                widths.push_back(std::max(p.Width, textWidths[c]));
+            else
+                widths.push_back(std::max(
+                    {static_cast<int>(static_cast<long long>(client_ - fixedSum - 1) * p.Width / weightSum),
+                     p.MinWidth, textWidths[c], 1}));
+        }
+        return widths;
+    }
+
+    int client_;
+    std::vector<TColProperty> cols_;
+    std::array<Kind, 4> kinds_;
+    std::vector<std::string> header_;
+    TQtTextMeasurer measurer_;
+    std::vector<TDemoSecurityRow> rows_;
+    std::vector<FloorLine> lines_;
+    std::vector<std::string> texts_, shownTexts_;
+};
+
+// The floor's column widths and row heights must be the table's.
+bool SameLayout(const Table& t, const std::pair<std::vector<int>, long>& floor) {
+    long total = 0;
+    for (int r = 0; r < t.tm.LineCount(); ++r)
+        total += t.tm.Line(r).Height;
+    for (int c = 0; c < t.tm.ColCount(); ++c)
+        if (t.tm.ColProperty(c).ActualWidth != floor.first[static_cast<std::size_t>(c)])
+            return false;
+    return total == floor.second;
+}
+
 // Hiding and showing the same rows in a bare view.
 struct FoldFloor {
     std::vector<int> levels; // of the rows below the header
@@ -368,15 +536,8 @@ void BM_UnfoldEveryTenth(benchmark::State& state) {
 }
 BENCHMARK(BM_UnfoldEveryTenth)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
 
-void BM_RebuildOtherPerson(benchmark::State& state) {
-    Table t;
-    t.Build(pPerson2);
-    t.tm.AdjustLayout();
-    MeasureFloor measure(t); // the other person's texts
-    t.Build(pPerson1);
-    t.tm.AdjustLayout();
-    std::vector<TDemoSecurityRow> rows;
-    std::vector<FloorLine> lines;
+// Rebuilding for person 2 from person 1, each time, beside the floor.
+void RebuildBesideFloor(benchmark::State& state, Table& t, RebuildFloor& floor) {
     StepBesideFloor(
         state, t.tm.LineCount(),
         [&] {
@@ -387,12 +548,39 @@ void BM_RebuildOtherPerson(benchmark::State& state) {
             t.Build(pPerson2);
             t.tm.AdjustLayout();
         },
-        [] {},
-        [&] {
-            FloorBuild(*t.world.customer, pPerson2, rows, lines);
-            measure.Run();
-        });
+        [] {}, [&] { benchmark::DoNotOptimize(floor.Run(*t.world.customer, pPerson2)); });
+}
+
+void BM_RebuildOtherPerson(benchmark::State& state) {
+    Table t;
+    t.Build(pPerson2);
+    t.tm.AdjustLayout();
+    RebuildFloor floor(t); // the other person's kinds of line
+    if (!SameLayout(t, floor.Run(*t.world.customer, pPerson2))) {
+        state.SkipWithError("the floor's column widths or row heights differ from the table's");
+        return;
+    }
+    RebuildBesideFloor(state, t, floor);
 }
 BENCHMARK(BM_RebuildOtherPerson)->UseManualTime()->MinTime(bench::kMinSeconds)->Unit(benchmark::kMillisecond);
+
+// For comparison: the same rebuild with every cell formatted and measured on
+// its own (a measurer that never lets digits stand in for each other), as the
+// table laid itself out before value groups.
+void BM_RebuildOtherPersonCellByCell(benchmark::State& state) {
+    struct EachOnItsOwn : TQtTextMeasurer {
+        bool DigitsInterchangeable(const std::string&, const TCellFont&) override { return false; }
+    } each;
+    Table t;
+    t.tm.SetTextMeasurer(&each);
+    t.Build(pPerson2);
+    t.tm.AdjustLayout();
+    RebuildFloor floor(t);
+    RebuildBesideFloor(state, t, floor);
+}
+BENCHMARK(BM_RebuildOtherPersonCellByCell)
+    ->UseManualTime()
+    ->MinTime(bench::kMinSeconds)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -134,9 +134,11 @@ int controlPerson(int p, int c) {
     auto& table = st.Graenser[p];
     alignPrices(p);
 
+    // The shares of the limit group: the person's own with separate groups,
+    // else those of either person.
     int sharesWithMovements = 0;
     for (int s = 0; s < st.Antal; ++s)
-        if (hasMovementOf(st.Rows[s], p))
+        if (c == 2 ? hasMovementOf(st.Rows[s], p) : st.Rows[s].NBev > 0)
             ++sharesWithMovements;
     if (!hasRoom() || sharesWithMovements < 2)
         return 0;
@@ -280,9 +282,14 @@ int limitsControl(int c) {
         for (int p = 0; p < 2; ++p)
             controlled[p] = hasListedMovement(p) && needsControl(p);
     } else {
-        const bool both =
+        // Without separate groups both persons are one limit group, kept as
+        // person 1's table: it holds the holdings of both, and it is the one
+        // table the caller keeps, asks the entry prices for and hands in
+        // again. A second table of the same holdings would start empty on
+        // every run and never be complete.
+        controlled[0] =
             (hasListedMovement(0) || hasListedMovement(1)) && (needsControl(0) || needsControl(1));
-        controlled[0] = controlled[1] = both;
+        controlled[1] = false;
     }
     int result = 0;
     for (int p = 0; p < 2; ++p) {

@@ -8,7 +8,7 @@ double Afrund(double x, int n) {
     double p = 1.0;
     for (int k = 0; k < n; ++k)
         p *= 10.0;
-    const double y = x * p;
+    const double y = n <= kStoejDecimaler ? SkaleretUdenStoej(x, p) : x * p;
     double i = 0.0;
     double f = 0.0;
     if (y < 4.0e15 && y > -4.0e15) {
@@ -28,11 +28,16 @@ double Afrund(double x, int n) {
 }
 
 double AfrundHeleKr(double x) {
-    return x > 0 ? Afrund(x - 0.5, 0) : Afrund(x - 0.4999999, 0);
+    // On the grid a figure is whole or a millionth or more away from whole, so
+    // rounding down there is the integer part of a positive amount and, for a
+    // negative one, rounding toward minus infinity with the allowance below a
+    // whole number that the noise needs.
+    const double k = std::floor(SkaleretUdenStoej(x, 1.0));
+    return k == 0.0 ? 0.0 : k;
 }
 
 double HeltTal(double x) {
-    const double t = std::trunc(x);
+    const double t = std::trunc(SkaleretUdenStoej(x, 1.0));
     return t == 0.0 ? 0.0 : t;
 }
 

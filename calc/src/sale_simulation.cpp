@@ -54,32 +54,29 @@ struct Simulation {
         m.AktOmk = 0;
         m.AktType = 3;
         m.AktHoved = hoved;
+        m.Simuleret = 1;
         s->NBev = savedN + 1;
         s->SimuleretBev = 1;
     }
 
-    // Runs the engine for the share and returns the total line of the sale (the
-    // sale-date entry of the share counted last; the first when none was kept).
+    // Runs the engine for the share and returns the total line of the simulated
+    // sale: that sale's own lines, whatever its date and whatever real sales the
+    // share has (a real sale of the income year is not the one asked about).
     TSalgLinie run(int* parcels = nullptr, std::span<const TSalgLinie>* entryOut = nullptr) {
         runShareEngine(r, r + 1, civ, pv);
-        auto& info = engineRun().info;
-        std::span<const TSalgLinie> entry;
-        auto& recs = shares().Salg[pv].Rec;
-        if (info.saleDates > 0 && !recs.empty() &&
-            recs[0].Datoer.size() >= static_cast<std::size_t>(info.saleDates))
-            entry = recs[0].LinierAf(recs[0].Datoer[static_cast<std::size_t>(info.saleDates) - 1]);
-        else
-            entry = info.scratchEntry;
-        if (info.saleDates == 0)
-            info.saleDates = 1;
+        const auto& info = engineRun().info;
+        const std::span<const TSalgLinie> entry = info.simulatedEntry;
         if (parcels)
-            *parcels = info.parcels;
+            *parcels = info.simulatedParcels;
         if (entryOut)
             *entryOut = entry;
         return entry.empty() ? TSalgLinie{} : entry[0];
     }
 
-    static double gain(const TSalgLinie& l) { return l.NomSalg * l.Kurs * 0.01 - l.AnskfSum - l.Nedslag; }
+    // The sale sum less the acquisition sum and the reduction. The sale sum is
+    // nominal x price under realisation; under mark-to-market the total line's
+    // price is the handed-in price per share, so only its sum holds the sale.
+    static double gain(const TSalgLinie& l) { return l.SalgsSum - l.AnskfSum - l.Nedslag; }
 
     void restore() {
         s->Bev = savedBev;
@@ -100,9 +97,9 @@ void simulateSale(int r, TDekSimAvanceOutput* out, int civ, int pv) {
           (set.Avance > 0 && set.NominelInterval > 0)))
         return;
     runNewUnitValuesOnce();
-    // The simulated sales are kept as sales lines of the years the read-back
-    // counts (1900 to 2016 when no range was set), so that the lines of the last
-    // alternative can be read afterwards.
+    // The real sales are kept as sales lines of the years the read-back counts
+    // (1900 to 2016 when no range was set); the simulated sale is kept whatever
+    // its year, so that the lines of the last alternative can be read afterwards.
     if (st.FraAar == 0)
         st.FraAar = 1900;
     if (st.TilAar == 0)

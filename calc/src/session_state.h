@@ -84,6 +84,7 @@ struct TBevagelseAktieRec : TBevagelseRec {
     int16_t AktType = 0;    // 1..8, the model's share type of the movement
     int16_t AktHoved = 0;   // 1 principal shareholder, 2 not
     int16_t AutoSkift = 0;  // generated for a change of principle
+    int16_t Simuleret = 0;  // the sale simulation's sale, counted whatever its year
     double AktKursKopi = 0; // the handed-in price, kept
     double NomKopi = 0;     // second working copy of the nominal
     double AntalNy = 0;     // units restated in the newest unit size

@@ -23,9 +23,10 @@ struct ShareInfo {
     std::vector<double> entryPrices, scratch; // percent prices per limit row of the group
     std::vector<double> parcelAcq;            // per parcel line of the current sale
     std::vector<Dato> parcelDates;
-    // The last sale-date entry written while no entry of the share had been kept
-    // (its sale lay outside the year range); the sale simulation reads it.
-    std::vector<TSalgLinie> scratchEntry;
+    // The lines of the sale simulation's sale and the parcels it used, read by
+    // the simulation after the run; empty when the run had no simulated sale.
+    std::vector<TSalgLinie> simulatedEntry;
+    int simulatedParcels = 0;
     std::vector<TSalgLinie> saleEntry; // the lines of the sale being matched
 };
 

@@ -57,8 +57,13 @@ public:
             lines_.clear();
             saleStep(m);
             processed = true;
-            if (IPeriode(m, fraAar, tilAar)) {
+            if (IPeriode(m, fraAar, tilAar) || m.Simuleret)
                 rec.TilfoejDato(lines_);
+            if (m.Simuleret) {
+                // The sum line and one line per parcel the sale used.
+                auto& info = engineRun().info;
+                info.simulatedEntry = lines_;
+                info.simulatedParcels = static_cast<int>(lines_.size()) - 1;
             }
         }
         kopierTekst(rec.Isin, s.AktFond);

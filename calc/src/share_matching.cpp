@@ -737,11 +737,15 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         l0.Avance = l0.SalgsSum - l0.AnskfSum - l0.Nedslag + l0.SkattefriUdbytte;
         l0.Beskatning = 20;
         const int y = incomeYear(sale.Dato);
-        if (y >= st.FraAar && y <= st.TilAar) {
+        // A simulated sale is kept whatever its year: the program is used after the
+        // income year, so the expected sale date lies in a later year.
+        if ((y >= st.FraAar && y <= st.TilAar) || sale.Simuleret) {
             rec.TilfoejDato(entry);
             ++info.saleDates;
-        } else if (info.saleDates == 0) {
-            info.scratchEntry = entry;
+        }
+        if (sale.Simuleret) {
+            info.simulatedEntry = entry;
+            info.simulatedParcels = info.parcels;
         }
         info.rightsAcq = 0;
     }

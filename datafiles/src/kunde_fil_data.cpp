@@ -50,18 +50,6 @@ std::unique_ptr<TPrvdStamdataObj> StamdataOfSave(const std::string& fileName, co
     return block;
 }
 
-[[noreturn]] void RaiseIoError(const std::string& fileName, int err) {
-    throw Exception("Filen " + fileName + " kunne ikke skrives: " + std::strerror(err));
-}
-
-// Replaces `fileName` by the bytes as a whole (the platform's atomic write:
-// a work file with the target's permissions, forced to the disk, renamed).
-void ReplaceFileWith(const std::string& fileName, const std::string& bytes) {
-    if (!platform::writeFileAtomically(fileName, bytes)) {
-        RaiseIoError(fileName, errno);
-    }
-}
-
 } // namespace
 
 void BeregnOverfoerselTal(OverfoerselTal& tal, const OverfoerselBeregning& beregn) {
@@ -177,16 +165,20 @@ bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, const K
     return true;
 }
 
-KundeXml BuildKundeXML(TObjStrmBase& kunde, const KundeFilModel& model, const OverfoerselTal& overfoersel,
-                       const std::string& programName, const std::string& versionText, bool quiet) {
-    TXmlTransformer transformer(programName, versionText, !quiet, NowDateTime());
-    KundeXml xml;
+namespace {
+
+// The customer's XML into the transformer: the customer with each security's
+// transfer rows, then the ANLAEG2SK fields; what failed, one text each.
+std::vector<std::string> WriteKundeXmlInto(TXmlTransformer& transformer, TObjStrmBase& kunde,
+                                           const KundeFilModel& model, const OverfoerselTal& overfoersel,
+                                           bool quiet) {
+    std::vector<std::string> missing;
     const bool transferOk = !overfoersel.fejl.has_value();
     if (!transferOk) {
         // The export goes on: the customer's own elements are still written,
         // and the result tells the caller that the transfer figures are missing.
-        xml.missing.push_back("overførselstallene til skatteprogrammet (" + CutAtNullChar(*overfoersel.fejl) +
-                              ")");
+        missing.push_back("overførselstallene til skatteprogrammet (" + CutAtNullChar(*overfoersel.fejl) +
+                          ")");
     }
     try {
         model.WriteKundeXml(kunde, transformer, transferOk ? &overfoersel.pr : nullptr);
@@ -195,34 +187,70 @@ KundeXml BuildKundeXML(TObjStrmBase& kunde, const KundeFilModel& model, const Ov
         }
     } catch (const Exception& e) {
         ShowBeregningFejl(e);
-        xml.missing.push_back("en del af kundens XML (" + CutAtNullChar(e.what()) + ")");
+        missing.push_back("en del af kundens XML (" + CutAtNullChar(e.what()) + ")");
     }
     if (!quiet) {
         transformer.EndDocument();
     }
-    // The saved bytes, taken out of the transformer and converted where they lie, then their last
-    // line end: a large customer's document is tens of megabytes, and each copy of it costs as much
-    // memory again.
-    xml.bytes = transformer.TakeBytes();
-    xml.bytes += "\r\n";
-    return xml;
+    return missing;
 }
 
-void WriteKundeXML(const std::string& fileName, const KundeXml& xml) {
+// The folder of an export file, made when missing.
+void MakeFolderOf(const std::string& fileName) {
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::path(fileName).parent_path();
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, ec);
     }
-    ReplaceFileWith(fileName, xml.bytes);
+}
+
+} // namespace
+
+KundeXmlFil::KundeXmlFil(const std::string& fileName, TObjStrmBase& kunde, const KundeFilModel& model,
+                         const OverfoerselTal& overfoersel, const std::string& programName,
+                         const std::string& versionText, bool quiet)
+    : fileName_(fileName) {
+    MakeFolderOf(fileName);
+    platform::RemoveOrphanWorkFiles(fileName);
+    work_ = platform::WorkFile::Create(fileName, "", error_);
+    TXmlTransformer transformer(programName, versionText, !quiet, NowDateTime());
+    // A failed write is remembered and raised by Commit: raised here, it would
+    // pass for a failed calculation of the part being written.
+    transformer.SendTo([this](const std::string& bytes) {
+        if (error_ == 0 && !platform::WriteAll(work_.Fd(), bytes)) {
+            error_ = errno;
+        }
+    });
+    missing_ = WriteKundeXmlInto(transformer, kunde, model, overfoersel, quiet);
+    transformer.Flush();
+    if (error_ == 0 && !platform::WriteAll(work_.Fd(), "\r\n")) {
+        error_ = errno;
+    }
+}
+
+std::string KundeXmlFil::TryCommit() {
+    if (error_ == 0 && !work_.Replace(fileName_, false, error_)) {
+        work_.Discard();
+    }
+    if (error_ != 0) {
+        work_.Discard();
+        return std::strerror(error_);
+    }
+    return {};
+}
+
+void KundeXmlFil::Commit() {
+    if (const std::string reason = TryCommit(); !reason.empty()) {
+        throw Exception("Filen " + fileName_ + " kunne ikke skrives: " + reason);
+    }
 }
 
 ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
                                     const KundeFilModel& model, const OverfoerselTal& overfoersel,
                                     const std::string& programName, const std::string& versionText,
                                     bool quiet) {
-    const KundeXml xml = BuildKundeXML(kunde, model, overfoersel, programName, versionText, quiet);
-    WriteKundeXML(fileName, xml);
+    KundeXmlFil xml(fileName, kunde, model, overfoersel, programName, versionText, quiet);
+    xml.Commit();
     return xml.Status();
 }
 

@@ -199,8 +199,7 @@ void WriteKundeFilSections(const std::string& fileName, const std::vector<KundeF
             s.block->Save(strm);
         }
         for (const Mark& m : marks) {
-            TStrmBookMark& b = strm.BookMarks().AddNew();
-            b.SetName(m.name);
+            TStrmBookMark& b = strm.BookMarks().AddNew(m.name);
             b.Position = m.newPosition;
             b.Value = m.value;
         }

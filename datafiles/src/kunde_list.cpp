@@ -170,8 +170,17 @@ std::string DamagedListText(const std::string& fileName) {
 
 // ---- Entry ---------------------------------------------------------------------------------------
 
+void TPrvdKundeBlockObj::NumberChanged() const {
+    if (list_ != nullptr) {
+        list_->Unindex();
+    }
+}
+
 void TPrvdKundeBlockObj::SetKundeId(const std::string& s) {
-    kundeId_ = s;
+    if (s != kundeId_) {
+        kundeId_ = s;
+        NumberChanged();
+    }
 }
 void TPrvdKundeBlockObj::SetNavn(const std::string& s) {
     navn_ = s;
@@ -188,7 +197,7 @@ void TPrvdKundeBlockObj::SetOptOpr(const std::string& s) {
 
 void TPrvdKundeBlockObj::AssignTo(TObjBase& dest) const {
     auto& d = AssignTarget<TPrvdKundeBlockObj>(dest);
-    d.kundeId_ = kundeId_;
+    d.SetKundeId(kundeId_);
     d.LoebeNr = LoebeNr;
     d.navn_ = navn_;
     d.oprOpr_ = oprOpr_;
@@ -262,7 +271,7 @@ void TPrvdKundeBlockObj::Load(TStrmDskObj& strm) {
 void TPrvdKundeBlockObj::LoadWithin(TStrmDskObj& strm, std::int64_t end) {
     RecordFields in(strm, end);
     const TPrvdKundeBlockObj fresh;
-    kundeId_ = in.Text();
+    SetKundeId(in.Text());
     LoebeNr = in.I16(fresh.LoebeNr);
     navn_ = in.Text();
     oprOpr_ = in.Text();
@@ -330,6 +339,7 @@ void TPrvdKundeListObj::AssignTo(TObjBase& dest) const {
     for (std::int32_t i = 0; i < list_.Count(); ++i) {
         d.list_.Add(list_.Items(i) != nullptr ? list_.Items(i)->Clone() : nullptr);
     }
+    d.Adopt();
     d.StrmLoadFile = StrmLoadFile;
     d.StrmSaveFile = StrmSaveFile;
     d.FreeText = FreeText;
@@ -358,8 +368,25 @@ TPrvdKundeBlockObj* TPrvdKundeListObj::EntryAt(std::int32_t index) const {
     return list_.ItemAs<TPrvdKundeBlockObj>(index);
 }
 
+void TPrvdKundeListObj::Adopt() {
+    Unindex();
+    for (std::int32_t i = 0; i < list_.Count(); ++i) {
+        if (TPrvdKundeBlockObj* e = EntryAt(i)) {
+            e->list_ = this;
+        }
+    }
+}
+
 void TPrvdKundeListObj::Add(std::unique_ptr<TPrvdKundeBlockObj> entry) {
-    list_.Add(std::move(entry));
+    TPrvdKundeBlockObj* added = entry.get();
+    const std::int32_t index = list_.Add(std::move(entry));
+    if (added == nullptr) {
+        return;
+    }
+    added->list_ = this;
+    if (indexed_) {
+        byNumber_.try_emplace(added->GetKundeId(), index);
+    }
 }
 
 std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::Extract(std::int32_t index) {
@@ -367,10 +394,12 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::Extract(std::int32_t inde
         return nullptr;
     }
     std::unique_ptr<TObjBase> obj = list_.Delete(index);
+    Unindex();
     auto* typed = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());
     if (typed == nullptr) {
         return nullptr;
     }
+    typed->list_ = nullptr;
     obj.release();
     return std::unique_ptr<TPrvdKundeBlockObj>(typed);
 }
@@ -380,35 +409,52 @@ std::int32_t TPrvdKundeListObj::IndexOf(const TPrvdKundeBlockObj* entry) const {
 }
 
 std::int32_t TPrvdKundeListObj::IndexOfKundeId(const std::string& id) const {
-    for (std::int32_t i = 0; i < list_.Count(); ++i) {
-        if (const TPrvdKundeBlockObj* e = EntryAt(i); e != nullptr && e->GetKundeId() == id) {
-            return i;
+    if (!indexed_) {
+        byNumber_.clear();
+        byNumber_.reserve(static_cast<std::size_t>(list_.Count()));
+        for (std::int32_t i = 0; i < list_.Count(); ++i) {
+            if (const TPrvdKundeBlockObj* e = EntryAt(i)) {
+                byNumber_.try_emplace(e->GetKundeId(), i);
+            }
         }
+        indexed_ = true;
     }
-    return -1;
+    const auto hit = byNumber_.find(id);
+    return hit != byNumber_.end() ? hit->second : -1;
 }
 
 void TPrvdKundeListObj::Clear(bool /*free*/) {
     list_.Clear();
+    Unindex();
 }
 
 void TPrvdKundeListObj::Sort(int key, bool descending) {
-    auto text = [](const TObjBase* o, int k) {
-        const auto* e = dynamic_cast<const TPrvdKundeBlockObj*>(o);
-        return e != nullptr ? e->GetSortKey(k) : std::string();
+    Unindex();
+    // Each entry's texts are made once, in upper case as the comparison takes
+    // them, not twice per comparison: a list holds thousands of entries. Equal
+    // keys order by descending customer number (key 0 itself keeps the order).
+    struct Keyed {
+        std::string key;
+        std::string number;
+        std::unique_ptr<TObjBase> item;
     };
-    if (key != 0) {
-        list_.Sort(
-            [&](const TObjBase* a, const TObjBase* b) { return CompareTextCi(text(b, 0), text(a, 0)); });
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<std::size_t>(list_.Count()));
+    for (auto& item : list_.TakeAll()) {
+        const auto* e = dynamic_cast<const TPrvdKundeBlockObj*>(item.get());
+        std::string text = e != nullptr ? UpperStr(e->GetSortKey(key)) : std::string();
+        std::string number = e != nullptr && key != 0 ? UpperStr(e->GetSortKey(0)) : std::string();
+        keyed.push_back({std::move(text), std::move(number), std::move(item)});
     }
-    list_.Sort(
-        [&](const TObjBase* a, const TObjBase* b) { return CompareTextCi(text(a, key), text(b, key)); });
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = CompareCp1252(a.key, b.key);
+        return c != 0 ? c < 0 : CompareCp1252(b.number, a.number) < 0;
+    });
     if (descending) {
-        std::vector<std::unique_ptr<TObjBase>> items = list_.TakeAll();
-        std::reverse(items.begin(), items.end());
-        for (auto& item : items) {
-            list_.Add(std::move(item));
-        }
+        std::reverse(keyed.begin(), keyed.end());
+    }
+    for (auto& k : keyed) {
+        list_.Add(std::move(k.item));
     }
 }
 
@@ -442,6 +488,7 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
         }
         strm.CloseStrm();
         list_.Swap(fresh);
+        Adopt();
         return true;
     } catch (...) {
         strm.AbortStrm();

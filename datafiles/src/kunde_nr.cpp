@@ -28,7 +28,7 @@ std::string KundeNrRefusedText(std::string_view kundeNr) {
 }
 
 std::string KundeFilNavn(std::string_view kundeNr, std::string_view aarCiffer, int loebeNr) {
-    return std::string(kundeNr) + "." + std::string(aarCiffer) + "D" + std::to_string(loebeNr);
+    return UpperStr(kundeNr) + "." + std::string(aarCiffer) + "D" + std::to_string(loebeNr);
 }
 
 std::vector<std::string> FindKundeFiler(const std::string& folder, std::string_view kundeNr,
@@ -69,6 +69,11 @@ std::string ResolveKundeFil(const std::string& path) {
     }
     std::sort(names.begin(), names.end());
     return p.has_parent_path() ? (p.parent_path() / names.front()).string() : names.front();
+}
+
+bool KundeFilFindes(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(ResolveKundeFil(path), ec);
 }
 
 int FolderYear(std::string_view folderName) {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <thread>
 #include <unistd.h>
 
@@ -316,9 +317,48 @@ bool KundelisteService::LoadKundeListe() {
 
 bool KundelisteService::SaveKundeBlock(TPrvdKundeBlockObj& entry) {
     const int idx = list_->IndexOfKundeId(entry.GetKundeId());
-    if (idx >= 0 && list_->EntryAt(idx)->Year > entry.Year) {
-        entry.SetNavn(list_->EntryAt(idx)->GetNavn());
-        entry.Year = list_->EntryAt(idx)->Year;
+    return WriteKundeBlock(entry, idx >= 0 ? list_->EntryAt(idx) : nullptr);
+}
+
+bool KundelisteService::UpdateKundeBlock(TPrvdKundeBlockObj& entry) {
+    std::unique_ptr<TPrvdKundeBlockObj> stored;
+    if (Exists(lokalListeFil_)) {
+        try {
+            TPrvdKundeListObj io;
+            stored = io.LoadEntry(lokalListeFil_, entry.GetKundeId());
+        } catch (const std::exception& e) {
+            ask_.ShowError(2, e.what());
+        }
+    }
+    return WriteKundeBlock(entry, stored.get());
+}
+
+bool UpdateKundeListeEntry(const KundelisteFolders& folders, const std::string& kundeFil, int year,
+                           KundelisteAsk& ask, std::string& error) {
+    std::unique_ptr<TPrvdStamdataObj> stamdata;
+    try {
+        stamdata = LoadPrvdStamdata(kundeFil);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    TPrvdKundeBlockObj entry;
+    if (!stamdata || !MakeKundeBlock(kundeFil, *stamdata, year, entry)) {
+        error = "Stamdata til kunde: " + kundeFil + " kunne ikke læses.";
+        return false;
+    }
+    KundelisteService service(folders, ask);
+    if (service.UpdateKundeBlock(entry)) {
+        return true;
+    }
+    error = entry.ErrorText;
+    return false;
+}
+
+bool KundelisteService::WriteKundeBlock(TPrvdKundeBlockObj& entry, const TPrvdKundeBlockObj* stored) {
+    if (stored != nullptr && stored->Year > entry.Year) {
+        entry.SetNavn(stored->GetNavn());
+        entry.Year = stored->Year;
     }
     TPrvdKundeListObj io;
     try {
@@ -478,7 +518,9 @@ void KundelisteService::ScanFolder(const std::string& folder, int year, TPrvdKun
     int count = 0;
     for (const auto& name : files) {
         ++count;
-        ask_.Status("Opbygger kundeliste fra " + folder + ". Antal: " + std::to_string(count));
+        if (pace_.Due()) {
+            ask_.Status("Opbygger kundeliste fra " + folder + ". Antal: " + std::to_string(count));
+        }
         try {
             ReadOneFile(AddBackslash(folder) + name, year, into);
         } catch (const std::exception&) {
@@ -488,13 +530,39 @@ void KundelisteService::ScanFolder(const std::string& folder, int year, TPrvdKun
 }
 
 bool KundelisteService::CheckArkivEntries(TPrvdKundeListObj& into) {
+    // The numbers that have a first running-number file in a year folder of
+    // the archive, from one look at each folder: looking for each entry's
+    // files would read every folder once per customer.
+    std::set<std::string> filed;
+    std::error_code ec;
+    for (const auto& dir : fs::directory_iterator(folders_.arkivRod, ec)) {
+        if (!dir.is_directory(ec)) {
+            continue;
+        }
+        for (const auto& f : fs::directory_iterator(dir.path(), ec)) {
+            const std::string name = f.path().filename().string();
+            if (f.is_regular_file(ec) && MatchesWildcardCi(name, "*.?D1")) {
+                // "<number>.", one character, "D1".
+                std::size_t dot = name.size() - 3;
+                while (dot > 0 && (static_cast<unsigned char>(name[dot]) & 0xC0) == 0x80) {
+                    --dot;
+                }
+                if (dot > 0 && name[dot - 1] == '.' &&
+                    MatchesWildcardCi(name, name.substr(0, dot - 1) + ".?D1")) {
+                    filed.insert(UpperStr(name.substr(0, dot - 1)));
+                }
+            }
+        }
+    }
     const int count = into.Count();
     std::vector<int> gone;
     for (int i = 0; i < count; ++i) {
-        ask_.Progress("Undersøger kundeliste...", i + 1, count);
+        if (pace_.Due()) {
+            ask_.Progress("Undersøger kundeliste...", i + 1, count);
+        }
         const std::string& kundeNr = into.EntryAt(i)->GetKundeId();
         // An entry whose number cannot name a file is left as it is.
-        if (IsValidKundeNr(kundeNr) && FindKundeFiler(folders_.arkivRod, kundeNr, ".?D1", true).empty()) {
+        if (IsValidKundeNr(kundeNr) && filed.count(UpperStr(kundeNr)) == 0) {
             gone.push_back(i);
         }
     }
@@ -506,6 +574,7 @@ bool KundelisteService::CheckArkivEntries(TPrvdKundeListObj& into) {
 }
 
 void KundelisteService::RebuildKundeListe() {
+    pace_ = SteadyPace(paceClock_);
     const std::string file = CurrentListeFil();
     const int writeError = mode_ == KundelisteMode::Arkiv ? 50 : 1;
     if (file.empty()) {

@@ -38,7 +38,16 @@ std::string LoebeNrModel::Caption() const {
 }
 
 std::string LoebeNrModel::NameWith(int n) const {
-    return name_.empty() ? std::string() : name_.substr(0, name_.size() - 1) + std::to_string(n);
+    if (name_.empty()) {
+        return {};
+    }
+    // The customer number and the year digit of the name; a new running number is named by the one rule of
+    // customer files, and its look-up finds an existing one whatever its case.
+    const auto dot = name_.find_last_of('.');
+    if (dot == std::string::npos || dot + 1 >= name_.size()) {
+        return name_.substr(0, name_.size() - 1) + std::to_string(n);
+    }
+    return KundeFilNavn(name_.substr(0, dot), name_.substr(dot + 1, 1), n);
 }
 
 std::string LoebeNrModel::PathOf(int n) const {

@@ -94,6 +94,8 @@ void TfKundeValg::BuildForm() {
         b->setAutoRaise(true);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setArrowType(Qt::NoArrow);
+        // Sorting is for the mouse: the keys stay in the grid, where the first-letter search reads them.
+        b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QToolButton::clicked, this, [this, i] { Guarded([&] { HeaderClicked(i); }); });
         bnHead[static_cast<std::size_t>(i)] = b;
     }
@@ -369,6 +371,13 @@ void TfKundeValg::HeaderClicked(int column) {
 void TfKundeValg::FillKundeGrid() {
     const TPrvdKundeListObj& list = service_.List();
     filling_ = true;
+    // The grid is emptied before it is filled again: an item replaced in
+    // place looks itself up among all the grid's items as it goes, which
+    // makes a refill of a long list take the square of its length. The
+    // current cell stays where it was (on the last row when fewer are left).
+    const int row = sgKundeListe->currentRow();
+    const int column = sgKundeListe->currentColumn();
+    sgKundeListe->setRowCount(0);
     sgKundeListe->setRowCount(list.Count());
     for (int r = 0; r < list.Count(); ++r) {
         const TPrvdKundeBlockObj* e = list.EntryAt(r);
@@ -379,8 +388,12 @@ void TfKundeValg::FillKundeGrid() {
                 new QTableWidgetItem(e != nullptr ? Q(CellText(*e, kinds_[k])) : QString()));
         }
     }
-    if (list.Count() > 0 && sgKundeListe->currentRow() < 0) {
-        sgKundeListe->setCurrentCell(0, 1);
+    if (list.Count() > 0) {
+        if (row >= 0) {
+            sgKundeListe->setCurrentCell(std::min(row, list.Count() - 1), column);
+        } else {
+            sgKundeListe->setCurrentCell(0, 1);
+        }
     }
     filling_ = false;
 }

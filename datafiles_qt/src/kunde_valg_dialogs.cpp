@@ -136,6 +136,8 @@ TfLoebLstDlg::TfLoebLstDlg(QWidget* parent)
     : QDialog(parent) {
     setObjectName("fLoebLstDlg");
     resize(319, 157);
+    // The caption names the customer.
+    KeepCaptionWhole(*this);
     auto* layout = new QVBoxLayout(this);
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName("ListBox1");

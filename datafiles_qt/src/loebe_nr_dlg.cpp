@@ -77,6 +77,7 @@ TfLbNrEdit::TfLbNrEdit(QWidget* parent)
     : QDialog(parent) {
     setObjectName("fLbNrEdit");
     setWindowTitle("Rediger kommentar til løbenummer");
+    KeepCaptionWhole(*this);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     edLbNr = new QLineEdit(this);
@@ -93,6 +94,7 @@ TfLbNrValg::TfLbNrValg(LoebeNrModel& model, QWidget* parent)
     , model_(model) {
     setObjectName("fLbNrValg");
     setWindowTitle(QString::fromStdString(model.Caption()));
+    KeepCaptionWhole(*this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Løbe-nr. / Kommentar", this));
     auto* row = new QHBoxLayout;

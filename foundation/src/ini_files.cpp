@@ -7,13 +7,13 @@
 #include "kursvang/platform/atomic_file.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,20 +27,33 @@ namespace {
 struct IniText {
     std::vector<std::string> lines;
 
+    // Every read opens the file anew (another program may have changed it):
+    // one read of the whole file, split in place.
     static IniText load(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        return parse(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+        std::string raw;
+        if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+            char block[4096];
+            std::size_t n = 0;
+            while ((n = std::fread(block, 1, sizeof block, f)) > 0)
+                raw.append(block, n);
+            std::fclose(f);
+        }
+        return parse(raw);
     }
 
     static IniText parse(const std::string& raw) {
         IniText t;
-        std::string text = Cp1252ToUtf8(raw);
-        std::string line;
-        std::istringstream is(text);
-        while (std::getline(is, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            t.lines.push_back(line);
+        const std::string text = Cp1252ToUtf8(raw);
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+            if (end == std::string::npos)
+                end = text.size();
+            if (end > start && text[end - 1] == '\r')
+                --end;
+            t.lines.emplace_back(text, start, end - start);
+            start = next;
         }
         return t;
     }

@@ -183,14 +183,16 @@ std::string GetProgramYearDigit() {
     return std::string(1, kProgramYear2[1]);
 }
 
-bool InstallHelpFiles() {
-    std::string root;
+std::string PerUserDataRoot() {
     if (GetWinVersionEx() > 5) {
         const char* home = std::getenv("HOME");
-        root = std::string(home ? home : ".") + "/.ostrim";
-    } else {
-        root = WindowsFolder();
+        return std::string(home ? home : ".") + "/.ostrim";
     }
+    return WindowsFolder();
+}
+
+bool InstallHelpFiles() {
+    const std::string root = PerUserDataRoot();
     {
         std::lock_guard lock(pathMutex());
         userDataRoot() = root;

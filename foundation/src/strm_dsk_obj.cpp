@@ -731,9 +731,8 @@ TStrmBookMark& TStrmDskObj::AddBookMark(std::uint16_t value, const std::string& 
         throw ESDNotWriteMode("AddBookMark: Not in write mode");
     }
     sectionVersion_ = 0;
-    TStrmBookMark& bm = tail_->BookMarks.AddNew();
+    TStrmBookMark& bm = tail_->BookMarks.AddNew(name);
     bm.Value = value;
-    bm.SetName(name);
     bm.Position = GetStrmPos();
     return bm;
 }

@@ -13,6 +13,9 @@ namespace kursvang {
 void TStrmBookMark::SetName(const std::string& name) {
     const std::string cp = Utf8ToCp1252(name);
     name_ = cp.size() <= 255 ? name : Cp1252ToUtf8(cp.substr(0, 255));
+    if (owner_ != nullptr) {
+        owner_->Unindex();
+    }
 }
 
 void TStrmBookMark::AssignTo(TObjBase& dest) const {
@@ -20,7 +23,12 @@ void TStrmBookMark::AssignTo(TObjBase& dest) const {
     auto& d = AssignTarget<TStrmBookMark>(dest);
     d.Position = Position;
     d.Value = Value;
-    d.name_ = name_;
+    if (d.name_ != name_) {
+        d.name_ = name_;
+        if (d.owner_ != nullptr) {
+            d.owner_->Unindex();
+        }
+    }
 }
 
 std::unique_ptr<TObjBase> TStrmBookMark::Clone() const {
@@ -59,7 +67,9 @@ void TStrmBookMark::Load(TStrmDskObj& strm) {
 
 void TStrmBookMarks::AssignTo(TObjBase& dest) const {
     TObjStrmBase::AssignTo(dest);
-    list_.AssignTo(AssignTarget<TStrmBookMarks>(dest).list_);
+    auto& d = AssignTarget<TStrmBookMarks>(dest);
+    list_.AssignTo(d.list_);
+    d.Adopt();
 }
 
 std::unique_ptr<TObjBase> TStrmBookMarks::Clone() const {
@@ -83,29 +93,45 @@ void TStrmBookMarks::Load(TStrmDskObj& strm) {
         }
     }
     list_.Swap(*list);
+    Adopt();
     strm.ReadU8();
 }
 
 TStrmBookMark* TStrmBookMarks::GetBookMark(std::int32_t index) const {
-    return index >= 0 && index < Count() ? list_.ItemAs<TStrmBookMark>(index) : nullptr;
+    // Only bookmarks enter the list (AddNew, and Load checks every element).
+    return index >= 0 && index < Count() ? static_cast<TStrmBookMark*>(list_.Items(index)) : nullptr;
 }
 
-TStrmBookMark& TStrmBookMarks::AddNew() {
+TStrmBookMark& TStrmBookMarks::AddNew(const std::string& name) {
     auto bm = std::make_unique<TStrmBookMark>();
+    bm->SetName(name);
+    bm->owner_ = this;
     TStrmBookMark& ref = *bm;
-    list_.Add(std::move(bm));
+    const std::int32_t index = list_.Add(std::move(bm));
+    if (indexed_) {
+        byName_.try_emplace(ref.GetName(), index);
+    }
     return ref;
 }
 
-std::int32_t TStrmBookMarks::IndexOfName(const std::string& name) const {
-    const std::string cp = Utf8ToCp1252(name);
-    const std::string wanted = cp.size() <= 255 ? name : Cp1252ToUtf8(cp.substr(0, 255));
+void TStrmBookMarks::Adopt() noexcept {
+    Unindex();
     for (std::int32_t i = 0; i < Count(); ++i) {
-        if (GetBookMark(i)->GetName() == wanted) {
-            return i;
-        }
+        GetBookMark(i)->owner_ = this;
     }
-    return -1;
+}
+
+std::int32_t TStrmBookMarks::IndexOfName(const std::string& name) const {
+    if (!indexed_) {
+        byName_.reserve(static_cast<std::size_t>(Count()));
+        for (std::int32_t i = 0; i < Count(); ++i) {
+            byName_.try_emplace(GetBookMark(i)->GetName(), i);
+        }
+        indexed_ = true;
+    }
+    const std::string cp = Utf8ToCp1252(name);
+    const auto hit = byName_.find(cp.size() <= 255 ? name : Cp1252ToUtf8(cp.substr(0, 255)));
+    return hit != byName_.end() ? hit->second : -1;
 }
 
 bool TStrmBookMarks::DeleteAt(std::int32_t index, std::int32_t& len, bool shift,
@@ -114,7 +140,9 @@ bool TStrmBookMarks::DeleteAt(std::int32_t index, std::int32_t& len, bool shift,
         return false;
     }
     std::unique_ptr<TObjBase> obj = list_.Delete(index);
+    Unindex();
     auto* bm = static_cast<TStrmBookMark*>(obj.get());
+    bm->owner_ = nullptr;
     const std::int32_t p = bm->Position;
     if (shift) {
         bool any = false;

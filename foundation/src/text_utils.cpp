@@ -173,6 +173,16 @@ int CompareTextCi(std::string_view a, std::string_view b) {
 }
 
 bool SameTextCi(std::string_view a, std::string_view b) {
+    // Plain ASCII, as nearly every key and section name is, compares without
+    // building upper-case copies: the settings readers compare every line.
+    const auto ascii = [](std::string_view t) {
+        return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b)) {
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                                  [&](char x, char y) { return upper(x) == upper(y); });
+    }
     return CompareTextCi(a, b) == 0;
 }
 

@@ -51,6 +51,8 @@ void TfOxBaseDialog::GrowToHoldControls() {
     box->invalidate();
     box->activate();
     QSize need = box->totalMinimumSize();
+    // The window manager shortens a caption that does not fit its title bar.
+    need.setWidth(std::max(need.width(), WindowWidthForCaption(windowTitle())));
     // Wrapped labels grow downwards in the width the form gets.
     if (box->hasHeightForWidth())
         need.setHeight(std::max(need.height(), box->totalHeightForWidth(std::max(width(), need.width()))));

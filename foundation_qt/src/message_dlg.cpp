@@ -178,4 +178,38 @@ int TextWidthInCaptionFont(const QString& text) {
     return QFontMetrics(QFontDatabase::systemFont(QFontDatabase::TitleFont)).horizontalAdvance(text);
 }
 
+int WindowWidthForCaption(const QString& caption) {
+    if (caption.isEmpty())
+        return 0;
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::TitleFont));
+    // The icon and three buttons, each about a line of the caption high with a
+    // little space, and the frame's margins on both sides.
+    const int decorations = 4 * (metrics.height() + 6) + 24;
+    return metrics.horizontalAdvance(caption) + decorations;
+}
+
+namespace {
+
+class CaptionWidthKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show)
+            if (auto* window = qobject_cast<QWidget*>(watched)) {
+                const int need = WindowWidthForCaption(window->windowTitle());
+                if (window->width() < need)
+                    window->resize(need, window->height());
+            }
+        return false;
+    }
+};
+
+} // namespace
+
+void KeepCaptionWhole(QWidget& window) {
+    window.installEventFilter(new CaptionWidthKeeper(&window));
+}
+
 } // namespace kursvang

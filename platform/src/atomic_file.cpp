@@ -46,6 +46,8 @@ std::string FolderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
+} // namespace
+
 bool WriteAll(int fd, const std::string& data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -63,8 +65,6 @@ bool WriteAll(int fd, const std::string& data) {
     }
     return true;
 }
-
-} // namespace
 
 unsigned PermissionsFor(const std::string& target) {
     struct stat st {};

@@ -610,7 +610,7 @@ void TDocuObj::PlaceBlockLine(TBlockObj& block, std::unique_ptr<TLineObj> line) 
     bool fits = InsideProtectBlock(block) || headH + CurY + line->Height_Line + footH <= PrintHeight;
     // A line keeps the place of its text within its height that it was given
     // where it was written: a table row's text stays in the middle of a fixed
-    // row height (or on the first line of a wrapped row) rather than dropping
+    // row height (or on the last line of a wrapped row) rather than dropping
     // to the row's bottom because the row was kept together with others.
     if (TCodeWrap0Obj* w = WrapRecord(*line)) {
         line->PosFromTop = CurY + w->BaseLinePos;

@@ -3,6 +3,9 @@
 #include "kursvang/print/printer.h"
 #include "text_chars.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kursvang::print {
 
 namespace {
@@ -24,14 +27,31 @@ PrinterTextFile::~PrinterTextFile() {
     }
 }
 
+void PrinterTextFile::SetMargins(double left, double top, double right, double bottom) {
+    marginsCm_[0] = left;
+    marginsCm_[1] = top;
+    marginsCm_[2] = right;
+    marginsCm_[3] = bottom;
+}
+
 void PrinterTextFile::Rewrite() {
     printer_.BeginDoc();
     open_ = true;
     buffer_.clear();
     x_ = 0;
     y_ = 0;
-    pageWidth_ = printer_.PageWidth();
-    pageHeight_ = printer_.PageHeight();
+    // Centimetres to device units as the documents measure them: the printable area's pixels over its size.
+    const DeviceCaps caps = printer_.Caps();
+    auto device = [](double cm, int pixels, int mm) {
+        return mm > 0 ? static_cast<int>(std::lround(cm * pixels * 10.0 / mm)) : 0;
+    };
+    left_ = device(marginsCm_[0], caps.HorzRes, caps.HorzSize);
+    top_ = device(marginsCm_[1], caps.VertRes, caps.VertSize);
+    // A margin never leaves less than a quarter of the page to print on.
+    pageWidth_ =
+        std::max(caps.HorzRes / 4, caps.HorzRes - left_ - device(marginsCm_[2], caps.HorzRes, caps.HorzSize));
+    pageHeight_ =
+        std::max(caps.VertRes / 4, caps.VertRes - top_ - device(marginsCm_[3], caps.VertRes, caps.VertSize));
     lineHeight_ = 0;
 }
 
@@ -122,7 +142,7 @@ void PrinterTextFile::PrintRun(std::string_view run) {
             if (h > lineHeight_) {
                 lineHeight_ = h + 2;
             }
-            canvas.TextOut(x_, y_ + canvas.GetTextMetrics().Ascent, run.substr(0, len));
+            canvas.TextOut(left_ + x_, top_ + y_ + canvas.GetTextMetrics().Ascent, run.substr(0, len));
         }
         if (len == run.size()) {
             x_ += canvas.TextWidth(run);

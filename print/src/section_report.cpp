@@ -1,6 +1,7 @@
 #include "kursvang/print/section_report.h"
 
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/print/column_fit.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/table.h"
 #include "kursvang/print/table_print.h"
@@ -296,8 +297,33 @@ void THiPrintNT::PrintBody() {
     if (startCount_ != stopCount_) {
         throw EHiPrintNT("Der er registreret et ulige antal kald til Start- og StopBlockProtect");
     }
-    Print();
+    TProgPrint& p = Print();
+    fitted_.clear();
+    if (FitColumnsToTexts) {
+        std::vector<FitRow> rows;
+        for (const auto& s : body_) {
+            const auto* row = dynamic_cast<const TSection*>(s.get());
+            if (row && row->Output != soRtf) {
+                if (const TSectionDef* def = FindSectionDef(row->DefName)) {
+                    rows.push_back({def, &row->Texts});
+                }
+            }
+        }
+        TDocuObj& doc = p.Document();
+        fitted_ = FitColumns(rows, p.PageWidth() - (p.RightMargin() + p.LeftMargin()),
+                             [&doc](const PrintFont& font, const std::string& text) {
+                                 const TSettingsRec saved = doc.Settings;
+                                 doc.Settings.FontName = font.Name;
+                                 doc.Settings.FontSize = font.Size;
+                                 doc.Settings.FontBold = (font.Style & fsBold) != 0;
+                                 doc.Settings.FontItalic = (font.Style & fsItalic) != 0;
+                                 const double width = doc.TextWidth(text);
+                                 doc.Settings = saved;
+                                 return width;
+                             });
+    }
     RenderList(body_);
+    fitted_.clear();
     for (std::uint8_t mark : pendingMarks_) {
         ApplyMark(mark);
     }
@@ -378,6 +404,8 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
     if (!def) {
         return;
     }
+    const auto fit = fitted_.find(def);
+    const FittedLayout* fitted = fit == fitted_.end() ? nullptr : &fit->second;
     p.SetTableMode(true);
     t->ClearCells();
     bool anyAuto = false;
@@ -404,7 +432,7 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
             c.SetRightLinW(0);
             c.SetDoubleGap(0.0);
         }
-        c.SetWidth(def->Widths[k]);
+        c.SetWidth(fitted ? fitted->Widths[k] : def->Widths[k]);
         c.SetClip(def->Clips[k]);
         // A justification outside left, centre and right leaves the cell type as it was.
         if (def->CellJusts[k] <= RightCell) {
@@ -413,7 +441,7 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
         c.SetShadeColor(EnableShades ? def->ShadeColors[k] : clWhite);
         c.SetLMargin(def->LeftMargins[k]);
         c.SetRMargin(def->RightMargins[k]);
-        c.SetWrap(def->Wraps[k]);
+        c.SetWrap(fitted ? fitted->Wraps[k] : def->Wraps[k]);
         c.SetAutoWidth(def->AutoWidth[k]);
         anyAuto = c.GetAutoWidth() || anyAuto;
         c.SetFillOn(def->FillLeaders[k]);
@@ -432,7 +460,7 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
         }
         t->BeginCell(static_cast<int>(j) - hidden);
         if (j < def->Fonts.size()) {
-            const PrintFont& f = def->Fonts[j];
+            const PrintFont& f = fitted ? fitted->Fonts[j] : def->Fonts[j];
             p.SetFontName(f.Name);
             p.SetFontSize(f.Size);
             p.SetFontBold(f.Style & fsBold);

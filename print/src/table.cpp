@@ -250,47 +250,54 @@ RowMetricsResult TTableObj::RowMetrics(double ascent, double descent, bool useFi
 }
 
 RowMetricsResult TTableObj::WrappedRowMetrics(const TLineObj& line, double ascent, double descent) const {
-    // A row with wrapped cells reads like a row of one line that goes on
-    // downwards: its first line stands where a one-line row of the same table
-    // puts its text (in the middle of a fixed row height), the texts that did
-    // not wrap stand on that first line, and the row grows below by the further
-    // lines, keeping the space a one-line row has under its text.
-    const RowMetricsResult single = RowMetrics(ascent, descent);
-    const double above = single.BaseLine - ascent;
-    const double below = single.Height - single.BaseLine - descent;
+    // A row with wrapped cells is as tall as its tallest wrapped cell, and its
+    // base line is that of the last lines of its wrapped cells: the cells that
+    // did not wrap stand beside the last line, as an amount stands beside the
+    // last line of its text in accounts. A fixed row height does not apply.
     bool any = false;
-    double firstBase = single.BaseLine;
-    double bottom = single.BaseLine + descent;
+    double wh = 0;
+    double wb = 0;
     for (const auto& code : line.Codes) {
         const auto* w = ExactCast<TCodeWrapObj>(code.get());
         if (!w || w->PartCount() <= 1) {
             continue;
         }
+        const double f = double(w->Ascent) + double(w->Descent);
+        const double n = static_cast<double>(w->PartCount());
+        const double gap = Rec.CellLineGap;
+        const double h = f * n * (1 + gap) + f * (double(Rec.CellUpFact) + double(Rec.CellDownFact) - gap);
+        const double b = h - f * double(Rec.CellDownFact) - double(w->Descent);
+        wh = any ? std::max(wh, h) : h;
+        wb = any ? std::max(wb, b) : b;
         any = true;
-        firstBase = std::max(firstBase, above + double(w->Ascent));
     }
     if (!any) {
-        return single;
+        return RowMetrics(ascent, descent);
     }
-    for (const auto& code : line.Codes) {
-        const auto* w = ExactCast<TCodeWrapObj>(code.get());
-        if (!w || w->PartCount() <= 1) {
-            continue;
-        }
-        const double step = (double(w->Ascent) + double(w->Descent)) * (1 + double(Rec.CellLineGap));
-        const double lastBase = firstBase + step * static_cast<double>(w->PartCount() - 1);
-        bottom = std::max(bottom, lastBase + double(w->Descent));
+    // Tall enough for the unwrapped texts too, their base line on the last
+    // wrapped lines', and never less space under it than an unwrapped row has.
+    const RowMetricsResult n = RowMetrics(ascent, descent, false);
+    if (wb < n.BaseLine) {
+        wh += n.BaseLine - wb;
+        wb = n.BaseLine;
     }
-    return {std::max(single.Height, bottom + below), firstBase};
+    if (wh < n.Height) {
+        wb += n.Height - wh;
+        wh = n.Height;
+    }
+    if (wh - wb < n.Height - n.BaseLine) {
+        wh = wb + n.Height - n.BaseLine;
+    }
+    return {wh, wb};
 }
 
-bool TTableObj::PartBaseLine(const TCodeWrapObj& wrap, int partNo, double firstBase, double& base) const {
-    int count = static_cast<int>(wrap.PartCount());
+bool TTableObj::PartBaseLine(const TCodeWrapObj& wrap, int partNo, double lastBase, double& base) const {
+    const int count = static_cast<int>(wrap.PartCount());
     if (partNo > count) {
         return false;
     }
-    base = firstBase +
-           (partNo - 1) * (double(wrap.Ascent) + double(wrap.Descent)) * (1 + double(Rec.CellLineGap));
+    base = lastBase -
+           (count - partNo) * (double(wrap.Ascent) + double(wrap.Descent)) * (1 + double(Rec.CellLineGap));
     return true;
 }
 

@@ -67,48 +67,8 @@ std::vector<T> Repeat(std::size_t count, T value) {
     return std::vector<T>(count, value);
 }
 
-constexpr const char* kIsinKolonne = "ISIN-kode";
-constexpr std::size_t kIsinLaengde = 12;
 /// The cell margins of the standard layouts, left and right, in cm.
 constexpr double kCelleMargen = 0.1;
-
-/// The advance of a character of an ISIN code in thousandths of an em: the widest of the
-/// report fonts (the sans-serif, serif and fixed-pitch faces the printer uses for the
-/// program's font names); any other character counts as the widest capital.
-int IsinTegnBredde(char c) {
-    static constexpr int kStore[26] = {722, 667, 722, 722, 667, 611, 778, 722, 600, 600, 722, 611, 889,
-                                       722, 778, 667, 778, 722, 667, 611, 722, 722, 944, 722, 722, 611};
-    if (c >= '0' && c <= '9')
-        return 600;
-    if (c >= 'A' && c <= 'Z')
-        return kStore[c - 'A'];
-    return 944;
-}
-
-/// The column width, in cm, that holds `kode` between the cell margins in a font of `punkter`
-/// points. The layouts' 2.5 cm hold a Danish code up to 8 points, not in the 10 points reports
-/// print in by default, nor the broad capitals of many foreign codes. A text longer than a code
-/// is cut at the column as before.
-double IsinKolonneBredde(const std::string& kode, int punkter) {
-    int tusindedele = 0;
-    for (std::size_t i = 0; i < std::min(kode.size(), kIsinLaengde); ++i)
-        tusindedele += IsinTegnBredde(kode[i]);
-    return tusindedele / 1000.0 * punkter * 2.54 / 72 + 2 * kCelleMargen;
-}
-
-/// Widens the ISIN column of the standard layouts, all three alike, to hold the code of a
-/// body row; the auto-width column gives up the difference, the other columns keep theirs.
-void GivIsinPlads(print::THiPrintNT& builder, const std::vector<ReportColumn>& columns,
-                  const std::vector<std::string>& texts) {
-    for (std::size_t i = 0; i < columns.size() && i < texts.size(); ++i) {
-        if (columns[i].heading != kIsinKolonne)
-            continue;
-        const double bredde = IsinKolonneBredde(texts[i], PrintFontWith(0).Size);
-        for (const char* layout : {"BodyHeader", "Body", "BodySum"})
-            if (print::TSectionDef* def = builder.FindSectionDef(layout); def && i < def->Widths.size())
-                def->Widths[i] = std::max(def->Widths[i], bredde);
-    }
-}
 
 } // namespace
 
@@ -125,7 +85,7 @@ TReportSettings& ReportSettings() {
 }
 
 PrintFont& GetPrintFont() {
-    static PrintFont font{"Arial", 8, 0};
+    static PrintFont font = kStandardPrintFont;
     return font;
 }
 
@@ -135,6 +95,16 @@ PrintFont PrintFontWith(int style, int size) {
     if (size > 0)
         font.Size = size;
     return font;
+}
+
+void UseReportOptions(const ReportOptions& options) {
+    TReportSettings& s = ReportSettings();
+    s = TReportSettings{};
+    s.AntalDecimaler = options.decimals;
+    s.UndertrykZero = options.zeroSuppression;
+    s.UdenGrafik = !options.grid;
+    s.ApplyGraphics();
+    GetPrintFont() = options.font;
 }
 
 print::TColor GreyColor(std::uint8_t level) {
@@ -226,6 +196,8 @@ void PrepareReport(THiPrintNT& builder, const std::string& folder) {
     builder.ClearSectionDefs();
     print::BuildPrnHeadFootSections(builder, folder);
     ReportSettings().ApplyGraphics();
+    // Every column holds its heading and its widest value in the report's font and decimals.
+    builder.FitColumnsToTexts = true;
 }
 
 ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn)
@@ -286,8 +258,6 @@ void ReportFrame::AddReportRow(std::uint8_t kind, const std::string& layout,
         ++rowCounter_;
         return;
     }
-    if (layout == "Body")
-        GivIsinPlads(builder_, columns_, texts);
     builder_.AddSection(kind, layout, texts);
 }
 
@@ -351,7 +321,6 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
         ++rowCounter_;
         return;
     }
-    GivIsinPlads(builder_, columns_, texts);
     builder_.AddSection(print::skBody, "Body", texts);
 }
 
@@ -385,9 +354,11 @@ void ReportFrame::AddReportFooter() {
     if (!builder_.FindSectionDef("Fod"))
         builder_.DefineSection("Fod", 1, 0.6, {80.0}, {0}, {PrintFontWith(0, 6)}, {false}, {0}, {0}, {0},
                                {0});
+    // A customer not saved yet has no file to name: the line ends with the version.
     const std::string fileName = std::filesystem::path(kundeFilNavn_).filename().string();
     builder_.AddSection(print::skFormFooter, "Fod",
-                        {"Kursvang 2016 version " + GetVersionText() + " (" + fileName + ")"});
+                        {"Kursvang 2016 version " + GetVersionText() +
+                         (fileName.empty() ? std::string() : " (" + fileName + ")")});
 }
 
 } // namespace kursvang::reports

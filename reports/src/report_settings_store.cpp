@@ -128,7 +128,7 @@ void WritePrintSettings(const TReportSettings& s) {
 
 PrintFontSetting ReadPrintFontSetting() {
     PrintFontSetting s;
-    s.font.Name = ReadAppStr(0, kFont, "Navn", "Tahoma");
+    s.font.Name = ReadAppStr(0, kFont, "Navn", kStandardPrintFont.Name);
     int style = 0;
     if (ReadAppBool(0, kFont, "StyleBold", false))
         style |= print::fsBold;
@@ -139,7 +139,7 @@ PrintFontSetting ReadPrintFontSetting() {
     if (ReadAppBool(0, kFont, "StyleUnderline", false))
         style |= print::fsStrikeOut;
     s.font.Style = style;
-    s.font.Size = ReadAppInt(0, kFont, "Fontsize", 10);
+    s.font.Size = ReadAppInt(0, kFont, "Fontsize", kStandardPrintFont.Size);
     s.color = ReadAppInt(0, kFont, "Fontcolor", 0);
     return s;
 }

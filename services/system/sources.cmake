@@ -30,6 +30,7 @@ list(APPEND services_sources
     system/qt/reg_db_form.cpp
     system/qt/search_form.cpp
     system/qt/printer_setup.cpp
+    system/qt/printer_setup_form.cpp
     system/qt/system_setup_form.cpp
     system/qt/system_windows.cpp
     system/resources/system.qrc
@@ -38,6 +39,7 @@ list(APPEND services_sources
     include/kursvang/services/system/reg_db_form.h
     include/kursvang/services/system/search_form.h
     include/kursvang/services/system/printer_setup.h
+    include/kursvang/services/system/printer_setup_form.h
     include/kursvang/services/system/system_setup_form.h
     include/kursvang/services/system/system_windows.h
 )

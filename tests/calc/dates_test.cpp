@@ -107,7 +107,7 @@ struct RoundCase {
 
 class KalkyleAfrund : public ::testing::TestWithParam<RoundCase> {};
 
-TEST_P(KalkyleAfrund, HalvesAwayFromZeroOnTheBinaryValue) {
+TEST_P(KalkyleAfrund, HalvesAwayFromZeroOnTheDecimalValue) {
     const double r = Afrund(GetParam().x, GetParam().n);
     EXPECT_EQ(r, GetParam().expected) << GetParam().x;
     EXPECT_FALSE(std::signbit(r) && r == 0.0) << "negative zero";
@@ -115,9 +115,12 @@ TEST_P(KalkyleAfrund, HalvesAwayFromZeroOnTheBinaryValue) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KalkyleAfrund,
                          ::testing::Values(RoundCase{2.5, 0, 3}, RoundCase{-2.5, 0, -3},
-                                           RoundCase{1.005, 2, 1.0}, RoundCase{0.125, 2, 0.13},
+                                           // held as 1.00499999999999989 and 2.67499999999999982
+                                           RoundCase{1.005, 2, 1.01}, RoundCase{-2.675, 2, -2.68},
+                                           RoundCase{0.125, 2, 0.13}, RoundCase{1.0049, 2, 1.0},
                                            RoundCase{-0.004, 2, 0.0}, RoundCase{2002.7546972, 2, 2002.75},
-                                           RoundCase{-0.5, 0, -1}, RoundCase{1234.5678, 4, 1234.5678}));
+                                           RoundCase{-0.5, 0, -1}, RoundCase{1234.5678, 4, 1234.5678},
+                                           RoundCase{0.123456789, 8, 0.12345679}));
 
 class KalkyleHeleKr : public ::testing::TestWithParam<RoundCase> {};
 
@@ -128,7 +131,22 @@ TEST_P(KalkyleHeleKr, WholeKroner) {
 INSTANTIATE_TEST_SUITE_P(Table, KalkyleHeleKr,
                          ::testing::Values(RoundCase{2.99, 0, 2}, RoundCase{2.0, 0, 2},
                                            RoundCase{-2.3, 0, -3}, RoundCase{-2.00000005, 0, -2},
-                                           RoundCase{-2.0000002, 0, -3}, RoundCase{0.0, 0, 0}));
+                                           RoundCase{-2.000002, 0, -3}, RoundCase{0.0, 0, 0},
+                                           // binary noise beside a whole number is that number
+                                           RoundCase{62.99999999999999, 0, 63}, RoundCase{-2.0000002, 0, -2},
+                                           RoundCase{2.999998, 0, 2}, RoundCase{-1e-9, 0, 0}));
+
+TEST(KalkyleHeltTal, TruncatesTowardZeroOnTheDecimalValue) {
+    const RoundCase cases[] = {
+        {2.7, 0, 2},      {-2.7, 0, -2}, {29.999999999999996, 0, 30}, {-29.999999999999996, 0, -30},
+        {2.999998, 0, 2}, {-0.3, 0, 0}};
+    for (const RoundCase& c : cases)
+        EXPECT_EQ(HeltTal(c.x), c.expected) << c.x;
+    EXPECT_FALSE(std::signbit(HeltTal(-0.3)));
+    // The inline rounding of the movement loops is the same rule.
+    for (double x : {1.005, -2.675, 0.125, 2002.7546972, -0.004, 1e13 + 0.005})
+        EXPECT_EQ(Afrund2(x), Afrund(x, 2)) << x;
+}
 
 TEST(KalkylePrinciple, RealisationWithoutChangeIsNeverMarkToMarket) {
     TBeregningsprincip bp;

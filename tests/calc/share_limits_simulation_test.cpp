@@ -1,6 +1,8 @@
 // The limits control and the sale simulation through the library's exports.
 #include "share_fixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace share_fixture;
@@ -135,6 +137,53 @@ TEST_F(Session, ControlReportsAChangeOfAnyPerson) {
     EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(1), 0);
 }
 
+// A married couple is one limit group, kept as person 1's table, whoever holds
+// the shares: the second person holds two listed shares bought before 2006 and
+// sells one in 2016, the first holds one share or two. The couple's table
+// covers every share; once it is handed back in as the control left it,
+// nothing is missing, so the entry prices keyed into it complete the control.
+TEST_F(Session, AMarriedCouplesTableIsCompleteOnceHandedBack) {
+    for (int firstPersonsShares : {1, 2}) {
+        SCOPED_TRACE(firstPersonsShares);
+        Customer c;
+        Share own;
+        own.isin = "DK0010000001";
+        own.moves = {buy("10012003", 10, 100), sell("01062016", 10, 150)};
+        c.shares = {own};
+        if (firstPersonsShares == 2) {
+            Share more;
+            more.isin = "DK0010000002";
+            more.moves = {buy("01022004", 10, 80)};
+            c.shares.push_back(more);
+        }
+        Share b;
+        b.isin = "DK0020000001";
+        b.moves = {buy("01032003", 20, 50, 1), sell("01062016", 10, 90, 1)};
+        Share d;
+        d.isin = "DK0020000002";
+        d.moves = {buy("01062004", 5, 200, 1)};
+        c.shares.push_back(b);
+        c.shares.push_back(d);
+
+        ASSERT_EQ(control(c, 0), 1);
+        const int rows = Kalkyle_Modtag_TGraensePerson(0);
+        EXPECT_EQ(rows, static_cast<int>(c.shares.size())) << "every share of the couple";
+        EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(1), 0) << "no second table";
+        Customer again = c;
+        for (int r = 0; r < rows; ++r) {
+            auto g = zero<TDekGraenseRec>();
+            Kalkyle_Modtag_TGraenseRec(&g, 0, r);
+            Limit l{g.AktFond, {}};
+            for (const auto& v : limitRows(0, r))
+                l.values.push_back({v.dato, v.kurs == 0 ? 120 : v.kurs, v.nom, v.stk}); // keyed in
+            again.limits[0].push_back(l);
+        }
+        Kalkyle_FreeGlobals(1);
+        EXPECT_EQ(control(again, 0), 0);
+        Kalkyle_FreeGlobals(1);
+    }
+}
+
 // ---------------------------------------------------------------- simulation
 
 TDekSimAvanceOutput simulate(Customer c, const TDekSimulation& sim, int row = 0) {
@@ -236,6 +285,114 @@ TEST_F(Session, GainModeWithoutParcelsSimulatesNoSale) {
     for (int i = 0; i < 20; ++i) {
         EXPECT_DOUBLE_EQ(out.Linie[i].Interval, 0);
         EXPECT_DOUBLE_EQ(out.Linie[i].Avance, 0);
+    }
+}
+
+// ------------------------------------------- a simulated sale after the income year
+//
+// The program is used after the income year, so the expected sale date lies in a
+// later year than the real sales. The simulated sale is what every line shows,
+// not the year's real sale.
+//
+// Hand calculations (price in percent of nominal, unit size 100):
+// - A person, average method: bought 100 at 150 and 50 at 180 (average 160), sold
+//   80 at 250 in 2016: 7,000 nominal left at 160.
+//   Price 300, step 300: line i sells x = 7,000 - 300 i and gains x * (300 - 160) / 100,
+//   so line 0 gains 9,800 and line 19 (1,300 nominal) 1,820.
+//   Wanted gain 5,000, price step 10: line 0 sells 7,000 at 160 + 5,000 / 7,000 * 100
+//   = 231.43; line i is 10 i dearer and sells 5,000 / ((price - 160) / 100).
+// - The couple's second person holds the same, beside a sale of the first person.
+// - A company, listed share marked to market: 200 bought at 150 in 2013, valued at
+//   the year ends 2013-2016 (160, 190, 220, 240), 100 sold at 250 in 2016: 10,000
+//   nominal left at the 2016 value 240. Price 300, step 500: line i sells
+//   10,000 - 500 i and gains x * 0.6; wanted gain 5,000: line 0 at 240 + 50 = 290,
+//   line 1 at 300 sells 5,000 / 0.6 = 8,333.33, of which the 8,333 whole units
+//   gain 4,999.80.
+struct AfterYearCase {
+    const char* name;
+    int beskatning;
+    int person;
+    double cost;    // the acquisition price left, percent of nominal
+    double holding; // nominal left
+    double step;    // nominal step of the price mode
+};
+
+Customer afterYearCustomer(const AfterYearCase& k) {
+    Customer c;
+    c.beskatning = k.beskatning;
+    Share s;
+    s.isin = "DK0030000013";
+    if (k.beskatning == 2) {
+        s.moves = {buy("01032013", 200, 150), sell("17052016", 100, 250)};
+        s.statements = {Statement{2013, "31122013", 160}, Statement{2014, "31122014", 190},
+                        Statement{2015, "31122015", 220}, Statement{2016, "31122016", 240}};
+    } else {
+        const int p = k.person;
+        s.moves = {buy("01032013", 100, 150, p), buy("02062014", 50, 180, p), sell("17052016", 80, 250, p)};
+        if (p == 1) {
+            // The first person's own sale in the same share must not leak into the second's.
+            s.moves.push_back(buy("01022012", 40, 100, 0));
+            s.moves.push_back(sell("01092016", 20, 400, 0));
+        }
+    }
+    c.shares = {s};
+    return c;
+}
+
+TDekSimAvanceOutput simulateAfterYear(const AfterYearCase& k, const TDekSimulation& sim) {
+    Customer c = afterYearCustomer(k);
+    c.shares[0].sim = sim;
+    Kalkyle_CreateGlobals(1);
+    handInShares(c, 3);
+    handInLimits(c, 1);
+    auto out = zero<TDekSimAvanceOutput>();
+    Kalkyle_BeregnSimAvance(0, &out, k.person == 1 ? 1 : 0, k.person);
+    return out;
+}
+
+const AfterYearCase kAfterYear[] = {
+    {"person", 1, 0, 160, 7000, 300},
+    {"couple's second person", 1, 1, 160, 7000, 300},
+    {"company marked to market", 2, 0, 240, 10000, 500},
+};
+
+TEST_F(Session, PriceModeAfterTheIncomeYearShowsTheSimulatedSale) {
+    for (const AfterYearCase& k : kAfterYear) {
+        SCOPED_TRACE(k.name);
+        const auto out = simulateAfterYear(k, settings(300, 0, 0, k.step, "01032027"));
+        for (int i = 0; i < 20; ++i) {
+            const double x = k.holding - k.step * i;
+            EXPECT_DOUBLE_EQ(out.Linie[i].Interval, x) << i;
+            EXPECT_DOUBLE_EQ(out.Linie[i].Kurs, 300) << i;
+            EXPECT_NEAR(out.Linie[i].Avance, x * (300 - k.cost) / 100, 0.01) << i;
+        }
+        // The sales lines readable afterwards hold the last alternative's sale.
+        const auto lines = salesLines(k.person, "DK0030000013");
+        const auto simulated = std::find_if(
+            lines.begin(), lines.end(), [](const TDekSalgLinie& l) { return date(l.BevDato) == "01032027"; });
+        ASSERT_NE(simulated, lines.end());
+        EXPECT_DOUBLE_EQ(simulated->NomSalg, k.holding - 19 * k.step);
+        Kalkyle_FreeGlobals(1);
+    }
+}
+
+TEST_F(Session, GainModeAfterTheIncomeYearReachesTheWantedGain) {
+    for (const AfterYearCase& k : kAfterYear) {
+        SCOPED_TRACE(k.name);
+        const auto out = simulateAfterYear(k, settings(0, 5000, 10, 0, "01032027"));
+        const double start = k.cost + 5000 / k.holding * 100;
+        EXPECT_DOUBLE_EQ(out.Linie[0].Interval, k.holding);
+        for (int i = 0; i < 20; ++i) {
+            const auto& l = out.Linie[i];
+            EXPECT_NEAR(l.Kurs, start + 10 * i, 1e-9) << i;
+            EXPECT_NEAR(l.Interval, 5000 / ((l.Kurs - k.cost) / 100), 1e-6) << i;
+            // Mark-to-market sells whole nominal amounts, so the gain may fall short
+            // of 5,000 by less than one nominal unit's price.
+            const double sold = k.beskatning == 2 ? std::trunc(l.Interval) : l.Interval;
+            EXPECT_NEAR(l.Avance, sold * (l.Kurs - k.cost) / 100, 0.011) << i;
+            EXPECT_NEAR(l.Avance, 5000, k.beskatning == 2 ? l.Kurs / 100 : 0.011) << i;
+        }
+        Kalkyle_FreeGlobals(1);
     }
 }
 

@@ -3,8 +3,11 @@
 // figures worked out by hand; sessions A, B, A; the exported names.
 #include "share_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <ostream>
+#include <string>
 
 using namespace share_fixture;
 
@@ -191,6 +194,74 @@ TEST(Transfer, MarriedCoupleFieldByField) {
     EXPECT_DOUBLE_EQ(bond.SkatPlKursAvanceUltimoNoteret,
                      0); // a gain of 100 lies under the small-amount limit
 }
+
+// Figures that are whole in decimal arithmetic but not in binary: each ingredient
+// of a share's gain in turn is a decimal fraction a double cannot hold exactly.
+// The tax fields of the gains and of the transfer take whole kroner, and none
+// may come out a krone short.
+struct WholeGain {
+    const char* what;
+    double units, buy, sell;
+    double unitSize = 100;
+    double currencyRate = 100; // kroner per 100 of the currency
+    double costBuy = 0, costSell = 0;
+    double gain; // worked out by hand
+};
+
+void PrintTo(const WholeGain& w, std::ostream* os) {
+    *os << w.what;
+}
+
+class WholeKroner : public ::testing::TestWithParam<WholeGain> {
+protected:
+    void TearDown() override { Kalkyle_FreeGlobals(3); }
+};
+
+TEST_P(WholeKroner, AGainWholeInDecimalsIsNotCutDown) {
+    const WholeGain& w = GetParam();
+    Customer c;
+    c.decimals = 0;
+    Share s;
+    s.isin = "DK0010000001";
+    Move b{"01032014", w.units, w.buy};
+    Move x{"01062016", -w.units, w.sell};
+    for (Move* m : {&b, &x}) {
+        m->stk = w.unitSize;
+        m->valKurs = w.currencyRate;
+        m->valuta = w.currencyRate == 100 ? "DKK" : "EUR";
+    }
+    b.omk = w.costBuy;
+    x.omk = w.costSell;
+    s.moves = {b, x};
+    s.statements = {Statement{2015, "31122015", w.buy, 0, w.currencyRate},
+                    Statement{2016, "31122016", w.sell, 0, w.currencyRate}};
+    c.shares = {s};
+
+    shareGainsSession(c, 1, 0);
+    auto felter = zero<TDekAktieAvanceUdskrift>();
+    Kalkyle_Modtag_AktieAvanceSkatFelter(&felter);
+    // The library's records are packed: their fields are copied out, never bound by reference.
+    EXPECT_EQ(double{felter.Felt502Udskrift.P1}, w.gain) << "the gains' tax field";
+    Kalkyle_FreeGlobals(1);
+
+    const Transfer t = transfer(c, 1);
+    EXPECT_EQ(double{t.fields.Felt502.P1}, w.gain) << "the transfer's field";
+    ASSERT_EQ(t.shares.size(), 1u);
+    EXPECT_EQ(double{t.shares[0].SkatPlKursAvanceAIUltimo}, w.gain);
+    EXPECT_EQ(double{t.shares[0].RealGevinstTabUltimo}, w.gain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WholeKroner,
+                         ::testing::Values(WholeGain{"prices", 7, 12.3, 33.3, 100, 100, 0, 0, 147},
+                                           WholeGain{"nominal amounts", 30, 0.1, 1.1, 100, 100, 0, 0, 30},
+                                           WholeGain{"unit size", 1, 100, 300, 0.3, 100, 0, 0, 200},
+                                           WholeGain{"costs", 1, 100, 300, 100, 100, 0.7, 0.3, 199},
+                                           WholeGain{"currency rate", 10, 100, 300, 100, 745.9, 0, 0, 14918}),
+                         [](const ::testing::TestParamInfo<WholeGain>& i) {
+                             std::string name = i.param.what;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 TEST(Transfer, CompanyGetsNothing) {
     Customer c = couple();

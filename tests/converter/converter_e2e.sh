@@ -81,7 +81,8 @@ lock="$XDG_RUNTIME_DIR/$(basename "$converter" | tr '[:lower:]' '[:upper:]').loc
 flock "$lock" timeout 60 "$converter" /Q "/K=$data/10002.6D1" /W=4 /M=0 /X=99999 >"$work/out.txt" 2>"$work/err.txt"
 code=$?
 [ "$code" -eq 2 ] || fail "anden instans gav $code, ventet 2"
-[ "$(tail -1 "$work/err.txt")" = "Programmet kører allerede." ] || fail "anden instans: $(tail -1 "$work/err.txt")"
+[ "$(tail -1 "$work/err.txt")" = "Programmet kører allerede: kundefilen $data/10002.6D1 er ikke konverteret." ] ||
+    fail "anden instans: $(tail -1 "$work/err.txt")"
 rm -f "$HOME/.ostrim/VP/10002.xml"
 flock "$XDG_RUNTIME_DIR/KURSVANG.lock" timeout 60 "$converter" /Q "/K=$data/10002.6D1" /W=4 /M=0 /X=99999 \
     >"$work/out.txt" 2>"$work/err.txt" || fail "Kursvang kørende stoppede konverteren: $(tail -1 "$work/err.txt")"
@@ -91,10 +92,12 @@ cmp -s "$HOME/.ostrim/VP/10002.xml" "$expected/10002.xml" || fail "10002 ved sid
 run 5 /Q "/K=$data/77777.6D1" /W=4 /M=0 /X=99999
 [ "$(tail -1 "$work/err.txt")" = "Kundefilen findes ikke: $data/77777.6D1" ] || fail "manglende fil: $(tail -1 "$work/err.txt")"
 run 3 /Q "/K=$data/10002.6D1" /W=4 /M=9000 /X=9001
-[ "$(tail -1 "$work/err.txt")" = "Versionen ligger uden for det overdragne interval." ] || fail "version: $(tail -1 "$work/err.txt")"
+[[ "$(tail -1 "$work/err.txt")" == "Versionen "*" ligger uden for det overdragne interval 9000..9001: kundefilen $data/10002.6D1 er ikke konverteret." ]] ||
+    fail "version: $(tail -1 "$work/err.txt")"
 mv "$work/demo/program/libKalkyle.so" "$work/away.so"
 run 4 /Q "/K=$data/10002.6D1" /W=4 /M=0 /X=99999
-[ "$(tail -1 "$work/err.txt")" = "Programinstallationen er ikke komplet." ] || fail "installation: $(tail -1 "$work/err.txt")"
+[ "$(tail -1 "$work/err.txt")" = "Programinstallationen er ikke komplet: kundefilen $data/10002.6D1 er ikke konverteret." ] ||
+    fail "installation: $(tail -1 "$work/err.txt")"
 mv "$work/away.so" "$work/demo/program/libKalkyle.so"
 # "/Q=..." counts as "/Q"; without "/Q" nothing is exported and the run still ends with 0.
 rm -f "$HOME/.ostrim/VP/10001.xml"

@@ -3,13 +3,16 @@
 # the exit code, the one line on standard error, and no XML unless the exit
 # is 0 (an XML of an earlier run is planted before every case and must be gone
 # after a failure). The price server is configured and listening: a quiet run
-# never contacts it.
+# never contacts it. Also the environment of a run (no runtime folder, a second
+# instance) and an XML folder that refuses its files.
 #   converter_inputs.sh <KursvangKonverter> <make-demo> <layout fixtures folder> <failing calculation library>
+#       <read-only folders library>
 set -uo pipefail
 converter="$1"
 makedemo="$2"
 layouts="$3"
 faultlib="$4"
+readonlylib="$5"
 work="$(mktemp -d)"
 listener=""
 cleanup() {
@@ -74,11 +77,13 @@ size="$(stat -c %s "$data/10002.6D1")"
 head -c $((size / 2)) "$data/10002.6D1" >"$data/30007.6D1"
 cp "$layouts/stamdata_new_file.prvd" "$data/30008.6D1"
 mkdir "$data/30009.6D1"
+mkfifo "$data/30011.6D1"
 ln -s "$HOME/.ostrim/KursvangKonverter.RIP" "$HOME/.ostrim/KursvangKonverter.RIP"
 
 # One case: exit code, the expected line (a glob pattern), the customer ("-"
 # when none is handed over), the arguments. An earlier XML of the customer is
-# there before the run.
+# there before the run. The run is started through "${runner[@]}" when set.
+runner=()
 check() {
     local want="$1" line="$2" customer="$3"
     shift 3
@@ -87,7 +92,8 @@ check() {
     echo "gammel eksport" >"$xml"
     local before=""
     [ -f "$data/$customer.6D1" ] && before="$(md5sum <"$data/$customer.6D1")"
-    env ${preload:+LD_PRELOAD="$preload"} timeout 60 "$converter" /Q "$@" >"$work/out.txt" 2>"$work/err.txt"
+    "${runner[@]}" env ${preload:+LD_PRELOAD="$preload"} timeout 60 "$converter" /Q "$@" \
+        >"$work/out.txt" 2>"$work/err.txt"
     local code=$?
     local label="$customer $*"
     [ "$code" -eq "$want" ] || fail "$label: kode $code, ventet $want"
@@ -123,16 +129,72 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
         "/K=$data/30008.6D1" $hand
     check 6 "Filen $data/30009.6D1 er et bibliotek og ikke en kundefil." 30009 "/K=$data/30009.6D1" $hand
     check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand
-    check 8 "Startkoden mangler: konverteringen kræver /W=4." 10002 "/K=$data/10002.6D1" /M=0 /X=99999
-    check 8 "Startkoden er tom (/W=): konverteringen kræver /W=4." 10002 "/K=$data/10002.6D1" /W= /M=0 /X=99999
-    check 8 "Startkoden /W=5 kan ikke konverteres: konverteringen kræver /W=4." 10002 "/K=$data/10002.6D1" \
-        /W=5 /M=0 /X=99999
+    # A device and a named pipe are no customer files; the pipe is never opened, so nothing waits on it.
+    check 6 "Filen /dev/zero er ikke en almindelig fil og ikke en kundefil." zero /K=/dev/zero $hand
+    check 6 "Filen $data/30011.6D1 er ikke en almindelig fil og ikke en kundefil." 30011 "/K=$data/30011.6D1" $hand
+    needs="konverteringen af kundefilen $data/10002.6D1 kræver /W=4."
+    check 8 "Startkoden mangler: $needs" 10002 "/K=$data/10002.6D1" /M=0 /X=99999
+    check 8 "Startkoden er tom (/W=): $needs" 10002 "/K=$data/10002.6D1" /W= /M=0 /X=99999
+    check 8 "Startkoden /W=5 kan ikke konverteres: $needs" 10002 "/K=$data/10002.6D1" /W=5 /M=0 /X=99999
+    # Only "4" itself: a code that merely begins with it is another code.
+    check 8 "Startkoden /W=45 kan ikke konverteres: $needs" 10002 "/K=$data/10002.6D1" /W=45 /M=0 /X=99999
     check 5 "Der er ikke overdraget nogen kundefil (/K=... og /W=4)." - $hand
-    check 3 "Versionen ligger uden for det overdragne interval." 10002 "/K=$data/10002.6D1" /W=4 /M=9000 /X=9001
-    check 3 "Versionen ligger uden for det overdragne interval." 10002 "/K=$data/10002.6D1" /W=4 /M=0 /X=1
+    notconverted="kundefilen $data/10002.6D1 er ikke konverteret."
+    check 3 "Versionen * ligger uden for det overdragne interval 9000..9001: $notconverted" 10002 \
+        "/K=$data/10002.6D1" /W=4 /M=9000 /X=9001
+    check 3 "Versionen * ligger uden for det overdragne interval 0..1: $notconverted" 10002 \
+        "/K=$data/10002.6D1" /W=4 /M=0 /X=1
     # The crash file's path loops: the run goes on.
     check 0 "" 10002 "/K=$data/10002.6D1" $hand
 }
+# Another converter is running: the earlier XML is gone all the same.
+runner=(flock "$XDG_RUNTIME_DIR/$(basename "$converter" | tr '[:lower:]' '[:upper:]').lock")
+check 2 "Programmet kører allerede: $notconverted" 10002 "/K=$data/10002.6D1" $hand
+# Without a runtime folder (cron, a service, ssh without a session) Qt adds
+# nothing to the one line, nor writes one after a success.
+mkdir -p "$work/tmp"
+runner=(env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp")
+check 0 "" 10001 "/K=$data/10001.6D1" /W=4 /M=0 /X=99999
+check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand
+runner=()
+
+# A customer file handed over from the XML folder under the XML's name is
+# neither removed nor written over.
+cp "$data/10002.6D1" "$vp/30012.xml"
+before="$(md5sum <"$vp/30012.xml")"
+timeout 60 "$converter" /Q "/K=$vp/30012.xml" $hand >"$work/out.txt" 2>"$work/err.txt"
+code=$?
+[ "$code" -eq 1 ] || fail "kundefil i XML-mappen: kode $code, ventet 1"
+[ "$(cat "$work/err.txt")" = "Kundefilen $vp/30012.xml kan ikke konverteres: XML-filen $vp/30012.xml ville erstatte den." ] ||
+    fail "kundefil i XML-mappen: linjen '$(cat "$work/err.txt")'"
+[ -f "$vp/30012.xml" ] && [ "$(md5sum <"$vp/30012.xml")" = "$before" ] || fail "kundefilen i XML-mappen blev ændret"
+rm -f "$vp/30012.xml"
+
+# An XML folder that refuses to remove the earlier XML: the run ends with 1,
+# says so, and the earlier XML (which cannot be helped) is all that stays.
+rm -f "$vp"/*
+echo "gammel eksport" >"$vp/10002.xml"
+chmod a-w "$vp"
+LD_PRELOAD="$readonlylib" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
+code=$?
+chmod u+w "$vp"
+[ "$code" -eq 1 ] || fail "skrivebeskyttet XML-mappe: kode $code, ventet 1"
+[ "$(cat "$work/err.txt")" = "Den tidligere XML-fil $vp/10002.xml kunne ikke fjernes (Permission denied): $notconverted" ] ||
+    fail "skrivebeskyttet XML-mappe: linjen '$(cat "$work/err.txt")'"
+[ "$(ls "$vp")" = "10002.xml" ] && [ "$(cat "$vp/10002.xml")" = "gammel eksport" ] ||
+    fail "skrivebeskyttet XML-mappe: $(ls "$vp")"
+
+# An XML that cannot be written (its folder is a file): the line says why, once.
+mv "$vp" "$work/vp"
+echo "ingen mappe" >"$vp"
+timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
+code=$?
+[ "$code" -eq 1 ] || fail "XML-mappen er en fil: kode $code, ventet 1"
+[ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives: Not a directory" ] ||
+    fail "XML-mappen er en fil: linjen '$(cat "$work/err.txt")'"
+rm "$vp"
+mv "$work/vp" "$vp"
+
 # A calculation of the export fails: nothing is written.
 preload="$faultlib"
 check 7 \

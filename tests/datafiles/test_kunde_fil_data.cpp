@@ -441,5 +441,27 @@ TEST_F(KundeFilDataTest, ExportReportsAFailedTransferAsPartial) {
     EXPECT_EQ(text.find("<Data"), std::string::npos);
 }
 
+// The export is written into a work file as it is built: the file appears
+// only when committed, with the bytes of the export, and an export given up
+// leaves neither the file nor its work file.
+TEST_F(KundeFilDataTest, AnExportWrittenInPiecesAppearsOnlyWhenCommitted) {
+    auto kunde = Kunde("Hansen & Søn", 2);
+    const std::string whole = (root_ / "VP" / "whole.xml").string();
+    ASSERT_EQ(Export(whole, *kunde, "Brimmel Kursvang 2016"), ExportKundeXMLStatus::Complete);
+    const std::string xml = (root_ / "VP" / "pieces.xml").string();
+    OverfoerselTal overfoersel;
+    BeregnOverfoerselTal(overfoersel, model_.Overfoersel(*kunde));
+    {
+        KundeXmlFil given(xml, *kunde, model_, overfoersel, "Brimmel Kursvang 2016", "1.20");
+        EXPECT_TRUE(given.Missing().empty());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "VP"), fs::directory_iterator()), 1);
+    KundeXmlFil kept(xml, *kunde, model_, overfoersel, "Brimmel Kursvang 2016", "1.20");
+    EXPECT_FALSE(fs::exists(xml));
+    kept.Commit();
+    EXPECT_EQ(ReadAll(xml), ReadAll(whole));
+    EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "VP"), fs::directory_iterator()), 2);
+}
+
 } // namespace
 } // namespace kursvang

@@ -195,6 +195,26 @@ TEST_F(RunningNumbers, CreateCopiesWithACommentAndDeleteRemovesTheFile) {
     EXPECT_EQ(model.NameWith(3), "12345.6D3");
 }
 
+// A customer's files named in lower case (as an earlier program saved them) are its running numbers all the
+// same; a new running number is named by the rule of customer files, never a second file of a number.
+TEST_F(RunningNumbers, FilesOfAnyCaseAreFoundAndANewOneFollowsTheRule) {
+    for (const char* name : {"2016/ab2c.6D1", "2016/AB2C.6d2"}) {
+        MakeKundeFil(Lokal(name), "Hans", 42400, "");
+    }
+    LoebeNrModel model;
+    model.Setup(Lokal("2016"), "ab2c.6D1");
+    model.LoadAll();
+    EXPECT_EQ(model.FreeNumbers(), (std::vector<int>{3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(model.PathOf(2), Lokal("2016/AB2C.6d2"));
+    EXPECT_FALSE(model.Create(1, 2, "x"));
+    ASSERT_TRUE(model.Create(1, 3, "Kopi"));
+    EXPECT_TRUE(Exists(Lokal("2016/AB2C.6D3")));
+    EXPECT_EQ(model.PathOf(3), Lokal("2016/AB2C.6D3"));
+    ASSERT_TRUE(model.Delete(2));
+    EXPECT_FALSE(Exists(Lokal("2016/AB2C.6d2")));
+    EXPECT_EQ(model.Caption(), "Løbenummer for kundenr. ab2c");
+}
+
 TEST_F(RunningNumbers, TheOpenFileIsNotDeleted) {
     LoebeNrModel model = Model({1, 2});
     const std::string lock = KundeLockFileName(Lokal("2016/12345.6D2"));

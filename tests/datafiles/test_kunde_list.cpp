@@ -490,5 +490,48 @@ TEST(KundeListObj, ListOperations) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// Numbers are looked up through an index: every change of the list and every
+// entry whose number changes in place must leave it answering what a walk of
+// the list answers.
+TEST(KundeListObj, TheNumberIndexFollowsEveryChange) {
+    auto walk = [](const TPrvdKundeListObj& list, const std::string& id) {
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            if (list.EntryAt(i)->GetKundeId() == id)
+                return i;
+        return std::int32_t{-1};
+    };
+    const std::vector<std::string> ids = {"A", "a", "B", "C", "D", "E", ""};
+    auto agrees = [&](const TPrvdKundeListObj& list, const char* step) {
+        for (const std::string& id : ids)
+            EXPECT_EQ(list.IndexOfKundeId(id), walk(list, id)) << step << ": " << id;
+    };
+    TPrvdKundeListObj list;
+    for (const char* id : {"B", "A", "B", "a"})
+        list.Add(Entry(id));
+    agrees(list, "duplicates and case");
+    EXPECT_EQ(list.IndexOfKundeId("B"), 0);
+    list.Add(Entry("C"));
+    agrees(list, "added after a look-up");
+    list.Extract(0);
+    agrees(list, "first removed");
+    EXPECT_EQ(list.IndexOfKundeId("B"), 1);
+    list.EntryAt(0)->SetKundeId("B");
+    agrees(list, "renamed to a number found later in the list");
+    EXPECT_EQ(list.IndexOfKundeId("B"), 0);
+    Entry("D")->AssignTo(*list.EntryAt(3));
+    agrees(list, "assigned over");
+    list.Sort(2, true);
+    agrees(list, "sorted");
+    auto copy = CloneAs(list);
+    copy->EntryAt(0)->SetKundeId("E");
+    agrees(*copy, "renamed in the copy");
+    agrees(list, "the original after its copy was renamed");
+    auto taken = list.Extract(1);
+    taken->SetKundeId("E");
+    agrees(list, "renamed after it was taken out");
+    list.Clear();
+    agrees(list, "cleared");
+}
+
 } // namespace
 } // namespace kursvang

@@ -10,6 +10,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/platform/file_lock.h"
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
@@ -424,9 +425,17 @@ TEST_F(KundelisteOps, RebuildScansYearFoldersByTheirRules) {
 TEST_F(KundelisteOps, ArchiveRebuildDropsEntriesWithoutFilesAndKeepsHolders) {
     ArchivedCustomer("777", "BBB", 42000.5);
     PutEntry(ArkivListe(), "GONE", "");
+    // Found whatever the case of the file's name; a later running number
+    // alone keeps no entry.
+    MakeKundeFil(Arkiv("2015/ABC.5d1"), "Store bogstaver");
+    PutEntry(ArkivListe(), "abc", "");
+    MakeKundeFil(Arkiv("2016/LATER.6D2"), "Kun løbenummer 2");
+    PutEntry(ArkivListe(), "LATER", "");
     auto s = Service(KundelisteMode::Arkiv);
     s->RebuildKundeListe();
     EXPECT_EQ(EntryIn(ArkivListe(), "GONE"), nullptr);
+    EXPECT_EQ(EntryIn(ArkivListe(), "LATER"), nullptr);
+    EXPECT_NE(EntryIn(ArkivListe(), "abc"), nullptr);
     auto e = EntryIn(ArkivListe(), "777");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetOptOpr(), "BBB");
@@ -478,21 +487,110 @@ TEST_F(KundelisteOps, ArchiveRebuildWaitsForAnotherUsersUpdateAndNeverOverwrites
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), before);
 }
 
-TEST_F(KundelisteOps, SaveKundeBlockKeepsTheLaterYearsNameAndYear) {
-    TPrvdKundeBlockObj later;
-    later.SetKundeId("K1");
-    later.SetNavn("Fra 2017");
-    later.Year = 2017;
-    TPrvdKundeListObj io;
-    ASSERT_TRUE(io.SaveEntry(LokalListe(), true, later));
-    auto s = Service(KundelisteMode::Lokal);
+// Saving a customer writes its one entry, taking the name and year of a later
+// year's entry: through the window's loaded list, and without any list loaded
+// (the save of a customer file), the same bytes.
+TEST_F(KundelisteOps, SavingAnEntryKeepsTheLaterYearsNameAndYearWithOrWithoutTheLoadedList) {
+    struct Case {
+        const char* name;
+        int storedYear; // 0: no entry yet
+        const char* navn;
+        int year;
+    };
+    const Case cases[] = {
+        {"a later year's entry", 2017, "Fra 2017", 2017},
+        {"an earlier year's entry", 2015, "Fra 2016", 2016},
+        {"no entry", 0, "Fra 2016", 2016},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes[2];
+        for (int way = 0; way < 2; ++way) {
+            fs::remove(LokalListe());
+            PutEntry(LokalListe(), "K0", "", 0.0, "Før");
+            if (c.storedYear != 0) {
+                TPrvdKundeBlockObj stored;
+                stored.SetKundeId("K1");
+                stored.SetNavn("Fra " + std::to_string(c.storedYear));
+                stored.Year = static_cast<std::int16_t>(c.storedYear);
+                TPrvdKundeListObj io;
+                ASSERT_TRUE(io.SaveEntry(LokalListe(), false, stored));
+            }
+            PutEntry(LokalListe(), "K2", "", 0.0, "Efter");
+            TPrvdKundeBlockObj e;
+            e.SetKundeId("K1");
+            e.SetNavn("Fra 2016");
+            e.Year = 2016;
+            if (way == 0) {
+                EXPECT_TRUE(Service(KundelisteMode::Lokal)->SaveKundeBlock(e));
+            } else {
+                KundelisteService alone(Folders(), ask_);
+                EXPECT_TRUE(alone.UpdateKundeBlock(e));
+                EXPECT_FALSE(alone.HasEntries()); // nothing was loaded
+            }
+            auto saved = EntryIn(LokalListe(), "K1");
+            ASSERT_NE(saved, nullptr);
+            EXPECT_EQ(saved->GetNavn(), c.navn);
+            EXPECT_EQ(saved->Year, c.year);
+            std::ifstream in(LokalListe(), std::ios::binary);
+            bytes[way].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        EXPECT_EQ(bytes[0], bytes[1]);
+    }
+    EXPECT_TRUE(ask_.Codes().empty());
+}
+
+// Without a list file the save makes one; an unreadable one is reported and
+// the save says why it wrote nothing.
+TEST_F(KundelisteOps, SavingAnEntryWithoutALoadedListMakesTheFileOrReportsADamagedOne) {
+    KundelisteService alone(Folders(), ask_);
     TPrvdKundeBlockObj e;
     e.SetKundeId("K1");
-    e.SetNavn("Fra 2016");
     e.Year = 2016;
-    EXPECT_TRUE(s->SaveKundeBlock(e));
-    EXPECT_EQ(EntryIn(LokalListe(), "K1")->GetNavn(), "Fra 2017");
-    EXPECT_EQ(EntryIn(LokalListe(), "K1")->Year, 2017);
+    EXPECT_TRUE(alone.UpdateKundeBlock(e));
+    ASSERT_NE(EntryIn(LokalListe(), "K1"), nullptr);
+    std::ofstream(LokalListe(), std::ios::binary | std::ios::trunc) << "ingen kundeliste";
+    EXPECT_FALSE(alone.UpdateKundeBlock(e));
+    EXPECT_FALSE(e.ErrorText.empty());
+    std::ifstream in(LokalListe(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+              "ingen kundeliste");
+}
+
+// The rebuild tells its progress at a steady rate, not once per customer
+// file: each report redraws the status window and runs the event loop.
+TEST_F(KundelisteOps, TheRebuildsStatusFollowsTheClockNotTheFiles) {
+    for (int i = 1; i <= 30; ++i) {
+        MakeKundeFil(Lokal("2016/K" + std::to_string(i) + ".6D1"), "Kunde");
+    }
+    class StatusAsk : public ScriptedAsk {
+    public:
+        void Status(const std::string& text) override {
+            counts += text.find("Antal: ") != std::string::npos ? 1 : 0;
+            last = text;
+        }
+        int counts = 0;
+        std::string last = "-";
+    };
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds step; // how far the clock moves at each reading
+        int counts;
+    };
+    const Case cases[] = {{"a still clock", std::chrono::milliseconds(0), 1},
+                          {"a tenth of a second per file", SteadyPace::kInterval, 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StatusAsk ask;
+        KundelisteService s(Folders(), ask);
+        auto now = SteadyPace::TimePoint{};
+        s.SetPaceClock([&] { return now += c.step; });
+        s.Setup(KundelisteMode::Lokal, 2016, "6");
+        s.RebuildKundeListe();
+        EXPECT_EQ(s.List().Count(), 30);
+        EXPECT_EQ(ask.counts, c.counts);
+        EXPECT_EQ(ask.last, ""); // hidden at the end
+    }
 }
 
 } // namespace

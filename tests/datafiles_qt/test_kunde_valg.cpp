@@ -10,6 +10,7 @@
 #include "qt_kundeliste_support.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -158,11 +159,16 @@ private slots:
         if (w.Sort().descending) {
             w.HeaderClicked(2);
         }
-        QTest::keyClick(w.sgKundeListe, Qt::Key_B);
+        // The keys typed into the window as it opens reach the grid.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QWidget* keys = QApplication::focusWidget();
+        QCOMPARE(keys, static_cast<QWidget*>(w.sgKundeListe));
+        QTest::keyClick(keys, Qt::Key_B);
         QCOMPARE(w.sgKundeListe->currentRow(), 1);
-        QTest::keyClick(w.sgKundeListe, Qt::Key_B);
+        QTest::keyClick(keys, Qt::Key_B);
         QCOMPARE(w.sgKundeListe->currentRow(), 2);
-        QTest::keyClick(w.sgKundeListe, Qt::Key_C);
+        QTest::keyClick(keys, Qt::Key_C);
         QCOMPARE(w.sgKundeListe->currentRow(), 3);
         // Sorted by a day, letters do not search.
         w.HeaderClicked(4);
@@ -183,6 +189,32 @@ private slots:
         seek.eSearchStr->setText("k4");
         QVERIFY(seek.Search(true));
         QCOMPARE(Cell(w, w.sgKundeListe->currentRow(), 1), QString("K4"));
+    }
+
+    // "Opdater" reads the list again and fills the grid anew: the current
+    // cell stays where it was, on the last row when the list got shorter,
+    // and the columns keep their widths.
+    void updateKeepsTheCurrentCellAndTheColumns() {
+        Area a;
+        FourCustomers(a);
+        TfKundeValg w(nullptr, a.Folders());
+        w.Setup(1, 2016, "6");
+        const int width = w.sgKundeListe->columnWidth(2);
+        w.sgKundeListe->setCurrentCell(2, 3);
+        w.miOpdater->trigger();
+        QCOMPARE(w.sgKundeListe->rowCount(), 4);
+        QCOMPARE(w.sgKundeListe->currentRow(), 2);
+        QCOMPARE(w.sgKundeListe->currentColumn(), 3);
+        QCOMPARE(w.sgKundeListe->columnWidth(2), width);
+        QCOMPARE(Column(w, 1), QString("K1,K2,K3,K4"));
+        w.sgKundeListe->setCurrentCell(3, 2);
+        TPrvdKundeListObj io;
+        QVERIFY(io.DeleteEntry(a.Lokal("KUNDELST.LST"), "K4"));
+        QVERIFY(io.DeleteEntry(a.Lokal("KUNDELST.LST"), "K3"));
+        w.miOpdater->trigger();
+        QCOMPARE(Column(w, 1), QString("K1,K2"));
+        QCOMPARE(w.sgKundeListe->currentRow(), 1);
+        QCOMPARE(w.sgKundeListe->currentColumn(), 2);
     }
 
     void marksToggleAndCollectInRowOrder() {

@@ -56,6 +56,17 @@ TEST(Cp1252, DanishUpperCaseAndComparison) {
     EXPECT_EQ(UpperOrEmpty(&text), "ØRE");
     EXPECT_EQ(UpperOrEmpty(nullptr), "");
     EXPECT_TRUE(SameTextCi("Ærø", "æRØ"));
+    // Plain ASCII takes a shorter road; it must agree with the full comparison
+    // for every pair of characters, and for texts that differ only in length.
+    for (int a = 0; a < 128; ++a) {
+        for (int b = 0; b < 128; ++b) {
+            const std::string x(1, static_cast<char>(a)), y(1, static_cast<char>(b));
+            ASSERT_EQ(SameTextCi("k" + x, "K" + y), CompareTextCi("k" + x, "K" + y) == 0) << a << " " << b;
+        }
+    }
+    EXPECT_FALSE(SameTextCi("Sti", "Stie"));
+    EXPECT_FALSE(SameTextCi("ae", "æ"));
+    EXPECT_TRUE(SameTextCi("System æ", "SYSTEM Æ"));
     EXPECT_LT(CompareTextCi("Zebra", "Æble"), 0); // byte order: Z (0x5A) before Æ (0xC6)
     EXPECT_LT(CompareCp1252("A", "a"), 0);
     EXPECT_LT(CompareCp1252("ab", "abc"), 0);

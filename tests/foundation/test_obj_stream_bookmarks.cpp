@@ -188,6 +188,57 @@ TEST(StreamBookmarks, DuplicateNamesUseTheFirst) {
     EXPECT_EQ(r.GetStrmPos(), pos);
 }
 
+// Names are looked up through an index: every change of the list (append,
+// removal, a list read, copied or swapped) and every bookmark renamed in place
+// must leave it answering what a walk of the list answers.
+TEST(StreamBookmarks, TheNameIndexFollowsEveryChange) {
+    auto walk = [](const TStrmBookMarks& marks, const std::string& name) {
+        for (std::int32_t i = 0; i < marks.Count(); ++i)
+            if (marks.GetBookMark(i)->GetName() == name)
+                return i;
+        return std::int32_t{-1};
+    };
+    const std::vector<std::string> names = {"A", "a", "B", "C", "D", "", "æ"};
+    auto agrees = [&](const TStrmBookMarks& marks, const char* step) {
+        for (const std::string& n : names)
+            EXPECT_EQ(marks.IndexOfName(n), walk(marks, n)) << step << ": " << n;
+    };
+    TStrmBookMarks marks;
+    for (const char* n : {"A", "B", "A", "a", "æ"})
+        marks.AddNew(n);
+    agrees(marks, "duplicates and case");
+    EXPECT_EQ(marks.IndexOfName("A"), 0);
+    marks.AddNew("C");
+    agrees(marks, "appended after a look-up");
+    std::int32_t len = 0;
+    marks.DeleteAt(0, len, false);
+    agrees(marks, "first removed");
+    EXPECT_EQ(marks.IndexOfName("A"), 1);
+    marks.GetBookMark(0)->SetName("A");
+    agrees(marks, "renamed to a name found later in the list");
+    EXPECT_EQ(marks.IndexOfName("A"), 0);
+    EXPECT_EQ(marks.IndexOfName("B"), -1);
+    marks.AddNew().SetName("D");
+    agrees(marks, "named after it was added");
+    TStrmBookMark other;
+    other.SetName("B");
+    other.AssignTo(*marks.GetBookMark(2));
+    agrees(marks, "assigned over");
+    TStrmBookMarks copy;
+    copy.AddNew("Q");
+    EXPECT_EQ(copy.IndexOfName("Q"), 0);
+    marks.AssignTo(copy);
+    agrees(copy, "copied");
+    copy.GetBookMark(1)->SetName("C");
+    agrees(copy, "renamed in the copy");
+    agrees(marks, "the original after its copy was renamed");
+    TStrmBookMarks swapped;
+    swapped.Swap(copy);
+    swapped.GetBookMark(0)->SetName("D");
+    agrees(swapped, "renamed after a swap");
+    agrees(copy, "the emptied one");
+}
+
 TEST(StreamBookmarks, MissingFileAndClosedModeRules) {
     TempDir dir;
     TStrmDskObj s;

@@ -9,8 +9,10 @@
 #include "settings_test_env.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <vector>
 
 using namespace kursvang;
 using kursvang::test::SettingsEnv;
@@ -120,6 +122,46 @@ TEST_F(Settings, IniFilesKeepLongTextsAndWindows1252) {
     // The default INI file is the program's own in the Windows folder, created when missing.
     EXPECT_EQ(DefaultIniName(), env.windows() + "/" + ExeIniFileName());
     EXPECT_TRUE(std::filesystem::exists(DefaultIniName()));
+}
+
+// Files written by hand or by other programs: every line end, the last line
+// without one, comments, quotes that keep their blanks, and section and key
+// names matched without regard to case, Danish letters too.
+TEST_F(Settings, IniReadsFilesAsOtherProgramsWriteThem) {
+    struct Case {
+        const char* name;
+        std::string bytes; // Windows-1252, as on disk
+        const char* section;
+        const char* key;
+        const char* expected; // "-" when absent
+    };
+    const std::vector<Case> cases = {
+        {"crlf", "[Sti]\r\nData=/srv/a\r\nProgram=/opt\r\n", "Sti", "Program", "/opt"},
+        {"lf", "[Sti]\nData=/srv/a\nProgram=/opt\n", "Sti", "Data", "/srv/a"},
+        {"last line without end", "[Sti]\r\nData=/srv/a", "Sti", "Data", "/srv/a"},
+        {"last line ends in cr", "[Sti]\nData=/srv/a\r", "Sti", "Data", "/srv/a"},
+        {"blanks around", "  [ Sti ]  \r\n  Data  =  /srv/a  \r\n", "Sti", "Data", "/srv/a"},
+        {"empty and cr-only lines", "\r\n\r\n[Sti]\r\n\r\n\r\nData=x\r\n", "Sti", "Data", "x"},
+        {"comment", "[Sti]\r\n;Data=gammel\r\n", "Sti", "Data", "-"},
+        {"double quotes keep blanks", "[Sti]\r\nData=\"  a b  \"\r\n", "Sti", "Data", "  a b  "},
+        {"single quotes keep blanks", "[Sti]\r\nData= ' a ' \r\n", "Sti", "Data", " a "},
+        {"unmatched quote stays", "[Sti]\r\nData=\"a\r\n", "Sti", "Data", "\"a"},
+        {"ascii case", "[PATHSETTING]\r\nsystem=/demo\r\n", "PathSetting", "System", "/demo"},
+        {"danish case",
+         "[\xC6r\xF8]\r\nK\xF8"
+         "b=1\r\n",
+         "æRØ", "KØB", "1"},
+        {"letters differ", "[Sti]\r\nDat@=x\r\n", "Sti", "Dat`", "-"},
+        {"next section ends it", "[Sti]\r\n[Andet]\r\nData=x\r\n", "Sti", "Data", "-"},
+        {"value with equals", "[Sti]\nData=a=b\n", "Sti", "Data", "a=b"},
+    };
+    for (const Case& c : cases) {
+        SettingsEnv::write(ini, c.bytes);
+        EXPECT_EQ(IniReadString(ini, c.section, c.key, "-"), c.expected) << c.name;
+        EXPECT_EQ(IniValueExists(ini, c.section, c.key), std::string(c.expected) != "-") << c.name;
+    }
+    SettingsEnv::write(ini, "[Sti]\nData=1\n;Skjult=2\nProgram=3");
+    EXPECT_EQ(IniReadSection(ini, "sti"), (std::vector<std::string>{"Data", "Program"}));
 }
 
 TEST_F(Settings, IniWritersInSeveralProcessesLoseNothing) {

@@ -1,6 +1,7 @@
 // The settings INI reader. Rules: every key a section lists exists and has a
-// trimmed text as its value; writing one value into the file reads back as
-// written and changes no other value; deleting it again leaves it absent.
+// trimmed text (or the text the file quotes) as its value; writing one value
+// into the file reads back as written and changes no other value; deleting it
+// again leaves it absent.
 
 #include "fuzz_support.h"
 #include "kursvang/foundation/cp1252.h"
@@ -30,6 +31,12 @@ std::vector<std::string> SectionNames(std::string_view bytes) {
     return names;
 }
 
+// Whether the file holds the value between double or single quotes.
+bool Quoted(const std::string& text, const std::string& value) {
+    return text.find('"' + value + '"') != std::string::npos ||
+           text.find('\'' + value + '\'') != std::string::npos;
+}
+
 using Values = std::map<std::string, std::string>;
 
 Values ReadAll(const std::string& file, const std::vector<std::string>& sections) {
@@ -48,18 +55,24 @@ Values ReadAll(const std::string& file, const std::vector<std::string>& sections
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string file = WriteInput(Text(data, size), "Ostrim.ini");
     const std::vector<std::string> sections = SectionNames(Text(data, size));
+    const std::string text = Cp1252ToUtf8(Text(data, size));
+    // The values before the write, gathered while the listed keys are checked
+    // (the reader opens the file at every call: each call counts).
+    Values before;
     for (const std::string& section : sections) {
         for (const std::string& key : IniReadSection(file, section)) {
             Require(IsUtf8(key), "a key is no text");
+            const std::string value = IniReadString(file, section, key, "\x01");
+            before[UpperStr(section) + '\x1F' + UpperStr(key)] = value;
             if (TrimBoth(key).empty()) {
                 continue;
             }
             Require(IniValueExists(file, section, key), "a listed key does not exist");
-            const std::string value = IniReadString(file, section, key, "");
-            Require(IsUtf8(value) && value == TrimBoth(value), "a value is not a trimmed text");
+            // Quotes keep what they enclose, blanks too.
+            Require(IsUtf8(value) && (value == TrimBoth(value) || Quoted(text, value)),
+                    "a value is neither a trimmed text nor one the file quotes");
         }
     }
-    const Values before = ReadAll(file, sections);
     const std::string section = sections.empty() ? std::string("Fuzz") : sections.front();
     if (section.empty() || IniValueExists(file, section, "KvFuzzNøgle")) {
         return 0;

@@ -35,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         strm.AbortStrm();
     } catch (const std::exception&) {
     }
-    for (const auto& obj : records) {
-        RequireRoundTrip(*obj, "a stream record");
-    }
+    RequireRoundTrips(records, "a stream record");
     return 0;
 }

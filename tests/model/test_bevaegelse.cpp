@@ -11,6 +11,7 @@
 #include "kursvang/model/xml_transformer.h"
 #include "model_stream_helper.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace kursvang;
@@ -213,6 +214,19 @@ TEST(Bevaegelse, DefaultsOfNewMovements) {
     EXPECT_EQ(b->Indeks, 100);
     EXPECT_EQ(b->PostType, ptSalg);
     EXPECT_EQ(b->Valuta().GetValutaKurs(), 100);
+}
+
+// A loaded amount is rounded to øre with halves to the even neighbour on its
+// decimal value: 1.015 and 2.675 are halves, though their doubles lie below.
+TEST(Bevaegelse, LoadedAmountsRoundOnTheirDecimalValue) {
+    const struct {
+        double value, expected;
+    } cases[] = {{0.125, 0.12}, {0.135, 0.14},  {1.015, 1.02},   {2.675, 2.68}, {-2.675, -2.68},
+                 {1.005, 1.0},  {2.6749, 2.67}, {2.67501, 2.68}, {-0.004, 0.0}, {123456.785, 123456.78}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundHalfEven2(c.value), c.expected) << c.value;
+    }
+    EXPECT_FALSE(std::signbit(RoundHalfEven2(-0.004)));
 }
 
 TEST(Bevaegelse, GoldenBytesOfTheNewestLayout) {

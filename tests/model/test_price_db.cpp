@@ -12,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -571,6 +572,42 @@ TEST(PriceDbSets, TheLinkNamesTheSetThatIsRead) {
         double kurs = 0;
         EXPECT_TRUE(db.GetAktieKurs("DK0010244508", 201701, kurs));
         EXPECT_EQ(kurs, row.followed ? 7 : 1085) << (row.target ? row.target : "no link");
+    }
+}
+
+// The months of share and bond prices are those the set that was read announces, wherever the set lies
+// (here behind the link, the descriptor absent from the folder above it); months outside the records'
+// range are never announced, and a set without a descriptor covers all a record holds.
+TEST(PriceDbSets, TheMonthsAreThoseTheReadSetAnnounces) {
+    struct Row {
+        const char* name;
+        std::optional<std::pair<int, int>> announced; // nullopt: no Version.xml in the set
+        int begin, end;
+    };
+    const Row rows[] = {{"as written", std::pair{200912, 201701}, 200912, 201701},
+                        {"fewer months", std::pair{201001, 201612}, 201001, 201612},
+                        {"beyond the records", std::pair{199001, 203012}, 200912, 201701},
+                        {"nothing between", std::pair{201612, 201001}, 200912, 201701},
+                        {"no descriptor", std::nullopt, 200912, 201701}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const fs::path set = dir.path() / "kurssaet-1";
+        tools::WritePriceDatabase(smallDb(), set.string(), row.announced.has_value());
+        if (row.announced) {
+            const auto bytes = readBytes(set / kPriceVersionFile);
+            std::string xml(bytes.begin(), bytes.end());
+            xml.replace(xml.find("200912"), 6, std::to_string(row.announced->first));
+            xml.replace(xml.find("201701"), 6, std::to_string(row.announced->second));
+            writeBytes(set / kPriceVersionFile, std::vector<std::uint8_t>(xml.begin(), xml.end()));
+        }
+        fs::create_symlink("kurssaet-1", dir.path() / kActivePriceSetLink);
+        TAutoKurser db(dir.str());
+        ASSERT_TRUE(db.LoadPrices()) << db.LastLoadError();
+        int begin = 0, end = 0;
+        db.GetPapirMaanedInterval(begin, end);
+        EXPECT_EQ(begin, row.begin);
+        EXPECT_EQ(end, row.end);
     }
 }
 

@@ -403,3 +403,176 @@ TEST_F(Papir, XmlOfAShareAndABond) {
     EXPECT_NE(x.find("<Section id=\"Bevagelse\" person=\"1\">"), std::string::npos);
     EXPECT_EQ(x.substr(x.size() - 12), "</Section>\r\n");
 }
+
+namespace {
+
+struct HoldingMoveRow {
+    TPersonNavn person;
+    TAktieType type;
+    double antal;     // a bond's nominal amount
+    double antalKorr; // shares only: what the holding counts
+    double dato;
+};
+
+struct HoldingCandidateRow {
+    TPersonNavn person;
+    TAktieType type;
+    double antal, dato, orgDato;
+};
+
+struct HoldingVerdict {
+    bool negative;
+    double dato;
+    std::int32_t person;
+};
+
+struct HoldingCheckRow {
+    const char* name;
+    bool bond;
+    std::vector<HoldingMoveRow> moves;
+    HoldingCandidateRow candidate;
+    HoldingVerdict verdict;
+};
+
+} // namespace
+
+// The holding check over a real share's or bond's movements: which number of
+// a movement counts, which pool it counts in, and where each person's running
+// holding first goes below zero.
+TEST_F(Papir, HoldingCheckOverTheSecuritysOwnMovements) {
+    const TPersonNavn p1 = pPerson1, p2 = pPerson2;
+    const double d1 = D(2015, 1, 5), d2 = D(2015, 3, 1), d3 = D(2015, 6, 1), d4 = D(2016, 2, 1);
+    const HoldingCheckRow rows[] = {
+        {"sale covered", false, {{p1, aktAktie, 10, 10, d1}}, {p1, aktAktie, -10, d2, 0}, {false, 0, 0}},
+        {"sale before the purchase",
+         false,
+         {{p1, aktAktie, 10, 10, d2}},
+         {p1, aktAktie, -1, d1, 0},
+         {true, d1, 1}},
+        {"the corrected number counts",
+         false,
+         {{p1, aktAktie, 10, 5, d1}},
+         {p1, aktAktie, -6, d2, 0},
+         {true, d2, 1}},
+        {"rights do not cover shares",
+         false,
+         {{p1, aktTegningsRetTildelt, 10, 10, d1}},
+         {p1, aktAktie, -1, d2, 0},
+         {true, d2, 1}},
+        {"bought rights have their own pool",
+         false,
+         {{p1, aktAktie, 10, 10, d1}, {p1, aktTegnTilkoebt, 4, 4, d2}},
+         {p1, aktTegnTilkoebt, -4, d3, 0},
+         {false, 0, 0}},
+        {"the other person's units do not cover",
+         false,
+         {{p2, aktAktie, 10, 10, d1}},
+         {p1, aktAktie, -1, d2, 0},
+         {true, d2, 1}},
+        {"a later sale made uncovered",
+         false,
+         {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -8, -8, d3}},
+         {p1, aktAktie, -3, d2, 0},
+         {true, d3, 1}},
+        {"the other person's existing shortfall is told",
+         false,
+         {{p1, aktAktie, 10, 10, d1}, {p2, aktAktie, -3, -3, d2}},
+         {p1, aktAktie, 1, d4, 0},
+         {true, d2, 2}},
+        {"an edit leaves its old value out",
+         false,
+         {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -5, -5, d2}},
+         {p1, aktAktie, -10, d2, d2},
+         {false, 0, 0}},
+        {"an edit too large",
+         false,
+         {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -5, -5, d2}},
+         {p1, aktAktie, -11, d2, d2},
+         {true, d2, 1}},
+        {"a new movement leaves the person's others of its day out",
+         false,
+         {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, 5, 5, d2}},
+         {p1, aktAktie, -12, d2, 0},
+         {true, d2, 1}},
+        {"an edit moved past the last movement",
+         false,
+         {{p1, aktAktie, 10, 10, d1}, {p1, aktAktie, -15, -15, d3}},
+         {p1, aktAktie, -15, d3, d2},
+         {true, d3, 1}},
+        {"a shortfall under a thousandth is none",
+         false,
+         {{p1, aktAktie, 10, 10, d1}},
+         {p1, aktAktie, -10.0004, d2, 0},
+         {false, 0, 0}},
+        {"bond sale covered",
+         true,
+         {{p1, aktNoType, 1000, 0, d1}},
+         {p1, aktNoType, -1000, d2, 0},
+         {false, 0, 0}},
+        {"bond sale too large",
+         true,
+         {{p1, aktNoType, 1000, 0, d1}},
+         {p1, aktNoType, -1500, d2, 0},
+         {true, d2, 1}},
+        {"a bond has one pool whatever the type",
+         true,
+         {{p1, aktNoType, 1000, 0, d1}},
+         {p1, aktTegningsRetTildelt, -500, d2, 0},
+         {false, 0, 0}},
+        {"bond persons apart",
+         true,
+         {{p1, aktNoType, 1000, 0, d1}, {p2, aktNoType, 200, 0, d2}},
+         {p2, aktNoType, -300, d3, 0},
+         {true, d3, 2}},
+    };
+    for (const HoldingCheckRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto k = nyKunde();
+        TVaerdiPapir* papir = nullptr;
+        if (row.bond) {
+            TObligation* o = nyObligation(*k, "DK0009923138");
+            for (const HoldingMoveRow& m : row.moves)
+                oblBev(*o, m.dato, m.antal, m.person);
+            papir = o;
+        } else {
+            TAktie* a = nyAktie(*k, "DK0010244508");
+            for (const HoldingMoveRow& m : row.moves) {
+                TBevagelseAktie* b = aktieBev(*a, m.dato, m.antal, m.person);
+                b->AntalKorr = m.antalKorr;
+                b->AktieType = m.type;
+            }
+            papir = a;
+        }
+        double negDato = -1;
+        std::int32_t negPerson = -1;
+        const HoldingCandidateRow& c = row.candidate;
+        EXPECT_EQ(papir->CheckNegativBeholdning(0, c.person, c.type, c.antal, c.dato, c.orgDato, negDato,
+                                                negPerson),
+                  row.verdict.negative);
+        if (row.verdict.negative) {
+            EXPECT_EQ(negDato, row.verdict.dato);
+            EXPECT_EQ(negPerson, row.verdict.person);
+        }
+    }
+}
+
+// A movement that makes its holding negative is refused with the date and the
+// person where it happens, as its security's own movements tell it.
+TEST_F(Papir, AMovementMakingItsHoldingNegativeIsRefused) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508", "Østjysk Vindkraft");
+    aktieBev(*a, D(2015, 1, 5), 10);
+    aktieBev(*a, D(2015, 6, 1) + 0.5, -8);
+    TBevagelseAktie* sale = aktieBev(*a, D(2015, 3, 1), -3);
+    std::string message;
+    std::int32_t field = 0;
+    EXPECT_FALSE(sale->Validate(nullptr, 1, 1, 0, message, field));
+    EXPECT_EQ(
+        message,
+        "Denne bevægelse er ikke tilladt, idet beholdningen pr. 01/06/2015 (12:00) for person 1 på\r\n"
+        "aktie DK0010244508 Østjysk Vindkraft bliver negativ. Rediger ejer, dato, bevægelsestype og "
+        "eller antal stk.\r\n(Obs. Tegningsretter følger deres eget FIFO princip, hvorfor disse opgøres "
+        "for sig.)");
+    EXPECT_EQ(field, 13204);
+    sale->AntalKorr = -2;
+    EXPECT_TRUE(sale->Validate(nullptr, 1, 1, 0, message, field));
+}

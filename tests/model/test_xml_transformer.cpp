@@ -125,6 +125,43 @@ TEST(XmlTransformer, HeadWithoutProgramNameAndHeadless) {
     EXPECT_EQ(quiet.Text(), ""); // taken out, not copied
 }
 
+// A document handed on in pieces is the document held whole, byte for byte:
+// each piece is whole lines (a character's bytes never part), and what the
+// transformer holds stays near the piece size.
+TEST(XmlTransformer, PiecesMakeTheWholeDocument) {
+    auto write = [](TXmlTransformer& x) {
+        x.BeginSection("Aktie");
+        for (int i = 0; i < 40; ++i) {
+            x.AddString("Navn", "Æbleø " + std::to_string(i));
+            x.AddFeltPerson("Antal", 1 + i % 2, "å" + std::to_string(i));
+            x.AddFloat("Kurs", i * 1.5);
+        }
+        x.EndSection();
+        x.EndDocument();
+    };
+    TXmlTransformer whole("Kursvang", "1", true, 42000.5);
+    write(whole);
+    for (std::size_t pieceSize :
+         {std::size_t{1}, std::size_t{64}, std::size_t{1000}, TXmlTransformer::kPieceSize}) {
+        SCOPED_TRACE(pieceSize);
+        TXmlTransformer x("Kursvang", "1", true, 42000.5);
+        std::string joined;
+        std::size_t held = 0;
+        x.SendTo(
+            [&](const std::string& piece) {
+                EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
+                joined += piece;
+            },
+            pieceSize);
+        write(x);
+        held = x.Text().size();
+        x.Flush();
+        EXPECT_LT(held, pieceSize + 100);
+        EXPECT_EQ(x.Text(), "");
+        EXPECT_EQ(joined, whole.Bytes());
+    }
+}
+
 // Every text the writer puts in is escaped: markup characters, control
 // characters (as character references), ids, field values, the attributes and
 // the program name and version of the head.

@@ -141,33 +141,55 @@ TEST_F(TableTest, RowHeightsAndMetrics) {
     RowMetricsResult plain = table.RowMetrics(0.3, 0.1);
     EXPECT_NEAR(plain.Height, 0.48, 1e-6);
     EXPECT_NEAR(plain.BaseLine, 0.34, 1e-6);
+}
 
-    TLineObj line;
-    auto wrap = std::make_unique<TCodeWrapObj>("a_b_c");
-    wrap->Ascent = 0.3f;
-    wrap->Descent = 0.1f;
-    TCodeWrapObj& w = *wrap;
-    line.AddCode(std::move(wrap));
-    // Three lines of 0.4 with a gap of 5 %: the first stands where a one-line row puts its text
-    // (0.04 + 0.3), the last 2 x 0.42 below it, and 0.04 stays under it as in a one-line row.
-    // The row's base line is the first line's: the cells that did not wrap stand beside it.
-    RowMetricsResult wrapped = table.WrappedRowMetrics(line, 0.3, 0.1);
-    EXPECT_NEAR(wrapped.Height, 1.32, 1e-5);
-    EXPECT_NEAR(wrapped.BaseLine, 0.34, 1e-5);
+// A row with a wrapped cell: as tall as the wrapped lines need, its base line
+// (where the cells that did not wrap stand) on their last line, with room for
+// a taller unwrapped text; a fixed row height does not apply to it.
+TEST_F(TableTest, WrappedRowMetrics) {
+    struct Case {
+        const char* name;
+        double ascent, descent; // the row's unwrapped text
+        const char* text;       // the wrapped cell's parts, "_" between them
+        double fixedHeight;     // 0: none
+        double height, baseLine;
+    };
+    // Three lines of 0.4 with a gap of 5 %: 0.4 x 3 x 1.05 + 0.4 x 0.15 = 1.32, the base line
+    // 0.04 + 0.1 above the bottom. A text of 1.2 needs 1.12 above its base line and 0.32 under it.
+    const Case cases[] = {
+        {"three lines", 0.3, 0.1, "a_b_c", 0, 1.32, 1.18},
+        {"fixed height", 0.3, 0.1, "a_b_c", 0.8, 1.32, 1.18},
+        {"taller unwrapped text", 1.0, 0.2, "a_b", 0, 1.62, 1.30},
+    };
+    for (const Case& c : cases) {
+        TTableObj t;
+        t.SetTrans(&trans);
+        t.Cell(1);
+        t.SetRowHeight(c.fixedHeight);
+        TLineObj line;
+        auto wrap = std::make_unique<TCodeWrapObj>(c.text);
+        wrap->Ascent = 0.3f;
+        wrap->Descent = 0.1f;
+        line.AddCode(std::move(wrap));
+        const RowMetricsResult m = t.WrappedRowMetrics(line, c.ascent, c.descent);
+        EXPECT_NEAR(m.Height, c.height, 1e-5) << c.name;
+        EXPECT_NEAR(m.BaseLine, c.baseLine, 1e-5) << c.name;
+    }
+}
+
+// The parts of a wrapped cell stand upwards from the row's base line, the last part on it.
+TEST_F(TableTest, PartBaseLinesCountUpwardsFromTheLast) {
+    TCodeWrapObj w("a_b_c");
+    w.Ascent = 0.3f;
+    w.Descent = 0.1f;
     double base = 0;
-    EXPECT_TRUE(table.PartBaseLine(w, 1, 0.34, base));
-    EXPECT_NEAR(base, 0.34, 1e-5);
-    EXPECT_TRUE(table.PartBaseLine(w, 3, 0.34, base));
-    EXPECT_NEAR(base, 0.34 + 0.84, 1e-5);
-    EXPECT_FALSE(table.PartBaseLine(w, 4, 0.34, base));
-
-    // With a fixed row height the first line of a wrapped row stands where the text of a one-line
-    // row stands (in its middle: 0.2 above), and the row grows downwards by the further lines.
-    table.SetRowHeight(0.8);
-    RowMetricsResult tall = table.WrappedRowMetrics(line, 0.3, 0.1);
-    EXPECT_NEAR(tall.BaseLine, table.RowMetrics(0.3, 0.1).BaseLine, 1e-6);
-    EXPECT_NEAR(tall.BaseLine, 0.5, 1e-5);
-    EXPECT_NEAR(tall.Height, 0.5 + 0.84 + 0.1 + 0.2, 1e-5);
+    EXPECT_TRUE(table.PartBaseLine(w, 1, 1.18, base));
+    EXPECT_NEAR(base, 1.18 - 2 * 0.42, 1e-5);
+    EXPECT_TRUE(table.PartBaseLine(w, 2, 1.18, base));
+    EXPECT_NEAR(base, 1.18 - 0.42, 1e-5);
+    EXPECT_TRUE(table.PartBaseLine(w, 3, 1.18, base));
+    EXPECT_NEAR(base, 1.18, 1e-5);
+    EXPECT_FALSE(table.PartBaseLine(w, 4, 1.18, base));
 }
 
 TEST_F(TableTest, RowsShareTheirCommonLines) {

@@ -216,9 +216,10 @@ TEST_F(SectionReportTest, AHeadingOfSeveralRowsRepeatsOnTheNextPage) {
     EXPECT_EQ(*(a + 3), "Hoved B");
 }
 
-// Where a text stands below the top of its row: rows kept together on a page,
-// rows outside such a block and a row with a wrapped cell all put their (first)
-// line in the same place; a cell that did not wrap stands beside the first line.
+// Where a text stands below the top of its row: rows kept together on a page
+// and rows outside such a block put their text in the same place; in a row with
+// a wrapped cell the cell that did not wrap stands beside the wrapped text's
+// last line, and the lines above it follow one another at one line's distance.
 TEST_F(SectionReportTest, TextStandsInTheSamePlaceInEveryRow) {
     DefineThree();
     hp.DefineSection("Bemærkning", 2, 0.6, {1.0, 4.0}, {0}, {PrintFont{"Arial", 10, 0}}, {false}, {1}, {1},
@@ -267,8 +268,17 @@ TEST_F(SectionReportTest, TextStandsInTheSamePlaceInEveryRow) {
     EXPECT_NEAR(below("blok1"), place, 3);
     EXPECT_NEAR(below("blok2"), place, 3);
     EXPECT_NEAR(below("efter"), place, 3);
-    EXPECT_NEAR(below("et "), place, 3) << "the first line of a wrapped cell";
-    EXPECT_NEAR(below("-"), place, 3) << "beside the first line of the wrapped cell";
+    // The wrapped row: "-", then the wrapped cell's lines.
+    const auto dash = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.first == "-"; });
+    ASSERT_NE(dash, texts.end());
+    const std::vector<std::pair<std::string, int>> lines(dash + 1, texts.end());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.front().first.rfind("et ", 0), 0u);
+    EXPECT_EQ(dash->second, lines.back().second) << "beside the last line of the wrapped cell";
+    const int step = lines[1].second - lines[0].second;
+    EXPECT_GT(step, 0);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_NEAR(lines[i].second - lines[i - 1].second, step, 1) << lines[i].first;
 }
 
 TEST_F(SectionReportTest, AWrappedHeadingIsAsTallOnEveryPage) {
@@ -306,8 +316,9 @@ TEST_F(SectionReportTest, AWrappedHeadingIsAsTallOnEveryPage) {
         }
     }
     ASSERT_GE(gaps.size(), 2u);
+    // Positions round to whole device units (600 dpi) where each page puts the heading.
     for (int gap : gaps)
-        EXPECT_EQ(gap, gaps.front());
+        EXPECT_NEAR(gap, gaps.front(), 1);
 }
 
 TEST_F(SectionReportTest, LinesAndShadesCanBeSwitchedOff) {
@@ -327,6 +338,35 @@ TEST_F(SectionReportTest, LinesAndShadesCanBeSwitchedOff) {
         if (c.rfind("fill ", 0) == 0) {
             EXPECT_NE(c.find("color=16777215"), std::string::npos) << c;
         }
+    }
+}
+
+// With the columns fitted to the texts, an amount wider than its column widens it and the text column
+// gives way, so the amount ends inside its cell; printed as defined, it runs past the cell and is cut.
+TEST_F(SectionReportTest, FittedColumnsHoldTheirAmounts) {
+    hp.DefineSection("Række", 3, 0.6, {2.0, 5.0, 1.0}, {0, 0, RightCell}, {PrintFont{"Arial", 10, 0}},
+                     {false, true, false}, {1}, {1}, {1}, {1});
+    hp.AddSection(skBody, "Række", {"Kode", "Navn", "123.456,00"});
+    print.OnCreatePrint = [&](TProgPrint&) { hp.PrintBody(); };
+    for (bool fit : {false, true}) {
+        SCOPED_TRACE(fit ? "fitted" : "as defined");
+        hp.FitColumnsToTexts = fit;
+        Calls().clear();
+        print.Print();
+        const auto amount = std::find_if(Calls().begin(), Calls().end(), [](const std::string& c) {
+            return c.find("\"123.456,00\"") != std::string::npos;
+        });
+        ASSERT_NE(amount, Calls().end());
+        int x = 0, y = 0, left = 0, right = 0;
+        ASSERT_EQ(
+            std::sscanf(amount->c_str(), "text %d %d \"123.456,00\" clip %d..%d", &x, &y, &left, &right), 4)
+            << *amount;
+        // Ten characters, each half the height of 10 points at 600 dpi (83 units) wide.
+        const int end = x + 10 * (83 / 2);
+        if (fit)
+            EXPECT_LE(end, right) << *amount;
+        else
+            EXPECT_GT(end, right) << *amount;
     }
 }
 

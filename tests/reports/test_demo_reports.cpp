@@ -2,16 +2,12 @@
 // the couple's two persons and the company), chosen with the window's first
 // values and computed by the calculation library, printed into a PDF and
 // written into a workbook, both read back: each has rows of the person's own
-// securities, no amount reads "-0", the figures are the person's whoever is
-// selected, and nothing is printed outside the page's margins. The share and
+// securities, every page is headed with the person's name, no amount reads
+// "-0", the figures are the person's whoever is selected, and nothing is
+// printed outside the page's margins. The share and
 // bond gains are checked against the demo's figures worked out by hand.
 
-#include "kursvang/foundation/user_interface.h"
-#include "kursvang/model/call_dll.h"
-#include "kursvang/model/kalkyle_api.h"
-#include "kursvang/model/kalkyle_forbindelse.h"
-#include "kursvang/model/xml_log.h"
-#include "kursvang/print/engine.h"
+#include "demo_reports_world.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/qt_printers.h"
@@ -20,18 +16,13 @@
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
-#include "kursvang/reports/report_registry.h"
-#include "kursvang/test_support/files.h"
+#include "kursvang/test_support/pdf_pages.h"
 #include "kursvang/test_support/processes.h"
-#include "kursvang/tools/demo_customers.h"
-#include "kursvang/tools/demo_data.h"
 #include "xlsx_reader.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
@@ -41,28 +32,7 @@
 namespace kursvang::reports {
 namespace {
 
-using testing::ReadSheet;
-using testing::ReadXlsx;
-using tools::DemoKunde;
-
-struct DemoPerson {
-    const char* navn;
-    DemoKunde kind;
-    std::uint8_t person;
-};
-const DemoPerson kPersoner[] = {{"person", DemoKunde::Person, 0},
-                                {"par1", DemoKunde::Par, 0},
-                                {"par2", DemoKunde::Par, 1},
-                                {"selskab", DemoKunde::Selskab, 0}};
-
-/// Every report a box of the window chooses.
-std::vector<int> AlleRapporter() {
-    std::vector<int> numbers;
-    for (int nr = 1; nr <= kReportCount; ++nr)
-        if (nr != 5 && nr != 12 && nr != 22)
-            numbers.push_back(nr);
-    return numbers;
-}
+using namespace testing;
 
 /// The accounting notes sum the securities into one note: their rows are the note's lines.
 bool ErRegnskabsnote(int nr) {
@@ -70,53 +40,9 @@ bool ErRegnskabsnote(int nr) {
 }
 const char* const kNoteLinie = "Regnskabsmæssig værdi ultimo";
 
-bool MedAktier(int nr) {
-    return nr <= 16;
-}
-bool MedObligationer(int nr) {
-    return nr >= 14;
-}
-
-/// A page of a PDF as grey pixels (pdftoppm's portable grey map).
-struct Side {
-    int width = 0, height = 0;
-    std::vector<unsigned char> pixels;
-    unsigned char at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
-};
-
-std::vector<Side> Sider(const std::string& pdf, const std::string& folder, int dpi) {
-    const std::string prefix = folder + "/side";
-    test_support::CommandOutput("pdftoppm -gray -r " + std::to_string(dpi) + " '" + pdf + "' '" + prefix +
-                                "' 2>&1");
-    std::vector<Side> sider;
-    for (int n = 1;; ++n) {
-        std::string file;
-        for (const char* format : {"%s-%d.pgm", "%s-%02d.pgm", "%s-%03d.pgm"}) {
-            char name[512];
-            std::snprintf(name, sizeof name, format, prefix.c_str(), n);
-            if (std::ifstream(name).good())
-                file = name;
-        }
-        if (file.empty())
-            break;
-        std::ifstream in(file, std::ios::binary);
-        std::string magic;
-        int maxValue = 0;
-        Side side;
-        in >> magic >> side.width >> side.height >> maxValue;
-        in.get();
-        side.pixels.resize(static_cast<std::size_t>(side.width) * side.height);
-        in.read(reinterpret_cast<char*>(side.pixels.data()),
-                static_cast<std::streamsize>(side.pixels.size()));
-        sider.push_back(std::move(side));
-        std::remove(file.c_str());
-    }
-    return sider;
-}
-
 /// The first ink (a pixel darker than light grey) outside the page's margins, less one
 /// millimetre for the width of a frame line standing on them; empty when there is none.
-std::string BlaekUdenforMargener(const Side& side, int dpi) {
+std::string BlaekUdenforMargener(const test_support::PdfPicture& side, int dpi) {
     const double perCm = dpi / 2.54;
     const double tolerance = 0.1 * perCm;
     const int left = static_cast<int>(kRapportMargenVenstre * perCm - tolerance);
@@ -147,69 +73,11 @@ struct Totaler {
     double salg, anskf, avance;
 };
 
-/// The demo customers with the real calculation library behind the bridge.
-class DemoMiljoe : public ::testing::Test {
+/// The demo environment with the gains worked out by hand.
+class DemoGevinster : public DemoMiljoe {
 protected:
     /// The totals row of gains report `nr` of a demo person, and each row's gain.
     void Kontroller(int nr, TKunde& kunde, std::uint8_t person, const Totaler& forventet);
-
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test_reports_demo";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance())
-            new QGuiApplication(argc, argv);
-        RegisterReportBuilders();
-    }
-    void SetUp() override {
-        ReportSettings() = TReportSettings{};
-        tools::WriteDemoHeaderFooterFiles(dir.Path().string());
-    }
-
-    /// The demo customer of the kind, with the given person selected.
-    std::unique_ptr<TKunde> Kunde(DemoKunde kind, std::uint8_t valgt = 0) {
-        auto kunde = tools::MakeDemoCustomer(kind);
-        kunde->SetPersonValgt(valgt);
-        beregninger.push_back(NyBeregning(*kunde, library, log));
-        return kunde;
-    }
-
-    std::string Skriv(int nr, TKunde& kunde, std::uint8_t person, const std::string& file) {
-        const TPrValgListObj valg = StandardValg(nr, kunde, person);
-        EXPECT_EQ(valg.Count(), 1) << "rapport " << nr;
-        const std::string path = dir.File(file);
-        WriteReportFile(nr, kunde, person, valg, dir.Path().string(), "/data/2016/" + kunde.KundeNr + ".6D1",
-                        path);
-        return path;
-    }
-
-    /// The ISIN codes and names of the securities the person has movements in, of the report's kinds.
-    static std::vector<std::string> PersonensPapirer(const TKunde& kunde, std::uint8_t person, int nr) {
-        std::vector<std::string> out;
-        const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
-        if (MedAktier(nr))
-            for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i)
-                if (kunde.GetAktie(i)->CountBevaegelserPerson(p) > 0) {
-                    out.push_back(kunde.GetAktie(i)->Fondskode);
-                    out.push_back(kunde.GetAktie(i)->GetNavn());
-                }
-        if (MedObligationer(nr))
-            for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i)
-                if (kunde.GetObligation(i)->CountBevaegelserPerson(p) > 0) {
-                    out.push_back(kunde.GetObligation(i)->Fondskode);
-                    out.push_back(kunde.GetObligation(i)->GetNavn());
-                }
-        return out;
-    }
-
-    QuietUserInterface quiet;
-    ScopedUserInterface scopedUi{quiet};
-    print::ScopedEngineContext engine;
-    KalkyleLibrary library;
-    TXMLLog log;
-    // The calculations made for the test's customers, each bound to its own.
-    std::vector<std::unique_ptr<KundensBeregning>> beregninger;
-    test_support::TempDir dir{"kv-demo-reports"};
 };
 
 class DemoRapporter : public DemoMiljoe, public ::testing::WithParamInterface<std::tuple<int, int>> {};
@@ -234,7 +102,23 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
     }
     EXPECT_TRUE(row) << "ingen række for " << who.navn << ":\n" << text;
     EXPECT_FALSE(HarMinusNul(text)) << text;
-    const std::vector<Side> sider = Sider(pdf, dir.Path().string(), 50);
+    // Every page is headed with the name of the person the report is for.
+    const std::string navn = who.person == 0 ? kunde->Person1().Navn : kunde->Person2().Navn;
+    std::istringstream pages(text);
+    std::string page;
+    int pageNo = 0;
+    while (std::getline(pages, page, '\f')) {
+        std::istringstream lines(page);
+        std::string first;
+        while (std::getline(lines, first) && first.find_first_not_of(' ') == std::string::npos) {
+        }
+        if (first.empty())
+            continue;
+        ++pageNo;
+        EXPECT_NE(first.find(navn), std::string::npos) << "side " << pageNo << ": " << first;
+    }
+    EXPECT_GT(pageNo, 0);
+    const auto sider = test_support::PdfPictures(pdf, dir.Path().string(), 50);
     ASSERT_FALSE(sider.empty());
     for (std::size_t s = 0; s < sider.size(); ++s)
         EXPECT_EQ(BlaekUdenforMargener(sider[s], 50), "") << "side " << s + 1 << "\n" << text;
@@ -269,7 +153,7 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
 // The gains of the demo as its figures give them (demo_customers.h): the totals of the
 // sales sums, the acquisition sums (positive, set against the sales) and the gains in the
 // workbook and on paper, and every row's gain is its sales sum less its acquisition sum.
-TEST_F(DemoMiljoe, GainsTotalsAsWorkedOutByHand) {
+TEST_F(DemoGevinster, GainsTotalsAsWorkedOutByHand) {
     // person, par1, par2, selskab
     const Totaler aktier[] = {
         {52000, 35800, 16200}, {52000, 35800, 16200}, {18000, 16000, 2000}, {93400, 81600, 11800}};
@@ -285,7 +169,7 @@ TEST_F(DemoMiljoe, GainsTotalsAsWorkedOutByHand) {
 
 // Two customers live side by side in one process, each with the calculation made for it: each one's
 // reports and limit check see only that customer, whichever was made or asked last.
-TEST_F(DemoMiljoe, TwoCustomersInOneProcessEachSeeOnlyTheirOwn) {
+TEST_F(DemoGevinster, TwoCustomersInOneProcessEachSeeOnlyTheirOwn) {
     const Totaler personAktier{52000, 35800, 16200}, selskabAktier{93400, 81600, 11800};
     auto person = Kunde(DemoKunde::Person);
     auto selskab = Kunde(DemoKunde::Selskab);
@@ -306,7 +190,7 @@ TEST_F(DemoMiljoe, TwoCustomersInOneProcessEachSeeOnlyTheirOwn) {
     EXPECT_EQ(selskab->AktieGranserPerson().CountAktieGraenseAll(), selskabetsGraenser);
 }
 
-void DemoMiljoe::Kontroller(int nr, TKunde& kunde, std::uint8_t person, const Totaler& forventet) {
+void DemoGevinster::Kontroller(int nr, TKunde& kunde, std::uint8_t person, const Totaler& forventet) {
     const ReadSheet sheet = ReadXlsx(Skriv(nr, kunde, person, "avance.xlsx"));
     // Columns: ISIN, name, sales sum, acquisition sum, ..., gain (the last).
     const int avanceKolonne = nr == 10 ? 7 : 5;

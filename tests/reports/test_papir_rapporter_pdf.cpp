@@ -6,6 +6,7 @@
 #include "kursvang/print/engine.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_file.h"
+#include "kursvang/test_support/pdf_pages.h"
 #include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
 #include "papir_rapport_world.h"
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
-#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -200,48 +200,25 @@ INSTANTIATE_TEST_SUITE_P(
         return "Rapport" + std::to_string(info.param.nr) + "Person" + std::to_string(info.param.person + 1);
     });
 
-/// A word of a PDF's first page and where it stands, in points from the page's top left corner.
-struct PdfOrd {
-    std::string tekst;
-    double xMin = 0, yMin = 0, xMax = 0;
-};
-
-std::vector<PdfOrd> OrdPaaForsiden(const std::string& pdf) {
-    static const std::regex ord(
-        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)</word>)re");
-    const std::string html =
-        test_support::CommandOutput("pdftotext -bbox -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
-    std::vector<PdfOrd> ordene;
-    for (std::sregex_iterator it(html.begin(), html.end(), ord), end; it != end; ++it)
-        ordene.push_back({(*it)[4].str(), std::stod((*it)[1].str()), std::stod((*it)[2].str()),
-                          std::stod((*it)[3].str())});
-    return ordene;
-}
-
 /// Restores the report font of the report choice when the test ends.
 struct GemtSkrift {
     PrintFont foer = GetPrintFont();
     ~GemtSkrift() { GetPrintFont() = foer; }
 };
 
-// An ISIN code ends inside its column, short of both cell margins, in the builder's own 8 points, the
-// 10 points reports print in by default and a wide font of 12 points; the wider column is taken from
-// the name column, and the columns right of the name stay where they are.
+// An ISIN code ends inside its column, short of both cell margins, in the 8 points of a small font, the
+// 10 points reports print in by default and a wide font of 12 points; codes with the broad capitals of
+// many foreign codes too.
 TEST(PapirRapportLayout, IsinCodesFitTheirColumnInEveryFontSize) {
     constexpr double kPunkterPerCm = 72 / 2.54;
     constexpr double kCelleMargener = 0.2 * kPunkterPerCm;
     static const std::regex isin("[A-Z]{2}[0-9A-Z]{9}[0-9]");
     const PrintFont skrifter[] = {{"Arial", 8, 0}, {"Tahoma", 10, 0}, {"Courier New", 12, 0}};
-    struct Rapport {
-        int nr;
-        const char* sidsteOverskrift;
-    } rapporter[] = {{1, "Hovedaktionær"}, {17, "Tilskrivning"}};
     EnsureGuiApplication();
     GemtSkrift gemt;
-    for (const Rapport& r : rapporter) {
-        std::optional<double> sidsteKolonnesMidte;
+    for (int nr : {1, 17}) {
         for (const PrintFont& skrift : skrifter) {
-            SCOPED_TRACE("rapport " + std::to_string(r.nr) + ", " + skrift.Name + " " +
+            SCOPED_TRACE("rapport " + std::to_string(nr) + ", " + skrift.Name + " " +
                          std::to_string(skrift.Size));
             print::ScopedEngineContext context;
             RapportVerden w;
@@ -255,37 +232,30 @@ TEST(PapirRapportLayout, IsinCodesFitTheirColumnInEveryFontSize) {
             GetPrintFont() = skrift;
             test_support::TempDir dir("kv-papir-isin");
             const std::string pdf = dir.File("rapport.pdf");
-            WriteReportFile(r.nr, *w.kunde, 0, testing::FixtureValg(r.nr), dir.Path().string(),
+            WriteReportFile(nr, *w.kunde, 0, testing::FixtureValg(nr), dir.Path().string(),
                             "/data/2016/20002.6D1", pdf);
-            const std::vector<PdfOrd> ordene = OrdPaaForsiden(pdf);
+            const auto sider = test_support::PdfWords(pdf);
+            ASSERT_FALSE(sider.empty());
+            const std::vector<test_support::PdfWord>& ordene = sider.front().words;
 
             int koder = 0;
-            for (const PdfOrd& kode : ordene) {
-                if (!std::regex_match(kode.tekst, isin))
+            for (const test_support::PdfWord& kode : ordene) {
+                if (!std::regex_match(kode.text, isin))
                     continue;
                 ++koder;
                 // The name is the next word of the row (it may start under a code that runs over); its
                 // column's left edge lies a margin before it.
-                const PdfOrd* navn = nullptr;
-                for (const PdfOrd& o : ordene)
+                const test_support::PdfWord* navn = nullptr;
+                for (const test_support::PdfWord& o : ordene)
                     if (std::abs(o.yMin - kode.yMin) < 1 && o.xMin > kode.xMin + 1 &&
                         (!navn || o.xMin < navn->xMin))
                         navn = &o;
-                ASSERT_NE(navn, nullptr) << kode.tekst;
+                ASSERT_NE(navn, nullptr) << kode.text;
                 EXPECT_LE(kode.xMax + kCelleMargener, navn->xMin + 0.5)
-                    << kode.tekst << " runs " << (kode.xMax + kCelleMargener - navn->xMin) / kPunkterPerCm
+                    << kode.text << " runs " << (kode.xMax + kCelleMargener - navn->xMin) / kPunkterPerCm
                     << " cm into its margin or past its column";
             }
             EXPECT_GE(koder, 3);
-
-            const auto overskrift = std::find_if(
-                ordene.begin(), ordene.end(), [&](const PdfOrd& o) { return o.tekst == r.sidsteOverskrift; });
-            ASSERT_NE(overskrift, ordene.end());
-            const double midte = (overskrift->xMin + overskrift->xMax) / 2;
-            if (sidsteKolonnesMidte) {
-                EXPECT_NEAR(midte, *sidsteKolonnesMidte, 0.5) << r.sidsteOverskrift << " moved";
-            }
-            sidsteKolonnesMidte = midte;
         }
     }
 }

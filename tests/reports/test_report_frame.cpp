@@ -3,6 +3,7 @@
 // builder or in the worksheet.
 
 #include "kursvang/foundation/business_obj.h"
+#include "kursvang/foundation/system_info.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/reports/report_frame.h"
@@ -192,6 +193,26 @@ TEST_F(FrameTest, PrintedReportHasBoldTitleHeadingsTotalsAndFooter) {
     EXPECT_NE(foot->Texts[0].find(" (10002.6D1)"), std::string::npos);
     EXPECT_EQ(builder.FindSectionDef("Fod")->Fonts[0].Size, 6);
     EXPECT_EQ(GetPrintFont().Style, 0) << "a report never changes the dialog's font";
+}
+
+// The footer's program line names the open file; a customer not saved yet has none, and its line ends with
+// the version, not with empty brackets.
+TEST_F(FrameTest, FooterNamesTheFileOnlyWhenThereIsOne) {
+    const struct {
+        std::string path;
+        std::string ending;
+    } cases[] = {{"/data/2016/10002.6D1", " (10002.6D1)"}, {"/data/2016/ab2c.6D2", " (ab2c.6D2)"}, {"", ""}};
+    for (const auto& c : cases) {
+        auto kunde = MakeBusinessObj<TKunde>(nullptr);
+        print::THiPrintNT builder;
+        PrepareReport(builder);
+        ReportFrame frame(builder, nullptr, *kunde, c.path);
+        frame.AddReportFooter();
+        auto* foot = dynamic_cast<const print::TSection*>(builder.FormFooter().back().get());
+        ASSERT_TRUE(foot) << c.path;
+        const std::string expected = "Kursvang 2016 version " + GetVersionText() + c.ending;
+        EXPECT_EQ(foot->Texts.at(0), expected) << c.path;
+    }
 }
 
 TEST_F(FrameTest, LayoutsFollowTheGraphicsSetting) {

@@ -1,5 +1,9 @@
 // The snapshot program lists the windows it draws, draws them headless into
 // real pictures and leaves no demo folder behind.
+#include "kursvang/test_support/pdf_pages.h"
+#include "kursvang/test_support/processes.h"
+
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -104,6 +108,61 @@ TEST_F(SnapshotTool, RefusesUnknownNamesWrongFormatsAndMissingArguments) {
     EXPECT_NE(crash.output.find("PROGRAMSTI"), std::string::npos) << crash.output;
     EXPECT_FALSE(fs::exists(png));
     EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+// A report prints in the program's own font (Tahoma 10) unless told otherwise, and takes the options of
+// the report choice after the output file; a bad option is refused with a message that names it, and
+// no file is written.
+TEST_F(SnapshotTool, RendersReportsWithTheReportChoicesOptions) {
+    using kursvang::test_support::CommandOutput;
+    const fs::path standard = dir_ / "standard.pdf", valgt = dir_ / "valgt.pdf";
+    Outcome r = run("report-18-person '" + standard.string() + "'");
+    ASSERT_EQ(r.exit, 0) << r.output;
+    r = run("report-18-person '" + valgt.string() +
+            "' --font 'Courier New' --size 12 --decimals 5 --zero-suppression off --grid off");
+    ASSERT_EQ(r.exit, 0) << r.output;
+
+    const std::string fontsStandard = CommandOutput("pdffonts '" + standard.string() + "'");
+    EXPECT_NE(fontsStandard.find("LiberationSans"), std::string::npos) << fontsStandard;
+    EXPECT_EQ(fontsStandard.find("Mono"), std::string::npos) << fontsStandard;
+    const std::string fontsValgt = CommandOutput("pdffonts '" + valgt.string() + "'");
+    EXPECT_NE(fontsValgt.find("LiberationMono"), std::string::npos) << fontsValgt;
+
+    // The title in 10 points (its words' boxes are the font's height), not the 8 of a small font.
+    const auto sider = kursvang::test_support::PdfWords(standard.string());
+    ASSERT_FALSE(sider.empty());
+    const auto titel = std::find_if(sider[0].words.begin(), sider[0].words.end(),
+                                    [](const auto& w) { return w.text == "Statusoversigt"; });
+    ASSERT_NE(titel, sider[0].words.end());
+    EXPECT_GT(titel->yMax - titel->yMin, 10.0);
+
+    // Whole kroner with empty zeros, against five decimals with the zeros shown.
+    const std::string tekstStandard = kursvang::test_support::PdfText(standard.string());
+    EXPECT_NE(tekstStandard.find("50.000"), std::string::npos) << tekstStandard;
+    EXPECT_EQ(tekstStandard.find(",0"), std::string::npos) << tekstStandard;
+    const std::string tekstValgt = kursvang::test_support::PdfText(valgt.string());
+    EXPECT_NE(tekstValgt.find("50.000,00000"), std::string::npos) << tekstValgt;
+    EXPECT_NE(tekstValgt.find(" 0,00000"), std::string::npos) << tekstValgt;
+
+    // The headings' grey shading goes with the grid lines.
+    auto graa = [&](const fs::path& pdf) {
+        const auto billeder = kursvang::test_support::PdfPictures(pdf.string(), dir_.string(), 50, false);
+        return billeder.empty() ? -1
+                                : std::count_if(billeder[0].pixels.begin(), billeder[0].pixels.end(),
+                                                [](unsigned char p) { return p > 200 && p < 240; });
+    };
+    EXPECT_GT(graa(standard), 500);
+    EXPECT_EQ(graa(valgt), 0);
+
+    for (const char* forkert : {"--decimals 9", "--zero-suppression ja", "--size"}) {
+        const fs::path pdf = dir_ / "forkert.pdf";
+        const Outcome bad = run("report-18-person '" + pdf.string() + "' " + forkert);
+        EXPECT_EQ(bad.exit, 1) << forkert;
+        EXPECT_NE(bad.output.find(std::string(forkert).substr(0, std::string(forkert).find(' '))),
+                  std::string::npos)
+            << bad.output;
+        EXPECT_FALSE(fs::exists(pdf)) << forkert;
+    }
 }
 
 } // namespace

@@ -16,7 +16,8 @@ void WriteDemoHeaderFooterFiles(const std::string& folderText) {
     print::TPrintHeaderDlg header;
     header.FileName = (folder / print::kHeaderFileName).string();
     for (print::TPrtCellList* cells : {&header.PrtCellsPageOne, &header.PrtCellsRemainPages}) {
-        (*cells)[0].Text = "%Kundenavn 1%";
+        // Both names of a couple: the print codes know no "the report's person".
+        (*cells)[0].Text = "%Kundenavne%";
         (*cells)[2].Text = "%Dato%";
         (*cells)[2].Adjustment = 1;
     }

@@ -1,5 +1,6 @@
 #include "window_layout_check.h"
 
+#include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/tables/cell_delegate.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_model.h"
@@ -673,6 +674,17 @@ void CheckEveryRowState(QWidget* window, Checker& checker) {
 } // namespace
 
 std::vector<std::string> CheckWindowLayout(const SnapshotView& view) {
+    std::vector<std::string> problems;
+    // The window manager shortens a caption its title bar cannot hold. The main
+    // window is left out: the user sizes it, and its caption names the open file.
+    const QString caption = view.window->windowTitle();
+    if (qobject_cast<const QDialog*>(view.window) &&
+        view.window->width() < kursvang::WindowWidthForCaption(caption))
+        problems.push_back(QStringLiteral("%1: caption \"%2\" needs %3 px, has %4")
+                               .arg(Name(view.window), caption)
+                               .arg(kursvang::WindowWidthForCaption(caption))
+                               .arg(view.window->width())
+                               .toStdString());
     Checker checker;
     CheckEveryRowState(view.window, checker);
     for (QWidget* popup : view.popups)
@@ -692,5 +704,7 @@ std::vector<std::string> CheckWindowLayout(const SnapshotView& view) {
         tabs->setCurrentIndex(shown);
         Settle();
     }
-    return checker.Problems();
+    const std::vector<std::string> found = checker.Problems();
+    problems.insert(problems.end(), found.begin(), found.end());
+    return problems;
 }

@@ -8,8 +8,8 @@
 // own tables through the painter's own text rectangles). It also reports a
 // text field whose text runs past what it can scroll to, a tool bar or menu
 // bar that hides entries behind its overflow button, and a control that lies
-// outside its window or over another control. Every tab of a tab widget is
-// looked at in turn.
+// outside its window or over another control, and a dialog too narrow for
+// its caption in the title bar. Every tab of a tab widget is looked at in turn.
 //
 // Each problem is one line naming the widget (its object name, or its class
 // and text) and what is cut, with the pixels needed and given.

@@ -2,12 +2,14 @@
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -110,6 +112,20 @@ void TfIndVrdi::resizeEvent(QResizeEvent* e) {
     TfModalAnc::resizeEvent(e);
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
     RichEdit1->viewport()->update();
+}
+
+void TfIndVrdi::showEvent(QShowEvent* e) {
+    TfModalAnc::showEvent(e);
+    if (!UiTraceOn())
+        return;
+    // Where the link's first words are in the window once it is laid out, for the walk under a real X server
+    // to click: relative to the window, which a window manager may still move.
+    QTimer::singleShot(0, this, [this] {
+        const QPoint p =
+            labVurderingsprincip->mapTo(this, QPoint(20, labVurderingsprincip->fontMetrics().height() / 2 +
+                                                             labVurderingsprincip->margin()));
+        UiTrace(QStringLiteral("link labVurderingsprincip %1 %2").arg(p.x()).arg(p.y()));
+    });
 }
 
 int RunIndVrdi(QWidget* owner, std::function<void()> ekstraKurser) {

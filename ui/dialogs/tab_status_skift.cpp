@@ -132,6 +132,8 @@ TfTabStatusSkift::TfTabStatusSkift(QWidget* parent)
     Manager->AddLineDef("LINE_B", -1, {"CELL_L", "CELL_S", "CELL_S", "CELL_X"});
     Manager->AddLineDef("LINE_C", -1, {"CELL_G"});
     Manager->AddLineDef("LINE_D", -1, {"STD_CELL_D", "STD_CELL_E"});
+    // "Slet" deletes the chosen change: the active line shows as chosen.
+    Manager->BrowseRow = true;
     connect(Table, &TOvcTableEx::resized, this, [this] {
         if (loaded_)
             Manager->AdjustLayout();

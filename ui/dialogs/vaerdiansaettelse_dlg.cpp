@@ -145,6 +145,8 @@ TfTabUGrp::TfTabUGrp(QWidget* parent)
     TabMan.AddLineDef("LINE_A", -1, {"STD_CELL_A", "STD_CELL_A"});
     TabMan.AddLineDef("LINE_B", -1, {"STD_CELL_D", "CELL_I"});
     TabMan.AddLineDef("LINE_C", -1, {"CELL_G", "CELL_G"});
+    // "Slet" deletes the chosen line: the active line shows as chosen.
+    TabMan.BrowseRow = true;
 
     // The second bottom row with the table's own buttons.
     pnBottom = new QWidget(this);

@@ -145,6 +145,7 @@ void TMsgDlg::BuildForm(bool withCheckBox) {
     TMsgDlgMeasures m;
     m.buttonCount = int(chosen.size());
     m.widestCaption = widest;
+    m.captionNeeded = WindowWidthForCaption(caption_);
     m.iconWidth = iconSize.width();
     m.iconHeight = iconSize.height();
     m.textHeight = [&fm, &text](int width) {

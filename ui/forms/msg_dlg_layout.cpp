@@ -8,7 +8,8 @@ TMsgDlgLayout LayoutMsgDlg(const TMsgDlgMeasures& m) {
     TMsgDlgLayout l;
     const int n = m.buttonCount;
     l.buttonWidth = std::max(50, m.widestCaption + 18);
-    l.outerWidth = std::max(kMsgDlgOuterWidth, (n + 1) * l.buttonWidth + 10 * n + 20);
+    l.outerWidth =
+        std::max({kMsgDlgOuterWidth, (n + 1) * l.buttonWidth + 10 * n + 20, m.captionNeeded + m.frameWidth});
     l.clientWidth = l.outerWidth - m.frameWidth;
     l.icon = {10, 10, m.iconWidth, m.iconHeight};
 

@@ -1,8 +1,8 @@
 #include "kursvang/ui/help/help_window.h"
 
+#include "kursvang/foundation_qt/address_opener.h"
 #include "kursvang/foundation_qt/ui_trace.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +36,7 @@ HelpBrowser::HelpBrowser(QWidget* parent)
             setSource(url, QTextDocument::HtmlResource);
         else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https") ||
                  url.scheme() == QLatin1String("mailto"))
-            QDesktopServices::openUrl(url);
+            OpenAddress(url.toString());
     });
     document()->setDefaultStyleSheet(QString::fromLatin1(kStyle));
 }

@@ -8,11 +8,23 @@
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/print/ui/pdf_file_dialog.h"
+#include "kursvang/reports/report_print.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
 
 namespace kursvang {
+
+namespace {
+
+// Plain lines lie inside the margins the reports use: on a printer that prints to the edge of the
+// sheet (the PDF printer) they would otherwise start at its very edge.
+void UseReportMargins(print::PrinterTextFile& file) {
+    file.SetMargins(reports::kRapportMargenVenstre, reports::kRapportMargenTop, reports::kRapportMargenHoejre,
+                    reports::kRapportMargenBund);
+}
+
+} // namespace
 
 bool EngineCrashReportPrinter::JobRunning() const {
     return print::QwPrinter().Printing();
@@ -52,6 +64,7 @@ bool EngineCrashReportPrinter::ChoosePrinter(QWidget* parent) {
 void EngineCrashReportPrinter::PrintLines(const QStringList& lines, const QFont& font) {
     print::TQwPrinter& printer = print::QwPrinter();
     print::PrinterTextFile file(printer);
+    UseReportMargins(file);
     try {
         file.Rewrite();
     } catch (const print::EPrintCancelled&) {
@@ -68,6 +81,7 @@ void EngineCrashReportPrinter::PrintLines(const QStringList& lines, const QFont&
 void EngineKundelistePrinter::PrintLines(const std::vector<std::string>& lines) {
     print::TQwPrinter& printer = print::QwPrinter();
     print::PrinterTextFile file(printer);
+    UseReportMargins(file);
     try {
         file.Rewrite();
     } catch (const print::EPrintCancelled&) {

@@ -1,5 +1,6 @@
 // The main window's customer files: new, open, save, close, caption.
 
+#include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles/kunde_stamdata_copy.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
@@ -7,6 +8,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -39,6 +41,10 @@ std::string fill(std::string text, std::initializer_list<std::string> values) {
 
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
+    // The panel shown holds the customer this one replaces, which goes now: whoever replaces it has
+    // committed the panel already, and it must not be committed into a customer that is gone. The panel
+    // of the node chosen below takes the new customer.
+    CurrentPanel = nullptr;
     session_.Adopt(std::move(loaded));
     if (wasLoaded)
         CheckPrincipSkift(true);
@@ -139,7 +145,7 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                 if (name == withSlash(setup_.GetKundeSti())) {
                     if (session_.Kunde())
                         showKunde();
-                } else if (fileExists(name) && setup_.OpenKunde(name, true)) {
+                } else if (fileExists(ResolveKundeFil(name)) && setup_.OpenKunde(name, true)) {
                     SetUpKunde(setup_.TakeCurrentKunde());
                 } else {
                     CloseKunde();
@@ -174,6 +180,7 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                 std::error_code ec;
                 if (!fs::is_directory(folder, ec))
                     folder = setup_.GetKundeSti();
+                InitVelkarPreview(setup_.Options().names.product, 2016);
                 const std::string picked = services_.openFile(folder);
                 if (!picked.empty()) {
                     setup_.SetKundeSti(folderOf(picked));
@@ -254,10 +261,11 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
             name = services_.askNytKundeNr(setup_.AarCiffer, setup_.GetKundeSti());
         } else {
             const std::string d = setup_.AarCiffer;
-            const std::string filter = fill(
-                "Dazeviruri kundefil (*.%sD1)|*.%sD1|Dazeviruri kundefil (alle løbenumre) (*.%sD*)|*.%sD*|"
-                "Dazeviruri kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
-                {d, d, d, d});
+            const std::string& product = setup_.Options().names.product;
+            const std::string filter = fill(product + " kundefil (*.%sD1)|*.%sD1|" + product +
+                                                " kundefil (alle løbenumre) (*.%sD*)|*.%sD*|" + product +
+                                                " kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
+                                            {d, d, d, d});
             const std::string chosen = services_.saveFile(setup_.GetKundeSti(), {}, filter);
             if (chosen.empty())
                 return false;
@@ -269,7 +277,9 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         if (name.empty())
             return false;
         file = withSlash(setup_.GetKundeSti()) + name;
-        if (fileExists(file)) {
+        // A file whose name differs only in case is the same customer's file: it is the one replaced.
+        if (const std::string existing = ResolveKundeFil(file); fileExists(existing)) {
+            name = fileNameOf(existing);
             if (IsKundelisteUsed()) {
                 ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Indtast et andet kundenummer "
                                  "for at gemme.",
@@ -282,6 +292,7 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
                                  {setup_.GetKundeSti(), name}),
                             MsgDlgType::Warning, mbYes | mbNo) != mrYes)
                 return false;
+            file = existing;
         }
     }
     const CustomerSession::SaveResult result = session_.SaveTo(file, [this](bool writing) {
@@ -352,6 +363,17 @@ bool TfTreeMain::EditDataPlaceringer() {
     return Dialogs().Has(dlg::DataFolders) && Dialogs().Run(this, call).ModalResult == mrOk;
 }
 
+void TfTreeMain::Status(const std::string& text) {
+    if (text.empty()) {
+        if (statusWindow_)
+            statusWindow_->HideText();
+        return;
+    }
+    if (!statusWindow_)
+        statusWindow_ = new TfPopup(this);
+    statusWindow_->ShowText(QString::fromStdString(text));
+}
+
 bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& description) {
     return startDialog_ != nullptr && startDialog_->RemoveLastUsed(path, description);
 }
@@ -359,29 +381,12 @@ bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& desc
 void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
     if (!session_.Kunde())
         return;
-    bool show = !afterLoad;
-    if (afterLoad && ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true)) {
-        bool first = false;
-        if (session_.Kunde()->CheckStatusSkift(first))
-            SaveKundeFil(false, false);
-        show = session_.Kunde()->CountAktieStatusSkift() > 0 ||
-               session_.Kunde()->CountObligationStatusSkift() > 0;
-    }
-    if (!show || !services_.showPrincipSkift)
+    // After a load the window shows only the changes that opening made (and saved); the menu always shows it.
+    const std::vector<std::string> lines =
+        afterLoad ? session_.PrincipSkiftVedAabning([this] { SaveKundeFil(false, false); })
+                  : session_.PrincipSkiftLinjer();
+    if ((afterLoad && lines.empty()) || !services_.showPrincipSkift)
         return;
-    std::vector<std::string> lines;
-    std::vector<std::string> aktier, obligationer;
-    session_.Kunde()->GetAktieStatusSkiftTekster(aktier);
-    session_.Kunde()->GetObligationStatusSkiftTekster(obligationer);
-    if (!aktier.empty()) {
-        lines.push_back("Aktier:");
-        lines.insert(lines.end(), aktier.begin(), aktier.end());
-    }
-    if (!obligationer.empty()) {
-        lines.push_back("");
-        lines.push_back("Obligationer:");
-        lines.insert(lines.end(), obligationer.begin(), obligationer.end());
-    }
     services_.showPrincipSkift(lines);
 }
 

@@ -60,14 +60,24 @@ TKundeValgListe::TKundeValgListe(TAnSetupObj& setup, QWidget* owner)
 int TKundeValgListe::ShowKundeListe(int mode, std::string& chosen, bool& empty) {
     // The list reads the initials from the set-up services at each operation.
     chosen.clear();
-    TfKundeValg window(owner_, KundeListeFolders(setup_));
-    window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
-    empty = !window.Service().HasEntries();
-    if (empty)
-        return 0;
-    window.exec();
     std::string name;
-    const int answer = window.GetValgtKunde(name);
+    int answer = 0;
+    {
+        TfKundeValg window(owner_, KundeListeFolders(setup_));
+        window.Setup(mode, indkomstAar(setup_), setup_.AarCiffer);
+        empty = !window.Service().HasEntries();
+        if (empty)
+            return 0;
+        window.exec();
+        answer = window.GetValgtKunde(name);
+    }
+    // The list and the dialogs it opened are gone; a window manager need not give the focus back to the
+    // window that asked for a customer, and without it that window's keys do nothing until clicked.
+    if (owner_) {
+        QWidget* main = owner_->window();
+        main->raise();
+        main->activateWindow();
+    }
     if (answer == 0 && !name.empty())
         chosen = ResolveKundeFil(AddBackslash(setup_.GetKundeSti()) + name);
     return answer;
@@ -81,31 +91,13 @@ bool TKundeValgListe::RebuildKundeListe(int mode) {
 }
 
 bool TKundeValgListe::UpdateKundeListe(const std::string& file, std::string& error) {
-    std::unique_ptr<TPrvdStamdataObj> stamdata;
-    try {
-        stamdata = LoadPrvdStamdata(file);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    TPrvdKundeBlockObj entry;
-    if (!stamdata || !MakeKundeBlock(file, *stamdata, indkomstAar(setup_), entry)) {
-        error = "Stamdata til kunde: " + file + " kunne ikke læses.";
-        return false;
-    }
     // The list's own messages (an unreadable list) go through the
     // user-interface seam; the save's failure comes back as its text.
     KundelisteAsk ask;
-    KundelisteService service(KundeListeFolders(setup_), ask);
-    service.Setup(KundelisteMode::Lokal, indkomstAar(setup_), setup_.AarCiffer);
-    if (service.SaveKundeBlock(entry))
-        return true;
-    error = entry.ErrorText;
-    return false;
+    return UpdateKundeListeEntry(KundeListeFolders(setup_), file, indkomstAar(setup_), ask, error);
 }
 
 std::string ChooseKundeFilWithPreview(const std::string& folder, QWidget* owner) {
-    InitVelkarPreview("Dazeviruri", 2016);
     TVpOpenPreviewDialog dialog(owner);
     dialog.SetAarIndex(2);
     dialog.SetFilterAar(0x0F);

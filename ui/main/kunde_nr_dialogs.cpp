@@ -3,6 +3,7 @@
 #include "kursvang/ui/main/kunde_nr_dialogs.h"
 
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/user_interface.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <filesystem>
 
 namespace kursvang {
 
@@ -40,7 +40,7 @@ std::string TastNrFileName(const std::string& typed, char yearDigit) {
     const std::string number = withoutDots(typed);
     if (number.empty())
         return {};
-    return QString::fromStdString(number + "." + yearDigit + "D1").toUpper().toStdString();
+    return KundeFilNavn(number, std::string(1, yearDigit), 1);
 }
 
 std::string NytKundeNrRefusal(std::string& number, const std::string& kundeSti,
@@ -58,17 +58,9 @@ std::string NytKundeNrRefusal(std::string& number, const std::string& kundeSti,
         return "Kundenummer incl. datasti må ikke fylde mere end 80 karakterer.\r\nDatasti: " + kundeSti +
                "\r\nDet valgte kundenummer fylder incl. datastien " + std::to_string(length) + " karakterer";
     number = plain;
-    std::error_code ec;
     // A name taken in another case is taken as well: on a case-sensitive file
     // system two such files would be one customer to the sibling programs.
-    bool exists = std::filesystem::exists(path, ec);
-    if (!exists && std::filesystem::is_directory(StripBackslashKunde(kundeSti), ec)) {
-        const QString wanted = QString::fromStdString(plain + "." + yearDigit + "D1").toUpper();
-        for (const auto& entry : std::filesystem::directory_iterator(StripBackslashKunde(kundeSti), ec))
-            if (QString::fromStdString(entry.path().filename().string()).toUpper() == wanted)
-                exists = true;
-    }
-    if (exists)
+    if (KundeFilFindes(path))
         return "Kunde med kundenummer '" + plain +
                "' er allerede oprettet. Indtast et andet kundenummer for at gemme.";
     return {};
@@ -169,7 +161,7 @@ bool TfNytKundeNr::Validate() {
 }
 
 std::string TfNytKundeNr::GetFileName() const {
-    return NytKundeNr->text().toStdString() + "." + yearDigit_ + "D1";
+    return KundeFilNavn(NytKundeNr->text().toStdString(), yearDigit_, 1);
 }
 
 } // namespace kursvang

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
+#include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/danish_qt_texts.h"
@@ -39,6 +40,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageLogContext>
 #include <QScreen>
 #include <QThread>
 #include <cstdlib>
@@ -233,6 +235,29 @@ int fail(int code, const std::string& line) {
     return code;
 }
 
+// Qt's own messages (a missing runtime folder, a font or platform notice) go to
+// the text log in the quiet run: its standard error holds its one line only.
+void qtMessageToLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+    try {
+        WriteLogLine("", OneLine("Qt: " + message.toStdString()));
+    } catch (...) {
+        // A log that cannot be written loses the message, never the run.
+    }
+}
+
+// Qt's messages to the text log for a scope.
+class QtMessagesToLog {
+public:
+    QtMessagesToLog()
+        : before_(qInstallMessageHandler(qtMessageToLog)) {}
+    ~QtMessagesToLog() { qInstallMessageHandler(before_); }
+    QtMessagesToLog(const QtMessagesToLog&) = delete;
+    QtMessagesToLog& operator=(const QtMessagesToLog&) = delete;
+
+private:
+    QtMessageHandler before_;
+};
+
 } // namespace
 
 int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
@@ -264,6 +289,18 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     const bool headless = options.converter && (quiet || (unset("DISPLAY") && unset("WAYLAND_DISPLAY")));
     if (headless && unset("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The quiet run's customer file (folder and name), which its one line names.
+    const std::string handedOver = quiet ? HandedOverKundeFil(args) : std::string();
+    std::optional<QtMessagesToLog> qtMessages;
+    if (quiet) {
+        qtMessages.emplace();
+        // An XML of an earlier run must never pass for this run's: it goes
+        // before anything can fail (a second instance too), and only a whole
+        // export puts one back.
+        if (!handedOver.empty())
+            if (const auto failure = RemoveEarlierXml(handedOver))
+                return fail(failure->exitCode, failure->line);
+    }
     QtUserInterface qtUi;
     QuietUserInterface quietUi;
     // The quiet run's one line is written at its end; the messages before it
@@ -272,7 +309,9 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     if (!headless)
         TInstanceRaiser::InstallSender();
     if (CheckSingleInstance())
-        return options.converter ? fail(kExitSecondInstance, "Programmet kører allerede.") : 0;
+        return options.converter
+                   ? fail(kExitSecondInstance, NotConvertedLine("Programmet kører allerede", handedOver))
+                   : 0;
     // The last resort at the event boundary: the crash record, then the message.
     crash::GuardedApplication app(argc, argv);
     // Qt's own dialogs in Danish; help behind every help button, menu item and F1.
@@ -291,11 +330,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     if (!options.converter)
         MigrateSettings();
 
-    SetupOptions setupOptions;
-    if (options.converter) {
-        setupOptions.title = "Ostrim:Kursvang 2016";
-        setupOptions.xmlProgramName = "Brimmel Ostrim:Kursvang 2016";
-    }
+    SetupOptions setupOptions = options.converter ? ConverterSetupOptions() : SetupOptions{};
     setupOptions.quiet = quiet;
     setupOptions.xmlLog = switches.xmlLog;
     setupOptions.textLog = switches.textLog;
@@ -319,24 +354,22 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             setup->Initialer = switches.initials;
         if (setup->Stop)
             return 0;
-        if (quiet) {
-            const std::string handedOver = setup->GetStartKundeFil().empty()
-                                               ? std::string()
-                                               : setup->GetStartKundeSti() + "/" + setup->GetStartKundeFil();
-            // An XML of an earlier run must never pass for this run's: it goes
-            // before anything can fail, and only a whole export puts one back.
-            if (!handedOver.empty())
-                setup->RemoveEarlierXml(handedOver);
+        if (quiet)
             if (const auto failure = CheckQuietHandOver(args, handedOver))
                 return fail(failure->exitCode, failure->line);
-        }
         if (!setup->CheckStartMode())
-            return options.converter
-                       ? fail(kExitStartMode, "Versionen ligger uden for det overdragne interval.")
-                       : 0;
+            return options.converter ? fail(kExitStartMode,
+                                            NotConvertedLine("Versionen " + GetVersionNumber() +
+                                                                 " ligger uden for det overdragne interval " +
+                                                                 MinRuntimeVersion + ".." + MaxRuntimeVersion,
+                                                             handedOver))
+                                     : 0;
         InstallHelpFiles();
         if (!CheckInstallation(ProgramFolder(), setup->GetSystemSti()))
-            return options.converter ? fail(kExitInstallation, "Programinstallationen er ikke komplet.") : 1;
+            return options.converter
+                       ? fail(kExitInstallation,
+                              NotConvertedLine("Programinstallationen er ikke komplet", handedOver))
+                       : 1;
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             GetDpiFactor(static_cast<int>(screen->logicalDotsPerInch()));
         if (setup->StandAlone) {
@@ -376,12 +409,9 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
                 exitCode =
                     fail(setup->ConversionFailure()->exitCode, OneLine(setup->ConversionFailure()->line));
             else if (!setup->StartetViaSkat)
-                exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + setup->GetStartKundeSti() + "/" +
-                                                 setup->GetStartKundeFil());
+                exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + handedOver);
             else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
-                exitCode =
-                    fail(kExitFailed, "Kundefilen " + setup->GetStartKundeSti() + "/" +
-                                          setup->GetStartKundeFil() + " kunne ikke konverteres til XML.");
+                exitCode = fail(kExitFailed, "Kundefilen " + handedOver + " kunne ikke konverteres til XML.");
         }
         setup->SetKundeListe(nullptr);
         SetAnSetupObj(nullptr);

@@ -176,8 +176,8 @@ void TfTreeMain::registerProgramDialogs() {
             return done(kursvang::EditDataPlaceringer(owner, setup_.Paths(), setup_.Aar, setup_.StandAlone));
         });
     if (!dialogs.Has(dlg::SkatBem))
-        dialogs.RegisterSimple(dlg::SkatBem, [done](QWidget* owner, const DialogCall&) {
-            ShowSkatBem(owner);
+        dialogs.RegisterSimple(dlg::SkatBem, [this, done](QWidget* owner, const DialogCall&) {
+            ShowSkatBem(owner, setup_.Options().names);
             return done(true);
         });
     if (!dialogs.Has(dlg::Kursdata))
@@ -409,7 +409,7 @@ void TfTreeMain::buildCommands() {
         call.HelpContext = 60000;
         call.Caption = "Indtast søgeord";
         Dialogs().Run(this, call);
-    })->setToolTip(QStringLiteral("Gå til Ostrim Søg"));
+    });
 
     // ---- tool bar ----
     for (const char* name : {"ActionNew",
@@ -603,12 +603,13 @@ void TfTreeMain::buildCommands() {
               [] { ShowHelpContext(5000); });
     addAction(mmiHelp, QStringLiteral("mmiSupport"), QStringLiteral("&Support"), {},
               [] { ShowHelpContext(1397); });
-    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"), QString::fromStdString(HlpSkatCaption()), {},
+    addAction(mmiHelp, QStringLiteral("mmiHlpSkat"),
+              QString::fromStdString(HlpSkatCaption(setup_.Options().names.skat)), {},
               [] { ShowHelpContext(53210); });
     addAction(mmiHelp, QStringLiteral("mmiSidstenyt"), QStringLiteral("Sidste &nyt"), {},
               [] { ShowHelpContext(1450); });
-    addAction(mmiHelp, QStringLiteral("mmiSkatBem"), QString::fromStdString(SkatBemCaption()), {},
-              run(dlg::SkatBem));
+    addAction(mmiHelp, QStringLiteral("mmiSkatBem"),
+              QString::fromStdString(SkatBemCaption(setup_.Options().names.skat)), {}, run(dlg::SkatBem));
     addAction(mmiHelp, QStringLiteral("mmiAutomatiskprincipskifte"),
               QStringLiteral("Automatisk principskifte"), {}, [this] { CheckPrincipSkift(false); });
     addAction(mmiHelp, QStringLiteral("Hjlptilaktietyper1"), QStringLiteral("Hjælp til aktietyper"), {},
@@ -760,9 +761,9 @@ MenuFacts TfTreeMain::CurrentMenuFacts() const {
 void TfTreeMain::UpdateMenus() {
     applyMenuStates(CurrentMenuFacts());
     if (QAction* a = Action(QStringLiteral("mmiHlpSkat")))
-        a->setText(QString::fromStdString(HlpSkatCaption()));
+        a->setText(QString::fromStdString(HlpSkatCaption(setup_.Options().names.skat)));
     if (QAction* a = Action(QStringLiteral("mmiSkatBem")))
-        a->setText(QString::fromStdString(SkatBemCaption()));
+        a->setText(QString::fromStdString(SkatBemCaption(setup_.Options().names.skat)));
 }
 
 void TfTreeMain::applyMenuStates(const MenuFacts& facts) {
@@ -777,6 +778,13 @@ void TfTreeMain::applyMenuStates(const MenuFacts& facts) {
         a->setEnabled(state.Enabled);
         a->setVisible(state.Visible);
     }
+    // The portal search is offered only with the portal's address set: without
+    // it the item says where that is done.
+    if (QAction* a = Action(QStringLiteral("ActionOstrimSoeg")))
+        a->setToolTip(a->isEnabled() ? QStringLiteral("Gå til Ostrim Søg")
+                                     : QStringLiteral("Ostrim Søg kræver portalens adresse: indstillingen "
+                                                      "\"PortalServer\" i sektionen \"Server\" under %1")
+                                           .arg(QString::fromStdString(GetRegDBPath("Server"))));
 }
 
 void TfTreeMain::personSwitch(std::uint8_t person) {

@@ -1,11 +1,10 @@
 // The two small dialogs the main window brings itself: the input query and
 // the opening of an address.
 
+#include "kursvang/foundation_qt/address_opener.h"
 #include "kursvang/ui/main/main_seams.h"
 
-#include <QDesktopServices>
 #include <QInputDialog>
-#include <QUrl>
 
 namespace kursvang {
 
@@ -24,8 +23,7 @@ void RegisterMainWindowDialogs(MainDialogs& dialogs) {
     if (!dialogs.Has(dlg::OpenUrl))
         dialogs.RegisterSimple(dlg::OpenUrl, [](QWidget*, const DialogCall& call) {
             DialogAnswer answer;
-            answer.ModalResult =
-                QDesktopServices::openUrl(QUrl(QString::fromStdString(call.Text))) ? mrOk : mrCancel;
+            answer.ModalResult = OpenAddress(QString::fromStdString(call.Text)) ? mrOk : mrCancel;
             return answer;
         });
 }

@@ -108,7 +108,7 @@ void MainWindowServices::FillDefaults() {
             ShowPrincipSkift(MainWindow(), lines);
         };
     if (!showSkatBem)
-        showSkatBem = [] { ShowSkatBem(MainWindow()); };
+        showSkatBem = [](const ProductNames& names) { ShowSkatBem(MainWindow(), names); };
 }
 
 } // namespace kursvang

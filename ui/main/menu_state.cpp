@@ -214,12 +214,12 @@ int MenuHelpContext(const std::string& name) {
     return it == contexts.end() ? 0 : it->second;
 }
 
-std::string HlpSkatCaption() {
-    return "Overførsel af &data til Brimmel Skat 2016";
+std::string HlpSkatCaption(const std::string& skatName) {
+    return "Overførsel af &data til " + skatName + " 2016";
 }
 
-std::string SkatBemCaption() {
-    return "&Begrænsninger vedr. overførsler til Brimmel Skat 2016";
+std::string SkatBemCaption(const std::string& skatName) {
+    return "&Begrænsninger vedr. overførsler til " + skatName + " 2016";
 }
 
 } // namespace kursvang

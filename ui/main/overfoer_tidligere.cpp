@@ -79,8 +79,7 @@ bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const Choos
         found = setup.FindEarlierYearFile(offset, '1');
         if (found) {
             sourceYear = 2016 + offset;
-            source = withSlash(setup.GetDataSti()) + std::to_string(sourceYear) + "/" + kundeNr + "." +
-                     std::to_string(sourceYear % 10) + "D1";
+            source = setup.EarlierYearFile(offset, '1');
         }
     } else {
         if (!choose)
@@ -119,10 +118,14 @@ bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const Choos
         }
         const bool person2 = window.WorkingKunde() && window.WorkingKunde()->PersonValgt == 1;
         setup.SetKundeFilNavn(kept.Name());
+        // The people are those of the open file, not of the earlier year: they are in place before the
+        // customer is set up, so that the panel and the caption show them from the start.
+        if (fileExists(kept.Name()))
+            LoadKundeStamdata(kept.Name(), *read, TKundeFilModel{});
         window.SetUpKunde(std::move(read));
+        // The open file still holds what was open before: what was taken over is kept only by a save.
+        window.Session().MarkUnsaved();
         window.SelectPerson(person2);
-        if (TKunde* kunde = window.WorkingKunde(); kunde && fileExists(kept.Name()))
-            LoadKundeStamdata(kept.Name(), *kunde, TKundeFilModel{});
         ShowMessage("Anlægsdata fra tidligere år er overført (fra kunden: " + fileNameOf(source) + ")",
                     MsgDlgType::Information, mbOK);
         return true;

@@ -432,8 +432,6 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
         CurrentPanel = AarligOpl;
     else
         CurrentPanel = nullptr;
-    // F1 on the tree beside a securities table opens that table's topic.
-    SetHelpContext(TreeView, aktieNode || oblNode ? CurrentPanel->HelpContext : 5000);
     // The panel shows the node now chosen, and so do the node-dependent commands.
     menuNode_ = node;
     // The share and bond tables take their keys from the tree as well.
@@ -446,6 +444,9 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     } else {
         BringToFront(pnlEmpty);
     }
+    // F1 on the tree opens the topic of the panel its node shows (known once the panel is set up for the
+    // node), else the tree's own.
+    SetHelpContext(TreeView, CurrentPanel && CurrentPanel->HelpContext ? CurrentPanel->HelpContext : 5000);
     for (TfTreePnl* panel : {KundePanel, AktieTabel, AarligOpl, OblTabel})
         panel->setEnabled(panel == CurrentPanel);
     UpdateMenus();
@@ -608,7 +609,7 @@ bool TfTreeMain::formCloseQuery() {
         return false;
     const bool canClose = session_.FinishRun(answer == 6, [this] { return SaveKundeFil(true, false); });
     if (canClose && session_.ShowsTransferRemarks() && services_.showSkatBem)
-        services_.showSkatBem();
+        services_.showSkatBem(setup_.Options().names);
     return canClose;
 }
 

@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <filesystem>
 
@@ -289,15 +290,31 @@ TfBrugLst::TfBrugLst(const std::string& systemFolder, QWidget* parent)
     setWindowTitle(QStringLiteral("Brugerhåndtering"));
     resize(510, 325);
     auto* layout = new QVBoxLayout(this);
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(new QLabel(QStringLiteral("Init."), this));
-    heads->addWidget(new QLabel(QStringLiteral("Navn"), this), 1);
-    layout->addLayout(heads);
     OprList = new QListWidget(this);
     OprList->setSortingEnabled(true);
-    QFont mono(QStringLiteral("Courier New"));
-    mono.setPixelSize(16);
+    // The entries line their names up by blanks, so they need a fixed-width font: the one of the
+    // window's own size, not a larger one.
+    QFont mono = font();
+    mono.setFamily(QStringLiteral("Courier New"));
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
     OprList->setFont(mono);
+    // The headings stand where the entries' text begins and where their names begin: after the list's
+    // frame and the item's text margin, and five characters further (three for the initials, two blanks).
+    auto* heads = new QHBoxLayout;
+    heads->setSpacing(0);
+    heads->setContentsMargins(
+        OprList->frameWidth() +
+            OprList->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, OprList) + 1,
+        0, 0, 0);
+    auto* labInit = new QLabel(QStringLiteral("Init."), this);
+    labInit->setObjectName(QStringLiteral("labInit"));
+    labInit->setFixedWidth(QFontMetrics(mono).horizontalAdvance(QString(5, QLatin1Char(' '))));
+    auto* labNavn = new QLabel(QStringLiteral("Navn"), this);
+    labNavn->setObjectName(QStringLiteral("labNavn"));
+    heads->addWidget(labInit);
+    heads->addWidget(labNavn, 1);
+    layout->addLayout(heads);
     layout->addWidget(OprList, 1);
     auto* buttons = new QHBoxLayout;
     auto* close = new TQwBmpBtn(this);

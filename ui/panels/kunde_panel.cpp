@@ -4,15 +4,16 @@
 
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/address_opener.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/form_fields.h"
 #include "kursvang/foundation_qt/help_context.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/panels/post_by_kom_link.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -217,7 +217,7 @@ TfKunde::TfKunde(QWidget* parent)
         if (OpenMail)
             OpenMail(address);
         else
-            QDesktopServices::openUrl(QUrl(QStringLiteral("mailto:") + address));
+            OpenAddress(QStringLiteral("mailto:") + address);
     });
     connect(Button1, &QPushButton::clicked, this, [this] {
         try {
@@ -360,6 +360,15 @@ void TfKunde::ObjToForm(TBusinessObj* obj) {
     showForm();
     filling_ = false;
     setEditable(Model.StandAlone());
+    if (UiTraceOn()) {
+        const TKundeForm& f = Model.Form;
+        UiTrace(QStringLiteral("kunde %1 ; %2 ; %3 ; %4 ; %5")
+                    .arg(q(f.NavnPerson1), q(f.CprPerson1),
+                         rbUgift->isChecked()       ? QStringLiteral("ugift")
+                         : rbSamboende->isChecked() ? QStringLiteral("samboende")
+                                                    : QStringLiteral("gift"),
+                         q(f.NavnPerson2), q(f.CprPerson2)));
+    }
 }
 
 void TfKunde::FormToObj(TBusinessObj* obj) {
@@ -469,7 +478,10 @@ bool TfKunde::CommitPanel(bool silent, bool focusOnError) {
 }
 
 TfTreePnl* MakeKundePanel(QWidget* owner) {
-    auto* panel = new TfKunde(owner);
+    return BindKundePanel(new TfKunde(owner), owner);
+}
+
+TfKunde* BindKundePanel(TfKunde* panel, QWidget* owner) {
     PanelHost* host = dynamic_cast<PanelHost*>(owner);
     if (!host)
         return panel;

@@ -126,7 +126,10 @@ void TKundePanelModel::AnvendBeskatning() {
         Form.CprPerson2.clear();
         Form.CivilEnabled = false;
         Form.GiftHeleAaretEnabled = false;
-        selectPerson(0);
+        // A company has person 1 alone. Only a change of person is asked for: the switch shows the panel
+        // again, which applies the taxation again.
+        if (!Kunde || Kunde->PersonValgt != 0)
+            selectPerson(0);
     } else {
         Form.Person1Caption = " Person 1 ";
         Form.CvrVisible = false;

@@ -159,6 +159,7 @@ void TfTabAkKs::Aktieombyt() {
         ok = EditOmbytning(this, *share);
     }
     if (ok) {
+        Edited = true;
         Rebuild = true;
         share->CreateAutoSkiftBevaegelser();
         ActivatePanel();
@@ -186,6 +187,7 @@ void TfTabAkKs::Split() {
     }
     if (ok) {
         TAktie* tilfoejet = k->AddAktie(std::move(ny));
+        Edited = true;
         Rebuild = true;
         if (RefreshTreeCounts)
             RefreshTreeCounts();

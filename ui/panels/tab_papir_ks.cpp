@@ -160,6 +160,7 @@ void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int
         firstColumn(row, col, key);
     };
     Manager->OnClick = [this](TCell&, int row, int col) { firstColumn(row, col, 0); };
+    Manager->OnDoneEdit = [this](TTableManager&, TCell&, int, int) { Edited = true; };
     AddStandardCellDefs(*Manager);
     AddCommonCellDefs(*Manager);
     SetTahomaFont(*Manager);
@@ -194,18 +195,13 @@ void TfTabPapirKS::traceLines() const {
         const QRect cell = Table->visualRect(Table->model()->index(TTableModel::ModelRow(row), 1));
         if (line.Hidden || !shown.contains(cell.center()))
             continue;
-        QStringList texts;
-        for (int col = 0; col < Manager->ColCount(); ++col)
-            if (!Manager->ColProperty(col).Hidden)
-                texts << QString::fromStdString(
-                    Manager->GetCellText(line.Cells[static_cast<std::size_t>(col)]));
         const QPoint centre = Table->viewport()->mapToGlobal(cell.center());
         UiTrace(QStringLiteral("line %1 %2 %3 %4 %5")
                     .arg(panel)
                     .arg(row)
                     .arg(centre.x())
                     .arg(centre.y())
-                    .arg(texts.join(QStringLiteral(" ; "))));
+                    .arg(QString::fromStdString(Manager->ShownTexts(row, " ; "))));
     }
 }
 
@@ -375,6 +371,7 @@ void TfTabPapirKS::AfterMovement(TBevagelse* movement) {
     if (movement)
         if (auto* security = dynamic_cast<TVaerdiPapir*>(movement->Owner()))
             RefreshAutoMovements(*security);
+    Edited = true;
     Rebuild = true;
     ActivatePanel();
 }
@@ -395,6 +392,7 @@ void TfTabPapirKS::EditSecurity(TVaerdiPapir& security) {
 }
 
 void TfTabPapirKS::AfterMasterData(TVaerdiPapir& security) {
+    Edited = true;
     Rebuild = true;
     security.BeregnAarlige = true;
     RefreshAutoMovements(security);
@@ -434,6 +432,7 @@ void TfTabPapirKS::NewSecurity() {
     bool handled = false;
     std::string handBack;
     if (EditMasterData(*fresh, handBack)) {
+        Edited = true;
         security = AddSecurity(*k, std::move(fresh));
         TBevagelse* movement = nullptr;
         try {
@@ -477,6 +476,7 @@ void TfTabPapirKS::DeleteSelected() {
         // Tried on a copy first: the selected movement, found by its place.
         std::string message;
         if (CanDeleteBevaegelse(*security, security->Bevaegelser().IndexOf(movement), message)) {
+            Edited = true;
             security->DeleteBevaegelse(movement);
             security->SletAarligOplUdenBevaegelser();
             RefreshAutoMovements(*security);
@@ -496,6 +496,7 @@ void TfTabPapirKS::DeleteSelected() {
         ActivatePanel();
     } else if (TVaerdiPapir* security = SecurityOf(*line)) {
         if (ConfirmDeletePapir(*security, words.Singular)) {
+            Edited = true;
             DropSecurity(*k, security);
             Rebuild = true;
             if (RefreshTreeCounts)
@@ -515,6 +516,7 @@ void TfTabPapirKS::DeleteAllOthers() {
                         " end den valgte?\r\n(Obs. dette gælder også evt. anden person)",
                     MsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
         DropAllOthers(*k, security->Fondskode);
+        Edited = true;
         Rebuild = true;
         if (RefreshTreeCounts)
             RefreshTreeCounts();
@@ -556,8 +558,11 @@ bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
             Table->setFocus();
         return false;
     }
+    // Only what changed through the panel is validated on leaving: checking
+    // every movement of a large customer took seconds, and a panel left as it
+    // was commits nothing.
     bool ok = true;
-    if (BusinessObj) {
+    if (BusinessObj && Edited) {
         std::string message;
         std::int32_t code = -1;
         ok = BusinessObj->Validate(nullptr, 1, 1, 0, message, code);
@@ -566,9 +571,13 @@ bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
     }
     if (!ok && focusOnError && Table)
         Table->setFocus();
-    else if (ok)
+    else if (ok) {
+        Edited = false;
+        // The yearly records of securities marked for it (by an edit here or in
+        // an earlier session); nothing to do when none is.
         if (TKunde* k = GetKunde())
             k->BeregnMarkeredeAarligOpl();
+    }
     return ok;
 }
 
@@ -621,6 +630,8 @@ bool TfTabPapirKS::ConfirmDeletePapir(const TVaerdiPapir& security, const std::s
 }
 
 void TfTabPapirKS::RebuildAfterFailure() {
+    // A failed action may have changed something before it failed.
+    Edited = true;
     Rebuild = true;
     ActivatePanel();
 }

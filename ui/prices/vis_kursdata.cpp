@@ -3,8 +3,8 @@
 #include "kursvang/ui/prices/vis_kursdata.h"
 
 #include "kursvang/foundation/date_helpers.h"
-#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation_qt/control_helpers.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QComboBox>
@@ -14,6 +14,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <QValidator>
 #include <algorithm>
 
 namespace kursvang {
@@ -76,6 +77,34 @@ void TKursChart::paintEvent(QPaintEvent*) {
 
 // ---- dialog ----------------------------------------------------------------------------------
 
+namespace {
+
+// At most `max` characters are typed into a box, while an entry chosen from its list stays whole however
+// long it is (the name lists' entries are longer than a name), and may still be shortened by typing: a
+// cut entry would name no paper.
+class TypedLength : public QValidator {
+public:
+    TypedLength(QComboBox* box, int max)
+        : QValidator(box)
+        , box_(box)
+        , max_(max) {
+        // The edit holds the changed text already while it asks: the length before comes from here.
+        connect(box->lineEdit(), &QLineEdit::textChanged, this,
+                [this](const QString& text) { shown_ = text.size(); });
+    }
+    State validate(QString& input, int&) const override {
+        const bool fits = input.size() <= max_ || input.size() <= shown_;
+        return fits || box_->findText(input, Qt::MatchExactly) >= 0 ? Acceptable : Invalid;
+    }
+
+private:
+    QComboBox* box_;
+    int max_;
+    qsizetype shown_ = 0;
+};
+
+} // namespace
+
 TfVisKursdata::TfVisKursdata(QWidget* parent)
     : TfFrrDlg(parent) {
     setObjectName(QStringLiteral("fVisKursdata"));
@@ -91,11 +120,12 @@ TfVisKursdata::TfVisKursdata(QWidget* parent)
         c->setObjectName(QString::fromLatin1(name));
         c->setEditable(true);
         c->setInsertPolicy(QComboBox::NoInsert);
-        c->lineEdit()->setMaxLength(maxLength);
+        // What is typed is looked up as typed: a completion would show a paper before its code is whole,
+        // and complete a name into an entry longer than a name may be typed.
+        NoItemCompletion(c);
+        c->lineEdit()->setValidator(new TypedLength(c, maxLength));
         if (upper)
             UpperCaseTyping(c->lineEdit());
-        else
-            NoItemCompletion(c);
         form->addRow(QString::fromUtf8(caption), c);
         return c;
     };
@@ -113,6 +143,8 @@ TfVisKursdata::TfVisKursdata(QWidget* parent)
     layout->addWidget(Memo1);
     Chart = new TKursChart(pnlClient);
     layout->addWidget(Chart, 1);
+    // The window opens ready for a share's code.
+    cbAktieIsin->setFocus();
     for (Box b : {AktieIsin, AktieNavn, OblIsin, OblNavn, Valuta})
         connect(combo(b), &QComboBox::currentTextChanged, this, [this, b] {
             try {
@@ -159,11 +191,8 @@ void TfVisKursdata::Setup(const TAutoKurser& db) {
     fill(cbOblNavn, db.GetObligationNavnListe());
     fill(cbValuta, db.GetValutaKodeListe());
     updating_ = false;
-    bool ok = false;
-    TKursopdateringInfo info;
-    ReadKursopdateringXml(AddBackslash(db.Folder()) + kPriceVersionFile, ok, info);
-    BeginId = info.BeginId;
-    EndId = info.EndId;
+    // The months of the set the database has loaded, wherever that set lies.
+    db.GetPapirMaanedInterval(BeginId, EndId);
 }
 
 bool TfVisKursdata::showRecord(Box box, int recNo) {
@@ -177,6 +206,7 @@ bool TfVisKursdata::showRecord(Box box, int recNo) {
             return false;
         lines = ValutaMemoLines(record);
         points = ValutaChartPoints(record);
+        shownPaper_ = combo(box)->itemText(combo(box)->findData(recNo)).section(QLatin1Char(' '), 0, 0);
     } else {
         TPapirRecord record;
         const bool aktie = box == AktieIsin || box == AktieNavn;
@@ -184,6 +214,7 @@ bool TfVisKursdata::showRecord(Box box, int recNo) {
             return false;
         lines = PapirMemoLines(record, BeginId, EndId);
         points = PapirChartPoints(record, BeginId, EndId);
+        shownPaper_ = QString::fromStdString(record.Isin + " " + record.Navn);
     }
     QStringList text;
     for (const std::string& l : lines)
@@ -225,12 +256,19 @@ void TfVisKursdata::changed(Box box) {
                 recNo = db_->FindValutaIndex(typed);
         }
     }
-    if (recNo >= 0 && showRecord(box, recNo)) {
+    shownPaper_.clear();
+    const bool shown = recNo >= 0 && showRecord(box, recNo);
+    if (shown) {
         clearOthers(box);
     } else {
         Memo1->clear();
         Chart->SetPoints({});
     }
+    if (UiTraceOn())
+        UiTrace(QStringLiteral("kursdata %1 valgt %2 papir %3 punkter %4 | %5")
+                    .arg(c->objectName(), index >= 0 ? c->itemText(index) : text, shownPaper_)
+                    .arg(Chart->Points().size())
+                    .arg(Memo1->toPlainText()));
 }
 
 void ShowKursdata(QWidget* owner, const TAutoKurser* db) {

@@ -20,14 +20,13 @@ std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
     return copy;
 }
 
-// Checks `object` at each of `levels`; the first failure is shown as `shownAs`.
-bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode,
-              MsgDlgType shownAs = MsgDlgType::Error) {
+// Checks `object` at each of `levels`; the first failure is shown in an error box.
+bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
     for (std::int32_t level : levels) {
         std::string message;
         std::int32_t errorField = -1;
         if (!object.Validate(nullptr, level, mode, 0, message, errorField)) {
-            ShowMessage(message, shownAs, mbOK);
+            ShowMessage(message, MsgDlgType::Error, mbOK);
             return false;
         }
     }
@@ -74,9 +73,11 @@ std::string CustomerSession::FileName() const {
 }
 
 bool CustomerSession::IsModified() const {
-    if (!kunde_ || !reference_)
+    if (!kunde_)
         return false;
-    return !kunde_->IsEqual(reference_.get(), 1, 0, 0);
+    if (unsaved_)
+        return true;
+    return reference_ && !kunde_->IsEqual(reference_.get(), 1, 0, 0);
 }
 
 void CustomerSession::SetKalkyle(KalkyleForbindelse* kalkyle) {
@@ -174,6 +175,44 @@ void CustomerSession::BeregnAarligOpl(bool aktier) {
         kunde_->BeregnAarligOplObligationer();
 }
 
+std::vector<std::string> CustomerSession::PrincipSkiftVedAabning(const std::function<void()>& save) {
+    if (!kunde_ || !ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true))
+        return {};
+    // The changes are recorded in the file for the menu's window; only the opening that made them shows
+    // them, and it saves them at once.
+    bool made = false;
+    kunde_->CheckStatusSkift(made);
+    if (!made) {
+        // A check that found nothing to change only marks the customer as checked: the program's own
+        // bookkeeping, no change of the user's (the file gets the mark with the customer's next save).
+        if (reference_)
+            reference_->StatusSkiftTjekket = kunde_->StatusSkiftTjekket;
+        return {};
+    }
+    if (save)
+        save();
+    return PrincipSkiftLinjer();
+}
+
+std::vector<std::string> CustomerSession::PrincipSkiftLinjer() const {
+    std::vector<std::string> lines;
+    if (!kunde_)
+        return lines;
+    std::vector<std::string> aktier, obligationer;
+    kunde_->GetAktieStatusSkiftTekster(aktier);
+    kunde_->GetObligationStatusSkiftTekster(obligationer);
+    if (!aktier.empty()) {
+        lines.push_back("Aktier:");
+        lines.insert(lines.end(), aktier.begin(), aktier.end());
+    }
+    if (!obligationer.empty()) {
+        lines.push_back("");
+        lines.push_back("Obligationer:");
+        lines.insert(lines.end(), obligationer.begin(), obligationer.end());
+    }
+    return lines;
+}
+
 void CustomerSession::Aarsrulning() {
     if (!kunde_)
         return;
@@ -241,6 +280,7 @@ bool CustomerSession::Open(const std::string& name) {
 void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
     reference_.reset();
+    unsaved_ = false;
     if (loaded) {
         // The loaded customer is taken over, not copied: a copy of a customer of 100,000 movements
         // costs as much memory again. What the copy made of it is done here: the lists own their
@@ -258,16 +298,21 @@ void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
         kunde_ = MakeBusinessObj<TKunde>(nullptr);
     }
     kunde_->SetKurser(setup_.Kurser());
-    // The copy that tells whether the customer was changed. The quiet converter
-    // opens, exports and closes without ever asking (it never saves), so it
-    // spares the copy of a customer that may hold 100,000 movements.
-    if (!setup_.Quiet())
-        reference_ = copyOf(*kunde_);
     setup_.SetCurrentKunde(kunde_.get());
     bindCalculation();
     setup_.KundeAaben = true;
     if (wasLoaded)
         kunde_->BeregnNyeStykvaerdier();
+    // The quiet converter opens, exports and closes without ever asking (it never saves), so it spares the
+    // copy of a customer that may hold 100,000 movements, and exports the customer as its file holds it.
+    if (setup_.Quiet())
+        return;
+    // The yearly statements a file marks for recalculation are brought up to date now rather than at the
+    // first commit of a table: the copy that tells whether the user changed the customer is taken after what
+    // the program brings up to date on opening, which is no change of the user's.
+    if (wasLoaded)
+        kunde_->BeregnMarkeredeAarligOpl();
+    reference_ = copyOf(*kunde_);
 }
 
 void CustomerSession::Close() {
@@ -275,6 +320,7 @@ void CustomerSession::Close() {
         setup_.SetCurrentKunde(nullptr);
     dropCustomer();
     reference_.reset();
+    unsaved_ = false;
     setup_.ReleaseKundeLock();
     setup_.KundeAaben = false;
     setup_.ClearKundeFilNavn();
@@ -303,6 +349,7 @@ CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
     }
     setup_.SetKundeFilNavn(file);
     reference_ = copyOf(*kunde_);
+    unsaved_ = false;
     return SaveResult::Saved;
 }
 
@@ -317,7 +364,7 @@ bool CustomerSession::HandedOver() const {
 bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
     bool canEnd = true;
     if ((keep || HandedOver()) && kunde_) {
-        if (!validate(*kunde_, {0, 1, 2}, 1, MsgDlgType::Warning)) {
+        if (!validate(*kunde_, {0, 1, 2}, 1)) {
             canEnd = false;
         } else {
             kunde_->AvanceFraDato = 0;

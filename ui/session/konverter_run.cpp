@@ -3,12 +3,17 @@
 
 #include "kursvang/ui/session/konverter_run.h"
 
+#include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/ui/session/path_parts.h"
 
 #include <filesystem>
 
 namespace kursvang {
+
+namespace fs = std::filesystem;
+using namespace ui_paths;
 
 namespace {
 
@@ -25,27 +30,78 @@ std::optional<std::string> switchValue(const std::vector<std::string>& args, con
 
 } // namespace
 
+std::string HandedOverKundeFil(const std::vector<std::string>& args) {
+    RTParamRec rec;
+    ReadCommandLine(rec, args);
+    if (rec.KundeFilNavn.empty())
+        return {};
+    // As the set-up object takes the name over.
+    for (char& c : rec.KundeFilNavn)
+        if (c == '|')
+            c = ' ';
+    return rec.KundeSti + "/" + rec.KundeFilNavn;
+}
+
+std::string KundeXmlFile(const std::string& kundeFil) {
+    std::string root = UserDataRoot();
+    if (root.empty())
+        root = PerUserDataRoot();
+    return withSlash(withSlash(root) + "VP") + replaceExtension(fileNameOf(kundeFil), ".xml");
+}
+
+std::optional<std::string> XmlWouldReplaceKundeFil(const std::string& kundeFil) {
+    const std::string xml = KundeXmlFile(kundeFil);
+    std::error_code ec;
+    if (!fs::equivalent(xml, kundeFil, ec))
+        return std::nullopt;
+    return "Kundefilen " + kundeFil + " kan ikke konverteres: XML-filen " + xml + " ville erstatte den.";
+}
+
+std::optional<ConverterFailure> RemoveEarlierXml(const std::string& kundeFil) {
+    if (const auto refused = XmlWouldReplaceKundeFil(kundeFil))
+        return ConverterFailure{kExitFailed, *refused};
+    const std::string xml = KundeXmlFile(kundeFil);
+    std::error_code ec;
+    if (fs::remove(xml, ec) || !ec || ec == std::errc::no_such_file_or_directory ||
+        ec == std::errc::not_a_directory)
+        return std::nullopt;
+    return ConverterFailure{kExitFailed, "Den tidligere XML-fil " + xml + " kunne ikke fjernes (" +
+                                             ec.message() + "): kundefilen " + kundeFil +
+                                             " er ikke konverteret."};
+}
+
 std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string>& args,
                                                    const std::string& kundeFil) {
     const std::optional<std::string> k = switchValue(args, "/K");
     if (!k || k->empty() || kundeFil.empty())
         return ConverterFailure{kExitNoFile, "Der er ikke overdraget nogen kundefil (/K=... og /W=4)."};
+    const std::string needsCode = "konverteringen af kundefilen " + kundeFil + " kræver /W=4.";
     const std::optional<std::string> w = switchValue(args, "/W");
     if (!w)
-        return ConverterFailure{kExitHandOver, "Startkoden mangler: konverteringen kræver /W=4."};
+        return ConverterFailure{kExitHandOver, "Startkoden mangler: " + needsCode};
     if (w->empty())
-        return ConverterFailure{kExitHandOver, "Startkoden er tom (/W=): konverteringen kræver /W=4."};
-    // The reader takes the first character as the code.
-    if (w->front() != '4')
-        return ConverterFailure{kExitHandOver,
-                                "Startkoden /W=" + *w + " kan ikke konverteres: konverteringen kræver /W=4."};
+        return ConverterFailure{kExitHandOver, "Startkoden er tom (/W=): " + needsCode};
+    // Only the code itself: the program's reader would take "45" as "4".
+    if (*w != "4")
+        return ConverterFailure{kExitHandOver, "Startkoden /W=" + *w + " kan ikke konverteres: " + needsCode};
+    // Only the file's kind is looked at: a pipe is never opened, so it cannot make the run wait.
     std::error_code ec;
-    if (std::filesystem::is_directory(kundeFil, ec))
+    const fs::file_status status = fs::status(kundeFil, ec);
+    if (fs::is_directory(status))
         return ConverterFailure{kExitNotCustomerFile,
                                 "Filen " + kundeFil + " er et bibliotek og ikke en kundefil."};
-    if (!std::filesystem::is_regular_file(kundeFil, ec))
+    if (!fs::exists(status))
         return ConverterFailure{kExitNoFile, "Kundefilen findes ikke: " + kundeFil};
+    if (!fs::is_regular_file(status))
+        return ConverterFailure{kExitNotCustomerFile,
+                                "Filen " + kundeFil + " er ikke en almindelig fil og ikke en kundefil."};
     return std::nullopt;
+}
+
+std::string NotConvertedLine(const std::string& reason, const std::string& kundeFil) {
+    if (kundeFil.empty())
+        return reason + ".";
+    return reason + ": kundefilen " + kundeFil + " er ikke konverteret.";
 }
 
 std::string OneLine(const std::string& text) {

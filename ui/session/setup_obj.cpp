@@ -8,6 +8,7 @@
 #include "kursvang/datafiles/kunde_fil_data.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
@@ -43,14 +44,6 @@ TAnSetupObj*& setupSlot() {
     return setup;
 }
 
-std::string replaceExtension(const std::string& name, const std::string& ext) {
-    const auto slash = name.find_last_of("/\\");
-    const auto dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return name + ext;
-    return name.substr(0, dot) + ext;
-}
-
 std::string formatD(std::string text, int value) {
     const auto p = text.find("%d");
     if (p != std::string::npos)
@@ -68,6 +61,14 @@ bool isReadOnly(const std::string& file) {
 }
 
 } // namespace
+
+SetupOptions ConverterSetupOptions() {
+    SetupOptions options;
+    options.title = "Ostrim:Kursvang 2016";
+    options.xmlProgramName = "Brimmel Ostrim:Kursvang 2016";
+    options.names = {.skat = "Ostrim:Skat", .product = "Ostrim:Dazeviruri"};
+    return options;
+}
 
 TAnSetupObj* AnSetupObj() {
     return setupSlot();
@@ -194,13 +195,17 @@ void TAnSetupObj::InitPaths() {
 
 bool TAnSetupObj::DecideStartMode() {
     const std::string folder = withSlash(RTParams.KundeSti);
-    const std::string path = folder + RTParams.KundeFilNavn;
+    // The sibling program may hand the file over in a case other than its name's.
+    const std::string path =
+        RTParams.KundeFilNavn.empty() ? std::string() : ResolveKundeFil(folder + RTParams.KundeFilNavn);
     const bool viaSkat = RTParams.StartKode == "4" && !RTParams.KundeFilNavn.empty() && fileExists(path);
+    if (viaSkat)
+        RTParams.KundeFilNavn = fileNameOf(path);
     if (RTParams.StartKode == "4" && !viaSkat && !Quiet()) {
-        const std::string text =
-            "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" + folder +
-            "). Vil du vende tilbage til Brimmel Skat? (Hvis ikke startes Dazeviruri som "
-            "'stand alone' version).";
+        const std::string text = "Kunden " + RTParams.KundeFilNavn + " eksisterer ikke i dit datakatalog (" +
+                                 folder + "). Vil du vende tilbage til " + options_.names.skat +
+                                 "? (Hvis ikke startes " + options_.names.product +
+                                 " som 'stand alone' version).";
         if (ShowMessage(text, MsgDlgType::Confirmation, mbYes | mbNo) == mrYes)
             Stop = true;
     }
@@ -248,7 +253,8 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
         }
     }
     const bool liste = IsKundelisteUsed();
-    std::string target = liste ? withSlash(GetKundeSti()) + fileNameOf(name) : name;
+    // A number typed or listed in upper case finds the file whatever the case of its name.
+    std::string target = ResolveKundeFil(liste ? withSlash(GetKundeSti()) + fileNameOf(name) : name);
     bool convert = false;
 
     if (!fileExists(target)) {
@@ -337,13 +343,41 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
     return true;
 }
 
+namespace {
+
+// The host's status window for a scope; hidden at its end, or before a
+// question when told.
+class StatusShown {
+public:
+    StatusShown(SetupHost* host, const std::string& text)
+        : host_(host) {
+        if (host_)
+            host_->Status(text);
+    }
+    ~StatusShown() { Hide(); }
+    StatusShown(const StatusShown&) = delete;
+    StatusShown& operator=(const StatusShown&) = delete;
+    void Hide() {
+        if (host_ && shown_)
+            host_->Status({});
+        shown_ = false;
+    }
+
+private:
+    SetupHost* host_;
+    bool shown_ = true;
+};
+
+} // namespace
+
 bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMessages, std::string& target) {
     // Master data (and the customer) of the same customer number in an
     // earlier income year become this year's file.
+    StatusShown status(host_, "Henter stamdata fra andet indkomstår...");
     const bool liste = IsKundelisteUsed();
     const std::string kundeNr = RemoveExtension(fileNameOf(name));
     std::string source;
-    std::string newName = kundeNr + "." + AarCiffer + "D1";
+    std::string newName = KundeFilNavn(kundeNr, AarCiffer, 1);
     int sourceYear = 0;
     bool found = false;
     const std::string keptName = kundeFilNavn_;
@@ -351,6 +385,8 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         kundeFilNavn_ = kundeNr;
         int offset = 0;
         found = FindEarlierYearFile(offset, '1');
+        if (found)
+            source = EarlierYearFile(offset, '1');
         kundeFilNavn_ = keptName;
         if (found) {
             sourceYear = 2016 + offset;
@@ -361,8 +397,6 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
                         std::to_string(sourceYear) +
                         ".\r\nDu bør kontrollere de overførte stamdata grundigt!",
                     MsgDlgType::Warning, mbOK);
-            source = withSlash(GetDataSti()) + std::to_string(sourceYear) + "/" + kundeNr + "." +
-                     std::to_string(sourceYear % 10) + "D1";
             target = withSlash(GetDataSti()) + Aar + "/" + newName;
         }
     } else {
@@ -374,11 +408,12 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
             sourceYear = 2010 + (ext[ext.size() - 3] - '0');
     }
     if (!found) {
+        status.Hide();
         if (showMessages &&
             ShowMessage("Kundenummer findes ikke. Ønsker du at oprette kunden?", MsgDlgType::Confirmation,
                         mbYes | mbNo) == mrYes &&
             host_)
-            host_->NewKunde(withSlash(GetKundeSti()) + fileNameOf(name));
+            host_->NewKunde(withSlash(GetKundeSti()) + (liste ? newName : fileNameOf(name)));
         return false;
     }
     std::unique_ptr<TPrvdStamdataObj> stamdata;
@@ -388,6 +423,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         stamdata.reset();
     }
     if (!stamdata) {
+        status.Hide();
         if (showMessages) {
             const int answer =
                 ShowMessage(formatD("Der er fundet en datafil fra %d, men der opstod en fejl ved læsning "
@@ -411,11 +447,12 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
     else if (sourceYear == 2014)
         overfoersel.ForrigeAar.SetValue(source);
     if (!liste) {
-        const std::string chosen =
-            host_
-                ? host_->AskSaveFileName(GetKundeSti(), newName,
-                                         "Dazeviruri kundefil (*." + AarCiffer + "D1)|*." + AarCiffer + "D1|")
-                : std::string();
+        status.Hide();
+        const std::string chosen = host_
+                                       ? host_->AskSaveFileName(GetKundeSti(), newName,
+                                                                options_.names.product + " kundefil (*." +
+                                                                    AarCiffer + "D1)|*." + AarCiffer + "D1|")
+                                       : std::string();
         if (chosen.empty())
             return false;
         SetKundeSti(folderOf(chosen));
@@ -429,6 +466,7 @@ bool TAnSetupObj::takeOverFromEarlierYear(const std::string& name, bool showMess
         if (sourceKunde)
             WriteAnlaegData(target, *sourceKunde, nullptr);
     } catch (const std::exception& e) {
+        status.Hide();
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         return false;
     }
@@ -572,6 +610,13 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
     return kunde;
 }
 
+std::string TAnSetupObj::EarlierYearFile(int offset, char runningNumber) const {
+    const int year = 2016 + offset;
+    return ResolveKundeFil(
+        withSlash(GetDataSti()) + std::to_string(year) + "/" +
+        replaceExtension(fileNameOf(kundeFilNavn_), "." + std::to_string(year % 10) + "D" + runningNumber));
+}
+
 bool TAnSetupObj::FindEarlierYearFile(int& offset, char runningNumber) {
     auto yearFolder = [&](int off) { return withSlash(GetDataSti()) + std::to_string(2016 + off); };
     offset = 1;
@@ -581,11 +626,7 @@ bool TAnSetupObj::FindEarlierYearFile(int& offset, char runningNumber) {
         --offset;
         if (offset == 0)
             offset = -1;
-        const int year = 2016 + offset;
-        const std::string candidate = yearFolder(offset) + "/" +
-                                      replaceExtension(fileNameOf(kundeFilNavn_),
-                                                       "." + std::to_string(year % 10) + "D" + runningNumber);
-        if (offset <= 0 && fileExists(candidate))
+        if (offset <= 0 && fileExists(EarlierYearFile(offset, runningNumber)))
             return true;
         if (!dirExists(yearFolder(offset)))
             return false;
@@ -688,24 +729,6 @@ void TAnSetupObj::ReleaseKundeLock() {
     }
 }
 
-std::string TAnSetupObj::XmlFolder() const {
-    std::string root = UserDataRoot();
-    if (root.empty()) {
-        InstallHelpFiles();
-        root = UserDataRoot();
-    }
-    return withSlash(root) + "VP";
-}
-
-std::string TAnSetupObj::XmlFileFor(const std::string& kundeFil) const {
-    return withSlash(XmlFolder()) + replaceExtension(fileNameOf(kundeFil), ".xml");
-}
-
-void TAnSetupObj::RemoveEarlierXml(const std::string& kundeFil) const {
-    std::error_code ec;
-    fs::remove(XmlFileFor(kundeFil), ec);
-}
-
 void TAnSetupObj::BeginConversion() {
     conversionFailure_.reset();
     lastExport_.clear();
@@ -720,7 +743,12 @@ void TAnSetupObj::NoteConversionFailure(int exitCode, const std::string& line) {
 std::string TAnSetupObj::Kunde2Xml() {
     if (!current_ || kundeFilNavn_.empty())
         return {};
-    const std::string file = XmlFileFor(kundeFilNavn_);
+    const std::string file = KundeXmlFile(kundeFilNavn_);
+    if (const auto refused = XmlWouldReplaceKundeFil(kundeFilNavn_)) {
+        NoteConversionFailure(kExitFailed, *refused);
+        ShowMessage(*refused, MsgDlgType::Error, mbOK);
+        return {};
+    }
     try {
         OverfoerselTal overfoersel;
         const auto beregning = beregningFor(*current_);
@@ -729,22 +757,24 @@ std::string TAnSetupObj::Kunde2Xml() {
             ExportKundeXML(file, *current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
                            GetVersionText(), false);
         } else {
-            KundeXml xml = BuildKundeXML(*current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
-                                         GetVersionText(), true);
+            // Written into a work file as it is built; it replaces the
+            // export only when whole.
+            KundeXmlFil xml(file, *current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,
+                            GetVersionText(), true);
             // A calculation that failed on the way (since the file was
             // opened; its message went to the log) leaves figures out too.
-            if (xml.missing.empty()) {
+            if (xml.Missing().empty()) {
                 const std::vector<std::string> errors = TErrLogger::Instance().Lines();
                 const std::string prefix = kundeFilNavn_ + ": ";
                 for (std::size_t i = std::min(calcErrorsBefore_, errors.size()); i < errors.size(); ++i) {
                     const std::string& e = errors[i];
-                    xml.missing.push_back("tal fra en beregning (" +
-                                          (e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e) + ")");
+                    xml.Missing().push_back("tal fra en beregning (" +
+                                            (e.rfind(prefix, 0) == 0 ? e.substr(prefix.size()) : e) + ")");
                 }
             }
-            if (!xml.missing.empty()) {
+            if (!xml.Missing().empty()) {
                 std::string what;
-                for (const std::string& m : xml.missing)
+                for (const std::string& m : xml.Missing())
                     what += (what.empty() ? "" : "; ") + m;
                 NoteConversionFailure(kExitPartial, "Eksporten af " + kundeFilNavn_ +
                                                         " er ufuldstændig, og der er ikke skrevet nogen "
@@ -752,7 +782,10 @@ std::string TAnSetupObj::Kunde2Xml() {
                                                         what);
                 return {};
             }
-            WriteKundeXML(file, xml);
+            if (const std::string reason = xml.TryCommit(); !reason.empty()) {
+                NoteConversionFailure(kExitFailed, "XML-filen " + file + " kunne ikke skrives: " + reason);
+                return {};
+            }
         }
     } catch (const std::exception& e) {
         NoteConversionFailure(kExitFailed,

@@ -3,7 +3,6 @@
 #include "kursvang/datafiles/kunde_stamdata_copy.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/day_numbers.h"
-#include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/session/customer_session.h"
@@ -71,29 +70,13 @@ bool SessionSetupHost::SaveKundeFil() {
 }
 
 void SessionSetupHost::checkPrincipSkift() {
-    TKunde& kunde = *session_.Kunde();
-    if (!ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true))
+    const std::vector<std::string> lines = session_.PrincipSkiftVedAabning([this] { SaveKundeFil(); });
+    if (lines.empty())
         return;
-    bool first = false;
-    if (kunde.CheckStatusSkift(first))
-        SaveKundeFil();
-    if (kunde.CountAktieStatusSkift() == 0 && kunde.CountObligationStatusSkift() == 0)
-        return;
-    std::vector<std::string> aktier, obligationer;
-    kunde.GetAktieStatusSkiftTekster(aktier);
-    kunde.GetObligationStatusSkiftTekster(obligationer);
     std::string text =
         "Det bør bemærkes at følgende papirer, grundet regelændringer, automatisk har ændret princip: \n";
-    if (!aktier.empty()) {
-        text += "\nAktier:";
-        for (const std::string& line : aktier)
-            text += "\n" + line;
-    }
-    if (!obligationer.empty()) {
-        text += "\n\nObligationer:";
-        for (const std::string& line : obligationer)
-            text += "\n" + line;
-    }
+    for (const std::string& line : lines)
+        text += "\n" + line;
     text += "\n\nDet automatiske principskifte blev indført i 2010-versionen 1.30 og i 2011-versionen 1.10.";
     ShowMessage(text, MsgDlgType::Information, mbOK, 1450);
 }

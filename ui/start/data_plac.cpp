@@ -69,7 +69,6 @@ TfDataPlac::TfDataPlac(QWidget* parent)
     sysLayout->setContentsMargins(0, 0, 0, 0);
     edSys = new QLineEdit(sysPanel);
     edSys->setObjectName(QStringLiteral("edSys"));
-    edSys->setMaxLength(40);
     sysLayout->addWidget(edSys);
     sysPanel->setEnabled(false);
     grid->addWidget(sysPanel, 2, 1);
@@ -111,7 +110,10 @@ void TfDataPlac::Setup(const TGlobalRec& paths, const std::string& year, const s
     };
     select(coData, paths.DataSti);
     select(coArkiv, paths.ArkivSti);
-    edSys->setText(QString::fromStdString(paths.SystemSti).toUpper());
+    // Shown as it is: on a file system that tells cases apart another spelling names another folder,
+    // and a shortened path would name a folder that is not the one in use.
+    edSys->setText(QString::fromStdString(paths.SystemSti));
+    edSys->setCursorPosition(0);
     // OK waits until the folder shown has passed the check (an empty one never does).
     CheckArkivPath();
 }

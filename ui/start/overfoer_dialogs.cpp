@@ -8,6 +8,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QCheckBox>
@@ -44,7 +45,7 @@ bool existingFile(const QString& path) {
 
 // ---- transfer remarks ------------------------------------------------------------------------
 
-TfSkatBem::TfSkatBem(QWidget* parent)
+TfSkatBem::TfSkatBem(QWidget* parent, const ProductNames& names)
     : TfModalAnc(parent) {
     setObjectName(QStringLiteral("fSkatBem"));
     setWindowTitle(QStringLiteral("Bemærkninger vedr. overførsler til Velkar:Skat"));
@@ -54,10 +55,11 @@ TfSkatBem::TfSkatBem(QWidget* parent)
     btnCancel->hide();
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(8, 8, 8, 8);
-    auto* top =
-        new QLabel(QStringLiteral("Følgende forhold bør bemærkes i relation til overførslen af data fra "
-                                  "Dazeviruri til Brimmel Skat og PR (regnskabsmodulet):"),
-                   pnlClient);
+    auto* top = new QLabel(
+        QString::fromStdString("Følgende forhold bør bemærkes i relation til overførslen af "
+                               "data fra " +
+                               names.product + " til " + names.skat + " og PR (regnskabsmodulet):"),
+        pnlClient);
     top->setWordWrap(true);
     layout->addWidget(top);
     RichEdit1 = new QTextEdit(pnlClient);
@@ -65,17 +67,15 @@ TfSkatBem::TfSkatBem(QWidget* parent)
     RichEdit1->setReadOnly(true);
     RichEdit1->setEnabled(false);
     RichEdit1->setLineWrapMode(QTextEdit::WidgetWidth);
-    RichEdit1->setPlainText(QStringLiteral(
+    RichEdit1->setPlainText(QString::fromStdString(
         "I relation til udenlandske værdipapirer overføres gevinst, tab, udbytte, udlodning og renter ikke "
-        "til "
-        "udlandsmodulet. Disse beløb skal således indtastes manuelt i udlandsmodulet for at opnå en korrekt "
-        "skatteberegning. Sondringen mellem danske og udenlandske papirer foretages på baggrund af de første "
-        "to "
-        "cifre i ISIN-koden. Starter ISIN-koden således med ”DK” anses papiret for at være dansk.\n"
+        "til udlandsmodulet. Disse beløb skal således indtastes manuelt i udlandsmodulet for at opnå en "
+        "korrekt skatteberegning. Sondringen mellem danske og udenlandske papirer foretages på baggrund af "
+        "de "
+        "første to cifre i ISIN-koden. Starter ISIN-koden således med ”DK” anses papiret for at være dansk.\n"
         "\n"
-        "Kildeartsbegrænsede tab i relation til værdipapirer overføres ikke. Disse håndteres/indtastes i "
-        "Brimmel "
-        "Skat."));
+        "Kildeartsbegrænsede tab i relation til værdipapirer overføres ikke. Disse håndteres/indtastes i " +
+        names.skat + "."));
     layout->addWidget(RichEdit1, 1);
     chkVisIkke = new QCheckBox(QString::fromUtf8(kVisIkke), pnlClient);
     chkVisIkke->setObjectName(QStringLiteral("chkVisIkke"));
@@ -151,6 +151,7 @@ TfOverfoerData::TfOverfoerData(QWidget* parent)
     setObjectName(QStringLiteral("fOverfoerData"));
     setWindowTitle(QStringLiteral("Valg af fil hvorfra overførsel skal ske"));
     resize(395, 149);
+    KeepCaptionWhole(*this);
     auto* layout = new QVBoxLayout(this);
     auto* client = new QFrame(this);
     client->setObjectName(QStringLiteral("pnlClient"));
@@ -233,8 +234,8 @@ void TfOverfoerData::btnHentTidligereClick() {
 
 // ---- openers ---------------------------------------------------------------------------------
 
-void ShowSkatBem(QWidget* owner) {
-    TfSkatBem dlg(owner);
+void ShowSkatBem(QWidget* owner, const ProductNames& names) {
+    TfSkatBem dlg(owner, names);
     RunModal(dlg);
 }
 

@@ -184,7 +184,9 @@ void TCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     }
     try {
         QPalette pal = option.palette;
-        if (option.state & QStyle::State_Selected && manager_.BrowseRow)
+        // The highlight follows the manager's active line, as the cell colours
+        // do: a line left without it would show its text on no background.
+        if (manager_.BrowseRow && row == manager_.GetActiveRow())
             painter->fillRect(option.rect, pal.color(QPalette::Highlight));
         PaintCell(painter, option.rect, manager_, row, index.column(), pal);
         if (option.state & QStyle::State_HasFocus) {

@@ -4,6 +4,7 @@ list(APPEND ui_sources
     tables/cell_number.cpp
     tables/picture_mask.cpp
     tables/table_manager.cpp
+    tables/table_fit.cpp
     tables/kept_cell_text.cpp
 )
 list(APPEND ui_sources

@@ -1,5 +1,6 @@
 #include "kursvang/ui/tables/table_manager.h"
 
+#include "cell_value_text.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/ui/tables/cell_number.h"
@@ -21,7 +22,8 @@ std::string Quoted(const char* head, const std::string& name) {
     return std::string(head) + " \"" + name + "\"";
 }
 
-// The text of a bound cell's value in its definition's format.
+} // namespace
+
 std::string FormatCellValue(TCellValue& v, const TCellDef& def) {
     switch (def.DataType) {
     case dtString:
@@ -56,8 +58,6 @@ std::string FormatCellValue(TCellValue& v, const TCellDef& def) {
     }
     return {};
 }
-
-} // namespace
 
 // ---- TCellBinding ----------------------------------------------------------------------
 
@@ -500,64 +500,24 @@ int TTableManager::cellTextWidth(const TLine& line, const TCell& cell, int col, 
     return in.Left + in.Right + gridLine + measurer.TextWidth(*text, def.Font, def.WordWrap == 1);
 }
 
-void TTableManager::fitColumnsToText(TTextMeasurer& measurer) {
-    for (auto& p : colProps_)
-        p.TextWidth = 0;
-    for (int r = 0; r < LineCount(); ++r) {
-        const TLine& line = Line(r);
-        const bool parent = IsParentLine(r);
-        const int cols = std::min(colCount_, static_cast<int>(line.Cells.size()));
-        for (int c = 0; c < cols; ++c) {
-            TColProperty& p = colProps_[static_cast<std::size_t>(c)];
-            p.TextWidth = std::max(p.TextWidth, cellTextWidth(line, line.Cells[static_cast<std::size_t>(c)],
-                                                              c, parent, measurer));
-        }
-    }
-    textWidthsDirty_ = false;
-}
-
-int TTableManager::ComputeRowHeight(int row, const std::vector<int>& colWidths,
-                                    TTextMeasurer& measurer) const {
-    const TLine& line = Line(row);
-    const bool parent = IsParentLine(row);
-    int height = line.LineDef->Height;
-    for (std::size_t c = 0; c < line.Cells.size(); ++c) {
-        const TCell& cell = line.Cells[c];
-        const TCellDef& def = *cell.Def;
-        if (def.WordWrap != 1)
-            continue;
-        const TTextInsets in = textInsets(line, cell, static_cast<int>(c), parent);
-        const int width = (c < colWidths.size() ? colWidths[c] : 0) - in.Left - in.Right - 1;
-        const std::string& text = cellText(cell);
-        const int h = measurer.TextHeight(text, def.Font, std::max(width, 1), def.Alignment, true) + 4 + 1;
-        height = std::max(height, h);
-    }
-    return height;
-}
-
-void TTableManager::AdjustLayout() {
-    requireTable();
-    const bool wasOn = table_->UpdatesEnabled();
-    if (wasOn)
-        table_->SetUpdatesEnabled(false);
-    const int client = table_->ClientWidth();
-    if (measurer_ && textWidthsDirty_)
-        fitColumnsToText(*measurer_);
-    const std::vector<int> widths = ComputeColumnWidths(client);
-    for (std::size_t c = 0; c < colProps_.size(); ++c)
-        colProps_[c].ActualWidth = widths[c];
-    // The first layout keeps a text for nearly every cell: room for them at once.
-    keptTexts_.reserve(lines_.size() * colProps_.size());
-    for (int r = 0; r < LineCount(); ++r)
-        Line(r).Height = measurer_ ? ComputeRowHeight(r, widths, *measurer_) : Line(r).LineDef->Height;
-    table_->LayoutChanged();
-    if (wasOn)
-        table_->SetUpdatesEnabled(true);
-    layoutWidth_ = client;
-}
-
 std::string TTableManager::GetCellText(const TCell& cell) const {
     return cellText(cell);
+}
+
+std::string TTableManager::ShownTexts(int row, std::string_view separator) const {
+    std::string out;
+    const TLine& line = Line(row);
+    const int cells = std::min(ColCount(), static_cast<int>(line.Cells.size()));
+    bool first = true;
+    for (int col = 0; col < cells; ++col) {
+        if (ColProperty(col).Hidden)
+            continue;
+        if (!first)
+            out += separator;
+        out += cellText(line.Cells[static_cast<std::size_t>(col)]);
+        first = false;
+    }
+    return out;
 }
 
 const std::string& TTableManager::cellText(const TCell& cell) const {

@@ -1,6 +1,7 @@
 #include "kursvang/ui/tables/table_model.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QTextBoundaryFinder>
 #include <algorithm>
 #include <climits>
@@ -115,6 +116,58 @@ int TQtTextMeasurer::TextWidth(const std::string& text, const TCellFont& font, b
     }
     kept.emplace(text, width);
     return width;
+}
+
+namespace {
+
+bool AsciiDigit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// Whether every text made by putting each digit in for the `%` of `pattern`
+// has the same advance (fractions of a pixel count).
+bool SameForEveryDigit(const QFontMetricsF& fm, const QString& pattern) {
+    const qreal first = fm.horizontalAdvance(QString(pattern).replace(QLatin1Char('%'), QLatin1Char('0')));
+    for (char d = '1'; d <= '9'; ++d)
+        if (fm.horizontalAdvance(QString(pattern).replace(QLatin1Char('%'), QLatin1Char(d))) != first)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool TQtTextMeasurer::DigitsInterchangeable(const std::string& text, const TCellFont& font) {
+    Font& f = fontOf(font);
+    const QFontMetricsF fm(TableFont(font));
+    if (f.evenDigits < 0) {
+        bool even = SameForEveryDigit(fm, QStringLiteral("%"));
+        for (char d = '0'; even && d <= '9'; ++d)
+            even = SameForEveryDigit(fm, QStringLiteral("%") + QLatin1Char(d)) &&
+                   SameForEveryDigit(fm, QString(QLatin1Char(d)) + QStringLiteral("%"));
+        f.evenDigits = even ? 1 : 0;
+    }
+    if (f.evenDigits == 0)
+        return false;
+    const QString t = QString::fromStdString(text);
+    const auto evenBeside = [&](QChar c, bool before) {
+        const auto key = std::make_pair(c.unicode(), before);
+        auto it = f.evenNeighbours.find(key);
+        if (it == f.evenNeighbours.end())
+            it = f.evenNeighbours
+                     .emplace(key, SameForEveryDigit(fm, before ? QString(c) + QStringLiteral("%")
+                                                                : QStringLiteral("%") + QString(c)))
+                     .first;
+        return it->second;
+    };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (!AsciiDigit(t[i]))
+            continue;
+        if (i > 0 && !AsciiDigit(t[i - 1]) && !evenBeside(t[i - 1], true))
+            return false;
+        if (i + 1 < t.size() && !AsciiDigit(t[i + 1]) && !evenBeside(t[i + 1], false))
+            return false;
+    }
+    return true;
 }
 
 TTableModel::TTableModel(TTableManager& manager, QObject* parent)

@@ -12,12 +12,14 @@
 #include "kursvang/ui/tables/cell_delegate.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/standard_cells.h"
+#include "kursvang/ui/tables/table_model.h"
 #include "kursvang/ui/views/aktie_tekst_linjer.h"
 #include "kursvang/ui/views/udbytte_dlg.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -255,6 +257,8 @@ void TfTabEAO::ActivatePanel() {
     TfTreePnl::ActivatePanel();
     if (Layout > LayoutAarsposter)
         throw Exception(kUkendtFejl);
+    // F1 in the panel, or on the tree node that shows it, opens the topic of the table.
+    HelpContext = hjaelpEmne();
     built_ = false;
     manager_.SetAllowRedraw(false);
     manager_.ClearLines();
@@ -331,6 +335,49 @@ void TfTabEAO::buildIndgangsvaerdier() {
             }
         }
     }
+    traceIndgang();
+}
+
+QStringList TfTabEAO::cellTexts(const TLine& line, int count) const {
+    QStringList texts;
+    for (int c = 0; c < count && c < static_cast<int>(line.Cells.size()); ++c)
+        texts << QString::fromStdString(manager_.GetCellText(line.Cells[static_cast<std::size_t>(c)]));
+    return texts;
+}
+
+void TfTabEAO::traceIndgang() {
+    if (!UiTraceOn())
+        return;
+    // One line per share, as its cells show it: code, name, actual price, the value of each limit date.
+    for (int r = 0; r < manager_.LineCount(); ++r) {
+        const TLine& line = manager_.Line(r);
+        if (line.LineDef->Name == "LINE_L")
+            UiTrace(QStringLiteral("indgang ") +
+                    cellTexts(line, manager_.ColCount()).join(QStringLiteral(" ; ")));
+    }
+    // Where each value that can be typed is in the window once it is laid out (relative to the window, which
+    // a window manager may still move): the share's code, the column and the point.
+    QTimer::singleShot(0, this, [this] {
+        if (!built_ || Layout != LayoutIndgangsvaerdier || !table_->model())
+            return;
+        for (int r = 0; r < manager_.LineCount(); ++r) {
+            const TLine& line = manager_.Line(r);
+            const auto* raekke = line.DataAs<TTabDatKurser>();
+            if (!raekke || line.LineDef->Name != "LINE_L")
+                continue;
+            for (int c = 3; c < manager_.ColCount(); ++c) {
+                const QModelIndex i = table_->model()->index(TTableModel::ModelRow(r), c);
+                if (!(i.flags() & Qt::ItemIsEditable))
+                    continue;
+                const QPoint p = table_->viewport()->mapTo(table_->window(), table_->visualRect(i).center());
+                UiTrace(QStringLiteral("indgangcelle %1 %2 %3 %4")
+                            .arg(QString::fromStdString(raekke->Fondskode))
+                            .arg(c)
+                            .arg(p.x())
+                            .arg(p.y()));
+            }
+        }
+    });
 }
 
 void TfTabEAO::buildBevaegelser() {
@@ -381,12 +428,9 @@ void TfTabEAO::traceDeling() const {
         const auto* p = line.DataAs<TAktieDelSalgPost>();
         if (!p || line.LineDef->Name != "LINE_G")
             continue;
-        QStringList texts;
-        for (int c = 0; c < 4; ++c)
-            texts << QString::fromStdString(manager_.GetCellText(line.Cells[static_cast<std::size_t>(c)]));
         UiTrace(QStringLiteral("deling %1 %2 ; %3")
                     .arg(QString::fromStdString(p->Tekst), QString::fromStdString(p->DatoTekst),
-                         texts.join(QStringLiteral(" ; "))));
+                         cellTexts(line, 4).join(QStringLiteral(" ; "))));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation_qt/control_helpers.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
@@ -150,6 +151,11 @@ void TfTabRes::build(const ResultatTabel& tabel) {
     manager_.AdjustLayout();
     manager_.SetAllowRedraw(true);
     built_ = true;
+    if (UiTraceOn())
+        for (int row = 0; row < manager_.LineCount(); ++row)
+            UiTrace(QStringLiteral("result %1 %2")
+                        .arg(row)
+                        .arg(QString::fromStdString(manager_.ShownTexts(row, " ; "))));
 }
 
 bool TfTabRes::CommitPanel(bool silent, bool focusOnError) {

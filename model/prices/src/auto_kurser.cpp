@@ -4,6 +4,7 @@
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/date_helpers.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -112,6 +113,8 @@ struct TAutoKurser::Generation {
     std::shared_ptr<const Kind> aktie = std::make_shared<Kind>();
     std::shared_ptr<const Kind> obl = std::make_shared<Kind>();
     std::shared_ptr<const Kind> valuta = std::make_shared<Kind>();
+    int papirBeginId = PapirBeginId;
+    int papirEndId = PapirEndId;
 };
 
 void IncMaanedId(int& maanedId) {
@@ -469,6 +472,13 @@ bool TAutoKurser::loadFrom(const std::filesystem::path& folder) {
         }
         (*next).*step.slot = std::move(kind);
     }
+    // The months this set announces; months outside the records' own range hold no price.
+    next->papirBeginId = PapirBeginId;
+    next->papirEndId = PapirEndId;
+    if (announced && std::max(announced->BeginId, PapirBeginId) <= std::min(announced->EndId, PapirEndId)) {
+        next->papirBeginId = std::max(announced->BeginId, PapirBeginId);
+        next->papirEndId = std::min(announced->EndId, PapirEndId);
+    }
 
     std::lock_guard lock(mutex_);
     current_ = std::move(next);
@@ -572,6 +582,12 @@ void TAutoKurser::GetAktieKursInterval(const std::string& code, int& firstId, in
 void TAutoKurser::GetObligationKursInterval(const std::string& code, int& firstId, int& lastId) const {
     auto gen = snapshot();
     papirInterval(*gen->obl, code, firstId, lastId);
+}
+
+void TAutoKurser::GetPapirMaanedInterval(int& beginId, int& endId) const {
+    auto gen = snapshot();
+    beginId = gen->papirBeginId;
+    endId = gen->papirEndId;
 }
 
 void TAutoKurser::GetValutaKursInterval(const std::string& code, int& firstId, int& lastId) const {

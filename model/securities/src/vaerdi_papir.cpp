@@ -608,21 +608,6 @@ bool TVaerdiPapir::HasModificeretKursPaaDato(double dato) const {
 bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNavn person,
                                           TAktieType aktieType, double antal, double dato, double orgDato,
                                           double& negDato, std::int32_t& negPerson) const {
-    std::vector<HoldingMove> moves;
-    moves.reserve(static_cast<std::size_t>(bevaegelser_->Count()));
-    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
-        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
-        HoldingMove h;
-        h.person = m->Person;
-        h.dato = m->Dato;
-        if (auto* a = dynamic_cast<TBevagelseAktie*>(m)) {
-            h.aktieType = a->AktieType;
-            h.antal = a->AntalKorr;
-        } else {
-            h.antal = m->GetNomBelob();
-        }
-        moves.push_back(h);
-    }
     HoldingCandidate c;
     c.person = person;
     c.aktieType = VaerdipapirType == 1 ? aktieType : 0;
@@ -630,7 +615,13 @@ bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNav
     c.dato = dato;
     c.orgDato = orgDato;
     int p = 0;
-    const bool neg = kursvang::CheckNegativBeholdning(moves, c, p, negDato);
+    // Walked where the movements stand: the check runs for every movement a commit validates.
+    const auto moveAt = [this](std::size_t i) {
+        const auto* m = static_cast<const TBevagelse*>(bevaegelser_->GetItem(static_cast<std::int32_t>(i)));
+        return HoldingMove{m->Person, m->BeholdningsType(), m->BeholdningsAntal(), m->Dato};
+    };
+    const bool neg = kursvang::CheckNegativBeholdning(static_cast<std::size_t>(bevaegelser_->Count()), moveAt,
+                                                      c, p, negDato);
     negPerson = p;
     return neg;
 }

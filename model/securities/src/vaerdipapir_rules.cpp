@@ -3,7 +3,6 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/number_format.h"
 
-#include <array>
 #include <cmath>
 
 namespace kursvang {
@@ -39,65 +38,14 @@ std::string UpperAscii(std::string_view text) {
     return r;
 }
 
-namespace {
-
-int pool(int person, int aktieType) {
-    const int kind = aktieType == 2 ? 1 : (aktieType == 6 ? 2 : 0);
-    return (person != 0 ? 3 : 0) + kind;
+bool holding_detail::Pools::SnapsBelowZero(double value) {
+    return SnapToZero(value) < 0;
 }
-
-bool negative(const std::array<double, 6>& pools, int& which) {
-    for (int i = 0; i < 6; ++i) {
-        if (SnapToZero(pools[static_cast<std::size_t>(i)]) < 0) {
-            which = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
 
 bool CheckNegativBeholdning(std::span<const HoldingMove> moves, const HoldingCandidate& c, int& personNr,
                             double& dato) {
-    std::array<double, 6> pools{};
-    bool inserted = false;
-    int which = 0;
-    for (const HoldingMove& m : moves) {
-        if (!inserted && m.person == c.person) {
-            const bool here = (c.orgDato == 0 || c.orgDato != c.dato) ? m.dato > c.dato : m.dato >= c.dato;
-            if (here) {
-                inserted = true;
-                pools[static_cast<std::size_t>(pool(c.person, c.aktieType))] += c.antal;
-                if (negative(pools, which)) {
-                    dato = c.dato;
-                    personNr = c.person + 1;
-                    return true;
-                }
-            }
-        }
-        // The movement dated exactly D of the candidate's person is the one under validation.
-        if (m.person == c.person && m.dato == c.dato)
-            continue;
-        pools[static_cast<std::size_t>(pool(m.person, m.aktieType))] += m.antal;
-        if (negative(pools, which)) {
-            dato = m.dato;
-            personNr = m.person + 1;
-            return true;
-        }
-    }
-    // Not yet counted: no movement of the person comes after it. An edited movement is skipped where it
-    // stands in the list, so it is counted here like a new one; otherwise a sale larger than the holding got
-    // through.
-    if (!inserted) {
-        pools[static_cast<std::size_t>(pool(c.person, c.aktieType))] += c.antal;
-        if (negative(pools, which)) {
-            dato = c.dato;
-            personNr = c.person + 1;
-            return true;
-        }
-    }
-    return false;
+    return CheckNegativBeholdning(
+        moves.size(), [&](std::size_t i) { return moves[i]; }, c, personNr, dato);
 }
 
 } // namespace kursvang

@@ -91,6 +91,22 @@ TXmlTransformer::TXmlTransformer(const std::string& programName, const std::stri
 void TXmlTransformer::line(const std::string& content) {
     text_ += content;
     text_ += "\r\n";
+    lineDone();
+}
+
+void TXmlTransformer::SendTo(Sink sink, std::size_t pieceSize) {
+    sink_ = std::move(sink);
+    pieceSize_ = pieceSize;
+}
+
+void TXmlTransformer::Flush() {
+    if (!sink_ || text_.empty()) {
+        return;
+    }
+    // Whole lines only: a character's UTF-8 bytes never part between two pieces.
+    Utf8ToCp1252InPlace(text_);
+    sink_(text_);
+    text_.clear();
 }
 
 void TXmlTransformer::open(const std::string& name) {
@@ -173,6 +189,7 @@ void TXmlTransformer::AddFelt(const std::string& id, const std::string& value, b
     text_ += "\">";
     appendEscaped(text_, trimmed, false);
     text_ += "</Felt>\r\n";
+    lineDone();
 }
 
 void TXmlTransformer::AddFeltPerson(const std::string& id, int person, const std::string& value) {

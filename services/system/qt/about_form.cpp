@@ -1,10 +1,10 @@
 #include "kursvang/services/system/about_form.h"
 
 #include "form_placement.h"
+#include "kursvang/foundation_qt/address_opener.h"
 #include "kursvang/print/qt_printers.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -60,7 +59,7 @@ TfAbout::TfAbout(const TAboutInfo& info, QWidget* parent)
     setWindowTitle(QString::fromStdString(AboutCaption(info)));
     // The Windows faces resolve to the Liberation fonts, as the print engine maps them.
     setFont(QFont(print::QtFamilyFor(info.FontName)));
-    OpenAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl(address, QUrl::StrictMode)); };
+    OpenAddress = [](const QString& address) { kursvang::OpenAddress(address); };
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 8);

@@ -1,14 +1,10 @@
 #include "kursvang/services/system/printer_setup.h"
 
 #include "kursvang/foundation_qt/message_dlg.h"
-#include "kursvang/print/qt_printers.h"
+#include "kursvang/services/system/printer_setup_form.h"
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScreen>
 #include <QTimer>
 #include <exception>
@@ -40,38 +36,10 @@ bool RunPrinterSetup(print::TQwPrinter& printer, const PrinterSetupDialog& dialo
     return true;
 }
 
-namespace {
-
-QPageSize PageSizeOf(const std::string& paperName) {
-    const QString name = QString::fromStdString(paperName);
-    for (int id = 0; id <= static_cast<int>(QPageSize::LastPageSize); ++id) {
-        QPageSize size(static_cast<QPageSize::PageSizeId>(id));
-        if (size.name().compare(name, Qt::CaseInsensitive) == 0 ||
-            QPageSize::key(size.id()).compare(name, Qt::CaseInsensitive) == 0)
-            return size;
-    }
-    return QPageSize(QPageSize::A4);
-}
-
-} // namespace
-
-bool QtPrinterSetupDialog(PrinterSettings& settings, bool virtualPrinter, QWidget* owner) {
-    QPrinter qprinter(QPrinter::HighResolution);
-    // The dialog's own PDF output stands for the program's PDF printer.
-    const bool pdf =
-        virtualPrinter || settings.PrinterName.empty() || settings.PrinterName == print::kPdfFilePrinterName;
-    if (pdf)
-        qprinter.setOutputFormat(QPrinter::PdfFormat);
-    else
-        qprinter.setPrinterName(QString::fromStdString(settings.PrinterName));
-    qprinter.setPageSize(PageSizeOf(settings.PaperName));
-    qprinter.setPageOrientation(settings.Orientation == TPrinterOrientation::poLandscape
-                                    ? QPageLayout::Landscape
-                                    : QPageLayout::Portrait);
-    qprinter.setCopyCount(settings.Copies);
-    QPrintDialog dialog(&qprinter, owner ? owner : MainWindow());
-    dialog.setWindowTitle(QStringLiteral("Printervalg"));
-    dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);
+bool QtPrinterSetupDialog(PrinterSettings& settings, const std::vector<std::string>& printers,
+                          QWidget* owner) {
+    TfPrinterValg dialog(printers, owner ? owner : MainWindow());
+    dialog.SetSettings(settings);
     // Across the screen's middle, a third of the way down, once it has its size.
     QTimer::singleShot(0, &dialog, [&dialog] {
         if (QScreen* screen = dialog.screen() ? dialog.screen() : QGuiApplication::primaryScreen()) {
@@ -80,24 +48,21 @@ bool QtPrinterSetupDialog(PrinterSettings& settings, bool virtualPrinter, QWidge
                         area.y() + (area.height() - dialog.height()) / 3);
         }
     });
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != mrOk)
         return false;
-    if (qprinter.outputFormat() != QPrinter::PdfFormat)
-        settings.PrinterName = qprinter.printerName().toStdString();
-    else
-        settings.PrinterName = virtualPrinter ? std::string() : std::string(print::kPdfFilePrinterName);
-    settings.Orientation = qprinter.pageLayout().orientation() == QPageLayout::Landscape
-                               ? TPrinterOrientation::poLandscape
-                               : TPrinterOrientation::poPortrait;
-    settings.PaperName = QPageSize::key(qprinter.pageLayout().pageSize().id()).toStdString();
-    settings.Copies = qprinter.copyCount();
+    settings = dialog.Settings();
     return true;
 }
 
 bool ExecutePrinterSetup(QWidget* owner) {
     try {
-        return RunPrinterSetup(print::QwPrinter(), [owner](PrinterSettings& s, bool virtualPrinter) {
-            return QtPrinterSetupDialog(s, virtualPrinter, owner);
+        print::TQwPrinter& printer = print::QwPrinter();
+        // The list every print chooses from: the system's printers, then the PDF printer.
+        std::vector<std::string> printers;
+        for (const auto& entry : printer.Printers())
+            printers.push_back(entry.Device.Device);
+        return RunPrinterSetup(printer, [owner, printers](PrinterSettings& s, bool) {
+            return QtPrinterSetupDialog(s, printers, owner);
         });
     } catch (const std::exception& e) {
         CenteredMessageDlg(std::string(e.what()), MsgDlgType::Error, mbOK, owner, 0);

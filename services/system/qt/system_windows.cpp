@@ -4,14 +4,13 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/address_opener.h"
 #include "kursvang/services/system/about_form.h"
 #include "kursvang/services/system/reg_db_form.h"
 #include "kursvang/services/system/search_form.h"
 #include "kursvang/services/system/sys_info_form.h"
 #include "kursvang/services/system/system_setup_form.h"
 
-#include <QDesktopServices>
-#include <QUrl>
 #include <filesystem>
 
 namespace kursvang::services {
@@ -72,8 +71,7 @@ bool RunPortalSearch(QWidget* owner, bool testMode,
         GetWindowsVersion(search.OsMajor, search.OsMinor);
         search.AskSearch = [owner](TSearchOstrim& s) { return AskPortalSearch(s, owner); };
         search.OpenAddress = openAddress ? std::move(openAddress) : [](const std::string& address) {
-            QDesktopServices::openUrl(
-                QUrl::fromEncoded(QByteArray::fromStdString(address), QUrl::StrictMode));
+            OpenAddress(QString::fromStdString(address));
         };
         started = search.Execute();
     });

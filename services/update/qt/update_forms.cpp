@@ -28,6 +28,9 @@ void fixFrame(QDialog* dialog) {
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
     dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // The fixed size is the layout's: it holds the caption's width too.
+    dialog->layout()->addItem(new QSpacerItem(WindowWidthForCaption(dialog->windowTitle()), 0,
+                                              QSizePolicy::Fixed, QSizePolicy::Fixed));
 }
 
 QFrame* loweredPanel(QWidget* parent) {

@@ -159,17 +159,19 @@ TEST(CloseCheck, UnexpectedExceptionsPassOnAndSayWhere) {
 
 TEST(MsgDlgLayout, ButtonAndWindowWidths) {
     struct Case {
-        int n, widest, width, minOuter;
+        int n, widest, width, minOuter, caption = 0;
     } cases[] = {
         {6, 40, 58, 486}, // 7 x 58 + 60 + 20
         {1, 10, 50, 320}, // never narrower than 50, nor than the design width
-        {2, 80, 98, 334},
-        {11, 60, 78, 1066},
+        {2, 80, 98, 334},      {11, 60, 78, 1066},
+        {1, 10, 50, 410, 410}, // nor than its caption needs in the title bar
+        {6, 40, 58, 486, 300},
     };
     for (const auto& c : cases) {
         TMsgDlgMeasures m;
         m.buttonCount = c.n;
         m.widestCaption = c.widest;
+        m.captionNeeded = c.caption;
         m.iconWidth = m.iconHeight = 32;
         const auto l = LayoutMsgDlg(m);
         EXPECT_EQ(l.buttonWidth, c.width) << c.n;

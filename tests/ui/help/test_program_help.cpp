@@ -226,8 +226,13 @@ private slots:
                                         << "cbBeskatning" << 1325 << "Kundestamdata";
         QTest::newRow("address field") << "Kunde"
                                        << "pbAdr2" << 1301 << "Kundestamdata";
+        // The tree opens the topic of the panel its node shows.
         QTest::newRow("tree, customer") << "Kunde"
-                                        << "TreeView" << 5000 << "Indhold";
+                                        << "TreeView" << 1011 << "Kundestamdata";
+        QTest::newRow("tree, yearly information of the shares") << "AktieAarlig"
+                                                                << "TreeView" << 1413 << "Årlige oplysninger";
+        QTest::newRow("tree, yearly information of the bonds") << "OblAarlig"
+                                                               << "TreeView" << 1416 << "Årlige oplysninger";
         QTest::newRow("tree beside the shares") << "Aktie"
                                                 << "TreeView" << 1014 << "Aktier: køb og salg";
         QTest::newRow("tree beside the bonds") << "Obligation"
@@ -245,6 +250,7 @@ private slots:
         const std::map<QString, QTreeWidgetItem*> nodes{{"Kunde", window->NodeKunde},
                                                         {"Aktie", window->NodeAktie},
                                                         {"Obligation", window->NodeObligation},
+                                                        {"AktieAarlig", window->NodeAktieAarlig},
                                                         {"OblAarlig", window->NodeOblAarlig}};
         SelectTreeNode(nodes.at(node), window->TreeView, 1);
         QWidget* w = nullptr;

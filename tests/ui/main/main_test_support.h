@@ -16,11 +16,12 @@ namespace kursvang::test {
 
 /// A fresh set-up object, made the active one, as the program makes it at start for
 /// the command line `args`.
-inline std::unique_ptr<TAnSetupObj> FreshSetup(const std::vector<std::string>& args = {}) {
+inline std::unique_ptr<TAnSetupObj> FreshSetup(const std::vector<std::string>& args = {},
+                                               SetupOptions options = {}) {
     SetProgramArguments(args);
     ResetSwitchCaches();
     RTParams = RTParamRec{};
-    auto setup = std::make_unique<TAnSetupObj>();
+    auto setup = std::make_unique<TAnSetupObj>(std::move(options));
     SetAnSetupObj(setup.get());
     return setup;
 }
@@ -39,7 +40,7 @@ inline MainWindowServices QuietServices() {
     s.openFile = [](const std::string&) { return std::string(); };
     s.saveFile = [](const std::string&, const std::string&, const std::string&) { return std::string(); };
     s.showPrincipSkift = [](const std::vector<std::string>&) {};
-    s.showSkatBem = [] {};
+    s.showSkatBem = [](const ProductNames&) {};
     return s;
 }
 

@@ -1,23 +1,34 @@
 #!/usr/bin/env bash
-# The program as an accountant meets it, under a virtual X server with a
-# window manager (run by with_window_manager.sh), driven only by real key
-# presses and mouse clicks (xdotool): start on the demo folder, initials,
-# customer 10002 by its number, every tree node clicked and its panel checked,
-# help by F1, a share movement typed in, the gains, the report choice with its
-# preview, the report printed on the PDF printer (the file read back with
-# pdftotext) and exported to a spreadsheet (the workbook read back with unzip),
-# save; an existing share movement opened from the share panel's list, changed
-# and cancelled (the close asks nothing, the file keeps its bytes); the customer
-# opened again, the movement changed and accepted, a share exchange, save,
-# close and quit; then the customer opened again in a new program (the edit and
-# the exchange read back from the file) and a second program that is told the
-# customer is in use. Each step leaves a screenshot (PNG) in the artifact folder.
+# The program as an accountant meets it, under a virtual X server with a window
+# manager (run by with_window_manager.sh), driven only by real key presses and
+# mouse clicks (xdotool): start on the demo folder, initials, "Hjælp › FAQ"
+# where no program can open the link, customer 10002 by its number, every tree
+# node clicked and its panel checked, help by F1 beside the shares, on the
+# customer and on the yearly information, a share movement and a bond movement
+# with both its dates typed in, the gains, an entry value typed and kept, the
+# report choice with its preview and its printer list, the report printed on the
+# PDF printer (the file read back with pdftotext) and exported to a spreadsheet
+# (the workbook read back with unzip), save; an existing share movement opened
+# from the share panel's list, changed and cancelled (the close asks nothing,
+# the file keeps its bytes); the customer opened again, the movement changed and
+# accepted, a share exchange, a partial split computed (its figures read from
+# the trace) and accepted, save and close; a new customer printed before its
+# first save (the footer names no file), saved under a number with letters,
+# closed and opened again by typing that number; every demo customer opened,
+# each panel looked at and closed untouched without a question (the company's
+# automatic principle change shown on its first opening only); quit; then the
+# customer opened again in a new program (the edit and the exchange read back
+# from the file) and a second program that is told the customer is in use. Each
+# step leaves a screenshot (PNG) in the artifact folder.
 #
 # What the windows show is read from the program's UI trace (the environment
 # variable KURSVANG_UI_TRACE): its message boxes, the panel of each tree node
 # and where the nodes are on the screen, the lines of the securities' panels
-# with their texts and places, and their active line. Window titles come from
-# the X server. Windows are waited for by polling (x_windows.sh).
+# with their texts and places, and their active line, the partial split's
+# division, the entry values and where the typed ones are, the help topics shown
+# and the printer list. Window titles come from the X server. Windows are waited
+# for by polling (x_windows.sh). No browser is asked: an xdg-open of the walk's
+# own, first on the path, finds none.
 #   real_window_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/x_windows.sh"
@@ -43,8 +54,12 @@ finish() {
 }
 trap finish EXIT
 rm -rf "$artifacts"
-mkdir -p "$artifacts" "$work/home" "$work/run" "$work/run2" "$work/out"
+mkdir -p "$artifacts" "$work/home" "$work/run" "$work/run2" "$work/out" "$work/bin"
 chmod 700 "$work/run" "$work/run2"
+# The desktop's opener as on a machine without a browser: it notes the address and says it found no program.
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\nexit 3\n' "$work/out/opened.txt" >"$work/bin/xdg-open"
+chmod 755 "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
 "$makedemo" "$work/demo" >/dev/null
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
 export KURSVANG_PROGRAM_DIR="$work/demo/program" XDG_CONFIG_HOME="$work/demo/config"
@@ -123,6 +138,16 @@ gone '^Opstart$'
 window '^Kursvang 2016'
 shot startside
 
+# ---- "Hjælp › FAQ" with no program to open the link: a Danish message says so ----
+mark
+menu h f
+wait_traced "^message Adressen kunne ikke åbnes"
+message_box
+shot faq-uden-browser
+key Return
+wait_until test -s "$work/out/opened.txt" || fail "linket blev ikke givet til xdg-open"
+window '^Kursvang 2016'
+
 # ---- customer 10002 by its number ----
 # Opens customer 10002 by its number (Ctrl+O) from the main window; the customer panel comes.
 open_10002() {
@@ -181,6 +206,24 @@ key alt+F4
 gone '^Hjælp til Kursvang$'
 window '^Kursvang 2016    Fil: 10002.6D1'
 
+# ---- F1 on the customer node and on the shares' yearly information: their own topics ----
+# Help by F1 on the tree node chosen by a click.
+help_on_node() {
+    click_node "$1" "$2" "$3"
+    mark
+    key F1
+    wait_traced "^help $4$"
+    window '^Hjælp til Kursvang$'
+    shot "$5"
+    key alt+F4
+    gone '^Hjælp til Kursvang$'
+    window '^Kursvang 2016    Fil: 10002.6D1'
+}
+help_on_node 0 kursvang::TfKunde 'Kunde$' kundestamdata.html hjaelp-kunde
+help_on_node 3 kursvang::TfTabEAO 'Kunde/Aktie ([0-9]*)/Årlige oplysninger$' aarlige-oplysninger.html \
+    hjaelp-aarlige-oplysninger
+click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
+
 # ---- a new share purchase, typed in ----
 before="$(md5sum "$customer")"
 mark
@@ -197,6 +240,35 @@ shot ny-bevaegelse
 key Return
 gone '^Aktier - køb og salg m.v.'
 ! traced "^message" || fail "bevægelsen blev ikke godtaget: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+
+# ---- a new bond purchase, both its dates typed in ----
+# The panel's lines as it shows them, as the share panel's below.
+bonds_show() { traced "^line kursvang::TfTabObKS [0-9]* [0-9]* [0-9]* $1"; }
+click_node 5 kursvang::TfTabObKS 'Kunde/Obligation ([0-9]*)/Køb og salg$'
+mark
+key ctrl+e
+window '^Obligationer - køb og salg m.v. .indsæt bevægelse.$'
+# From the movement type (Ctrl+T) back to the trade date, on to the value date, the nominal amount and the price.
+key ctrl+t shift+Tab shift+Tab shift+Tab
+type_text 01042016
+key Tab Tab
+type_text 05042016
+key Tab Tab
+type_text 10000
+key Tab Tab
+type_text 101
+key Tab
+shot ny-obligationsbevaegelse
+key Return
+gone '^Obligationer - køb og salg m.v.'
+! traced "^message" || fail "obligationsbevægelsen blev ikke godtaget: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+# The holding grows by the nominal amount; unfolded, the movement shows the trade date typed.
+wait_until bonds_show "DK0009300014 ; 4% Vestkredit 2030 ; 60.000 ;" || fail "obligationspanelet viser ikke købet"
+mark
+key ctrl+u
+wait_until bonds_show "DK0009300014 ; 01-04-2016, kl. 00:00 ; 10.000" || fail "købet viser ikke handelsdatoen 01-04-2016"
+shot obligationskoeb
+click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
 
 # ---- the gains ----
 mark
@@ -216,6 +288,63 @@ else
     key Return
 fi
 
+# ---- the entry values: a price typed for a limit date, kept by OK ----
+# The last traced line that begins with the pattern, from the mark on.
+last_traced() { tail -n +"$((mark_at + 1))" "$trace" | grep -- "$1" | tail -1 || true; }
+# Clicks a point the trace gave relative to the window whose title matches.
+click_in_window() {
+    local id
+    id="$(visible_window "$1")"
+    [ -n "$id" ] || fail "vinduet '$1' er væk"
+    # shellcheck disable=SC2086
+    xdotool mousemove --window "$id" $2 click 1
+}
+entry_values='^Aktier - indgangsværdier .kurser.$'
+# "Beregning › Avance aktier › Indgangsværdier (kurser)" explains the principles; its link opens the table.
+open_entry_values() {
+    window '^Kursvang 2016    Fil: 10002.6D1'
+    mark
+    menu b k i
+    window '^Indgangsværdier$'
+    wait_traced "^link labVurderingsprincip "
+    local link
+    link="$(last_traced "^link labVurderingsprincip " | cut -d' ' -f3,4)"
+    mark
+    click_in_window '^Indgangsværdier$' "$link"
+    window "$entry_values"
+    wait_traced "^indgang "
+}
+# Closes the table (Escape keeps nothing) and the explanation under it.
+close_entry_values() {
+    key Escape
+    gone "$entry_values"
+    window '^Indgangsværdier$'
+    key Escape
+    gone '^Indgangsværdier$'
+}
+open_entry_values
+wait_traced "^indgangcelle "
+shot indgangsvaerdier
+cell="$(last_traced "^indgangcelle ")"
+entry_code="$(cut -d' ' -f2 <<<"$cell")"
+entry_col="$(cut -d' ' -f3 <<<"$cell")"
+click_in_window "$entry_values" "$(cut -d' ' -f4,5 <<<"$cell")"
+type_text 123,45
+key Tab
+shot indgangsvaerdi-indtastet
+key alt+o
+gone "$entry_values"
+window '^Indgangsværdier$'
+key Escape
+gone '^Indgangsværdier$'
+# Opened again, the table shows the value typed in the share's line and column.
+open_entry_values
+entry_line="$(last_traced "^indgang $entry_code ; ")"
+entry_shown="$(sed 's/^indgang //; s/ ; /\n/g' <<<"$entry_line" | sed -n "$((entry_col + 1))p")"
+[ "$entry_shown" = "123,45" ] || fail "indgangsværdien 123,45 blev ikke gemt: $entry_line"
+shot indgangsvaerdi-gemt
+close_entry_values
+
 # ---- the report choice and its preview ----
 key ctrl+p
 window '^Valg af udskrifter$'
@@ -227,6 +356,15 @@ window '^Vis udskrift$'
 shot vis-udskrift
 key alt+l
 gone '^Vis udskrift$'
+window '^Valg af udskrifter$'
+# "Printervalg" lists the printers a print chooses from, the PDF printer "Udskriv" uses among them.
+mark
+key alt+p
+window '^Printervalg$'
+wait_traced "^printers \(.* ; \)\?PDF-fil$"
+shot printervalg
+key Escape
+gone '^Printervalg$'
 window '^Valg af udskrifter$'
 
 # ---- the same report printed on the PDF printer ----
@@ -287,15 +425,17 @@ key ctrl+g
 saved() { [ "$(md5sum "$customer")" != "$before" ]; }
 wait_until saved || fail "kunden blev ikke gemt"
 shot gemt
-# Closes (F4) a customer that is as it was saved: no question whether to save, and the lock goes.
+# Closes (F4) a customer that is as it was saved or opened: no question whether to save, and its lock (10002's
+# unless another is named) goes.
 close_unchanged() {
-    main_window
+    local held="${2:-$lock}"
+    window '^Kursvang 2016    Fil: '
     mark
     key F4
     closed_or_asked() { traced "^panel kursvang::TfAppStartDialog" || traced "^message"; }
     wait_until closed_or_asked || fail "kunden lukkede ikke"
     ! traced "^message" || fail "$1: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
-    wait_until test ! -e "$lock" || fail "låsen blev ikke slettet ved lukning"
+    wait_until test ! -e "$held" || fail "låsen blev ikke slettet ved lukning"
 }
 
 # ---- an existing share movement, opened from the share panel's list ----
@@ -399,13 +539,137 @@ wait_until exchanged || fail "aktiepanelet viser ikke ombytningen"
 ! traced "^message" || fail "ombytningen gav en besked: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
 shot aktieombyttet
 
-# ---- save, close, quit ----
+# ---- a partial split: 40 % of the Hedebo shares become a share of their own ----
+hedebo='DK0030000021 ; Hedebo Bank A/S'
+click_share_line "$hedebo ; 100,00 ;"
+main_window
+mark
+key alt+p
+window '^Opsplitning af aktie'
+# The new share's ISIN code (past OK, Annuller and Hjælp), its name, the share in per cent, "Beregn".
+key Tab Tab Tab Tab
+type_text DK0030000062
+key Tab Tab ctrl+a
+type_text 40
+key Tab space
+# The division of each movement: before, the new part and after.
+wait_traced "^deling Køb 01-03-2004 ; Styk ; 200,00 ; 80,00 ; 120,00$"
+wait_traced "^deling Salg 01-09-2016 ; Styk ; -100,00 ; -40,00 ; -60,00$"
+# The figures on the screen: the purchase unfolded on the movements' page.
+key alt+b Tab space
+shot opsplitning-beregnet
+mark
+key alt+o
+gone '^Opsplitning af aktie'
+split_done() { shares_show "$hedebo ; 60,00 ;" && shares_show "DK0030000062 ; Hedebo Bank A/S, opdelt ; 40,00 ;"; }
+wait_until split_done || fail "aktiepanelet viser ikke opsplitningen"
+! traced "^message" || fail "opsplitningen gav en besked: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+shot opsplittet
+
+# ---- save, close ----
 before="$(md5sum "$customer")"
 main_window
 key ctrl+g
 wait_until saved || fail "kunden blev ikke gemt"
 shot gemt-igen
 close_unchanged "lukningen efter gem spurgte"
+
+# ---- a new customer: printed before its first save, saved under a number with letters, closed and opened
+# again by typing that number ----
+window '^Kursvang 2016$'
+mark
+key ctrl+n
+window '^Kursvang 2016 \[NY\]$'
+wait_traced "^panel kursvang::TfKunde node Kunde$"
+# From the taxation on to person 1's name.
+key Tab Tab Tab Tab
+type_text "Anders Bøgh"
+shot ny-kunde
+ny_pdf="$work/out/ny-kunde.pdf"
+key ctrl+p
+window '^Valg af udskrifter$'
+key alt+k Tab space alt+u
+window '^Udskriv til PDF-fil$'
+key ctrl+a
+type_text "$ny_pdf"
+key Return
+gone '^Udskriv til PDF-fil$'
+gone '^Valg af udskrifter$'
+ny_pdf_done() { pdftotext "$ny_pdf" - 2>/dev/null | grep -q "Kursvang 2016 version"; }
+wait_until ny_pdf_done || fail "udskriften af den nye kunde kom ikke"
+# The footer's program line of a customer without a file ends with the version.
+footer="$(pdftotext "$ny_pdf" - | grep "Kursvang 2016 version")"
+! grep -q '()' <<<"$footer" || fail "sidefoden har tomme parenteser: $footer"
+step=$((step + 1))
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$ny_pdf" "$(printf '%s/%02d-ny-kunde-udskrevet' "$artifacts" "$step")" ||
+    fail "PDF-filen kunne ikke vises"
+window '^Kursvang 2016 \[NY\]$'
+key ctrl+g
+window '^Gem kunde$'
+type_text ab2c
+shot gem-kunde
+key Return
+gone '^Gem kunde$'
+window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
+data="$work/demo/data/2016"
+[ -e "$data/AB2C.6D1" ] || fail "den nye kunde blev ikke gemt som AB2C.6D1: $(ls "$data")"
+close_unchanged "lukningen af den nye kunde spurgte" "$data/AB2C.LCK"
+mark
+key ctrl+o
+window '^Indtast kundenummer'
+type_text ab2c
+key Return
+window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
+wait_traced "^panel kursvang::TfKunde node Kunde$"
+! traced "^message" || fail "kunden blev ikke åbnet: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+shot ny-kunde-genaabnet
+close_unchanged "lukningen af den genåbnede kunde spurgte" "$data/AB2C.LCK"
+
+# ---- every demo customer opened, each panel looked at and closed untouched: no question, no write ----
+# The company's first opening makes its automatic principle change, shows it and saves it at once; its second
+# opening finds nothing to change.
+untouched() {
+    local number="$1" principle="$2" file="$data/$1.6D1" before opened
+    before="$(md5sum "$file")"
+    window '^Kursvang 2016$'
+    mark
+    key ctrl+o
+    window '^Indtast kundenummer'
+    type_text "$number"
+    key Return
+    if [ "$principle" = ja ]; then
+        window '^Automatisk principskifte$'
+        shot "principskifte-$number"
+        key Return
+        gone '^Automatisk principskifte$'
+    fi
+    window "^Kursvang 2016    Fil: $number.6D1"
+    # The principle change comes, modally, before the panel: after the panel it can no longer come.
+    wait_traced "^panel kursvang::TfKunde node Kunde$"
+    no_window '^Automatisk principskifte$' || fail "principskiftet kom igen ved åbning af $number"
+    opened="$(md5sum "$file")"
+    if [ "$principle" = ja ]; then
+        [ "$opened" != "$before" ] || fail "principskiftet i $number blev ikke gemt"
+    else
+        [ "$opened" = "$before" ] || fail "åbningen af $number skrev kundefilen"
+    fi
+    click_node 1 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)$'
+    click_node 2 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)/Køb og salg$'
+    click_node 3 kursvang::TfTabEAO 'Kunde/Aktie ([0-9]*)/Årlige oplysninger$'
+    click_node 4 kursvang::TfTabObKS 'Kunde/Obligation ([0-9]*)$'
+    click_node 5 kursvang::TfTabObKS 'Kunde/Obligation ([0-9]*)/Køb og salg$'
+    click_node 6 kursvang::TfTabEAO 'Kunde/Obligation ([0-9]*)/Årlige oplysninger$'
+    click_node 0 kursvang::TfKunde 'Kunde$'
+    shot "uroert-$number"
+    close_unchanged "lukningen af den urørte kunde $number spurgte" "$data/$number.LCK"
+    [ "$(md5sum "$file")" = "$opened" ] || fail "lukningen af $number skrev kundefilen"
+}
+untouched 10001 nej
+untouched 10003 ja
+untouched 10003 nej
+untouched 10002 nej
+
+# ---- quit ----
 mark
 menu f a
 wait_traced "^message Afslut programmet?"

@@ -4,16 +4,25 @@
 
 #include "kursvang/datafiles/kunde_list.h"
 #include "kursvang/datafiles/setup_services.h"
+#include "kursvang/datafiles_qt/kunde_valg.h"
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/print/printer.h"
+#include "kursvang/print/qt_printers.h"
+#include "kursvang/reports/report_print.h"
+#include "kursvang/test_support/files.h"
+#include "kursvang/test_support/pdf_pages.h"
+#include "kursvang/test_support/processes.h"
+#include "kursvang/ui/main/engine_printers.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/session/setup_obj.h"
 #include "main_test_support.h"
 
+#include <QAction>
 #include <QListWidget>
 #include <QMenu>
 #include <QtTest>
@@ -251,6 +260,48 @@ private slots:
         QVERIFY(empty);
         QVERIFY(liste.RebuildKundeListe(1));
         QVERIFY(fs::exists(setup->GetDataSti() + "/" + kLokalListeNavn));
+    }
+
+    // The list printed from its window on the PDF printer, which prints to the very edge of the sheet:
+    // the words lie inside the margins of the reports, the first one at the left margin itself.
+    void thePrintedListKeepsTheReportsMargins() {
+        auto setup = test::FreshSetup();
+        QVERIFY(TKundeValgListe(*setup).RebuildKundeListe(1));
+        InstallPrinting();
+        print::TQwPrinter& printer = print::QwPrinter();
+        const auto& printers = printer.Printers();
+        const auto pdfPrinter =
+            std::find_if(printers.begin(), printers.end(), [](const print::PrinterEntry& e) {
+                return e.Device.Device == print::kPdfFilePrinterName;
+            });
+        QVERIFY(pdfPrinter != printers.end());
+        printer.SetPrinterIndex(static_cast<int>(pdfPrinter - printers.begin()));
+        test_support::TempDir dir("kv-kundeliste-udskrift");
+        const std::string pdf = dir.File("kundeliste.pdf");
+        print::SetPdfFileQuestion([&pdf] { return std::optional<std::string>(pdf); });
+        struct Restore {
+            ~Restore() { print::SetPdfFileQuestion(nullptr); }
+        } restore;
+
+        TfKundeValg window(nullptr, KundeListeFolders(*setup));
+        window.Setup(1, 2016, setup->AarCiffer);
+        QVERIFY(window.mPrintList->isEnabled());
+        window.mPrintList->trigger();
+
+        const test_support::PdfPage page = test_support::ReadPdfPage(pdf);
+        QVERIFY2(page.words.size() > 10, pdf.c_str());
+        QCOMPARE(page.words.front().text, std::string("Udskrift"));
+        constexpr double cm = 72 / 2.54;
+        QVERIFY(std::abs(page.words.front().xMin - reports::kRapportMargenVenstre * cm) < 1);
+        for (const test_support::PdfWord& w : page.words) {
+            QVERIFY2(w.xMin >= reports::kRapportMargenVenstre * cm - 0.5, w.text.c_str());
+            QVERIFY2(w.xMax <= page.width - reports::kRapportMargenHoejre * cm + 0.5, w.text.c_str());
+            QVERIFY2(w.yMin >= reports::kRapportMargenTop * cm - 0.5, w.text.c_str());
+        }
+        // Every customer of the list is printed.
+        const std::string text = test_support::PdfText(pdf);
+        for (const char* nr : {"10001", "10002", "10003"})
+            QVERIFY2(text.find(nr) != std::string::npos, text.c_str());
     }
 
     void runningNumberNeedsASavedUnchangedCustomer() {

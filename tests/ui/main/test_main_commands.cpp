@@ -2,7 +2,10 @@
 // three states against golden dumps, keys and F1 offscreen, and the command
 // flows with scripted dialogs, calculations and answers.
 
+#include "../../services/on_next_modal.h"
 #include "../panels/share_fixture.h"
+#include "kursvang/datafiles/kunde_fil_model.h"
+#include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/clock.h"
@@ -13,28 +16,43 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/auto_kurser.h"
+#include "kursvang/model/avance.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/services/update/price_update.h"
+#include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kunde_panel.h"
+#include "kursvang/ui/prices/vis_kursdata.h"
 #include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/start/data_plac.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "main_test_support.h"
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <tuple>
 
 namespace kursvang {
 
@@ -214,6 +232,32 @@ MenuFacts factsFrom(const QString& spec) {
     return f;
 }
 
+// Copies of the demo customer 10001's file as earlier years' files below the demo data folder, with the
+// customer list in use or not; the settings and the year folders are as before when it ends.
+struct EarlierYears {
+    EarlierYears(const std::string& root, const std::string& data2016, bool liste, const QStringList& copies)
+        : ini(ProgramFolder() + "Indstillinger/Velkar.INI")
+        , iniBefore(readAll(ini))
+        , dataRoot(root + "/demo/data/") {
+        fs::create_directories(ProgramFolder() + "Indstillinger");
+        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
+        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", liste);
+        for (const char* year : {"2013", "2014", "2015"})
+            fs::create_directories(dataRoot + year);
+        for (const QString& copy : copies)
+            fs::copy_file(data2016 + "/10001.6D1", dataRoot + copy.toStdString(),
+                          fs::copy_options::overwrite_existing);
+    }
+    ~EarlierYears() {
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << iniBefore;
+        for (const char* year : {"2013", "2014", "2015"})
+            fs::remove_all(dataRoot + year);
+    }
+    EarlierYears(const EarlierYears&) = delete;
+    EarlierYears& operator=(const EarlierYears&) = delete;
+    std::string ini, iniBefore, dataRoot;
+};
+
 } // namespace
 
 // A customer panel that counts its commits and may refuse them.
@@ -240,6 +284,8 @@ private:
     FixedClock fixedClock{42748.5};
     ScriptedDialogs dialogs;
     ScriptedCalc calc;
+    // The calculation library behind the window, as the program has it.
+    bool realCalculations = false;
     std::unique_ptr<TAnSetupObj> setup;
     std::unique_ptr<TfTreeMain> window;
 
@@ -256,7 +302,8 @@ private:
             return saveAnswer;
         };
         dialogs.RegisterAll(s.commands.Dialogs);
-        calc.Install(s.calculations);
+        if (!realCalculations)
+            calc.Install(s.calculations);
         window = test::OpenMainWindow(*setup, std::move(s),
                                       kunde.empty() ? std::string() : world->data() + "/" + kunde + ".6D1");
         if (!kunde.empty() && !window->WorkingKunde())
@@ -305,6 +352,7 @@ private slots:
         ui.answers.clear();
         dialogs = ScriptedDialogs{};
         calc = ScriptedCalc{};
+        realCalculations = false;
         saveAnswer.clear();
     }
     void cleanup() {
@@ -902,6 +950,108 @@ private slots:
         QCOMPARE(dialogs.Count(dlg::Result), 0);
     }
 
+    // The sales lines of every share and person: ISIN, person, sale date, gain, income type.
+    static std::vector<std::tuple<std::string, int, double, double, std::int32_t>>
+    gainLines(const TKunde& k) {
+        std::vector<std::tuple<std::string, int, double, double, std::int32_t>> out;
+        for (std::int32_t i = 0; i < k.CountAktier(true); ++i)
+            for (int p = 0; p < 2; ++p) {
+                const TNySalgPerson& salg = *k.GetAktie(i)->GetNySalgPerson(p);
+                for (std::int32_t l = 0; l < salg.CountAvanceObj(); ++l) {
+                    const TAvanceObj& a = salg.GetAvanceObj(l);
+                    out.emplace_back(k.GetAktie(i)->Fondskode, p, a.KursDato, a.Avance, a.Beskatning);
+                }
+            }
+        return out;
+    }
+
+    // A married couple whose second person holds two listed shares bought before
+    // 2006 and sells one in 2016: the couple's limits ask for entry prices; once
+    // they are keyed into the entry-values window, the limit control is complete
+    // and the share gains come out, the same as the session and the converter
+    // give. The simulation goes through the same control without a word.
+    void marriedSecondPersonsGainsAfterTheEntryValues() {
+        realCalculations = true;
+        dialogs.real = {dlg::Result, dlg::Simulation, dlg::IndVrdi};
+        TfTreeMain& w = open();
+        TKunde& k = *w.WorkingKunde();
+        {
+            using namespace tools::bygning;
+            TAktie& vejle = *NyAktie(k, {"DK0040000011", "Vejle Tekstil A/S"});
+            AktieBevaegelse(vejle, pPerson2, EncodeDate(2003, 3, 10), 100, 120);
+            AktieBevaegelse(vejle, pPerson2, EncodeDate(2016, 6, 1), -40, 180);
+            TAktie& ribe = *NyAktie(k, {"DK0040000029", "Ribe Mølle A/S"});
+            AktieBevaegelse(ribe, pPerson2, EncodeDate(2004, 9, 1), 50, 300);
+            for (int aar = 2003; aar <= 2016; ++aar) {
+                AktieOpl(vejle, pPerson2, aar, 120 + 5 * (aar - 2003));
+                if (aar >= 2004)
+                    AktieOpl(ribe, pPerson2, aar, 300 + 10 * (aar - 2004));
+            }
+        }
+        w.SelectPerson(true);
+        int tabeller = 0, oversigter = 0, simulationer = 0, indtastet = 0;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            auto* dlg = dynamic_cast<TfResult*>(&d);
+            if (!dlg) {
+                ++simulationer;
+                return int(mrCancel);
+            }
+            dlg->show();
+            if (dlg->windowTitle().startsWith(QStringLiteral("Avanceoversigt"))) {
+                ++oversigter;
+            } else {
+                ++tabeller;
+                auto* tabel = dlg->findChild<TOvcTableEx*>();
+                if (!tabel || !tabel->TabMan())
+                    return int(mrAbort);
+                // Every price the user can key in.
+                TTableManager& m = *tabel->TabMan();
+                for (int r = 1; r < m.LineCount(); ++r)
+                    for (int c = 3; c < m.ColCount(); ++c)
+                        if (m.Line(r).Cell(c).Enabled && m.CommitText(r, c, "150") == TEditOutcome::Stored)
+                            ++indtastet;
+            }
+            dlg->btnOK->click();
+            return dlg->result();
+        });
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QCOMPARE(tabeller, 1);
+        QVERIFY(indtastet > 0);
+        QVERIFY2(!shownText("Flere kurser mangler at blive udfyldt."), "the keyed-in prices are enough");
+        QCOMPARE(oversigter, 1);
+        const auto vindue = gainLines(k);
+        QVERIFY(std::any_of(vindue.begin(), vindue.end(), [](const auto& l) {
+            return std::get<0>(l) == "DK0040000011" && std::get<1>(l) == 1;
+        }));
+
+        // The session's own calculation gives the same lines.
+        QVERIFY(w.Session().BeregnAvanceAktier());
+        QVERIFY(gainLines(k) == vindue);
+        // The converter's figures: each share's realised gain of the year per person.
+        OverfoerselTal tal;
+        BeregnOverfoerselTal(k, tal);
+        QVERIFY(!tal.fejl);
+        int raekker = 0;
+        for (std::int32_t i = 0; i < tal.pr.AktieCount(); ++i) {
+            const TAPAktieObj& r = tal.pr.GetAktieObj(i);
+            const int person = r.AndelPerson1 == 100 ? 0 : 1;
+            double avance = 0;
+            for (const auto& [isin, p, dato, beloeb, art] : vindue)
+                if (isin == r.GetFondsKode() && p == person && art == 20)
+                    avance += beloeb;
+            QCOMPARE(r.RealGevinstTabUltimo, avance);
+            raekker += avance != 0;
+        }
+        QVERIFY(raekker >= 2);
+
+        // The simulation asks nothing more.
+        ui.shown.clear();
+        w.Action(QStringLiteral("mmiAvanceSimulering"))->trigger();
+        QCOMPARE(tabeller, 1);
+        QCOMPARE(simulationer, 1);
+        QVERIFY(!shownText("Flere kurser mangler at blive udfyldt."));
+    }
+
     // ---- fold flags ----
     void foldFlagsFollowTheNode_data() {
         QTest::addColumn<int>("node");
@@ -1005,6 +1155,54 @@ private slots:
         QCOMPARE(dialogs.shown.at(0).call.Text, opened.toStdString());
         w.Action(QStringLiteral("Kontaktsupport1"))->trigger();
         QVERIFY(dialogs.shown.at(1).call.Text.rfind("mailto:", 0) == 0);
+    }
+
+    // "Hjælp › FAQ" with the program's own opener, where no program can open the link: a Danish message
+    // names the link, whether the desktop has no xdg-open and no browser or its xdg-open finds nothing to
+    // open it with; an xdg-open that opens the link gets it, and nothing is shown.
+    void faqThatNoProgramCanOpenSaysSo_data() {
+        QTest::addColumn<int>("xdgOpenExit"); // -1: no xdg-open on the path
+        QTest::addColumn<bool>("told");
+        QTest::newRow("no xdg-open, no browser") << -1 << true;
+        QTest::newRow("xdg-open finds no program") << 3 << true;
+        QTest::newRow("xdg-open opens the link") << 0 << false;
+    }
+    void faqThatNoProgramCanOpenSaysSo() {
+        QFETCH(int, xdgOpenExit);
+        QFETCH(bool, told);
+        test_support::TempDir bin("kv-faq");
+        const std::string opened = bin.File("opened");
+        if (xdgOpenExit >= 0) {
+            const std::string script = bin.File("xdg-open");
+            std::ofstream(script) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened << "'\nexit "
+                                  << xdgOpenExit << "\n";
+            fs::permissions(script, fs::perms::owner_all);
+        }
+        // Only the folder above is searched for an opener or a browser.
+        struct Environment {
+            QByteArray path = qgetenv("PATH"), browser = qgetenv("BROWSER");
+            ~Environment() {
+                qputenv("PATH", path);
+                if (!browser.isEmpty())
+                    qputenv("BROWSER", browser);
+            }
+        } environment;
+        qputenv("PATH", QByteArray::fromStdString(bin.Path().string()));
+        qunsetenv("BROWSER");
+        dialogs.real = {dlg::OpenUrl};
+        TfTreeMain& w = open({}, "");
+        dialogs.real.clear();
+        w.FaqLink = "https://hjaelp.example/faq";
+        w.Action(QStringLiteral("mmiHelpFAQ"))->trigger();
+        // The opener has ended (and gone) once its answer is in.
+        QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 60000);
+        QCOMPARE(shownText("Adressen kunne ikke åbnes"), told);
+        if (told) {
+            QVERIFY(ui.shown.back().type == MsgDlgType::Warning);
+            QVERIFY(ui.shown.back().text.find("https://hjaelp.example/faq") != std::string::npos);
+        }
+        if (xdgOpenExit >= 0)
+            QCOMPARE(test_support::ReadWholeFile(opened), std::string("https://hjaelp.example/faq"));
     }
 
     void commandsReachTheirDialogs_data() {
@@ -1210,25 +1408,8 @@ private slots:
         QFETCH(QString, chosen);
         QFETCH(bool, transferred);
         QFETCH(QStringList, messages);
-        const std::string ini = ProgramFolder() + "Indstillinger/Velkar.INI";
-        const std::string iniBefore = readAll(ini);
-        fs::create_directories(ProgramFolder() + "Indstillinger");
-        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
-        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", liste);
-        const std::string dataRoot = world->root + "/demo/data/";
-        for (const char* year : {"2013", "2014", "2015"})
-            fs::create_directories(dataRoot + year);
-        for (const QString& copy : copies)
-            fs::copy_file(world->data() + "/10001.6D1", dataRoot + copy.toStdString(),
-                          fs::copy_options::overwrite_existing);
-        struct Tidy {
-            std::string ini, before, dataRoot;
-            ~Tidy() {
-                std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
-                for (const char* year : {"2013", "2014", "2015"})
-                    fs::remove_all(dataRoot + year);
-            }
-        } tidy{ini, iniBefore, dataRoot};
+        const EarlierYears earlier(world->root, world->data(), liste, copies);
+        const std::string& dataRoot = earlier.dataRoot;
         QCOMPARE(IsKundelisteUsed(), liste);
 
         TfTreeMain& w = open();
@@ -1261,6 +1442,127 @@ private slots:
         QVERIFY(sourceKunde->Person1().Navn != navnBefore);
         QCOMPARE(w.WorkingKunde()->CountAktier(true),
                  transferred ? sourceKunde->CountAktier(true) : aktierBefore);
+    }
+
+    // After the transfer the panel and the caption show the people of the open file (a married couple),
+    // not those of the earlier year's file (a single person's): the window as the program builds it.
+    void aTransferShowsTheOpenFilesPeople() {
+        const EarlierYears earlier(world->root, world->data(), true, {"2015/10002.5D1"});
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietServices(), world->data() + "/10002.6D1");
+        QVERIFY(window->WorkingKunde());
+        auto* panel = window->findChild<TfKunde*>();
+        QVERIFY(panel);
+        const auto shown = [&] {
+            return QStringList{panel->pbPerson1Navn->text(),
+                               panel->exCPRPerson1->CprText(),
+                               panel->pbPerson2Navn->text(),
+                               panel->exCPRPerson2->CprText(),
+                               panel->rbGift->isChecked() ? QStringLiteral("gift")
+                                                          : QStringLiteral("ikke gift"),
+                               window->windowTitle()};
+        };
+        const QStringList before = shown();
+        QVERIFY(before[5].endsWith(QStringLiteral(" (%1)").arg(before[0])));
+        bool notFound = false;
+        const auto earlierKunde =
+            setup->LoadKunde(earlier.dataRoot + "2015/10002.5D1", notFound, false, false);
+        QVERIFY(earlierKunde);
+        QVERIFY(QString::fromStdString(earlierKunde->Person1().Navn) != before[0]);
+
+        ui.Answer(mrYes);
+        ui.Answer(mrOk);
+        window->Action(QStringLiteral("mmiOverfoer"))->trigger();
+        QVERIFY(shownText("Anlægsdata fra tidligere år er overført (fra kunden: 10002.5D1)"));
+        QCOMPARE(window->WorkingKunde()->CountAktier(true), earlierKunde->CountAktier(true));
+        QCOMPARE(shown(), before);
+        // The file still holds what was open before: leaving asks whether to keep the transfer.
+        QVERIFY(window->IsKundeModified());
+    }
+
+    // "Stam- og kursdata" on the program's own price database: a share typed by its code, the same share
+    // and a bond chosen from the lists of names (entries longer than the field takes) show their monthly
+    // prices and their graph.
+    void thePriceViewerShowsThePricesOfSharesAndBonds() {
+        dialogs.real.insert(dlg::Kursdata);
+        TfTreeMain& w = open();
+        // The program's database, read as the price update reads it when there is no server: the set below
+        // the program folder, which is not where the database itself points.
+        TAutoKurser prices;
+        QVERIFY(AutoKurserDatabase(prices).LoadFrom(ActivePriceSetFolder(ProgramFolder() + "XMLStamdata")));
+        setup->SetPrisDatabase(&prices);
+        const TAutoKurser* db = w.PrisDatabase();
+        QVERIFY(db == &prices);
+        // The share with the longest name, and a bond, each with a price at the end of 2016.
+        std::string aktie, obligation;
+        std::size_t aktieNavn = 0;
+        double aktieKurs = 0, oblKurs = 0;
+        for (const TPosPapir& p : db->AktieIndex())
+            if (double k = 0; db->GetAktieKurs(p.Code, 201612, k) && k > 0 && p.Navn.size() > aktieNavn)
+                aktie = p.Code, aktieKurs = k, aktieNavn = p.Navn.size();
+        for (const TPosPapir& p : db->ObligationIndex())
+            if (double k = 0; obligation.empty() && db->GetObligationKurs(p.Code, 201612, k) && k > 0)
+                obligation = p.Code, oblKurs = k;
+        QVERIFY(!aktie.empty() && !obligation.empty());
+
+        QStringList memos;
+        std::vector<std::size_t> points;
+        test::OnNextModal([&](QWidget* modal) {
+            auto* v = qobject_cast<TfVisKursdata*>(modal);
+            if (!v) {
+                modal->close();
+                return;
+            }
+            auto take = [&] {
+                memos << v->Memo1->toPlainText();
+                points.push_back(v->Chart->Points().size());
+            };
+            auto choose = [](QComboBox* box, const std::string& code) {
+                const int i = box->findText(QStringLiteral("(%1)").arg(QString::fromStdString(code)),
+                                            Qt::MatchEndsWith);
+                QVERIFY(i >= 0);
+                QVERIFY(box->itemText(i).size() > 30); // longer than a typed name may be
+                box->setCurrentIndex(i);
+                QCOMPARE(box->currentText(), box->itemText(i));
+            };
+            v->cbAktieIsin->setFocus();
+            QTest::keyClicks(v->cbAktieIsin->lineEdit(), QString::fromStdString(aktie));
+            take();
+            choose(v->cbAktieNavn, aktie);
+            take();
+            choose(v->cbOblNavn, obligation);
+            take();
+            v->reject();
+        });
+        w.Action(QStringLiteral("mmiStamogkursdata"))->trigger();
+        QCOMPARE(memos.size(), 3);
+        const QString aktieLine =
+            QStringLiteral("\n2016.12   %1\n").arg(QString::fromStdString(ShortestDecimal(aktieKurs)));
+        QVERIFY2(memos[0].contains(QStringLiteral("\nKurser:\n")) && memos[0].contains(aktieLine),
+                 qPrintable(memos[0]));
+        QCOMPARE(memos[1], memos[0]);
+        QVERIFY2(memos[2].contains(
+                     QStringLiteral("\n2016.12   %1").arg(QString::fromStdString(ShortestDecimal(oblKurs)))),
+                 qPrintable(memos[2]));
+        for (std::size_t n : points)
+            QVERIFY(n > 1);
+    }
+
+    // "Stihenvisninger" shows the system folder as it is spelt, whatever its length: on a file system
+    // that tells cases apart another spelling names another folder.
+    void theDataFoldersShowTheSystemFolderAsItIs() {
+        dialogs.real.insert(dlg::DataFolders);
+        TfTreeMain& w = open({}, "");
+        const std::string system = world->root + "/Fælles Programdata/Kursvang System";
+        setup->Paths().SystemSti = system;
+        QString shown;
+        test::OnNextModal([&](QWidget* modal) {
+            if (auto* d = qobject_cast<TfDataPlac*>(modal))
+                shown = d->edSys->text();
+            modal->close();
+        });
+        w.Action(QStringLiteral("mmiStihenvisninger"))->trigger();
+        QCOMPARE(shown, QString::fromStdString(system));
     }
 };
 

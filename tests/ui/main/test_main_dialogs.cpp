@@ -1,6 +1,7 @@
 // The small dialogs of the main window headless: users and initials, the
 // customer-number dialogs, the busy window and the splash.
 
+#include "../../services/on_next_modal.h"
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/datafiles/standard_blocks.h"
 #include "kursvang/foundation/app_globals.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -231,6 +233,69 @@ private slots:
         dlg.OprList->setCurrentRow(0);
         dlg.RetBtnClick();
         QCOMPARE(BrugerNavn(), std::string("Karen Holm"));
+    }
+
+    // "Brugerhåndtering" as the main window opens it: the list's fixed-width font is of the window's own
+    // size, and the headings stand over the initials and the names as they are drawn.
+    void theUsersWindowLinesItsHeadingsUpWithItsEntries() {
+        writeUsers({{"NIH", "Nanna Ibsen"}, {"NL", "Niels Lund"}});
+        // The program's set-up object and title go with the window: the other tests here run without.
+        struct Restore {
+            std::string title = ApplicationTitle();
+            ~Restore() {
+                SetAnSetupObj(nullptr);
+                SetApplicationTitle(title);
+            }
+        } restore;
+        auto setup = test::FreshSetup();
+        auto window = test::OpenMainWindow(*setup, test::QuietServices());
+        bool checked = false;
+        test::OnNextModal([&](QWidget* modal) {
+            auto* dlg = qobject_cast<TfBrugLst*>(modal);
+            modal->close();
+            QVERIFY(dlg);
+            const QFontInfo list(dlg->OprList->font()), own(dlg->font());
+            QVERIFY(list.fixedPitch());
+            QVERIFY2(
+                std::abs(list.pixelSize() - own.pixelSize()) <= 1,
+                qPrintable(QStringLiteral("%1 px against %2 px").arg(list.pixelSize()).arg(own.pixelSize())));
+            // The columns in which something is drawn, in the window's own picture.
+            const QImage image = dlg->grab().toImage();
+            auto inkColumns = [&image](const QRect& r) {
+                std::vector<int> xs;
+                for (int x = r.left(); x <= r.right(); ++x)
+                    for (int y = r.top(); y <= r.bottom(); ++y)
+                        if (qGray(image.pixel(x, y)) < 110) {
+                            xs.push_back(x);
+                            break;
+                        }
+                return xs;
+            };
+            auto firstInk = [&](const char* label) {
+                const auto* l = dlg->findChild<QLabel*>(QString::fromLatin1(label));
+                const std::vector<int> xs =
+                    l ? inkColumns(QRect(l->mapTo(dlg, QPoint(0, 0)), l->size())) : std::vector<int>{};
+                return xs.empty() ? -100 : xs.front();
+            };
+            // The second entry ("NL   Niels Lund"), which is not highlighted: the initials, then the
+            // name after a gap of blanks.
+            const QRect row = dlg->OprList->visualItemRect(dlg->OprList->item(1))
+                                  .translated(dlg->OprList->viewport()->mapTo(dlg, QPoint(0, 0)));
+            const std::vector<int> xs = inkColumns(row);
+            QVERIFY(!xs.empty());
+            const int blank = QFontMetrics(dlg->OprList->font()).horizontalAdvance(QLatin1Char(' '));
+            int name = -1;
+            for (std::size_t i = 1; i < xs.size() && name < 0; ++i)
+                if (xs[i] - xs[i - 1] > blank)
+                    name = xs[i];
+            QVERIFY(std::abs(firstInk("labInit") - xs.front()) <= 2);
+            QVERIFY2(
+                std::abs(firstInk("labNavn") - name) <= 2,
+                qPrintable(QStringLiteral("heading at %1, names at %2").arg(firstInk("labNavn")).arg(name)));
+            checked = true;
+        });
+        window->Action(QStringLiteral("Brugerhndtering1"))->trigger();
+        QVERIFY(checked);
     }
 
     // ---- customer numbers ----

@@ -14,12 +14,15 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/panels/kunde_panel.h"
+#include "kursvang/ui/panels/tab_papir_ks.h"
 #include "kursvang/ui/session/setup_obj.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/table_manager.h"
 #include "kursvang/ui/views/tab_eao.h"
 #include "main_test_support.h"
 
@@ -65,7 +68,7 @@ private:
         setup = test::FreshSetup();
         s = test::QuietStart(std::move(s));
         s.showPrincipSkift = [](const std::vector<std::string>&) {};
-        s.showSkatBem = [] {};
+        s.showSkatBem = [](const ProductNames&) {};
         window = test::OpenMainWindow(*setup, std::move(s), world->data() + "/10002.6D1");
         if (!window->WorkingKunde())
             qFatal("kunden 10002 kunne ikke åbnes");
@@ -158,6 +161,27 @@ private slots:
         QCOMPARE(int(static_cast<TfTabEAO*>(w.AarligOpl)->Layout), int(TfTabEAO::LayoutObligationer));
         QTest::keyClick(w.TreeView, Qt::Key_Home);
         QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+    }
+
+    // Leaving the share table the user changed nothing in neither validates
+    // its movements again nor builds its lines: a holding made negative behind
+    // the table does not keep the user there, and the table's lines stand.
+    void leavingAnUneditedShareTableChecksAndBuildsNothing() {
+        TfTreeMain& w = open();
+        click(w, w.NodeAktieKS);
+        auto* table = dynamic_cast<TfTabPapirKS*>(w.AktieTabel);
+        QVERIFY(table && table->Manager->LineCount() > 2);
+        TKunde* k = w.WorkingKunde();
+        auto* first = dynamic_cast<TBevagelseAktie*>(k->GetAktie(0)->GetBevaegelse(0));
+        QVERIFY(first);
+        first->AntalKorr = -1e9; // far more sold than ever bought
+        for (std::int32_t i = 0; i < k->Aktier().Count(); ++i)
+            k->GetAktie(i)->BeregnAarlige = false; // no yearly records waiting to be calculated
+        const TLine* firstLine = &table->Manager->Line(1);
+        click(w, w.NodeKunde);
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+        QVERIFY2(ui.shown.empty(), ui.shown.empty() ? "" : ui.shown.back().text.c_str());
+        QCOMPARE(&table->Manager->Line(1), firstLine);
     }
 
     // While a table shows, Insert in the tree starts a movement as in the table.

@@ -4,6 +4,7 @@
 
 #include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/datafiles/kunde_preview.h"
 #include "kursvang/datafiles/prvd_files.h"
 #include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/foundation/app_globals.h"
@@ -11,12 +12,16 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/ini_files.h"
+#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/services/crash/crash_record.h"
 #include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/main/snapshot_views.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/session/setup_obj.h"
 #include "main_test_support.h"
 
@@ -26,6 +31,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <unistd.h>
 
@@ -40,6 +46,22 @@ std::string readAll(const std::string& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The customer panel of the program, noting each commit made while its customer was no longer the open one
+// (that customer is gone then): such a commit is not passed on.
+class WatchedKundePanel : public TfKunde {
+public:
+    using TfKunde::TfKunde;
+    std::function<TKunde*()> open;
+    int staleCommits = 0;
+    bool CommitPanel(bool silent, bool focusOnError) override {
+        if (Model.Kunde && open && Model.Kunde != open()) {
+            ++staleCommits;
+            return true;
+        }
+        return TfKunde::CommitPanel(silent, focusOnError);
+    }
+};
+
 } // namespace
 
 class MainWindowTest : public QObject {
@@ -48,10 +70,12 @@ private:
     std::unique_ptr<test::DemoWorld> world;
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
+    std::string companyAsWritten;
 
 private slots:
     void initTestCase() {
         world = std::make_unique<test::DemoWorld>();
+        companyAsWritten = readAll(world->data() + "/10003.6D1");
         SetUserInterface(&ui);
         SetCurrentClock(&fixedClock);
         SetBrugerInitialer("TST");
@@ -79,11 +103,15 @@ private slots:
         QTest::addColumn<bool>("viaSkat");
         QTest::addColumn<bool>("stop");
         QTest::addColumn<int>("questions");
-        QTest::newRow("no switches") << QString() << false << 0 << false << false << 0;
-        QTest::newRow("/W=4 existing file") << "4" << true << 0 << true << false << 0;
-        QTest::newRow("/W=4 missing, No") << "4" << false << int(mrNo) << false << false << 1;
-        QTest::newRow("/W=4 missing, Yes") << "4" << false << int(mrYes) << false << true << 1;
-        QTest::newRow("/W=3 existing file") << "3" << true << 0 << false << false << 0;
+        QTest::addColumn<bool>("converter");
+        QTest::newRow("no switches") << QString() << false << 0 << false << false << 0 << false;
+        QTest::newRow("/W=4 existing file") << "4" << true << 0 << true << false << 0 << false;
+        QTest::newRow("/W=4 missing, No") << "4" << false << int(mrNo) << false << false << 1 << false;
+        QTest::newRow("/W=4 missing, Yes") << "4" << false << int(mrYes) << false << true << 1 << false;
+        QTest::newRow("/W=3 existing file") << "3" << true << 0 << false << false << 0 << false;
+        // The converter asks with its own product names.
+        QTest::newRow("converter, /W=4 missing, No")
+            << "4" << false << int(mrNo) << false << false << 1 << true;
     }
     void startModes() {
         QFETCH(QString, code);
@@ -92,6 +120,7 @@ private slots:
         QFETCH(bool, viaSkat);
         QFETCH(bool, stop);
         QFETCH(int, questions);
+        QFETCH(bool, converter);
         std::vector<std::string> args;
         if (!code.isEmpty()) {
             args.push_back("/K=" + world->data() + (existing ? "/10001.6D1" : "/77777.6D1"));
@@ -99,18 +128,25 @@ private slots:
         }
         if (answer)
             ui.Answer(answer);
-        auto setup = test::FreshSetup(args);
+        auto setup = test::FreshSetup(args, converter ? ConverterSetupOptions() : SetupOptions{});
         QCOMPARE(setup->StartetViaSkat, viaSkat);
         QCOMPARE(setup->StandAlone, !viaSkat);
         QCOMPARE(setup->Stop, stop);
         QCOMPARE(int(ui.shown.size()), questions);
         if (questions)
-            QVERIFY(ui.shown[0].text.find("Kunden 77777.6D1 eksisterer ikke i dit datakatalog") == 0);
+            QCOMPARE(ui.shown[0].text,
+                     "Kunden 77777.6D1 eksisterer ikke i dit datakatalog (" + world->data() +
+                         "/). Vil du vende tilbage til " + (converter ? "Ostrim:Skat" : "Brimmel Skat") +
+                         "? (Hvis ikke startes " + (converter ? "Ostrim:Dazeviruri" : "Dazeviruri") +
+                         " som 'stand alone' version).");
         if (viaSkat)
             QCOMPARE(setup->GetKundeSti(), world->data());
         // A stand-alone start always passes the start-mode check.
         if (!viaSkat)
             QVERIFY(setup->CheckStartMode());
+        // The program's own title again for the tests after this one.
+        if (converter)
+            SetApplicationTitle(SetupOptions{}.title);
     }
 
     void versionOutsideTheRangeEnds() {
@@ -358,7 +394,7 @@ private slots:
         QVERIFY(setup->StartetViaSkat);
         int remarks = 0;
         MainWindowServices s = test::QuietServices();
-        s.showSkatBem = [&remarks] { ++remarks; };
+        s.showSkatBem = [&remarks](const ProductNames&) { ++remarks; };
         TfTreeMain w(*setup, s);
         QVERIFY(w.WorkingKunde());
         w.WorkingKunde()->Adr2 = "Bagbygningen";
@@ -395,6 +431,32 @@ private slots:
         fs::remove(blocker);
     }
 
+    // Another customer opened while the customer panel shows: the panel is never written into the customer
+    // that was open before.
+    void openingAnotherCustomerLeavesTheOneBeforeAlone() {
+        auto setup = test::FreshSetup({});
+        std::unique_ptr<TfTreeMain> w;
+        WatchedKundePanel* panel = nullptr;
+        MainWindowServices s = test::QuietServices();
+        s.makeKundePanel = [&](QWidget* owner) -> TfTreePnl* {
+            panel = new WatchedKundePanel(owner);
+            BindKundePanel(panel, owner);
+            panel->open = [&w] { return w ? w->WorkingKunde() : nullptr; };
+            return panel;
+        };
+        w = test::OpenMainWindow(*setup, std::move(s), world->data() + "/10001.6D1");
+        QVERIFY(w->WorkingKunde());
+        QCOMPARE(w->CurrentPanel, static_cast<TfTreePnl*>(panel));
+        for (const char* next : {"10002", "10003", "10001"}) {
+            w->OpenKundeFil(world->data() + "/" + next + ".6D1");
+            QCOMPARE(setup->GetKundeFilNavn(), world->data() + "/" + next + ".6D1");
+            QCOMPARE(panel->Model.Kunde, w->WorkingKunde());
+        }
+        QCOMPARE(panel->staleCommits, 0);
+        w->CloseWithoutAsking = true;
+        w->CloseKunde();
+    }
+
     void anEarlierYearsFileIsTakenOver() {
         // Only last year's file exists: master data and customer become this year's file.
         fs::create_directories(world->root + "/demo/data/2015");
@@ -415,6 +477,167 @@ private slots:
         setup->ReleaseKundeLock();
         fs::remove(target);
         fs::remove_all(world->root + "/demo/data/2015");
+    }
+
+    // Master data taken over from an earlier year show the status window,
+    // which is hidden on every way out, before any question.
+    void theStatusWindowShowsWhileMasterDataAreTakenOver_data() {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("last year's file") << "10001.6D1" << QString();
+        QTest::newRow("no file") << QString() << "Kundenummer findes ikke. Ønsker du at oprette kunden?";
+        QTest::newRow("unreadable file")
+            << "-"
+            << "Der er fundet en datafil fra 2015, men der opstod en fejl ved læsning af filen. Ønsker du "
+               "at oprette kunden igen i 2016?";
+    }
+    void theStatusWindowShowsWhileMasterDataAreTakenOver() {
+        QFETCH(QString, source);
+        QFETCH(QString, question);
+        const std::string earlier = world->root + "/demo/data/2015";
+        fs::create_directories(earlier);
+        if (source == "-")
+            std::ofstream(earlier + "/10005.5D1") << "ingen kundefil";
+        else if (!source.isEmpty())
+            fs::copy_file(world->data() + "/" + source.toStdString(), earlier + "/10005.5D1");
+        struct Host : SetupHost {
+            std::vector<std::string>* events;
+            void CloseKunde() override {}
+            void NewKunde(const std::string&) override {}
+            void SelectPerson(bool) override {}
+            std::string AskSaveFileName(const std::string&, const std::string&, const std::string&) override {
+                return {};
+            }
+            void Status(const std::string& text) override { events->push_back("status " + text); }
+        };
+        std::vector<std::string> events;
+        Host host;
+        host.events = &events;
+        ui.onShow = [&](const ScriptedUserInterface::Shown& m) { events.push_back("box " + m.text); };
+        ui.Answer(mrNo);
+        auto setup = test::FreshSetup({});
+        setup->SetHost(&host);
+        setup->OpenKunde("10005.6D1", true);
+        ui.onShow = nullptr;
+        setup->SetHost(nullptr);
+        setup->ReleaseKundeLock();
+        fs::remove(world->data() + "/10005.6D1");
+        fs::remove_all(earlier);
+        // What the opening does with the file taken over (its calculations) comes after.
+        std::vector<std::string> expected = {"status Henter stamdata fra andet indkomstår...", "status "};
+        if (!question.isEmpty())
+            expected.push_back("box " + question.toStdString());
+        events.resize(std::min(events.size(), expected.size()));
+        QCOMPARE(events, expected);
+    }
+
+    // The portal search is offered only with the portal's address set; without
+    // it the item says where that is set.
+    void portalSearchWithoutAnAddressSaysWhereToSetIt() {
+        auto setup = test::FreshSetup({});
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            QAction* a = w.Action(QStringLiteral("ActionOstrimSoeg"));
+            QVERIFY(!a->isEnabled());
+            QCOMPARE(a->toolTip(), QStringLiteral("Ostrim Søg kræver portalens adresse: indstillingen "
+                                                  "\"PortalServer\" i sektionen \"Server\" under "
+                                                  "Software\\Ostrim Zendrup\\Kursvang 2016\\Server"));
+        }
+        WriteStrToRegDB(0, GetRegDBPath("Server"), "PortalServer", "https://portal.test");
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            QAction* a = w.Action(QStringLiteral("ActionOstrimSoeg"));
+            QVERIFY(a->isEnabled());
+            QCOMPARE(a->toolTip(), QStringLiteral("Gå til Ostrim Søg"));
+        }
+        DeleteRegDBValue(0, GetRegDBPath("Server"), "PortalServer");
+        SetAnSetupObj(nullptr);
+    }
+
+    // The program's and the converter's names in the main window's texts: the
+    // help items about the sibling program, the open dialog's product name and
+    // the save dialog's filter.
+    void theWindowsTextsUseTheProgramsOwnNames_data() {
+        QTest::addColumn<bool>("converter");
+        QTest::addColumn<QString>("skat");
+        QTest::addColumn<QString>("product");
+        QTest::newRow("program") << false << "Brimmel Skat"
+                                 << "Dazeviruri";
+        QTest::newRow("converter") << true << "Ostrim:Skat"
+                                   << "Ostrim:Dazeviruri";
+    }
+    void theWindowsTextsUseTheProgramsOwnNames() {
+        QFETCH(bool, converter);
+        QFETCH(QString, skat);
+        QFETCH(QString, product);
+        // Files are opened through the open dialog, not the customer list.
+        const std::string ini = ProgramFolder() + "Indstillinger/Velkar.INI";
+        const std::string iniBefore = readAll(ini);
+        IniWriteBool(ini, "Kundeliste", "VaelgBrugKundeliste", false);
+        IniWriteBool(ini, "Kundeliste", "BrugKundeliste", false);
+        struct Tidy {
+            std::string ini, before;
+            ~Tidy() {
+                std::ofstream(ini, std::ios::binary | std::ios::trunc) << before;
+                SetApplicationTitle(SetupOptions{}.title);
+                SetAnSetupObj(nullptr);
+            }
+        } tidy{ini, iniBefore};
+        auto setup = test::FreshSetup({}, converter ? ConverterSetupOptions() : SetupOptions{});
+        std::string openProduct, saveFilter;
+        MainWindowServices s = test::QuietServices();
+        s.openFile = [&](const std::string&) {
+            openProduct = VelkarPreviewProgramName();
+            return std::string();
+        };
+        s.saveFile = [&](const std::string&, const std::string&, const std::string& filter) {
+            saveFilter = filter;
+            return std::string();
+        };
+        TfTreeMain w(*setup, s);
+        QCOMPARE(w.Action(QStringLiteral("mmiHlpSkat"))->text(), "Overførsel af &data til " + skat + " 2016");
+        QCOMPARE(w.Action(QStringLiteral("mmiSkatBem"))->text(),
+                 "&Begrænsninger vedr. overførsler til " + skat + " 2016");
+        const std::string p = product.toStdString();
+        w.Action(QStringLiteral("ActionOpen"))->trigger();
+        QCOMPARE(openProduct, p);
+        w.OpenKundeFil(world->data() + "/10001.6D1");
+        QVERIFY(w.WorkingKunde());
+        w.Action(QStringLiteral("mmiSaveAs"))->trigger();
+        QCOMPARE(saveFilter, p + " kundefil (*.6D1)|*.6D1|" + p +
+                                 " kundefil (alle løbenumre) (*.6D*)|*.6D*|" + p +
+                                 " kundefil (alle år & løbenumre) (*.*D*)|*.*D*");
+    }
+
+    // The main window, the set-up object's host, shows the status window
+    // while master data are taken over, and hides it again.
+    void theMainWindowShowsTheStatusWindowWhileTakingOver() {
+        const std::string earlier = world->root + "/demo/data/2015";
+        fs::create_directories(earlier);
+        fs::copy_file(world->data() + "/10001.6D1", earlier + "/10005.5D1");
+        struct ShownPopups : QObject {
+            QStringList texts;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Show)
+                    if (auto* popup = qobject_cast<TfPopup*>(o))
+                        texts << popup->Label1->text();
+                return false;
+            }
+        } shown;
+        auto setup = test::FreshSetup({});
+        {
+            TfTreeMain w(*setup, test::QuietServices());
+            qApp->installEventFilter(&shown);
+            QVERIFY(setup->OpenKunde("10005.6D1", true));
+            qApp->removeEventFilter(&shown);
+            QVERIFY(w.StatusWindow() && !w.StatusWindow()->isVisible());
+            QVERIFY(!QApplication::overrideCursor());
+        }
+        setup->ReleaseKundeLock();
+        fs::remove(world->data() + "/10005.6D1");
+        fs::remove_all(earlier);
+        SetAnSetupObj(nullptr);
+        QCOMPARE(shown.texts, QStringList{QStringLiteral("Henter stamdata fra andet indkomstår...")});
     }
 
     // A customer file of an older program (below 680) is converted and written
@@ -477,6 +700,61 @@ private slots:
             QVERIFY(image.width() > 200);
         }
         QVERIFY(!fs::exists(world->data() + "/10002.LCK"));
+    }
+
+    // Every demo customer, and a customer the program saved, opens, has each of its panels looked at and
+    // closes without the question whether to save and without a write. Only the company's first opening
+    // writes its file: its automatic principle change is shown and saved at once, so its next opening shows
+    // nothing, changes nothing and writes nothing.
+    void anUntouchedCustomerClosesWithoutTheQuestion() {
+        auto setup = test::FreshSetup({});
+        std::vector<std::vector<std::string>> principSkift;
+        MainWindowServices s = test::QuietServices();
+        s.showPrincipSkift = [&principSkift](const std::vector<std::string>& lines) {
+            principSkift.push_back(lines);
+        };
+        s.askNytKundeNr = [](const std::string&, const std::string&) { return std::string("10008.6D1"); };
+        TfTreeMain w(*setup, s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // The company as the demo wrote it (other tests save it).
+        const std::string company = world->data() + "/10003.6D1";
+        std::ofstream(company, std::ios::binary | std::ios::trunc) << companyAsWritten;
+        w.NewKunde({});
+        w.WorkingKunde()->Person1().Navn = "Ny Kunde";
+        QVERIFY(w.SaveKundeFil(true, false));
+        w.CloseKunde();
+        const struct {
+            const char* file;
+            bool principSkift;
+        } openings[] = {{"10001.6D1", false},
+                        {"10002.6D1", false},
+                        {"10003.6D1", true},
+                        {"10003.6D1", false},
+                        {"10008.6D1", false}};
+        for (const auto& o : openings) {
+            const std::string file = world->data() + "/" + o.file;
+            const std::string before = readAll(file);
+            const std::size_t shownBefore = principSkift.size();
+            ui.shown.clear();
+            w.OpenKundeFil(file);
+            QVERIFY2(w.WorkingKunde(), o.file);
+            QCOMPARE(principSkift.size(), shownBefore + (o.principSkift ? 1 : 0));
+            QCOMPARE(readAll(file) != before, o.principSkift);
+            for (QTreeWidgetItem* node : {w.NodeAktie, w.NodeAktieKS, w.NodeAktieAarlig, w.NodeObligation,
+                                          w.NodeOblKS, w.NodeOblAarlig, w.NodeKunde})
+                SelectTreeNode(node, w.TreeView, 1);
+            const std::string opened = readAll(file);
+            w.Action(QStringLiteral("ActionClose"))->trigger();
+            QVERIFY2(ui.shown.empty(),
+                     (std::string(o.file) + ": " + (ui.shown.empty() ? "" : ui.shown.front().text)).c_str());
+            QVERIFY(!w.WorkingKunde());
+            QVERIFY2(readAll(file) == opened, o.file);
+        }
+        QVERIFY(!principSkift.front().empty());
+        QCOMPARE(principSkift.front().front(), std::string("Aktier:"));
+        std::ofstream(company, std::ios::binary | std::ios::trunc) << companyAsWritten;
+        fs::remove(world->data() + "/10008.6D1");
     }
 
     void newCustomerShowsNyUntilSaved() {

@@ -64,7 +64,7 @@ private:
             return std::string();
         };
         s.showPrincipSkift = [](const std::vector<std::string>&) {};
-        s.showSkatBem = [] {};
+        s.showSkatBem = [](const ProductNames&) {};
         return s;
     }
 

@@ -20,8 +20,16 @@ if(TARGET ui AND TARGET demo_data)
     # The converter in this process, quiet or not: no widget, no window.
     kursvang_add_test(NAME test_ui_converter_without_window
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_converter_without_window.cpp LIBS ui demo_data LABEL converter)
+    # "Avance simulering" on the demo customers, typed in, on a clock past the income year.
+    kursvang_add_test(NAME test_ui_main_simulation
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_simulation.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_kunde_liste_valg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
+    # Customer files found by their numbers whatever the case of their names.
+    kursvang_add_test(NAME test_ui_kunde_fil_navne
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_fil_navne.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
     # The built program under a real (virtual) X server, bare (with_window_manager.sh --no-window-manager).
     find_program(XVFB Xvfb)
@@ -60,6 +68,26 @@ if(TARGET ui AND TARGET demo_data)
                         $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
                         ${CMAKE_BINARY_DIR}/test-artifacts/real-window-walk)
             set_tests_properties(test_ui_real_window_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            # "Avance simulering" typed in on a demo customer, its rows read from the trace.
+            add_test(NAME test_ui_simulation_walk
+                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                        bash ${CMAKE_CURRENT_LIST_DIR}/simulation_walk.sh $<TARGET_FILE:Kursvang>
+                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                        ${CMAKE_BINARY_DIR}/test-artifacts/simulation-walk)
+            set_tests_properties(test_ui_simulation_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
         endif()
+    endif()
+endif()
+# A second user's roads through the program by real key presses: the transfer from an earlier year, the
+# price viewer, the customer list printed and a running number chosen from it; a screenshot per step.
+if(TARGET Kursvang AND TARGET make-demo AND TARGET ui_screenshot)
+    find_program(XVFB Xvfb)
+    if(XVFB)
+        add_test(NAME test_ui_list_and_prices_walk
+            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                    bash ${CMAKE_CURRENT_LIST_DIR}/list_and_prices_walk.sh $<TARGET_FILE:Kursvang>
+                    $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                    ${CMAKE_BINARY_DIR}/test-artifacts/list-and-prices-walk)
+        set_tests_properties(test_ui_list_and_prices_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
     endif()
 endif()

@@ -1,15 +1,18 @@
 // The share master-data dialog offscreen, run through its entry.
 #include "../../foundation_qt/qt_test_env.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/dialogs/ak_dialogs.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/dialogs/tab_modi_lager.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "share_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -267,6 +270,52 @@ private slots:
             for (const auto& [flag, box] : flags)
                 QCOMPARE(back.get()->*flag, a->*flag);
         }
+    }
+
+    // A listed share turned unlisted while the dialog is open: the text of the
+    // change comes with the date and price typed into the change's own dialog,
+    // and the dialog grows at once to show it whole.
+    void theListingChangeShowsWholeAtOnce() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 100);
+        a->Noteret = true;
+        QString text;
+        int needed = 0, given = 0;
+        bool inside = false;
+        ScopedDialogRunner runner([&](QDialog& d) {
+            if (auto* change = dynamic_cast<TfAkNoter*>(&d)) {
+                change->show();
+                QTest::mouseClick(change->deDato, Qt::LeftButton);
+                QTest::keyClicks(change->deDato, "30092016");
+                QTest::mouseClick(change->pbKurs, Qt::LeftButton);
+                QTest::keyClick(change->pbKurs, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(change->pbKurs, "123,45");
+                QTest::mouseClick(change->btnOK, Qt::LeftButton);
+                return change->result();
+            }
+            auto& dlg = dynamic_cast<TfAktie&>(d);
+            dlg.show();
+            QApplication::processEvents();
+            QTest::mouseClick(dlg.cbNoteret, Qt::LeftButton);
+            const QLabel* label = dlg.labNoteretStatus;
+            text = label->text();
+            needed = label->fontMetrics().horizontalAdvance(text);
+            given = label->contentsRect().width();
+            inside = dlg.rect().contains(QRect(label->mapTo(&dlg, QPoint(0, 0)), label->size()));
+            QTest::mouseClick(dlg.btnOK, Qt::LeftButton);
+            return dlg.result();
+        });
+        std::string existing;
+        QVERIFY(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
+        QCOMPARE(text,
+                 QStringLiteral("(Er overgårt fra noteret til unoteret d. 30-09-2016 til kurs 123,45)"));
+        QVERIFY2(given >= needed, qPrintable(QStringLiteral("needs %1 px, has %2").arg(needed).arg(given)));
+        QVERIFY(inside);
+        QVERIFY(!a->Noteret);
+        QCOMPARE(a->OvergangDato, D(2016, 9, 30));
     }
 
     void yearEndPricesOfAPgf19Share() {

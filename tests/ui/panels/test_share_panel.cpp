@@ -4,6 +4,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/obligation.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_manager.h"
@@ -288,6 +289,48 @@ private slots:
         QVERIFY(a->IsEqual(before.get(), 1, 0, 0));
         // Without a calculation library the check reports the common message.
         QVERIFY(!ui.shown.empty());
+    }
+
+    // Leaving a panel the user changed nothing in commits nothing: its
+    // movements are not validated again (a customer of many movements waited
+    // on that) and nothing is shown or changed. An edit through the panel
+    // brings the validation back until a commit succeeds.
+    void leavingUneditedCommitsNothingAndAnEditValidatesAgain() {
+        ScriptedUserInterface ui;
+        ScopedUserInterface scoped(ui);
+        auto k = NyKunde();
+        TAktie* a = NyAktie(*k, "DK0000000001", "Alfa");
+        Bev(*a, D(2015, 1, 5), 10);
+        TBevagelseAktie* sale = Bev(*a, D(2015, 3, 5), -15); // stored as the file had it
+        // No yearly records waiting to be calculated (with no bonds at all,
+        // every commit calculates those of all bonds).
+        a->BeregnAarlige = false;
+        k->AddObligation(k->CreateObligation())->BeregnAarlige = false;
+        Panel p(*k);
+        const std::string before = KundeBytes(*k);
+        const TLine* firstLine = &p.panel.Manager->Line(1);
+        QVERIFY(p.panel.CommitPanel(false, false));
+        QVERIFY(ui.shown.empty());
+        QCOMPARE(KundeBytes(*k), before);
+        QCOMPARE(&p.panel.Manager->Line(1), firstLine); // the lines stand as they were
+
+        p.panel.EditBevaegelse = [&](QWidget*, TBevagelseAktie*& m, TBusinessObjList&, TAktie& share) {
+            m = Bev(share, D(2015, 6, 1), 5);
+            return true;
+        };
+        p.select("DK0000000001", "Alfa");
+        p.panel.InsertMovement();
+        QVERIFY(!p.panel.CommitPanel(false, false));
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        QVERIFY2(QString::fromStdString(ui.shown.back().text).contains("negativ"),
+                 ui.shown.back().text.c_str());
+        QVERIFY(!p.panel.CommitPanel(true, false)); // refused until it validates
+        QCOMPARE(ui.shown.size(), std::size_t(1));
+        sale->Antal = sale->AntalKorr = -10;
+        QVERIFY(p.panel.CommitPanel(false, false));
+        sale->AntalKorr = -15; // changed behind the panel: not its edit
+        QVERIFY(p.panel.CommitPanel(false, false));
+        QCOMPARE(ui.shown.size(), std::size_t(1));
     }
 
     void insertAndEditReachTheMovementDialog() {

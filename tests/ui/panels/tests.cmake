@@ -81,3 +81,8 @@ kursvang_add_test(NAME test_ui_bevaegelse_redigering
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_bevaegelse_redigering.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
         ${CMAKE_CURRENT_LIST_DIR}/bond_fixture.h
     LIBS ui LABEL ui)
+if(TARGET ui)
+    kursvang_add_test(NAME test_ui_chosen_line
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_chosen_line.cpp ${CMAKE_CURRENT_LIST_DIR}/share_fixture.h
+        LIBS ui LABEL ui QT)
+endif()

@@ -4,6 +4,7 @@
 #include "kursvang/ui/prices/vis_kursdata.h"
 #include "price_fixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,10 +29,13 @@ private slots:
         QCOMPARE(dlg.cbAktieIsin->toolTip(), QStringLiteral("(Antal: 2)"));
         QVERIFY(dlg.BeginId > 0 && dlg.EndId >= 201701);
         dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
-        // Eleven characters show nothing; the twelfth shows the share.
+        // The keys typed as the window opens go to the share code box. Eleven characters show nothing;
+        // the twelfth shows the share.
         dlg.Memo1->setPlainText(QStringLiteral("gammelt"));
-        dlg.cbAktieIsin->setFocus();
+        QVERIFY(QApplication::focusWidget() == dlg.cbAktieIsin ||
+                QApplication::focusWidget() == dlg.cbAktieIsin->lineEdit());
         QTest::keyClicks(dlg.cbAktieIsin->lineEdit(), QStringLiteral("dk000000001"));
         QCOMPARE(dlg.cbAktieIsin->currentText(), QStringLiteral("DK000000001"));
         QVERIFY(dlg.Memo1->toPlainText().isEmpty());
@@ -56,6 +60,28 @@ private slots:
         QVERIFY(dlg.Memo1->toPlainText().isEmpty());
         QVERIFY(dlg.Chart->Points().empty());
         dlg.close();
+    }
+
+    // Typing stops at the field's length (12 for a code, 30 for a name); an entry chosen from a list is
+    // shown whole, however long, and may be shortened but not lengthened.
+    void typingStopsAtTheFieldsLengthAChoiceStaysWhole() {
+        test::PriceFixture f;
+        TfVisKursdata dlg;
+        dlg.Setup(*f.prices);
+        QTest::keyClicks(dlg.cbAktieIsin->lineEdit(), QStringLiteral("dk00000000159"));
+        QCOMPARE(dlg.cbAktieIsin->currentText(), QStringLiteral("DK0000000015"));
+        QTest::keyClicks(dlg.cbAktieNavn->lineEdit(), QString(40, QLatin1Char('x')));
+        QCOMPARE(dlg.cbAktieNavn->currentText(), QString(30, QLatin1Char('x')));
+
+        QLineEdit* edit = dlg.cbOblIsin->lineEdit();
+        const QString entry = QStringLiteral("DK0009000001    (Stat 4,25 2020)");
+        dlg.cbOblIsin->setCurrentIndex(dlg.cbOblIsin->findText(entry));
+        QCOMPARE(dlg.cbOblIsin->currentText(), entry);
+        QVERIFY(dlg.Memo1->toPlainText().contains(QStringLiteral("Kurser:\n2016.08   101,5")));
+        QTest::keyClicks(edit, QStringLiteral("z"));
+        QCOMPARE(edit->text(), entry);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QCOMPARE(edit->text(), entry.chopped(1).toUpper()); // the code box writes in capitals
     }
 };
 

@@ -9,6 +9,7 @@
 #include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/ui/pdf_file_dialog.h"
+#include "kursvang/services/system/printer_setup_form.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
 #include "kursvang/tools/report_fixture.h"
@@ -17,9 +18,11 @@
 #include "kursvang/ui/report_choice/print_valg.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -133,6 +136,46 @@ private slots:
         const std::string text = test_support::PdfText(pdf);
         QVERIFY2(text.find("Stamoplysninger for aktier") != std::string::npos, text.c_str());
         QCOMPARE(dir.Entries(), (std::set<std::string>{"stamoplysninger.pdf"}));
+    }
+
+    // "Printervalg" in "Valg af udskrifter" lists the printers a print chooses from, the PDF printer that
+    // "Udskriv" uses among them; the orientation chosen there is the printer's after OK.
+    void printervalgListsThePrintersAPrintUses() {
+        ScopedUserInterface scoped(ui);
+        auto kunde = tools::MakeReportFixture(tools::ReportFixtureKind::Couple);
+        MainDialogs dialogs;
+        RegisterPrintValgDialog(dialogs);
+        print::TQwPrinter& printer = print::QwPrinter();
+        QStringList expected;
+        for (const auto& entry : printer.Printers())
+            expected << QString::fromStdString(entry.Device.Device);
+        QStringList listed;
+        QString chosen;
+        QObject scope;
+        OnModal<TfPrint>(&scope, [&](TfPrint* dlg) {
+            OnModal<services::TfPrinterValg>(dlg, [&](services::TfPrinterValg* valg) {
+                QCOMPARE(valg->windowTitle(), QStringLiteral("Printervalg"));
+                for (int i = 0; i < valg->cbPrinter->count(); ++i)
+                    listed << valg->cbPrinter->itemText(i);
+                chosen = valg->cbPrinter->currentText();
+                QTest::mouseClick(valg->rbLiggende, Qt::LeftButton, {},
+                                  QPoint(6, valg->rbLiggende->height() / 2));
+                QTest::mouseClick(valg->OkBtn, Qt::LeftButton);
+            });
+            QTest::mouseClick(dlg->bSetup, Qt::LeftButton);
+            dlg->reject();
+        });
+        DialogCall call;
+        call.Dialog = dlg::Print;
+        call.Kunde = kunde.get();
+        dialogs.Run(nullptr, call);
+        QCOMPARE(listed, expected);
+        QVERIFY(listed.contains(QString::fromUtf8(print::kPdfFilePrinterName)));
+        QCOMPARE(chosen, QString::fromUtf8(print::kPdfFilePrinterName));
+        QCOMPARE(printer.GetPrinter().PrinterName, std::string(print::kPdfFilePrinterName));
+        QVERIFY(printer.Orientation() == print::TPrinterOrientation::poLandscape);
+        printer.SetOrientation(print::TPrinterOrientation::poPortrait);
+        QVERIFY(ui.shown.empty());
     }
 
     void escapeInTheFileDialogPrintsNothingAndSaysNothing() {

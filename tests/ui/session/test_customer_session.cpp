@@ -601,7 +601,7 @@ TEST_F(FinishRunTest, AStandAloneRunEndsWithoutCalculatingUnlessKept) {
     EXPECT_TRUE(ran.empty());
 }
 
-TEST_F(FinishRunTest, AnInvalidCustomerIsShownAsAWarningAndKeepsTheRunAndItsLock) {
+TEST_F(FinishRunTest, AnInvalidCustomerIsShownAsAnErrorAndKeepsTheRunAndItsLock) {
     const std::string lock = data() + "/10001.LCK";
     session->SetCalculations(calc);
     ASSERT_TRUE(session->Open(data() + "/10001.6D1"));
@@ -610,7 +610,7 @@ TEST_F(FinishRunTest, AnInvalidCustomerIsShownAsAWarningAndKeepsTheRunAndItsLock
     EXPECT_TRUE(ran.empty());
     ASSERT_EQ(ui.shown.size(), 1u);
     EXPECT_EQ(ui.shown[0].text, "Ønsket afskrivningsprocent må ikke overstige 30.");
-    EXPECT_EQ(ui.shown[0].type, MsgDlgType::Warning);
+    EXPECT_EQ(ui.shown[0].type, MsgDlgType::Error);
     EXPECT_TRUE(HoldsKundeLock(lock));
     session->Close();
 }

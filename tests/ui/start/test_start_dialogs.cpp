@@ -15,6 +15,7 @@
 #include "temp_tree.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -113,10 +114,10 @@ private slots:
         const std::string data = t.dir("kunder"), arkiv = t.dir("arkiv");
         TfDataPlac dlg;
         TGlobalRec rec;
-        rec.SystemSti = "/srv/system";
+        rec.SystemSti = "/srv/Kursvang/Fælles systemdata for alle brugere";
         dlg.Setup(rec, "20161", "P");
         QVERIFY(!dlg.btnOK->isEnabled()); // an empty data folder never passes
-        QCOMPARE(dlg.edSys->text(), QStringLiteral("/SRV/SYSTEM"));
+        QCOMPARE(dlg.edSys->text(), QStringLiteral("/srv/Kursvang/Fælles systemdata for alle brugere"));
         typeInto(dlg.coData, data);
         QVERIFY(dlg.btnOK->isEnabled());
         typeInto(dlg.coArkiv, data + "/");
@@ -230,6 +231,19 @@ private slots:
         again.chkVisIkke->setChecked(false);
         again.btnOK->click();
         QVERIFY(!ReadAppBool(0, "DefaultSetting", "AfslutningsinfoVedOpstartViaSkat", true));
+    }
+
+    // The remarks name this program and the sibling program as the program calls them.
+    void skatBemUsesTheProgramsNames() {
+        const TfSkatBem dlg(nullptr, {.skat = "Ostrim:Skat", .product = "Ostrim:Dazeviruri"});
+        QStringList labels;
+        for (const QLabel* label : dlg.findChildren<QLabel*>())
+            labels << label->text();
+        QVERIFY(labels.contains(
+            QStringLiteral("Følgende forhold bør bemærkes i relation til overførslen af data "
+                           "fra Ostrim:Dazeviruri til Ostrim:Skat og PR (regnskabsmodulet):")));
+        QVERIFY(dlg.RichEdit1->toPlainText().endsWith(QStringLiteral("håndteres/indtastes i Ostrim:Skat.")));
+        QVERIFY(!dlg.RichEdit1->toPlainText().contains(QStringLiteral("Brimmel")));
     }
 
     void principSkiftStoresItsBoxInverted() {

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 using namespace kursvang;
@@ -317,6 +318,77 @@ private slots:
         QVERIFY(!s.view.isRowHidden(5));
         QCOMPARE(s.tm.Line(6).Height, 40);
         QCOMPARE(s.view.rowHeight(5), 40);
+    }
+
+    // The columns fitted by value groups (only each group's least and greatest
+    // value formatted) and the rows measured by them have exactly the widths
+    // and heights of every cell formatted and measured on its own: over
+    // numbers that round up a digit or down to zero, signs, words for values
+    // that are no number, blank and far dates, in three fonts, wide and narrow.
+    void groupedLayoutIsTheCellByCellLayout() {
+        // Measures as the table's measurer does, but never lets digits stand in for each other.
+        struct EachOnItsOwn : TQtTextMeasurer {
+            bool DigitsInterchangeable(const std::string&, const TCellFont&) override { return false; }
+        };
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        const double numbers[] = {100,  -50, 9.995,      -9.995, 0.004,  -0.004, 1234567.891, -1234567.891,
+                                  -0.5, 0,   999999.995, 7.125,  -99.99, nan,    inf,         -inf};
+        const double dates[] = {EncodeDate(2016, 1, 4) + 0.5, 0, -5, EncodeDate(1900, 3, 1),
+                                EncodeDate(9999, 12, 31)};
+        std::vector<TDemoSecurityRow> rows(3);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].Fondskode = "DK00000000" + std::to_string(10 + i);
+            rows[i].Navn = i == 0 ? "Et langt navn på et værdipapir som brydes" : "Kort";
+            rows[i].Beholdning = numbers[i * 5];
+        }
+        for (std::size_t i = 0; i < std::size(numbers); ++i) {
+            TDemoMovementRow m;
+            m.Dato = dates[i % std::size(dates)];
+            m.PostType = static_cast<std::int32_t>(i % 3);
+            m.Antal = numbers[i];
+            m.Kurs = numbers[(i + 3) % std::size(numbers)];
+            m.Beloeb = numbers[(i + 7) % std::size(numbers)] * 1000;
+            m.Procent = numbers[(i + 11) % std::size(numbers)];
+            m.Medtag = i % 2 == 0;
+            rows[i % 2].Movements.push_back(m);
+        }
+        TCellFont plain, bold, large;
+        bold.Bold = true;
+        large.PointSize = 14;
+        for (const TCellFont* font : {&plain, &bold, &large})
+            for (const int width : {900, 260}) {
+                const QString where = QStringLiteral("bold %1, points %2, width %3")
+                                          .arg(font->Bold)
+                                          .arg(font->PointSize)
+                                          .arg(width);
+                auto layout = [&](TTextMeasurer& m) {
+                    TTableManager tm;
+                    TOvcTableEx view;
+                    view.resize(width, 300);
+                    view.SetTabMan(&tm);
+                    view.show();
+                    DefineDemoTable(tm);
+                    for (const auto& def : tm.CellDefs())
+                        def->Font = *font;
+                    tm.SetTextMeasurer(&m);
+                    BuildDemoLines(tm, rows);
+                    std::vector<int> got;
+                    for (int c = 0; c < tm.ColCount(); ++c)
+                        got.push_back(tm.ColProperty(c).ActualWidth);
+                    for (int r = 0; r < tm.LineCount(); ++r)
+                        got.push_back(tm.Line(r).Height);
+                    view.SetTabMan(nullptr);
+                    return got;
+                };
+                TQtTextMeasurer grouped;
+                EachOnItsOwn each;
+                QVERIFY2(layout(grouped) == layout(each), qPrintable(where));
+            }
+        // Ordinary table fonts have equally wide digits: the groups were used.
+        TQtTextMeasurer m;
+        QVERIFY(m.DigitsInterchangeable("-1.234.567,89", plain));
+        QVERIFY(m.DigitsInterchangeable("04-01-2016, kl. 12:00", plain));
     }
 
     void layoutFollowsTheRules() {

@@ -68,7 +68,7 @@ void ShowOverfoer(const SnapshotLook& look) {
 
 void ShowSkatBemaerkninger(const SnapshotLook& look) {
     SnapshotDemoFolder demo;
-    LookAtOpenedDialog(look, [] { ShowSkatBem(nullptr); });
+    LookAtOpenedDialog(look, [] { ShowSkatBem(nullptr, {}); });
 }
 
 void ShowPrincipSkifte(const SnapshotLook& look) {

@@ -3,7 +3,8 @@
 // "report-<nr>-par1" and "report-<nr>-par2" (Jens and Inger Lund) and
 // "report-<nr>-selskab" (Fjordbyg ApS), as PDF, PNG or a workbook, for every
 // report the window chooses; the demo's header and footer definitions print
-// on every page.
+// on every page. The report options follow the output file
+// (snapshot_report_options.h): by default the program's font and first values.
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
@@ -15,6 +16,7 @@
 #include "kursvang/tools/demo_customers.h"
 #include "kursvang/tools/demo_data.h"
 #include "snapshot_registry.h"
+#include "snapshot_report_options.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -44,6 +46,7 @@ bool Valgbar(int nr) {
 }
 
 void Render(int nr, const DemoRapport& k, const std::string& outFile) {
+    const ReportOptions options = ReadReportOptions(SnapshotArguments());
     QuietUserInterface quiet;
     ScopedUserInterface scopedUi(quiet);
     KalkyleLibrary library;
@@ -51,7 +54,7 @@ void Render(int nr, const DemoRapport& k, const std::string& outFile) {
     auto kunde = tools::MakeDemoCustomer(k.kind);
     const auto beregning = NyBeregning(*kunde, library, log);
     RegisterReportBuilders();
-    ReportSettings() = TReportSettings{};
+    UseReportOptions(options);
     const std::filesystem::path folder = std::filesystem::path(outFile + ".hoved");
     auto cleanUp = [&] { std::filesystem::remove_all(folder); };
     try {

@@ -3,7 +3,8 @@
 // fixture customer, computed by the calculation library, as PDF or workbook.
 // A word after the output file chooses the customer: "person", "par"
 // (the married couple, the default) or "firma"; "person2" prints the
-// couple's second person.
+// couple's second person. The report options may follow too
+// (snapshot_report_options.h).
 #include "kursvang/reports/gains_notes_reports.h"
 
 #include "kursvang/foundation/user_interface.h"
@@ -17,9 +18,11 @@
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/tools/report_fixture.h"
 #include "snapshot_registry.h"
+#include "snapshot_report_options.h"
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 using namespace kursvang;
@@ -28,7 +31,9 @@ using namespace kursvang::reports;
 void RenderReport(int nr, const std::string& outFile) {
     tools::ReportFixtureKind kind = tools::ReportFixtureKind::Couple;
     std::uint8_t person = 0;
-    for (const std::string& word : SnapshotArguments()) {
+    std::vector<std::string> words;
+    const ReportOptions options = ReadReportOptions(SnapshotArguments(), &words);
+    for (const std::string& word : words) {
         if (word == "person")
             kind = tools::ReportFixtureKind::Person;
         else if (word == "firma")
@@ -44,8 +49,7 @@ void RenderReport(int nr, const std::string& outFile) {
     TXMLLog log;
     const auto beregning = NyBeregning(*kunde, library, log);
     RegisterGevinstOgNoteRapporter();
-    ReportSettings() = TReportSettings{};
-    ReportSettings().AntalDecimaler = 0;
+    UseReportOptions(options);
 
     TPrValgListObj liste;
     TPrValgObj& valg = liste.Add();

@@ -1,6 +1,7 @@
 // The share and bond reports of master data, status, movements, detail and
 // notes on the report fixture's married couple (Jens Lund, every security
-// printed): "report-1" .. "report-28" as PDF, PNG or an .xlsx worksheet.
+// printed): "report-1" .. "report-28" as PDF, PNG or an .xlsx worksheet, with
+// the report options after the output file (snapshot_report_options.h).
 #include "kursvang/reports/papir_rapporter.h"
 
 #include "kursvang/foundation/date_helpers.h"
@@ -20,6 +21,7 @@
 #include "kursvang/reports/report_print.h"
 #include "kursvang/tools/report_fixture.h"
 #include "snapshot_registry.h"
+#include "snapshot_report_options.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -88,6 +90,7 @@ private:
 };
 
 void RenderPapirRapport(int nr, const std::string& outFile) {
+    UseReportOptions(ReadReportOptions(SnapshotArguments()));
     RapportVerden verden(nr, outFile + ".hoved");
     WriteReportFile(nr, *verden.kunde, 0, verden.liste, verden.Folder(), verden.sti, outFile);
 }

@@ -23,7 +23,8 @@
 
 namespace {
 
-void ShowPriceViewer(const SnapshotLook& look) {
+// The viewer on the demo's price database, its share code box or a list of names chosen from.
+void ShowPriceViewer(const SnapshotLook& look, bool byName) {
     SnapshotDemoFolder demo;
     kursvang::QuietUserInterface quiet;
     kursvang::ScopedUserInterface scoped(quiet);
@@ -34,7 +35,16 @@ void ShowPriceViewer(const SnapshotLook& look) {
         throw std::runtime_error("kursdatabasen kunne ikke læses: " + prices.LastLoadError());
     kursvang::TfVisKursdata dlg;
     dlg.Setup(prices);
-    dlg.cbAktieIsin->setCurrentIndex(0);
+    if (!byName) {
+        dlg.cbAktieIsin->setCurrentIndex(0);
+    } else {
+        // The longest name of a bond: its entry is longer than a name may be typed.
+        int longest = 0;
+        for (int i = 1; i < dlg.cbOblNavn->count(); ++i)
+            if (dlg.cbOblNavn->itemText(i).size() > dlg.cbOblNavn->itemText(longest).size())
+                longest = i;
+        dlg.cbOblNavn->setCurrentIndex(longest);
+    }
     look(dlg);
 }
 
@@ -65,7 +75,11 @@ void ShowDllTest(const SnapshotLook& look) {
 }
 
 const SnapshotWindow priceViewer{"price-viewer", "Oversigt over de downloadede kursdata (en aktie med graf)",
-                                 &ShowPriceViewer};
+                                 [](const SnapshotLook& look) { ShowPriceViewer(look, false); }};
+const SnapshotWindow priceViewerByName{
+    "price-viewer-bond-by-name",
+    "Oversigt over de downloadede kursdata: obligationen med det længste navn valgt i navnelisten",
+    [](const SnapshotLook& look) { ShowPriceViewer(look, true); }};
 const SnapshotWindow dllTest{
     "dll-test", "Testvinduet for beregningsbiblioteket efter en kørsel på kunde 10001", &ShowDllTest};
 

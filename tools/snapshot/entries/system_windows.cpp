@@ -3,6 +3,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/platform/registry.h"
 #include "kursvang/services/system/about_form.h"
+#include "kursvang/services/system/printer_setup_form.h"
 #include "kursvang/services/system/reg_db_form.h"
 #include "kursvang/services/system/search_form.h"
 #include "kursvang/services/system/sys_info_form.h"
@@ -122,6 +123,14 @@ void ShowSettings(const SnapshotLook& look, bool ordinaryDialogs) {
     look(form);
 }
 
+void ShowPrinterValg(const SnapshotLook& look) {
+    TfPrinterValg form({"HP LaserJet 4250 (2. sal)", "PDF-fil"});
+    print::PrinterSettings settings;
+    settings.PrinterName = "PDF-fil";
+    form.SetSettings(settings);
+    look(form);
+}
+
 const SnapshotWindow sysinfo{"system-info", "Systeminformation, siden Program/system",
                              [](const SnapshotLook& look) { ShowSysInfo(look, 0); }};
 const SnapshotWindow disks{"system-info-disks", "Systeminformation, siden Disk status",
@@ -129,6 +138,8 @@ const SnapshotWindow disks{"system-info-disks", "Systeminformation, siden Disk s
 const SnapshotWindow registry{"registry-viewer", "Informationer fra registreringsdatabase (eksempeldata)",
                               &ShowRegistry};
 const SnapshotWindow about{"about", "Om programmet", &ShowAbout};
+const SnapshotWindow printerValg{"printer-setup", "Printervalg (en systemprinter og PDF-filen)",
+                                 &ShowPrinterValg};
 const SnapshotWindow search{"portal-search", "Søg faglig information", &ShowSearch};
 const SnapshotWindow settings{"system-settings", "Systemopsætning (med kundeliste)",
                               [](const SnapshotLook& look) { ShowSettings(look, false); }};

@@ -7,6 +7,7 @@
 #include "kursvang/datafiles/kunde_stamdata_copy.h"
 #include "kursvang/datafiles/transfer_pr.h"
 #include "kursvang/datafiles/transfer_sk.h"
+#include "kursvang/platform/atomic_file.h"
 
 #include <functional>
 #include <optional>
@@ -117,32 +118,42 @@ enum class ExportKundeXMLStatus {
     Partial,
 };
 
-/// A customer's XML as built, before it is written.
-struct KundeXml {
-    /// The file's bytes (Windows-1252, CR LF, one line end after the text).
-    std::string bytes;
-    /// What failed and so is missing from the bytes, one text per failure
-    /// (each also shown with the calculation-error message); empty when whole.
-    std::vector<std::string> missing;
+/// The customer's XML written as it is built, a piece at a time, into a work
+/// file beside `fileName` (its folder made when missing), so that a large
+/// customer's document is never held whole.
+/// Nothing replaces the file until Commit; a work file not committed goes
+/// with the object. The document: the customer with each security's transfer
+/// rows, then the ANLAEG2SK fields, from the figures handed in (a failed
+/// calculation of them leaves both out, and Missing says so); `quiet` leaves
+/// out the document head and root (the converter's output).
+class KundeXmlFil {
+public:
+    KundeXmlFil(const std::string& fileName, TObjStrmBase& kunde, const KundeFilModel& model,
+                const OverfoerselTal& overfoersel, const std::string& programName,
+                const std::string& versionText, bool quiet = false);
 
+    /// What failed and so is missing from the document, one text per failure
+    /// (each also shown with the calculation-error message); empty when whole.
+    const std::vector<std::string>& Missing() const { return missing_; }
+    std::vector<std::string>& Missing() { return missing_; }
     ExportKundeXMLStatus Status() const {
-        return missing.empty() ? ExportKundeXMLStatus::Complete : ExportKundeXMLStatus::Partial;
+        return missing_.empty() ? ExportKundeXMLStatus::Complete : ExportKundeXMLStatus::Partial;
     }
+    /// Replaces the file by the document. Input-output errors, also those met
+    /// while the document was written, raise kursvang::Exception.
+    void Commit();
+    /// The same without raising: the system's reason when the file could not
+    /// be written, empty when it was.
+    std::string TryCommit();
+
+private:
+    std::string fileName_;
+    platform::WorkFile work_;
+    int error_ = 0; // the first failed step's errno
+    std::vector<std::string> missing_;
 };
 
-/// Builds the customer's XML: the customer with each security's transfer
-/// rows, then the ANLAEG2SK fields, from the figures handed in (a failed
-/// calculation of them leaves both out, and the XML says what is missing).
-/// `quiet` leaves out the document head and root (the converter's output).
-KundeXml BuildKundeXML(TObjStrmBase& kunde, const KundeFilModel& model, const OverfoerselTal& overfoersel,
-                       const std::string& programName, const std::string& versionText, bool quiet = false);
-
-/// Writes built XML: the folder is created when missing, and the file is
-/// replaced in one step (a work file renamed over it once whole).
-/// Input-output errors raise kursvang::Exception.
-void WriteKundeXML(const std::string& fileName, const KundeXml& xml);
-
-/// Builds and writes the customer's XML, also a partial one (see KundeXml).
+/// Builds and writes the customer's XML, also a partial one (see KundeXmlFil).
 ExportKundeXMLStatus ExportKundeXML(const std::string& fileName, TObjStrmBase& kunde,
                                     const KundeFilModel& model, const OverfoerselTal& overfoersel,
                                     const std::string& programName, const std::string& versionText,

@@ -12,8 +12,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace kursvang {
+
+class TPrvdKundeListObj;
 
 /// One customer of a list (identifier 8060). Stored after the identifier:
 /// KundeId, LoebeNr (int16), Navn, OprOpr, OprDato (int16), RetOpr, RetDato
@@ -68,6 +71,12 @@ public:
     std::string ErrorText;
 
 private:
+    friend class TPrvdKundeListObj;
+    // A change of the number tells the list that holds the entry, whose index it moves.
+    void NumberChanged() const;
+
+    // The list that holds this entry (not owned; none when it is in no list).
+    TPrvdKundeListObj* list_ = nullptr;
     std::string kundeId_;
     std::string navn_;
     std::string oprOpr_;
@@ -99,7 +108,10 @@ public:
     std::unique_ptr<TPrvdKundeBlockObj> Extract(std::int32_t index);
     /// The index of that very object, or -1.
     std::int32_t IndexOf(const TPrvdKundeBlockObj* entry) const;
-    /// The first entry whose KundeId equals `id` exactly, or -1.
+    /// The first entry whose KundeId equals `id` exactly, or -1. The numbers
+    /// are kept in an index (a list holds thousands of customers, and a
+    /// rebuild looks up each file's number), which follows every change of
+    /// the list and of an entry's number.
     std::int32_t IndexOfKundeId(const std::string& id) const;
     /// Removes every entry (frees them; with `free` false they are dropped just the same).
     void Clear(bool free = true);
@@ -140,8 +152,20 @@ public:
     std::string FreeText;
 
 private:
+    friend class TPrvdKundeBlockObj;
+    void Unindex() const noexcept {
+        byNumber_.clear();
+        indexed_ = false;
+    }
+    // Makes this list the holder of every entry it has.
+    void Adopt();
+
     TObjList list_;
     std::string errorText_;
+    // The first index of each number; built by the first look-up after a
+    // change that moves entries or renames one, kept up to date by Add.
+    mutable std::unordered_map<std::string, std::int32_t> byNumber_;
+    mutable bool indexed_ = false;
 };
 
 inline constexpr const char* kKundelisteInUseText = "Kundelisten opdateres i øjeblikket af en anden bruger.";

@@ -16,7 +16,11 @@ bool IsValidKundeNr(std::string_view kundeNr);
 /// The message shown when a number is refused.
 std::string KundeNrRefusedText(std::string_view kundeNr);
 
-/// The customer-file name: number, ".", year digit, "D", running number.
+/// The name of a customer file the program makes: the number in upper case
+/// (as the customer list and the opening dialog give it), ".", the year digit,
+/// "D" and the running number. Every new customer file, running number and
+/// file taken over from an earlier year is named by it; files are found by
+/// ResolveKundeFil, whatever the case of their names.
 std::string KundeFilNavn(std::string_view kundeNr, std::string_view aarCiffer, int loebeNr);
 
 /// The files of `folder` (or, with `subFolders`, of each of its immediate
@@ -29,8 +33,14 @@ std::vector<std::string> FindKundeFiler(const std::string& folder, std::string_v
 /// The path of an existing file whose name equals the name of `path` apart
 /// from case, in the folder of `path`: the path itself when it exists, else
 /// the first such file in name order, else `path` unchanged. The list keeps
-/// numbers in upper case while the files keep the case they were made with.
+/// numbers in upper case while the files keep the case they were made with,
+/// as the file systems the program was first written for found them.
 std::string ResolveKundeFil(const std::string& path);
+
+/// True when a file or folder of the name of `path`, apart from case, exists in
+/// its folder: a new customer file of that name would be a second file of the
+/// same customer.
+bool KundeFilFindes(const std::string& path);
 
 /// The year of a year folder: its name read as a number when that lies
 /// between 1980 and 2100; 0 for any other name.

@@ -11,6 +11,7 @@
 // Everything the operations ask or tell the user goes through KundelisteAsk.
 
 #include "kursvang/datafiles/kunde_list.h"
+#include "kursvang/foundation/steady_pace.h"
 #include "kursvang/foundation/user_interface.h"
 
 #include <memory>
@@ -125,6 +126,11 @@ public:
     /// a later year's entry of the same customer; the list's error text goes
     /// into the entry on failure.
     bool SaveKundeBlock(TPrvdKundeBlockObj& entry);
+    /// SaveKundeBlock without a loaded list: the later year's entry is read
+    /// from the local list file itself, so saving one customer reads and
+    /// writes its one entry (an unreadable list shows error 2, and the write
+    /// is tried all the same).
+    bool UpdateKundeBlock(TPrvdKundeBlockObj& entry);
 
     /// The running numbers of a customer in the folder of the income year of
     /// the current mode: "digit#comment" lines, sorted.
@@ -146,6 +152,8 @@ public:
     bool sortDescending = false;
     /// Replaces the file operations (tests); nullptr restores the real ones.
     void SetFileOps(KundeFileOps* ops);
+    /// The clock that paces the rebuild's reports (tests); none restores the steady clock.
+    void SetPaceClock(SteadyPace::Clock clock) { paceClock_ = std::move(clock); }
 
 private:
     struct Held;
@@ -154,6 +162,7 @@ private:
     bool CheckKundeNr(const std::string& kundeNr);
     bool ListFileExists(const std::string& file) const;
     bool SaveEntryTo(const std::string& file, const TPrvdKundeBlockObj& entry);
+    bool WriteKundeBlock(TPrvdKundeBlockObj& entry, const TPrvdKundeBlockObj* stored);
     void ReadOneFile(const std::string& path, int year, TPrvdKundeListObj& into);
     void ScanFolder(const std::string& folder, int year, TPrvdKundeListObj& into);
     bool CheckArkivEntries(TPrvdKundeListObj& into);
@@ -172,6 +181,10 @@ private:
     KundeFileOps defaultOps_;
     KundeFileOps* ops_ = &defaultOps_;
     std::string lastError_;
+    SteadyPace::Clock paceClock_;
+    // The rebuild's status and the list check's progress go to the user at
+    // a steady rate, never once per customer.
+    SteadyPace pace_;
 };
 
 class TPrvdStamdataObj;
@@ -182,6 +195,14 @@ class TPrvdStamdataObj;
 /// when the name is no customer number.
 bool MakeKundeBlock(const std::string& path, const TPrvdStamdataObj& stamdata, int year,
                     TPrvdKundeBlockObj& entry);
+
+/// The update of the local list after a customer file was saved: the entry
+/// made from the file's master data (MakeKundeBlock with the income year),
+/// written by KundelisteService::UpdateKundeBlock, which loads no list. False
+/// with `error` set when the master data cannot be read or the write failed;
+/// an unreadable list is also shown through `ask`.
+bool UpdateKundeListeEntry(const KundelisteFolders& folders, const std::string& kundeFil, int year,
+                           KundelisteAsk& ask, std::string& error);
 
 /// Whether a customer's holder is the user (compared in upper case).
 bool SameHolder(const std::string& holder, const std::string& initialer);

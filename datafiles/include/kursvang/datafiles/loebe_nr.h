@@ -33,7 +33,7 @@ public:
     std::string Caption() const;
     /// The path of running number n (1 to 9).
     std::string PathOf(int n) const;
-    /// The name with running number n.
+    /// The name of running number n (KundeFilNavn); PathOf finds its file.
     std::string NameWith(int n) const;
     /// The running number of the name given to Setup.
     int CurrentNumber() const;

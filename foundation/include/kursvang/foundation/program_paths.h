@@ -42,6 +42,9 @@ inline constexpr const char* kHelpFilePattern = "*.hjaelp";
 // program folder that is missing or older in its "help" folder. Always true.
 bool InstallHelpFiles();
 std::string UserDataRoot(); // empty until InstallHelpFiles ran
+// The per-user data root InstallHelpFiles sets, worked out without setting or
+// copying anything.
+std::string PerUserDataRoot();
 // The help file the program reads: the copy in the per-user "help" folder when
 // it is there, else the program folder's.
 std::string HelpFilePath();

@@ -33,8 +33,11 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <unordered_map>
 
 namespace kursvang {
+
+class TStrmBookMarks;
 
 /// A named position in the file (identifier 110).
 class TStrmBookMark : public TObjStrmBase {
@@ -55,6 +58,9 @@ public:
     std::uint16_t Value = 0;
 
 private:
+    friend class TStrmBookMarks;
+    // The list that holds this bookmark (not owned), told when the name changes.
+    const TStrmBookMarks* owner_ = nullptr;
     std::string name_;
 };
 
@@ -71,9 +77,12 @@ public:
     std::int32_t Count() const { return list_.Count(); }
     /// nullptr when `index` is not below Count.
     TStrmBookMark* GetBookMark(std::int32_t index) const;
-    /// Appends a bookmark with position 0, value 0 and an empty name.
-    TStrmBookMark& AddNew();
-    /// The first bookmark whose name equals `name` exactly (case included), or -1.
+    /// Appends a bookmark with position 0, value 0 and the name.
+    TStrmBookMark& AddNew(const std::string& name = {});
+    /// The first bookmark whose name equals `name` exactly (case included), or
+    /// -1. A file names thousands of sections (a customer list one per
+    /// customer) and readers look each one up, so the names are kept in an
+    /// index, which follows every change of the list and every renamed bookmark.
     std::int32_t IndexOfName(const std::string& name) const;
     /// Removes the bookmark at `index`. With `shift`, `len` becomes the distance
     /// to the next greater position E - P, and every bookmark beyond P moves
@@ -81,10 +90,26 @@ public:
     /// through `removed` when given. False when `index` is not below Count.
     bool DeleteAt(std::int32_t index, std::int32_t& len, bool shift,
                   std::unique_ptr<TStrmBookMark>* removed = nullptr);
-    void Swap(TStrmBookMarks& other) noexcept { list_.Swap(other.list_); }
+    void Swap(TStrmBookMarks& other) noexcept {
+        list_.Swap(other.list_);
+        Adopt();
+        other.Adopt();
+    }
 
 private:
+    friend class TStrmBookMark;
+    void Unindex() const noexcept {
+        byName_.clear();
+        indexed_ = false;
+    }
+    // Makes this list the holder of every bookmark it has.
+    void Adopt() noexcept;
+
     TObjList list_;
+    // The first index of each name; built by the first look-up after a
+    // change that moves bookmarks, kept up to date by appends.
+    mutable std::unordered_map<std::string, std::int32_t> byName_;
+    mutable bool indexed_ = false;
 };
 
 /// The tail record (identifier 120): the bookmarks and the trailer.

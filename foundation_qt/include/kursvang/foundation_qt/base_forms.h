@@ -44,7 +44,8 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     // Raises the minimum and the size to what the layout needs (a form with
-    // an explicit minimum keeps its layout from enforcing its own).
+    // an explicit minimum keeps its layout from enforcing its own) and to the
+    // width its caption needs in the title bar.
     void GrowToHoldControls();
 };
 

@@ -46,5 +46,12 @@ public:
 
 // Measures a text in the system's window-caption font.
 int TextWidthInCaptionFont(const QString& text);
+// The least width of a window whose title bar shows the caption whole: the text
+// in the caption font and room for the window manager's icon and its buttons
+// (minimise, maximise, close) beside it. 0 for no caption.
+int WindowWidthForCaption(const QString& caption);
+// Widens the window to WindowWidthForCaption each time it is shown, for a
+// window outside the program's dialog family (which grows to its caption itself).
+void KeepCaptionWhole(QWidget& window);
 
 } // namespace kursvang

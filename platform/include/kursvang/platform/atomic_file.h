@@ -58,6 +58,10 @@ private:
     std::string path_;
 };
 
+/// Writes every byte of `data` to the descriptor; false with errno set
+/// (ENOSPC when the disk took nothing more).
+bool WriteAll(int fd, const std::string& data);
+
 /// Writes `data` into a work file and replaces `path` by it. False when a
 /// step failed, with errno telling which; the old file then stays.
 bool writeFileAtomically(const std::string& path, const std::string& data);

@@ -3,7 +3,8 @@
 // to the printer's canvas in its current font, close ends the job. Tab jumps
 // to the next stop of 8 average character widths, LF starts a new line, FF a
 // new page, CR returns nothing (the next text overprints); lines wider than
-// the page continue on the next line.
+// the page continue on the next line. The lines fill the printable area, or
+// the part of it inside the margins given before the job starts.
 
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ public:
     PrinterTextFile(const PrinterTextFile&) = delete;
     PrinterTextFile& operator=(const PrinterTextFile&) = delete;
 
+    /// Margins in centimetres from the edges of the printable area (none
+    /// unless set); they take effect when the next job starts.
+    void SetMargins(double left, double top, double right, double bottom);
     /// Opens for writing: starts the print job.
     void Rewrite();
     void Write(std::string_view text);
@@ -31,6 +35,7 @@ public:
     void Close();
     bool IsOpen() const { return open_; }
 
+    /// The print position in device units, from the top left corner inside the margins.
     int X() const { return x_; }
     int Y() const { return y_; }
 
@@ -42,6 +47,9 @@ private:
     TQwPrinter& printer_;
     bool open_ = false;
     std::string buffer_;
+    double marginsCm_[4] = {0, 0, 0, 0}; // left, top, right, bottom
+    int left_ = 0;
+    int top_ = 0;
     int x_ = 0;
     int y_ = 0;
     int pageWidth_ = 0;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,6 +72,13 @@ private:
     int cellCount_ = 0;
 };
 
+/// How a layout prints after its columns were fitted to the texts: a value per cell.
+struct FittedLayout {
+    std::vector<double> Widths;
+    std::vector<bool> Wraps;
+    std::vector<PrintFont> Fonts;
+};
+
 enum SectionKind : std::uint8_t {
     skPageHeader = 0,
     skBody = 1,
@@ -123,6 +131,9 @@ public:
     TProgPrint* ProgPrint = nullptr;
     bool EnableLines = true;
     bool EnableShades = true;
+    /// The body's columns widen to hold their texts in the fonts they print in
+    /// (column_fit.h); off, every layout prints with the widths it defines.
+    bool FitColumnsToTexts = false;
     static constexpr const char* Version = "0.91";
 
     /// Header and footer cell texts for an RTF writer (nothing in the builder raises them).
@@ -199,6 +210,8 @@ private:
     std::int32_t startCount_ = 0;
     std::int32_t stopCount_ = 0;
     std::int32_t blockCounter_ = 0;
+    /// The body's layouts as fitted for the print run under way.
+    std::map<const TSectionDef*, FittedLayout> fitted_;
 };
 
 } // namespace kursvang::print

@@ -119,12 +119,13 @@ public:
     void SetRowHeight(double h);
     int MergeVertLines();
     RowMetricsResult RowMetrics(double ascent, double descent, bool useFixedHeight = true) const;
-    /// A row with wrapped cells: its height and the base line of its first
-    /// line, which is also where the cells that did not wrap stand.
+    /// A row with wrapped cells: its height and the base line of the last
+    /// lines of its wrapped cells, which is also where the cells that did not
+    /// wrap stand. A fixed row height does not apply to it.
     RowMetricsResult WrappedRowMetrics(const TLineObj& line, double ascent, double descent) const;
-    /// The base line of part `partNo` (from 1) of a wrapped cell whose first
-    /// part stands on `firstBase`; false beyond the last part.
-    bool PartBaseLine(const TCodeWrapObj& wrap, int partNo, double firstBase, double& base) const;
+    /// The base line of part `partNo` (from 1) of a wrapped cell whose last
+    /// part stands on `lastBase`, the row's base line; false beyond the last part.
+    bool PartBaseLine(const TCodeWrapObj& wrap, int partNo, double lastBase, double& base) const;
     bool CellRect(int index, int prevBottom, double minHeight, double y, double x, DevRect& rect) const;
     int DrawRow(Canvas& canvas, double minHeight, double y, double x);
     void CopyTo(TTableObj& dest) const;

@@ -38,10 +38,24 @@ struct TReportSettings {
 /// The program-wide settings every builder reads.
 TReportSettings& ReportSettings();
 
+/// The print font when none is stored (and before the report choice sets one).
+inline const PrintFont kStandardPrintFont{"Tahoma", 10, 0};
 /// The print font of the report choice (name, size, colour); builders copy it.
 PrintFont& GetPrintFont();
 /// The print font with the given style and, when above 0, size.
 PrintFont PrintFontWith(int style, int size = 0);
+
+/// What the report choice lets a user set for how reports print. A new one
+/// holds the program's first values: the standard font, whole kroner, zero
+/// amounts left empty, lines and shading on.
+struct ReportOptions {
+    PrintFont font = kStandardPrintFont;
+    int decimals = 0;
+    bool zeroSuppression = true;
+    bool grid = true;
+};
+/// The report settings and the print font as the report choice sets them from `options`.
+void UseReportOptions(const ReportOptions& options);
 
 /// A grey as a colour.
 print::TColor GreyColor(std::uint8_t level);

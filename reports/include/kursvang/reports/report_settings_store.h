@@ -12,7 +12,7 @@ void ReadPrintSettings(TReportSettings& settings);
 void WritePrintSettings(const TReportSettings& settings);
 
 struct PrintFontSetting {
-    PrintFont font{"Tahoma", 10, 0};
+    PrintFont font = kStandardPrintFont;
     int color = 0;
 };
 /// The stored print font. The key "StyleStrikeout" holds the underline flag

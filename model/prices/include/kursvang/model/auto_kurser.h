@@ -159,6 +159,10 @@ public:
     void GetAktieKursInterval(const std::string& code, int& firstId, int& lastId) const;
     void GetObligationKursInterval(const std::string& code, int& firstId, int& lastId) const;
     void GetValutaKursInterval(const std::string& code, int& firstId, int& lastId) const;
+    // The months of share and bond prices the current set covers: those its
+    // "Version.xml" announces (within the records' range), else every month
+    // a record holds.
+    void GetPapirMaanedInterval(int& beginId, int& endId) const;
 
     // Lists for the dialogs, in index order: "name  (CODE)" and
     // "CODE    (name)" (the code alone when the name is empty).

@@ -36,6 +36,11 @@ public:
 
     virtual double GetNomBelob() const { return NomBelob; }
     virtual double GetTransOmk() const { return TransOmk; }
+    // What the movement adds to its person's holding (a bond's nominal amount,
+    // a share's corrected number of units) and the share type whose pool it
+    // counts in (a bond has one pool: type 0).
+    virtual double BeholdningsAntal() const { return GetNomBelob(); }
+    virtual int BeholdningsType() const { return 0; }
     virtual void WriteExcelKolonner(bool /*header*/, TExcelSink& /*sink*/) const {}
     virtual void Aarsrulning(const AabenKundeFil& fil);
     virtual void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const;
@@ -110,6 +115,8 @@ public:
     void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
 
+    double BeholdningsAntal() const override { return AntalKorr; }
+    int BeholdningsType() const override { return AktieType; }
     void SetAntalKorr(double value) { AntalKorr = value; }
     // Antal and AntalKorr, each times 100 and rounded, differ.
     bool ErAntalKorrigeret() const;
@@ -222,7 +229,8 @@ private:
 // person 1 before person 2.
 bool BevaegelseFoer(const TBevagelse& a, const TBevagelse& b);
 
-// Rounds to two decimals with halves to the even neighbour (the loaders' rule).
+// Rounds to two decimals with halves to the even neighbour (the loaders' rule),
+// on the decimal value: binary noise far below an øre does not decide a half.
 double RoundHalfEven2(double value);
 
 } // namespace kursvang

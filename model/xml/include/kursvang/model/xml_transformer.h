@@ -2,7 +2,9 @@
 // elements with an id attribute, two blanks per level, CR LF line ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,17 @@ public:
     void AddBoolean(const std::string& id, int flag);
     void AddDate(const std::string& id, double date);
 
-    // The document so far, in UTF-8.
+    // Hands the document on in pieces rather than holding it whole (a large
+    // customer's document is tens of megabytes): once the text held reaches
+    // `pieceSize` at the end of a line, it is converted to Windows-1252 and
+    // given to `sink`, and the transformer keeps only what follows. Flush
+    // hands on the rest. Without a sink the whole document is held.
+    using Sink = std::function<void(const std::string& bytes)>;
+    void SendTo(Sink sink, std::size_t pieceSize = kPieceSize);
+    void Flush();
+    static constexpr std::size_t kPieceSize = 1 << 20;
+
+    // The document so far (since the last piece handed on), in UTF-8.
     const std::string& Text() const { return text_; }
     // The document as it is saved: Windows-1252.
     std::string Bytes() const;
@@ -54,6 +66,12 @@ public:
 
 private:
     void line(const std::string& content);
+    // After a whole line: hands on a piece when one is due.
+    void lineDone() {
+        if (sink_ && text_.size() >= pieceSize_) {
+            Flush();
+        }
+    }
     void open(const std::string& name);
     void close();
     void indent() { indent_ += "  "; }
@@ -63,6 +81,8 @@ private:
     std::string indent_;
     std::vector<std::string> openNames_;
     double now_ = 0;
+    Sink sink_;
+    std::size_t pieceSize_ = kPieceSize;
 };
 
 } // namespace kursvang

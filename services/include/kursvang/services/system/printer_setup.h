@@ -1,11 +1,13 @@
 #pragma once
 // The printer set-up: the print engine's printer object hands its current
-// printer and settings to the system's set-up dialog and takes the user's
-// choice back. The dialog sits behind a function, so tests script it.
+// printer and settings to the set-up window and takes the user's choice back. The dialog sits behind a
+// function, so tests script it.
 
 #include "kursvang/print/printer.h"
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -20,12 +22,13 @@ using PrinterSetupDialog = std::function<bool(print::PrinterSettings& settings, 
 // the run uses them. Cancelling changes nothing. True when confirmed.
 bool RunPrinterSetup(print::TQwPrinter& printer, const PrinterSetupDialog& dialog);
 
-// The set-up dialog of the window system (QPrintDialog in its set-up form),
-// centred across the screen and a third of the way down.
-bool QtPrinterSetupDialog(print::PrinterSettings& settings, bool virtualPrinter, QWidget* owner);
+// The set-up window "Printervalg" on the settings, listing `printers` (the
+// printer object's list), centred across the screen and a third of the way down.
+bool QtPrinterSetupDialog(print::PrinterSettings& settings, const std::vector<std::string>& printers,
+                          QWidget* owner);
 
 // The menu's and the report choice's entry: the program's printer object and
-// the window system's dialog. True when the user confirmed.
+// its set-up window. True when the user confirmed.
 bool ExecutePrinterSetup(QWidget* owner = nullptr);
 
 } // namespace kursvang::services

@@ -33,6 +33,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     std::function<void()> ekstraKurser_;

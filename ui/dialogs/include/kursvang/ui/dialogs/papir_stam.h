@@ -144,6 +144,9 @@ protected:
     void writeFaelles(const Kontroller& k);
 
     void colours();
+    // Widens the dialog from its designed size until every shown field has the
+    // room it needs: at loading, and when a field's text grows while it is open.
+    void fitToTexts();
 
     // The kind's business boxes and their label, made by the kind's dialog.
     QLabel* naeringLabel_ = nullptr;
@@ -166,7 +169,6 @@ protected:
 private:
     void skiftClicked(QCheckBox* box, QLineEdit* year);
     void kurserClicked();
-    void fitToTexts();
     void visPrisRecord(std::int32_t recNo);
     const char* prisFil_;
     const TAutoKurser* prisDatabase_ = nullptr;

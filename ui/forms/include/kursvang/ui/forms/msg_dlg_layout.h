@@ -21,6 +21,8 @@ struct TMsgDlgMeasures {
     // The width the box needs for its text in the dialog's font; it is never
     // narrower than the design width.
     int checkBoxNeeded = 0;
+    // The client width the caption needs in the title bar.
+    int captionNeeded = 0;
 };
 
 struct TMsgDlgRect {

@@ -35,8 +35,9 @@ private:
     QPointer<QWidget> owner_;
 };
 
-/// The customer-file open dialog with its preview, starting in `folder`; the
-/// chosen file, empty when cancelled.
+/// The customer-file open dialog with its preview, starting in `folder`, as
+/// the caller initialised it (InitVelkarPreview: the product name); the chosen
+/// file, empty when cancelled.
 std::string ChooseKundeFilWithPreview(const std::string& folder, QWidget* owner);
 
 /// Connects "&Løbenummer" and "Placering af tidligere års filer..." of the

@@ -5,6 +5,7 @@
 // help-link download. Each has a small stand-in here that the program
 // replaces when the real one joins.
 
+#include "kursvang/foundation/product_names.h"
 #include "kursvang/foundation_qt/business_forms.h"
 #include "kursvang/ui/commands/main_command_seams.h"
 #include "kursvang/ui/session/customer_session.h"
@@ -88,8 +89,9 @@ struct MainWindowServices {
     std::function<int(QWidget* owner)> askInitials;
     /// The principle-change dialog with its lines.
     std::function<void(const std::vector<std::string>& lines)> showPrincipSkift;
-    /// The transfer-remarks dialog of a close started by the sibling program.
-    std::function<void()> showSkatBem;
+    /// The transfer-remarks dialog of a close started by the sibling program,
+    /// with the program's names.
+    std::function<void(const ProductNames& names)> showSkatBem;
     /// The dialogs the menu commands reach.
     MainCommandSeams commands;
     /// The calculations the gains, simulation and entry-value commands run on

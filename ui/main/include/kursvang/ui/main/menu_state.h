@@ -51,8 +51,9 @@ std::map<std::string, ItemState> MenuStates(const MenuFacts& facts);
 /// The help context of an item or menu by its object name; 0 when it has none.
 int MenuHelpContext(const std::string& name);
 
-/// The caption of the two hidden items that carry the sibling program's year.
-std::string HlpSkatCaption();
-std::string SkatBemCaption();
+/// The caption of the two hidden items that carry the sibling program's name
+/// (as this program's texts give it) and year.
+std::string HlpSkatCaption(const std::string& skatName);
+std::string SkatBemCaption(const std::string& skatName);
 
 } // namespace kursvang

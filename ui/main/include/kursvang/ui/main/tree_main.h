@@ -28,6 +28,7 @@ namespace kursvang {
 
 class TXMLLog;
 class KalkyleForbindelse;
+class TfPopup;
 class KalkyleLibrary;
 class PriceDatabase;
 class PriceUpdateController;
@@ -75,6 +76,9 @@ public:
     void RemoveFromFileHistory(const std::string& fileName) override;
     bool RemoveLastUsed(const std::string& path, const std::string& description) override;
     bool EditDataPlaceringer() override;
+    void Status(const std::string& text) override;
+    /// The status window of the file operations (none until one was shown).
+    TfPopup* StatusWindow() const { return statusWindow_; }
     void OpenKundeFil(const std::string& name);
     void OpenKundeByNumber();
     void ChooseKundeFromList();
@@ -206,6 +210,7 @@ private:
     std::jthread faqFetch_;
     TAppStartDialog* startDialog_ = nullptr;
     TFileHistory* fileHistory_ = nullptr;
+    TfPopup* statusWindow_ = nullptr;
     // The start page and the File menu's recent files share one folder filter;
     // the commands set it through startPanel_->SetFolder.
     struct StartFolder {

@@ -105,5 +105,7 @@ private:
 /// main window that owns it (its open customer, person switch, "Person 2"
 /// action and "&Vurderingsprincip" command) and to the set-up's system folder.
 TfTreePnl* MakeKundePanel(QWidget* owner);
+/// Binds `panel` (made with `owner` as its parent) as MakeKundePanel binds its own; answers it.
+TfKunde* BindKundePanel(TfKunde* panel, QWidget* owner);
 
 } // namespace kursvang

@@ -79,6 +79,10 @@ public:
     bool Corrections = false;
     bool Built = false;
     bool Rebuild = true;
+    // Something in the listed securities changed through the panel (a
+    // dialog, a deletion, a cell) since its last commit. Only then does the
+    // commit validate them; a panel left as it was commits nothing.
+    bool Edited = false;
 
     QWidget* pnBottom;
     QPushButton* bnNytPapir;

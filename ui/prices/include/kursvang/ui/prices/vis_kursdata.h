@@ -35,7 +35,7 @@ class TfVisKursdata : public TfFrrDlg {
     Q_OBJECT
 public:
     explicit TfVisKursdata(QWidget* parent = nullptr);
-    /// Fills the boxes from the database and reads the month range of its "Version.xml".
+    /// Fills the boxes from the database and takes the months of its share and bond prices.
     void Setup(const TAutoKurser& db);
 
     QComboBox* cbAktieIsin;
@@ -56,6 +56,7 @@ private:
     QComboBox* combo(Box box) const;
     const TAutoKurser* db_ = nullptr;
     bool updating_ = false;
+    QString shownPaper_; // the code and name of what the memo shows, for the UI trace
 };
 
 /// "&Stam- og kursdata": the viewer on the program's price database (an

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kursvang {
 
@@ -48,8 +49,13 @@ public:
     bool IsOpen() const { return kunde_ != nullptr; }
     /// The file the open customer belongs to (empty for a new, unsaved one).
     std::string FileName() const;
-    /// True when the customer differs from its copy as last read or saved.
+    /// True when the customer differs from its copy as last read or saved,
+    /// or was marked unsaved since.
     bool IsModified() const;
+    /// The open customer no longer is what its file holds, though it may
+    /// equal its copy (it was taken over from another file): it counts as
+    /// changed until it is saved or another customer is opened.
+    void MarkUnsaved() { unsaved_ = kunde_ != nullptr; }
 
     /// The run's calculation library (none: the customers calculate nothing),
     /// from which every customer the session opens gets its own calculation,
@@ -79,6 +85,15 @@ public:
     bool BeregnAvanceAktier();
     bool BeregnAvanceObligationer();
     bool BeregnSimAvance(int aktieIndex);
+
+    /// The check for changes of taxation principle that follows an opening (unless the setting
+    /// DefaultSetting/VisPrincipskifteDialog is off): the first check of a file changes the principles the
+    /// rules ask for, and `save` writes the customer at once, so that the next opening finds nothing to
+    /// change. The lines (PrincipSkiftLinjer) of the changes this opening made; none when it made none.
+    std::vector<std::string> PrincipSkiftVedAabning(const std::function<void()>& save);
+    /// The customer's recorded changes of taxation principle as the principle-change window lists them:
+    /// "Aktier:" and a line per share, then, for bonds, an empty line, "Obligationer:" and a line per bond.
+    std::vector<std::string> PrincipSkiftLinjer() const;
 
     /// The yearly information of the customer's shares (`aktier`) or bonds
     /// calculated again. Nothing without a customer.
@@ -155,6 +170,7 @@ private:
     // Made with the open customer and bound to it; it goes before the customer.
     std::unique_ptr<KundensBeregning> beregning_;
     std::unique_ptr<TKunde> reference_;
+    bool unsaved_ = false;
 };
 
 } // namespace kursvang

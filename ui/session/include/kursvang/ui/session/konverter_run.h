@@ -37,13 +37,36 @@ struct ConverterFailure {
     std::string line;
 };
 
+/// The handed-over customer file of the arguments ("/K=", read as the
+/// program reads it): folder and name, empty when none is handed over.
+std::string HandedOverKundeFil(const std::vector<std::string>& args);
+
+/// The XML file of a customer file: its name with the extension ".xml", in
+/// the folder "VP" of the per-user data root.
+std::string KundeXmlFile(const std::string& kundeFil);
+
+/// The line that refuses the customer file when it is itself its XML's file
+/// (handed over from the XML folder under the XML's name); nothing otherwise.
+std::optional<std::string> XmlWouldReplaceKundeFil(const std::string& kundeFil);
+
+/// Removes the XML an earlier run left for the customer file, so that no
+/// failure of this run can leave it to pass for this run's. A failure when it
+/// stays (it could not be removed), and when the customer file itself bears
+/// that name: the file handed over is never removed nor written over.
+std::optional<ConverterFailure> RemoveEarlierXml(const std::string& kundeFil);
+
 /// The hand-over of a quiet run checked before anything else runs: a missing
-/// customer file switch, a start-mode code other than "4" (missing, empty or
-/// another value), a folder or a missing file in place of the customer file.
-/// `args` are the program's arguments, `kundeFil` the handed-over path
-/// (folder and name; empty without "/K="). Nothing when the run may go on.
+/// customer file switch, a start-mode code other than exactly "4" (missing,
+/// empty or another value), a missing file or anything but a regular file in
+/// place of the customer file (a folder, a device, a pipe, which is never
+/// opened). `args` are the program's arguments, `kundeFil` the handed-over
+/// path (empty without "/K="). Nothing when the run may go on.
 std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string>& args,
                                                    const std::string& kundeFil);
+
+/// The line of a run that ended before its conversion: the reason, then the
+/// customer file that was not converted (when one was handed over).
+std::string NotConvertedLine(const std::string& reason, const std::string& kundeFil);
 
 /// A text as one line: line ends and tabs become blanks, runs of blanks one.
 std::string OneLine(const std::string& text);

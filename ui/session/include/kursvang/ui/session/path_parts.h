@@ -29,6 +29,16 @@ inline std::string folderOf(const std::string& path) {
     return pos == std::string::npos ? std::string() : path.substr(0, pos);
 }
 
+/// The path with its extension (from the last "." of the file name on)
+/// replaced by `ext`, or `ext` appended when the name has none.
+inline std::string replaceExtension(const std::string& name, const std::string& ext) {
+    const auto slash = name.find_last_of("/\\");
+    const auto dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return name + ext;
+    return name.substr(0, dot) + ext;
+}
+
 /// The folder with a trailing separator ("/" added when it has none).
 inline std::string withSlash(const std::string& folder) {
     if (folder.empty() || folder.back() == '/' || folder.back() == '\\')

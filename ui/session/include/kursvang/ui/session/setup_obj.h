@@ -9,7 +9,9 @@
 // window and the customer-list window through the small interfaces below, so
 // that tests drive it without windows.
 
+#include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/setup_services.h"
+#include "kursvang/foundation/product_names.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/session/konverter_run.h"
@@ -46,6 +48,9 @@ public:
     }
     /// The data-folder dialog; true when the data folder is valid afterwards.
     virtual bool EditDataPlaceringer() { return false; }
+    /// Shows the status window with a text during a long file operation; an
+    /// empty text hides it.
+    virtual void Status(const std::string& /*text*/) {}
 };
 
 /// What the set-up object needs of the customer-list windows. The program
@@ -89,7 +94,13 @@ struct SetupOptions {
     bool textLog = false;
     /// The product name in the XML export.
     std::string xmlProgramName = "Brimmel Kursvang 2016";
+    /// The names the texts give the sibling tax program and this program's customer files.
+    ProductNames names;
 };
+
+/// The converter's options: its own title and the product names of its texts
+/// and its XML.
+SetupOptions ConverterSetupOptions();
 
 class TAnSetupObj;
 class KalkyleForbindelse;
@@ -199,7 +210,12 @@ public:
     /// here for the read); then the price database is applied to it, before anything
     /// else is read into it.
     std::unique_ptr<TKunde> LoadKunde(const std::string& file, bool& notFound, bool copyPeriod, bool convert);
+    /// Searches the year folders from the newest down to the year before this
+    /// one for the file of `runningNumber` of the customer number that
+    /// `KundeFilNavn` holds; true with its year as `offset` from 2016.
     bool FindEarlierYearFile(int& offset, char runningNumber);
+    /// That file in the year 2016 + `offset`, found whatever the case of its name.
+    std::string EarlierYearFile(int offset, char runningNumber) const;
     /// Moves the customer-file lock to the file; true means refused (the lock
     /// held so far is kept then).
     bool MoveKundeLock(const std::string& file);
@@ -215,13 +231,6 @@ public:
     std::string Kunde2Xml();
     /// The file the last export wrote (empty when none).
     std::string LastExport() const { return lastExport_; }
-    /// The folder "VP" of the per-user data root.
-    std::string XmlFolder() const;
-    /// The XML file of a customer file: its name with the extension ".xml", in XmlFolder.
-    std::string XmlFileFor(const std::string& kundeFil) const;
-    /// Removes the XML an earlier run left for that customer file (quiet
-    /// converter, before anything else can fail).
-    void RemoveEarlierXml(const std::string& kundeFil) const;
 
     // ---- the converter's quiet conversion ----
     /// Starts a conversion: no failure noted yet, and calculation errors

@@ -4,6 +4,7 @@
 // year's customer file to take master data from, and the list of securities
 // whose valuation principle changed automatically.
 
+#include "kursvang/foundation/product_names.h"
 #include "kursvang/foundation_qt/business_forms.h"
 
 #include <QDialog>
@@ -27,7 +28,8 @@ class TVelkarOpenPreviewDialog;
 class TfSkatBem : public TfModalAnc {
     Q_OBJECT
 public:
-    explicit TfSkatBem(QWidget* parent = nullptr);
+    /// `names`: what the texts call this program and the sibling tax program.
+    explicit TfSkatBem(QWidget* parent = nullptr, const ProductNames& names = {});
     void btnOKClick();
     /// The box's state on OK.
     bool VisIkke = false;
@@ -82,8 +84,8 @@ private:
     TVelkarOpenPreviewDialog* openDialog_ = nullptr;
 };
 
-/// The remarks dialog as the main window shows it.
-void ShowSkatBem(QWidget* owner);
+/// The remarks dialog as the main window shows it, with the program's names.
+void ShowSkatBem(QWidget* owner, const ProductNames& names);
 /// The principle-change dialog with the customer's lines.
 void ShowPrincipSkift(QWidget* owner, const std::vector<std::string>& lines);
 /// The transfer command's choice of the earlier year's file: the chosen file

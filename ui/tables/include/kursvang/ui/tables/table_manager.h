@@ -28,6 +28,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -168,6 +169,8 @@ private:
     /// in its store, so that a cell stays small and folding stays fast).
     mutable std::uint32_t keptText_ = kNoKeptText;
     static constexpr std::uint32_t kNoKeptText = 0xFFFFFFFF;
+    /// The value group (see TTableManager::ValueGroup) the last fit put the cell in; -1: none.
+    mutable std::int32_t valueGroup_ = -1;
 };
 
 /// A run-time line of the table.
@@ -279,6 +282,15 @@ public:
     /// by default (the columns then keep their widths).
     virtual int TextWidth(const std::string& /*text*/, const TCellFont& /*font*/, bool /*wordWrap*/) {
         return 0;
+    }
+    /// Whether every text that differs from `text` only in which digits it
+    /// holds takes exactly the width and height of `text` in `font` (its digits
+    /// are equally wide, and what stands beside a digit is spaced alike
+    /// whichever digit it is). Then a column of numbers or dates is as wide as
+    /// the text of its least or greatest value, and only those are formatted.
+    /// False by default: every text is measured on its own.
+    virtual bool DigitsInterchangeable(const std::string& /*text*/, const TCellFont& /*font*/) {
+        return false;
     }
 };
 
@@ -408,6 +420,8 @@ public:
     void AdjustLayout();
     /// The text shown in a cell, also used for measuring.
     std::string GetCellText(const TCell& cell) const;
+    /// The texts of a line's columns that are not hidden, joined by `separator`.
+    std::string ShownTexts(int row, std::string_view separator) const;
     /// The text an editor starts with: the value (never the default text), empty for no date.
     std::string GetCellEditText(const TCell& cell) const;
 
@@ -486,7 +500,18 @@ private:
     const std::string& cellText(const TCell& cell) const;
     void linesChanged();
     void foldDone(int firstRow, int endRow);
+    /// The columns' text widths (table_fit.cpp): by value groups where the
+    /// measurer allows it, else cell by cell.
     void fitColumnsToText(TTextMeasurer& measurer);
+    /// One fit; with `byGroups` false when a group's texts are not
+    /// interchangeable in their font (nothing it fitted counts then).
+    bool fitColumns(TTextMeasurer& measurer, bool byGroups);
+    /// Puts a cell showing a number, a date or a truth value in its group; false for any other.
+    bool joinValueGroup(const TCell& cell, int col, int insets, std::vector<int>& lastGroupOfCol);
+    /// The height each group's cells ask of their rows in the columns `widths`, where one holds for all.
+    void measureValueGroups(const std::vector<int>& widths, TTextMeasurer& measurer);
+    /// ComputeRowHeight, taking the groups' heights when `byGroups`.
+    int rowHeight(int row, const std::vector<int>& colWidths, TTextMeasurer& measurer, bool byGroups) const;
     std::uint16_t reportInvalid(TCell& cell, std::uint16_t code, const std::string& message);
 
     int colCount_ = 3;
@@ -502,6 +527,20 @@ private:
         nullptr; // the one FindLineDef found last (lines come in runs of one kind)
     std::vector<std::unique_ptr<TLine>> lines_;
     mutable std::vector<TKeptCellText> keptTexts_; // the cells' formatted texts, emptied with the lines
+    /// The cells of one column, definition, indent and kind of value that show
+    /// numbers, dates or truth values. Their texts differ only in their digits
+    /// (a longer number is a wider text), so when the measurer finds digits
+    /// interchangeable the widest is the text of the least or the greatest
+    /// value, and while that fits on one line every cell's does.
+    struct ValueGroup {
+        int Col = 0;
+        const TCellDef* Def = nullptr;
+        int Insets = 0;       ///< left and right together
+        std::size_t Kind = 0; ///< the alternative of the values
+        TCellValue Least, Greatest;
+        int Height = -1; ///< what each of its cells asks of its row; -1: measured cell by cell
+    };
+    std::vector<ValueGroup> valueGroups_; // of the last fit
     int layoutWidth_ = -1;
     bool textWidthsDirty_ = true; // lines or texts changed since the columns were fitted
     bool linesDirty_ = false;     // lines changed while redrawing was off

@@ -38,6 +38,7 @@ public:
     int TextHeight(const std::string& text, const TCellFont& font, int width, TCellAlignment alignment,
                    bool wordWrap) override;
     int TextWidth(const std::string& text, const TCellFont& font, bool wordWrap) override;
+    bool DigitsInterchangeable(const std::string& text, const TCellFont& font) override;
 
     /// Heights kept per width and flags before that table starts afresh.
     static constexpr std::size_t kMaxKeptHeights = KeptMeasures<std::pair<int, int>>::kMaxPerContext;
@@ -51,6 +52,9 @@ private:
         int height; ///< of an empty text: asked for row after row, and not cheap to ask Qt for
         KeptMeasures<std::pair<int, int>> heights;      ///< per width and flags
         std::unordered_map<std::string, int> widths[2]; ///< whole texts, and widest pieces of wrapping ones
+        int evenDigits = -1; ///< whether all digits and pairs of digits are equally wide; -1: not yet asked
+        /// Per character beside a digit (and whether before it): whether it is spaced alike for every digit.
+        std::map<std::pair<char16_t, bool>, bool> evenNeighbours;
     };
     Font& fontOf(const TCellFont& font);
 

@@ -10,6 +10,7 @@
 #include "kursvang/ui/views/aktie_deling.h"
 #include "kursvang/ui/views/indgangsvaerdier.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -102,6 +103,10 @@ private:
     void buildDeling();
     // The division's values in the UI trace, for a walk that reads what the window shows.
     void traceDeling() const;
+    // The entry values in the UI trace, and where the values that can be typed are.
+    void traceIndgang();
+    // The texts of the first `count` cells of a line, as they are shown.
+    QStringList cellTexts(const TLine& line, int count) const;
     void buildAarsposter();
     bool indlejret() const { return Layout > LayoutObligationer; }
     int huskIndex() const { return Layout == LayoutAktier ? 1 : 3; }

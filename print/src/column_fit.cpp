@@ -1,0 +1,241 @@
+#include "kursvang/print/column_fit.h"
+
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/print/engine.h"
+#include "kursvang/print/table.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace kursvang::print {
+
+namespace {
+
+/// Measuring rounds to the printer's pixels and the text is drawn by another
+/// device than the one it is measured on: a column is this much wider than
+/// its widest text, in cm.
+constexpr double kSlack = 0.02;
+/// The table's font steps down no further than this, in points.
+constexpr int kLeastFontSize = 4;
+constexpr double kTiny = 1e-9;
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        std::string part =
+            TrimBoth(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (!part.empty())
+            parts.push_back(std::move(part));
+        if (at == std::string::npos)
+            return parts;
+        start = at + 1;
+    }
+}
+
+bool IsAmountCell(const TSectionDef& def, std::size_t cell) {
+    return def.CellJusts[cell] == RightCell || def.CellJusts[cell] == DecimCell;
+}
+
+/// The texts of one layout's cells over all its rows.
+struct LayoutTexts {
+    const TSectionDef* def = nullptr;
+    std::size_t autoCell = 0;
+    std::vector<std::vector<PlainCellText>> cells;
+};
+
+/// What one layout's cells need at a font size: the widest line (`need`) and,
+/// for texts that may wrap, the widest word (`least`), both with the margins.
+struct Needs {
+    std::vector<double> need, least;
+};
+
+Needs Measure(const LayoutTexts& layout, int fontStep, const TextMeasure& measure) {
+    const TSectionDef& def = *layout.def;
+    Needs out;
+    for (std::size_t j = 0; j < layout.cells.size(); ++j) {
+        const double margins = def.LeftMargins[j] + def.RightMargins[j] + kSlack;
+        double need = 0, least = 0;
+        for (const PlainCellText& text : layout.cells[j]) {
+            PrintFont font = def.Fonts[j];
+            font.Size = std::max(1, font.Size - fontStep);
+            if (text.Bold)
+                font.Style |= fsBold;
+            for (const std::string& line : Split(text.Text, CellBreakChar)) {
+                need = std::max(need, measure(font, line) + margins);
+                if (IsAmountCell(def, j))
+                    continue;
+                for (const std::string& word : Split(line, ' '))
+                    least = std::max(least, measure(font, word) + margins);
+            }
+        }
+        out.need.push_back(need);
+        out.least.push_back(IsAmountCell(def, j) ? need : least);
+    }
+    return out;
+}
+
+/// A column of the table: the cells at one place counted from the left (before
+/// the text column) or from the right (after it).
+using ColumnKey = std::pair<int, std::size_t>;
+
+ColumnKey KeyOf(const LayoutTexts& layout, std::size_t cell) {
+    if (cell < layout.autoCell)
+        return {0, cell};
+    return {1, layout.cells.size() - 1 - cell};
+}
+
+struct Column {
+    double part = 0, need = 0, least = 0;
+    /// The width between the least and the needed width: 0 gives the least, 1 the need.
+    double At(double t) const { return least + t * (need - least); }
+};
+
+/// Fits the layouts that make up one table; a layout's text column takes what the others leave.
+void FitTable(const std::vector<LayoutTexts>& layouts, double available, const TextMeasure& measure,
+              std::map<const TSectionDef*, FittedLayout>& result) {
+    if (layouts.empty())
+        return;
+    int largestFont = 1;
+    for (const LayoutTexts& l : layouts)
+        for (const PrintFont& f : l.def->Fonts)
+            largestFont = std::max(largestFont, f.Size);
+
+    for (int step = 0;; ++step) {
+        std::vector<Needs> needs;
+        std::map<ColumnKey, Column> columns;
+        for (const LayoutTexts& l : layouts) {
+            needs.push_back(Measure(l, step, measure));
+            for (std::size_t j = 0; j < l.cells.size(); ++j) {
+                if (j == l.autoCell)
+                    continue;
+                Column& c = columns[KeyOf(l, j)];
+                c.part = std::max(c.part, l.def->Widths[j]);
+                c.need = std::max({c.need, c.part, needs.back().need[j]});
+                c.least = std::max({c.least, c.part, needs.back().least[j]});
+            }
+        }
+        // Every column is at least as wide as its layouts define it (the same in each).
+        for (auto& [key, c] : columns) {
+            c.need = std::max(c.need, c.part);
+            c.least = std::max(c.least, c.part);
+        }
+        auto rest = [&](std::size_t i, double t) {
+            double used = 0;
+            for (std::size_t j = 0; j < layouts[i].cells.size(); ++j)
+                if (j != layouts[i].autoCell)
+                    used += columns[KeyOf(layouts[i], j)].At(t);
+            return available - used;
+        };
+        auto fits = [&](double t) {
+            for (std::size_t i = 0; i < layouts.size(); ++i)
+                if (rest(i, t) < needs[i].least[layouts[i].autoCell] - kTiny)
+                    return false;
+            return true;
+        };
+        double t = 1;
+        const bool lastStep = largestFont - step <= kLeastFontSize;
+        if (!fits(1)) {
+            if (!fits(0) && !lastStep)
+                continue;
+            // The widest the wrapping columns may be while the text column keeps its longest word.
+            double lo = 0, hi = 1;
+            for (int k = 0; k < 40; ++k) {
+                const double mid = (lo + hi) / 2;
+                (fits(mid) ? lo : hi) = mid;
+            }
+            t = lo;
+        }
+        for (std::size_t i = 0; i < layouts.size(); ++i) {
+            const LayoutTexts& l = layouts[i];
+            FittedLayout out;
+            out.Fonts = l.def->Fonts;
+            for (PrintFont& f : out.Fonts)
+                f.Size = std::max(1, f.Size - step);
+            for (std::size_t j = 0; j < l.cells.size(); ++j) {
+                const double width =
+                    j == l.autoCell ? std::max(rest(i, t), needs[i].least[j]) : columns[KeyOf(l, j)].At(t);
+                out.Widths.push_back(width);
+                out.Wraps.push_back(l.def->Wraps[j] || needs[i].need[j] > width + kTiny);
+            }
+            result[l.def] = std::move(out);
+        }
+        return;
+    }
+}
+
+} // namespace
+
+PlainCellText PlainTextOfCell(const std::string& text) {
+    PlainCellText out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '#' || i + 1 >= text.size()) {
+            out.Text += text[i];
+            continue;
+        }
+        const char code = text[i + 1];
+        if (code == 'C') {
+            // A table code: its text comes later and is not measured.
+            const std::size_t end = text.find("#c", i + 2);
+            if (end != std::string::npos) {
+                i = end + 1;
+                continue;
+            }
+        }
+        if (code == '#') {
+            out.Text += '#';
+        } else if (code == 'T') {
+            out.Text += ' ';
+        } else if (code == 'B') {
+            out.Bold = true;
+        } else if (std::strchr("bIiUuOo([", code) == nullptr) {
+            out.Text += text[i];
+            continue;
+        }
+        ++i;
+    }
+    return out;
+}
+
+std::map<const TSectionDef*, FittedLayout> FitColumns(const std::vector<FitRow>& rows, double available,
+                                                      const TextMeasure& measure) {
+    std::vector<LayoutTexts> layouts;
+    for (const FitRow& row : rows) {
+        const TSectionDef& def = *row.Def;
+        const auto autoCells = std::count(def.AutoWidth.begin(), def.AutoWidth.end(), true);
+        if (autoCells != 1 || std::find(def.Hidden.begin(), def.Hidden.end(), true) != def.Hidden.end())
+            continue;
+        auto it =
+            std::find_if(layouts.begin(), layouts.end(), [&](const LayoutTexts& l) { return l.def == &def; });
+        if (it == layouts.end()) {
+            LayoutTexts l;
+            l.def = &def;
+            l.autoCell = static_cast<std::size_t>(
+                std::find(def.AutoWidth.begin(), def.AutoWidth.end(), true) - def.AutoWidth.begin());
+            l.cells.resize(static_cast<std::size_t>(def.CellCount()));
+            layouts.push_back(std::move(l));
+            it = layouts.end() - 1;
+        }
+        for (std::size_t j = 0; j < row.Texts->size() && j < it->cells.size(); ++j)
+            it->cells[j].push_back(PlainTextOfCell((*row.Texts)[j]));
+    }
+
+    // A layout of one cell spans the page (a title line) and is fitted on its own.
+    std::map<const TSectionDef*, FittedLayout> result;
+    std::vector<LayoutTexts> table;
+    for (LayoutTexts& l : layouts) {
+        if (l.cells.size() > 1) {
+            table.push_back(std::move(l));
+            continue;
+        }
+        FittedLayout& out = result[l.def];
+        out.Fonts = l.def->Fonts;
+        out.Widths = {available};
+        out.Wraps = {l.def->Wraps[0] || Measure(l, 0, measure).need[0] > available + kTiny};
+    }
+    FitTable(table, available, measure, result);
+    return result;
+}
+
+} // namespace kursvang::print
