@@ -5,8 +5,8 @@
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
-#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/engine.h"
 #include "kursvang/reports/report_file.h"
