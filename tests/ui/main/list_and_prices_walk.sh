@@ -15,40 +15,14 @@ program="$1"
 makedemo="$2"
 screenshot="$3"
 artifacts="$4"
-for tool in xdotool pdftotext; do
-    command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "kør under with_window_manager.sh"; exit 1; }
-
-work="$(mktemp -d)"
-pids=()
-finish() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap finish EXIT
-rm -rf "$artifacts"
-mkdir -p "$artifacts" "$work/home" "$work/run" "$work/out"
-chmod 700 "$work/run"
-"$makedemo" "$work/demo" >/dev/null
+walk_tools="xdotool pdftotext"
+source "$(dirname "${BASH_SOURCE[0]}")/walk_demo.sh"
 data="$work/demo/data"
 # The earlier year's file of 10002 holds other people: those of the single person 10001.
 mkdir -p "$data/2015"
 cp "$data/2016/10001.6D1" "$data/2015/10002.5D1"
 # A second running number of 10002: the list asks which one to open.
 cp "$data/2016/10002.6D1" "$data/2016/10002.6D2"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export KURSVANG_PROGRAM_DIR="$work/demo/program" XDG_CONFIG_HOME="$work/demo/config"
-export KURSVANG_WINDIR="$work/demo/windows" KURSVANG_MACHINE_DIR="$work/demo/machine"
-trace="$work/trace.txt"
-export KURSVANG_UI_TRACE="$trace"
-touch "$trace"
-source "$(dirname "${BASH_SOURCE[0]}")/walk_steps.sh"
 
 # ---- start, initials ----
 "$program" &

@@ -56,4 +56,17 @@ inline std::unique_ptr<TfTreeMain> OpenMainWindow(TAnSetupObj& setup, MainWindow
     return window;
 }
 
+/// Ends a test's program: the open customer closes without a question (its
+/// lock goes with it, also after a failed check), then the window and the
+/// set-up object go.
+inline void CloseMainWindow(std::unique_ptr<TfTreeMain>& window, std::unique_ptr<TAnSetupObj>& setup) {
+    if (window) {
+        window->CloseWithoutAsking = true;
+        window->CloseKunde();
+    }
+    window.reset();
+    SetAnSetupObj(nullptr);
+    setup.reset();
+}
+
 } // namespace kursvang::test

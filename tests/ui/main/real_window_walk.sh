@@ -31,89 +31,22 @@
 # own, first on the path, finds none.
 #   real_window_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/x_windows.sh"
 program="$1"
 makedemo="$2"
 screenshot="$3"
 artifacts="$4"
-for tool in xdotool pdftotext pdftoppm unzip; do
-    command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "kør under with_window_manager.sh"; exit 1; }
-
-work="$(mktemp -d)"
-pids=()
-finish() {
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${pids[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap finish EXIT
-rm -rf "$artifacts"
-mkdir -p "$artifacts" "$work/home" "$work/run" "$work/run2" "$work/out" "$work/bin"
-chmod 700 "$work/run" "$work/run2"
+walk_tools="xdotool pdftotext pdftoppm unzip"
+# The trace patterns below are basic regular expressions.
+trace_grep=-G
+source "$(dirname "${BASH_SOURCE[0]}")/walk_demo.sh"
+mkdir -p "$work/run2" "$work/bin"
+chmod 700 "$work/run2"
 # The desktop's opener as on a machine without a browser: it notes the address and says it found no program.
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s"\nexit 3\n' "$work/out/opened.txt" >"$work/bin/xdg-open"
 chmod 755 "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
-"$makedemo" "$work/demo" >/dev/null
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export KURSVANG_PROGRAM_DIR="$work/demo/program" XDG_CONFIG_HOME="$work/demo/config"
-export KURSVANG_WINDIR="$work/demo/windows" KURSVANG_MACHINE_DIR="$work/demo/machine"
-trace="$work/trace.txt"
-export KURSVANG_UI_TRACE="$trace"
-touch "$trace"
 customer="$work/demo/data/2016/10002.6D1"
 lock="$work/demo/data/2016/10002.LCK"
-
-step=0
-fail() {
-    {
-        echo "FEJL: $*"
-        echo "--- synlige vinduer ---"
-        for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-            xdotool getwindowname "$id" 2>/dev/null || true
-        done
-        echo "--- spor ---"
-        grep -v '^tree \|^line ' "$trace" || true
-        echo "--- de sidst viste tabellinjer ---"
-        grep '^line ' "$trace" | tail -20 || true
-    } >&2
-    "$screenshot" "$artifacts/fejl.png" 2>/dev/null || true
-    exit 1
-}
-shot() {
-    step=$((step + 1))
-    "$screenshot" "$(printf '%s/%02d-%s.png' "$artifacts" "$step" "$1")"
-}
-# Waits for the window whose title matches and gives it the focus, since keys
-# go to the window that has it; fails the walk when it does not come.
-window() { focus_window "$1" || fail "vinduet '$1' kom ikke"; }
-gone() { wait_until no_window "$1" || fail "vinduet '$1' lukkede ikke"; }
-# The program's message box, whatever its kind; keys wait for it, or they
-# would reach the window under it.
-message_box() { window '^(Advarsel|Fejl|Information|Bekræft)$'; }
-# Trace lines written from now on.
-mark() { mark_at=$(wc -l <"$trace"); }
-# grep reads the whole trace: with -q it would stop at the first match, and under pipefail tail's broken pipe
-# would turn the match into a failure.
-traced() { tail -n +"$((mark_at + 1))" "$trace" | grep -- "$1" >/dev/null; }
-wait_traced() { wait_until traced "$1" || fail "programmet viste ikke: $1"; }
-key() { xdotool key --delay 80 "$@"; }
-type_text() { xdotool type --delay 80 "$1"; }
-# A menu of the main window by its underlined letters: Alt, then each letter.
-menu() {
-    key alt
-    sleep 0.3
-    for letter in "$@"; do
-        key "$letter"
-        sleep 0.3
-    done
-}
 
 # ---- start, initials ----
 "$program" &
@@ -290,7 +223,6 @@ fi
 
 # ---- the entry values: a price typed for a limit date, kept by OK ----
 # The last traced line that begins with the pattern, from the mark on.
-last_traced() { tail -n +"$((mark_at + 1))" "$trace" | grep -- "$1" | tail -1 || true; }
 # Clicks a point the trace gave relative to the window whose title matches.
 click_in_window() {
     local id

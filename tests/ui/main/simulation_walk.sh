@@ -14,63 +14,14 @@
 # of 10 starts at 160 + 5.000 / 7.000 x 100 = 231,43 on the whole 7.000.
 #   simulation_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/x_windows.sh"
 program="$1"
 makedemo="$2"
 screenshot="$3"
 artifacts="$4"
-for tool in xdotool awk; do
-    command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "kør under with_window_manager.sh"; exit 1; }
-
-work="$(mktemp -d)"
-pid=""
-finish() {
-    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
-    [ -z "$pid" ] || wait "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap finish EXIT
-rm -rf "$artifacts"
-mkdir -p "$artifacts" "$work/home" "$work/run"
-chmod 700 "$work/run"
-"$makedemo" "$work/demo" >/dev/null
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export KURSVANG_PROGRAM_DIR="$work/demo/program" XDG_CONFIG_HOME="$work/demo/config"
-export KURSVANG_WINDIR="$work/demo/windows" KURSVANG_MACHINE_DIR="$work/demo/machine"
-trace="$work/trace.txt"
-export KURSVANG_UI_TRACE="$trace"
-touch "$trace"
-
-step=0
-fail() {
-    {
-        echo "FEJL: $*"
-        echo "--- synlige vinduer ---"
-        for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-            xdotool getwindowname "$id" 2>/dev/null || true
-        done
-        echo "--- spor ---"
-        grep -v '^tree \|^line ' "$trace" || true
-    } >&2
-    "$screenshot" "$artifacts/fejl.png" 2>/dev/null || true
-    exit 1
-}
-shot() {
-    step=$((step + 1))
-    "$screenshot" "$(printf '%s/%02d-%s.png' "$artifacts" "$step" "$1")"
-}
-window() { focus_window "$1" || fail "vinduet '$1' kom ikke"; }
-gone() { wait_until no_window "$1" || fail "vinduet '$1' lukkede ikke"; }
-mark() { mark_at=$(wc -l <"$trace"); }
-since_mark() { tail -n +"$((mark_at + 1))" "$trace"; }
-# The trace is read whole: grep -q would stop at the first match, and under
-# pipefail tail's broken pipe would turn the match into a failure.
-traced() { since_mark | grep -- "$1" >/dev/null; }
-wait_traced() { wait_until traced "$1" || fail "programmet viste ikke: $1"; }
-key() { xdotool key --delay 80 "$@"; }
-type_text() { xdotool type --delay 80 "$1"; }
+walk_tools="xdotool awk"
+# The trace patterns below are basic regular expressions.
+trace_grep=-G
+source "$(dirname "${BASH_SOURCE[0]}")/walk_demo.sh"
 
 # The rows of the result shown since the mark: "result <row> <nominal> ; <price> ; <gain>".
 result_row() { since_mark | grep "^result $1 " | tail -1 | cut -d' ' -f3-; }
@@ -97,7 +48,7 @@ danish_awk='function dk(x, d,   s, i, n, out, frac) {
 
 # ---- start, initials ----
 "$program" &
-pid=$!
+pids+=($!)
 window '^Opstart$'
 mark
 type_text DEM
@@ -174,5 +125,5 @@ gone '^Avancesimulation - '
 # ---- quit ----
 window '^Kursvang 2016    Fil: 10001.6D1'
 key alt+F4
-answer_while_running "$pid" '^(Bekræft|Advarsel)$' Return || fail "programmet sluttede ikke"
+answer_while_running "${pids[0]}" '^(Bekræft|Advarsel)$' Return || fail "programmet sluttede ikke"
 echo "ok: skærmbilleder i $artifacts"

@@ -355,15 +355,7 @@ private slots:
         realCalculations = false;
         saveAnswer.clear();
     }
-    void cleanup() {
-        if (window) {
-            window->CloseWithoutAsking = true;
-            window->CloseKunde();
-        }
-        window.reset();
-        SetAnSetupObj(nullptr);
-        setup.reset();
-    }
+    void cleanup() { test::CloseMainWindow(window, setup); }
 
     // ---- the enable rule ----
     void enableTable_data() {

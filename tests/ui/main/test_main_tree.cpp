@@ -104,13 +104,7 @@ private slots:
         ui.answers.clear();
     }
     void cleanup() {
-        if (window) {
-            window->CloseWithoutAsking = true;
-            window->CloseKunde();
-        }
-        window.reset();
-        SetAnSetupObj(nullptr);
-        setup.reset();
+        test::CloseMainWindow(window, setup);
         DeleteRegDBValue(0, GetRegDBPath("DefaultSetting"), "HuskTabel");
     }
 

@@ -76,15 +76,7 @@ private slots:
         SetBrugerInitialer("TST");
     }
     // Also after a failed check: the customer closes without a question and its lock goes.
-    void cleanup() {
-        if (window) {
-            window->CloseWithoutAsking = true;
-            window->CloseKunde();
-        }
-        window.reset();
-        SetAnSetupObj(nullptr);
-        setup.reset();
-    }
+    void cleanup() { test::CloseMainWindow(window, setup); }
     void cleanupTestCase() {
         SetUserInterface(nullptr);
         SetCurrentClock(nullptr);

@@ -6,6 +6,7 @@
 #   trace        the UI trace file (KURSVANG_UI_TRACE)
 #   artifacts    the folder of the screenshots
 #   screenshot   the screenshot program
+#   trace_grep   how trace patterns are read: grep's -E (the default) or -G
 source "$(dirname "${BASH_SOURCE[0]}")/x_windows.sh"
 
 step=0
@@ -19,6 +20,8 @@ fail() {
         done
         echo "--- spor ---"
         grep -v '^tree \|^line ' "$trace" || true
+        echo "--- de sidst viste tabellinjer ---"
+        grep '^line ' "$trace" | tail -20 || true
     } >&2
     "$screenshot" "$artifacts/fejl.png" 2>/dev/null || true
     exit 1
@@ -38,10 +41,10 @@ mark() { mark_at=$(wc -l <"$trace"); }
 since_mark() { tail -n +"$((mark_at + 1))" "$trace"; }
 # The trace is read whole: grep -q would stop at the first match, and under
 # pipefail tail's broken pipe would turn the match into a failure.
-traced() { since_mark | grep -E -- "$1" >/dev/null; }
+traced() { since_mark | grep "${trace_grep:--E}" -- "$1" >/dev/null; }
 wait_traced() { wait_until traced "$1" || fail "programmet viste ikke: $1"; }
 # The last trace line since the mark that matches.
-last_traced() { since_mark | grep -E -- "$1" | tail -1; }
+last_traced() { since_mark | grep "${trace_grep:--E}" -- "$1" | tail -1 || true; }
 key() { xdotool key --delay 80 "$@"; }
 type_text() { xdotool type --delay 80 "$1"; }
 # A menu of the active window by its underlined letters: Alt, then each letter.

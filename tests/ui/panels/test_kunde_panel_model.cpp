@@ -104,6 +104,8 @@ TEST(KundePanelModel, CompanyTaxpayerOnACustomerWithSharesAsksFirst) {
     EXPECT_EQ(w.model.Form.Beskatning, "Person");
     EXPECT_TRUE(w.kunde->IsEqual(before.get(), 1, 0, 0));
 
+    // With person 2 selected, the company shows person 1, its only person.
+    w.kunde->PersonValgt = 1;
     w.ui.Answer(mrYes);
     w.model.BeskatningChange("Selskab");
     EXPECT_EQ(w.kunde->Beskatning, 2);
@@ -112,7 +114,18 @@ TEST(KundePanelModel, CompanyTaxpayerOnACustomerWithSharesAsksFirst) {
     EXPECT_FALSE(w.model.Form.CivilEnabled);
     EXPECT_FALSE(w.model.Form.Person2Enabled);
     EXPECT_TRUE(w.model.Form.CprPerson2.empty());
-    EXPECT_EQ(w.personer.back(), 0);
+    EXPECT_EQ(w.personer, std::vector<int>{0});
+}
+
+// A company with person 1 selected asks for no change of person: the change shows the panel again, which
+// applies the taxation again, and would ask again without end.
+TEST(KundePanelModel, CompanyWithPerson1SelectedAsksForNoChangeOfPerson) {
+    World w;
+    w.kunde->Beskatning = 2;
+    w.kunde->PersonValgt = 0;
+    w.load();
+    EXPECT_EQ(w.model.Form.Person1Caption, " Selskab ");
+    EXPECT_TRUE(w.personer.empty());
 }
 
 TEST(KundePanelModel, CompanyTaxpayerWithoutSecuritiesChangesAtOnceAndBackAgain) {
