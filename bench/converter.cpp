@@ -16,8 +16,10 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/tools/demo_customers.h"
 #include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/session/setup_obj.h"
@@ -122,13 +124,13 @@ BENCHMARK(BM_ConverterQuietRun)->Unit(benchmark::kMillisecond)->MinTime(bench::k
 
 void BM_ConverterFloor_LoadAndExport(benchmark::State& state) {
     Fixture& f = WarmFixture();
-    // The same calculation bridge the converter's run installs computes the transfer rows.
+    // The real library computes the transfer rows, as in the converter's run.
     tools::PrepareCustomerFiles();
     const std::string out = (f.root / "floor.xml").string();
     for (auto _ : state) {
         std::unique_ptr<TKunde> kunde = LoadAnlaegData(f.file);
         LoadKundeStamdata(f.file, *kunde, TKundeFilModel{});
-        CurrentCalcBridge()->BindKunde(*kunde);
+        const auto beregning = tools::DemoBeregning(*kunde);
         OverfoerselTal overfoersel;
         BeregnOverfoerselTal(*kunde, overfoersel);
         ExportKundeXML(out, *kunde, TKundeFilModel{}, overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",
@@ -149,17 +151,14 @@ struct RecordedExport {
         : RecordedExport(f, f.file) {}
     RecordedExport(const Fixture& f, const std::string& file) {
         tools::PrepareCustomerFiles();
-        CalcBridgeAccess* before = CurrentCalcBridge();
         TXMLLog log;
-        TCallDll bridge(recorder, log);
-        SetCalcBridge(&bridge);
         {
             std::unique_ptr<TKunde> kunde = LoadAnlaegData(file);
             LoadKundeStamdata(file, *kunde, TKundeFilModel{});
             // Only the export's calls: those of loading the customer are not replayed.
             recorder.Calls.clear();
             const std::string out = (f.root / "recorded.xml").string();
-            bridge.SetKunde(kunde.get());
+            const auto beregning = NyBeregning(*kunde, recorder, log);
             OverfoerselTal overfoersel;
             BeregnOverfoerselTal(*kunde, overfoersel);
             ExportKundeXML(out, *kunde, TKundeFilModel{}, overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",
@@ -167,7 +166,6 @@ struct RecordedExport {
             xml = bench::FileBytes(out);
             fs::remove(out);
         }
-        SetCalcBridge(before);
     }
 };
 
@@ -374,7 +372,7 @@ void BM_ConverterProcessFloor(benchmark::State& state) {
         if (pid == 0) {
             std::unique_ptr<TKunde> kunde = LoadAnlaegData(demo.customer);
             LoadKundeStamdata(demo.customer, *kunde, TKundeFilModel{});
-            CurrentCalcBridge()->BindKunde(*kunde);
+            const auto beregning = tools::DemoBeregning(*kunde);
             OverfoerselTal overfoersel;
             BeregnOverfoerselTal(*kunde, overfoersel);
             ExportKundeXML(out, *kunde, TKundeFilModel{}, overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",

@@ -9,6 +9,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
@@ -103,11 +104,11 @@ void BM_KundeSaveLoadFloor(benchmark::State& state) {
 BENCHMARK(BM_KundeSaveLoadFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 // Both persons' gains, as the customer window computes them for a couple.
-void BeregnBeggePersoner(TCallDll& bridge, TKunde& k) {
+void BeregnBeggePersoner(TKunde& k) {
     BeregningsRamme ramme = k.GetBeregningsRamme();
     for (std::uint8_t p = 0; p < 2; ++p) {
         ramme.person = p;
-        k.AnvendAvanceAktier(bridge.KundensBeregning().AvanceAktier(ramme, true));
+        k.AnvendAvanceAktier(k.BundetBeregning().AvanceAktier(ramme, true));
     }
 }
 
@@ -131,20 +132,17 @@ void BM_BeregnAvanceAktie(benchmark::State& state) {
     Quiet q;
     KalkyleLibrary lib;
     TXMLLog log;
-    TCallDll bridge(lib, log);
-    SetCalcBridge(&bridge);
     TKunde& k = customer();
-    bridge.SetKunde(&k);
+    const auto beregning = NyBeregning(k, lib, log);
     k.KontrollerGraenser();
     for (auto _ : state) {
-        BeregnBeggePersoner(bridge, k);
+        BeregnBeggePersoner(k);
     }
     const std::size_t lines = CountSalesLines(k);
     if (lines == 0) {
         state.SkipWithError("the customer makes no sale");
     }
     state.counters["salgslinier"] = static_cast<double>(lines);
-    SetCalcBridge(nullptr);
 }
 BENCHMARK(BM_BeregnAvanceAktie)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
@@ -155,14 +153,11 @@ void BM_BeregnAvanceAktieLibraryAlone(benchmark::State& state) {
     RecordingKalkyle recorder;
     {
         TXMLLog log;
-        TCallDll bridge(recorder, log);
-        SetCalcBridge(&bridge);
         TKunde& k = customer();
-        bridge.SetKunde(&k);
+        const auto beregning = NyBeregning(k, recorder, log);
         k.KontrollerGraenser();
         recorder.Calls.clear();
-        BeregnBeggePersoner(bridge, k);
-        SetCalcBridge(nullptr);
+        BeregnBeggePersoner(k);
     }
     KalkyleLibrary lib;
     for (auto _ : state) {

@@ -13,6 +13,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/xml_log.h"
@@ -179,8 +180,10 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, int nr, print::TQwPrinter& pr
     return excel;
 }
 
-/// Every report once: printed into a laid-out document and written into a worksheet.
+/// Every report once: printed into a laid-out document and written into a worksheet, the customer held
+/// still as the report choice window holds it.
 int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
+    GenbrugteBeregninger genbrug(*s.kunde);
     int cells = 0;
     for (int nr : s.numbers) {
         auto excel = PrintThenSheet(s, nr, printer, viewer, [] {});
@@ -194,9 +197,7 @@ void BM_Reports(benchmark::State& state) {
     Setup& s = setup();
     KalkyleLibrary lib;
     TXMLLog log;
-    TCallDll bridge(lib, log);
-    SetCalcBridge(&bridge);
-    bridge.SetKunde(s.kunde.get());
+    const auto beregning = NyBeregning(*s.kunde, lib, log);
     print::TQwPrinter printer(std::make_unique<VirtualOnly>());
     LayoutViewer viewer;
     int rows = 0;
@@ -204,7 +205,6 @@ void BM_Reports(benchmark::State& state) {
         viewer.pages = 0;
         rows = BuildAll(s, printer, viewer);
     }
-    SetCalcBridge(nullptr);
     state.counters["rapporter"] = static_cast<double>(s.numbers.size());
     state.counters["sider"] = viewer.pages;
     state.counters["regnearksrækker"] = rows;
@@ -219,22 +219,21 @@ struct RecordedReports {
     std::vector<std::vector<std::pair<std::pair<int, int>, WorksheetCell>>> sheets;
     explicit RecordedReports(Setup& s) {
         TXMLLog log;
-        TCallDll bridge(recorder, log);
-        SetCalcBridge(&bridge);
-        bridge.SetKunde(s.kunde.get());
+        const auto beregning = NyBeregning(*s.kunde, recorder, log);
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
         viewer.strings = &strings;
+        // Each calculation handed in once for the whole run, as in the program's report run.
+        GenbrugteBeregninger genbrug(*s.kunde);
         for (int nr : s.numbers) {
             std::size_t printCalls = 0;
             auto excel = PrintThenSheet(s, nr, printer, viewer, [&] { printCalls = recorder.Calls.size(); });
-            recorder.Calls.resize(printCalls); // the worksheet pass repeats the print pass's calls
+            recorder.Calls.resize(printCalls); // a worksheet pass that asked again would not be replayed
             sheets.emplace_back();
             if (excel->Worksheet())
                 for (const auto& cell : excel->Worksheet()->Cells())
                     sheets.back().push_back(cell);
         }
-        SetCalcBridge(nullptr);
     }
 };
 

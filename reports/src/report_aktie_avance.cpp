@@ -31,13 +31,16 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
                         {"Nedslag", 2.25, 2, false, true},
                         {"Avance", 2.25, 2, false, true}});
 
-    (void)RunKundeBeregning(k.kunde, RapportRamme(k.person, fraDato, tilDato), false);
+    // The rows are the lines the calculation returned, never lines the customer kept from an earlier one.
+    const AktieTal tal = RunKundeBeregning(k.kunde, RapportRamme(k.person, fraDato, tilDato), false);
 
     for (std::int32_t i = 0; i < k.kunde.CountAktier(true); ++i) {
         const TAktie* aktie = k.kunde.GetAktie(i);
         if (!aktie || !aktie->IsUndergruppeValgt())
             continue;
-        ForHverAfsluttendeLinie(aktie->GetNySalgPerson(k.person), [&](const TAvanceObj& line) {
+        const auto salg =
+            ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+        ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
             frame.AddSecurityRow(
                 {ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
                  ReportCell::Amount(line.SalgsSum), ReportCell::Amount(FradragSomVist(line.AnskfSum)),
@@ -185,7 +188,9 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
             continue;
         // A share's rows stay on one page.
         BlockProtect block(b);
-        ForHverDetaljeLinie(r, *aktie, aktie->GetNySalgPerson(k.person), &SalgSkatTekst,
+        const auto salg =
+            ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+        ForHverDetaljeLinie(r, *aktie, salg.get(), &SalgSkatTekst,
                             [&](const DetaljeLinie& shown) { DetaljeRaekker(r, shown, selskab, dec); });
     }
 
@@ -196,7 +201,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
             auto felt = [&k](const TPersonDouble& v) { return PersonFelt(v, k.person); };
             // Without computed gains (no shares, or their calculation failed) the fields and sums show zero.
             const TDekAktieAvanceUdskrift f = tal.skatFelter.value_or(TDekAktieAvanceUdskrift{});
-            const TDekSalgsLinieSummer sum = tal.summer;
+            const TDekSalgsLinieSummer sum = tal.salgsLinier.summer;
             const IndkomstRaekke raekker[] = {
                 {selskab, "Selskabsindkomst (gevinst/tab for lagerbeskattede papirer)",
                  sum.SumAvanceSelskabLager},

@@ -45,7 +45,9 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
                         {"Avance", 3.25, 2, false, true}},
                        "Oversigten er baseret på: " + princip);
 
-    (void)BeregnObligationTal(k.kunde, RapportRamme(k.person, fraDato, tilDato));
+    // The rows are the lines the calculation returned, never lines the customer kept from an earlier one.
+    SalgsLinier salgsLinier;
+    (void)BeregnObligationTal(k.kunde, RapportRamme(k.person, fraDato, tilDato), &salgsLinier);
 
     // Every cell is text, so the frame's number rows and totals do not serve here.
     const bool printing = frame.Printing();
@@ -55,7 +57,8 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
         const TObligation* obl = k.kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
-        ForHverAfsluttendeLinie(obl->GetNySalgPerson(k.person), [&](const TAvanceObj& line) {
+        const auto salg = ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i), k.person, salgsLinier);
+        ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
             frame.AddReportRow(print::skBody, "Body",
                                {obl->Fondskode, obl->GetNavn(),
                                 AddAndFormatAmountSuppressZero(dec, sumSalg, line.SalgsSum),
@@ -138,16 +141,17 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
         const TObligation* obl = kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
-        ForHverDetaljeLinie(
-            r, *obl, obl->GetNySalgPerson(k.person), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
-                const TAvanceObj& line = shown.line;
-                r.Row(shown.raster ? "BodyRaster" : "Body",
-                      {shown.label, shown.dato, FormatAmountSuppressZero(dec, line.NomSalg),
-                       DatoMedPunktum(line.KursDato), FormatAmountSuppressZero(dec, line.Kurs),
-                       FormatAmountSuppressZero(dec, line.SalgsSum),
-                       FormatAmountSuppressZero(dec, line.AnskfSum),
-                       FormatAmountSuppressZero(dec, line.Avance)});
-            });
+        const auto salg = avance.salgsLinier ? ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i),
+                                                                      k.person, *avance.salgsLinier)
+                                             : nullptr;
+        ForHverDetaljeLinie(r, *obl, salg.get(), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
+            const TAvanceObj& line = shown.line;
+            r.Row(shown.raster ? "BodyRaster" : "Body",
+                  {shown.label, shown.dato, FormatAmountSuppressZero(dec, line.NomSalg),
+                   DatoMedPunktum(line.KursDato), FormatAmountSuppressZero(dec, line.Kurs),
+                   FormatAmountSuppressZero(dec, line.SalgsSum), FormatAmountSuppressZero(dec, line.AnskfSum),
+                   FormatAmountSuppressZero(dec, line.Avance)});
+        });
     }
 
     if (tilAar == kProgramAarRapport) {

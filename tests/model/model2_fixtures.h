@@ -7,6 +7,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
@@ -37,11 +38,7 @@ inline const std::filesystem::path& testSettingsDir() {
 }
 
 struct World {
-    World() {
-        testSettingsDir();
-        SetCalcBridge(&bridge);
-    }
-    ~World() { SetCalcBridge(nullptr); }
+    World() { testSettingsDir(); }
 
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};
@@ -49,7 +46,14 @@ struct World {
     ScopedModelContext scopedCtx{ctx};
     test::FakeKalkyle fake;
     TXMLLog log;
-    TCallDll bridge{fake, log};
+    // The calculations made for the test's customers, each bound to its own for good.
+    std::vector<std::unique_ptr<KundensBeregning>> beregninger;
+
+    // Makes the calculation of a customer of the test over the fake library and answers its bridge.
+    TCallDll& Bind(TKunde& kunde) {
+        beregninger.push_back(NyBeregning(kunde, fake, log));
+        return Bro(*beregninger.back());
+    }
 };
 
 inline double D(int y, int m, int d) {

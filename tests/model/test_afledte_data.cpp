@@ -207,9 +207,8 @@ Koersel koer(const Kald& kald, bool opdaterFoerst) {
     auto k = uopdateretKunde();
     if (opdaterFoerst)
         opdaterVedHaanden(*k, kald.opdateret);
-    w.bridge.SetKunde(k.get());
+    w.Bind(*k);
     kald.kald(*k, k->BundetBeregning());
-    w.bridge.SetKunde(nullptr);
     return {w.fake.calls, w.fake.handedIn, papirBytes(*k)};
 }
 
@@ -247,9 +246,7 @@ TEST(AfledteData, TheBridgeLeavesTheCustomerAsItIs) {
         World w;
         auto k = uopdateretKunde();
         const auto foer = bytesWritten([&](TStrmDskObj& s) { k->Save(s); });
-        w.bridge.SetKunde(k.get());
-        kald.kald(*k, w.bridge);
-        w.bridge.SetKunde(nullptr);
+        kald.kald(*k, w.Bind(*k));
         EXPECT_EQ(bytesWritten([&](TStrmDskObj& s) { k->Save(s); }), foer);
     }
 }

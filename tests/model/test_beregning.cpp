@@ -25,14 +25,9 @@ class BeregningPaaPar : public ::testing::Test {
 protected:
     void SetUp() override {
         testSettingsDir();
-        SetCalcBridge(&bridge);
         kunde = tools::MakeReportFixtureCouple();
-        bridge.SetKunde(kunde.get());
+        kundensBeregning = NyBeregning(*kunde, lib, log);
         ASSERT_NE(kunde->GetBeregning(), nullptr);
-    }
-    void TearDown() override {
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
     }
 
     Beregning& beregning() { return *kunde->GetBeregning(); }
@@ -67,8 +62,8 @@ protected:
     ScopedModelContext scopedCtx{ctx};
     KalkyleLibrary lib;
     TXMLLog log;
-    TCallDll bridge{lib, log};
     std::unique_ptr<TKunde> kunde;
+    std::unique_ptr<KundensBeregning> kundensBeregning;
 };
 
 std::vector<double> tal(const TDekStatusAktieOutput& s) {
@@ -370,13 +365,12 @@ TEST_F(BeregningPaaPar, AppliedResultsAreStoredAsTheCalculationGaveThem) {
     const auto anvendt = gemt();
     auto anden = tools::MakeReportFixtureCouple();
     anden->FindObligation(fixture::kRealkredit)->ClearAarligOpl();
-    bridge.SetKunde(anden.get());
+    const auto andensBeregning = NyBeregning(*anden, lib, log);
     Beregning& andenBeregning = *anden->GetBeregning();
     anden->FindAktie(fixture::kFjordbank)
         ->AnvendNyeStykvaerdier(andenBeregning.NyeStykvaerdier(fixture::kFjordbank, periode()));
     anden->AnvendAvanceAktier(andenBeregning.AvanceAktier(anden->GetBeregningsRamme(), true));
     anden->AnvendAarligOplObligationer(andenBeregning.AarligOplObligationer("", periode()));
-    bridge.SetKunde(kunde.get());
     EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), anvendt);
 }
 
@@ -402,23 +396,31 @@ TEST_F(BeregningPaaPar, TheCustomersTransferStoresTheLimitsOfItsCheckFirst) {
     const std::vector<double> trinvis = tal(beregning().Overfoersel(periode()));
     const auto trinvisGemt = gemt();
 
-    bridge.SetKunde(anden.get());
+    const auto andensBeregning = NyBeregning(*anden, lib, log);
     const std::vector<double> samlet = tal(anden->BeregnOverfoersel());
     EXPECT_EQ(samlet, trinvis);
     EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), trinvisGemt);
     EXPECT_EQ(tal(anden->BeregnOverfoersel()), samlet);
     EXPECT_EQ(bytesWritten([&](TStrmDskObj& st) { anden->Save(st); }), trinvisGemt);
-    bridge.SetKunde(kunde.get());
 }
 
-TEST_F(BeregningPaaPar, ACustomerBoundToNoCalculationHasNone) {
-    bridge.SetKunde(nullptr);
+TEST_F(BeregningPaaPar, ACustomerHasTheOneCalculationMadeForItWhileThatLives) {
+    // The customer answers with its own calculation in front of the bridge made for it.
+    TCallDll& bro = Bro(*kundensBeregning);
+    EXPECT_EQ(bro.Kunde(), kunde.get());
+    EXPECT_NE(kunde->GetBeregning(), static_cast<Beregning*>(&bro));
+    // A second calculation is never bound to a customer that has one.
+    EXPECT_THROW(NyBeregning(*kunde, lib, log), Exception);
+    EXPECT_EQ(Bro(*kundensBeregning).Kunde(), kunde.get());
+    kundensBeregning.reset();
     EXPECT_EQ(kunde->GetBeregning(), nullptr);
     // A share asks its customer's calculation, and says so when there is none.
     EXPECT_THROW(fjordbank().KundeBeregning(), Exception);
-    bridge.SetKunde(kunde.get());
-    EXPECT_EQ(kunde->BoundBeregning, static_cast<Beregning*>(&bridge));
-    // The customer answers with its own calculation in front of the bridge, the one the bridge names too.
-    EXPECT_EQ(kunde->GetBeregning(), &bridge.KundensBeregning());
-    EXPECT_NE(kunde->GetBeregning(), static_cast<Beregning*>(&bridge));
+    // A calculation whose customer went first calculates nothing more, and says so.
+    auto kortlivet = tools::MakeReportFixtureCouple();
+    const auto efterladt = NyBeregning(*kortlivet, lib, log);
+    kortlivet.reset();
+    EXPECT_EQ(efterladt->Kunde(), nullptr);
+    EXPECT_EQ(Bro(*efterladt).Kunde(), nullptr);
+    EXPECT_THROW((void)efterladt->Bundet().GranseKontrol(BeregningsPeriode{}), Exception);
 }

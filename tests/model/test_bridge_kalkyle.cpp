@@ -13,12 +13,11 @@ class RealBridge : public ::testing::Test {
 protected:
     void SetUp() override {
         testSettingsDir();
-        SetCalcBridge(&bridge);
         kunde = nyKunde();
         kunde->CivilTilstand = 1;
-        bridge.SetKunde(kunde.get());
+        beregning = NyBeregning(*kunde, lib, log);
     }
-    void TearDown() override { SetCalcBridge(nullptr); }
+    TCallDll& bridge() { return Bro(*beregning); }
 
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};
@@ -26,21 +25,21 @@ protected:
     ScopedModelContext scopedCtx{ctx};
     KalkyleLibrary lib;
     TXMLLog log;
-    TCallDll bridge{lib, log};
     std::unique_ptr<TKunde> kunde;
+    std::unique_ptr<KundensBeregning> beregning;
 };
 
 } // namespace
 
 TEST_F(RealBridge, VersionAndShareGainsOfASmallCustomer) {
-    EXPECT_EQ(bridge.Modtag_VersionsNummer(), 6.4);
+    EXPECT_EQ(bridge().Modtag_VersionsNummer(), 6.4);
     TAktie* a = nyAktie(*kunde, "DK0010244508", "Novo");
     aktieBev(*a, D(2015, 3, 2), 100, pPerson1, 100);
     aktieBev(*a, D(2016, 5, 2), -40, pPerson1, 350);
     kunde->OpdaterAarligOplAktier();
     for (std::int32_t i = 0; i < a->CountAarligOpl(); ++i)
         a->GetAarligOpl(i)->SetKurs(300);
-    const AvanceAktierResultat avance = bridge.AvanceAktier(kunde->GetBeregningsRamme(), true);
+    const AvanceAktierResultat avance = bridge().AvanceAktier(kunde->GetBeregningsRamme(), true);
     ASSERT_TRUE(avance.skatFelter.has_value());
     kunde->AnvendAvanceAktier(avance);
     // 40 shares of unit size 100 sold at 350 % of the nominal 4,000: proceeds 14,000; bought at 100 %:

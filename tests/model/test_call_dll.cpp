@@ -20,7 +20,7 @@ class Bridge : public ::testing::Test {
 protected:
     void SetUp() override {
         kunde = nyKunde();
-        w.bridge.SetKunde(kunde.get());
+        bridge = &w.Bind(*kunde);
     }
     // One share of person 1 bought in 2015 and partly sold in 2016.
     TAktie* enAktie() {
@@ -50,6 +50,7 @@ protected:
     }
 
     World w;
+    TCallDll* bridge = nullptr;
     std::unique_ptr<TKunde> kunde;
 };
 
@@ -103,7 +104,7 @@ TEST_F(Bridge, StatementsBeforeTheFirstIncomeYearAreNotHandedInAndTheRestNumbere
     aktieAarlig(*a, 2013);
     aktieAarlig(*a, 2015);
     aktieAarlig(*a, 2016);
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
+    kunde->AnvendAvanceAktier(bridge->AvanceAktier(kunde->GetBeregningsRamme(), false));
     std::vector<std::string> aarlige;
     for (const auto& c : w.fake.calls)
         if (c.rfind("OverFoerTAarligOplAktRec", 0) == 0)
@@ -124,14 +125,14 @@ TEST_F(Bridge, TaxationOtherThanPersonOrCompanyComputesNothingButStillReadsBack)
     medGraenser();
     enAktie();
     kunde->Beskatning = 3;
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
+    kunde->AnvendAvanceAktier(bridge->AvanceAktier(kunde->GetBeregningsRamme(), false));
     for (const auto& c : w.fake.calls)
         EXPECT_EQ(c.find("BeregnAktieAvance"), std::string::npos) << c;
     EXPECT_NE(std::find(w.fake.calls.begin(), w.fake.calls.end(), "ModtagTDekSalgsLinieSummer(0)"),
               w.fake.calls.end());
     kunde->Beskatning = 2;
     w.fake.calls.clear();
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
+    kunde->AnvendAvanceAktier(bridge->AvanceAktier(kunde->GetBeregningsRamme(), false));
     EXPECT_NE(std::find(w.fake.calls.begin(), w.fake.calls.end(), "BeregnAktieAvanceSelskab(0,0,0,0)"),
               w.fake.calls.end());
 }
@@ -159,7 +160,7 @@ TEST_F(Bridge, SalesLinesUpdateInPlaceAndSurplusLinesGo) {
     w.fake.salgsLinier["ModtagSalgsLinier(0,0,0,DK0010244508)"] = l0;
     w.fake.salgsLinier["ModtagSalgsLinier(0,1,0,DK0010244508)"] = l1;
     w.fake.summer.SumAvancePersIndk = 30;
-    const AvanceAktierResultat avance = w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false);
+    const AvanceAktierResultat avance = bridge->AvanceAktier(kunde->GetBeregningsRamme(), false);
     EXPECT_EQ(avance.salgsLinier.summer.SumAvancePersIndk, 30);
     kunde->AnvendAvanceAktier(avance);
     ASSERT_EQ(ns->CountAvanceObj(), 2);
@@ -191,7 +192,7 @@ TEST_F(Bridge, GainLinesCarryThePersonsNominalHoldingAtTheEndOf2005) {
     }
     // A line kept from an earlier run is updated too.
     a->GetNySalgPerson(0)->AddAvanceObj(a->GetNySalgPerson(0)->CreateAvanceObj());
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
+    kunde->AnvendAvanceAktier(bridge->AvanceAktier(kunde->GetBeregningsRamme(), false));
     for (int l = 0; l < 2; ++l) {
         EXPECT_EQ(a->GetNySalgPerson(0)->GetAvanceObj(l).NomBeholdning31122005, 1500);
         EXPECT_EQ(a->GetNySalgPerson(1)->GetAvanceObj(l).NomBeholdning31122005, 700);
@@ -211,7 +212,7 @@ TEST_F(Bridge, AFailedReadBackRaisesItsClassFreesTheSessionAndLeavesTheModelAlon
     w.fake.salgsLinier["ModtagSalgsLinier(0,0,0,DK0010244508)"] = l0;
     w.fake.failOn = "ModtagSalgsLinier(0,1,0,DK0010244508)";
     try {
-        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), true));
+        kunde->AnvendAvanceAktier(bridge->AvanceAktier(kunde->GetBeregningsRamme(), true));
         FAIL();
     } catch (const Modtag_SalgsLinierDllException& e) {
         EXPECT_STREQ(e.what(), "DllModtag_SalgsLinier:std::bad_alloc");
@@ -269,15 +270,15 @@ TEST_F(Bridge, OneSecurityOperationsDoNothingForTheOtherPersonsSecurity) {
     // Asked about person 1: zero figures, and no session at all.
     w.fake.statusAktie = {10, 20, 30};
     const BeregningsRamme person1{0, {}};
-    const TDekStatusAktieOutput ingen = w.bridge.StatusAktie(*a, person1);
-    const TDekTotalOvsOutput tot = w.bridge.TotalOvsAktie(*a, person1);
+    const TDekStatusAktieOutput ingen = bridge->StatusAktie(*a, person1);
+    const TDekTotalOvsOutput tot = bridge->TotalOvsAktie(*a, person1);
     EXPECT_TRUE(w.fake.calls.empty());
     EXPECT_EQ(ingen.Nominel, 0);
     EXPECT_EQ(ingen.AnskSum, 0);
     EXPECT_EQ(tot.KursPrimo, 0);
 
     // Asked about person 2 while the customer shows person 1.
-    const TDekStatusAktieOutput out = w.bridge.StatusAktie(*a, BeregningsRamme{1, {}});
+    const TDekStatusAktieOutput out = bridge->StatusAktie(*a, BeregningsRamme{1, {}});
     EXPECT_EQ(out.KursVaerdi, 20);
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(1)\n"
                                  "PrepareOverFoerselTAktier(1,1,1,0,01012016,31122016)\n"
@@ -294,7 +295,7 @@ TEST_F(Bridge, BondsWithoutMovementsOfTheSelectorAreSkippedAndRowsNumberedWithou
     oblBev(*o1, D(2015, 1, 5), 1000);
     oblBev(*o3, D(2015, 2, 5), 2000, pPerson2);
     kunde->AnvendAarligOplObligationer(
-        w.bridge.AarligOplObligationer("", kunde->GetBeregningsRamme().periode));
+        bridge->AarligOplObligationer("", kunde->GetBeregningsRamme().periode));
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
                                  "PrepareOverFoerselTObligation(2,1,0,01012016,31122016)\n"
                                  "OverFoerTObligationRec(0,DK0000000001)\n"
@@ -326,7 +327,7 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     r1.Kurs = 99;
     w.fake.aarligObl["ModtagTAarligOplObligationRec(0,1)"] = r1;
     kunde->AnvendAarligOplObligationer(
-        w.bridge.AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
+        bridge->AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
     ASSERT_EQ(o->CountAarligOpl(), 2);
     EXPECT_EQ(o->GetAarligOpl(0)->Rente, 40);
     EXPECT_EQ(o->GetAarligOpl(0)->IndberettetTilSkat, 2); // the byte as the library gave it
@@ -335,7 +336,7 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     // Nothing read back: the statements stay, and the next hand-in carries the 2 on.
     w.fake.counts["CountAarligOplObligation(0)"] = 0;
     kunde->AnvendAarligOplObligationer(
-        w.bridge.AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
+        bridge->AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
     EXPECT_EQ(o->CountAarligOpl(), 2);
     TDekAarligOplOblRec handed{};
     const std::string& bytes = w.fake.handedIn.at("OverFoerTAarligOplObligationRec(0,0,2014)");
@@ -352,7 +353,7 @@ TEST_F(Bridge, BondStatementsReadBackReplaceSurplusAndNewOnesTakeTheDatabasePric
     r2.Kurs = 55;
     w.fake.aarligObl["ModtagTAarligOplObligationRec(0,2)"] = r2;
     kunde->AnvendAarligOplObligationer(
-        w.bridge.AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
+        bridge->AarligOplObligationer("DK0000000001", kunde->GetBeregningsRamme().periode));
     ASSERT_EQ(o->CountAarligOpl(), 3);
     EXPECT_EQ(o->GetAarligOpl(2)->Kurs, 0);
     EXPECT_TRUE(o->GetAarligOpl(2)->UsedAutoKurs);
@@ -363,7 +364,7 @@ TEST_F(Bridge, NewUnitValuesAreRoundedAndAFailedReadBackRestoresTheMovements) {
     TAktie* a = enAktie();
     w.fake.values["ModtagNyeStykvaerdier(0)"] = 10.125;
     w.fake.values["ModtagNyeStykvaerdier(1)"] = -4.004;
-    a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin, kunde->GetBeregningsRamme().periode));
+    a->AnvendNyeStykvaerdier(bridge->NyeStykvaerdier(kIsin, kunde->GetBeregningsRamme().periode));
     EXPECT_EQ(a->GetBevaegelse(0)->AntalKorr, 10.13);
     EXPECT_EQ(a->GetBevaegelse(1)->AntalKorr, -4.0);
 
@@ -371,7 +372,7 @@ TEST_F(Bridge, NewUnitValuesAreRoundedAndAFailedReadBackRestoresTheMovements) {
     w.fake.failOn = "ModtagNyeStykvaerdier(1)";
     w.fake.values["ModtagNyeStykvaerdier(0)"] = 77;
     EXPECT_THROW(
-        a->AnvendNyeStykvaerdier(w.bridge.NyeStykvaerdier(kIsin, kunde->GetBeregningsRamme().periode)),
+        a->AnvendNyeStykvaerdier(bridge->NyeStykvaerdier(kIsin, kunde->GetBeregningsRamme().periode)),
         Modtag_NyeStykvaerdierDllException);
     EXPECT_EQ(a->GetBevaegelse(0)->AntalKorr, 10.13);
     EXPECT_EQ(a->GetBevaegelse(1)->AntalKorr, -4.0);
@@ -383,7 +384,7 @@ TEST_F(Bridge, AFailingComputationRaisesItsClassAndFreesTheSession) {
     enAktie();
     w.fake.failOn = "BeregnAktieAvance";
     try {
-        kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
+        kunde->AnvendAvanceAktier(bridge->AvanceAktier(kunde->GetBeregningsRamme(), false));
         FAIL();
     } catch (const BeregnAvanceAktieDllException& e) {
         EXPECT_STREQ(e.what(), "DllBeregnAvanceAktie:std::bad_alloc");
@@ -394,11 +395,11 @@ TEST_F(Bridge, AFailingComputationRaisesItsClassAndFreesTheSession) {
 TEST_F(Bridge, AccruedInterestIsNotWrappedTheDateErrorPassesAsItIs) {
     w.fake.failOn = "BeregnObligationBevHandelsrente";
     w.fake.failWithDateError = true;
-    EXPECT_THROW(w.bridge.Handelsrente(tsAarlig, D(2016, 2, 30 - 1), D(1900, 6, 1), 4, 1000),
+    EXPECT_THROW(bridge->Handelsrente(tsAarlig, D(2016, 2, 30 - 1), D(1900, 6, 1), 4, 1000),
                  std::invalid_argument);
     w.fake.failOn.clear();
     w.fake.values["BeregnObligationBevHandelsrente"] = -12.5;
-    EXPECT_EQ(w.bridge.Handelsrente(tsHalvAar, D(2016, 2, 29), D(1900, 6, 1), 4, 1000), -12.5);
+    EXPECT_EQ(bridge->Handelsrente(tsHalvAar, D(2016, 2, 29), D(1900, 6, 1), 4, 1000), -12.5);
     EXPECT_EQ(w.fake.calls.back(),
               "BeregnObligationBevHandelsrente(2,29022016,01061900,4.000000,1000.000000)");
 }
@@ -430,7 +431,7 @@ TEST_F(Bridge, TheLimitCheckLeavesTheCustomerAndTheTransferHandsInTheLimitsItGav
     const TAktie* a = enAktie();
     bibliotekGiverEnGraense();
 
-    const GraenseKontrolResultat res = w.bridge.GranseKontrol(kunde->GetBeregningsRamme().periode);
+    const GraenseKontrolResultat res = bridge->GranseKontrol(kunde->GetBeregningsRamme().periode);
     ASSERT_TRUE(res.graenser.has_value());
     ASSERT_EQ(res.graenser->personer.size(), 1u);
     EXPECT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(), 0);
@@ -466,7 +467,7 @@ TEST_F(Bridge, AutomaticMemoryOffIsIgnoredAndSaidSo) {
     fs::remove(dir / "log.txt");
     w.log.TextLog = true;
     w.log.setTextLogFolder(dir);
-    w.bridge.SetAutoMem(false);
+    bridge->SetAutoMem(false);
     kunde->KontrollerGraenser();
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)");
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
@@ -482,11 +483,10 @@ TEST_F(Bridge, AutomaticMemoryOffIsIgnoredAndSaidSo) {
 }
 
 TEST_F(Bridge, ACustomerUnbindsItselfWhenDestroyed) {
-    EXPECT_EQ(w.bridge.Kunde(), kunde.get());
+    EXPECT_EQ(bridge->Kunde(), kunde.get());
     kunde.reset();
-    EXPECT_EQ(w.bridge.Kunde(), nullptr);
-    EXPECT_FALSE(w.bridge.HasKunde());
-    EXPECT_THROW((void)w.bridge.GranseKontrol(BeregningsPeriode{}), Exception);
+    EXPECT_EQ(bridge->Kunde(), nullptr);
+    EXPECT_THROW((void)bridge->GranseKontrol(BeregningsPeriode{}), Exception);
 }
 
 TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
@@ -495,7 +495,7 @@ TEST_F(Bridge, TheLogGetsOneElementPerOperationAndTheNestedCheckAsASibling) {
     w.log.setSwitch(swBeregnGranseKontrol, true);
     w.log.OpenDocument();
     kunde->AvanceFraDato = D(2016, 1, 1);
-    kunde->AnvendAvanceAktier(w.bridge.AvanceAktier(kunde->GetBeregningsRamme(), false));
+    kunde->AnvendAvanceAktier(bridge->AvanceAktier(kunde->GetBeregningsRamme(), false));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(w.log.documentText().c_str()));
     auto root = doc.child("VelkarVaerdipapir");
@@ -525,7 +525,7 @@ TEST_F(Bridge, TheNestedCheckFollowsTheOuterElementWhichStaysCurrent) {
     w.log.setSwitch(swBeregnSimAvance, true);
     w.log.setSwitch(swBeregnGranseKontrol, true);
     w.log.OpenDocument();
-    kunde->AnvendSimAvance(w.bridge.SimAvance(0, kunde->GetBeregningsRamme()));
+    kunde->AnvendSimAvance(bridge->SimAvance(0, kunde->GetBeregningsRamme()));
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(w.log.documentText().c_str()));
     auto root = doc.child("VelkarVaerdipapir");
@@ -554,7 +554,7 @@ TEST_F(Bridge, SaleSimulationReplacesTheSimulationListAndReadsStatementsAndLines
     r.Aar = 2015;
     r.Kurs = 321;
     w.fake.aarligAktie["ModtagTAarligOplAktieRec(0,0)"] = r;
-    kunde->AnvendSimAvance(w.bridge.SimAvance(0, kunde->GetBeregningsRamme()));
+    kunde->AnvendSimAvance(bridge->SimAvance(0, kunde->GetBeregningsRamme()));
     EXPECT_EQ(w.fake.calls.back(), "FreeGlobals(1)");
     const auto it = std::find(w.fake.calls.begin(), w.fake.calls.end(), "BeregnSimAvance(0,0,0)");
     ASSERT_NE(it, w.fake.calls.end());
@@ -574,7 +574,7 @@ TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
     kunde->AvanceFraDato = D(2015, 1, 1);
     w.fake.oblSkat.Felt214Udskrift = {12, 0};
     const AvanceObligationerResultat uden =
-        w.bridge.AvanceObligationer(kunde->GetBeregningsRamme(), false, false);
+        bridge->AvanceObligationer(kunde->GetBeregningsRamme(), false, false);
     kunde->AnvendAvanceObligationer(uden);
     EXPECT_EQ(w.fake.sequence(), "CreateGlobals(2)\n"
                                  "PrepareOverFoerselTObligation(1,1,0,01012016,31122016)\n"
@@ -586,7 +586,7 @@ TEST_F(Bridge, BondGainsReadLinesAndTaxFieldsOnlyWhenAsked) {
     EXPECT_FALSE(uden.skatFelter.has_value());
     w.fake.calls.clear();
     const AvanceObligationerResultat med =
-        w.bridge.AvanceObligationer(kunde->GetBeregningsRamme(), true, true);
+        bridge->AvanceObligationer(kunde->GetBeregningsRamme(), true, true);
     kunde->AnvendAvanceObligationer(med);
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 5], "CountSalgsLinier(0,1,DK0009923138)");
     EXPECT_EQ(w.fake.calls[w.fake.calls.size() - 3], "ModtagTDekSalgsLinieSummer(0)");

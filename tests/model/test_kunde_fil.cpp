@@ -281,18 +281,17 @@ TEST_F(KundeFil, FilesUpTo680HaveTheAccruedInterestOfUnlockedMovementsComputedWh
         });
     };
     w.fake.values["BeregnObligationBevHandelsrente"] = -33.5;
-    TKunde* bundetFoer = w.bridge.Kunde();
     auto loaded = loadAt(680, bytes);
     ASSERT_EQ(loaded->CountObligationer(2, true), 1);
     TObligation* o = loaded->GetObligation(0);
     EXPECT_TRUE(o->Noteret); // files before 704 are listed
     // Reading the file computes nothing and binds the customer to no calculation: the stored figures stand.
     EXPECT_EQ(handelsrenteKald(), 0);
-    EXPECT_EQ(w.bridge.Kunde(), bundetFoer);
+    EXPECT_EQ(loaded->GetBeregning(), nullptr);
     EXPECT_EQ(o->GetBevaegelse(0)->HandelsRente, -1);
     // Opened, bound to the calculation, the unlocked movement gets the library's figure.
     ASSERT_TRUE(loaded->HandelsrenterBeregnesVedAabning());
-    w.bridge.SetKunde(loaded.get());
+    w.Bind(*loaded);
     loaded->BeregnHandelsrenterVedAabning();
     EXPECT_EQ(o->GetBevaegelse(0)->HandelsRente, -33.5);
     EXPECT_EQ(o->GetBevaegelse(1)->HandelsRente, -1); // locked
@@ -301,7 +300,7 @@ TEST_F(KundeFil, FilesUpTo680HaveTheAccruedInterestOfUnlockedMovementsComputedWh
 
     // A failure is shown and the stored figure stays.
     auto failing = loadAt(680, bytes);
-    w.bridge.SetKunde(failing.get());
+    w.Bind(*failing);
     w.fake.failOn = "BeregnObligationBevHandelsrente";
     w.fake.failWithDateError = true;
     failing->BeregnHandelsrenterVedAabning();

@@ -14,7 +14,7 @@ class KundeOps : public ::testing::Test {
 protected:
     void SetUp() override {
         kunde = nyKunde();
-        w.bridge.SetKunde(kunde.get());
+        w.Bind(*kunde);
     }
     World w;
     std::unique_ptr<TKunde> kunde;

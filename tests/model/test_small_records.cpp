@@ -328,8 +328,9 @@ TEST(Avance, SalesLinesAreNeverStoredAndListsShrinkFromTheEnd) {
 
 namespace {
 
-class CountingKunde : public KundeView {
+class CountingKunde : public TFrrBasis, public KundeView {
 public:
+    KURSVANG_BUSINESS_CLASS(CountingKunde)
     double GetStartDato() const override { return 0; }
     double GetSlutDato() const override { return 0; }
     TBeskatning GetBeskatning() const override { return TBeskatning{}; }
@@ -337,23 +338,19 @@ public:
     int runs = 0;
 };
 
-class CountingBridge : public CalcBridgeAccess {
-public:
-    bool HasKunde() const override { return true; }
-    KundeView* BundetKunde() const override { return &kunde; }
-    double Modtag_VersionsNummer() override { return 1; }
-    mutable CountingKunde kunde;
-};
-
 } // namespace
 
-TEST(Avance, CalcSumOfASimulationRowRunsTheLimitControl) {
-    CountingBridge bridge;
-    SetCalcBridge(&bridge);
-    auto row = MakeBusinessObj<TSingSimAvance>(nullptr);
+// The check runs on the customer the row belongs to, never on another one of the process.
+TEST(Avance, CalcSumOfASimulationRowRunsItsOwnCustomersLimitControl) {
+    auto kunde = MakeBusinessObj<CountingKunde>(nullptr);
+    auto anden = MakeBusinessObj<CountingKunde>(nullptr);
+    auto row = MakeBusinessObj<TSingSimAvance>(kunde.get());
     double sum = 4;
     row->CalcSum(nullptr, 0, 0, 0, sum);
-    EXPECT_EQ(bridge.kunde.runs, 1);
+    EXPECT_EQ(kunde->runs, 1);
+    EXPECT_EQ(anden->runs, 0);
     EXPECT_EQ(sum, 4);
-    SetCalcBridge(nullptr);
+    // A row of no customer checks nothing.
+    MakeBusinessObj<TSingSimAvance>(nullptr)->CalcSum(nullptr, 0, 0, 0, sum);
+    EXPECT_EQ(kunde->runs + anden->runs, 1);
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The demo customers (the single person, the couple's two persons and the
-// company) with the real calculation library behind the bridge, and their
+// company), each with its own calculation over the real library, and their
 // reports written to files as the report choice builds them.
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/engine.h"
 #include "kursvang/reports/report_file.h"
@@ -51,7 +52,7 @@ inline bool MedObligationer(int nr) {
     return nr >= 14;
 }
 
-/// The demo customers with the real calculation library behind the bridge.
+/// The demo customers, each with its own calculation over the real library.
 class DemoMiljoe : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -63,20 +64,15 @@ protected:
         RegisterReportBuilders();
     }
     void SetUp() override {
-        SetCalcBridge(&bridge);
         UseReportOptions({});
         tools::WriteDemoHeaderFooterFiles(dir.Path().string());
-    }
-    void TearDown() override {
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
     }
 
     /// The demo customer of the kind, with the given person selected.
     std::unique_ptr<TKunde> Kunde(DemoKunde kind, std::uint8_t valgt = 0) {
         auto kunde = tools::MakeDemoCustomer(kind);
         kunde->SetPersonValgt(valgt);
-        bridge.SetKunde(kunde.get());
+        beregninger.push_back(NyBeregning(*kunde, library, log));
         return kunde;
     }
 
@@ -113,7 +109,8 @@ protected:
     print::ScopedEngineContext engine;
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge{library, log};
+    // The calculations made for the test's customers, each bound to its own.
+    std::vector<std::unique_ptr<KundensBeregning>> beregninger;
     test_support::TempDir dir{"kv-demo-reports"};
 };
 

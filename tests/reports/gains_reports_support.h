@@ -70,11 +70,7 @@ private:
 
 /// A world like the model tests' one, with the scripted library behind the bridge.
 struct ReportWorld {
-    ReportWorld() {
-        testSettingsDir();
-        SetCalcBridge(&bridge);
-    }
-    ~ReportWorld() { SetCalcBridge(nullptr); }
+    ReportWorld() { testSettingsDir(); }
 
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};
@@ -82,7 +78,10 @@ struct ReportWorld {
     ScopedModelContext scopedCtx{ctx};
     ScriptKalkyle fake;
     TXMLLog log;
-    TCallDll bridge{fake, log};
+    std::vector<std::unique_ptr<KundensBeregning>> beregninger;
+
+    /// Makes the calculation of a customer of the test over the scripted library.
+    void Bind(TKunde& kunde) { beregninger.push_back(NyBeregning(kunde, fake, log)); }
 };
 
 /// "ddmmyyyy" of a date, as the library's records carry dates.

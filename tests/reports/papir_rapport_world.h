@@ -9,6 +9,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
@@ -55,23 +56,23 @@ struct RapportVerden {
         kunde = tools::bygning::NyKunde(tools::bygning::KundeArt::Par, "1001");
         // Jens and Inger Lund, each taxed on their own.
         kunde->CivilTilstand = 1;
-        SetCalcBridge(&bridge);
-        bridge.SetKunde(kunde.get());
+        Bind(*kunde);
         // The figures of these tests are read with two decimals and every zero shown.
         ReportSettings() = TReportSettings{};
         ReportSettings().AntalDecimaler = 2;
         ReportSettings().UndertrykZero = false;
     }
-    ~RapportVerden() {
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
+    /// Makes the calculation of the world's customer (the one before goes with its own).
+    void Bind(TKunde& k) {
+        beregning.reset();
+        beregning = NyBeregning(k, lib, log);
     }
 
     /// The report fixture's married couple in place of the world's customer,
     /// every security printed unless the couple's subgroup choice is kept.
     void BrugFixturePar(bool medUndergruppeValg = false) {
         kunde = tools::MakeReportFixtureCouple();
-        bridge.SetKunde(kunde.get());
+        Bind(*kunde);
         if (!medUndergruppeValg)
             for (std::int32_t i = 0; i < kunde->CountUndergrupper(); ++i)
                 kunde->GetUndergruppe(i)->Udskriv = false;
@@ -129,8 +130,8 @@ struct RapportVerden {
     ScopedModelContext scopedCtx{ctx};
     KalkyleLibrary lib;
     TXMLLog log;
-    TCallDll bridge{lib, log};
     std::unique_ptr<TKunde> kunde;
+    std::unique_ptr<KundensBeregning> beregning;
     print::THiPrintNT builder;
 };
 

@@ -77,7 +77,7 @@ struct Totaler {
 class DemoGevinster : public DemoMiljoe {
 protected:
     /// The totals row of gains report `nr` of a demo person, and each row's gain.
-    void Kontroller(int nr, int who, const Totaler& forventet);
+    void Kontroller(int nr, TKunde& kunde, std::uint8_t person, const Totaler& forventet);
 };
 
 class DemoRapporter : public DemoMiljoe, public ::testing::WithParamInterface<std::tuple<int, int>> {};
@@ -162,13 +162,36 @@ TEST_F(DemoGevinster, GainsTotalsAsWorkedOutByHand) {
     for (int nr : {10, 26})
         for (int who = 0; who < 4; ++who) {
             SCOPED_TRACE("rapport " + std::to_string(nr) + " " + kPersoner[who].navn);
-            Kontroller(nr, who, nr == 10 ? aktier[who] : obligationer[who]);
+            auto kunde = Kunde(kPersoner[who].kind);
+            Kontroller(nr, *kunde, kPersoner[who].person, nr == 10 ? aktier[who] : obligationer[who]);
         }
 }
 
-void DemoGevinster::Kontroller(int nr, int who, const Totaler& forventet) {
-    auto kunde = Kunde(kPersoner[who].kind);
-    const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, kPersoner[who].person, "avance.xlsx"));
+// Two customers live side by side in one process, each with the calculation made for it: each one's
+// reports and limit check see only that customer, whichever was made or asked last.
+TEST_F(DemoGevinster, TwoCustomersInOneProcessEachSeeOnlyTheirOwn) {
+    const Totaler personAktier{52000, 35800, 16200}, selskabAktier{93400, 81600, 11800};
+    auto person = Kunde(DemoKunde::Person);
+    auto selskab = Kunde(DemoKunde::Selskab);
+    for (TKunde* kunde : {person.get(), selskab.get(), person.get()}) {
+        SCOPED_TRACE(kunde->KundeNr);
+        Kontroller(10, *kunde, 0, kunde == person.get() ? personAktier : selskabAktier);
+    }
+    // The limit check runs on the customer that asks and marks that one checked.
+    const std::int32_t selskabetsGraenser = selskab->AktieGranserPerson().CountAktieGraenseAll();
+    ASSERT_GT(selskabetsGraenser, 0);
+    person->AktieGranserPerson().Clear();
+    person->GranserKontrolleret = 0;
+    selskab->GranserKontrolleret = 0;
+    person->CheckGranserEnGang(person->GetBeregningsRamme().periode);
+    EXPECT_EQ(person->GranserKontrolleret, 1);
+    EXPECT_EQ(selskab->GranserKontrolleret, 0);
+    EXPECT_GT(person->AktieGranserPerson().CountAktieGraenseAll(), 0);
+    EXPECT_EQ(selskab->AktieGranserPerson().CountAktieGraenseAll(), selskabetsGraenser);
+}
+
+void DemoGevinster::Kontroller(int nr, TKunde& kunde, std::uint8_t person, const Totaler& forventet) {
+    const ReadSheet sheet = ReadXlsx(Skriv(nr, kunde, person, "avance.xlsx"));
     // Columns: ISIN, name, sales sum, acquisition sum, ..., gain (the last).
     const int avanceKolonne = nr == 10 ? 7 : 5;
     // A number cell, or a text cell holding an amount as printed ("51.000"; the bond report's cells are
@@ -203,7 +226,7 @@ void DemoGevinster::Kontroller(int nr, int who, const Totaler& forventet) {
     EXPECT_TRUE(totals);
 
     // The printed totals row shows the same amounts, the acquisition sum without a sign.
-    const std::string text = test_support::PdfText(Skriv(nr, *kunde, kPersoner[who].person, "avance.pdf"));
+    const std::string text = test_support::PdfText(Skriv(nr, kunde, person, "avance.pdf"));
     const std::vector<std::string> expected{"I", "alt", FormatAmountSuppressZero(0, forventet.salg),
                                             FormatAmountSuppressZero(0, forventet.anskf),
                                             FormatAmountSuppressZero(0, forventet.avance)};

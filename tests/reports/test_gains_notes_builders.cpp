@@ -37,7 +37,7 @@ protected:
         kunde->Person2().Navn = "Bo Hansen";
         kunde->CivilTilstand = 1;
         // The reports calculate through the customer's own calculation.
-        w.bridge.SetKunde(kunde.get());
+        w.Bind(*kunde);
         // A (empty) limit entry, so the gains runs check no limits first.
         auto& c = kunde->AktieGranserPerson();
         c.AddAktieGraenseAll(c.CreateAktieGraenseAll());
@@ -99,6 +99,56 @@ TEST_F(GainsNotes, ShareGainsShowTheCostDividendAndReductionAsPositiveAmountsWha
     EXPECT_NE(w.fake.sequence().find("BeregnAktieAvance(1,0,2016,2016)"), std::string::npos);
     EXPECT_EQ(kunde->AvanceFraDato, 0);
     EXPECT_EQ(kunde->AvanceTilDato, 0);
+}
+
+// Each gains report prints the lines its own calculation returned. When that calculation fails (its
+// error is shown), no row comes from the lines the customer kept from an earlier calculation.
+TEST_F(GainsNotes, GainsReportsPrintTheLinesTheirCalculationReturnedNeverKeptOnes) {
+    struct Tilfaelde {
+        const char* navn;
+        void (*byg)(const RapportKontekst&, double, double);
+        bool aktier;
+        const char* fejl;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"aktier", &BuildAvanceberegningAktier, true, "BeregnAktieAvance"},
+        {"aktier detaljeret", &BuildAvanceberegningDetaljeretAktier, true, "BeregnAktieAvance"},
+        {"obligationer", &BuildAvanceberegningObligationer, false, "BeregnAvanceObligation"},
+        {"obligationer detaljeret", &BuildAvanceberegningDetaljeretObligationer, false,
+         "BeregnAvanceObligation"},
+    };
+    aktie(kA1, "Alfa");
+    obligation(kO1, "Stat 2020");
+    w.fake.AddSalgsLinie(0, 0, kA1, SalgsLinie(20, 4000, 1000, -800, 200));
+    w.fake.AddSalgsLinie(1, 0, kO1, SalgsLinie(20, 4000, 1000, -800, 200));
+    auto raekkerMed = [](const print::THiPrintNT& b, const std::string& isin) {
+        std::size_t n = 0;
+        for (const char* layout : {"Body", "BodyRaster", "PapirHeader"})
+            for (const auto& row : RowsOf(b, layout))
+                for (const std::string& t : row.texts)
+                    n += t.find(isin) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(t.navn);
+        const std::string isin = t.aktier ? kA1 : kO1;
+        w.fake.failOn.clear();
+        print::THiPrintNT foerste;
+        PrepareReport(foerste);
+        t.byg({foerste, *kunde, "/data/2016/1001.6D1", 0, nullptr}, D(2016, 1, 1), D(2016, 12, 31));
+        ASSERT_GT(raekkerMed(foerste, isin), 0u);
+        ASSERT_GT((t.aktier ? kunde->FindAktie(kA1)->GetNySalgPerson(0)
+                            : kunde->FindObligation(kO1)->GetNySalgPerson(0))
+                      ->CountAvanceObj(),
+                  0);
+        w.ui.shown.clear();
+        w.fake.failOn = t.fejl;
+        print::THiPrintNT anden;
+        PrepareReport(anden);
+        t.byg({anden, *kunde, "/data/2016/1001.6D1", 0, nullptr}, D(2016, 1, 1), D(2016, 12, 31));
+        EXPECT_EQ(w.ui.shown.size(), 1u);
+        EXPECT_EQ(raekkerMed(anden, isin), 0u);
+    }
 }
 
 TEST_F(GainsNotes, ShareGainsTitleOfAPeriodAndSubgroupsLeftOut) {

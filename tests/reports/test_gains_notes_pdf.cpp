@@ -47,18 +47,17 @@ protected:
     }
     void SetUp() override {
         testSettingsDir();
-        SetCalcBridge(&bridge);
         // Whole kroner with every zero shown.
         ReportSettings() = TReportSettings{};
         ReportSettings().AntalDecimaler = 0;
         ReportSettings().UndertrykZero = false;
     }
-    void TearDown() override { SetCalcBridge(nullptr); }
 
     void Use(ReportFixtureKind kind) {
         kunde = tools::MakeReportFixture(kind);
         kunde->OpdaterAarligOplAktier();
-        bridge.SetKunde(kunde.get());
+        beregning.reset();
+        beregning = NyBeregning(*kunde, lib, log);
     }
     TPrValgListObj Choice(int nr) {
         TPrValgListObj liste;
@@ -110,9 +109,9 @@ protected:
     ScopedModelContext scopedCtx{ctx};
     KalkyleLibrary lib;
     TXMLLog log;
-    TCallDll bridge{lib, log};
     test_support::TempDir dir{"kv-gains-reports"};
     std::unique_ptr<TKunde> kunde;
+    std::unique_ptr<KundensBeregning> beregning;
     const std::string path = "/data/2016/20001.6D1";
 };
 

@@ -72,7 +72,7 @@ TEST_P(PapirRapportXlsx, HeadingsRowAndTotals) {
     w.kunde = tools::MakeReportFixtureCouple();
     for (std::int32_t i = 0; i < w.kunde->CountUndergrupper(); ++i)
         w.kunde->GetUndergruppe(i)->Udskriv = false;
-    w.bridge.SetKunde(w.kunde.get());
+    w.Bind(*w.kunde);
     const double fra = c.nr == 2 || c.nr == 18   ? D(2016, 12, 31)
                        : c.nr == 7 || c.nr == 19 ? D(2016, 1, 1)
                                                  : D(2015, 1, 1);
@@ -206,7 +206,7 @@ TEST(PapirRapportXlsxTal, DetailWritesTheNumberOfSharesUnrounded) {
     w.kunde = tools::MakeReportFixtureCouple();
     for (std::int32_t i = 0; i < w.kunde->CountUndergrupper(); ++i)
         w.kunde->GetUndergruppe(i)->Udskriv = false;
-    w.bridge.SetKunde(w.kunde.get());
+    w.Bind(*w.kunde);
     ReportSettings().AntalDecimaler = 0;
     w.kunde->FindAktie(tools::report_fixture::kNordlys)->GetBevaegelse(0)->Kurs = 150.5;
     const ReadSheet sheet = WriteAndRead(w, 7, D(2016, 1, 1), D(2016, 12, 31));

@@ -20,17 +20,7 @@
 namespace kursvang::tools {
 namespace {
 
-class DemoCustomers : public ::testing::TestWithParam<DemoKunde> {
-protected:
-    void SetUp() override { SetCalcBridge(&bridge); }
-    void TearDown() override {
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
-    }
-    KalkyleLibrary library;
-    TXMLLog log;
-    TCallDll bridge{library, log};
-};
+class DemoCustomers : public ::testing::TestWithParam<DemoKunde> {};
 
 TEST_P(DemoCustomers, AreValidWithoutWarningsAndHaveEveryEntryPrice) {
     auto kunde = MakeDemoCustomer(GetParam());
@@ -52,8 +42,8 @@ TEST_P(DemoCustomers, AreValidWithoutWarningsAndHaveEveryEntryPrice) {
         EXPECT_EQ(p.Fondskode.back() - '0', CalcIsinCheckDigit(p.Fondskode)) << p.Fondskode;
     });
     // The limit control finds nothing to add: no entry price is asked for.
-    bridge.SetKunde(kunde.get());
-    EXPECT_EQ(RunGranseKontrol(), 0);
+    const auto beregning = DemoBeregning(*kunde);
+    EXPECT_EQ(RunGranseKontrol(kunde.get()), 0);
     const TAktieGranserPerson& granser = kunde->AktieGranserPerson();
     for (std::int32_t p = 0; p < granser.CountAktieGraenseAll(); ++p) {
         const TAktieGranserAll& all = granser.GetAktieGraenseAll(p);

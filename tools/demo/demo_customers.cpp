@@ -9,7 +9,10 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/granser.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/model/xml_log.h"
 #include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/tools/price_files.h"
 
@@ -283,12 +286,8 @@ double BevaegelsesKurs(const TAktie& aktie, double dato) {
 /// Completes the limits with the limit control and gives every holding at a
 /// movement's date the price of that movement, so that no entry price is missing.
 void FuldstaendigeGraenser(TKunde& kunde) {
-    auto* bridge = dynamic_cast<TCallDll*>(CurrentCalcBridge());
-    if (!bridge)
-        return;
-    TKunde* before = bridge->Kunde();
-    bridge->SetKunde(&kunde);
-    RunGranseKontrol();
+    const auto beregning = DemoBeregning(kunde);
+    RunGranseKontrol(&kunde);
     TAktieGranserPerson& granser = kunde.AktieGranserPerson();
     for (std::int32_t p = 0; p < granser.CountAktieGraenseAll(); ++p) {
         TAktieGranserAll& all = granser.GetAktieGraenseAll(p);
@@ -305,8 +304,7 @@ void FuldstaendigeGraenser(TKunde& kunde) {
             }
         }
     }
-    RunGranseKontrol();
-    bridge->SetKunde(before);
+    RunGranseKontrol(&kunde);
 }
 
 /// The monthly prices of a security from its year-end prices: straight lines
@@ -348,6 +346,12 @@ PriceSecurity Papir(const DemoPapir& p, int splitMaaned = 0, double splitFaktor 
 }
 
 } // namespace
+
+std::unique_ptr<KundensBeregning> DemoBeregning(TKunde& kunde) {
+    static KalkyleLibrary library;
+    static TXMLLog log;
+    return NyBeregning(kunde, library, log);
+}
 
 std::unique_ptr<TKunde> MakeDemoCustomer(DemoKunde kind) {
     std::unique_ptr<TKunde> kunde;

@@ -153,21 +153,8 @@ void AddLargeBonds(TKunde& kunde, int bonds, int movements) {
     }
 }
 
-namespace {
-
-// The calculation of the demo's customers: the real library.
-TCallDll& demoBridge() {
-    static KalkyleLibrary library;
-    static TXMLLog log;
-    static TCallDll bridge(library, log);
-    return bridge;
-}
-
-} // namespace
-
 void PrepareCustomerFiles() {
     RegisterCustomerFileServices();
-    SetCalcBridge(&demoBridge());
     CurrentKundeFilContext().standAlone = true;
 }
 
@@ -184,7 +171,8 @@ void WriteDemoKundeFil(const std::string& file, TKunde& kunde) {
     WriteAnlaegDataResult result;
     try {
         OverfoerselTal overfoersel;
-        demoBridge().SetKunde(&kunde);
+        // The figures come from the customer's own calculation, or one made for it here.
+        const auto beregning = kunde.GetBeregning() ? nullptr : DemoBeregning(kunde);
         BeregnOverfoerselTalTilGem(kunde, overfoersel);
         result = SaveKundeFil(file, kunde, TKundeFilModel{}, &overfoersel);
     } catch (...) {

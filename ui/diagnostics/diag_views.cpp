@@ -320,9 +320,9 @@ void FillDiagTree(QTreeWidget* tree, const std::vector<DiagNode>& nodes) {
         addNode(nullptr, tree, n);
 }
 
-void ShowOverfoerselFelter(QTreeWidget* tree, const std::function<std::string()>& kundeFil,
+void ShowOverfoerselFelter(QTreeWidget* tree, TKunde& kunde, const std::function<std::string()>& kundeFil,
                            const std::function<bool()>& save) {
-    RunGranseKontrol();
+    RunGranseKontrol(&kunde);
     try {
         if (save && !save())
             throw Exception("save");

@@ -176,7 +176,7 @@ void TDllTest::write(const std::string& line) {
 void TDllTest::WriteHeader() {
     try {
         std::string dll;
-        GetVersionWithDll(dll);
+        GetVersionWithDll(dll, Bridge);
         for (const std::string& line :
              HeaderLines(CurrentModelContext().KundeFilNavn(), CurrentClock().Now(), GetVersionText(), dll))
             write(line);
@@ -251,9 +251,10 @@ void TDllTest::forObligationer(bool bothPersons, const std::string& name, const 
 }
 
 void TDllTest::RunTest(int number) {
-    if (!Kunde || !Bridge)
+    if (!Kunde || !Bridge || !Kunde->GetBeregning())
         return;
-    Beregning& b = Bridge->KundensBeregning();
+    // The customer's own calculation: its upkeep, then the bridge made for it.
+    Beregning& b = Kunde->BundetBeregning();
     const bool aktier = Kunde->CountAktier(true) > 0;
     const bool obligationer = Kunde->CountObligationer(2, true) > 0;
     switch (number) {
@@ -273,7 +274,7 @@ void TDllTest::RunTest(int number) {
         break;
     case 3:
         if (aktier)
-            call("BeregnGranseKontrol", "", [&] { RunGranseKontrol(); });
+            call("BeregnGranseKontrol", "", [&] { RunGranseKontrol(Kunde); });
         break;
     case 4:
         if (aktier) {

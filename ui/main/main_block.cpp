@@ -18,6 +18,7 @@
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/services/crash/crash_hook.h"
@@ -195,10 +196,9 @@ void RunConverterWithoutWindow(TAnSetupObj& setup) {
     CalcBridgeParts calc;
     try {
         calc = MakeCalcBridge(setup.Options());
-        SetCalcBridge(calc.bridge.get());
         CustomerSession session(setup);
-        session.SetBridge(calc.bridge.get());
-        PrepareProgramRun(*calc.log, [] { WarnWindows7Problem(); });
+        session.SetKalkyle(calc.kalkyle.get());
+        PrepareProgramRun(*calc.log, calc.kalkyle.get(), [] { WarnWindows7Problem(); });
         if (quiet) {
             // The quiet run asks nothing: the set-up object has no host to ask.
             if (!setup.StandAlone)
@@ -219,7 +219,6 @@ void RunConverterWithoutWindow(TAnSetupObj& setup) {
     // The update is stopped before the start page's list is written, as when the window goes.
     priceUpdate.reset();
     startPage.reset();
-    SetCalcBridge(nullptr);
 }
 
 namespace {

@@ -46,10 +46,6 @@ private:
 
 } // namespace
 
-void TfTreeMain::bindCalcBridge() {
-    session_.BindBridge();
-}
-
 bool TfTreeMain::commitCurrentPanel() {
     return !CurrentPanel || CurrentPanel->CommitPanel(false, false);
 }
@@ -69,7 +65,6 @@ void TfTreeMain::PrintKunde() {
             call.Person = SyncPersonButtons();
             BusyWindow->HideBusy();
             // The reports calculate through the customer's own calculation.
-            bindCalcBridge();
             Dialogs().Run(this, call);
         }
     }

@@ -213,16 +213,17 @@ void TfTreeMain::registerProgramDialogs() {
     // named in Text (Mode 1).
     if (!dialogs.Has(dlg::DllTest))
         dialogs.RegisterSimple(dlg::DllTest, [this, done](QWidget* owner, const DialogCall& call) {
-            if (!call.Kunde || !callDll_)
+            // The test runs on the open customer's own calculation.
+            TCallDll* bridge = session_.Bridge();
+            if (!call.Kunde || !bridge || bridge->Kunde() != call.Kunde)
                 return done(false);
-            bindCalcBridge();
             if (call.Mode != 1) {
-                RunDllTestWindow(owner, *call.Kunde, *callDll_);
+                RunDllTestWindow(owner, *call.Kunde, *bridge);
                 return done(true);
             }
             TDllTest test;
             test.Kunde = call.Kunde;
-            test.Bridge = callDll_.get();
+            test.Bridge = bridge;
             test.RunTest(25);
             return done(TDllTest::SaveXMLLog(call.Text, *xmlLog_));
         });
@@ -231,11 +232,10 @@ void TfTreeMain::registerProgramDialogs() {
         dialogs.RegisterSimple(dlg::Diagnostics, [this, done](QWidget*, const DialogCall& call) {
             if (!call.Kunde)
                 return done(false);
-            bindCalcBridge();
             switch (call.Mode) {
             case 1:
                 ShowOverfoerselFelter(
-                    TreeViewDllSkatkald, [this] { return setup_.GetKundeFilNavn(); },
+                    TreeViewDllSkatkald, *call.Kunde, [this] { return setup_.GetKundeFilNavn(); },
                     [this] {
                         const bool saved = SaveKunde();
                         ShowEmptyPanel();

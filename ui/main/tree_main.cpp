@@ -21,6 +21,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/reports/report_stamdata_source.h"
 #include "kursvang/services/crash/crash_browser.h"
@@ -100,8 +101,8 @@ TfTreeMain::~TfTreeMain() {
     priceUpdate_.reset();
     if (setup_.CurrentKunde() == session_.Kunde())
         setup_.SetCurrentKunde(nullptr);
-    if (callDll_ && CurrentCalcBridge() == callDll_.get())
-        SetCalcBridge(nullptr);
+    // The open customer's calculation goes before the library and log it calculates over.
+    session_.SetKalkyle(nullptr);
     setup_.SetHost(nullptr);
     SetGemKundeFil({});
     SetIndgangsvaerdierRunner({});
@@ -151,11 +152,10 @@ void TfTreeMain::formCreate() {
     CalcBridgeParts calc = MakeCalcBridge(setup_.Options());
     xmlLog_ = std::move(calc.log);
     library_ = std::move(calc.library);
-    callDll_ = std::move(calc.bridge);
-    SetCalcBridge(callDll_.get());
-    session_.SetBridge(callDll_.get());
+    kalkyle_ = std::move(calc.kalkyle);
+    session_.SetKalkyle(kalkyle_.get());
     CloseWithoutAsking = false;
-    PrepareProgramRun(*xmlLog_, [] { WarnWindows7Problem(); });
+    PrepareProgramRun(*xmlLog_, kalkyle_.get(), [] { WarnWindows7Problem(); });
     startChoice();
 }
 

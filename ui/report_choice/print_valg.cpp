@@ -365,8 +365,11 @@ QWidget* TfPrint::buildPage(ChoicePage page, PageWidgets& w) {
         grid->addWidget(w.indgangsvaerdier, row++, 1, 1, 2);
         connect(w.indgangsvaerdier, &QPushButton::clicked, this, [this] {
             guarded([this] {
-                if (Indgangsvaerdier)
+                if (Indgangsvaerdier) {
                     Indgangsvaerdier(this, kunde_);
+                    // The entry values are handed in: the reports calculate anew.
+                    kunde_.NoterAendring();
+                }
             });
         });
     }

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/ui/session/setup_obj.h"
 
 #include <vector>
@@ -62,8 +63,9 @@ CustomerSession::CustomerSession(TAnSetupObj& setup)
 CustomerSession::~CustomerSession() {
     if (setup_.CurrentKunde() == kunde_.get())
         setup_.SetCurrentKunde(nullptr);
-    if (bridge_ && setup_.Bridge() == bridge_)
-        setup_.SetBridge(nullptr);
+    if (kalkyle_ && setup_.Kalkyle() == kalkyle_)
+        setup_.SetKalkyle(nullptr);
+    dropCustomer();
 }
 
 std::string CustomerSession::FileName() const {
@@ -78,15 +80,27 @@ bool CustomerSession::IsModified() const {
     return reference_ && !kunde_->IsEqual(reference_.get(), 1, 0, 0);
 }
 
-void CustomerSession::SetBridge(TCallDll* bridge) {
-    bridge_ = bridge;
-    // The set-up object reads and writes the session's files: it binds their customers to the same bridge.
-    setup_.SetBridge(bridge);
+void CustomerSession::SetKalkyle(KalkyleForbindelse* kalkyle) {
+    kalkyle_ = kalkyle;
+    // The set-up object reads and writes the session's files: the customers it reads on its own calculate
+    // through the same library.
+    setup_.SetKalkyle(kalkyle);
+    bindCalculation();
 }
 
-void CustomerSession::BindBridge() const {
-    if (bridge_ && kunde_)
-        bridge_->SetKunde(kunde_.get());
+TCallDll* CustomerSession::Bridge() const {
+    return beregning_ ? &Bro(*beregning_) : nullptr;
+}
+
+void CustomerSession::bindCalculation() {
+    beregning_.reset();
+    if (kalkyle_ && kunde_)
+        beregning_ = kalkyle_->BeregningFor(*kunde_);
+}
+
+void CustomerSession::dropCustomer() {
+    beregning_.reset();
+    kunde_.reset();
 }
 
 void CustomerSession::SetCalculations(SessionCalculations calculations) {
@@ -116,16 +130,14 @@ int CustomerSession::GranseKontrol() {
         return 0;
     if (calculations_.GranseKontrol)
         return calculations_.GranseKontrol(*kunde_);
-    BindBridge();
-    return RunGranseKontrol();
+    return RunGranseKontrol(kunde_.get());
 }
 
 bool CustomerSession::BeregnAvanceAktier() {
     return kunde_ && calculate([this] {
                if (calculations_.AvanceAktie) {
                    calculations_.AvanceAktie(*kunde_);
-               } else if (bridge_) {
-                   BindBridge();
+               } else if (beregning_) {
                    kunde_->AnvendAvanceAktier(
                        kunde_->BundetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
                }
@@ -136,8 +148,7 @@ bool CustomerSession::BeregnAvanceObligationer() {
     return kunde_ && calculate([this] {
                if (calculations_.AvanceObligation) {
                    calculations_.AvanceObligation(*kunde_);
-               } else if (bridge_) {
-                   BindBridge();
+               } else if (beregning_) {
                    kunde_->AnvendAvanceObligationer(kunde_->BundetBeregning().AvanceObligationer(
                        kunde_->GetBeregningsRamme(), true, false));
                }
@@ -148,8 +159,7 @@ bool CustomerSession::BeregnSimAvance(int aktieIndex) {
     return kunde_ && calculate([this, aktieIndex] {
                if (calculations_.SimAvance) {
                    calculations_.SimAvance(*kunde_, aktieIndex);
-               } else if (bridge_) {
-                   BindBridge();
+               } else if (beregning_) {
                    kunde_->AnvendSimAvance(
                        kunde_->BundetBeregning().SimAvance(aktieIndex, kunde_->GetBeregningsRamme()));
                }
@@ -223,9 +233,8 @@ void CustomerSession::SetAvancePeriode(double fra, double til) {
 }
 
 void CustomerSession::BeregnSimAvanceAlleAktier() {
-    if (!kunde_ || !bridge_)
+    if (!kunde_ || !beregning_)
         return;
-    BindBridge();
     try {
         for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
             kunde_->AnvendSimAvance(kunde_->BundetBeregning().SimAvance(i, kunde_->GetBeregningsRamme()));
@@ -235,11 +244,10 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
 }
 
 void CustomerSession::TestOverfoerAktier() {
-    if (!kunde_ || !bridge_)
+    if (!kunde_ || !beregning_)
         return;
-    BindBridge();
     kunde_->OpdaterAfledteDataAktier();
-    bridge_->TestOverfoerAktier(kunde_->GetBeregningsRamme().periode);
+    Bro(*beregning_).TestOverfoerAktier(kunde_->GetBeregningsRamme().periode);
 }
 
 bool CustomerSession::BeholdKunAktie(const std::string& isin) {
@@ -277,6 +285,7 @@ void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
         // The loaded customer is taken over, not copied: a copy of a customer of 100,000 movements
         // costs as much memory again. What the copy made of it is done here: the lists own their
         // items, the shares stand in code order and every child knows this customer as its owner.
+        dropCustomer();
         kunde_ = std::move(loaded);
         for (TBusinessObjList* l : {&kunde_->Aktier(), &kunde_->Obligationer(), &kunde_->Undergrupper()}) {
             l->OwnsItems = 1;
@@ -285,12 +294,12 @@ void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
         kunde_->SortAktier();
         kunde_->LinkChildren();
     } else {
+        dropCustomer();
         kunde_ = MakeBusinessObj<TKunde>(nullptr);
     }
     kunde_->SetKurser(setup_.Kurser());
     setup_.SetCurrentKunde(kunde_.get());
-    if (bridge_)
-        bridge_->SetKunde(kunde_.get());
+    bindCalculation();
     setup_.KundeAaben = true;
     if (wasLoaded)
         kunde_->BeregnNyeStykvaerdier();
@@ -309,9 +318,7 @@ void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
 void CustomerSession::Close() {
     if (setup_.CurrentKunde() == kunde_.get())
         setup_.SetCurrentKunde(nullptr);
-    if (bridge_)
-        bridge_->SetKunde(nullptr);
-    kunde_.reset();
+    dropCustomer();
     reference_.reset();
     unsaved_ = false;
     setup_.ReleaseKundeLock();
@@ -343,8 +350,6 @@ CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
     setup_.SetKundeFilNavn(file);
     reference_ = copyOf(*kunde_);
     unsaved_ = false;
-    if (bridge_)
-        bridge_->SetKunde(kunde_.get());
     return SaveResult::Saved;
 }
 
@@ -364,22 +369,20 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
         } else {
             kunde_->AvanceFraDato = 0;
             kunde_->AvanceTilDato = 0;
-            if (calculations_.AvanceAktie || bridge_)
+            if (calculations_.AvanceAktie || beregning_)
                 calculateShowingAny([this] {
                     if (calculations_.AvanceAktie) {
                         calculations_.AvanceAktie(*kunde_);
                     } else {
-                        BindBridge();
                         kunde_->AnvendAvanceAktier(
                             kunde_->BundetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
                     }
                 });
-            if (calculations_.AvanceObligation || bridge_)
+            if (calculations_.AvanceObligation || beregning_)
                 calculateShowingAny([this] {
                     if (calculations_.AvanceObligation) {
                         calculations_.AvanceObligation(*kunde_);
                     } else {
-                        BindBridge();
                         kunde_->AnvendAvanceObligationer(kunde_->BundetBeregning().AvanceObligationer(
                             kunde_->GetBeregningsRamme(), true, false));
                     }

@@ -12,6 +12,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/ui/session/customer_session.h"
@@ -57,17 +58,18 @@ CalcBridgeParts MakeCalcBridge(const SetupOptions& options) {
                     MsgDlgType::Information, mbOK);
     }
     parts.library = std::make_unique<KalkyleLibrary>();
-    parts.bridge = std::make_unique<TCallDll>(*parts.library, *parts.log);
+    parts.kalkyle = std::make_unique<KalkyleForbindelse>(*parts.library, *parts.log);
     return parts;
 }
 
-void PrepareProgramRun(TXMLLog& log, const std::function<void()>& testModeCheck) {
+void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle,
+                       const std::function<void()>& testModeCheck) {
     std::string folder = ProgramFolder();
     if (!folder.empty() && folder.back() == '/')
         folder.pop_back();
     writeProgramStr("ProgramInfo", "InstalledIn", folder);
     std::string version = GetVersionText();
-    GetVersionWithDll(version);
+    GetVersionWithDll(version, kalkyle);
     writeProgramStr("ProgramInfo", "Version", version);
     if (log.IsEnabled())
         log.OpenDocument();

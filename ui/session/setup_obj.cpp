@@ -23,6 +23,7 @@
 #include "kursvang/model/auto_kurser_opslag.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/ui/session/err_logger.h"
 #include "kursvang/ui/session/path_parts.h"
 
@@ -231,9 +232,10 @@ bool TAnSetupObj::CheckStartMode() {
     return false;
 }
 
-void TAnSetupObj::bindBridge(TKunde& kunde) const {
-    if (bridge_)
-        bridge_->BindKunde(kunde);
+std::unique_ptr<KundensBeregning> TAnSetupObj::beregningFor(TKunde& kunde) const {
+    if (!kalkyle_ || kunde.GetBeregning())
+        return nullptr;
+    return kalkyle_->BeregningFor(kunde);
 }
 
 void TAnSetupObj::closeHostKunde() {
@@ -321,7 +323,7 @@ bool TAnSetupObj::OpenKunde(const std::string& name, bool showMessages) {
         // the current layout (the quiet converter never writes).
         if (!Quiet()) {
             OverfoerselTal overfoersel;
-            bindBridge(*kunde);
+            const auto beregning = beregningFor(*kunde);
             BeregnOverfoerselTalTilGem(*kunde, overfoersel);
             WriteAnlaegData(target, *kunde, &overfoersel);
         }
@@ -558,10 +560,12 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
     try {
         kunde = LoadAnlaegData(file);
         if (kunde) {
+            // What is calculated while the customer is read here runs on a calculation made for it.
+            const auto beregning = beregningFor(*kunde);
             // A customer of an older program's file has its bonds' accrued interest computed anew, by the
             // run's calculation (reading the file computed nothing); the prices come after it, as they always
             // have.
-            if (kunde->HandelsrenterBeregnesVedAabning() && bridge_ && bridge_->BindKunde(*kunde))
+            if (kunde->HandelsrenterBeregnesVedAabning() && kunde->GetBeregning())
                 kunde->BeregnHandelsrenterVedAabning();
             kunde->SetKurser(kurser_.get());
             kunde->AnvendKurserEfterIndlaesning();
@@ -573,7 +577,6 @@ std::unique_ptr<TKunde> TAnSetupObj::LoadKunde(const std::string& file, bool& no
             if (kundeFilNavn_.empty())
                 kundeFilNavn_ = file;
             if (convert) {
-                bindBridge(*kunde);
                 if (kunde->CountAktier(true) > 0)
                     kunde->BeregnAarligOplAktier();
                 if (kunde->CountObligationer(2, true) > 0)
@@ -656,7 +659,7 @@ bool TAnSetupObj::SaveKunde(const std::string& file, bool& failed) {
         // One replacement of the file: master data (stand-alone only), the
         // customer block and the transfer blocks with the figures computed here.
         OverfoerselTal overfoersel;
-        bindBridge(*current_);
+        const auto beregning = beregningFor(*current_);
         BeregnOverfoerselTalTilGem(*current_, overfoersel);
         result = SaveKundeFil(file, *current_, TKundeFilModel{}, &overfoersel);
     } catch (const std::exception& e) {
@@ -748,7 +751,7 @@ std::string TAnSetupObj::Kunde2Xml() {
     }
     try {
         OverfoerselTal overfoersel;
-        bindBridge(*current_);
+        const auto beregning = beregningFor(*current_);
         BeregnOverfoerselTal(*current_, overfoersel);
         if (!Quiet()) {
             ExportKundeXML(file, *current_, TKundeFilModel{}, overfoersel, options_.xmlProgramName,

@@ -5,24 +5,10 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/model_context.h"
 
-#include <atomic>
-
 namespace kursvang {
-namespace {
-
-std::atomic<CalcBridgeAccess*> bridge{nullptr};
-
-} // namespace
 
 const char* const kSupportSentence = "Kontakt venligst vores hotline på telefon 70 20 16 16, hvis fejlen "
                                      "gentager sig, så hjælper support dig videre.";
-
-CalcBridgeAccess* CurrentCalcBridge() {
-    return bridge.load();
-}
-void SetCalcBridge(CalcBridgeAccess* b) {
-    bridge.store(b);
-}
 
 std::string FormatDllVersion(double version) {
     std::string text = FormatReal(0, 2, false, version);
@@ -40,8 +26,7 @@ std::string FormatDllVersion(double version) {
     return text;
 }
 
-void GetVersionWithDll(std::string& text) {
-    CalcBridgeAccess* b = CurrentCalcBridge();
+void GetVersionWithDll(std::string& text, CalcBridgeAccess* b) {
     if (b == nullptr) {
         return;
     }

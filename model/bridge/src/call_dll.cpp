@@ -14,26 +14,16 @@
 
 namespace kursvang {
 
-TCallDll::TCallDll(IKalkyle& library, TXMLLog& log)
+TCallDll::TCallDll(IKalkyle& library, TXMLLog& log, const TKunde* kunde)
     : lib_(library)
-    , log_(log) {
+    , log_(log)
+    , kunde_(kunde) {
     // The log's version element asks the library directly, outside any session and wrapper.
-    log_.setLibraryVersionReader([this] { return lib_.ModtagVersionsNummer(); });
+    log_.attachLibraryVersionReader([&lib = lib_] { return lib.ModtagVersionsNummer(); });
 }
 
 TCallDll::~TCallDll() {
-    log_.setLibraryVersionReader(nullptr);
-    if (kunde_ && kunde_->BoundBeregning == this)
-        kunde_->BoundBeregning = nullptr;
-}
-
-TCallDll& TCallDll::SetKunde(TKunde* kunde) {
-    if (kunde_ && kunde_ != kunde && kunde_->BoundBeregning == this)
-        kunde_->BoundBeregning = nullptr;
-    kunde_ = kunde;
-    if (kunde_)
-        kunde_->BoundBeregning = this;
-    return *this;
+    log_.detachLibraryVersionReader();
 }
 
 void TCallDll::SetAutoMem(bool on) {

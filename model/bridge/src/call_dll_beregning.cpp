@@ -1,8 +1,9 @@
-// The bridge as the calculation the securities and the customer ask of (Beregning): binding a customer and
-// hearing of its end. The methods that compute are with the bridge's operations.
+// The bridge as the calculation the securities and the customer ask of (Beregning): hearing of its
+// customer's end. The methods that compute are with the bridge's operations.
 
 #include "call_dll_detail.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/xml_log.h"
 
 namespace kursvang {
 
@@ -11,19 +12,8 @@ void TCallDll::KundeDestroyed(const KundeView& kunde) {
         kunde_ = nullptr;
 }
 
-KundeView* TCallDll::BundetKunde() const {
-    return kunde_;
-}
-
-Beregning& TCallDll::KundensBeregning() {
-    if (Beregning* b = kunde_ ? kunde_->GetBeregning() : nullptr)
-        return *b;
-    return *this;
-}
-
-Beregning* TCallDll::BindKunde(KundeView& kunde) {
-    SetKunde(dynamic_cast<TKunde*>(&kunde));
-    return this;
+bool TCallDll::Genbrugelig() const {
+    return !log_.IsEnabled() && !log_.TextLog;
 }
 
 } // namespace kursvang

@@ -10,6 +10,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/kundens_beregning.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
 #include "kursvang/model/vaerdipapir_rules.h"
@@ -70,9 +71,11 @@ TKunde* FindKunde(const TBusinessObj* obj) {
 }
 
 TKunde::~TKunde() {
-    // A bridge must never hold a customer that no longer exists.
-    if (BoundBeregning)
-        BoundBeregning->KundeDestroyed(*this);
+    // A calculation must never hold a customer that no longer exists.
+    if (beregning_) {
+        beregning_->Bundet().KundeDestroyed(*this);
+        beregning_->kunde_ = nullptr;
+    }
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})
         if (l)
             l->ClearItems(true);
@@ -416,6 +419,7 @@ void TKunde::SetSimAvance(std::unique_ptr<TSimAvance> sim) {
 void TKunde::OpdaterAarligOplAktier() {
     if (aktier_->Count() == 0)
         return;
+    NoterAendring();
     // Each share drops the limit dates before the customer's first movement year, a walk over every
     // share's movements: read it once for the whole pass instead of once per share.
     struct Glem {
@@ -429,7 +433,7 @@ void TKunde::OpdaterAarligOplAktier() {
 
 std::int32_t TKunde::CheckGranser() {
     if (granser_->CountAktieGraenseAll() == 0)
-        return RunGranseKontrol();
+        return RunGranseKontrol(this);
     return 0;
 }
 

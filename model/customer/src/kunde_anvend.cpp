@@ -4,6 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/kunde_tal.h"
 
 namespace kursvang {
 
@@ -17,44 +18,60 @@ TNySalgPerson* nySalg(TVaerdiPapir* p, int person) {
     return nullptr;
 }
 
+// Reads the lines of one security and person into ns, reusing the lines it holds; none clears it.
+void laesSalgsLinier(const TVaerdiPapir& papir, int person, const std::vector<TDekSalgLinie>& lines,
+                     TNySalgPerson& ns) {
+    if (lines.empty()) {
+        ns.Clear();
+        return;
+    }
+    const double beholdning2005 =
+        papir.NomBeholdningPaaDato(person == 0 ? pPerson1 : pPerson2, EncodeDate(2005, 12, 31));
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (static_cast<std::int32_t>(l) < ns.CountAvanceObj()) {
+            TAvanceObj& line = ns.GetAvanceObj(static_cast<std::int32_t>(l));
+            convert::ReadSalgLinie(lines[l], line);
+            line.NomBeholdning31122005 = beholdning2005;
+        } else {
+            auto line = ns.CreateAvanceObj();
+            convert::ReadSalgLinie(lines[l], *line);
+            line->NomBeholdning31122005 = beholdning2005;
+            ns.AddAvanceObj(std::move(line));
+        }
+    }
+    while (ns.CountAvanceObj() > static_cast<std::int32_t>(lines.size()))
+        ns.DeleteAvanceObj(ns.GetAvanceObj(ns.CountAvanceObj() - 1));
+}
+
 } // namespace
+
+std::unique_ptr<TNySalgPerson> ReturneredeSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
+                                                      std::uint8_t person, const SalgsLinier& salgsLinier) {
+    const int p = person == 0 ? 0 : 1;
+    if (index >= salgsLinier.perPapir.size() ||
+        salgsLinier.perPapir[index][static_cast<std::size_t>(p)].empty())
+        return nullptr;
+    auto ns = MakeBusinessObj<TNySalgPerson>(nullptr);
+    laesSalgsLinier(papir, p, salgsLinier.perPapir[index][static_cast<std::size_t>(p)], *ns);
+    return ns;
+}
 
 void TKunde::anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinier& salgsLinier) {
     const auto& perPapir = salgsLinier.perPapir;
     for (std::size_t i = 0; i < perPapir.size() && i < static_cast<std::size_t>(papirer.Count()); ++i) {
         auto* papir = static_cast<TVaerdiPapir*>(papirer.GetItem(static_cast<std::int32_t>(i)));
-        for (int p = 0; p < 2; ++p) {
-            TNySalgPerson* ns = nySalg(papir, p);
-            if (!ns)
-                continue;
-            const auto& lines = perPapir[i][static_cast<std::size_t>(p)];
-            if (lines.empty()) {
-                ns->Clear();
-                continue;
-            }
-            const double beholdning2005 =
-                papir->NomBeholdningPaaDato(p == 0 ? pPerson1 : pPerson2, EncodeDate(2005, 12, 31));
-            for (std::size_t l = 0; l < lines.size(); ++l) {
-                if (static_cast<std::int32_t>(l) < ns->CountAvanceObj()) {
-                    TAvanceObj& line = ns->GetAvanceObj(static_cast<std::int32_t>(l));
-                    convert::ReadSalgLinie(lines[l], line);
-                    line.NomBeholdning31122005 = beholdning2005;
-                } else {
-                    auto line = ns->CreateAvanceObj();
-                    convert::ReadSalgLinie(lines[l], *line);
-                    line->NomBeholdning31122005 = beholdning2005;
-                    ns->AddAvanceObj(std::move(line));
-                }
-            }
-            while (ns->CountAvanceObj() > static_cast<std::int32_t>(lines.size()))
-                ns->DeleteAvanceObj(ns->GetAvanceObj(ns->CountAvanceObj() - 1));
-        }
+        for (int p = 0; p < 2; ++p)
+            if (TNySalgPerson* ns = nySalg(papir, p))
+                laesSalgsLinier(*papir, p, perPapir[i][static_cast<std::size_t>(p)], *ns);
     }
 }
 
 void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
-    if (resultat.graenser)
+    // The sales lines are the calculation's answer only; the limits of a first check are handed in later.
+    if (resultat.graenser) {
         granser_->Anvend(*resultat.graenser);
+        NoterAendring();
+    }
     anvendSalgsLinier(*aktier_, resultat.salgsLinier);
 }
 
@@ -64,17 +81,21 @@ void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat
 }
 
 void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat) {
+    NoterAendring();
     for (const AarligOplObligationRaekke& raekke : resultat.raekker)
         if (TObligation* o = GetObligation(raekke.papirIndex))
             o->AnvendAarligOpl(raekke);
 }
 
 void TKunde::AnvendGraenser(const GraenseKontrolResultat& resultat) {
-    if (resultat.graenser)
+    if (resultat.graenser) {
         granser_->Anvend(*resultat.graenser);
+        NoterAendring();
+    }
 }
 
 void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
+    NoterAendring();
     if (resultat.graenser)
         granser_->Anvend(*resultat.graenser);
     auto liste = MakeBusinessObj<TSimAvance>(this);

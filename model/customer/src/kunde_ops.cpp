@@ -521,7 +521,7 @@ OverfoerselResultat TKunde::BeregnOverfoersel() {
 std::int32_t TKunde::CheckGranserEnGang(const BeregningsPeriode& periode) {
     if (GranserKontrolleret)
         return 0;
-    const std::int32_t r = RunGranseKontrol(periode);
+    const std::int32_t r = RunGranseKontrol(this, periode);
     GranserKontrolleret = 1;
     return r;
 }

@@ -33,7 +33,7 @@ AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSka
         }
         const AvanceAktierResultat avance = beregning.AvanceAktier(ramme, medSkatFelter);
         kunde.AnvendAvanceAktier(avance);
-        tal.summer = avance.salgsLinier.summer;
+        tal.salgsLinier = avance.salgsLinier;
         tal.skatFelter = avance.skatFelter;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
@@ -41,7 +41,8 @@ AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSka
     return tal;
 }
 
-std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme) {
+std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme,
+                                          SalgsLinier* salgsLinier) {
     std::vector<PapirTal> tal(static_cast<std::size_t>(kunde.CountObligationer(2, true)));
     if (tal.empty())
         return tal;
@@ -52,7 +53,10 @@ std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& 
             LaesStatus(tal[i], beregning.StatusObligation(obligation, ramme));
             tal[i].oversigt = beregning.OvsOgNoteObligation(obligation, ramme);
         }
-        kunde.AnvendAvanceObligationer(beregning.AvanceObligationer(ramme, true, false));
+        const AvanceObligationerResultat avance = beregning.AvanceObligationer(ramme, true, false);
+        kunde.AnvendAvanceObligationer(avance);
+        if (salgsLinier && avance.salgsLinier)
+            *salgsLinier = *avance.salgsLinier;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }

@@ -2,6 +2,7 @@
 
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/field_walk.h"
+#include "kursvang/model/security_view.h"
 #include "model_lists.h"
 
 namespace kursvang {
@@ -148,7 +149,8 @@ bool TSingSimAvance::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::
 
 void TSingSimAvance::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/, std::int32_t /*extra1*/,
                              std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 // ---- TSimAvance -------------------------------------------------------------

@@ -66,9 +66,7 @@ std::int32_t KundeView::GetAktieAarForBeregning() const {
 namespace {
 
 template <class Kontrol>
-int granseKontrolAfBundenKunde(Kontrol kontrol) {
-    CalcBridgeAccess* b = CurrentCalcBridge();
-    KundeView* kunde = b != nullptr ? b->BundetKunde() : nullptr;
+int granseKontrolAf(KundeView* kunde, Kontrol kontrol) {
     if (kunde == nullptr) {
         return 0;
     }
@@ -82,12 +80,12 @@ int granseKontrolAfBundenKunde(Kontrol kontrol) {
 
 } // namespace
 
-int RunGranseKontrol() {
-    return granseKontrolAfBundenKunde([](KundeView& kunde) { return kunde.KontrollerGraenser(); });
+int RunGranseKontrol(KundeView* kunde) {
+    return granseKontrolAf(kunde, [](KundeView& k) { return k.KontrollerGraenser(); });
 }
 
-int RunGranseKontrol(const BeregningsPeriode& periode) {
-    return granseKontrolAfBundenKunde([&](KundeView& kunde) { return kunde.KontrollerGraenser(periode); });
+int RunGranseKontrol(KundeView* kunde, const BeregningsPeriode& periode) {
+    return granseKontrolAf(kunde, [&](KundeView& k) { return k.KontrollerGraenser(periode); });
 }
 
 std::int32_t IndkomstAarFor(const TBusinessObj* obj, double dato) {

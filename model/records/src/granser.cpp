@@ -8,6 +8,7 @@
 #include "kursvang/model/field_walk.h"
 #include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/rollover_codes.h"
+#include "kursvang/model/security_view.h"
 #include "model_lists.h"
 
 #include <algorithm>
@@ -63,7 +64,8 @@ bool TGranseObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int3
 
 void TGranseObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/, std::int32_t /*extra1*/,
                          std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 // ---- THeaderDatoObj ---------------------------------------------------------
@@ -175,7 +177,8 @@ bool TGransePrAktieObj::Validate(const TObjBase* context, std::int32_t level, st
 
 void TGransePrAktieObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                 std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 std::int32_t TGransePrAktieObj::CountGranseObj() const {
@@ -278,7 +281,8 @@ bool TAktieGranserAll::Validate(const TObjBase* context, std::int32_t level, std
 
 void TAktieGranserAll::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 std::int32_t TAktieGranserAll::CountAktieGranser() const {

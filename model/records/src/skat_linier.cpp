@@ -2,6 +2,7 @@
 
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/field_walk.h"
+#include "kursvang/model/security_view.h"
 #include "model_lists.h"
 
 namespace kursvang {
@@ -195,7 +196,8 @@ bool TSingFremFUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode,
 
 void TSingFremFUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                    std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 // ---- TFremFortUndSkudObj ----------------------------------------------------
@@ -283,7 +285,8 @@ bool TSingUudnytUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode
 
 void TSingUudnytUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                     std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 // ---- TUUdnytUndSkudObj ------------------------------------------------------
@@ -339,7 +342,8 @@ bool TUUdnytUndSkudObj::IsEqual(const TBusinessObj* other, std::uint8_t mode, st
 
 void TUUdnytUndSkudObj::CalcSum(const TObjBase* /*context*/, std::int32_t /*selector*/,
                                 std::int32_t /*extra1*/, std::int32_t /*extra2*/, double& /*sum*/) const {
-    RunGranseKontrol();
+    // The limit check of the customer this record belongs to.
+    RunGranseKontrol(const_cast<KundeView*>(FindKundeView(this)));
 }
 
 std::int32_t TUUdnytUndSkudObj::Count() const {

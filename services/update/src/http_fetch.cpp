@@ -161,12 +161,18 @@ HttpResponse HttpGet(const HttpRequest& request) {
     response.complete = result == CURLE_OK;
     response.tooLarge = response.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
     if (result == CURLE_OPERATION_TIMEDOUT) {
-        // libcurl ends both limits with the same code: the stall guard is the
-        // one that fired when the overall limit had not yet passed.
+        // libcurl ends both limits with the same code. The stall guard can only
+        // have fired once a whole stall window has passed; the overall limit is
+        // the one that fired when the run reached it. libcurl's reported time
+        // may read a little short of the limit it ended on, hence the margin.
         curl_off_t elapsedMicros = 0;
         curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &elapsedMicros);
-        const auto total = std::chrono::duration_cast<std::chrono::microseconds>(request.limits.total);
-        response.timedOut = total.count() > 0 && elapsedMicros >= total.count();
+        const std::chrono::microseconds elapsed(elapsedMicros);
+        const auto& limits = request.limits;
+        const bool stallPossible = limits.lowSpeedTime.count() > 0 && elapsed >= limits.lowSpeedTime;
+        const bool totalReached =
+            limits.total.count() > 0 && elapsed + std::chrono::milliseconds(100) >= limits.total;
+        response.timedOut = totalReached || !stallPossible;
         response.stalled = !response.timedOut;
     }
     if (result != CURLE_OK) {

@@ -10,6 +10,7 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/dll_exceptions.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
@@ -102,7 +103,9 @@ private slots:
         QCOMPARE(tree.topLevelItem(0)->child(1)->text(0).left(12), QStringLiteral("214:  10,00 "));
         // A file that cannot be read is reported and leaves the tree usable.
         const std::string mangler = dir.filePath(QStringLiteral("mangler.6D1")).toStdString();
-        ShowOverfoerselFelter(&tree, [&] { return mangler; }, {});
+        RegisterKundeClasses();
+        auto kunde = MakeBusinessObj<TKunde>(nullptr);
+        ShowOverfoerselFelter(&tree, *kunde, [&] { return mangler; }, {});
         QCOMPARE(ui.shown.back().text,
                  std::string(
                      "Der er sket en fejl! Prøv at gemme filen før du ønsker at få vist Skat og PR felter."));
@@ -118,9 +121,8 @@ private slots:
         QVERIFY(kunde->CountAktier(true) > 0);
         KalkyleLibrary library;
         TXMLLog log;
-        TCallDll bridge(library, log);
-        bridge.SetKunde(kunde.get());
-        SetCalcBridge(&bridge);
+        const auto beregning = NyBeregning(*kunde, library, log);
+        TCallDll& bridge = Bro(*beregning);
         std::vector<std::string> out;
         TDllTest test;
         test.Memo = [&](const std::string& l) { out.push_back(l); };
@@ -128,8 +130,6 @@ private slots:
         test.Bridge = &bridge;
         const std::uint8_t person = kunde->PersonValgt;
         test.RunTest(25);
-        SetCalcBridge(nullptr);
-        bridge.SetKunde(nullptr);
         QCOMPARE(kunde->PersonValgt, person);
         QVERIFY(out.size() >= 5);
         auto named = [&](const std::string& name) {
@@ -161,9 +161,8 @@ private slots:
         QVERIFY(kunde);
         KalkyleLibrary library;
         TXMLLog log;
-        TCallDll bridge(library, log);
-        bridge.SetKunde(kunde.get());
-        SetCalcBridge(&bridge);
+        const auto beregning = NyBeregning(*kunde, library, log);
+        TCallDll& bridge = Bro(*beregning);
         TfTest dlg(kunde.get(), &bridge);
         QCOMPARE(dlg.Pages->currentIndex(), 0);
         QVERIFY(dlg.cbBeregnOverfoerPRSkat->isChecked());
@@ -188,8 +187,6 @@ private slots:
         QVERIFY(!memo.join(QLatin1Char('\n')).contains(QStringLiteral("OBLIGATION")));
         QCOMPARE(memo.filter(QStringLiteral("BeregnAarlAktie")).size(),
                  1); // "Overskriv" cleared the first run
-        SetCalcBridge(nullptr);
-        bridge.SetKunde(nullptr);
         SetAnSetupObj(nullptr);
     }
 

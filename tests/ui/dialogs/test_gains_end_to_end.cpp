@@ -11,6 +11,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_gains.h"
@@ -38,13 +39,12 @@ private:
 
 private slots:
     void theShareGainsInTheDialogAreTheModelsFigures() {
-        TCallDll bridge(lib, log);
         auto k = tools::MakeDemoCoupleWithSales2016();
-        bridge.SetKunde(k.get());
+        const auto beregning = NyBeregning(*k, lib, log);
         // The library calculates the selected person's gains.
         for (std::uint8_t person : {0, 1}) {
             k->PersonValgt = person;
-            k->AnvendAvanceAktier(bridge.KundensBeregning().AvanceAktier(k->GetBeregningsRamme(), false));
+            k->AnvendAvanceAktier(k->BundetBeregning().AvanceAktier(k->GetBeregningsRamme(), false));
             // The model's sale lines of the person, in share order.
             std::vector<std::vector<std::string>> expected;
             for (std::int32_t i = 0; i < k->Aktier().Count(); ++i) {
@@ -74,14 +74,12 @@ private slots:
                      int(mrOk));
             QCOMPARE(shown, expected);
         }
-        bridge.SetKunde(nullptr);
     }
 
     void aSimulationOfOneShareShowsTheLibrarysRows() {
-        TCallDll bridge(lib, log);
         auto k = tools::MakeDemoCoupleWithSales2016();
         k->PersonValgt = 0;
-        bridge.SetKunde(k.get());
+        const auto beregning = NyBeregning(*k, lib, log);
         const FixedClock clock(EncodeDate(2016, 6, 1));
         const ScopedClock scopedClock(clock);
         SimulationDialog sim(nullptr, k->Aktier(), 0, "Simulation efter avance");
@@ -101,7 +99,7 @@ private slots:
         QCOMPARE(chosen.ModalResult, int(mrOk));
         const std::int32_t index = TKunde::IndexOfFondskode(k->Aktier(), chosen.Isin);
         QVERIFY(index >= 0);
-        k->AnvendSimAvance(bridge.KundensBeregning().SimAvance(index, k->GetBeregningsRamme()));
+        k->AnvendSimAvance(k->BundetBeregning().SimAvance(index, k->GetBeregningsRamme()));
         const TSimAvance& result = k->SimAvance();
         QVERIFY(result.CountSingSimAvance() > 0);
         int lines = 0;
@@ -121,7 +119,6 @@ private slots:
         QVERIFY(!genberegn);
         QCOMPARE(lines, int(result.CountSingSimAvance()));
         QCOMPARE(firstGain, FormatReal(0, 0, true, result.GetSingSimAvance(0).Avance));
-        bridge.SetKunde(nullptr);
     }
 };
 

@@ -8,6 +8,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/xml_log.h"
@@ -396,9 +397,7 @@ TEST(KSOblModel, AccruedInterestFromTheCalculationLibrary) {
     World w;
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge(library, log);
-    SetCalcBridge(&bridge);
-    bridge.SetKunde(w.kunde.get());
+    const auto beregning = NyBeregning(*w.kunde, library, log);
     w.bond->RenteSats = 4;
     w.bond->Tilskriv = tsAarlig;
     w.bond->Termin = EncodeDate(1900, 1, 1);
@@ -417,6 +416,4 @@ TEST(KSOblModel, AccruedInterestFromTheCalculationLibrary) {
     model.Form.BevType = kBevTypeSalg;
     model.BevTypeChange();
     EXPECT_DOUBLE_EQ(model.Form.Handelsrente, -koeb);
-    bridge.SetKunde(nullptr);
-    SetCalcBridge(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/xml_log.h"
@@ -60,12 +61,10 @@ protected:
         RTParams = RTParamRec{};
         setup = std::make_unique<TAnSetupObj>();
         session = std::make_unique<CustomerSession>(*setup);
-        SetCalcBridge(&bridge);
-        session->SetBridge(&bridge);
+        session->SetKalkyle(&kalkyle);
     }
     void TearDown() override {
         session.reset();
-        SetCalcBridge(nullptr);
         setup.reset();
         EXPECT_EQ(HeldKundeLockCount(), 0);
     }
@@ -77,7 +76,7 @@ protected:
     ScopedUserInterface scoped{ui};
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge{library, log};
+    KalkyleForbindelse kalkyle{library, log};
     std::unique_ptr<TAnSetupObj> setup;
     std::unique_ptr<CustomerSession> session;
 };
@@ -431,9 +430,11 @@ TEST_F(CustomerSessionTest, TheLibraryCalculatesTheGainsOfTheOpenCustomer) {
     EXPECT_TRUE(session->BeregnAvanceAktier());
     EXPECT_GT(gainLines(*session->Kunde()), 0);
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
-    // Closed, the customer is no longer bound to the library.
+    // The calculation was made for the open customer and goes with it.
+    ASSERT_NE(session->Bridge(), nullptr);
+    EXPECT_EQ(session->Bridge()->Kunde(), session->Kunde());
     session->Close();
-    EXPECT_FALSE(bridge.HasKunde());
+    EXPECT_EQ(session->Bridge(), nullptr);
 }
 
 TEST_F(CustomerSessionTest, CalculationsRunOnTheOpenCustomerAndAFailureIsShown) {

@@ -25,7 +25,7 @@ class AarligOplKerneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kunde = nyKunde();
-        w.bridge.SetKunde(kunde.get());
+        w.Bind(*kunde);
     }
     TAktie* aktieMedAar(const std::string& isin, std::initializer_list<int> aar,
                         const std::string& valuta = "DKK") {

@@ -32,7 +32,7 @@ struct Fixture {
     TObligation* obl = nullptr;
 
     Fixture() {
-        w.bridge.SetKunde(kunde.get());
+        w.Bind(*kunde);
         aktie = nyAktie(*kunde, kIsin, "Nordlys");
         aktie->Valuta().SetValutaKode("EUR");
         aktieBev(*aktie, D(2013, 1, 5), 10);

@@ -30,7 +30,7 @@ struct Fixture {
     TfTabEAO panel{nullptr, &db};
 
     Fixture() {
-        w.bridge.SetKunde(kunde.get());
+        w.Bind(*kunde);
         panel.resize(900, 400);
         panel.show();
     }

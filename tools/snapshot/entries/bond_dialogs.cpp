@@ -2,6 +2,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_data.h"
 #include "kursvang/ui/dialogs/ks_obl_dlg.h"
@@ -37,14 +38,12 @@ void ShowBondMovement(const SnapshotLook& look) {
     // in the program.
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge(library, log);
-    bridge.SetKunde(kunde.get());
+    const auto beregning = NyBeregning(*kunde, library, log);
     TfKSObl dlg;
     dlg.Model.EditMode = true;
     dlg.Edit(bev, 1, 0);
     dlg.setWindowTitle(QStringLiteral("Obligationer - køb og salg m.v. (rediger bevægelse)"));
     look(dlg);
-    bridge.SetKunde(nullptr);
 }
 
 const SnapshotWindow bondMovement{"bond-movement-dialog",

@@ -8,6 +8,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
@@ -50,18 +51,12 @@ void Render(int nr, const DemoRapport& k, const std::string& outFile) {
     ScopedUserInterface scopedUi(quiet);
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge(library, log);
-    SetCalcBridge(&bridge);
     auto kunde = tools::MakeDemoCustomer(k.kind);
-    bridge.SetKunde(kunde.get());
+    const auto beregning = NyBeregning(*kunde, library, log);
     RegisterReportBuilders();
     UseReportOptions(options);
     const std::filesystem::path folder = std::filesystem::path(outFile + ".hoved");
-    auto cleanUp = [&] {
-        std::filesystem::remove_all(folder);
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
-    };
+    auto cleanUp = [&] { std::filesystem::remove_all(folder); };
     try {
         tools::WriteDemoHeaderFooterFiles(folder.string());
         const TPrValgListObj valg = StandardValg(nr, *kunde, k.person);

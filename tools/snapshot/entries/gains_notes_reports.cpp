@@ -10,6 +10,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/reports/report_choices.h"
@@ -46,9 +47,7 @@ void RenderReport(int nr, const std::string& outFile) {
     kunde->OpdaterAarligOplAktier();
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge(library, log);
-    bridge.SetKunde(kunde.get());
-    SetCalcBridge(&bridge);
+    const auto beregning = NyBeregning(*kunde, library, log);
     RegisterGevinstOgNoteRapporter();
     UseReportOptions(options);
 
@@ -65,12 +64,9 @@ void RenderReport(int nr, const std::string& outFile) {
         WriteReportFile(nr, *kunde, person, liste, folder.string(), path, outFile);
     } catch (...) {
         std::filesystem::remove_all(folder);
-        SetCalcBridge(nullptr);
         throw;
     }
     std::filesystem::remove_all(folder);
-    SetCalcBridge(nullptr);
-    bridge.SetKunde(nullptr);
 }
 
 template <int Nr>

@@ -7,6 +7,7 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_gains.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
@@ -29,9 +30,8 @@ void ShowGainsResult(const SnapshotLook& look) {
     auto kunde = tools::MakeDemoCoupleWithSales2016();
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge(library, log);
-    bridge.SetKunde(kunde.get());
-    kunde->AnvendAvanceAktier(bridge.KundensBeregning().AvanceAktier(kunde->GetBeregningsRamme(), false));
+    const auto beregning = NyBeregning(*kunde, library, log);
+    kunde->AnvendAvanceAktier(kunde->BundetBeregning().AvanceAktier(kunde->GetBeregningsRamme(), false));
     {
         TfResult dlg;
         dlg.Edit(&kunde->Aktier(), 1, 0);
@@ -40,7 +40,6 @@ void ShowGainsResult(const SnapshotLook& look) {
         dlg.setWindowTitle(QStringLiteral("Avanceoversigt for aktier i året 2016"));
         look(dlg);
     }
-    bridge.SetKunde(nullptr);
 }
 
 void ShowSimulation(const SnapshotLook& look) {

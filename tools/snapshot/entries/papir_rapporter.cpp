@@ -7,6 +7,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/header_footer.h"
 #include "kursvang/print/printer.h"
@@ -38,13 +39,11 @@ class RapportVerden {
 public:
     RapportVerden(int nr, const std::string& folder)
         : kunde(tools::MakeReportFixtureCouple())
-        , bridge(library, log)
+        , beregning(NyBeregning(*kunde, library, log))
         , folder_(folder) {
         for (std::int32_t i = 0; i < kunde->CountUndergrupper(); ++i)
             kunde->GetUndergruppe(i)->Udskriv = false;
         kunde->PersonValgt = 0;
-        SetCalcBridge(&bridge);
-        bridge.SetKunde(kunde.get());
         RegisterPapirRapporter();
         TPrValgObj& valg = liste.Add();
         valg.Nr = static_cast<std::uint8_t>(nr);
@@ -65,8 +64,6 @@ public:
     ~RapportVerden() {
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
-        bridge.SetKunde(nullptr);
-        SetCalcBridge(nullptr);
     }
     RapportVerden(const RapportVerden&) = delete;
     RapportVerden& operator=(const RapportVerden&) = delete;
@@ -79,10 +76,11 @@ public:
         AttachReport(prog, builder, folder_, kunde.get(), sti);
     }
 
-    std::unique_ptr<TKunde> kunde;
     KalkyleLibrary library;
     TXMLLog log;
-    TCallDll bridge;
+    std::unique_ptr<TKunde> kunde;
+    // Made with the customer and bound to it; it goes first.
+    std::unique_ptr<KundensBeregning> beregning;
     TPrValgListObj liste;
     std::string sti;
     const std::string& Folder() const { return folder_; }

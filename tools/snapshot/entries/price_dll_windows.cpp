@@ -5,6 +5,7 @@
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
@@ -62,18 +63,14 @@ void ShowDllTest(const SnapshotLook& look) {
     }
     kursvang::KalkyleLibrary library;
     kursvang::TXMLLog log;
-    kursvang::TCallDll bridge(library, log);
-    bridge.SetKunde(kunde.get());
-    kursvang::SetCalcBridge(&bridge);
+    const auto beregning = kursvang::NyBeregning(*kunde, library, log);
     {
-        kursvang::TfTest dlg(kunde.get(), &bridge);
+        kursvang::TfTest dlg(kunde.get(), &kursvang::Bro(*beregning));
         dlg.cbAlle->click();
         dlg.bTestAlleClick();
         dlg.Pages->setCurrentIndex(1);
         look(dlg);
     }
-    kursvang::SetCalcBridge(nullptr);
-    bridge.SetKunde(nullptr);
     kursvang::SetAnSetupObj(nullptr);
 }
 

@@ -31,9 +31,9 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 
 /// Builds report `nr` for `person` from `choices` and writes it to `outFile`:
 /// a PDF (".pdf"), pictures of the pages (".png") or a worksheet (".xlsx").
-/// `folder` holds the header and footer definition files. The customer's
-/// calculations run through the installed calculation bridge, and the report
-/// prints with the report settings and print font in force (UseReportOptions).
+/// `folder` holds the header and footer definition files. The figures come
+/// from the customer's own calculation, and the report prints with the
+/// report settings and print font in force (UseReportOptions).
 /// Raises when the file cannot be written.
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);

@@ -91,6 +91,10 @@ public:
 
     // Told by a customer bound to this calculation that it is being destroyed.
     virtual void KundeDestroyed(const KundeView& kunde) = 0;
+
+    // Whether an answer may stand for the same question asked again while the customer is unchanged: not
+    // while a log is to record every call.
+    virtual bool Genbrugelig() const { return false; }
 };
 
 } // namespace kursvang

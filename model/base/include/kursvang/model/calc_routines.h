@@ -13,32 +13,21 @@ namespace kursvang {
 class Beregning;
 class KundeView;
 
-// What these routines need of the calculation bridge; the bridge implements
-// it and installs itself, tests install a fake.
+// What the version text needs of the calculation library: its version, asked through the bridge (which
+// raises the call's own exception class when it fails). Tests hand in a fake.
 class CalcBridgeAccess {
 public:
     virtual ~CalcBridgeAccess() = default;
-    // A customer is bound to the bridge.
-    virtual bool HasKunde() const = 0;
-    // The bound customer; nullptr when none.
-    virtual KundeView* BundetKunde() const = 0;
     // The library's interface version.
     virtual double Modtag_VersionsNummer() = 0;
-    // Binds the bridge to the customer and answers the calculation it is now bound to; nullptr for a
-    // bridge that calculates nothing for customers.
-    virtual Beregning* BindKunde(KundeView& /*kunde*/) { return nullptr; }
 };
-
-CalcBridgeAccess* CurrentCalcBridge();
-// Installs the bridge (not owned); nullptr removes it.
-void SetCalcBridge(CalcBridgeAccess* bridge);
 
 // The closing sentence of the calculation-error message.
 extern const char* const kSupportSentence;
 
-// "<program version> (dll: 1.05)". A failing bridge is reported through
-// ShowBeregningFejl and leaves text unchanged.
-void GetVersionWithDll(std::string& text);
+// "<program version> (dll: 1.05)" from the library behind bridge. A failing bridge is reported through
+// ShowBeregningFejl and leaves text unchanged, as does no bridge.
+void GetVersionWithDll(std::string& text, CalcBridgeAccess* bridge);
 
 // The library version as "#.00" with a point: 1.05 -> "1.05", 0.5 -> ".50".
 std::string FormatDllVersion(double version);
@@ -47,13 +36,13 @@ std::string FormatDllVersion(double version);
 // "<customer file path>: <message>" in the list of calculation errors.
 void ShowBeregningFejl(const std::exception& e);
 
-// The limit control of the customer bound to the installed bridge (the
-// customer's KontrollerGraenser): 0 without a bound customer or when the run
+// The limit control of the customer that asks (its KontrollerGraenser, run
+// with the customer's own calculation): 0 without a customer or when the run
 // fails with one of the system's own errors (reported through
 // ShowBeregningFejl); any other exception passes on. It is built with the
 // customer view's own code (records), which a customer's check needs.
-int RunGranseKontrol();
+int RunGranseKontrol(KundeView* kunde);
 // The same for the years of the period given instead of the customer's gains period.
-int RunGranseKontrol(const BeregningsPeriode& periode);
+int RunGranseKontrol(KundeView* kunde, const BeregningsPeriode& periode);
 
 } // namespace kursvang

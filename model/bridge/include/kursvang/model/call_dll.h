@@ -4,7 +4,8 @@
 // compute, read the results back and free the state. The results come back as values, which the caller
 // applies to the customer in one named step. A failed library call raises the exception class of that call
 // ("Dll" + the call's name + ":" + the cause); the session is freed in every case, and no result of a
-// failed operation reaches the customer.
+// failed operation reaches the customer. A bridge is made for one customer and stays bound to it; it only
+// reads it.
 
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
@@ -43,19 +44,15 @@ public:
         kTest = 99,
     };
 
-    TCallDll(IKalkyle& library, TXMLLog& log);
+    // A bridge bound for its whole life to kunde; without a customer it answers the library's version and
+    // calculates nothing for customers (it says so).
+    TCallDll(IKalkyle& library, TXMLLog& log, const TKunde* kunde = nullptr);
     ~TCallDll() override;
     TCallDll(const TCallDll&) = delete;
     TCallDll& operator=(const TCallDll&) = delete;
 
-    // Binds the bridge to a customer (nullptr unbinds) and answers the bridge.
-    TCallDll& SetKunde(TKunde* kunde);
-    TKunde* Kunde() const { return kunde_; }
-    // The calculation of the bound customer, which brings the derived records of what each calculation
-    // hands in up to date before it asks this bridge; the bridge itself when no customer is bound (it then
-    // says so).
-    Beregning& KundensBeregning();
-    Beregning* BindKunde(KundeView& kunde) override;
+    // The customer the bridge was made for; nullptr when none, or once it is gone.
+    const TKunde* Kunde() const { return kunde_; }
 
     // The converter's "/noautomem". Every operation keeps its own session whatever the switch says (without
     // one the library would compute on no state); the text log says so once.
@@ -77,9 +74,6 @@ public:
     // with the customer's Anvend... steps.
     double Modtag_VersionsNummer() override;
     void TestOverfoerAktier(const BeregningsPeriode& periode);
-
-    bool HasKunde() const override { return kunde_ != nullptr; }
-    KundeView* BundetKunde() const override;
 
     // ---- Beregning: the operations above for the securities and the customer ----
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override;
@@ -111,6 +105,8 @@ public:
     [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) override;
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
+    // Not while the XML log or the text log records each call.
+    bool Genbrugelig() const override;
 
 private:
     class Session;
@@ -121,7 +117,8 @@ private:
     void createGlobals(std::int32_t type);
     void freeGlobals(std::int32_t type, bool log);
     // The bound customer, read only: the bridge hands its securities in as they are and never changes
-    // them (the customer brings their derived records up to date first, TKunde::GetBeregning).
+    // them (the customer brings their derived records up to date first, TKunde::GetBeregning). Raises
+    // "Beregningen har ingen kunde." when there is none.
     const TKunde& kunde() const;
 
     // Log elements.
@@ -153,7 +150,7 @@ private:
 
     IKalkyle& lib_;
     TXMLLog& log_;
-    TKunde* kunde_ = nullptr;
+    const TKunde* kunde_;
     bool autoMem_ = true;
     bool autoMemNoted_ = false;
     pugi::xml_node logNode_;

@@ -24,6 +24,7 @@
 
 namespace kursvang {
 
+class KundensBeregning;
 class TXmlTransformer;
 class TXmlMapper;
 
@@ -66,11 +67,16 @@ public:
     bool HasValgteUndergrupper() const override;
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
-    // The customer's own calculation in front of the bound one (none when unbound): it brings the derived
-    // records of the securities a calculation hands in up to date before it asks the bound one.
+    // The customer's own calculation in front of the one made for it (none without one,
+    // kundens_beregning.h): it brings the derived records of the securities a calculation hands in up to
+    // date before it asks the bound one.
     Beregning* GetBeregning() const override;
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
+    // The change count: raised by every step that changes what a calculation hands in (the results
+    // applied, the shares' yearly records brought up to date).
+    std::uint64_t AendringsTaeller() const { return aendringer_; }
+    void NoterAendring() override { ++aendringer_; }
     using KundeView::KontrollerGraenser;
     std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override;
 
@@ -183,7 +189,7 @@ public:
     void BeregnAarligOplObligationerPerson(); // failures pass on
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
-    // The limit check of the calculation's customer for the period, once per customer (RunGranseKontrol).
+    // This customer's limit check for the period, once per customer (RunGranseKontrol).
     std::int32_t CheckGranserEnGang(const BeregningsPeriode& periode);
     // The figures for the sibling tax program: first the limit check (as KontrollerGraenser), whose limits
     // are stored (its failures are shown and passed over), then the figures with the limits as they are
@@ -266,10 +272,6 @@ public:
     // Writes the transfer rows of one ISIN into the customer's XML; set by the exporter, not owned.
     std::function<void(const std::string& fondsKode, TXmlTransformer& xml)> AnlaegPrXml;
 
-    // The calculation bound to this customer (the bridge binds itself); the customer tells it when it is
-    // destroyed.
-    Beregning* BoundBeregning = nullptr;
-
 private:
     void anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinier& salgsLinier);
     // The share yearly records of the ISIN (empty: every share), computed by the shares, then logged by the
@@ -295,7 +297,14 @@ private:
     // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
     std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;
     const KursOpslag* kurser_ = nullptr;
-    // Answers for BoundBeregning.
+    // The calculation made for this customer, while it lives (it registers itself); the customer tells it
+    // when the customer goes first.
+    friend class KundensBeregning;
+    friend class ForberedendeBeregning;
+    friend class GenbrugteBeregninger;
+    KundensBeregning* beregning_ = nullptr;
+    std::uint64_t aendringer_ = 0;
+    // Answers in front of the calculation.
     mutable ForberedendeBeregning forberedendeBeregning_{*this};
 };
 

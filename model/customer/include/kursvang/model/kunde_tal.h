@@ -7,12 +7,16 @@
 #include "kursvang/model/beregnings_ramme.h"
 #include "kursvang/model/kalkyle_records.h"
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace kursvang {
 
 class TKunde;
+class TNySalgPerson;
+class TVaerdiPapir;
 
 /// The figures of one share or bond for the person and the period asked about.
 struct PapirTal {
@@ -22,11 +26,11 @@ struct PapirTal {
     TDekOvsKursOvsNomNoteOutput oversigt{};
 };
 
-/// The figures of the customer's shares, one per share in list order, the sums of the gains' sales lines
-/// (zero when not computed), and the gains' tax fields when they were asked for and computed.
+/// The figures of the customer's shares, one per share in list order, the gains' sales lines with their
+/// sums (none when not computed), and the gains' tax fields when they were asked for and computed.
 struct AktieTal {
     std::vector<PapirTal> papirer;
-    TDekSalgsLinieSummer summer{};
+    SalgsLinier salgsLinier;
     std::optional<TDekAktieAvanceUdskrift> skatFelter;
 };
 
@@ -35,7 +39,14 @@ struct AktieTal {
 /// them. A failure is shown and ends the run: the shares it did not reach have zero figures.
 AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSkatFelter);
 /// Likewise for the bonds: each bond's status and overview, then the gains of all bonds with their sales
-/// lines, kept by the customer.
-std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme);
+/// lines, kept by the customer and, when asked for, handed back in `salgsLinier` (left as it is when the
+/// gains were not computed).
+std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme,
+                                          SalgsLinier* salgsLinier = nullptr);
+
+/// The sales lines a gains calculation returned for the security at `index` of its list and the person
+/// (0 or 1), read as the customer reads them when it keeps them; nullptr when none came back.
+std::unique_ptr<TNySalgPerson> ReturneredeSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
+                                                      std::uint8_t person, const SalgsLinier& salgsLinier);
 
 } // namespace kursvang

@@ -60,9 +60,19 @@ public:
 
     // The texts of the "VersionsInformation" element: the program's version text (the program context's
     // unless set) and a reader of the library's interface version (asked once, when the root is made; the
-    // bridge installs one).
+    // bridges install one).
     void setVersionText(std::string text) { versionText_ = std::move(text); }
     void setLibraryVersionReader(std::function<double()> reader) { libraryVersion_ = std::move(reader); }
+    // Each bridge over this log (one per customer's calculation, all over one library) attaches the reader
+    // of its library; the reader goes with the last of them.
+    void attachLibraryVersionReader(std::function<double()> reader) {
+        if (libraryReaders_++ == 0)
+            libraryVersion_ = std::move(reader);
+    }
+    void detachLibraryVersionReader() {
+        if (libraryReaders_ > 0 && --libraryReaders_ == 0)
+            libraryVersion_ = nullptr;
+    }
 
     bool isOpen() const { return doc_ != nullptr; }
 
@@ -95,6 +105,7 @@ private:
     std::filesystem::path textLogFolder_{"."};
     std::string versionText_;
     std::function<double()> libraryVersion_;
+    int libraryReaders_ = 0;
 };
 
 // Value texts of the log.

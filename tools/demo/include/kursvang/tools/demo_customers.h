@@ -56,6 +56,7 @@
 //   Subgroup 1 "Børsnoterede" (not chosen): Kattegat, Norrland.
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/kundens_beregning.h"
 
 #include <memory>
 
@@ -76,10 +77,15 @@ extern const char* const kOestkredit;
 
 enum class DemoKunde { Person, Par, Selskab };
 
-/// One of the three demo customers (10001, 10002, 10003). When a calculation
-/// bridge is installed, its limits are completed by the limit control and the
+/// One of the three demo customers (10001, 10002, 10003). Its limits are
+/// completed by the limit control (on a calculation made for it) and the
 /// prices it cannot know are filled in, so that no entry price is missing.
 std::unique_ptr<TKunde> MakeDemoCustomer(DemoKunde kind);
+
+/// A calculation made for a customer the demo builds, over the real library
+/// (one library and log for the whole process); the caller keeps it beside
+/// the customer while it calculates.
+std::unique_ptr<KundensBeregning> DemoBeregning(TKunde& kunde);
 
 /// Adds the demo's securities with their monthly prices to a price database
 /// and holds the Swedish krone at 80 from January 2015 on.

@@ -47,12 +47,12 @@ std::vector<DiagNode> AktieAvanceNodes(const TKunde& kunde);
 /// Empties the tree and adds the nodes.
 void FillDiagTree(QTreeWidget* tree, const std::vector<DiagNode>& nodes);
 
-/// "Skat/Pr test": the limit check, the save (which writes the transfer
+/// "Skat/Pr test": the limit check of `kunde`, the save (which writes the transfer
 /// blocks), then the blocks of the saved file in the tree, the first top node
 /// expanded. `save` saves the open customer; false or an exception shows the
 /// error message and keeps what was added. `kundeFil` names the file once it
 /// is saved (a first save may have named it).
-void ShowOverfoerselFelter(QTreeWidget* tree, const std::function<std::string()>& kundeFil,
+void ShowOverfoerselFelter(QTreeWidget* tree, TKunde& kunde, const std::function<std::string()>& kundeFil,
                            const std::function<bool()>& save);
 /// "Se aktiegrænse struktur".
 void ShowAktieGraenser(QTreeWidget* tree, const TKunde& kunde);

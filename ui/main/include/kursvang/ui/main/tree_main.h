@@ -27,8 +27,8 @@ class QTreeWidgetItem;
 namespace kursvang {
 
 class TXMLLog;
+class KalkyleForbindelse;
 class TfPopup;
-class TCallDll;
 class KalkyleLibrary;
 class PriceDatabase;
 class PriceUpdateController;
@@ -94,8 +94,6 @@ public:
     TKunde* ReferenceKunde() const { return session_.Reference(); }
     /// The open customer, its file and lock; what the window's file commands run.
     CustomerSession& Session() { return session_; }
-    /// The calculation bridge of the window (the test window runs on it).
-    TCallDll* CallDll() const { return callDll_.get(); }
 
     // ---- what the docked panels ask ----
     void RefreshTreeCaptions() override { UpdateNodeCaptions(); }
@@ -191,7 +189,6 @@ private:
     void installMenuHelp();
     bool commitCurrentPanel();
     MenuNode menuNodeOf(QTreeWidgetItem* node) const;
-    void bindCalcBridge();
     void runTestItem(const QString& name);
     void systemSetup();
     void dataFolders();
@@ -205,7 +202,7 @@ private:
     CustomerSession session_{setup_};
     std::unique_ptr<TXMLLog> xmlLog_;
     std::unique_ptr<KalkyleLibrary> library_;
-    std::unique_ptr<TCallDll> callDll_;
+    std::unique_ptr<KalkyleForbindelse> kalkyle_;
     // The price update reloads the program's price database (the set-up object's).
     std::unique_ptr<PriceDatabase> priceDatabase_;
     std::unique_ptr<PriceUpdateController> priceUpdate_;

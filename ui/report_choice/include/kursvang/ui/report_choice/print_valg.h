@@ -5,6 +5,7 @@
 // The rules live in ReportChoiceRules; the window mirrors them.
 
 #include "kursvang/foundation_qt/base_forms.h"
+#include "kursvang/model/kunde.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/section_report.h"
 #include "kursvang/print/table_print.h"
@@ -133,6 +134,8 @@ private:
     void choosePerson(std::uint8_t person);
 
     TKunde& kunde_;
+    // The window holds the customer still: its reports, print and worksheet, hand each calculation in once.
+    GenbrugteBeregninger genbrug_{kunde_};
     std::string kundeFilSti_;
     std::unique_ptr<print::TViewPrint0> ownViewer_;
     print::TTablePrint table_;

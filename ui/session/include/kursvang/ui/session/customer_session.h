@@ -9,6 +9,7 @@
 // runs the gains calculations on it.
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/kundens_beregning.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,11 +20,12 @@
 
 namespace kursvang {
 
+class KalkyleForbindelse;
 class TAnSetupObj;
 class TCallDll;
 
 /// The calculations a session runs on its customer. An empty entry runs the
-/// calculation library through the session's bridge; tests put in their own.
+/// calculation library through the customer's own calculation; tests put in their own.
 struct SessionCalculations {
     /// The limit control (1: entry values must be entered first).
     std::function<int(TKunde&)> GranseKontrol;
@@ -55,11 +57,13 @@ public:
     /// changed until it is saved or another customer is opened.
     void MarkUnsaved() { unsaved_ = kunde_ != nullptr; }
 
-    /// The calculation bridge the open customer is bound to (none: no bridge);
-    /// the set-up object binds the customers it reads and writes to it too.
-    void SetBridge(TCallDll* bridge);
-    /// Binds the open customer to the bridge again (other work may have bound another).
-    void BindBridge() const;
+    /// The run's calculation library (none: the customers calculate nothing),
+    /// from which every customer the session opens gets its own calculation,
+    /// owned beside it; the set-up object makes one from it for the customers
+    /// it reads and writes on its own.
+    void SetKalkyle(KalkyleForbindelse* kalkyle);
+    /// The bridge of the open customer's calculation; null when none.
+    TCallDll* Bridge() const;
 
     /// The calculations run instead of the library's (empty entries: the library).
     void SetCalculations(SessionCalculations calculations);
@@ -154,10 +158,17 @@ public:
     bool ShowsTransferRemarks() const;
 
 private:
+    // Makes the calculation of the customer just made the open one.
+    void bindCalculation();
+    // The open customer and its calculation go (the calculation first).
+    void dropCustomer();
+
     TAnSetupObj& setup_;
-    TCallDll* bridge_ = nullptr;
+    KalkyleForbindelse* kalkyle_ = nullptr;
     SessionCalculations calculations_;
     std::unique_ptr<TKunde> kunde_;
+    // Made with the open customer and bound to it; it goes before the customer.
+    std::unique_ptr<KundensBeregning> beregning_;
     std::unique_ptr<TKunde> reference_;
     bool unsaved_ = false;
 };

@@ -103,7 +103,8 @@ struct SetupOptions {
 SetupOptions ConverterSetupOptions();
 
 class TAnSetupObj;
-class CalcBridgeAccess;
+class KalkyleForbindelse;
+class KundensBeregning;
 
 /// What the customer-list windows ask of the set-up object: the user's
 /// initials, the data folder of the income year, and the recent-files and
@@ -173,10 +174,11 @@ public:
     bool CheckStartMode();
 
     // ---- customer files ----
-    /// The calculation bridge a customer read or written here is bound to
-    /// (not owned; none: the customer's own binding holds).
-    void SetBridge(CalcBridgeAccess* bridge) { bridge_ = bridge; }
-    CalcBridgeAccess* Bridge() const { return bridge_; }
+    /// The run's calculation library (not owned; none: nothing is calculated
+    /// here), from which a customer read here gets its own calculation for as
+    /// long as it is worked on here; the open customer has the session's.
+    void SetKalkyle(KalkyleForbindelse* kalkyle) { kalkyle_ = kalkyle; }
+    KalkyleForbindelse* Kalkyle() const { return kalkyle_; }
     void SetHost(SetupHost* host) { host_ = host; }
     SetupHost* Host() const { return host_; }
     void SetKundeListe(KundeListeService* list) { liste_ = list ? list : &noListe_; }
@@ -204,8 +206,8 @@ public:
     bool SaveKunde(const std::string& file, bool& failed);
     /// Reads a customer from a file (nullptr when none; `notFound` when the
     /// file is missing). A customer of an older program's file gets its
-    /// bonds' accrued interest computed anew (bound to the set-up object's
-    /// bridge); then the price database is applied to it, before anything
+    /// bonds' accrued interest computed anew (on a calculation made for it
+    /// here for the read); then the price database is applied to it, before anything
     /// else is read into it.
     std::unique_ptr<TKunde> LoadKunde(const std::string& file, bool& notFound, bool copyPeriod, bool convert);
     /// Searches the year folders from the newest down to the year before this
@@ -256,7 +258,9 @@ private:
     void settleKundeLock(const TakenKundeLock& taken, bool keep);
     bool takeOverFromEarlierYear(const std::string& name, bool showMessages, std::string& target);
     void closeHostKunde();
-    void bindBridge(TKunde& kunde) const;
+    // A calculation made for a customer read here, kept by the caller while it calculates; none when the
+    // customer has one already (the open customer's is the session's) or there is no library.
+    std::unique_ptr<KundensBeregning> beregningFor(TKunde& kunde) const;
 
     SetupOptions options_;
     TGlobalRec paths_;
@@ -266,7 +270,7 @@ private:
     SetupHost* host_ = nullptr;
     TAutoKurser* prisDatabase_ = nullptr;
     std::unique_ptr<const KursOpslag> kurser_;
-    CalcBridgeAccess* bridge_ = nullptr;
+    KalkyleForbindelse* kalkyle_ = nullptr;
     NoKundeListe noListe_;
     TSetupObjServices services_{*this};
     KundeListeService* liste_ = &noListe_;
