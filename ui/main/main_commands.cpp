@@ -235,7 +235,7 @@ void TfTreeMain::registerProgramDialogs() {
             switch (call.Mode) {
             case 1:
                 ShowOverfoerselFelter(
-                    TreeViewDllSkatkald, *call.Kunde, [this] { return setup_.GetKundeFilNavn(); },
+                    TreeViewDllSkatkald, *call.Kunde, [this] { return session_.FileName(); },
                     [this] {
                         const bool saved = SaveKunde();
                         ShowEmptyPanel();
@@ -743,7 +743,7 @@ MenuFacts TfTreeMain::CurrentMenuFacts() const {
         f.PersonHasAktier = session_.Kunde()->CountAktierForPerson(person) > 0;
         f.PersonHasObligationer = session_.Kunde()->CountObligationerForPerson(person) > 0;
     }
-    f.HasKundeFilNavn = !setup_.GetKundeFilNavn().empty();
+    f.HasKundeFilNavn = !session_.FileName().empty();
     f.Node = menuNodeOf(menuNode_);
     f.TestMode = IsTestMode();
     f.LogFileMode = IsLogFileMode();
@@ -864,7 +864,7 @@ void TfTreeMain::dataFolders() {
     if (setup_.StartetViaSkat) {
         Dialogs().Run(this, call);
     } else if (CloseKundeFirst("Kunden skal lukkes før du kan ændre stihenvisninger. Luk kunden nu?") &&
-               !setup_.KundeAaben) {
+               !session_.IsOpen()) {
         Dialogs().Run(this, call);
     }
     if (setup_.GetKundeSti() != before)
@@ -951,7 +951,7 @@ void TfTreeMain::runTestItem(const QString& name) {
                 log.setAllSwitches(false);
             }
         } off{*xmlLog_};
-        std::string proposed = GetUserFilePath(FileNameOnly(setup_.GetKundeFilNavn()));
+        std::string proposed = GetUserFilePath(FileNameOnly(session_.FileName()));
         proposed = ForceFileExt(proposed, "xml");
         const std::string folder = ReadAppStr(0, "DefaultSetting", "XmlLogDir", FilePathOnly(proposed));
         std::string file = services_.saveFile(folder, proposed, "Extensible Markup Language|*.xml");

@@ -56,6 +56,10 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     setObjectName(QStringLiteral("fTreeMain"));
     services_.FillDefaults();
     session_.SetCalculations(services_.calculations);
+    // The panel shown holds the customer an open replaces, which goes then: whoever replaces it has
+    // committed the panel already, and it must not be committed into a customer that is gone. The panel
+    // of the node chosen afterwards takes the new customer.
+    session_.OnReplace([this] { CurrentPanel = nullptr; });
     setup_.SetHost(this);
     SetMainWindow(this);
     // The model's year roll-over saves the open customer through the window.
@@ -87,7 +91,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     } catch (const std::exception& e) {
         // A failure while the window is created is shown; the window opens
         // without the steps that followed it.
-        setup_.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
+        session_.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
     }
 }
@@ -99,8 +103,6 @@ TfTreeMain::~TfTreeMain() {
         faqFetch_.join();
     // A running price update ends before the window and the prices it reloads go.
     priceUpdate_.reset();
-    if (setup_.CurrentKunde() == session_.Kunde())
-        setup_.SetCurrentKunde(nullptr);
     // The open customer's calculation goes before the library and log it calculates over.
     session_.SetKalkyle(nullptr);
     setup_.SetHost(nullptr);
@@ -148,7 +150,6 @@ void TfTreeMain::formCreate() {
         DockPanel(panel);
     BusyWindow = new TfMessage(this);
 
-    setup_.KundeAaben = false;
     CalcBridgeParts calc = MakeCalcBridge(setup_.Options());
     xmlLog_ = std::move(calc.log);
     library_ = std::move(calc.library);

@@ -1405,7 +1405,7 @@ private slots:
         QCOMPARE(IsKundelisteUsed(), liste);
 
         TfTreeMain& w = open();
-        const std::string openFile = setup->GetKundeFilNavn();
+        const std::string openFile = w.Session().FileName();
         const int aktierBefore = w.WorkingKunde()->CountAktier(true);
         const std::string navnBefore = w.WorkingKunde()->Person1().Navn;
         ui.Answer(answer);
@@ -1426,10 +1426,10 @@ private slots:
             QVERIFY2(ui.shown[std::size_t(i) + 1].text.rfind(messages[i].toStdString(), 0) == 0,
                      ui.shown[std::size_t(i) + 1].text.c_str());
         // The open file keeps its name and its own master data, whatever happened.
-        QCOMPARE(setup->GetKundeFilNavn(), openFile);
+        QCOMPARE(w.Session().FileName(), openFile);
         QCOMPARE(w.WorkingKunde()->Person1().Navn, navnBefore);
         bool notFound = false;
-        auto sourceKunde = setup->LoadKunde(world->data() + "/10001.6D1", notFound, false, false);
+        auto sourceKunde = w.Session().Read(world->data() + "/10001.6D1", notFound, false, false);
         QVERIFY(sourceKunde);
         QVERIFY(sourceKunde->Person1().Navn != navnBefore);
         QCOMPARE(w.WorkingKunde()->CountAktier(true),
@@ -1458,7 +1458,7 @@ private slots:
         QVERIFY(before[5].endsWith(QStringLiteral(" (%1)").arg(before[0])));
         bool notFound = false;
         const auto earlierKunde =
-            setup->LoadKunde(earlier.dataRoot + "2015/10002.5D1", notFound, false, false);
+            window->Session().Read(earlier.dataRoot + "2015/10002.5D1", notFound, false, false);
         QVERIFY(earlierKunde);
         QVERIFY(QString::fromStdString(earlierKunde->Person1().Navn) != before[0]);
 

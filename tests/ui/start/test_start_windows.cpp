@@ -247,7 +247,7 @@ private slots:
             QVERIFY(label);
             QTest::mouseClick(label, Qt::LeftButton);
             QVERIFY(w.WorkingKunde());
-            QCOMPARE(QString::fromStdString(w.WorkingKunde() ? setup->GetKundeFilNavn() : std::string()),
+            QCOMPARE(QString::fromStdString(w.WorkingKunde() ? w.Session().FileName() : std::string()),
                      QString::fromStdString(k1));
             w.CloseWithoutAsking = true;
             w.CloseKunde();

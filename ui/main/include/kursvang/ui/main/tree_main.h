@@ -80,6 +80,9 @@ public:
     /// The status window of the file operations (none until one was shown).
     TfPopup* StatusWindow() const { return statusWindow_; }
     void OpenKundeFil(const std::string& name);
+    /// Opens a customer file through the session and shows it, asking nothing
+    /// first (see CustomerSession::Open); false when it was not opened.
+    bool OpenKunde(const std::string& name, const std::string& picked = {});
     void OpenKundeByNumber();
     void ChooseKundeFromList();
     /// True when the customer may be left; `answer` 0, 2 (Cancel), 6 (Yes), 7 (No).
@@ -179,6 +182,8 @@ private:
     void handleAfterShow();
     bool formCloseQuery();
     void showKunde();
+    // Shows the customer the session took over: a loaded one has its principle changes checked.
+    void setUpKunde(bool loaded);
     void addRecentFile(const std::string& file);
     void createStartPage();
     void startAction(QObject* sender);
