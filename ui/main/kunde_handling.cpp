@@ -64,10 +64,10 @@ void TfTreeMain::setUpKunde(bool loaded) {
 void TfTreeMain::showKunde() {
     setUpdatesEnabled(false);
     TreeView->expandAll();
-    SelectTreeNode(NodeKunde, TreeView, 2);
-    SelectTreeNode(NodeKunde, TreeView, 1);
-    if (setup_.StandAlone && KundePanel)
-        KundePanel->setEnabled(true);
+    SelectTreeNode(tree_.NodeKunde(), TreeView, 2);
+    SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
+    if (setup_.StandAlone && kundePanel_)
+        kundePanel_->setEnabled(true);
     UpdateMenus();
     SelectPerson(session_.Kunde() && session_.Kunde()->PersonValgt == 1);
     UpdateMainCaption();
@@ -92,8 +92,8 @@ void TfTreeMain::resetTree() {
     TreeView->OnKeyDown = nullptr;
     SelectTreeNode(nullptr, TreeView, 2);
     TreeView->collapseAll();
-    if (NodeKunde)
-        NodeKunde->setExpanded(true);
+    if (tree_.NodeKunde())
+        tree_.NodeKunde()->setExpanded(true);
     UpdateNodeCaptions();
 }
 
@@ -233,7 +233,7 @@ void TfTreeMain::OpenKundeByNumber() {
 void TfTreeMain::ChooseKundeFromList() {
     if (session_.OpenFromList())
         setUpKunde(true);
-    else if (InitialsDialogShown)
+    else if (initialsDialogShown_)
         CloseKunde();
 }
 
@@ -293,9 +293,9 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
     }
     const CustomerSession::SaveResult result = session_.SaveTo(file, [this](bool writing) {
         if (writing)
-            BusyWindow->ShowBusy(QStringLiteral("Gemmer..."));
+            busyWindow_->ShowBusy(QStringLiteral("Gemmer..."));
         else
-            BusyWindow->HideBusy();
+            busyWindow_->HideBusy();
     });
     if (result == CustomerSession::SaveResult::LockRefused)
         return false;

@@ -453,7 +453,7 @@ private slots:
             QCOMPARE(panel->Model.Kunde, w->WorkingKunde());
         }
         QCOMPARE(panel->staleCommits, 0);
-        w->CloseWithoutAsking = true;
+        w->SetCloseWithoutAsking(true);
         w->CloseKunde();
     }
 
@@ -504,7 +504,7 @@ private slots:
             w.WorkingKunde()->Adr2 = "Ny kunde";
             QVERIFY(!w.SaveKundeFil(true, false));
             QCOMPARE(readAll(source), sourceBytes);
-            w.CloseWithoutAsking = true;
+            w.SetCloseWithoutAsking(true);
             w.CloseKunde();
         }
         fs::remove_all(target);
@@ -774,8 +774,10 @@ private slots:
             QVERIFY2(w.WorkingKunde(), o.file);
             QCOMPARE(principSkift.size(), shownBefore + (o.principSkift ? 1 : 0));
             QCOMPARE(readAll(file) != before, o.principSkift);
-            for (QTreeWidgetItem* node : {w.NodeAktie, w.NodeAktieKS, w.NodeAktieAarlig, w.NodeObligation,
-                                          w.NodeOblKS, w.NodeOblAarlig, w.NodeKunde})
+            for (QTreeWidgetItem* node :
+                 {w.Tree().NodeAktie(), w.Tree().NodeAktieKS(), w.Tree().NodeAktieAarlig(),
+                  w.Tree().NodeObligation(), w.Tree().NodeOblKS(), w.Tree().NodeOblAarlig(),
+                  w.Tree().NodeKunde()})
                 SelectTreeNode(node, w.TreeView, 1);
             const std::string opened = readAll(file);
             w.Action(QStringLiteral("ActionClose"))->trigger();
@@ -837,7 +839,7 @@ private slots:
     void crashReportAndUpdateSettingsAreEnabled() {
         auto setup = test::FreshSetup({});
         TfTreeMain w(*setup, test::QuietServices());
-        QVERIFY(w.RipRap != nullptr);
+        QVERIFY(w.CrashBrowser() != nullptr);
         QVERIFY(w.Action(QStringLiteral("mmiFejlrapportMenu"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("Versionstjekopstning1"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("Tjekversion1"))->isEnabled());

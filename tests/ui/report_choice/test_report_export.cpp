@@ -342,8 +342,8 @@ private slots:
 
     void theTableExportOfTheMainWindowAsksWithTheSameDialog() {
         TfTreeMain& w = open();
-        QVERIFY(w.NodeAktieKS);
-        SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
+        QVERIFY(w.Tree().NodeAktieKS());
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("ActionExcel"))->isEnabled());
         const std::string chosen = home("bevaegelser.xlsx");
         onSaveDialog("bevaegelser.xlsx");

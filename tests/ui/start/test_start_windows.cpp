@@ -213,7 +213,7 @@ private slots:
         QVERIFY(w.WorkingKunde());
         QVERIFY(!memo.isEmpty());
         QVERIFY(memo.first() == QStringLiteral("Aktier:") || memo.first().isEmpty());
-        w.CloseWithoutAsking = true;
+        w.SetCloseWithoutAsking(true);
         w.CloseKunde();
     }
 
@@ -249,7 +249,7 @@ private slots:
             QVERIFY(w.WorkingKunde());
             QCOMPARE(QString::fromStdString(w.WorkingKunde() ? w.Session().FileName() : std::string()),
                      QString::fromStdString(k1));
-            w.CloseWithoutAsking = true;
+            w.SetCloseWithoutAsking(true);
             w.CloseKunde();
         }
         // The next start reads the same list into page and menu.
