@@ -10,21 +10,10 @@ program="$1"
 makedemo="$2"
 artifacts="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-for tool in Xvfb xdotool xwd; do
-    command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$artifacts" "$work/home" "$work/run"
-chmod 700 "$work/run"
-"$makedemo" "$work/demo" >/dev/null
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export KURSVANG_PROGRAM_DIR="$work/demo/program" XDG_CONFIG_HOME="$work/demo/config"
-export KURSVANG_WINDIR="$work/demo/windows" KURSVANG_MACHINE_DIR="$work/demo/machine"
+needed_tools="Xvfb xdotool xwd"
+source "$here/demo_world.sh"
+mkdir -p "$artifacts"
 customer="$work/demo/data/2016/10002.6D1"
-# The program's trace of what its windows show (see real_window_walk.sh).
-export KURSVANG_UI_TRACE="$work/trace.txt"
-touch "$KURSVANG_UI_TRACE"
 before="$(md5sum "$customer")"
 
 cat > "$work/drive.sh" <<'DRIVE'

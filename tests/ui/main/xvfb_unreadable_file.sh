@@ -11,26 +11,14 @@ program="$1"
 makedemo="$2"
 artifacts="$3"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-for tool in Xvfb xdotool xwd python3; do
-    command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
-done
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$artifacts" "$work/home" "$work/run"
-chmod 700 "$work/run"
-"$makedemo" "$work/demo" >/dev/null
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
-export KURSVANG_PROGRAM_DIR="$work/demo/program" XDG_CONFIG_HOME="$work/demo/config"
-export KURSVANG_WINDIR="$work/demo/windows" KURSVANG_MACHINE_DIR="$work/demo/machine"
+needed_tools="Xvfb xdotool xwd python3"
+source "$here/demo_world.sh"
+mkdir -p "$artifacts"
 customer="$work/demo/data/2016/40001.6D1"
 python3 -c 'import random, sys
 r = random.Random(38)
 sys.stdout.buffer.write(bytes(r.getrandbits(8) for _ in range(50000)))' >"$customer"
 before="$(md5sum <"$customer")"
-
-# The program's trace of what its windows show (see real_window_walk.sh).
-export KURSVANG_UI_TRACE="$work/trace.txt"
-touch "$KURSVANG_UI_TRACE"
 
 cat >"$work/drive.sh" <<'DRIVE'
 #!/usr/bin/env bash
