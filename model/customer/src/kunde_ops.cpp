@@ -391,7 +391,8 @@ void TKunde::CheckPerson2Data() {
 // ---- Calculations ----
 
 void TKunde::aarligOplAktier(const std::string& isin) {
-    Beregning& beregning = BundetBeregning();
+    // The log reads the yearly records only.
+    Beregning& beregning = BeregningUdenKunde();
     if (isin.empty()) {
         OpdaterAarligOplAktier();
     } else if (TAktie* a = FindAktie(isin)) {
@@ -496,26 +497,28 @@ void TKunde::BeregnHandelsrenter() {
 }
 
 std::int32_t TKunde::KontrollerGraenser(const BeregningsPeriode& periode) {
-    Beregning& beregning = BundetBeregning();
+    // Without a calculation nothing is brought up to date.
+    (void)BeregningUdenKunde();
     OpdaterAarligOplAktier();
-    const GraenseKontrolResultat resultat = beregning.GranseKontrol(periode);
+    const GraenseKontrolResultat resultat = BundetBeregning().GranseKontrol(periode);
     AnvendGraenser(resultat);
     return resultat.overskredet;
 }
 
 OverfoerselResultat TKunde::BeregnOverfoersel() {
-    Beregning& beregning = BundetBeregning();
+    (void)BeregningUdenKunde();
     const BeregningsPeriode periode = GetBeregningsRamme().periode;
     std::optional<GraenseKontrolResultat> graenser;
     try {
         OpdaterAarligOplAktier();
-        graenser = beregning.GranseKontrol(periode);
+        graenser = BundetBeregning().GranseKontrol(periode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
     if (graenser)
         AnvendGraenser(*graenser);
-    return beregning.Overfoersel(periode);
+    // Taken again: the limits stored changed the customer.
+    return BundetBeregning().Overfoersel(periode);
 }
 
 std::int32_t TKunde::CheckGranserEnGang(const BeregningsPeriode& periode) {

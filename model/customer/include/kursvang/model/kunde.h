@@ -1,12 +1,13 @@
 #pragma once
 // The customer: the root of everything one customer file holds about one customer and one income year.
 
+#include "kursvang/model/afledte_data.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/beregning_resultat.h"
-#include "kursvang/model/forberedende_beregning.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/genbrugt_beregning.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_records.h"
 #include "kursvang/model/kunde_stamdata.h"
@@ -68,9 +69,10 @@ public:
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
     // The customer's own calculation in front of the one made for it (none without one,
-    // kundens_beregning.h): it brings the derived records of the securities a calculation hands in up to
-    // date before it asks the bound one.
-    Beregning* GetBeregning() const override;
+    // kundens_beregning.h): it reuses its answers while the customer is held still (genbrugt_beregning.h).
+    Beregning* GetBeregning() const override { return beregning_ ? &genbrugtBeregning_ : nullptr; }
+    // The derived records brought up to date before a hand-in (afledte_data.h).
+    void OpdaterAfledteData() override { afledteData_.Opdater(); }
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override;
     // The change count: raised by every step that changes what a calculation hands in (the results
@@ -196,15 +198,6 @@ public:
     // now. Failures of the figures pass on.
     [[nodiscard]] OverfoerselResultat BeregnOverfoersel();
 
-    // ---- Derived records (TVaerdiPapir::OpdaterAfledteData), brought up to date before a calculation ----
-    // Of every share; of every bond with a movement.
-    void OpdaterAfledteDataAktier();
-    void OpdaterAfledteDataObligationer();
-    // Before the share gains and the sale simulation: a customer without limits first brings its shares'
-    // yearly records up to date for the limit check the calculation runs first (a failure is shown and
-    // passed over), then every share's derived records.
-    void OpdaterAfledteDataFoerAvanceAktier();
-
     // ---- Period and dates ----
     void CheckRegnskabsperiode(bool ask);
     void FlytFraTilDatoerEtAar();
@@ -300,12 +293,13 @@ private:
     // The calculation made for this customer, while it lives (it registers itself); the customer tells it
     // when the customer goes first.
     friend class KundensBeregning;
-    friend class ForberedendeBeregning;
+    friend class GenbrugtBeregning;
     friend class GenbrugteBeregninger;
     KundensBeregning* beregning_ = nullptr;
     std::uint64_t aendringer_ = 0;
+    AfledteData afledteData_{*this};
     // Answers in front of the calculation.
-    mutable ForberedendeBeregning forberedendeBeregning_{*this};
+    mutable GenbrugtBeregning genbrugtBeregning_{*this};
 };
 
 // The nearest customer up the owner chain from Obj (Obj itself included); nullptr when none.
