@@ -30,14 +30,15 @@ void AfledteData::OpdaterObligationer() {
 }
 
 void AfledteData::OpdaterFoerAvanceAktier() {
-    if (kunde_.AktieGranserPerson().CountAktieGraenseAll() != 0)
-        return;
-    try {
-        kunde_.OpdaterAarligOplAktier();
-    } catch (const std::exception& e) {
-        ShowBeregningFejl(e);
+    if (kunde_.AktieGranserPerson().CountAktieGraenseAll() == 0) {
+        try {
+            kunde_.OpdaterAarligOplAktier();
+        } catch (const std::exception& e) {
+            ShowBeregningFejl(e);
+        }
     }
-    // The yearly records were brought up to date, which raised the change count.
+    // Whoever holds the calculation may have applied a result since taking it (a simulation's yearly
+    // records, one share after the other).
     Opdater();
 }
 

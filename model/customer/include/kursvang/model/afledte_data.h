@@ -26,8 +26,8 @@ public:
     void OpdaterAktier();
     void OpdaterObligationer();
     // Before the share gains and the sale simulation: a customer without limits first brings its shares'
-    // yearly records up to date for the limit check those run first (a failure is shown and passed over),
-    // then the derived records follow the yearly records.
+    // yearly records up to date for the limit check those run first (a failure is shown and passed over);
+    // then Opdater, so the derived records follow the yearly records.
     void OpdaterFoerAvanceAktier();
 
     // While the customer is held still (GenbrugteBeregninger opens and closes it).
