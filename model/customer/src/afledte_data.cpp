@@ -30,6 +30,10 @@ void AfledteData::OpdaterObligationer() {
 }
 
 void AfledteData::OpdaterFoerAvanceAktier() {
+    // Held still, run again only after a change: on an unchanged customer it gives the same records but
+    // raises the change count.
+    if (HoldtStille() && foerAvanceVed_ == kunde_.AendringsTaeller())
+        return;
     if (kunde_.AktieGranserPerson().CountAktieGraenseAll() == 0) {
         try {
             kunde_.OpdaterAarligOplAktier();
@@ -40,11 +44,15 @@ void AfledteData::OpdaterFoerAvanceAktier() {
     // Whoever holds the calculation may have applied a result since taking it (a simulation's yearly
     // records, one share after the other).
     Opdater();
+    if (HoldtStille())
+        foerAvanceVed_ = kunde_.AendringsTaeller();
 }
 
 void AfledteData::Slip() {
-    if (--holdt_ == 0)
+    if (--holdt_ == 0) {
         opdateretVed_.reset();
+        foerAvanceVed_.reset();
+    }
 }
 
 } // namespace kursvang

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/kundens_beregning.h"
+#include "kursvang/model/program_aar.h"
 
 #include <string>
 
@@ -57,9 +58,14 @@ Svar GenbrugtBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
 
 namespace {
 
+// The library takes a year not given (0) as the income year: a period named either way is one question.
+std::string aarNoegle(std::int32_t aar) {
+    return std::to_string(aar == 0 ? kProgramAar : aar);
+}
+
 std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme) {
     return std::string(spoergsmaal) + "|" + isin + "|" + std::to_string(ramme.person) + "|" +
-           std::to_string(ramme.periode.fraAar) + "|" + std::to_string(ramme.periode.tilAar);
+           aarNoegle(ramme.periode.fraAar) + "|" + aarNoegle(ramme.periode.tilAar);
 }
 
 } // namespace
@@ -136,19 +142,24 @@ std::vector<double> GenbrugtBeregning::NyeStykvaerdier(const std::string& isin,
 }
 
 AvanceAktierResultat GenbrugtBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
-    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(medSkatFelter), ramme),
+    // While answers are reused, the gains are asked with the tax fields once and that answer serves both
+    // questions: the sales lines and the limits are the same either way.
+    const bool skatFelter = medSkatFelter || kunde_.afledteData_.HoldtStille();
+    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(skatFelter), ramme),
                                           [&] {
                                               kunde_.afledteData_.OpdaterFoerAvanceAktier();
-                                              return bundet().AvanceAktier(ramme, medSkatFelter);
+                                              return bundet().AvanceAktier(ramme, skatFelter);
                                           });
 }
 
 AvanceObligationerResultat GenbrugtBeregning::AvanceObligationer(const BeregningsRamme& ramme,
                                                                  bool medSalgsLinier, bool medSkatFelter) {
+    // As for the shares: while answers are reused, one answer with everything serves every question.
+    const bool salgsLinier = medSalgsLinier || kunde_.afledteData_.HoldtStille();
+    const bool skatFelter = medSkatFelter || kunde_.afledteData_.HoldtStille();
     return genbrugt<AvanceObligationerResultat>(
-        rammeNoegle("AvanceObligationer", std::to_string(medSalgsLinier) + std::to_string(medSkatFelter),
-                    ramme),
-        [&] { return bundet().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter); });
+        rammeNoegle("AvanceObligationer", std::to_string(salgsLinier) + std::to_string(skatFelter), ramme),
+        [&] { return bundet().AvanceObligationer(ramme, salgsLinier, skatFelter); });
 }
 
 SimAvanceResultat GenbrugtBeregning::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {

@@ -27,7 +27,7 @@ public:
     void OpdaterObligationer();
     // Before the share gains and the sale simulation: a customer without limits first brings its shares'
     // yearly records up to date for the limit check those run first (a failure is shown and passed over);
-    // then Opdater, so the derived records follow the yearly records.
+    // then Opdater, so the derived records follow the yearly records. Held still, once per change count.
     void OpdaterFoerAvanceAktier();
 
     // While the customer is held still (GenbrugteBeregninger opens and closes it).
@@ -40,6 +40,8 @@ private:
     int holdt_ = 0;
     // The change count the records were last brought up to date at while the customer was held still.
     std::optional<std::uint64_t> opdateretVed_;
+    // The same for the preparation of the share gains.
+    std::optional<std::uint64_t> foerAvanceVed_;
 };
 
 } // namespace kursvang
