@@ -38,7 +38,12 @@ inline const std::filesystem::path& testSettingsDir() {
 }
 
 struct World {
-    World() { testSettingsDir(); }
+    // The customer's, shares' and bonds' loaders are registered by the customer room, which a test that
+    // reads only securities may otherwise not link in.
+    World() {
+        testSettingsDir();
+        RegisterKundeClasses();
+    }
 
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};

@@ -1,8 +1,8 @@
 // The records a customer derives from its securities' own data (modified prices from the yearly records, a
 // company share's automatic movements at its status changes, and before the share gains the shares' yearly
-// records) are brought up to date for exactly the securities a calculation hands in, before it hands them
-// in: what the library receives and what the customer stores afterwards are those of a customer brought up
-// to date by hand first.
+// records) are brought up to date in one step when a caller takes the customer's calculation for a
+// hand-in: what the library receives and what the customer stores afterwards are those of a customer
+// brought up to date by hand first. While the customer is held still the step runs once per change count.
 
 #include "kursvang/model/kunde_tal.h"
 #include "model2_fixtures.h"
@@ -57,11 +57,11 @@ std::unique_ptr<TKunde> uopdateretKunde() {
     return k;
 }
 
-// What a calculation brings up to date, in the order it does: the shares' yearly records first, then the
-// derived records of the securities named.
+// What a hand-in brings up to date, in the order it does: the shares' yearly records first, then the
+// derived records of the securities named (every share and every bond with a movement).
 struct Opdateret {
     bool aarligeFoerst = false;
-    std::vector<std::string> papirer;
+    std::vector<std::string> papirer{kAktieA, kAktieB, kObligC};
 };
 
 void opdaterVedHaanden(TKunde& k, const Opdateret& o) {
@@ -103,35 +103,35 @@ const std::vector<Kald>& kaldene() {
     static const std::vector<Kald> k = {
         {"StatusAktie of person 1's share",
          [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme()); },
-         {false, {kAktieA}}},
+         {false}},
         {"StatusAktie of person 2's share", // person 1 is shown: nothing is handed in
          [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieB), c.GetBeregningsRamme()); },
-         {}},
+         {false}},
         {"OvsOgNoteAktie",
          [](TKunde& c, Beregning& b) {
              (void)b.OvsOgNoteAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
          },
-         {false, {kAktieA}}},
+         {false}},
         {"NoteRegnskabAktie",
          [](TKunde& c, Beregning& b) {
              (void)b.NoteRegnskabAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
          },
-         {false, {kAktieA}}},
+         {false}},
         {"TotalOvsAktie",
          [](TKunde& c, Beregning& b) {
              (void)b.TotalOvsAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
          },
-         {false, {kAktieA}}},
+         {false}},
         {"StatusObligation",
          [](TKunde& c, Beregning& b) {
              (void)b.StatusObligation(*c.FindObligation(kObligC), c.GetBeregningsRamme());
          },
-         {false, {kObligC}}},
+         {false}},
         {"StatusObligation of a bond without movements",
          [](TKunde& c, Beregning& b) {
              (void)b.StatusObligation(*c.FindObligation(kObligD), c.GetBeregningsRamme());
          },
-         {}},
+         {false}},
         {"OvsOgNoteObligation, NoteRegnskabObligation, TotalOvsObligation",
          [](TKunde& c, Beregning& b) {
              const TObligation& o = *c.FindObligation(kObligC);
@@ -139,57 +139,55 @@ const std::vector<Kald>& kaldene() {
              (void)b.NoteRegnskabObligation(o, c.GetBeregningsRamme());
              (void)b.TotalOvsObligation(o, c.GetBeregningsRamme());
          },
-         {false, {kObligC}}},
+         {false}},
         {"NyeStykvaerdier of one share",
          [](TKunde& c, Beregning& b) { (void)b.NyeStykvaerdier(kAktieB, c.GetBeregningsRamme().periode); },
-         {false, {kAktieB}}},
+         {false}},
         {"AarligOplObligationer of all bonds",
          [](TKunde& c, Beregning& b) { (void)b.AarligOplObligationer("", c.GetBeregningsRamme().periode); },
-         {false, {kObligC}}},
+         {false}},
         {"AarligOplObligationer of a bond without movements",
          [](TKunde& c, Beregning& b) {
              (void)b.AarligOplObligationer(kObligD, c.GetBeregningsRamme().periode);
          },
-         {false, {kObligD}}},
+         {false}},
         {"AvanceAktier",
          [](TKunde& c, Beregning& b) { (void)b.AvanceAktier(c.GetBeregningsRamme(), false); },
-         {true, {kAktieA, kAktieB}}},
-        {"SimAvance",
-         [](TKunde& c, Beregning& b) { (void)b.SimAvance(0, c.GetBeregningsRamme()); },
-         {true, {kAktieA, kAktieB}}},
+         {true}},
+        {"SimAvance", [](TKunde& c, Beregning& b) { (void)b.SimAvance(0, c.GetBeregningsRamme()); }, {true}},
         {"AvanceObligationer",
          [](TKunde& c, Beregning& b) { (void)b.AvanceObligationer(c.GetBeregningsRamme(), true, false); },
-         {false, {kObligC}}},
+         {false}},
         {"GranseKontrol",
          [](TKunde& c, Beregning& b) { (void)b.GranseKontrol(c.GetBeregningsRamme().periode); },
-         {false, {kAktieA, kAktieB}}},
+         {false}},
         {"Overfoersel",
          [](TKunde& c, Beregning& b) { (void)b.Overfoersel(c.GetBeregningsRamme().periode); },
-         {false, {kAktieA, kAktieB, kObligC}}},
-        {"LogAarligOplAktier", [](TKunde&, Beregning& b) { b.LogAarligOplAktier(""); }, {}},
+         {false}},
+        {"LogAarligOplAktier", [](TKunde&, Beregning& b) { b.LogAarligOplAktier(""); }, {false}},
         {"the customer's limit check",
          [](TKunde& c, Beregning&) { (void)c.KontrollerGraenser(); },
-         {true, {kAktieA, kAktieB}},
+         {true},
          false,
          true},
         {"the customer's transfer",
          [](TKunde& c, Beregning&) { (void)c.BeregnOverfoersel(); },
-         {true, {kAktieA, kAktieB, kObligC}},
+         {true},
          false,
          true},
         {"the customer's new unit values",
          [](TKunde& c, Beregning&) { c.BeregnNyeStykvaerdier(); },
-         {false, {kAktieA, kAktieB}},
+         {false},
          false,
          true},
         {"the figures of the shares' reports",
          [](TKunde& c, Beregning&) { (void)BeregnAktieTal(c, c.GetBeregningsRamme(), false); },
-         {true, {kAktieA, kAktieB}},
+         {true},
          true,
          true},
         {"the figures of the bonds' reports",
          [](TKunde& c, Beregning&) { (void)BeregnObligationTal(c, c.GetBeregningsRamme()); },
-         {false, {kObligC}},
+         {false},
          false,
          true},
     };
@@ -212,7 +210,7 @@ Koersel koer(const Kald& kald, bool opdaterFoerst) {
     return {w.fake.calls, w.fake.handedIn, papirBytes(*k)};
 }
 
-TEST(AfledteData, EachCalculationBringsUpToDateWhatItHandsInAndNothingElse) {
+TEST(AfledteData, EachHandInBringsTheCustomerUpToDateFirst) {
     // The fixture is out of date where it matters: otherwise the table would prove nothing.
     {
         auto foer = uopdateretKunde();
@@ -259,11 +257,53 @@ TEST(AfledteData, SharesGainsOfACustomerWithLimitsLeaveTheYearlyRecords) {
                            g.AddAktieGraenseAll(g.CreateAktieGraenseAll());
                            (void)b.AvanceAktier(c.GetBeregningsRamme(), false);
                        },
-                       {false, {kAktieA, kAktieB}}};
+                       {false}};
     const Koersel direkte = koer(gevinst, false);
     const Koersel vedHaanden = koer(gevinst, true);
     EXPECT_EQ(direkte.handedIn, vedHaanden.handedIn);
     EXPECT_EQ(direkte.papirer, vedHaanden.papirer);
+}
+
+// Held still, the step runs once per change count: an edit that raises no count (the windows' edits, which
+// no hold sees) is first picked up once a calculation's result raises it. Not held, every hand-in picks an
+// edit up.
+TEST(AfledteData, HeldStillTheStepRunsOncePerChangeCount) {
+    World w;
+    auto k = uopdateretKunde();
+    w.Bind(*k);
+    TAktie& a = *k->FindAktie(kAktieA);
+    TAarligOpl& aar2015 = *a.GetAarligOpl(a.IndexOfAarligOpl(2015, pPerson1));
+    auto modificeretKurs2015 = [&] {
+        for (std::int32_t i = 0; i < a.ModificeredeKurser().Count(); ++i) {
+            const auto* m =
+                static_cast<const TModificeretLagerprincipKurser*>(a.ModificeredeKurser().GetItem(i));
+            if (YearOfDate(m->Dato) == 2015)
+                return m->Kurs;
+        }
+        return -1.0;
+    };
+    const auto handIn = [&] { (void)k->BundetBeregning().StatusAktie(a, k->GetBeregningsRamme()); };
+
+    handIn();
+    EXPECT_EQ(modificeretKurs2015(), 150);
+    aar2015.Kurs = 155;
+    handIn();
+    EXPECT_EQ(modificeretKurs2015(), 155);
+    {
+        GenbrugteBeregninger holdt(*k);
+        aar2015.Kurs = 160;
+        handIn();
+        EXPECT_EQ(modificeretKurs2015(), 160);
+        aar2015.Kurs = 165;
+        handIn();
+        EXPECT_EQ(modificeretKurs2015(), 160) << "no change counted: brought up to date once";
+        k->NoterAendring();
+        handIn();
+        EXPECT_EQ(modificeretKurs2015(), 165);
+    }
+    aar2015.Kurs = 170;
+    handIn();
+    EXPECT_EQ(modificeretKurs2015(), 170);
 }
 
 } // namespace

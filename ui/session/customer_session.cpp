@@ -240,7 +240,7 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
 void CustomerSession::TestOverfoerAktier() {
     if (!kunde_ || !beregning_)
         return;
-    kunde_->OpdaterAfledteDataAktier();
+    kunde_->OpdaterAfledteData();
     Bro(*beregning_).TestOverfoerAktier(kunde_->GetBeregningsRamme().periode);
 }
 

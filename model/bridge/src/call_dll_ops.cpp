@@ -43,7 +43,7 @@ std::optional<Graenser> TCallDll::nestedGranseKontrol(const BeregningsPeriode& p
     LogNodeKeeper keep(logNode_);
     try {
         // The customer brought its shares' yearly records up to date before it asked for the gains or the
-        // simulation (TKunde::OpdaterAfledteDataFoerAvanceAktier), as its own check does.
+        // simulation (AfledteData::OpdaterFoerAvanceAktier), as its own check does.
         return GranseKontrol(periode).graenser;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);

@@ -117,166 +117,6 @@ void TKunde::LinkChildren() {
                 l->GetItem(i)->SetOwner(this);
 }
 
-// ---- Storage ----
-
-void TKunde::Save(TStrmDskObj& s) const {
-    TFrrBasis::Save(s);
-    WriteKundeStamdata(s, *this);
-    auto* self = const_cast<TKunde*>(this);
-    self->SortAktier();
-    self->SortObligationer();
-    person1_->Save(s);
-    person2_->Save(s);
-    aktier_->Save(s);
-    obligationer_->Save(s);
-    undergrupper_->Save(s);
-    granser_->Save(s);
-}
-
-void TKunde::readRecord(TStrmDskObj& s, int v) {
-    ReadKundeStamdata(s, v, *this);
-    for (KundeObjekt o : KundeObjekterFor(v)) {
-        switch (o) {
-        case KundeObjekt::Person1:
-            person1_ = s.ReadObj<TPerson>(12700);
-            break;
-        case KundeObjekt::Person2:
-            person2_ = s.ReadObj<TPerson>(12700);
-            break;
-        case KundeObjekt::Aktier:
-            aktier_ = s.ReadObj<TBusinessObjList>(9001);
-            break;
-        case KundeObjekt::Obligationer:
-            obligationer_ = s.ReadObj<TBusinessObjList>(9001);
-            break;
-        case KundeObjekt::Undergrupper:
-            undergrupper_ = s.ReadObj<TBusinessObjList>(9001);
-            break;
-        case KundeObjekt::AktieGranserPerson:
-            granser_ = s.ReadObj<TAktieGranserPerson>(16800);
-            break;
-        case KundeObjekt::GranserAllOld: {
-            auto all = s.ReadObj<TAktieGranserAll>(14600);
-            granser_ = MakeBusinessObj<TAktieGranserPerson>(this);
-            granser_->AddAktieGraenseAll(std::move(all));
-            break;
-        }
-        case KundeObjekt::SkippedList:
-            s.ReadObj<TBusinessObjList>(9001).reset();
-            break;
-        case KundeObjekt::FremFortOld:
-            gammelFremFortUndSkud_ = s.ReadNextID(16600);
-            break;
-        }
-    }
-    for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()}) {
-        l->OwnsItems = 1;
-        l->KeepItemOwner = 1;
-    }
-}
-
-void TKunde::Load(TStrmDskObj& s) {
-    const int v = AnlaegFilVersion();
-    indlaestVersion_ = v;
-    try {
-        TFrrBasis::Load(s);
-        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
-        Init(nullptr, 2);
-        if (ReadAppInt(0, "Generel", "LastOpendFileVer", 0) == 0)
-            WriteIntToRegDB(0, GetRegDBPath("Generel"), "LastOpendFileVer", v);
-        readRecord(s, v);
-    } catch (const ESDIdWrong&) {
-        throw;
-    } catch (const EKundeFilBeskadiget&) {
-        throw;
-    } catch (const std::exception& e) {
-        // A truncated or damaged record is refused whole: a half-read customer saved later would overwrite
-        // the good file with less data.
-        throw EKundeFilBeskadiget(std::string("Kundefilen er beskadiget og kan ikke indlæses (") + e.what() +
-                                  ").");
-    }
-    efterIndlaesning(v);
-}
-
-void TKunde::efterIndlaesning(int v) {
-    if (PersonValgt > 1)
-        PersonValgt = 0;
-    // Limits of shares the customer no longer holds go.
-    for (std::int32_t p = 0; p < granser_->CountAktieGraenseAll(); ++p) {
-        TAktieGranserAll& all = granser_->GetAktieGraenseAll(p);
-        std::vector<std::string> weg;
-        for (std::int32_t q = 0; q < all.CountAktieGranser(); ++q) {
-            const std::string& kode = all.GetAktieGranser(q).Fondskode;
-            if (!FindAktie(kode))
-                weg.push_back(kode);
-        }
-        for (const std::string& kode : weg)
-            all.RemoveAktieGranser(kode);
-    }
-    SortAktier();
-    SortObligationer();
-    granser_->SortByFondskode();
-    LinkChildren();
-
-    if (granser_->HarUligeGranser(0) || granser_->HarUligeGranser(1)) {
-        const std::string text = "Kurserne vedr. aktieavanceberegningen er desværre fejlbehæftede i denne "
-                                 "kundefil, hvilket kan medføre "
-                                 "fejl i programmet. Ønskes disse kurser genudfyldt?\r\n\r\nI så fald vil "
-                                 "problemet være løst. Dog "
-                                 "skal man være opmærksom på at eventuelle manuelt indtastede ekstra kurser "
-                                 "(under menuen 'Rediger', "
-                                 "'Aktie' og 'Ekstra kurser') vil blive slettet.Så mange som muligt vil "
-                                 "blive genudfyldt automatisk "
-                                 "med de indtastede kurser fra bevægelser og årlige oplysninger.";
-        if (ShowMessage(text, MsgDlgType::Warning, mbYes | mbNo) == mrYes)
-            ResetAktieGranserPerson();
-    }
-    GranserKontrolleret = 0;
-
-    std::string linjer;
-    auto tjek = [&linjer](const TBusinessObjList& list, const char* art) {
-        for (std::int32_t i = 0; i < list.Count(); ++i) {
-            auto* p = static_cast<const TVaerdiPapir*>(list.GetItem(i));
-            TPersonNavn person = pPerson1;
-            if (p->HasBevaegelseUdenDato(person))
-                linjer += std::string(art) + " med ISIN-koden: " + p->Fondskode +
-                          ", bevægelse under person " + PersonNavnToStr(person) + "\r";
-        }
-    };
-    tjek(*aktier_, "Aktie");
-    tjek(*obligationer_, "Obligation");
-    if (!linjer.empty())
-        ShowMessage(
-            "Følgende værdipapirer er registreret med en ugyldig dato (30-12-1899),\r\ndette kan give "
-            "beregningsfejl:\r\n\r\n" +
-                linjer,
-            MsgDlgType::Warning, mbOK);
-
-    if (v <= 706)
-        StatusSkiftTjekket = 0;
-    CheckPerson2Data();
-}
-
-bool TKunde::HandelsrenterBeregnesVedAabning() const {
-    return indlaestVersion_ && *indlaestVersion_ <= 680;
-}
-
-void TKunde::BeregnHandelsrenterVedAabning() {
-    for (std::int32_t i = 0; i < obligationer_->Count(); ++i) {
-        auto* o = static_cast<TObligation*>(obligationer_->GetItem(i));
-        for (std::int32_t j = 0; j < o->CountBevaegelser(2); ++j) {
-            auto* m = o->GetBevaegelse(j);
-            if (m->LaasHandelsRente)
-                continue;
-            try {
-                m->HandelsRente = o->BeregnHandelsrente(m->GetNomBelob(), m->ValoerDato);
-            } catch (const std::exception& e) {
-                ShowBeregningFejl(e);
-            }
-        }
-    }
-}
-
 // ---- Copy, compare, validate ----
 
 void TKunde::Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) {
@@ -431,22 +271,12 @@ void TKunde::OpdaterAarligOplAktier() {
         static_cast<TAktie*>(aktier_->GetItem(i))->OpdaterAarligOpl();
 }
 
-std::int32_t TKunde::CheckGranser() {
-    if (granser_->CountAktieGraenseAll() == 0)
-        return RunGranseKontrol(this);
-    return 0;
-}
-
 BeregningsRamme TKunde::GetBeregningsRamme() const {
     return {PersonValgt, BeregningsPeriode::AfDatoer(AvanceFraDato, AvanceTilDato)};
 }
 
 std::int32_t TKunde::GetAktieAarForBeregning() const {
     return SlutDato < EncodeDate(2009, 12, 31) ? 2010 : 2009;
-}
-
-void TKunde::DropGranseDatoerFoerFoersteBevaegelse() {
-    granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
 }
 
 void TKunde::WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const {

@@ -87,13 +87,6 @@ void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat)
             o->AnvendAarligOpl(raekke);
 }
 
-void TKunde::AnvendGraenser(const GraenseKontrolResultat& resultat) {
-    if (resultat.graenser) {
-        granser_->Anvend(*resultat.graenser);
-        NoterAendring();
-    }
-}
-
 void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
     NoterAendring();
     if (resultat.graenser)

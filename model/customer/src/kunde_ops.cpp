@@ -224,10 +224,6 @@ void TKunde::DeleteObligationerExcept(const std::string& isin) {
     }
 }
 
-void TKunde::RenameGranseFondskode(const std::string& oldIsin, const std::string& newIsin) {
-    granser_->RenameFondskode(oldIsin, newIsin);
-}
-
 // ---- Subgroups ----
 
 std::int32_t TKunde::CountUndergrupper() const {
@@ -391,7 +387,8 @@ void TKunde::CheckPerson2Data() {
 // ---- Calculations ----
 
 void TKunde::aarligOplAktier(const std::string& isin) {
-    Beregning& beregning = BundetBeregning();
+    // The log reads the yearly records only.
+    Beregning& beregning = BeregningUdenKunde();
     if (isin.empty()) {
         OpdaterAarligOplAktier();
     } else if (TAktie* a = FindAktie(isin)) {
@@ -495,35 +492,20 @@ void TKunde::BeregnHandelsrenter() {
     }
 }
 
-std::int32_t TKunde::KontrollerGraenser(const BeregningsPeriode& periode) {
-    Beregning& beregning = BundetBeregning();
-    OpdaterAarligOplAktier();
-    const GraenseKontrolResultat resultat = beregning.GranseKontrol(periode);
-    AnvendGraenser(resultat);
-    return resultat.overskredet;
-}
-
 OverfoerselResultat TKunde::BeregnOverfoersel() {
-    Beregning& beregning = BundetBeregning();
+    (void)BeregningUdenKunde();
     const BeregningsPeriode periode = GetBeregningsRamme().periode;
     std::optional<GraenseKontrolResultat> graenser;
     try {
         OpdaterAarligOplAktier();
-        graenser = beregning.GranseKontrol(periode);
+        graenser = BundetBeregning().GranseKontrol(periode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
     if (graenser)
         AnvendGraenser(*graenser);
-    return beregning.Overfoersel(periode);
-}
-
-std::int32_t TKunde::CheckGranserEnGang(const BeregningsPeriode& periode) {
-    if (GranserKontrolleret)
-        return 0;
-    const std::int32_t r = RunGranseKontrol(this, periode);
-    GranserKontrolleret = 1;
-    return r;
+    // Taken again: the limits stored changed the customer.
+    return BundetBeregning().Overfoersel(periode);
 }
 
 // ---- Period and dates ----
@@ -590,24 +572,6 @@ void TKunde::GetPapirerMedPeriodeDatoer(const std::string& oldDdmm, const std::s
     };
     fill(*aktier_, aktierNy, aktierGamle);
     fill(*obligationer_, obligationerNy, obligationerGamle);
-}
-
-// The limit dates on the old day and month move to the new day and month in their own year, so that the
-// limits keep following the start of the accounting period.
-void TKunde::FlytGranseDatoer(const std::string& oldDdmm, const std::string& newDdmm) {
-    const int n = std::stoi(newDdmm);
-    const int dag = n / 100, maaned = n % 100;
-    for (std::int32_t p = 0; p < granser_->CountAktieGraenseAll(); ++p) {
-        TAktieGranserAll& all = granser_->GetAktieGraenseAll(p);
-        for (std::int32_t r = 0; r < all.CountGranseDatoer(); ++r) {
-            THeaderDatoObj& h = all.GetGranseDatoer(r);
-            if (ddmm(h.GraenseDato) != oldDdmm)
-                continue;
-            double ny = 0;
-            if (TryEncodeDate(YearOfDate(h.GraenseDato), maaned, dag, ny))
-                h.GraenseDato = ny;
-        }
-    }
 }
 
 bool TKunde::IsIkkeAar2016() const {
@@ -768,13 +732,6 @@ void TKunde::SetKurser(const KursOpslag* kurser) {
 
 const KursOpslag& TKunde::Kurser() const {
     return kurser_ != nullptr ? *kurser_ : IngenKurser();
-}
-
-void TKunde::AnvendKurserEfterIndlaesning() {
-    for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
-        static_cast<TObligation*>(obligationer_->GetItem(i))->OvertagKursdataNavn(Kurser());
-    HentAutoKurser();
-    HentAutoValutaKurser();
 }
 
 void TKunde::HentAutoKurser() {

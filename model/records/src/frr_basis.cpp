@@ -52,11 +52,18 @@ KundeView* FindKundeView(TBusinessObj* obj) {
     return const_cast<KundeView*>(FindKundeView(static_cast<const TBusinessObj*>(obj)));
 }
 
-Beregning& KundeView::BundetBeregning() const {
+Beregning& KundeView::BeregningUdenKunde() const {
     Beregning* b = GetBeregning();
     if (!b)
         throw Exception("Beregningsmodulet er ikke startet.");
     return *b;
+}
+
+Beregning& KundeView::BundetBeregning() const {
+    Beregning& b = BeregningUdenKunde();
+    // The customer is asked for its calculation to hand itself in: its derived records are part of it.
+    const_cast<KundeView*>(this)->OpdaterAfledteData();
+    return b;
 }
 
 std::int32_t KundeView::GetAktieAarForBeregning() const {

@@ -279,7 +279,7 @@ std::unique_ptr<TNySalgPerson> TObligation::CreateNySalgPerson() {
 }
 
 double TObligation::BeregnHandelsrente(double belob, double dato) const {
-    return KundeBeregning().Handelsrente(Tilskriv, dato, Termin, RenteSats, belob);
+    return KundeBeregningUdenKunde().Handelsrente(Tilskriv, dato, Termin, RenteSats, belob);
 }
 
 void TObligation::BeregnHandelsrenter() {

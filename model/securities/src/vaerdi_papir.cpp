@@ -704,11 +704,23 @@ const KundeView* TVaerdiPapir::Kunde() const {
     return FindKundeView(this);
 }
 
-Beregning& TVaerdiPapir::KundeBeregning() const {
-    const KundeView* k = Kunde();
+namespace {
+
+const KundeView& kundeMedBeregning(const TVaerdiPapir& papir) {
+    const KundeView* k = papir.Kunde();
     if (!k)
         throw Exception("Beregningsmodulet er ikke startet.");
-    return k->BundetBeregning();
+    return *k;
+}
+
+} // namespace
+
+Beregning& TVaerdiPapir::KundeBeregning() const {
+    return kundeMedBeregning(*this).BundetBeregning();
+}
+
+Beregning& TVaerdiPapir::KundeBeregningUdenKunde() const {
+    return kundeMedBeregning(*this).BeregningUdenKunde();
 }
 
 bool TVaerdiPapir::IsUndergruppeValgt() const {

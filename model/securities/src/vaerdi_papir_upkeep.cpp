@@ -2,6 +2,7 @@
 // modified mark-to-market prices of the last three years and the year roll-over.
 
 #include "kursvang/foundation/date_helpers.h"
+#include "kursvang/model/papir_upkeep.h"
 #include "kursvang/model/program_aar.h"
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/model/vaerdipapir_rules.h"
@@ -76,9 +77,9 @@ void TVaerdiPapir::SletAarligOplUdenBevaegelser() {
     }
 }
 
-void TVaerdiPapir::OpretManglendeAarligOpl() {
-    const KundeView* k = Kunde();
-    if (!k || bevaegelser_->Count() == 0)
+void PapirUpkeep::OpretManglendeAarligOpl() {
+    const KundeView* k = p_.Kunde();
+    if (!k || p_.bevaegelser_->Count() == 0)
         return;
     const std::int32_t g = k->GetAktieAarForBeregning();
     const bool efterProgramAar = IsAfterProgramYear(k->GetSlutDato());
@@ -86,11 +87,11 @@ void TVaerdiPapir::OpretManglendeAarligOpl() {
         // The same income-year rule as the calculation library, so that the records made here are the ones
         // it expects.
         const std::int32_t a =
-            IndkomstAarForDato(GetFoersteBevaegelsesDato(p), k->GetStartDato(), k->GetSlutDato());
+            IndkomstAarForDato(p_.GetFoersteBevaegelsesDato(p), k->GetStartDato(), k->GetSlutDato());
         for (std::int32_t aar = a; aar <= kProgramAar; ++aar) {
-            if (IndexOfAarligOpl(aar, p) >= 0)
+            if (p_.IndexOfAarligOpl(aar, p) >= 0)
                 continue;
-            std::unique_ptr<TAarligOpl> r = CreateAarligOpl();
+            std::unique_ptr<TAarligOpl> r = p_.CreateAarligOpl();
             if (!r)
                 return;
             r->Person = p;
@@ -98,8 +99,8 @@ void TVaerdiPapir::OpretManglendeAarligOpl() {
             r->KursDato = dateInYear(efterProgramAar ? aar + 1 : aar, k->GetSlutDato());
             double kurs = 0;
             const std::int32_t id = r->MaanedId(k->GetSlutDato());
-            const bool fundet = VaerdipapirType == 1 ? k->Kurser().AktieKurs(Fondskode, id, kurs)
-                                                     : k->Kurser().ObligationKurs(Fondskode, id, kurs);
+            const bool fundet = p_.VaerdipapirType == 1 ? k->Kurser().AktieKurs(p_.Fondskode, id, kurs)
+                                                        : k->Kurser().ObligationKurs(p_.Fondskode, id, kurs);
             if (fundet) {
                 r->SetKurs(kurs);
                 r->UsedAutoKurs = true;
@@ -112,84 +113,84 @@ void TVaerdiPapir::OpretManglendeAarligOpl() {
                 }
             }
             r->Valuta().SetValutaKurs(100);
-            r->Valuta().SetValutaKode(GetValutaKode());
-            AddAarligOpl(std::move(r));
+            r->Valuta().SetValutaKode(p_.GetValutaKode());
+            p_.AddAarligOpl(std::move(r));
         }
     }
-    SortAarligOpl();
+    p_.SortAarligOpl();
 }
 
-void TVaerdiPapir::OpdaterAarligOpl() {
-    SletAarligOplUdenBevaegelser();
+void PapirUpkeep::OpdaterAarligOpl() {
+    p_.SletAarligOplUdenBevaegelser();
     OpretManglendeAarligOpl();
 }
 
-void TVaerdiPapir::HentAutoKurser(const KursOpslag& kurser, double slutDato) {
+void PapirUpkeep::HentAutoKurser(const KursOpslag& kurser, double slutDato) {
     int first = 0, last = 0;
-    kurser.AktieInterval(Fondskode, first, last);
+    kurser.AktieInterval(p_.Fondskode, first, last);
     if (first == 0 && last == 0)
-        kurser.ObligationInterval(Fondskode, first, last);
+        kurser.ObligationInterval(p_.Fondskode, first, last);
     if (first == 0 || last == 0)
         return;
-    for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i) {
-        auto* r = static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i));
+    for (std::int32_t i = 0; i < p_.aarligeOpl_->Count(); ++i) {
+        auto* r = static_cast<TAarligOpl*>(p_.aarligeOpl_->GetItem(i));
         if (r->MaanedId(slutDato) >= first)
             r->HentAutoKurs(kurser, slutDato);
     }
 }
 
-void TVaerdiPapir::HentAutoValutaKurser(const KursOpslag& kurser, double dato) {
-    for (std::int32_t i = 0; i < aarligeOpl_->Count(); ++i)
-        static_cast<TAarligOpl*>(aarligeOpl_->GetItem(i))->HentAutoValutaKurs(kurser, dato);
+void PapirUpkeep::HentAutoValutaKurser(const KursOpslag& kurser, double dato) {
+    for (std::int32_t i = 0; i < p_.aarligeOpl_->Count(); ++i)
+        static_cast<TAarligOpl*>(p_.aarligeOpl_->GetItem(i))->HentAutoValutaKurs(kurser, dato);
 }
 
-void TVaerdiPapir::FlytPgf19Periode() {
-    if (FraDato == 0)
+void PapirUpkeep::FlytPgf19Periode() {
+    if (p_.FraDato == 0)
         return;
-    FraDato = IncOneYear(FraDato);
-    TilDato = IncOneYear(TilDato);
+    p_.FraDato = IncOneYear(p_.FraDato);
+    p_.TilDato = IncOneYear(p_.TilDato);
 }
 
-void TVaerdiPapir::CreateModificeredeKurser() {
+void PapirUpkeep::CreateModificeredeKurser() {
     bool tilfoejet = false;
     for (int aar = 2014; aar <= kProgramAar; ++aar) {
-        const double d = dateInYear(aar, TilDato);
-        if (HasModificeretKursPaaDato(d))
+        const double d = dateInYear(aar, p_.TilDato);
+        if (p_.HasModificeretKursPaaDato(d))
             continue;
-        auto e = CreateModificeretKurs();
+        auto e = p_.CreateModificeretKurs();
         e->Dato = d;
         e->SetKurs(0);
         e->ValKurs = 100;
-        AddModificeretKurs(std::move(e));
+        p_.AddModificeretKurs(std::move(e));
         tilfoejet = true;
     }
     if (tilfoejet)
-        SortModificeredeKurser();
+        p_.SortModificeredeKurser();
     auto udenfor = [](const TBusinessObj* o) {
         const int y = YearOfDate(static_cast<const TModificeretLagerprincipKurser*>(o)->Dato);
         return y < 2014 || y > kProgramAar;
     };
-    while (modKurser_->Count() > 0 && udenfor(modKurser_->GetItem(0)))
-        modKurser_->Delete(0).reset();
-    while (modKurser_->Count() > 0 && udenfor(modKurser_->GetItem(modKurser_->Count() - 1)))
-        modKurser_->Delete(modKurser_->Count() - 1).reset();
+    while (p_.modKurser_->Count() > 0 && udenfor(p_.modKurser_->GetItem(0)))
+        p_.modKurser_->Delete(0).reset();
+    while (p_.modKurser_->Count() > 0 && udenfor(p_.modKurser_->GetItem(p_.modKurser_->Count() - 1)))
+        p_.modKurser_->Delete(p_.modKurser_->Count() - 1).reset();
 }
 
-void TVaerdiPapir::OpdaterModificeredeKurser() {
-    const KundeView* k = Kunde();
-    if (!k || ddmm(TilDato) != ddmm(k->GetSlutDato()))
+void PapirUpkeep::OpdaterModificeredeKurser() {
+    const KundeView* k = p_.Kunde();
+    if (!k || ddmm(p_.TilDato) != ddmm(k->GetSlutDato()))
         return;
-    ClearModificeredeKurser();
+    p_.ClearModificeredeKurser();
     CreateModificeredeKurser();
-    for (std::int32_t i = 0; i < modKurser_->Count(); ++i) {
-        auto* e = static_cast<TModificeretLagerprincipKurser*>(modKurser_->GetItem(i));
+    for (std::int32_t i = 0; i < p_.modKurser_->Count(); ++i) {
+        auto* e = static_cast<TModificeretLagerprincipKurser*>(p_.modKurser_->GetItem(i));
         const int aar = YearOfDate(e->Dato);
-        for (std::int32_t j = 0; j < aarligeOpl_->Count(); ++j) {
-            auto* r = static_cast<TAarligOpl*>(aarligeOpl_->GetItem(j));
+        for (std::int32_t j = 0; j < p_.aarligeOpl_->Count(); ++j) {
+            auto* r = static_cast<TAarligOpl*>(p_.aarligeOpl_->GetItem(j));
             if (r->Aar != aar)
                 continue;
             e->SetKurs(r->Kurs);
-            if (VaerdipapirType == 1)
+            if (p_.VaerdipapirType == 1)
                 e->ValKurs = r->Valuta().GetValutaKurs();
             break;
         }

@@ -1,15 +1,18 @@
 #pragma once
 // The customer: the root of everything one customer file holds about one customer and one income year.
 
+#include "kursvang/model/afledte_data.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/beregning_resultat.h"
-#include "kursvang/model/forberedende_beregning.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/genbrugt_beregning.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_records.h"
+#include "kursvang/model/kunde_record.h"
 #include "kursvang/model/kunde_stamdata.h"
+#include "kursvang/model/kundens_graenser.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/person.h"
 #include "kursvang/model/security_view.h"
@@ -41,11 +44,12 @@ public:
     ~TKunde() override;
 
     void Init(TBusinessObj* owner, std::uint8_t initMode) override;
-    void Save(TStrmDskObj& strm) const override;
+    // The customer's record in a customer file (kunde_record.h).
+    void Save(TStrmDskObj& strm) const override { KundeRecord::Skriv(*this, strm); }
     // Reads the record of the file version being read, then brings the customer up to date (settings,
     // questions through the user-interface seam); prices are applied by AnvendKurserEfterIndlaesning. A
     // truncated or damaged record raises EKundeFilBeskadiget and nothing is kept.
-    void Load(TStrmDskObj& strm) override;
+    void Load(TStrmDskObj& strm) override { KundeRecord(*this).Laes(strm); }
     void Assign(const TBusinessObj& source, std::uint8_t mode = 0, std::int32_t key = 0,
                 std::int32_t extra = 0) override;
     using TBusinessObj::IsEqual;
@@ -68,17 +72,24 @@ public:
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
     // The customer's own calculation in front of the one made for it (none without one,
-    // kundens_beregning.h): it brings the derived records of the securities a calculation hands in up to
-    // date before it asks the bound one.
-    Beregning* GetBeregning() const override;
+    // kundens_beregning.h): it reuses its answers while the customer is held still (genbrugt_beregning.h).
+    Beregning* GetBeregning() const override { return beregning_ ? &genbrugtBeregning_ : nullptr; }
+    // The derived records brought up to date before a hand-in (afledte_data.h).
+    void OpdaterAfledteData() override { afledteData_.Opdater(); }
     const KursOpslag& Kurser() const override;
-    void DropGranseDatoerFoerFoersteBevaegelse() override;
+    void DropGranseDatoerFoerFoersteBevaegelse() override {
+        granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
+    }
     // The change count: raised by every step that changes what a calculation hands in (the results
     // applied, the shares' yearly records brought up to date).
     std::uint64_t AendringsTaeller() const { return aendringer_; }
     void NoterAendring() override { ++aendringer_; }
     using KundeView::KontrollerGraenser;
-    std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override;
+    std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override {
+        return Graenser().Kontroller(periode);
+    }
+    // The customer's limit control (kundens_graenser.h).
+    KundensGraenser Graenser() { return KundensGraenser(*this); }
 
     // ---- Accessors ----
     double GetOnskAfskPct(int index) const { return OnskAfskPct[index == 0 ? 0 : 1]; }
@@ -112,7 +123,7 @@ public:
     // Every share's yearly records (TVaerdiPapir::OpdaterAarligOpl).
     void OpdaterAarligOplAktier();
     // The limit check when the container holds no per-person entry; 0 otherwise.
-    std::int32_t CheckGranser();
+    std::int32_t CheckGranser() { return Graenser().KontrollerUdenGraenser(); }
     // 2010 when SlutDato lies before 31-12-2009, else 2009.
     std::int32_t GetAktieAarForBeregning() const override;
 
@@ -143,7 +154,9 @@ public:
     void DeleteAktierExcept(const std::string& isin);
     void DeleteAktierExceptTyped(const std::string& isin) { DeleteAktierExcept(isin); }
     void DeleteObligationerExcept(const std::string& isin);
-    void RenameGranseFondskode(const std::string& oldIsin, const std::string& newIsin);
+    void RenameGranseFondskode(const std::string& oldIsin, const std::string& newIsin) {
+        granser_->RenameFondskode(oldIsin, newIsin);
+    }
     void SortAktier();
     void SortObligationer();
 
@@ -179,7 +192,7 @@ public:
     // The simulation list is replaced; the shares' yearly records and sales lines are applied.
     void AnvendSimAvance(const SimAvanceResultat& resultat);
     // The limits of a limit check replace the customer's; a check that computed none leaves them.
-    void AnvendGraenser(const GraenseKontrolResultat& resultat);
+    void AnvendGraenser(const GraenseKontrolResultat& resultat) { Graenser().Anvend(resultat); }
 
     // ---- Calculations (failures shown with the common calculation-error message unless said) ----
     void BeregnAarligOplAktier();
@@ -190,20 +203,13 @@ public:
     void BeregnNyeStykvaerdier();
     void BeregnHandelsrenter();
     // This customer's limit check for the period, once per customer (RunGranseKontrol).
-    std::int32_t CheckGranserEnGang(const BeregningsPeriode& periode);
+    std::int32_t CheckGranserEnGang(const BeregningsPeriode& periode) {
+        return Graenser().KontrollerEnGang(periode);
+    }
     // The figures for the sibling tax program: first the limit check (as KontrollerGraenser), whose limits
     // are stored (its failures are shown and passed over), then the figures with the limits as they are
     // now. Failures of the figures pass on.
     [[nodiscard]] OverfoerselResultat BeregnOverfoersel();
-
-    // ---- Derived records (TVaerdiPapir::OpdaterAfledteData), brought up to date before a calculation ----
-    // Of every share; of every bond with a movement.
-    void OpdaterAfledteDataAktier();
-    void OpdaterAfledteDataObligationer();
-    // Before the share gains and the sale simulation: a customer without limits first brings its shares'
-    // yearly records up to date for the limit check the calculation runs first (a failure is shown and
-    // passed over), then every share's derived records.
-    void OpdaterAfledteDataFoerAvanceAktier();
 
     // ---- Period and dates ----
     void CheckRegnskabsperiode(bool ask);
@@ -215,7 +221,9 @@ public:
                                     std::vector<std::string>& obligationerNy,
                                     std::vector<std::string>& aktierGamle,
                                     std::vector<std::string>& obligationerGamle) const;
-    void FlytGranseDatoer(const std::string& oldDdmm, const std::string& newDdmm);
+    void FlytGranseDatoer(const std::string& oldDdmm, const std::string& newDdmm) {
+        Graenser().FlytDatoer(oldDdmm, newDdmm);
+    }
     bool IsIkkeAar2016() const;
 
     // ---- Years and flags ----
@@ -240,10 +248,10 @@ public:
     // True for a customer read from a customer file of version 680 or older: the accrued interest of its
     // bonds' movements is computed anew where such a file is opened (BeregnHandelsrenterVedAabning). Reading
     // the file computes nothing.
-    bool HandelsrenterBeregnesVedAabning() const;
+    bool HandelsrenterBeregnesVedAabning() const { return indlaestVersion_ && *indlaestVersion_ <= 680; }
     // The accrued interest of every bond's unlocked movements computed anew by the calculation the customer
     // is bound to; a failure is shown and the next movement goes on.
-    void BeregnHandelsrenterVedAabning();
+    void BeregnHandelsrenterVedAabning() { KundeRecord(*this).BeregnHandelsrenterVedAabning(); }
 
     // ---- Prices and the year ----
     // The price database the automatic prices come from (not owned; nothing is found until one is set).
@@ -252,7 +260,7 @@ public:
     // What a customer just read takes from the price database: the names of bonds from files before 715,
     // then the automatic prices and currency rates. The reading itself reads no prices; whoever opens
     // the file calls this once the customer is read.
-    void AnvendKurserEfterIndlaesning();
+    void AnvendKurserEfterIndlaesning() { KundeRecord(*this).AnvendKurserEfterIndlaesning(); }
     void HentAutoKurser();
     void HentAutoValutaKurser();
     // Moves the customer on one year; which steps run depends on the codes in the file's name.
@@ -277,8 +285,6 @@ private:
     // The share yearly records of the ISIN (empty: every share), computed by the shares, then logged by the
     // bound calculation.
     void aarligOplAktier(const std::string& isin);
-    void readRecord(TStrmDskObj& strm, int version);
-    void efterIndlaesning(int version);
     template <class T>
     T* papir(const TBusinessObjList& list, std::int32_t index) const;
 
@@ -297,15 +303,18 @@ private:
     // share's yearly records up to date (no movement changes meanwhile, and each share asks for it).
     std::optional<std::int32_t> foersteBevaegelsesAarUnderOpdatering_;
     const KursOpslag* kurser_ = nullptr;
+    // Writes and reads the owned objects.
+    friend class KundeRecord;
     // The calculation made for this customer, while it lives (it registers itself); the customer tells it
     // when the customer goes first.
     friend class KundensBeregning;
-    friend class ForberedendeBeregning;
+    friend class GenbrugtBeregning;
     friend class GenbrugteBeregninger;
     KundensBeregning* beregning_ = nullptr;
     std::uint64_t aendringer_ = 0;
+    AfledteData afledteData_{*this};
     // Answers in front of the calculation.
-    mutable ForberedendeBeregning forberedendeBeregning_{*this};
+    mutable GenbrugtBeregning genbrugtBeregning_{*this};
 };
 
 // The nearest customer up the owner chain from Obj (Obj itself included); nullptr when none.

@@ -8,6 +8,7 @@
 #include "kursvang/model/excel_sink.h"
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/frr_basis.h"
+#include "kursvang/model/papir_upkeep.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/valuta.h"
@@ -103,8 +104,8 @@ public:
     void ClearModificeredeKurser();
     void DeleteModificeredeKurserPaaDagMaaned(const std::string& ddmm);
     bool HasModificeretKursPaaDato(double dato) const;
-    void CreateModificeredeKurser();
-    void OpdaterModificeredeKurser();
+    void CreateModificeredeKurser() { PapirUpkeep(*this).CreateModificeredeKurser(); }
+    void OpdaterModificeredeKurser() { PapirUpkeep(*this).OpdaterModificeredeKurser(); }
     void SortModificeredeKurser();
     // The records the security derives from its own data, brought up to date before a calculation hands it
     // in: the modified prices from the yearly records (when the period ends on the security's day and
@@ -126,12 +127,16 @@ public:
     // ---- Upkeep ----
     // Income year of a date (the earlier first movement date of the two persons for 0); 0 without owner.
     std::int32_t GetIndkomstAar(double dato) const;
-    void OpretManglendeAarligOpl();
-    void OpdaterAarligOpl();
-    // The yearly records' automatic prices and currency rates from the price database.
-    void HentAutoKurser(const KursOpslag& kurser, double slutDato);
-    void HentAutoValutaKurser(const KursOpslag& kurser, double dato);
-    void FlytPgf19Periode();
+    // The security's upkeep (papir_upkeep.h).
+    void OpretManglendeAarligOpl() { PapirUpkeep(*this).OpretManglendeAarligOpl(); }
+    void OpdaterAarligOpl() { PapirUpkeep(*this).OpdaterAarligOpl(); }
+    void HentAutoKurser(const KursOpslag& kurser, double slutDato) {
+        PapirUpkeep(*this).HentAutoKurser(kurser, slutDato);
+    }
+    void HentAutoValutaKurser(const KursOpslag& kurser, double dato) {
+        PapirUpkeep(*this).HentAutoValutaKurser(kurser, dato);
+    }
+    void FlytPgf19Periode() { PapirUpkeep(*this).FlytPgf19Periode(); }
 
     // ---- Texts, flags, output ----
     std::string GetFondskode() const override { return Fondskode; }
@@ -158,8 +163,11 @@ public:
 
     // The customer that owns the security (through the owner chain); nullptr when none.
     const KundeView* Kunde() const;
-    // The calculation of that customer; raises when there is no customer or it is bound to none.
+    // The calculation of that customer, taken for a hand-in (KundeView::BundetBeregning); raises when there
+    // is no customer or it is bound to none.
     Beregning& KundeBeregning() const;
+    // The same for a calculation that hands nothing of the customer in (KundeView::BeregningUdenKunde).
+    Beregning& KundeBeregningUdenKunde() const;
 
     // The stored fields in stored order (the newest layout; files before 680
     // are read apart), their XML places and spreadsheet columns. The name is
@@ -250,6 +258,7 @@ public:
     bool NaeringP2 = false;
 
 protected:
+    friend class PapirUpkeep;
     static std::string trimmetNavn(std::string navn);
     static bool sammeNavn(const std::string& a, const std::string& b);
     static void kopierNavn(TVaerdiPapir& papir, const std::string& navn);

@@ -1,25 +1,25 @@
 #pragma once
-// The calculation a customer answers with (TKunde::GetBeregning): in front of the calculation the customer
-// is bound to, it brings the derived records of the securities each calculation hands in up to date
-// first, so the bound calculation only reads the customer. While the customer's calculations are reused
-// (GenbrugteBeregninger), a figure asked again with the same arguments, while the customer's change count
-// stands, is answered from the first answer: no upkeep and no hand-in again.
+// The calculation a customer answers with (TKunde::GetBeregning), in front of the calculation it is bound
+// to. While the customer is held still (GenbrugteBeregninger), a figure asked again with the same
+// arguments while the customer's change count stands is answered from the first answer: no hand-in again.
+// The share gains and the sale simulation run the customer's limit check first when it holds no limits;
+// that check reads the shares' yearly records, which the customer brings up to date before it asks
+// (AfledteData::OpdaterFoerAvanceAktier). Everything else is asked of the bound calculation as it is.
 
 #include "kursvang/model/beregning.h"
 
 #include <any>
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 
 namespace kursvang {
 
 class TKunde;
 
-class ForberedendeBeregning final : public Beregning {
+class GenbrugtBeregning final : public Beregning {
 public:
-    explicit ForberedendeBeregning(TKunde& kunde)
+    explicit GenbrugtBeregning(TKunde& kunde)
         : kunde_(kunde) {}
 
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override;
@@ -52,38 +52,29 @@ public:
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
 
-private:
-    friend class GenbrugteBeregninger;
+    // Forgets every answer kept (the customer is no longer held still).
+    void Glem() { svar_.clear(); }
 
+private:
     Beregning& bundet() const;
-    // The answer to the question named by noegle: reused when it was asked before while reuse is on and
-    // the customer's change count stands, else computed by beregn (upkeep and hand-in) and kept.
+    // The answer to the question named by noegle: reused when it was asked before while the customer is
+    // held still and its change count stands, else computed by beregn and kept.
     template <class Svar, class Beregn>
     Svar genbrugt(const std::string& noegle, Beregn&& beregn);
     // What every key holds besides the question: the customer's fields the bridge hands in with every
     // security and the number of decimals it rounds to.
     std::string kundeNoegle() const;
-    // One share or bond is handed in only when the frame's person has movements in it.
-    void opdaterAktieFor(const VaerdiPapirView& aktie, const BeregningsRamme& ramme);
-    void opdaterObligationFor(const VaerdiPapirView& obligation, const BeregningsRamme& ramme);
-    // An empty ISIN means all.
-    void opdaterAktier(const std::string& isin);
-    void opdaterObligationer(const std::string& isin);
-    // The shares' upkeep before their gains; while reuse is on, run again only after a change, as running it
-    // on an unchanged customer gives the same records but raises the change count.
-    void opdaterFoerAvanceAktier();
 
     TKunde& kunde_;
-    // The scopes of reuse open now, the answers kept and the change count they hold for.
-    int genbrug_ = 0;
+    // The answers kept and the change count they hold for.
     std::map<std::string, std::any> svar_;
     std::uint64_t svarVedAendring_ = 0;
-    std::optional<std::uint64_t> foerAvanceVedAendring_;
 };
 
-// While one lives, the customer's calculation reuses its answers while the customer is unchanged: a
-// report run, where nothing but the calculations' own results changes the customer, opens one for the
-// whole run of reports, print and worksheet.
+// While one lives, the customer is held still: its derived records are brought up to date once per change
+// count and its calculation reuses its answers while the customer is unchanged. A report run, where
+// nothing but the calculations' own results changes the customer, opens one for the whole run of reports,
+// print and worksheet.
 class GenbrugteBeregninger {
 public:
     explicit GenbrugteBeregninger(TKunde& kunde);
@@ -92,7 +83,7 @@ public:
     GenbrugteBeregninger& operator=(const GenbrugteBeregninger&) = delete;
 
 private:
-    ForberedendeBeregning& beregning_;
+    TKunde& kunde_;
 };
 
 } // namespace kursvang

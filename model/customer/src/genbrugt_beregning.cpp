@@ -1,0 +1,186 @@
+// The calculation a customer answers with: answers reused while the customer is held still.
+
+#include "kursvang/model/genbrugt_beregning.h"
+
+#include "kursvang/foundation/settings.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/kundens_beregning.h"
+#include "kursvang/model/program_aar.h"
+
+#include <string>
+
+namespace kursvang {
+
+GenbrugteBeregninger::GenbrugteBeregninger(TKunde& kunde)
+    : kunde_(kunde) {
+    kunde_.afledteData_.Hold();
+}
+
+GenbrugteBeregninger::~GenbrugteBeregninger() {
+    kunde_.afledteData_.Slip();
+    if (!kunde_.afledteData_.HoldtStille())
+        kunde_.genbrugtBeregning_.Glem();
+}
+
+std::string GenbrugtBeregning::kundeNoegle() const {
+    std::string noegle;
+    for (double v : {kunde_.StartDato, kunde_.SlutDato, static_cast<double>(kunde_.CivilTilstand),
+                     static_cast<double>(kunde_.GiftHeleAaret), static_cast<double>(kunde_.Beskatning),
+                     static_cast<double>(kunde_.RgnSkPrincip), static_cast<double>(kunde_.VurderPrincip),
+                     static_cast<double>(kunde_.VrdiAnskafsum), static_cast<double>(kunde_.AnskafsumPrincip),
+                     static_cast<double>(kunde_.IndgVrdi), static_cast<double>(kunde_.Indeksering),
+                     static_cast<double>(ReadAppInt(0, "Print", "AntalDecimaler", 0))})
+        noegle += "|" + std::to_string(v);
+    return noegle;
+}
+
+template <class Svar, class Beregn>
+Svar GenbrugtBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
+    if (!kunde_.afledteData_.HoldtStille() || !bundet().Genbrugelig())
+        return beregn();
+    auto glemVedAendring = [this] {
+        if (svarVedAendring_ != kunde_.AendringsTaeller()) {
+            svar_.clear();
+            svarVedAendring_ = kunde_.AendringsTaeller();
+        }
+    };
+    glemVedAendring();
+    const std::string fuld = noegle + kundeNoegle();
+    if (const auto it = svar_.find(fuld); it != svar_.end())
+        return std::any_cast<const Svar&>(it->second);
+    Svar svar = beregn();
+    // The limit check's preparation before the hand-in may have changed the customer: the answer holds for
+    // it as it is now.
+    glemVedAendring();
+    svar_.emplace(fuld, svar);
+    return svar;
+}
+
+namespace {
+
+// The library takes a year not given (0) as the income year: a period named either way is one question.
+std::string aarNoegle(std::int32_t aar) {
+    return std::to_string(aar == 0 ? kProgramAar : aar);
+}
+
+std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme) {
+    return std::string(spoergsmaal) + "|" + isin + "|" + std::to_string(ramme.person) + "|" +
+           aarNoegle(ramme.periode.fraAar) + "|" + aarNoegle(ramme.periode.tilAar);
+}
+
+} // namespace
+
+Beregning& GenbrugtBeregning::bundet() const {
+    if (!kunde_.beregning_)
+        throw Exception("Beregningsmodulet er ikke startet.");
+    return kunde_.beregning_->Bundet();
+}
+
+TDekStatusAktieOutput GenbrugtBeregning::StatusAktie(const VaerdiPapirView& aktie,
+                                                     const BeregningsRamme& ramme) {
+    return genbrugt<TDekStatusAktieOutput>(rammeNoegle("StatusAktie", aktie.GetFondskode(), ramme),
+                                           [&] { return bundet().StatusAktie(aktie, ramme); });
+}
+
+TDekOvsKursOvsNomNoteOutput GenbrugtBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie,
+                                                              const BeregningsRamme& ramme) {
+    return genbrugt<TDekOvsKursOvsNomNoteOutput>(rammeNoegle("OvsOgNoteAktie", aktie.GetFondskode(), ramme),
+                                                 [&] { return bundet().OvsOgNoteAktie(aktie, ramme); });
+}
+
+TDekStatusOblOutput GenbrugtBeregning::StatusObligation(const VaerdiPapirView& obligation,
+                                                        const BeregningsRamme& ramme) {
+    return genbrugt<TDekStatusOblOutput>(rammeNoegle("StatusObligation", obligation.GetFondskode(), ramme),
+                                         [&] { return bundet().StatusObligation(obligation, ramme); });
+}
+
+TDekOvsKursOvsNomNoteOutput GenbrugtBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation,
+                                                                   const BeregningsRamme& ramme) {
+    return genbrugt<TDekOvsKursOvsNomNoteOutput>(
+        rammeNoegle("OvsOgNoteObligation", obligation.GetFondskode(), ramme),
+        [&] { return bundet().OvsOgNoteObligation(obligation, ramme); });
+}
+
+TDekRegnskabNoteVPOutput GenbrugtBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie,
+                                                              const BeregningsRamme& ramme) {
+    return genbrugt<TDekRegnskabNoteVPOutput>(rammeNoegle("NoteRegnskabAktie", aktie.GetFondskode(), ramme),
+                                              [&] { return bundet().NoteRegnskabAktie(aktie, ramme); });
+}
+
+TDekRegnskabNoteVPOutput GenbrugtBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation,
+                                                                   const BeregningsRamme& ramme) {
+    return genbrugt<TDekRegnskabNoteVPOutput>(
+        rammeNoegle("NoteRegnskabObligation", obligation.GetFondskode(), ramme),
+        [&] { return bundet().NoteRegnskabObligation(obligation, ramme); });
+}
+
+TDekTotalOvsOutput GenbrugtBeregning::TotalOvsAktie(const VaerdiPapirView& aktie,
+                                                    const BeregningsRamme& ramme) {
+    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsAktie", aktie.GetFondskode(), ramme),
+                                        [&] { return bundet().TotalOvsAktie(aktie, ramme); });
+}
+
+TDekTotalOvsOutput GenbrugtBeregning::TotalOvsObligation(const VaerdiPapirView& obligation,
+                                                         const BeregningsRamme& ramme) {
+    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsObligation", obligation.GetFondskode(), ramme),
+                                        [&] { return bundet().TotalOvsObligation(obligation, ramme); });
+}
+
+double GenbrugtBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
+                                       double renteSats, double nomBelob) {
+    return bundet().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
+}
+
+AarligeOplObligationer GenbrugtBeregning::AarligOplObligationer(const std::string& isin,
+                                                                const BeregningsPeriode& periode) {
+    return bundet().AarligOplObligationer(isin, periode);
+}
+
+std::vector<double> GenbrugtBeregning::NyeStykvaerdier(const std::string& isin,
+                                                       const BeregningsPeriode& periode) {
+    return bundet().NyeStykvaerdier(isin, periode);
+}
+
+AvanceAktierResultat GenbrugtBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
+    // While answers are reused, the gains are asked with the tax fields once and that answer serves both
+    // questions: the sales lines and the limits are the same either way.
+    const bool skatFelter = medSkatFelter || kunde_.afledteData_.HoldtStille();
+    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(skatFelter), ramme),
+                                          [&] {
+                                              kunde_.afledteData_.OpdaterFoerAvanceAktier();
+                                              return bundet().AvanceAktier(ramme, skatFelter);
+                                          });
+}
+
+AvanceObligationerResultat GenbrugtBeregning::AvanceObligationer(const BeregningsRamme& ramme,
+                                                                 bool medSalgsLinier, bool medSkatFelter) {
+    // As for the shares: while answers are reused, one answer with everything serves every question.
+    const bool salgsLinier = medSalgsLinier || kunde_.afledteData_.HoldtStille();
+    const bool skatFelter = medSkatFelter || kunde_.afledteData_.HoldtStille();
+    return genbrugt<AvanceObligationerResultat>(
+        rammeNoegle("AvanceObligationer", std::to_string(salgsLinier) + std::to_string(skatFelter), ramme),
+        [&] { return bundet().AvanceObligationer(ramme, salgsLinier, skatFelter); });
+}
+
+SimAvanceResultat GenbrugtBeregning::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {
+    kunde_.afledteData_.OpdaterFoerAvanceAktier();
+    return bundet().SimAvance(aktieIndex, ramme);
+}
+
+void GenbrugtBeregning::LogAarligOplAktier(const std::string& isin) {
+    bundet().LogAarligOplAktier(isin);
+}
+
+GraenseKontrolResultat GenbrugtBeregning::GranseKontrol(const BeregningsPeriode& periode) {
+    return bundet().GranseKontrol(periode);
+}
+
+OverfoerselResultat GenbrugtBeregning::Overfoersel(const BeregningsPeriode& periode) {
+    return bundet().Overfoersel(periode);
+}
+
+void GenbrugtBeregning::KundeDestroyed(const KundeView& kunde) {
+    bundet().KundeDestroyed(kunde);
+}
+
+} // namespace kursvang

@@ -1,0 +1,94 @@
+// The customer's limit control.
+
+#include "kursvang/model/kundens_graenser.h"
+
+#include "kursvang/foundation/date_helpers.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/calc_routines.h"
+#include "kursvang/model/kunde.h"
+
+#include <string>
+#include <vector>
+
+namespace kursvang {
+
+std::int32_t KundensGraenser::Kontroller(const BeregningsPeriode& periode) {
+    // Without a calculation nothing is brought up to date.
+    (void)kunde_.BeregningUdenKunde();
+    kunde_.OpdaterAarligOplAktier();
+    const GraenseKontrolResultat resultat = kunde_.BundetBeregning().GranseKontrol(periode);
+    Anvend(resultat);
+    return resultat.overskredet;
+}
+
+std::int32_t KundensGraenser::KontrollerUdenGraenser() {
+    if (kunde_.AktieGranserPerson().CountAktieGraenseAll() == 0)
+        return RunGranseKontrol(&kunde_);
+    return 0;
+}
+
+std::int32_t KundensGraenser::KontrollerEnGang(const BeregningsPeriode& periode) {
+    if (kunde_.GranserKontrolleret)
+        return 0;
+    const std::int32_t r = RunGranseKontrol(&kunde_, periode);
+    kunde_.GranserKontrolleret = 1;
+    return r;
+}
+
+void KundensGraenser::Anvend(const GraenseKontrolResultat& resultat) {
+    if (resultat.graenser) {
+        kunde_.AktieGranserPerson().Anvend(*resultat.graenser);
+        kunde_.NoterAendring();
+    }
+}
+
+// The limits keep following the start of the accounting period.
+void KundensGraenser::FlytDatoer(const std::string& gammelDdmm, const std::string& nyDdmm) {
+    const int n = std::stoi(nyDdmm);
+    const int dag = n / 100, maaned = n % 100;
+    TAktieGranserPerson& granser = kunde_.AktieGranserPerson();
+    for (std::int32_t p = 0; p < granser.CountAktieGraenseAll(); ++p) {
+        TAktieGranserAll& all = granser.GetAktieGraenseAll(p);
+        for (std::int32_t r = 0; r < all.CountGranseDatoer(); ++r) {
+            THeaderDatoObj& h = all.GetGranseDatoer(r);
+            if (FormatDateTimeStr("ddmm", h.GraenseDato) != gammelDdmm)
+                continue;
+            double ny = 0;
+            if (TryEncodeDate(YearOfDate(h.GraenseDato), maaned, dag, ny))
+                h.GraenseDato = ny;
+        }
+    }
+}
+
+void KundensGraenser::EfterIndlaesning() {
+    TAktieGranserPerson& granser = kunde_.AktieGranserPerson();
+    for (std::int32_t p = 0; p < granser.CountAktieGraenseAll(); ++p) {
+        TAktieGranserAll& all = granser.GetAktieGraenseAll(p);
+        std::vector<std::string> weg;
+        for (std::int32_t q = 0; q < all.CountAktieGranser(); ++q) {
+            const std::string& kode = all.GetAktieGranser(q).Fondskode;
+            if (!kunde_.FindAktie(kode))
+                weg.push_back(kode);
+        }
+        for (const std::string& kode : weg)
+            all.RemoveAktieGranser(kode);
+    }
+    granser.SortByFondskode();
+
+    if (granser.HarUligeGranser(0) || granser.HarUligeGranser(1)) {
+        const std::string text = "Kurserne vedr. aktieavanceberegningen er desværre fejlbehæftede i denne "
+                                 "kundefil, hvilket kan medføre "
+                                 "fejl i programmet. Ønskes disse kurser genudfyldt?\r\n\r\nI så fald vil "
+                                 "problemet være løst. Dog "
+                                 "skal man være opmærksom på at eventuelle manuelt indtastede ekstra kurser "
+                                 "(under menuen 'Rediger', "
+                                 "'Aktie' og 'Ekstra kurser') vil blive slettet.Så mange som muligt vil "
+                                 "blive genudfyldt automatisk "
+                                 "med de indtastede kurser fra bevægelser og årlige oplysninger.";
+        if (ShowMessage(text, MsgDlgType::Warning, mbYes | mbNo) == mrYes)
+            kunde_.ResetAktieGranserPerson();
+    }
+    kunde_.GranserKontrolleret = 0;
+}
+
+} // namespace kursvang
