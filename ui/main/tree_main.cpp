@@ -38,7 +38,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusBar>
