@@ -11,6 +11,8 @@
 #include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/ui/main/main_caption.h"
+#include "kursvang/ui/main/save_file_choice.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/session/path_parts.h"
 
@@ -23,21 +25,7 @@ namespace kursvang {
 
 namespace fs = std::filesystem;
 
-namespace {
-
 using namespace ui_paths;
-
-std::string fill(std::string text, std::initializer_list<std::string> values) {
-    for (const std::string& v : values) {
-        const auto p = text.find("%s");
-        if (p == std::string::npos)
-            break;
-        text.replace(p, 2, v);
-    }
-    return text;
-}
-
-} // namespace
 
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
@@ -57,7 +45,7 @@ void TfTreeMain::setUpKunde(bool loaded) {
         CheckPrincipSkift(true);
     session_.Kunde()->CheckRegnskabsperiode(true);
     kundeSetUp_ = true;
-    startDialog_->HideDialog();
+    startPage_->Hide();
     showKunde();
 }
 
@@ -247,50 +235,26 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         return false;
     if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
         return false;
-    std::string file;
-    const std::string keptName = session_.FileName();
-    if (!saveAs && !keptName.empty()) {
-        file = keptName;
-    } else {
-        std::string name;
-        if (IsKundelisteUsed()) {
-            name = services_.askNytKundeNr(setup_.AarCiffer, setup_.GetKundeSti());
-        } else {
-            const std::string d = setup_.AarCiffer;
-            const std::string& product = setup_.Options().names.product;
-            const std::string filter = fill(product + " kundefil (*.%sD1)|*.%sD1|" + product +
-                                                " kundefil (alle løbenumre) (*.%sD*)|*.%sD*|" + product +
-                                                " kundefil (alle år & løbenumre) (*.*D*)|*.*D*",
-                                            {d, d, d, d});
-            const std::string chosen = services_.saveFile(setup_.GetKundeSti(), {}, filter);
-            if (chosen.empty())
-                return false;
-            setup_.SetKundeSti(folderOf(chosen));
-            name = fileNameOf(chosen);
-            if (name.find('.') == std::string::npos)
-                name += "." + d + "D1";
-        }
-        if (name.empty())
-            return false;
-        file = withSlash(setup_.GetKundeSti()) + name;
-        // A file whose name differs only in case is the same customer's file: it is the one replaced.
-        if (const std::string existing = ResolveKundeFil(file); fileExists(existing)) {
-            name = fileNameOf(existing);
-            if (IsKundelisteUsed()) {
-                ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Indtast et andet kundenummer "
-                                 "for at gemme.",
-                                 {setup_.GetKundeSti(), name}),
-                            MsgDlgType::Error, mbOK);
-                return false;
-            }
-            // Also the first save of a new customer asks before it replaces a file.
-            if (ShowMessage(fill("Kataloget %s indeholder allerede filen %s. Ønsker du at overskrive filen?",
-                                 {setup_.GetKundeSti(), name}),
-                            MsgDlgType::Warning, mbYes | mbNo) != mrYes)
-                return false;
-            file = existing;
-        }
-    }
+    SaveFileQuestions questions;
+    questions.askKundeNr = services_.askNytKundeNr;
+    questions.askFile = services_.saveFile;
+    questions.showError = [](const std::string& text) { ShowMessage(text, MsgDlgType::Error, mbOK); };
+    questions.confirm = [](const std::string& text) {
+        return ShowMessage(text, MsgDlgType::Warning, mbYes | mbNo) == mrYes;
+    };
+    SaveFileFacts facts;
+    facts.keptFile = session_.FileName();
+    facts.saveAs = saveAs;
+    facts.kundelisteUsed = IsKundelisteUsed();
+    facts.aarCiffer = setup_.AarCiffer;
+    facts.product = setup_.Options().names.product;
+    facts.kundeSti = setup_.GetKundeSti();
+    const SaveFileTarget target = SaveFileChoice(std::move(questions)).Choose(facts);
+    if (target.kundeSti)
+        setup_.SetKundeSti(*target.kundeSti);
+    if (target.file.empty())
+        return false;
+    const std::string& file = target.file;
     const CustomerSession::SaveResult result = session_.SaveTo(file, [this](bool writing) {
         if (writing)
             busyWindow_->ShowBusy(QStringLiteral("Gemmer..."));
@@ -304,53 +268,29 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
 }
 
 void TfTreeMain::UpdateMainCaption() {
-    captionFitting_ = false;
-    const std::string title = setup_.Options().title;
-    const std::string file = session_.FileName();
-    QString caption;
-    if (!file.empty()) {
-        const QString front = QString::fromStdString(title + "    Fil: ");
-        std::string namePart;
-        if (session_.Kunde() && !session_.Kunde()->Person1().Navn.empty())
-            namePart = " (" + session_.Kunde()->Person1().Navn + ")";
-        if (IsKundelisteUsed()) {
-            caption = front + QString::fromStdString(fileNameOf(file) + namePart);
-        } else {
-            const QFontMetrics metrics(font());
-            const int room = std::max(0, width() - 225 - metrics.horizontalAdvance(front));
-            caption = front + MinimizePath(QString::fromStdString(file + namePart), metrics, room);
-            captionFitting_ = true;
-        }
-    } else {
-        caption = QString::fromStdString(title + (session_.Kunde() ? " [NY]" : ""));
+    MainCaptionFacts facts;
+    facts.title = setup_.Options().title;
+    facts.file = session_.FileName();
+    if (const TKunde* kunde = session_.Kunde()) {
+        facts.kundeOpen = true;
+        facts.personName = kunde->Person1().Navn;
     }
-    if (IsTestMode())
-        caption += QStringLiteral(" .. Filversion: %1 (Aktuel program filversion: 716)")
-                       .arg(ReadAppInt(0, "Generel", "LastOpendFileVer", 0));
-    setWindowTitle(caption);
-    if (fileExists(file))
-        addRecentFile(file);
+    facts.kundelisteUsed = IsKundelisteUsed();
+    facts.testMode = IsTestMode();
+    if (facts.testMode)
+        facts.lastOpenedFileVersion = ReadAppInt(0, "Generel", "LastOpendFileVer", 0);
+    const MainCaption caption = MainCaption::Of(facts);
+    const QString front = QString::fromStdString(caption.front);
+    QString file = QString::fromStdString(caption.file);
+    captionFitting_ = caption.fitted;
+    if (caption.fitted) {
+        const QFontMetrics metrics(font());
+        file = MinimizePath(file, metrics, std::max(0, width() - 225 - metrics.horizontalAdvance(front)));
+    }
+    setWindowTitle(front + file + QString::fromStdString(caption.tail));
+    if (fileExists(facts.file))
+        startPage_->AddRecent(facts.file);
     UpdateMenus();
-}
-
-void TfTreeMain::addRecentFile(const std::string& file) {
-    // The start page writes the list; the File menu then reads it again.
-    startDialog_->AddLastUsed(file, "");
-    fileHistory_->AddFile(file);
-}
-
-void TfTreeMain::RemoveFromFileHistory(const std::string& fileName) {
-    // The list names a customer by its file name; the recent files carry their folder.
-    for (const std::string& entry : fileHistory_->List().Entries())
-        if (SameTextCi(fileNameOf(entry), fileName)) {
-            fileHistory_->RemoveFile(entry);
-            break;
-        }
-}
-
-void TfTreeMain::StartFolder::SetFolder(const std::string& folder) const {
-    window->startDialog_->SetFolderFilter(folder);
-    window->fileHistory_->SetFolderFilter(folder);
 }
 
 bool TfTreeMain::EditDataPlaceringer() {
@@ -368,10 +308,6 @@ void TfTreeMain::Status(const std::string& text) {
     if (!statusWindow_)
         statusWindow_ = new TfPopup(this);
     statusWindow_->ShowText(QString::fromStdString(text));
-}
-
-bool TfTreeMain::RemoveLastUsed(const std::string& path, const std::string& description) {
-    return startDialog_ != nullptr && startDialog_->RemoveLastUsed(path, description);
 }
 
 void TfTreeMain::CheckPrincipSkift(bool afterLoad) {

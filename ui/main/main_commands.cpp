@@ -1,15 +1,12 @@
 // The main window's commands: actions, menus, tool bar and pop-up menus with
 // their help contexts, F1 on a highlighted menu item, the rule that enables
-// the commands, the person switch, and the support, help and test items.
+// the commands, the person switch, and the support and help items; the test
+// items run through DiagnosticCommands.
 // The calculation commands are in main_calc_commands.cpp.
 
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/app_utils.h"
-#include "kursvang/foundation/buff_dsk_obj.h"
 #include "kursvang/foundation/command_line.h"
-#include "kursvang/foundation/cp1252.h"
-#include "kursvang/foundation/date_helpers.h"
-#include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/system_info.h"
@@ -18,11 +15,6 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
-#include "kursvang/model/call_dll.h"
-#include "kursvang/model/frr_basis.h"
-#include "kursvang/model/kalkyle_api.h"
-#include "kursvang/model/xml_log.h"
-#include "kursvang/platform/atomic_file.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/reports/qt/export_commands.h"
 #include "kursvang/reports/report_stamdata_source.h"
@@ -32,14 +24,11 @@
 #include "kursvang/services/system/printer_setup.h"
 #include "kursvang/services/system/system_windows.h"
 #include "kursvang/services/update/update_glue.h"
-#include "kursvang/ui/diagnostics/diag_views.h"
-#include "kursvang/ui/diagnostics/dll_forms.h"
-#include "kursvang/ui/diagnostics/dll_test.h"
 #include "kursvang/ui/dialogs/ind_vrdi.h"
 #include "kursvang/ui/dialogs/ks_aktie.h"
 #include "kursvang/ui/dialogs/result_registration.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
-#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/main/diagnostic_commands.h"
 #include "kursvang/ui/main/overfoer_tidligere.h"
 #include "kursvang/ui/main/tool_bar_icons.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -51,8 +40,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFont>
-#include <QHeaderView>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
@@ -62,9 +49,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
-#include <QTreeWidgetItemIterator>
-#include <QVBoxLayout>
-#include <cerrno>
 
 namespace kursvang {
 
@@ -96,11 +80,6 @@ QIcon foldIcon(bool plus) {
     if (plus)
         painter.drawLine(8, 3, 8, 13);
     return QIcon(pixmap);
-}
-
-void writeTextFile(const std::string& path, const std::string& utf8Text) {
-    if (!platform::writeFileAtomically(path, Utf8ToCp1252(utf8Text)))
-        throw EInOutError("Filen " + path + " kan ikke skrives.", errno);
 }
 
 } // namespace
@@ -185,76 +164,7 @@ void TfTreeMain::registerProgramDialogs() {
             ShowKursdata(owner, setup_.PrisDatabase());
             return done(true);
         });
-    // The test items' text windows: a file, a text, or the record-size comparison.
-    if (!dialogs.Has(dlg::DllMemo))
-        dialogs.RegisterSimple(dlg::DllMemo, [done](QWidget* owner, const DialogCall& call) {
-            if (call.Mode == 2) {
-                ShowRecordSizeTest(owner);
-                return done(true);
-            }
-            TfDllMemo memo(owner);
-            if (!call.Caption.empty())
-                memo.setWindowTitle(QString::fromStdString(call.Caption));
-            if (call.Mode == 0)
-                memo.LoadFile(call.Text);
-            else
-                memo.ShowText(call.Text);
-            RunModal(memo);
-            return done(true);
-        });
-    if (!dialogs.Has(dlg::XmlMemo))
-        dialogs.RegisterSimple(dlg::XmlMemo, [done](QWidget* owner, const DialogCall& call) {
-            TfXMLMemo memo(owner);
-            memo.LoadFile(call.Text);
-            RunModal(memo);
-            return done(true);
-        });
-    // The calculation test window (Mode 0), or the comparison run whose log goes into the file
-    // named in Text (Mode 1).
-    if (!dialogs.Has(dlg::DllTest))
-        dialogs.RegisterSimple(dlg::DllTest, [this, done](QWidget* owner, const DialogCall& call) {
-            // The test runs on the open customer's own calculation.
-            TCallDll* bridge = session_.Bridge();
-            if (!call.Kunde || !bridge || bridge->Kunde() != call.Kunde)
-                return done(false);
-            if (call.Mode != 1) {
-                RunDllTestWindow(owner, *call.Kunde, *bridge);
-                return done(true);
-            }
-            TDllTest test;
-            test.Kunde = call.Kunde;
-            test.Bridge = bridge;
-            test.RunTest(25);
-            return done(TDllTest::SaveXMLLog(call.Text, *xmlLog_));
-        });
-    // The test views fill the diagnostic tree of the empty panel: transfer fields, limits, gains.
-    if (!dialogs.Has(dlg::Diagnostics))
-        dialogs.RegisterSimple(dlg::Diagnostics, [this, done](QWidget*, const DialogCall& call) {
-            if (!call.Kunde)
-                return done(false);
-            switch (call.Mode) {
-            case 1:
-                ShowOverfoerselFelter(
-                    diagnosticTree_, *call.Kunde, [this] { return session_.FileName(); },
-                    [this] {
-                        const bool saved = SaveKunde();
-                        ShowEmptyPanel();
-                        return saved;
-                    });
-                break;
-            case 2:
-                ShowEmptyPanel();
-                ShowAktieGraenser(diagnosticTree_, *call.Kunde);
-                break;
-            case 3:
-                ShowEmptyPanel();
-                ShowAktieAvance(diagnosticTree_, *call.Kunde);
-                break;
-            default:
-                return done(false);
-            }
-            return done(true);
-        });
+    diagnostics_->RegisterDialogs();
     // "Overfør data fra tidligere år": the earlier file from the year folders, or chosen by the user.
     if (!dialogs.Has(dlg::Overfoer))
         dialogs.RegisterSimple(dlg::Overfoer, [this, done](QWidget* owner, const DialogCall&) {
@@ -309,6 +219,19 @@ void TfTreeMain::registerProgramDialogs() {
 }
 
 void TfTreeMain::buildCommands() {
+    DiagnosticCommands::Wiring diagnostics;
+    diagnostics.window = this;
+    diagnostics.emptyPanel = pnlEmpty;
+    diagnostics.session = &session_;
+    diagnostics.dialogs = &services_.commands.Dialogs;
+    diagnostics.saveFile = services_.saveFile;
+    diagnostics.showTree = [this] { ShowEmptyPanel(); };
+    diagnostics.saveKunde = [this] { return SaveKunde(); };
+    diagnostics.afterDeletion = [this] {
+        UpdateNodeCaptions();
+        treeRefresh();
+    };
+    diagnostics_ = std::make_unique<DiagnosticCommands>(std::move(diagnostics));
     RegisterMainWindowDialogs(services_.commands.Dialogs);
     registerProgramDialogs();
     const QString title = QString::fromStdString(setup_.Options().title);
@@ -646,28 +569,8 @@ void TfTreeMain::buildCommands() {
 
     // ---- test menu "&Ostrim" (only with "/test") ----
     QMenu* test = addMenu(QStringLiteral("mmiOstrimInternMenu"), QStringLiteral("&Ostrim"));
-    static const std::pair<const char*, const char*> testItems[] = {
-        {"mmiResetFil", "Reset fil"},
-        {"mmiVisFil", "Vis fil"},
-        {"mmiSkatPrTest", "Skat/Pr test"},
-        {"mmiTestAlle", "Test alle"},
-        {"mmiSeAktieGraenser", "Se aktiegrænse struktur"},
-        {"mmiSeAktieAvance", "Se aktieavance struktur"},
-        {"mmiKunde2Xml", "Kunde2XML (ORV VP)"},
-        {"mmiAarsrulning", "Årsrulning (fra aktuel år - 1)"},
-        {"mmiRecordsize", "&Recordsize"},
-        {"mmiFilversioner", "Se &filversioner"},
-        {"mmiDllLogGem", "DllLog: Gem (reset) XML fil"},
-        {"mmiDllLogVis", "DllLog: Vis (reset) XML fil"},
-        {"mmiKunde2SammenligningsXml", "Kunde2SammenligningsXML"},
-        {"mmiSletAktierPaanaerEn", "Slet alle aktier pånær én"},
-        {"mmiDllFreeGlobals", "DllFreeGlobals"},
-        {"mmiTest", "Test"},
-    };
-    for (const auto& [name, caption] : testItems) {
-        const QString n = QString::fromLatin1(name);
-        addAction(test, n, QString::fromUtf8(caption), {}, [this, n] { runTestItem(n); });
-    }
+    for (const auto& [name, caption] : DiagnosticCommands::Items())
+        addAction(test, name, caption, {}, [this, item = name] { diagnostics_->Run(item); });
 
     // ---- pop-up menu of the tree ----
     TreeView->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -685,23 +588,8 @@ void TfTreeMain::buildCommands() {
     actions_.insert(unfold->objectName(), unfold);
     actions_.insert(fold->objectName(), fold);
 
-    // ---- the diagnostic tree on the empty panel, with its pop-up menu ----
-    auto* emptyLayout = new QVBoxLayout(pnlEmpty);
-    emptyLayout->setContentsMargins(0, 0, 0, 0);
-    diagnosticTree_ = new QTreeWidget(pnlEmpty);
-    diagnosticTree_->setObjectName(QStringLiteral("diagnosticTree_"));
-    diagnosticTree_->setHeaderHidden(true);
-    diagnosticTree_->setFont(QFont(QStringLiteral("Courier New")));
-    diagnosticTree_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    // The views' lines are long: the column takes their width and the tree scrolls sideways.
-    diagnosticTree_->header()->setStretchLastSection(false);
-    diagnosticTree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    emptyLayout->addWidget(diagnosticTree_);
-    auto* saveToFile = new QAction(QStringLiteral("SaveToFile"), diagnosticTree_);
-    saveToFile->setObjectName(QStringLiteral("SaveToFile1"));
-    connect(saveToFile, &QAction::triggered, this, guarded([this] { SaveDiagnosticTree(); }));
-    diagnosticTree_->addAction(saveToFile);
-    actions_.insert(saveToFile->objectName(), saveToFile);
+    // The diagnostic tree's pop-up item.
+    actions_.insert(diagnostics_->SaveAction()->objectName(), diagnostics_->SaveAction());
 
     installMenuHelp();
 }
@@ -834,7 +722,7 @@ void TfTreeMain::systemSetup() {
     }
     if (IsKundelisteUsed() != kundelisteBefore) {
         setup_.InitPaths();
-        startPanel_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
+        startPage_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
     }
 }
 
@@ -849,125 +737,7 @@ void TfTreeMain::dataFolders() {
         Dialogs().Run(this, call);
     }
     if (setup_.GetKundeSti() != before)
-        startPanel_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
-}
-
-void TfTreeMain::SaveDiagnosticTree() {
-    std::string text;
-    for (QTreeWidgetItemIterator it(diagnosticTree_); *it; ++it)
-        text += (*it)->text(0).toStdString() + "\r\n";
-    writeTextFile(GetUserFilePath("LOG2.TXT"), text);
-}
-
-void TfTreeMain::runTestItem(const QString& name) {
-    auto memo = [this](int mode, const std::string& caption, const std::string& text) {
-        DialogCall call;
-        call.Dialog = dlg::DllMemo;
-        call.Mode = mode;
-        call.Caption = caption;
-        call.Text = text;
-        Dialogs().Run(this, call);
-    };
-    auto diagnostics = [this](int mode) {
-        if (!session_.Kunde())
-            return;
-        DialogCall call;
-        call.Dialog = dlg::Diagnostics;
-        call.Kunde = session_.Kunde();
-        call.Mode = mode;
-        Dialogs().Run(this, call);
-    };
-    if (name == QLatin1String("mmiResetFil")) {
-        writeTextFile(GetUserFilePath("LOG.TXT"), {});
-    } else if (name == QLatin1String("mmiVisFil")) {
-        const std::string path = GetUserFilePath("LOG.TXT");
-        memo(0, "Logfile: " + path, path);
-    } else if (name == QLatin1String("mmiSkatPrTest")) {
-        diagnostics(1);
-        if (QTreeWidgetItem* first = diagnosticTree_->topLevelItem(0))
-            first->setExpanded(true);
-    } else if (name == QLatin1String("mmiTestAlle")) {
-        DialogCall call;
-        call.Dialog = dlg::DllTest;
-        call.Kunde = session_.Kunde();
-        Dialogs().Run(this, call);
-    } else if (name == QLatin1String("mmiSeAktieGraenser")) {
-        diagnostics(2);
-    } else if (name == QLatin1String("mmiSeAktieAvance")) {
-        diagnostics(3);
-    } else if (name == QLatin1String("mmiKunde2Xml")) {
-        session_.ExportXml();
-    } else if (name == QLatin1String("mmiAarsrulning")) {
-        session_.Aarsrulning();
-    } else if (name == QLatin1String("mmiRecordsize")) {
-        memo(2, "", "");
-    } else if (name == QLatin1String("mmiFilversioner")) {
-        const std::string text = "ver. " + GetVersionNumber() +
-                                 " CurrentFilVer: " + std::to_string(kNyesteFilVersion) + " build " +
-                                 GetVersionText() + " 2016\r\n";
-        memo(1, "Filversioner", text);
-        ShowMessage(text, MsgDlgType::Information, mbOK);
-    } else if (name == QLatin1String("mmiDllLogGem")) {
-        xmlLog_->SaveAndClose();
-        xmlLog_->OpenDocument();
-    } else if (name == QLatin1String("mmiDllLogVis")) {
-        xmlLog_->SaveAndClose();
-        DialogCall call;
-        call.Dialog = dlg::XmlMemo;
-        call.Text = ProgramFolder() + "DLLDATALOG.XML";
-        Dialogs().Run(this, call);
-        xmlLog_->OpenDocument();
-    } else if (name == QLatin1String("mmiKunde2SammenligningsXml")) {
-        if (!session_.Kunde())
-            return;
-        session_.BeregnSimAvanceAlleAktier();
-        xmlLog_->Master = true;
-        xmlLog_->setAllSwitches(true);
-        xmlLog_->Sammenligning = true;
-        xmlLog_->OpenDocument();
-        struct SwitchesOff {
-            TXMLLog& log;
-            ~SwitchesOff() {
-                log.Master = false;
-                log.setAllSwitches(false);
-            }
-        } off{*xmlLog_};
-        std::string proposed = GetUserFilePath(FileNameOnly(session_.FileName()));
-        proposed = ForceFileExt(proposed, "xml");
-        const std::string folder = ReadAppStr(0, "DefaultSetting", "XmlLogDir", FilePathOnly(proposed));
-        std::string file = services_.saveFile(folder, proposed, "Extensible Markup Language|*.xml");
-        if (file.empty())
-            return;
-        file = ForceFileExt(file, "xml");
-        bool warned = false, ok = true;
-        WriteStrSetting(true, 0, ApplicationTitle(), 1, "DefaultSetting", "XmlLogDir", true, "", "", "",
-                        FilePathOnly(file), warned, ok);
-        session_.SetAvancePeriode(EncodeDate(2016, 1, 1), EncodeDate(2016, 1, 1));
-        DialogCall call;
-        call.Dialog = dlg::DllTest;
-        call.Kunde = session_.Kunde();
-        call.Mode = 1;
-        call.Text = file;
-        Dialogs().Run(this, call);
-    } else if (name == QLatin1String("mmiSletAktierPaanaerEn")) {
-        SletAktierPaanaerEn();
-    } else if (name == QLatin1String("mmiDllFreeGlobals")) {
-        library_->FreeGlobals(3);
-    } else if (name == QLatin1String("mmiTest")) {
-        session_.TestOverfoerAktier();
-    }
-}
-
-void TfTreeMain::SletAktierPaanaerEn() {
-    DialogCall call;
-    call.Dialog = dlg::InputQuery;
-    call.Caption = "Abc";
-    call.Text = "Hvilken ISIN-kode vil du beholde? Alle andre slettes?";
-    const DialogAnswer answer = Dialogs().Run(this, call);
-    if (answer.ModalResult != mrOk || !session_.BeholdKunAktie(answer.Text))
-        return;
-    UpdateNodeCaptions();
-    treeRefresh();
+        startPage_->SetFolder(IsKundelisteUsed() ? setup_.GetKundeSti() : std::string());
 }
 
 } // namespace kursvang

@@ -19,6 +19,11 @@ list(APPEND ui_sources
     main/kunde_liste_valg.cpp
     main/tool_bar_icons.cpp
     main/customer_tree.cpp
+    main/main_caption.cpp
+    main/save_file_choice.cpp
+    main/price_update_status.cpp
+    main/start_page.cpp
+    main/diagnostic_commands.cpp
     main/resources/main.qrc
     main/include/kursvang/ui/main/tree_anc.h
     main/include/kursvang/ui/main/tree_main.h
@@ -32,7 +37,12 @@ list(APPEND ui_sources
     main/include/kursvang/ui/main/engine_printers.h
     main/include/kursvang/ui/main/kunde_liste_valg.h
     main/include/kursvang/ui/main/tool_bar_icons.h
-    main/include/kursvang/ui/main/customer_tree.h)
+    main/include/kursvang/ui/main/customer_tree.h
+    main/include/kursvang/ui/main/main_caption.h
+    main/include/kursvang/ui/main/save_file_choice.h
+    main/include/kursvang/ui/main/price_update_status.h
+    main/include/kursvang/ui/main/start_page.h
+    main/include/kursvang/ui/main/diagnostic_commands.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp

@@ -28,6 +28,7 @@
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/update/update_glue.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
+#include "kursvang/ui/main/price_update_status.h"
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_papir_ks.h"
 #include "kursvang/ui/report_choice/print_valg.h"
@@ -37,7 +38,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QMenuBar>
-#include <QPainter>
 #include <QProgressBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -68,24 +68,13 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     crash::SetExceptionHandler(
         [](const std::string& message) { ShowMessage(message, MsgDlgType::Error, mbOK); });
     ripRap_ = new crash::TRipRap(this);
-    if (TAutoKurser* prices = setup_.PrisDatabase())
-        priceDatabase_ = std::make_unique<AutoKurserDatabase>(*prices);
-    priceUpdate_ = std::make_unique<PriceUpdateController>(nullptr, priceDatabase_.get());
-    connect(priceUpdate_.get(), &PriceUpdateController::Message, this, [this](int kind, int value) {
-        if (kind != kPostStatus && kind != kPostProgress && kind != kPostDone)
-            return;
-        try {
-            handleUpdateMessage(kind, value);
-        } catch (const std::exception& e) {
-            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
-        }
-    });
-    hideStatusTimer_ = new QTimer(this);
-    hideStatusTimer_->setInterval(10000);
-    connect(hideStatusTimer_, &QTimer::timeout, this, [this] {
-        HideStatusBar();
-        hideStatusTimer_->stop();
-    });
+    PriceUpdateStatus::Wiring prices;
+    prices.window = this;
+    prices.setup = &setup_;
+    prices.item = [this] { return Action(QStringLiteral("mmiOpdaterstamdatamfl")); };
+    prices.applyPrices = [this] { session_.ApplyFetchedPrices(); };
+    prices.start = services_.startPriceUpdate;
+    priceUpdate_ = std::make_unique<PriceUpdateStatus>(std::move(prices));
     try {
         formCreate();
     } catch (const std::exception& e) {
@@ -155,90 +144,19 @@ void TfTreeMain::formCreate() {
     library_ = std::move(calc.library);
     kalkyle_ = std::move(calc.kalkyle);
     session_.SetKalkyle(kalkyle_.get());
+    diagnostics_->SetCalculation(xmlLog_.get(), library_.get());
     closeWithoutAsking_ = false;
     PrepareProgramRun(*xmlLog_, kalkyle_.get(), [] { WarnWindows7Problem(); });
     startChoice();
 }
 
-namespace {
-
-// The program's name drawn as the start page's application picture.
-QPixmap programNamePicture(const QString& title) {
-    QPixmap pix(213, 61);
-    pix.fill(QColor(171, 204, 226));
-    QPainter p(&pix);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSize(15);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(QColor(0, 0, 102));
-    p.drawText(pix.rect().adjusted(10, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, title);
-    return pix;
-}
-
-} // namespace
-
 void TfTreeMain::createStartPage() {
-    using V = TVisibleObject;
-    startDialog_ = new TAppStartDialog(this);
-    startDialog_->SetOwnerControl(pnlMain);
-    startDialog_->SetVisibleObjects({V::votCreateNew, V::votOpen, V::votLastUsed});
-    startDialog_->SetDisplayStyle(TDisplayStyle::dstPlaceInsideControl);
-    TCaptionsObj& c = startDialog_->CaptionsObj();
-    c.Set(TCaptionsObj::CreateNew, "Oprettelse af ny kunde");
-    c.Set(TCaptionsObj::CreateNewAction, "Opret kunde");
-    c.Set(TCaptionsObj::Open, "Åbn eksisterende kunde");
-    c.Set(TCaptionsObj::OpenAction, "Åbn kunde");
-    c.Set(TCaptionsObj::CustomerList, "Åbn kundeliste");
-    c.Set(TCaptionsObj::CustomerListAction, "Kundeliste");
-    c.Set(TCaptionsObj::LastUsed, "Senest benyttede kunde(r)");
-    // The list was read with the stored count; the window's own count replaces it.
-    startDialog_->SetFileCount(5);
-    startDialog_->SetHelpContext(5000);
+    StartPage::Actions actions;
+    actions.createNew = [this] { NewKunde({}); };
+    actions.open = [this](const std::string& file) { OpenKundeFil(file); };
+    startPage_ =
+        std::make_unique<StartPage>(this, pnlMain, mmiFile, setup_.Options().title, std::move(actions));
     SetHelpContext(TreeView, 5000);
-    startDialog_->SetDialogHeight(529);
-    startDialog_->SetDialogStyle(TDialogStyle::dsNewStyle);
-    startDialog_->SetApplicationPicture(programNamePicture(QString::fromStdString(setup_.Options().title)));
-    startDialog_->ActionEvent = [this](QObject* sender) { startAction(sender); };
-
-    fileHistory_ = new TFileHistory(this, "fTreeMain");
-    fileHistory_->SetCharCase(TCharCase::ccAsIs);
-    fileHistory_->SetPersistens(THistoryPersistens::ptRegistry);
-    fileHistory_->SetSavePath(true);
-    fileHistory_->SetIniSectionName("AppStartDialog");
-    fileHistory_->OnGetMenuText = [](const std::string& entry) {
-        return IsKundelisteUsed() ? " kundenr. " + FileNameOnly(entry) : " kundefil " + entry;
-    };
-    fileHistory_->OnMenuClick = [this](int menuIndex) {
-        try {
-            OpenKundeFil(fileHistory_->Items(menuIndex - 1));
-        } catch (const std::exception& e) {
-            ShowMessage(e.what(), MsgDlgType::Error, mbOK);
-        }
-    };
-    fileHistory_->SetMenu(mmiFile);
-    fileHistory_->SetHistoryCount(5);
-    fileHistory_->LoadHistory();
-    fileHistory_->SetBeforeMenu("&Afslut");
-}
-
-void TfTreeMain::startAction(QObject*) {
-    const TActionObj* action = startDialog_->SelectedAction();
-    if (!action)
-        return;
-    // The action may open a customer, which rebuilds the page under the click.
-    const TActionType type = action->Action;
-    const std::string file = action->FileObj ? action->FileObj->FileName : std::string();
-    try {
-        if (type == TActionType::atCreateNew)
-            NewKunde({});
-        else if (type == TActionType::atOpen)
-            OpenKundeFil({});
-        else if (type == TActionType::atLastUsed)
-            OpenKundeFil(file);
-    } catch (const std::exception& e) {
-        ShowMessage(e.what(), MsgDlgType::Error, mbOK);
-    }
 }
 
 void TfTreeMain::buildTree() {
@@ -299,8 +217,7 @@ void TfTreeMain::startChoice() {
     setup_.KundeInitialer = setup_.Initialer;
     setup_.DagsDato = TodayDayNo();
     const std::string folderFilter = IsKundelisteUsed() ? setup_.GetKundeSti() : std::string();
-    startDialog_->SetFolderFilter(folderFilter);
-    fileHistory_->SetFolderFilter(folderFilter);
+    startPage_->SetFolder(folderFilter);
     if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
         faq->setToolTip(QString::fromStdString(faqLink_));
     const bool v = setup_.StandAlone;
@@ -342,12 +259,7 @@ void TfTreeMain::ShowEmptyPanel() {
 
 void TfTreeMain::ShowStartPanel() {
     CurrentPanel = nullptr;
-    startDialog_->ShowDialog();
-    BringToFront(startDialog_->Page());
-}
-
-QWidget* TfTreeMain::StartPanel() const {
-    return startDialog_ ? startDialog_->Page() : nullptr;
+    BringToFront(startPage_->Show());
 }
 
 QTreeWidgetItem* TfTreeMain::GetSelectedNode() const {
@@ -451,39 +363,6 @@ void TfTreeMain::RefreshNodePanel(QTreeWidgetItem* node) {
     CurrentPanel->ActivatePanel();
 }
 
-QString TfTreeMain::StatusTextOf(long code) {
-    switch (code) {
-    case 1:
-        return QStringLiteral(
-            "Kurser blev downloadet og importeret med fejl. Se mere i system menuen under 'Vis "
-            "registreringsdatabase'.");
-    case 2:
-        return QStringLiteral("Kurser blev korrekt opdateret og importeret");
-    case 3:
-        return QStringLiteral("Kurser er importeret og klar til brug");
-    case 4:
-        return QStringLiteral("Tjekker stamdata og kurser (version)");
-    case 5:
-        return QStringLiteral("Downloader kursdatafiler (aktie.idx)");
-    case 6:
-        return QStringLiteral("Downloader kursdatafiler (obl.idx)");
-    case 7:
-        return QStringLiteral("Downloader kursdatafiler (valuta.idx)");
-    case 8:
-        return QStringLiteral("Downloader kursdatafiler (aktiedata.dat)");
-    case 9:
-        return QStringLiteral("Downloader kursdatafiler (obldata.dat)");
-    case 10:
-        return QStringLiteral("Downloader kursdatafiler (valutadata.dat)");
-    case 11:
-        return QStringLiteral("Opretter index til kursdata");
-    case 12:
-        return QStringLiteral("Kursdata klar til brug");
-    default:
-        return {};
-    }
-}
-
 bool TfTreeMain::event(QEvent* e) {
     if (e->type() == kMsgUpdate || e->type() == kMsgAfterShow) {
         // No exception leaves a posted message: it is shown and the window stays usable.
@@ -508,19 +387,10 @@ void TfTreeMain::handleUpdateMessage(long wParam, long lParam) {
         if (services_.runUpdateCheck)
             services_.runUpdateCheck(lParam != 0, this);
         break;
-    case 2:
-        ShowStatusBar();
-        HideProgress();
-        SetStatusText(StatusTextOf(lParam));
-        break;
-    case 3:
-        ShowProgress();
-        SetProgress(static_cast<double>(lParam));
-        break;
-    case 4:
-        SetKursOpdateringKoerer(false);
-        session_.ApplyFetchedPrices();
-        hideStatusTimer_->start();
+    case kPostStatus:
+    case kPostProgress:
+    case kPostDone:
+        priceUpdate_->Show(wParam, lParam);
         break;
     default:
         break;
@@ -588,21 +458,6 @@ void TfTreeMain::resizeEvent(QResizeEvent* e) {
     TfMyTreeAnc::resizeEvent(e);
     if (captionFitting_)
         UpdateMainCaption();
-}
-
-void TfTreeMain::StartPriceUpdate() {
-    ShowStatusBar();
-    SetKursOpdateringKoerer(true);
-    if (services_.startPriceUpdate)
-        services_.startPriceUpdate(this);
-    else
-        priceUpdate_->Start();
-}
-
-void TfTreeMain::SetKursOpdateringKoerer(bool value) {
-    setup_.KursOpdateringKoerer = value;
-    if (QAction* a = Action(QStringLiteral("mmiOpdaterstamdatamfl")))
-        a->setEnabled(!value);
 }
 
 } // namespace kursvang

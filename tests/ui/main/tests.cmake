@@ -31,6 +31,9 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_kunde_fil_navne
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_fil_navne.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    # The window's title line and the choice of the file a save goes to, without a window.
+    kursvang_add_test(NAME test_ui_main_caption_and_save_choice
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_caption_and_save_choice.cpp LIBS ui LABEL ui)
     # The built program under a real (virtual) X server, bare (with_window_manager.sh --no-window-manager).
     find_program(XVFB Xvfb)
     if(XVFB AND TARGET Kursvang)

@@ -6,14 +6,15 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/ui/main/customer_tree.h"
+#include "kursvang/ui/main/diagnostic_commands.h"
 #include "kursvang/ui/main/main_seams.h"
 #include "kursvang/ui/main/menu_state.h"
+#include "kursvang/ui/main/price_update_status.h"
+#include "kursvang/ui/main/start_page.h"
 #include "kursvang/ui/main/tree_anc.h"
 #include "kursvang/ui/panels/panel_host.h"
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
-#include "kursvang/ui/start/app_start_dialog.h"
-#include "kursvang/ui/start/file_history.h"
 
 #include <QAction>
 #include <QHash>
@@ -31,8 +32,6 @@ class TXMLLog;
 class KalkyleForbindelse;
 class TfPopup;
 class KalkyleLibrary;
-class PriceDatabase;
-class PriceUpdateController;
 namespace crash {
 class TRipRap;
 }
@@ -50,9 +49,9 @@ public:
     void ShowStartPanel();
     bool StartPanelShowing() const { return startPanelShowing_; }
     /// The start page (shown while no customer is open) and the File menu's recent files.
-    TAppStartDialog* StartDialog() const { return startDialog_; }
-    QWidget* StartPanel() const;
-    TFileHistory* FileHistory() const { return fileHistory_; }
+    TAppStartDialog* StartDialog() const { return startPage_ ? startPage_->Dialog() : nullptr; }
+    QWidget* StartPanel() const { return startPage_ ? startPage_->Page() : nullptr; }
+    TFileHistory* FileHistory() const { return startPage_ ? startPage_->History() : nullptr; }
     QTreeWidgetItem* GetSelectedNode() const;
     QTreeWidgetItem* GetCurrentNode() const;
     void TreeViewChanging(QTreeWidgetItem* node, bool& allowChange);
@@ -74,8 +73,12 @@ public:
     void SelectPerson(bool person2) override;
     std::string AskSaveFileName(const std::string& folder, const std::string& proposed,
                                 const std::string& filter) override;
-    void RemoveFromFileHistory(const std::string& fileName) override;
-    bool RemoveLastUsed(const std::string& path, const std::string& description) override;
+    void RemoveFromFileHistory(const std::string& fileName) override {
+        startPage_->RemoveFromHistory(fileName);
+    }
+    bool RemoveLastUsed(const std::string& path, const std::string& description) override {
+        return startPage_ && startPage_->RemoveLastUsed(path, description);
+    }
     bool EditDataPlaceringer() override;
     void Status(const std::string& text) override;
     /// The status window of the file operations (none until one was shown).
@@ -129,16 +132,17 @@ public:
     void AvanceSimulering();
     void PrintKunde();
     void ResetSkaermbilleder();
-    void SletAktierPaanaerEn();
+    void SletAktierPaanaerEn() { diagnostics_->KeepOneShare(); }
     /// Writes the diagnostic tree into "LOG2.TXT" in the per-user folder.
-    void SaveDiagnosticTree();
+    void SaveDiagnosticTree() { diagnostics_->SaveTree(); }
     /// The tree of the diagnostic views, on the empty panel.
-    QTreeWidget* DiagnosticTree() const { return diagnosticTree_; }
+    QTreeWidget* DiagnosticTree() const { return diagnostics_ ? diagnostics_->Tree() : nullptr; }
     /// The size the window opens with when the stored one is unusable.
     static QSize StartSize(const QSize& stored);
     std::uint8_t SyncPersonButtons();
-    void SetKursOpdateringKoerer(bool value);
-    void StartPriceUpdate();
+    /// Records whether a price update runs (the set-up's flag; its menu item disabled meanwhile).
+    void SetKursOpdateringKoerer(bool value) { priceUpdate_->SetRunning(value); }
+    void StartPriceUpdate() { priceUpdate_->Start(); }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
     /// The customer's tree: its nodes and what each is.
@@ -150,9 +154,6 @@ public:
     TfTreePnl* OblTabel() const { return oblTabel_; }
     /// The crash-report browser of "&Fejlrapport...".
     crash::TRipRap* CrashBrowser() const { return ripRap_; }
-
-    /// The status text of a price-update code (empty for unknown codes).
-    static QString StatusTextOf(long code);
 
 protected:
     bool event(QEvent* e) override;
@@ -174,16 +175,13 @@ private:
     void showKunde();
     // Shows the customer the session took over: a loaded one has its principle changes checked.
     void setUpKunde(bool loaded);
-    void addRecentFile(const std::string& file);
     void createStartPage();
-    void startAction(QObject* sender);
     void personSwitch(std::uint8_t person);
     void treeRefresh();
     void applyMenuStates(const MenuFacts& facts);
     void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
-    void runTestItem(const QString& name);
     void systemSetup();
     void dataFolders();
     void openUrl(const std::string& url);
@@ -197,13 +195,13 @@ private:
     CustomerTree tree_;
     bool closeWithoutAsking_ = false;
     std::string faqLink_;
-    QTreeWidget* diagnosticTree_ = nullptr;
+    // The test menu's commands and the diagnostic tree.
+    std::unique_ptr<DiagnosticCommands> diagnostics_;
     // The stored size and position of the window.
     TDialogPos* windowPos_ = nullptr;
     // The hourglass window of a save and of long calculations.
     TfMessage* busyWindow_ = nullptr;
     crash::TRipRap* ripRap_ = nullptr;
-    QTimer* hideStatusTimer_ = nullptr;
     // The initials dialog ran in this run.
     bool initialsDialogShown_ = false;
     TfTreePnl* kundePanel_ = nullptr;
@@ -214,21 +212,12 @@ private:
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<KalkyleForbindelse> kalkyle_;
     // The price update reloads the program's price database (the set-up object's).
-    std::unique_ptr<PriceDatabase> priceDatabase_;
-    std::unique_ptr<PriceUpdateController> priceUpdate_;
+    std::unique_ptr<PriceUpdateStatus> priceUpdate_;
     // The help link's fetch; stopped and waited for before the window goes.
     std::jthread faqFetch_;
-    TAppStartDialog* startDialog_ = nullptr;
-    TFileHistory* fileHistory_ = nullptr;
+    // The start page and the File menu's recent files.
+    std::unique_ptr<StartPage> startPage_;
     TfPopup* statusWindow_ = nullptr;
-    // The start page and the File menu's recent files share one folder filter;
-    // the commands set it through startPanel_->SetFolder.
-    struct StartFolder {
-        TfTreeMain* window;
-        void SetFolder(const std::string& folder) const;
-    };
-    StartFolder startFolder_{this};
-    const StartFolder* startPanel_ = &startFolder_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     bool startDone_ = false;
