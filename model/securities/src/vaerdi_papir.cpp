@@ -24,6 +24,7 @@ struct TVaerdiPapir::BevaegelsesOverblik {
     HoldingIndex beholdning;
     std::array<const TBevagelse*, 2> foerste{};
     std::array<std::int32_t, 2> antal{};
+    std::array<double, 2> negativDato{}; // FindNegativBeholdningsDato per person
 };
 
 namespace {
@@ -635,9 +636,11 @@ bool TVaerdiPapir::validerBevaegelser(const TObjBase* context, std::int32_t leve
         return holdingMove(
             *static_cast<const TBevagelse*>(bevaegelser_->GetItem(static_cast<std::int32_t>(i))));
     };
-    const BevaegelsesOverblik overblik{HoldingIndex(static_cast<std::size_t>(bevaegelser_->Count()), moveAt),
-                                       {GetFoersteBevaegelse(pPerson1), GetFoersteBevaegelse(pPerson2)},
-                                       {CountBevaegelserPerson(pPerson1), CountBevaegelserPerson(pPerson2)}};
+    const BevaegelsesOverblik overblik{
+        HoldingIndex(static_cast<std::size_t>(bevaegelser_->Count()), moveAt),
+        {GetFoersteBevaegelse(pPerson1), GetFoersteBevaegelse(pPerson2)},
+        {CountBevaegelserPerson(pPerson1), CountBevaegelserPerson(pPerson2)},
+        {FindNegativBeholdningsDato(pPerson1), FindNegativBeholdningsDato(pPerson2)}};
     overblik_ = &overblik;
     struct Reset {
         const BevaegelsesOverblik*& overblik;
@@ -674,6 +677,8 @@ bool TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn, double&) const {
 }
 
 double TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn person) const {
+    if (overblik_ != nullptr && person <= pPerson2)
+        return overblik_->negativDato[person];
     double dato = 0;
     return FindNegativBeholdningsDato(person, dato) ? dato : 0;
 }

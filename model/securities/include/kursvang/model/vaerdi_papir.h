@@ -279,7 +279,8 @@ protected:
     std::unique_ptr<TBusinessObjList> modKurser_;
 
     // While every movement is validated: what each movement's checks ask of the security, found in one
-    // pass over the movements (the holding check, each person's first movement and count). Null otherwise.
+    // pass over the movements (the holding check, each person's first movement, count and first negative
+    // running holding). Null otherwise.
     struct BevaegelsesOverblik;
     bool validerBevaegelser(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                             std::string& message, std::int32_t& errorField) const;
