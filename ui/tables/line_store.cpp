@@ -5,6 +5,12 @@
 
 namespace kursvang {
 
+namespace {
+// Below the size the allocator maps fresh from the system: the blocks come from
+// its heap, where the memory other work gave back is already in use.
+constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+} // namespace
+
 void TLineStore::Reset() {
     current_ = 0;
     used_ = 0;

@@ -30,7 +30,6 @@ private:
         return this == &other;
     }
 
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
     struct Block {
         std::unique_ptr<std::byte[]> memory;
         std::size_t size = 0;
