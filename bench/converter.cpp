@@ -84,9 +84,9 @@ Fixture& TheFixture() {
 std::string QuietRun(const SetupOptions& options) {
     TAnSetupObj setup(options);
     SetAnSetupObj(&setup);
-    RunConverterWithoutWindow(setup);
+    const ConversionOutcome outcome = RunConverterWithoutWindow(setup);
     SetAnSetupObj(nullptr);
-    return setup.LastExport();
+    return outcome.exported;
 }
 
 SetupOptions QuietOptions(const Fixture& f) {

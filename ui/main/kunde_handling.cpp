@@ -41,12 +41,19 @@ std::string fill(std::string text, std::initializer_list<std::string> values) {
 
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
-    // The panel shown holds the customer this one replaces, which goes now: whoever replaces it has
-    // committed the panel already, and it must not be committed into a customer that is gone. The panel
-    // of the node chosen below takes the new customer.
-    CurrentPanel = nullptr;
     session_.Adopt(std::move(loaded));
-    if (wasLoaded)
+    setUpKunde(wasLoaded);
+}
+
+bool TfTreeMain::OpenKunde(const std::string& name, const std::string& picked) {
+    if (!session_.Open(name, picked))
+        return false;
+    setUpKunde(true);
+    return true;
+}
+
+void TfTreeMain::setUpKunde(bool loaded) {
+    if (loaded)
         CheckPrincipSkift(true);
     session_.Kunde()->CheckRegnskabsperiode(true);
     kundeSetUp_ = true;
@@ -57,10 +64,10 @@ void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
 void TfTreeMain::showKunde() {
     setUpdatesEnabled(false);
     TreeView->expandAll();
-    SelectTreeNode(NodeKunde, TreeView, 2);
-    SelectTreeNode(NodeKunde, TreeView, 1);
-    if (setup_.StandAlone && KundePanel)
-        KundePanel->setEnabled(true);
+    SelectTreeNode(tree_.NodeKunde(), TreeView, 2);
+    SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
+    if (setup_.StandAlone && kundePanel_)
+        kundePanel_->setEnabled(true);
     UpdateMenus();
     SelectPerson(session_.Kunde() && session_.Kunde()->PersonValgt == 1);
     UpdateMainCaption();
@@ -85,8 +92,8 @@ void TfTreeMain::resetTree() {
     TreeView->OnKeyDown = nullptr;
     SelectTreeNode(nullptr, TreeView, 2);
     TreeView->collapseAll();
-    if (NodeKunde)
-        NodeKunde->setExpanded(true);
+    if (tree_.NodeKunde())
+        tree_.NodeKunde()->setExpanded(true);
     UpdateNodeCaptions();
 }
 
@@ -131,7 +138,7 @@ void TfTreeMain::NewKunde(const std::string& saveAs) {
     ForgetKundeCreator();
     SetUpKunde(nullptr);
     if (!saveAs.empty()) {
-        setup_.SetKundeFilNavn(saveAs);
+        session_.SetFileName(saveAs);
         SaveKundeFil(false, false);
     }
 }
@@ -145,9 +152,7 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                 if (name == withSlash(setup_.GetKundeSti())) {
                     if (session_.Kunde())
                         showKunde();
-                } else if (fileExists(ResolveKundeFil(name)) && setup_.OpenKunde(name, true)) {
-                    SetUpKunde(setup_.TakeCurrentKunde());
-                } else {
+                } else if (!fileExists(ResolveKundeFil(name)) || !OpenKunde(name)) {
                     CloseKunde();
                 }
             } else if (setup_.GetDataSti().empty()) {
@@ -167,10 +172,8 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
             }
             kundeSetUp_ = true;
         } else {
-            const std::string keptName = setup_.GetKundeFilNavn();
-            bool opened = false;
             if (!name.empty()) {
-                opened = setup_.OpenKunde(name, true);
+                OpenKunde(name);
             } else {
                 std::string folder = setup_.GetKundeSti();
                 if (ReadAppBool(0, "DefaultSetting", "UseSidstAnvendteFilplac", true))
@@ -193,7 +196,6 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                         } catch (const std::exception&) {
                         }
                     }
-                    setup_.SetKundeFilNavn(picked);
                     std::string toOpen = picked;
                     const auto dot = fileNameOf(picked).find_last_of('.');
                     const std::string ext =
@@ -201,15 +203,10 @@ void TfTreeMain::OpenKundeFil(const std::string& name) {
                     if (ext.size() < 2 || ext[1] != setup_.AarCiffer[0])
                         toOpen = folderOf(picked) + "/" + RemoveExtension(fileNameOf(picked)) + "." +
                                  setup_.AarCiffer + "D1";
-                    opened = setup_.OpenKunde(toOpen, true);
+                    // A file of another year is this year's file of the customer, taken over from it when
+                    // there is none yet.
+                    OpenKunde(toOpen, picked);
                 }
-            }
-            if (opened) {
-                SetUpKunde(setup_.TakeCurrentKunde());
-            } else if (setup_.GetKundeFilNavn() != keptName) {
-                // The customer still open keeps its own file name, and a file
-                // that could not be opened never becomes the one a later save writes.
-                setup_.SetKundeFilNavn(keptName);
             }
         }
     }
@@ -230,14 +227,13 @@ void TfTreeMain::OpenKundeByNumber() {
         ChooseKundeFromList();
         return;
     }
-    if (setup_.OpenKunde(result, true))
-        SetUpKunde(setup_.TakeCurrentKunde());
+    OpenKunde(result);
 }
 
 void TfTreeMain::ChooseKundeFromList() {
-    if (setup_.ChooseKunde())
-        SetUpKunde(setup_.TakeCurrentKunde());
-    else if (InitialsDialogShown)
+    if (session_.OpenFromList())
+        setUpKunde(true);
+    else if (initialsDialogShown_)
         CloseKunde();
 }
 
@@ -252,7 +248,7 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
     if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
         return false;
     std::string file;
-    const std::string keptName = setup_.GetKundeFilNavn();
+    const std::string keptName = session_.FileName();
     if (!saveAs && !keptName.empty()) {
         file = keptName;
     } else {
@@ -297,9 +293,9 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
     }
     const CustomerSession::SaveResult result = session_.SaveTo(file, [this](bool writing) {
         if (writing)
-            BusyWindow->ShowBusy(QStringLiteral("Gemmer..."));
+            busyWindow_->ShowBusy(QStringLiteral("Gemmer..."));
         else
-            BusyWindow->HideBusy();
+            busyWindow_->HideBusy();
     });
     if (result == CustomerSession::SaveResult::LockRefused)
         return false;
@@ -310,7 +306,7 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
 void TfTreeMain::UpdateMainCaption() {
     captionFitting_ = false;
     const std::string title = setup_.Options().title;
-    const std::string file = setup_.GetKundeFilNavn();
+    const std::string file = session_.FileName();
     QString caption;
     if (!file.empty()) {
         const QString front = QString::fromStdString(title + "    Fil: ");

@@ -110,7 +110,7 @@ std::string ChooseKundeFilWithPreview(const std::string& folder, QWidget* owner)
 void WireKundeListeCommands(TfTreeMain& window, TAnSetupObj& setup) {
     if (QAction* loebeNr = window.Action(QStringLiteral("mmiLoebeNr"))) {
         // Enabled while the open customer has a file (the window's menu update keeps it so).
-        loebeNr->setEnabled(!setup.GetKundeFilNavn().empty());
+        loebeNr->setEnabled(!window.Session().FileName().empty());
         QObject::connect(loebeNr, &QAction::triggered, &window, [&window, &setup] {
             guarded([&] {
                 if (window.CurrentPanel)
@@ -122,19 +122,18 @@ void WireKundeListeCommands(TfTreeMain& window, TAnSetupObj& setup) {
                 }
                 TLbNrDlg dialog;
                 dialog.SetSti(setup.GetKundeSti());
-                dialog.SetFileName(FileNameOnly(setup.GetKundeFilNavn()));
+                dialog.SetFileName(FileNameOnly(window.Session().FileName()));
                 if (!dialog.Execute(&window))
                     return;
-                if (setup.OpenKunde(AddBackslash(setup.GetKundeSti()) + dialog.FileName(), true))
-                    window.SetUpKunde(setup.TakeCurrentKunde());
+                window.OpenKunde(AddBackslash(setup.GetKundeSti()) + dialog.FileName());
             });
         });
     }
     if (QAction* tidligere = window.Action(QStringLiteral("mmiTidligere")))
         QObject::connect(tidligere, &QAction::triggered, &window, [&window, &setup] {
             guarded([&] {
-                if (!setup.GetKundeFilNavn().empty())
-                    TTidligereFiler().Execute(setup.GetKundeFilNavn(), 2016, &window);
+                if (const std::string file = window.Session().FileName(); !file.empty())
+                    TTidligereFiler().Execute(file, 2016, &window);
             });
         });
 }

@@ -150,6 +150,25 @@ private:
     TLastUsedObj lastUsed_;
 };
 
+// The model context follows a session's open file for a scope.
+class FollowedSession {
+public:
+    FollowedSession(ProgramModelContext* context, const CustomerSession& session)
+        : context_(context) {
+        if (context_)
+            context_->Follow(&session);
+    }
+    ~FollowedSession() {
+        if (context_)
+            context_->Follow(nullptr);
+    }
+    FollowedSession(const FollowedSession&) = delete;
+    FollowedSession& operator=(const FollowedSession&) = delete;
+
+private:
+    ProgramModelContext* context_;
+};
+
 // The set-up object's host for the span of a run.
 class ScopedSetupHost {
 public:
@@ -167,7 +186,7 @@ private:
 
 } // namespace
 
-void RunConverterWithoutWindow(TAnSetupObj& setup) {
+ConversionOutcome RunConverterWithoutWindow(TAnSetupObj& setup, ProgramModelContext* modelContext) {
     const bool quiet = setup.Quiet();
     std::unique_ptr<AutoKurserDatabase> priceDatabase;
     std::unique_ptr<PriceUpdateController> priceUpdate;
@@ -192,11 +211,12 @@ void RunConverterWithoutWindow(TAnSetupObj& setup) {
         priceUpdate->Start();
         startPage = std::make_unique<StartPageFiles>();
     }
-    setup.KundeAaben = false;
     CalcBridgeParts calc;
+    // The open customer's calculation goes before the library and log it calculates over.
+    CustomerSession session(setup);
+    const FollowedSession followed(modelContext, session);
     try {
         calc = MakeCalcBridge(setup.Options());
-        CustomerSession session(setup);
         session.SetKalkyle(calc.kalkyle.get());
         PrepareProgramRun(*calc.log, calc.kalkyle.get(), [] { WarnWindows7Problem(); });
         if (quiet) {
@@ -210,15 +230,16 @@ void RunConverterWithoutWindow(TAnSetupObj& setup) {
         }
     } catch (const std::exception& e) {
         // A failure on the way is the run's failure, as in the program's start-up.
-        setup.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
+        session.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
     }
-    setup.ReleaseKundeLock();
+    session.ReleaseLock();
     if (calc.log && calc.log->IsEnabled())
         calc.log->SaveAndClose();
     // The update is stopped before the start page's list is written, as when the window goes.
     priceUpdate.reset();
     startPage.reset();
+    return session.Conversion();
 }
 
 namespace {
@@ -338,7 +359,7 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         CurrentUserInterface().Log(
             "\"/noautomem\" ignoreres: beregningsbiblioteket styrer selv sin hukommelse.");
     int exitCode = 0;
-    std::string exported;
+    ConversionOutcome conversion;
     {
         // The program's one price database: the customers it opens read their automatic prices from it,
         // its windows show it and the price update fills it.
@@ -394,23 +415,24 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             // The converter makes no window: every run goes through a customer session.
             if (options.converting)
                 options.converting();
-            RunConverterWithoutWindow(*setup);
+            conversion = RunConverterWithoutWindow(*setup, &modelContext);
             if (options.converted)
                 options.converted();
         } else {
             auto window = std::make_unique<TfTreeMain>(*setup, MainWindowServices{});
+            std::optional<FollowedSession> followed(std::in_place, &modelContext, window->Session());
             kundeListe.SetOwner(window.get());
             window->show();
             exitCode = app.exec();
+            followed.reset();
             window.reset();
         }
         if (quiet) {
-            if (setup->ConversionFailure())
-                exitCode =
-                    fail(setup->ConversionFailure()->exitCode, OneLine(setup->ConversionFailure()->line));
+            if (conversion.failure)
+                exitCode = fail(conversion.failure->exitCode, OneLine(conversion.failure->line));
             else if (!setup->StartetViaSkat)
                 exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + handedOver);
-            else if (setup->LastExport().empty() || !fs::exists(setup->LastExport()))
+            else if (conversion.exported.empty() || !fs::exists(conversion.exported))
                 exitCode = fail(kExitFailed, "Kundefilen " + handedOver + " kunne ikke konverteres til XML.");
         }
         setup->SetKundeListe(nullptr);

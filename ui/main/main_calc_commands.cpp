@@ -57,13 +57,13 @@ void TfTreeMain::PrintKunde() {
         Hourglass hourglass;
         if (session_.Validate({1})) {
             session_.ShowWarnings();
-            BusyWindow->ShowBusy(QStringLiteral("Beregner..."));
+            busyWindow_->ShowBusy(QStringLiteral("Beregner..."));
             QCoreApplication::processEvents();
             DialogCall call;
             call.Dialog = dlg::Print;
             call.Kunde = session_.Kunde();
             call.Person = SyncPersonButtons();
-            BusyWindow->HideBusy();
+            busyWindow_->HideBusy();
             // The reports calculate through the customer's own calculation.
             Dialogs().Run(this, call);
         }
@@ -74,14 +74,14 @@ void TfTreeMain::PrintKunde() {
 
 void TfTreeMain::Recalculate() {
     QTreeWidgetItem* node = GetSelectedNode();
-    if (!session_.Kunde() || (node != NodeAktieAarlig && node != NodeOblAarlig))
+    if (!session_.Kunde() || (node != tree_.NodeAktieAarlig() && node != tree_.NodeOblAarlig()))
         return;
-    if (CurrentPanel == AarligOpl && !AarligOpl->CommitPanel(false, true))
+    if (CurrentPanel == aarligOpl_ && !aarligOpl_->CommitPanel(false, true))
         return;
     {
         Hourglass hourglass;
-        Busy busy(BusyWindow);
-        session_.BeregnAarligOpl(node == NodeAktieAarlig);
+        Busy busy(busyWindow_);
+        session_.BeregnAarligOpl(node == tree_.NodeAktieAarlig());
         RefreshNodePanel(node);
     }
     treeRefresh();
@@ -93,14 +93,14 @@ void TfTreeMain::FoldAll(bool unfold) {
     QTreeWidgetItem* node = GetSelectedNode();
     {
         Hourglass hourglass;
-        Busy busy(BusyWindow);
-        if (node == NodeAktie || node == NodeAktieKS)
+        Busy busy(busyWindow_);
+        if (node == tree_.NodeAktie() || node == tree_.NodeAktieKS())
             session_.Kunde()->SetPapirPersonFlag(1, 0, unfold);
-        else if (node == NodeObligation || node == NodeOblKS)
+        else if (node == tree_.NodeObligation() || node == tree_.NodeOblKS())
             session_.Kunde()->SetPapirPersonFlag(2, 0, unfold);
-        else if (node == NodeAktieAarlig)
+        else if (node == tree_.NodeAktieAarlig())
             session_.Kunde()->SetPapirPersonFlag(1, 1, unfold);
-        else if (node == NodeOblAarlig)
+        else if (node == tree_.NodeOblAarlig())
             session_.Kunde()->SetPapirPersonFlag(2, 1, unfold);
         RefreshNodePanel(node);
     }

@@ -235,7 +235,7 @@ void TfTreeMain::registerProgramDialogs() {
             switch (call.Mode) {
             case 1:
                 ShowOverfoerselFelter(
-                    TreeViewDllSkatkald, *call.Kunde, [this] { return setup_.GetKundeFilNavn(); },
+                    diagnosticTree_, *call.Kunde, [this] { return session_.FileName(); },
                     [this] {
                         const bool saved = SaveKunde();
                         ShowEmptyPanel();
@@ -244,11 +244,11 @@ void TfTreeMain::registerProgramDialogs() {
                 break;
             case 2:
                 ShowEmptyPanel();
-                ShowAktieGraenser(TreeViewDllSkatkald, *call.Kunde);
+                ShowAktieGraenser(diagnosticTree_, *call.Kunde);
                 break;
             case 3:
                 ShowEmptyPanel();
-                ShowAktieAvance(TreeViewDllSkatkald, *call.Kunde);
+                ShowAktieAvance(diagnosticTree_, *call.Kunde);
                 break;
             default:
                 return done(false);
@@ -365,15 +365,16 @@ void TfTreeMain::buildCommands() {
     aCalc->setToolTip(QStringLiteral("Genberegn"));
     addAction(nullptr, QStringLiteral("ActionExcel"), QStringLiteral("&Excel eksport"), {}, [this] {
         QTreeWidgetItem* node = GetSelectedNode();
-        if (!session_.Kunde() || !node || node == NodeKunde)
+        if (!session_.Kunde() || !node || node == tree_.NodeKunde())
             return;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         DialogCall call;
         call.Dialog = dlg::ExcelExport;
         call.Kunde = session_.Kunde();
-        const bool aktier = node == NodeAktie || node == NodeAktieKS || node == NodeAktieAarlig;
+        const bool aktier =
+            node == tree_.NodeAktie() || node == tree_.NodeAktieKS() || node == tree_.NodeAktieAarlig();
         call.Object = aktier ? &session_.Kunde()->Aktier() : &session_.Kunde()->Obligationer();
-        call.Mode = (node == NodeAktieAarlig || node == NodeOblAarlig) ? 1 : 0;
+        call.Mode = (node == tree_.NodeAktieAarlig() || node == tree_.NodeOblAarlig()) ? 1 : 0;
         try {
             Dialogs().Run(this, call);
         } catch (...) {
@@ -479,7 +480,7 @@ void TfTreeMain::buildCommands() {
     QMenu* rediger = addMenu(QStringLiteral("mmiRediger"), QStringLiteral("&Redigér"));
     auto panelAction = [this](void (TablePanelActions::*action)()) {
         return [this, action] {
-            if (CurrentPanel && (CurrentPanel == AktieTabel || CurrentPanel == OblTabel))
+            if (CurrentPanel && (CurrentPanel == aktieTabel_ || CurrentPanel == oblTabel_))
                 if (auto* panel = dynamic_cast<TablePanelActions*>(CurrentPanel))
                     (panel->*action)();
         };
@@ -493,7 +494,7 @@ void TfTreeMain::buildCommands() {
     addAction(rediger, QStringLiteral("mmiBevSlet"), QStringLiteral("&Slet"), QStringLiteral("Ctrl+D"),
               panelAction(&TablePanelActions::DeleteSelected));
     addAction(rediger, QStringLiteral("mmiRetKunde1"), QStringLiteral("&Ret kundestamdata"),
-              QStringLiteral("F5"), [this] { SelectTreeNode(NodeKunde, TreeView, 1); });
+              QStringLiteral("F5"), [this] { SelectTreeNode(tree_.NodeKunde(), TreeView, 1); });
     addAction(rediger, QStringLiteral("mmiVurderingsprincip"), QStringLiteral("&Vurderingsprincip"), {},
               [this] { EditVurderingsprincip(); });
     addAction(rediger, QStringLiteral("mmiDownloadKursAarlig"), QStringLiteral("&Download data"));
@@ -501,9 +502,9 @@ void TfTreeMain::buildCommands() {
     addAction(rediger, QStringLiteral("mmiAutokurser"), QStringLiteral("Tjek kurser ift. DB"));
     QMenu* aktier = subMenu(rediger, QStringLiteral("mmiAktier"), QStringLiteral("&Aktier"));
     addAction(aktier, QStringLiteral("mmiAktierKS"), QStringLiteral("&Køb og salg"), {},
-              [this] { SelectTreeNode(NodeAktieKS, TreeView, 1); });
+              [this] { SelectTreeNode(tree_.NodeAktieKS(), TreeView, 1); });
     addAction(aktier, QStringLiteral("mmiAktierAaropl"), QStringLiteral("Årlige &oplysninger"), {},
-              [this] { SelectTreeNode(NodeAktieAarlig, TreeView, 1); });
+              [this] { SelectTreeNode(tree_.NodeAktieAarlig(), TreeView, 1); });
     addAction(aktier, QStringLiteral("mmiAktieEkstrakurser"), QStringLiteral("Indgang&sværdier (kurser)"), {},
               [this] {
                   if (EkstraKurser())
@@ -511,9 +512,9 @@ void TfTreeMain::buildCommands() {
               });
     QMenu* obl = subMenu(rediger, QStringLiteral("mmiObligationer"), QStringLiteral("&Obligationer"));
     addAction(obl, QStringLiteral("mmiOblKS"), QStringLiteral("&Køb og salg"), {},
-              [this] { SelectTreeNode(NodeOblKS, TreeView, 1); });
+              [this] { SelectTreeNode(tree_.NodeOblKS(), TreeView, 1); });
     addAction(obl, QStringLiteral("mmiOblAaropl"), QStringLiteral("Årlige &oplysninger"), {},
-              [this] { SelectTreeNode(NodeOblAarlig, TreeView, 1); });
+              [this] { SelectTreeNode(tree_.NodeOblAarlig(), TreeView, 1); });
 
     // ---- "&Vis" ----
     QMenu* vis = addMenu(QStringLiteral("mmiVis"), QStringLiteral("&Vis"));
@@ -579,7 +580,7 @@ void TfTreeMain::buildCommands() {
                   Dialogs().Run(this, call);
               });
     addAction(support, QStringLiteral("mmiFejlrapportMenu"), QStringLiteral("&Fejlrapport..."), {},
-              [this] { RipRap->Execute(this); });
+              [this] { ripRap_->Execute(this); });
 
     // ---- "&Datahåndtering" ----
     QMenu* data = addMenu(QStringLiteral("mmiDatahndtering"), QStringLiteral("&Datahåndtering"));
@@ -620,7 +621,7 @@ void TfTreeMain::buildCommands() {
                   Dialogs().Run(this, call);
               });
     addAction(mmiHelp, QStringLiteral("mmiHelpFAQ"), QStringLiteral("&FAQ"), {},
-              [this] { openUrl(FaqLink.empty() ? kWebSite : FaqLink); });
+              [this] { openUrl(faqLink_.empty() ? kWebSite : faqLink_); });
     addAction(mmiHelp, QStringLiteral("Kontaktsupport1"), QStringLiteral("&Kontakt support"), {},
               [this] { openUrl(kSupportMail); });
     addAction(mmiHelp, QStringLiteral("mmiSysteminformation"), QStringLiteral("S&ysteminformation"), {},
@@ -677,7 +678,7 @@ void TfTreeMain::buildCommands() {
     fold->setObjectName(QStringLiteral("miSammenfoldAlle"));
     connect(fold, &QAction::triggered, this, guarded([this] {
                 TreeView->collapseAll();
-                SelectTreeNode(NodeKunde, TreeView, 1);
+                SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
             }));
     TreeView->addAction(unfold);
     TreeView->addAction(fold);
@@ -687,19 +688,19 @@ void TfTreeMain::buildCommands() {
     // ---- the diagnostic tree on the empty panel, with its pop-up menu ----
     auto* emptyLayout = new QVBoxLayout(pnlEmpty);
     emptyLayout->setContentsMargins(0, 0, 0, 0);
-    TreeViewDllSkatkald = new QTreeWidget(pnlEmpty);
-    TreeViewDllSkatkald->setObjectName(QStringLiteral("TreeViewDllSkatkald"));
-    TreeViewDllSkatkald->setHeaderHidden(true);
-    TreeViewDllSkatkald->setFont(QFont(QStringLiteral("Courier New")));
-    TreeViewDllSkatkald->setContextMenuPolicy(Qt::ActionsContextMenu);
+    diagnosticTree_ = new QTreeWidget(pnlEmpty);
+    diagnosticTree_->setObjectName(QStringLiteral("diagnosticTree_"));
+    diagnosticTree_->setHeaderHidden(true);
+    diagnosticTree_->setFont(QFont(QStringLiteral("Courier New")));
+    diagnosticTree_->setContextMenuPolicy(Qt::ActionsContextMenu);
     // The views' lines are long: the column takes their width and the tree scrolls sideways.
-    TreeViewDllSkatkald->header()->setStretchLastSection(false);
-    TreeViewDllSkatkald->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    emptyLayout->addWidget(TreeViewDllSkatkald);
-    auto* saveToFile = new QAction(QStringLiteral("SaveToFile"), TreeViewDllSkatkald);
+    diagnosticTree_->header()->setStretchLastSection(false);
+    diagnosticTree_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    emptyLayout->addWidget(diagnosticTree_);
+    auto* saveToFile = new QAction(QStringLiteral("SaveToFile"), diagnosticTree_);
     saveToFile->setObjectName(QStringLiteral("SaveToFile1"));
     connect(saveToFile, &QAction::triggered, this, guarded([this] { SaveDiagnosticTree(); }));
-    TreeViewDllSkatkald->addAction(saveToFile);
+    diagnosticTree_->addAction(saveToFile);
     actions_.insert(saveToFile->objectName(), saveToFile);
 
     installMenuHelp();
@@ -710,26 +711,6 @@ void TfTreeMain::installMenuHelp() {
     for (QMenu* m : findChildren<QMenu*>())
         if (const int context = MenuHelpContext(m->objectName().toStdString()))
             SetHelpContext(m, context);
-}
-
-MenuNode TfTreeMain::menuNodeOf(QTreeWidgetItem* node) const {
-    if (!node)
-        return MenuNode::None;
-    if (node == NodeKunde)
-        return MenuNode::Kunde;
-    if (node == NodeAktie)
-        return MenuNode::Aktie;
-    if (node == NodeAktieKS)
-        return MenuNode::AktieKS;
-    if (node == NodeAktieAarlig)
-        return MenuNode::AktieAarlig;
-    if (node == NodeObligation)
-        return MenuNode::Obligation;
-    if (node == NodeOblKS)
-        return MenuNode::OblKS;
-    if (node == NodeOblAarlig)
-        return MenuNode::OblAarlig;
-    return MenuNode::None;
 }
 
 MenuFacts TfTreeMain::CurrentMenuFacts() const {
@@ -743,8 +724,8 @@ MenuFacts TfTreeMain::CurrentMenuFacts() const {
         f.PersonHasAktier = session_.Kunde()->CountAktierForPerson(person) > 0;
         f.PersonHasObligationer = session_.Kunde()->CountObligationerForPerson(person) > 0;
     }
-    f.HasKundeFilNavn = !setup_.GetKundeFilNavn().empty();
-    f.Node = menuNodeOf(menuNode_);
+    f.HasKundeFilNavn = !session_.FileName().empty();
+    f.Node = tree_.KindOf(menuNode_);
     f.TestMode = IsTestMode();
     f.LogFileMode = IsLogFileMode();
     f.StandAlone = setup_.StandAlone;
@@ -752,8 +733,8 @@ MenuFacts TfTreeMain::CurrentMenuFacts() const {
     f.PriceUpdateRunning = setup_.KursOpdateringKoerer;
     std::string excel;
     f.ExcelInstalled = GetExcelPath(excel);
-    f.AktiePanelActions = dynamic_cast<TablePanelActions*>(AktieTabel) != nullptr;
-    f.OblPanelActions = dynamic_cast<TablePanelActions*>(OblTabel) != nullptr;
+    f.AktiePanelActions = dynamic_cast<TablePanelActions*>(aktieTabel_) != nullptr;
+    f.OblPanelActions = dynamic_cast<TablePanelActions*>(oblTabel_) != nullptr;
     f.Targets = services_.commands.Dialogs.Names();
     return f;
 }
@@ -788,7 +769,7 @@ void TfTreeMain::applyMenuStates(const MenuFacts& facts) {
 }
 
 void TfTreeMain::personSwitch(std::uint8_t person) {
-    if (CurrentPanel && CurrentPanel != KundePanel)
+    if (CurrentPanel && CurrentPanel != kundePanel_)
         CurrentPanel->CommitPanel(false, false);
     if (!session_.Kunde())
         return;
@@ -864,7 +845,7 @@ void TfTreeMain::dataFolders() {
     if (setup_.StartetViaSkat) {
         Dialogs().Run(this, call);
     } else if (CloseKundeFirst("Kunden skal lukkes før du kan ændre stihenvisninger. Luk kunden nu?") &&
-               !setup_.KundeAaben) {
+               !session_.IsOpen()) {
         Dialogs().Run(this, call);
     }
     if (setup_.GetKundeSti() != before)
@@ -873,7 +854,7 @@ void TfTreeMain::dataFolders() {
 
 void TfTreeMain::SaveDiagnosticTree() {
     std::string text;
-    for (QTreeWidgetItemIterator it(TreeViewDllSkatkald); *it; ++it)
+    for (QTreeWidgetItemIterator it(diagnosticTree_); *it; ++it)
         text += (*it)->text(0).toStdString() + "\r\n";
     writeTextFile(GetUserFilePath("LOG2.TXT"), text);
 }
@@ -903,7 +884,7 @@ void TfTreeMain::runTestItem(const QString& name) {
         memo(0, "Logfile: " + path, path);
     } else if (name == QLatin1String("mmiSkatPrTest")) {
         diagnostics(1);
-        if (QTreeWidgetItem* first = TreeViewDllSkatkald->topLevelItem(0))
+        if (QTreeWidgetItem* first = diagnosticTree_->topLevelItem(0))
             first->setExpanded(true);
     } else if (name == QLatin1String("mmiTestAlle")) {
         DialogCall call;
@@ -951,7 +932,7 @@ void TfTreeMain::runTestItem(const QString& name) {
                 log.setAllSwitches(false);
             }
         } off{*xmlLog_};
-        std::string proposed = GetUserFilePath(FileNameOnly(setup_.GetKundeFilNavn()));
+        std::string proposed = GetUserFilePath(FileNameOnly(session_.FileName()));
         proposed = ForceFileExt(proposed, "xml");
         const std::string folder = ReadAppStr(0, "DefaultSetting", "XmlLogDir", FilePathOnly(proposed));
         std::string file = services_.saveFile(folder, proposed, "Extensible Markup Language|*.xml");

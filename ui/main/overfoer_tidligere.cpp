@@ -9,6 +9,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/services/system/about_info.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/earlier_year.h"
 #include "kursvang/ui/session/path_parts.h"
 #include "kursvang/ui/session/setup_obj.h"
 
@@ -26,22 +27,6 @@ std::string hotline() {
                "på tlf. ") +
            services::kSupportTelefon + ").";
 }
-
-// The open file's name is lent to the search as the bare customer number; every way out gives it back.
-class KeptFileName {
-public:
-    explicit KeptFileName(TAnSetupObj& setup)
-        : setup_(setup)
-        , kept_(setup.GetKundeFilNavn()) {}
-    ~KeptFileName() { setup_.SetKundeFilNavn(kept_); }
-    KeptFileName(const KeptFileName&) = delete;
-    KeptFileName& operator=(const KeptFileName&) = delete;
-    const std::string& Name() const { return kept_; }
-
-private:
-    TAnSetupObj& setup_;
-    std::string kept_;
-};
 
 class WaitCursor {
 public:
@@ -67,24 +52,23 @@ bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const Choos
                     "redigerede data.",
                     MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
-    KeptFileName kept(setup);
-    const std::string kundeNr = RemoveExtension(fileNameOf(kept.Name()));
-    setup.SetKundeFilNavn(kundeNr);
+    CustomerSession& session = window.Session();
+    const std::string openFile = session.FileName();
 
     std::string source;
     int sourceYear = 0;
     bool found = false;
     if (IsKundelisteUsed()) {
         int offset = 0;
-        found = setup.FindEarlierYearFile(offset, '1');
+        found = FindEarlierYearFile(setup.GetDataSti(), openFile, offset, '1');
         if (found) {
             sourceYear = 2016 + offset;
-            source = setup.EarlierYearFile(offset, '1');
+            source = EarlierYearFile(setup.GetDataSti(), openFile, offset, '1');
         }
     } else {
         if (!choose)
             return false;
-        source = choose(kept.Name());
+        source = choose(openFile);
         if (source.empty())
             return false;
         found = fileExists(source);
@@ -107,7 +91,7 @@ bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const Choos
         bool notFound = false;
         {
             WaitCursor wait;
-            read = setup.LoadKunde(source, notFound, true, true);
+            read = session.Read(source, notFound, true, true);
         }
         if (notFound || !read) {
             // A file the reader refused has been reported by it.
@@ -117,14 +101,13 @@ bool OverfoerFraTidligereAar(TfTreeMain& window, TAnSetupObj& setup, const Choos
             return false;
         }
         const bool person2 = window.WorkingKunde() && window.WorkingKunde()->PersonValgt == 1;
-        setup.SetKundeFilNavn(kept.Name());
         // The people are those of the open file, not of the earlier year: they are in place before the
         // customer is set up, so that the panel and the caption show them from the start.
-        if (fileExists(kept.Name()))
-            LoadKundeStamdata(kept.Name(), *read, TKundeFilModel{});
+        if (fileExists(openFile))
+            LoadKundeStamdata(openFile, *read, TKundeFilModel{});
         window.SetUpKunde(std::move(read));
         // The open file still holds what was open before: what was taken over is kept only by a save.
-        window.Session().MarkUnsaved();
+        session.MarkUnsaved();
         window.SelectPerson(person2);
         ShowMessage("Anlægsdata fra tidligere år er overført (fra kunden: " + fileNameOf(source) + ")",
                     MsgDlgType::Information, mbOK);

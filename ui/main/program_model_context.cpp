@@ -5,13 +5,13 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
+#include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
 
 namespace kursvang {
 
 std::string ProgramModelContext::KundeFilNavn() const {
-    const TAnSetupObj* setup = AnSetupObj();
-    return setup ? setup->GetKundeFilNavn() : std::string();
+    return session_ ? session_->FileName() : std::string();
 }
 
 bool ProgramModelContext::PriceUpdateRunning() const {

@@ -58,13 +58,14 @@ bool openMenus(TfTreeMain& window, const QString& path, std::vector<QWidget*>& o
 
 // The tree node of a "node:" view.
 QTreeWidgetItem* nodeOf(const TfTreeMain& window, const std::string& name) {
-    const std::pair<const char*, QTreeWidgetItem*> nodes[] = {{"kunde", window.NodeKunde},
-                                                              {"aktie", window.NodeAktie},
-                                                              {"aktie-ks", window.NodeAktieKS},
-                                                              {"aktie-aarlig", window.NodeAktieAarlig},
-                                                              {"obligation", window.NodeObligation},
-                                                              {"obligation-ks", window.NodeOblKS},
-                                                              {"obligation-aarlig", window.NodeOblAarlig}};
+    const std::pair<const char*, QTreeWidgetItem*> nodes[] = {
+        {"kunde", window.Tree().NodeKunde()},
+        {"aktie", window.Tree().NodeAktie()},
+        {"aktie-ks", window.Tree().NodeAktieKS()},
+        {"aktie-aarlig", window.Tree().NodeAktieAarlig()},
+        {"obligation", window.Tree().NodeObligation()},
+        {"obligation-ks", window.Tree().NodeOblKS()},
+        {"obligation-aarlig", window.Tree().NodeOblAarlig()}};
     for (const auto& [key, item] : nodes)
         if (name == key)
             return item;
@@ -174,7 +175,7 @@ int ShowMainSnapshot(const std::string& view, const MainSnapshotLook& look) {
         }
         for (auto it = menus.rbegin(); it != menus.rend(); ++it)
             (*it)->close();
-        window.CloseWithoutAsking = true;
+        window.SetCloseWithoutAsking(true);
         window.CloseKunde();
     } else {
         std::cerr << "ukendt visning: " << view << "\n";

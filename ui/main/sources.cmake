@@ -18,6 +18,7 @@ list(APPEND ui_sources
     main/engine_printers.cpp
     main/kunde_liste_valg.cpp
     main/tool_bar_icons.cpp
+    main/customer_tree.cpp
     main/resources/main.qrc
     main/include/kursvang/ui/main/tree_anc.h
     main/include/kursvang/ui/main/tree_main.h
@@ -30,7 +31,8 @@ list(APPEND ui_sources
     main/include/kursvang/ui/main/snapshot_views.h
     main/include/kursvang/ui/main/engine_printers.h
     main/include/kursvang/ui/main/kunde_liste_valg.h
-    main/include/kursvang/ui/main/tool_bar_icons.h)
+    main/include/kursvang/ui/main/tool_bar_icons.h
+    main/include/kursvang/ui/main/customer_tree.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp

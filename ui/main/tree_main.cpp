@@ -56,6 +56,10 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     setObjectName(QStringLiteral("fTreeMain"));
     services_.FillDefaults();
     session_.SetCalculations(services_.calculations);
+    // The panel shown holds the customer an open replaces, which goes then: whoever replaces it has
+    // committed the panel already, and it must not be committed into a customer that is gone. The panel
+    // of the node chosen afterwards takes the new customer.
+    session_.OnReplace([this] { CurrentPanel = nullptr; });
     setup_.SetHost(this);
     SetMainWindow(this);
     // The model's year roll-over saves the open customer through the window.
@@ -63,7 +67,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     // An exception that reached the last resort is shown over the main window.
     crash::SetExceptionHandler(
         [](const std::string& message) { ShowMessage(message, MsgDlgType::Error, mbOK); });
-    RipRap = new crash::TRipRap(this);
+    ripRap_ = new crash::TRipRap(this);
     if (TAutoKurser* prices = setup_.PrisDatabase())
         priceDatabase_ = std::make_unique<AutoKurserDatabase>(*prices);
     priceUpdate_ = std::make_unique<PriceUpdateController>(nullptr, priceDatabase_.get());
@@ -76,18 +80,18 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
             ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         }
     });
-    TimerHideStatusbar = new QTimer(this);
-    TimerHideStatusbar->setInterval(10000);
-    connect(TimerHideStatusbar, &QTimer::timeout, this, [this] {
+    hideStatusTimer_ = new QTimer(this);
+    hideStatusTimer_->setInterval(10000);
+    connect(hideStatusTimer_, &QTimer::timeout, this, [this] {
         HideStatusBar();
-        TimerHideStatusbar->stop();
+        hideStatusTimer_->stop();
     });
     try {
         formCreate();
     } catch (const std::exception& e) {
         // A failure while the window is created is shown; the window opens
         // without the steps that followed it.
-        setup_.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
+        session_.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
     }
 }
@@ -99,8 +103,6 @@ TfTreeMain::~TfTreeMain() {
         faqFetch_.join();
     // A running price update ends before the window and the prices it reloads go.
     priceUpdate_.reset();
-    if (setup_.CurrentKunde() == session_.Kunde())
-        setup_.SetCurrentKunde(nullptr);
     // The open customer's calculation goes before the library and log it calculates over.
     session_.SetKalkyle(nullptr);
     setup_.SetHost(nullptr);
@@ -115,9 +117,9 @@ TfTreeMain::~TfTreeMain() {
 void TfTreeMain::formCreate() {
     // The window opens where it was left; a stored size too small to use gives way to the design size.
     resize(830, 675);
-    WindowPos = new TDialogPos(this);
-    WindowPos->Persistens = TPersistensType::ptRegistry;
-    WindowPos->RestorePosition();
+    windowPos_ = new TDialogPos(this);
+    windowPos_->Persistens = TPersistensType::ptRegistry;
+    windowPos_->RestorePosition();
     resize(StartSize(size()));
     // The help link is fetched on a worker; the window does not wait for it.
     faqFetch_ = std::jthread([this, fetch = services_.getFaqLink](std::stop_token stop) {
@@ -140,21 +142,20 @@ void TfTreeMain::formCreate() {
     setWindowTitle(QString::fromStdString(setup_.Options().title));
     buildTree();
 
-    KundePanel = services_.makeKundePanel(this);
-    AarligOpl = services_.makeAarligOpl(this);
-    AktieTabel = services_.makeAktieTabel(this);
-    OblTabel = services_.makeOblTabel(this);
-    for (TfTreePnl* panel : {KundePanel, AarligOpl, AktieTabel, OblTabel})
+    kundePanel_ = services_.makeKundePanel(this);
+    aarligOpl_ = services_.makeAarligOpl(this);
+    aktieTabel_ = services_.makeAktieTabel(this);
+    oblTabel_ = services_.makeOblTabel(this);
+    for (TfTreePnl* panel : {kundePanel_, aarligOpl_, aktieTabel_, oblTabel_})
         DockPanel(panel);
-    BusyWindow = new TfMessage(this);
+    busyWindow_ = new TfMessage(this);
 
-    setup_.KundeAaben = false;
     CalcBridgeParts calc = MakeCalcBridge(setup_.Options());
     xmlLog_ = std::move(calc.log);
     library_ = std::move(calc.library);
     kalkyle_ = std::move(calc.kalkyle);
     session_.SetKalkyle(kalkyle_.get());
-    CloseWithoutAsking = false;
+    closeWithoutAsking_ = false;
     PrepareProgramRun(*xmlLog_, kalkyle_.get(), [] { WarnWindows7Problem(); });
     startChoice();
 }
@@ -241,15 +242,7 @@ void TfTreeMain::startAction(QObject*) {
 }
 
 void TfTreeMain::buildTree() {
-    TreeView->clear();
-    NodeKunde = new QTreeWidgetItem(TreeView, {QStringLiteral("Kunde")});
-    NodeAktie = new QTreeWidgetItem(NodeKunde, {QStringLiteral("Aktie")});
-    NodeAktieKS = new QTreeWidgetItem(NodeAktie, {QStringLiteral("Køb og salg")});
-    NodeAktieAarlig = new QTreeWidgetItem(NodeAktie, {QStringLiteral("Årlige oplysninger")});
-    NodeObligation = new QTreeWidgetItem(NodeKunde, {QStringLiteral("Obligation")});
-    NodeOblKS = new QTreeWidgetItem(NodeObligation, {QStringLiteral("Køb og salg")});
-    NodeOblAarlig = new QTreeWidgetItem(NodeObligation, {QStringLiteral("Årlige oplysninger")});
-    NodeKunde->setExpanded(true);
+    tree_.Build(*TreeView);
     UpdateNodeCaptions();
     TreeView->OnChanging = [this](TTreeView*, QTreeWidgetItem* node, bool& allow) {
         try {
@@ -271,7 +264,7 @@ void TfTreeMain::RunCommand(const std::string& name) {
 }
 
 PanelNodeKind TfTreeMain::ShownNode() const {
-    switch (menuNodeOf(menuNode_)) {
+    switch (tree_.KindOf(menuNode_)) {
     case MenuNode::AktieAarlig:
         return PanelNodeKind::AktieAarlig;
     case MenuNode::OblAarlig:
@@ -294,18 +287,7 @@ const TAutoKurser* TfTreeMain::PrisDatabase() const {
 }
 
 void TfTreeMain::UpdateNodeCaptions() {
-    if (!NodeAktie)
-        return;
-    if (ReadAppBool(0, "DefaultSetting", "VisPapirantal", true)) {
-        const TPersonNavn person = session_.Kunde() ? session_.Kunde()->PersonValgtNavn() : pPerson1;
-        const int aktier = session_.Kunde() ? session_.Kunde()->CountAktierForPerson(person) : 0;
-        const int obligationer = session_.Kunde() ? session_.Kunde()->CountObligationerForPerson(person) : 0;
-        NodeAktie->setText(0, QStringLiteral("Aktie (%1)").arg(aktier));
-        NodeObligation->setText(0, QStringLiteral("Obligation (%1)").arg(obligationer));
-    } else {
-        NodeAktie->setText(0, QStringLiteral("Aktie"));
-        NodeObligation->setText(0, QStringLiteral("Obligation"));
-    }
+    tree_.UpdateCaptions(session_.Kunde());
 }
 
 void TfTreeMain::startChoice() {
@@ -320,7 +302,7 @@ void TfTreeMain::startChoice() {
     startDialog_->SetFolderFilter(folderFilter);
     fileHistory_->SetFolderFilter(folderFilter);
     if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
-        faq->setToolTip(QString::fromStdString(FaqLink));
+        faq->setToolTip(QString::fromStdString(faqLink_));
     const bool v = setup_.StandAlone;
     for (const char* name : {"ActionNew", "ActionOpen", "ActionClose", "ActionSave", "mmiSaveAs",
                              "mmiRetKunde1", "mmiSystemopstning", "mmiLoebeNr"})
@@ -336,7 +318,7 @@ void TfTreeMain::startChoice() {
     } else {
         const std::string file = setup_.GetStartKundeSti() + "/" + setup_.GetStartKundeFil();
         OpenKundeFil(file);
-        SelectTreeNode(NodeKunde, TreeView, 1);
+        SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
         UpdateMenus();
     }
     if (startPanelShowing_) {
@@ -349,9 +331,9 @@ void TfTreeMain::startChoice() {
 }
 
 void TfTreeMain::SetFaqLink(const std::string& link) {
-    FaqLink = link;
+    faqLink_ = link;
     if (QAction* faq = Action(QStringLiteral("mmiHelpFAQ")))
-        faq->setToolTip(QString::fromStdString(FaqLink));
+        faq->setToolTip(QString::fromStdString(faqLink_));
 }
 
 void TfTreeMain::ShowEmptyPanel() {
@@ -369,17 +351,12 @@ QWidget* TfTreeMain::StartPanel() const {
 }
 
 QTreeWidgetItem* TfTreeMain::GetSelectedNode() const {
-    QTreeWidgetItem* node = TreeView->currentItem();
-    for (QTreeWidgetItem* n :
-         {NodeKunde, NodeAktie, NodeAktieKS, NodeAktieAarlig, NodeObligation, NodeOblKS, NodeOblAarlig})
-        if (n == node)
-            return node;
-    return nullptr;
+    return tree_.Own(TreeView->currentItem());
 }
 
 QTreeWidgetItem* TfTreeMain::GetCurrentNode() const {
     QTreeWidgetItem* node = GetSelectedNode();
-    return node ? node : NodeKunde;
+    return node ? node : tree_.NodeKunde();
 }
 
 void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
@@ -399,10 +376,10 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     } switchDone{this, kunde};
 
     if (CurrentPanel) {
-        if (CurrentPanel == KundePanel) {
+        if (CurrentPanel == kundePanel_) {
             allowChange = CurrentPanel->CommitPanel(false, true);
             // A new accounting period moves the value dates the accrued interest runs to.
-            if (auto* kundePanel = dynamic_cast<TfKunde*>(KundePanel);
+            if (auto* kundePanel = dynamic_cast<TfKunde*>(kundePanel_);
                 kundePanel && kundePanel->Model.PeriodeAendret) {
                 kundePanel->Model.PeriodeAendret = false;
                 kunde->BeregnHandelsrenter();
@@ -419,17 +396,17 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     struct CursorBack {
         ~CursorBack() { QApplication::restoreOverrideCursor(); }
     } cursorBack;
-    const bool aktieNode = node == NodeAktie || node == NodeAktieKS;
-    const bool oblNode = node == NodeObligation || node == NodeOblKS;
-    const bool aarligNode = node == NodeAktieAarlig || node == NodeOblAarlig;
-    if (node == NodeKunde)
-        CurrentPanel = KundePanel;
+    const bool aktieNode = node == tree_.NodeAktie() || node == tree_.NodeAktieKS();
+    const bool oblNode = node == tree_.NodeObligation() || node == tree_.NodeOblKS();
+    const bool aarligNode = node == tree_.NodeAktieAarlig() || node == tree_.NodeOblAarlig();
+    if (node == tree_.NodeKunde())
+        CurrentPanel = kundePanel_;
     else if (aktieNode)
-        CurrentPanel = AktieTabel;
+        CurrentPanel = aktieTabel_;
     else if (oblNode)
-        CurrentPanel = OblTabel;
+        CurrentPanel = oblTabel_;
     else if (aarligNode)
-        CurrentPanel = AarligOpl;
+        CurrentPanel = aarligOpl_;
     else
         CurrentPanel = nullptr;
     // The panel shows the node now chosen, and so do the node-dependent commands.
@@ -447,7 +424,7 @@ void TfTreeMain::TreeViewChanging(QTreeWidgetItem* node, bool& allowChange) {
     // F1 on the tree opens the topic of the panel its node shows (known once the panel is set up for the
     // node), else the tree's own.
     SetHelpContext(TreeView, CurrentPanel && CurrentPanel->HelpContext ? CurrentPanel->HelpContext : 5000);
-    for (TfTreePnl* panel : {KundePanel, AktieTabel, AarligOpl, OblTabel})
+    for (TfTreePnl* panel : {kundePanel_, aktieTabel_, aarligOpl_, oblTabel_})
         panel->setEnabled(panel == CurrentPanel);
     UpdateMenus();
     allowChange = true;
@@ -464,17 +441,11 @@ void TfTreeMain::traceTree() const {
         path = path.isEmpty() ? node->text(0) : node->text(0) + QLatin1Char('/') + path;
     UiTrace(QStringLiteral("panel %1 node %2")
                 .arg(front ? QString::fromLatin1(front->metaObject()->className()) : QString(), path));
-    int index = 0;
-    for (const QTreeWidgetItem* n :
-         {NodeKunde, NodeAktie, NodeAktieKS, NodeAktieAarlig, NodeObligation, NodeOblKS, NodeOblAarlig}) {
-        const QPoint centre = TreeView->viewport()->mapToGlobal(TreeView->visualItemRect(n).center());
-        UiTrace(
-            QStringLiteral("tree %1 %2 %3 %4").arg(index++).arg(centre.x()).arg(centre.y()).arg(n->text(0)));
-    }
+    tree_.Trace(*TreeView);
 }
 
 void TfTreeMain::RefreshNodePanel(QTreeWidgetItem* node) {
-    if (!CurrentPanel || !node || node == NodeKunde)
+    if (!CurrentPanel || !node || node == tree_.NodeKunde())
         return;
     BringToFront(CurrentPanel);
     CurrentPanel->ActivatePanel();
@@ -549,7 +520,7 @@ void TfTreeMain::handleUpdateMessage(long wParam, long lParam) {
     case 4:
         SetKursOpdateringKoerer(false);
         session_.ApplyFetchedPrices();
-        TimerHideStatusbar->start();
+        hideStatusTimer_->start();
         break;
     default:
         break;
@@ -567,9 +538,9 @@ void TfTreeMain::showEvent(QShowEvent* e) {
 
 void TfTreeMain::handleAfterShow() {
     if (startPanelShowing_ && setup_.Initialer.empty()) {
-        InitialsDialogShown = true;
+        initialsDialogShown_ = true;
         if (services_.askInitials(this) != mrOk) {
-            CloseWithoutAsking = true;
+            closeWithoutAsking_ = true;
             close();
             return;
         }
@@ -595,7 +566,7 @@ void TfTreeMain::closeEvent(QCloseEvent* e) {
 }
 
 bool TfTreeMain::formCloseQuery() {
-    if (CloseWithoutAsking) {
+    if (closeWithoutAsking_) {
         session_.ReleaseLock();
         return true;
     }

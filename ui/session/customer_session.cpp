@@ -61,15 +61,7 @@ CustomerSession::CustomerSession(TAnSetupObj& setup)
     : setup_(setup) {}
 
 CustomerSession::~CustomerSession() {
-    if (setup_.CurrentKunde() == kunde_.get())
-        setup_.SetCurrentKunde(nullptr);
-    if (kalkyle_ && setup_.Kalkyle() == kalkyle_)
-        setup_.SetKalkyle(nullptr);
     dropCustomer();
-}
-
-std::string CustomerSession::FileName() const {
-    return setup_.GetKundeFilNavn();
 }
 
 bool CustomerSession::IsModified() const {
@@ -82,9 +74,6 @@ bool CustomerSession::IsModified() const {
 
 void CustomerSession::SetKalkyle(KalkyleForbindelse* kalkyle) {
     kalkyle_ = kalkyle;
-    // The set-up object reads and writes the session's files: the customers it reads on its own calculate
-    // through the same library.
-    setup_.SetKalkyle(kalkyle);
     bindCalculation();
 }
 
@@ -96,6 +85,11 @@ void CustomerSession::bindCalculation() {
     beregning_.reset();
     if (kalkyle_ && kunde_)
         beregning_ = kalkyle_->BeregningFor(*kunde_);
+}
+
+void CustomerSession::keepReference() {
+    reference_ = copyOf(*kunde_);
+    unsaved_ = false;
 }
 
 void CustomerSession::dropCustomer() {
@@ -218,7 +212,7 @@ void CustomerSession::Aarsrulning() {
         return;
     // The roll-over's rule codes are read from the name the customer has now (a save under another
     // name changes them).
-    kunde_->Aarsrulning(AabenKundeFil(setup_.GetKundeFilNavn()));
+    kunde_->Aarsrulning(AabenKundeFil(fileName_));
     if (kunde_->CountAktier(true) > 0)
         kunde_->BeregnAarligOplAktier();
     if (kunde_->CountObligationer(2, true) > 0)
@@ -270,93 +264,6 @@ void CustomerSession::ApplyFetchedPrices() {
     kunde_->HentAutoValutaKurser();
 }
 
-bool CustomerSession::Open(const std::string& name) {
-    if (!setup_.OpenKunde(name, true))
-        return false;
-    Adopt(setup_.TakeCurrentKunde());
-    return true;
-}
-
-void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
-    const bool wasLoaded = loaded != nullptr;
-    reference_.reset();
-    unsaved_ = false;
-    if (loaded) {
-        // The loaded customer is taken over, not copied: a copy of a customer of 100,000 movements
-        // costs as much memory again. What the copy made of it is done here: the lists own their
-        // items, the shares stand in code order and every child knows this customer as its owner.
-        dropCustomer();
-        kunde_ = std::move(loaded);
-        for (TBusinessObjList* l : {&kunde_->Aktier(), &kunde_->Obligationer(), &kunde_->Undergrupper()}) {
-            l->OwnsItems = 1;
-            l->KeepItemOwner = 1;
-        }
-        kunde_->SortAktier();
-        kunde_->LinkChildren();
-    } else {
-        dropCustomer();
-        kunde_ = MakeBusinessObj<TKunde>(nullptr);
-    }
-    kunde_->SetKurser(setup_.Kurser());
-    setup_.SetCurrentKunde(kunde_.get());
-    bindCalculation();
-    setup_.KundeAaben = true;
-    if (wasLoaded)
-        kunde_->BeregnNyeStykvaerdier();
-    // The quiet converter opens, exports and closes without ever asking (it never saves), so it spares the
-    // copy of a customer that may hold 100,000 movements, and exports the customer as its file holds it.
-    if (setup_.Quiet())
-        return;
-    // The yearly statements a file marks for recalculation are brought up to date now rather than at the
-    // first commit of a table: the copy that tells whether the user changed the customer is taken after what
-    // the program brings up to date on opening, which is no change of the user's.
-    if (wasLoaded)
-        kunde_->BeregnMarkeredeAarligOpl();
-    reference_ = copyOf(*kunde_);
-}
-
-void CustomerSession::Close() {
-    if (setup_.CurrentKunde() == kunde_.get())
-        setup_.SetCurrentKunde(nullptr);
-    dropCustomer();
-    reference_.reset();
-    unsaved_ = false;
-    setup_.ReleaseKundeLock();
-    setup_.KundeAaben = false;
-    setup_.ClearKundeFilNavn();
-}
-
-CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
-                                                    const std::function<void(bool writing)>& writing) {
-    if (!kunde_)
-        return SaveResult::Failed;
-    const std::string keptName = setup_.GetKundeFilNavn();
-    if (setup_.StandAlone && setup_.MoveKundeLock(file))
-        return SaveResult::LockRefused;
-    if (writing)
-        writing(true);
-    bool failed = false;
-    const bool saved = setup_.SaveKunde(file, failed);
-    if (writing)
-        writing(false);
-    if (!saved) {
-        setup_.SetKundeFilNavn(keptName);
-        if (setup_.StandAlone && !keptName.empty())
-            setup_.MoveKundeLock(keptName);
-        else if (setup_.StandAlone && keptName.empty())
-            setup_.ReleaseKundeLock();
-        return SaveResult::Failed;
-    }
-    setup_.SetKundeFilNavn(file);
-    reference_ = copyOf(*kunde_);
-    unsaved_ = false;
-    return SaveResult::Saved;
-}
-
-std::string CustomerSession::ExportXml() {
-    return setup_.Kunde2Xml();
-}
-
 bool CustomerSession::HandedOver() const {
     return setup_.StartetViaSkat;
 }
@@ -400,7 +307,7 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
 }
 
 void CustomerSession::ReleaseLock() {
-    setup_.ReleaseKundeLock();
+    lock_.Release();
 }
 
 bool CustomerSession::ShowsTransferRemarks() const {

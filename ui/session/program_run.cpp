@@ -99,7 +99,7 @@ void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle,
 void ConvertHandedOver(TAnSetupObj& setup, CustomerSession& session) {
     setup.KundeInitialer = setup.Initialer;
     setup.DagsDato = TodayDayNo();
-    setup.BeginConversion();
+    session.BeginConversion();
     const std::string file = setup.GetStartKundeSti() + "/" + setup.GetStartKundeFil();
     if (!session.Open(file))
         return;

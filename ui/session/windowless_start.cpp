@@ -31,7 +31,7 @@ void SessionSetupHost::NewKunde(const std::string& saveAs) {
     ForgetKundeCreator();
     SetUpKunde(nullptr);
     if (!saveAs.empty()) {
-        setup_.SetKundeFilNavn(saveAs);
+        session_.SetFileName(saveAs);
         SaveKundeFil();
     }
 }
@@ -52,14 +52,25 @@ bool SessionSetupHost::RemoveLastUsed(const std::string& path, const std::string
 void SessionSetupHost::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
     session_.Adopt(std::move(loaded));
-    if (wasLoaded)
+    setUp(wasLoaded);
+}
+
+bool SessionSetupHost::OpenKunde(const std::string& file) {
+    if (!session_.Open(file))
+        return false;
+    setUp(true);
+    return true;
+}
+
+void SessionSetupHost::setUp(bool loaded) {
+    if (loaded)
         checkPrincipSkift();
     session_.Kunde()->CheckRegnskabsperiode(true);
     shown();
 }
 
 bool SessionSetupHost::SaveKundeFil() {
-    const std::string file = setup_.GetKundeFilNavn();
+    const std::string file = session_.FileName();
     if (!session_.Kunde() || file.empty())
         return false;
     const CustomerSession::SaveResult result = session_.SaveTo(file);
@@ -83,7 +94,7 @@ void SessionSetupHost::checkPrincipSkift() {
 
 void SessionSetupHost::shown() {
     // The window's caption names the file, and the start page remembers a file that exists.
-    const std::string file = setup_.GetKundeFilNavn();
+    const std::string& file = session_.FileName();
     if (fileExists(file) && startPage_.remember)
         startPage_.remember(file);
 }
@@ -97,18 +108,11 @@ void StartWithoutWindow(TAnSetupObj& setup, SessionSetupHost& host) {
     if (IsKundelisteUsed()) {
         if (file == withSlash(setup.GetKundeSti()))
             return;
-        if (fileExists(file) && setup.OpenKunde(file, true))
-            host.SetUpKunde(setup.TakeCurrentKunde());
-        else
+        if (!fileExists(file) || !host.OpenKunde(file))
             host.CloseKunde();
         return;
     }
-    const std::string keptName = setup.GetKundeFilNavn();
-    if (setup.OpenKunde(file, true))
-        host.SetUpKunde(setup.TakeCurrentKunde());
-    else if (setup.GetKundeFilNavn() != keptName)
-        // A file that could not be opened never becomes the one a later save writes.
-        setup.SetKundeFilNavn(keptName);
+    host.OpenKunde(file);
 }
 
 } // namespace kursvang

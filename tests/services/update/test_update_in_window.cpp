@@ -134,8 +134,8 @@ private slots:
             made.start();
             TfTreeMain window(*setup, s);
             QVERIFY2(made.elapsed() < 2500, qPrintable(QString::number(made.elapsed())));
-            QVERIFY(window.FaqLink.empty());
-            QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(window.FaqLink),
+            QVERIFY(window.FaqLink().empty());
+            QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(window.FaqLink()),
                                       QStringLiteral("https://hjaelp.example/faq"), 60000);
             QCOMPARE(window.Action(QStringLiteral("mmiHelpFAQ"))->toolTip(),
                      QStringLiteral("https://hjaelp.example/faq"));

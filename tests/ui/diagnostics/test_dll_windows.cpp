@@ -18,6 +18,7 @@
 #include "kursvang/ui/diagnostics/dll_forms.h"
 #include "kursvang/ui/diagnostics/dll_test.h"
 #include "kursvang/ui/main/program_model_context.h"
+#include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ private:
 
     std::unique_ptr<TKunde> loadWithoutBonds(TAnSetupObj& setup, const std::string& name) {
         bool notFound = false;
-        auto kunde = setup.LoadKunde(world->data() + "/" + name, notFound, false, false);
+        auto kunde = CustomerSession(setup).Read(world->data() + "/" + name, notFound, false, false);
         if (kunde)
             kunde->Obligationer().Clear();
         return kunde;
@@ -196,15 +197,18 @@ private slots:
         RTParams = RTParamRec{};
         TAnSetupObj setup;
         SetAnSetupObj(&setup);
-        setup.SetKundeFilNavn("/data/2016/10001.6D1");
+        CustomerSession session(setup);
+        session.SetFileName("/data/2016/10001.6D1");
         ProgramModelContext context;
+        context.Follow(&session);
         ScopedModelContext installed(context);
         TErrLogger::Instance().Clear();
         ShowBeregningFejl(BeregnAvanceAktieDllException("DllBeregnAvanceAktie:std::bad_alloc"));
         setup.KursOpdateringKoerer = true;
         QVERIFY(CurrentModelContext().PriceUpdateRunning());
         SetAnSetupObj(nullptr);
-        // Without a set-up object there is no open file.
+        // Without a session there is no open file.
+        context.Follow(nullptr);
         ShowBeregningFejl(std::runtime_error("uden fil"));
         QCOMPARE(TErrLogger::Instance().Lines(),
                  (std::vector<std::string>{"/data/2016/10001.6D1: DllBeregnAvanceAktie:std::bad_alloc",

@@ -247,17 +247,17 @@ private slots:
         QFETCH(QString, field);
         QFETCH(int, context);
         QFETCH(QString, title);
-        const std::map<QString, QTreeWidgetItem*> nodes{{"Kunde", window->NodeKunde},
-                                                        {"Aktie", window->NodeAktie},
-                                                        {"Obligation", window->NodeObligation},
-                                                        {"AktieAarlig", window->NodeAktieAarlig},
-                                                        {"OblAarlig", window->NodeOblAarlig}};
+        const std::map<QString, QTreeWidgetItem*> nodes{{"Kunde", window->Tree().NodeKunde()},
+                                                        {"Aktie", window->Tree().NodeAktie()},
+                                                        {"Obligation", window->Tree().NodeObligation()},
+                                                        {"AktieAarlig", window->Tree().NodeAktieAarlig()},
+                                                        {"OblAarlig", window->Tree().NodeOblAarlig()}};
         SelectTreeNode(nodes.at(node), window->TreeView, 1);
         QWidget* w = nullptr;
         if (field == "yearly")
-            w = window->AarligOpl->findChild<TOvcTableEx*>();
+            w = window->AarligOpl()->findChild<TOvcTableEx*>();
         else if (field == "OvcTable")
-            w = window->AktieTabel->findChild<TOvcTableEx*>();
+            w = window->AktieTabel()->findChild<TOvcTableEx*>();
         else
             w = window->findChild<QWidget*>(field);
         QVERIFY(w);

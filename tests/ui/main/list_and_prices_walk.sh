@@ -25,28 +25,10 @@ cp "$data/2016/10001.6D1" "$data/2015/10002.5D1"
 cp "$data/2016/10002.6D1" "$data/2016/10002.6D2"
 
 # ---- start, initials ----
-"$program" &
-pids+=($!)
-window '^Opstart$'
-mark
-type_text DEM
-key Return
-wait_traced "^message Bruger \(DEM\) findes ikke"
-window '^Advarsel$'
-key Return
-window '^Brugeroprettelse$'
-type_text "Demo Bruger"
-key Return
-gone '^Opstart$'
-window '^Kursvang 2016$'
+start_as_new_user
 
 # ---- customer 10002 by its number ----
-mark
-key ctrl+o
-window '^Indtast kundenummer'
-type_text 10002
-key Return
-window '^Kursvang 2016    Fil: 10002\.6D1'
+open_customer 10002
 wait_traced "^kunde "
 people="$(last_traced '^kunde ')"
 title="$(active_title)"

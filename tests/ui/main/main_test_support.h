@@ -61,7 +61,7 @@ inline std::unique_ptr<TfTreeMain> OpenMainWindow(TAnSetupObj& setup, MainWindow
 /// set-up object go.
 inline void CloseMainWindow(std::unique_ptr<TfTreeMain>& window, std::unique_ptr<TAnSetupObj>& setup) {
     if (window) {
-        window->CloseWithoutAsking = true;
+        window->SetCloseWithoutAsking(true);
         window->CloseKunde();
     }
     window.reset();

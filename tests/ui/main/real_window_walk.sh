@@ -49,27 +49,7 @@ customer="$work/demo/data/2016/10002.6D1"
 lock="$work/demo/data/2016/10002.LCK"
 
 # ---- start, initials ----
-"$program" &
-pids+=($!)
-window '^Kursvang 2016'
-window '^Opstart$'
-# The splash has given way to the program's own windows.
-no_window '^Splash!$' || fail "splash-billedet står stadig over vinduerne"
-shot opstart
-mark
-type_text DEM
-key Return
-wait_traced "message Bruger (DEM) findes ikke. Ønsker du at oprette bruger?"
-window '^Advarsel$'
-key Return
-window '^Brugeroprettelse$'
-shot brugeroprettelse
-type_text "Demo Bruger"
-key Return
-gone '^Brugeroprettelse$'
-gone '^Opstart$'
-window '^Kursvang 2016'
-shot startside
+start_as_new_user shots
 
 # ---- "Hjælp › FAQ" with no program to open the link: a Danish message says so ----
 mark
@@ -82,19 +62,7 @@ wait_until test -s "$work/out/opened.txt" || fail "linket blev ikke givet til xd
 window '^Kursvang 2016'
 
 # ---- customer 10002 by its number ----
-# Opens customer 10002 by its number (Ctrl+O) from the main window; the customer panel comes.
-open_10002() {
-    window '^Kursvang 2016'
-    mark
-    key ctrl+o
-    window '^Indtast kundenummer'
-    [ -z "${1:-}" ] || shot "$1"
-    type_text 10002
-    key Return
-    window '^Kursvang 2016    Fil: 10002.6D1'
-    wait_traced "^panel kursvang::TfKunde node Kunde$"
-}
-open_10002 kundenummer
+open_customer 10002 kundenummer
 wait_until test -e "$lock" || fail "kunden blev ikke låst"
 shot kunde
 
@@ -435,7 +403,7 @@ close_unchanged "lukningen efter en annulleret rettelse spurgte"
 shot lukket
 
 # The customer again, and the same movement changed and accepted.
-open_10002
+open_customer 10002
 shares_movements
 edit_price "$bought_2014" 190
 shot rediger-bevaegelse
@@ -617,7 +585,7 @@ window '^Opstart$'
 type_text DEM
 key Return
 gone '^Opstart$'
-open_10002
+open_customer 10002
 # The saved customer read back: the edited price and the exchange are in the file.
 shares_movements
 wait_until exchanged || fail "den gemte kunde viser ikke rettelsen og ombytningen"

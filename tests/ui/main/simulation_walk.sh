@@ -47,29 +47,10 @@ danish_awk='function dk(x, d,   s, i, n, out, frac) {
 }'
 
 # ---- start, initials ----
-"$program" &
-pids+=($!)
-window '^Opstart$'
-mark
-type_text DEM
-key Return
-wait_traced "message Bruger (DEM) findes ikke. Ønsker du at oprette bruger?"
-window '^Advarsel$'
-key Return
-window '^Brugeroprettelse$'
-type_text "Demo Bruger"
-key Return
-gone '^Brugeroprettelse$'
-window '^Kursvang 2016'
+start_as_new_user
 
 # ---- customer 10001 by her number ----
-mark
-key ctrl+o
-window '^Indtast kundenummer'
-type_text 10001
-key Return
-window '^Kursvang 2016    Fil: 10001.6D1'
-wait_traced "^panel kursvang::TfKunde node Kunde$"
+open_customer 10001
 shot kunde
 
 # ---- the simulation at a price ----

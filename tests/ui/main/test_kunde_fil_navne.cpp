@@ -106,8 +106,7 @@ private slots:
         w.OpenKundeFil({});
         QVERIFY2(w.WorkingKunde(), ui.shown.empty() ? "" : ui.shown.back().text.c_str());
         QVERIFY(ui.shown.empty());
-        QCOMPARE(QString::fromStdString(setup->GetKundeFilNavn()),
-                 QString::fromStdString(data() + "/") + file);
+        QCOMPARE(QString::fromStdString(w.Session().FileName()), QString::fromStdString(data() + "/") + file);
         QVERIFY(w.windowTitle().startsWith(QStringLiteral("Kursvang 2016    Fil: ") + file));
         QVERIFY(fs::exists(data() + "/" + fs::path(file.toStdString()).stem().string() + ".LCK"));
         w.CloseKunde();
@@ -121,7 +120,7 @@ private slots:
         QVERIFY(setup->StartetViaSkat);
         TfTreeMain w(*setup, test::QuietServices());
         QVERIFY(w.WorkingKunde());
-        QCOMPARE(setup->GetKundeFilNavn(), data() + "/ab2c.6D1");
+        QCOMPARE(w.Session().FileName(), data() + "/ab2c.6D1");
         QCOMPARE(kundeFiler(data()),
                  (std::set<std::string>{"10001.6D1", "10002.6D1", "10003.6D1", "ab2c.6D1"}));
         w.CloseKunde();
@@ -136,7 +135,7 @@ private slots:
         w.OpenKundeFil({});
         QVERIFY2(w.WorkingKunde(), ui.shown.empty() ? "" : ui.shown.back().text.c_str());
         QVERIFY(!shown("Kundenummer findes ikke"));
-        QCOMPARE(setup->GetKundeFilNavn(), data() + "/AB2C.6D1");
+        QCOMPARE(w.Session().FileName(), data() + "/AB2C.6D1");
         QVERIFY(kundeFiler(data()).contains("AB2C.6D1"));
         w.CloseKunde();
     }
@@ -154,7 +153,7 @@ private slots:
         QVERIFY(OverfoerFraTidligereAar(w, *setup, {}));
         QCOMPARE(ui.shown.back().text,
                  std::string("Anlægsdata fra tidligere år er overført (fra kunden: AB2C.5d1)"));
-        QCOMPARE(setup->GetKundeFilNavn(), data() + "/ab2c.6D1");
+        QCOMPARE(w.Session().FileName(), data() + "/ab2c.6D1");
         w.CloseKunde();
     }
 
@@ -209,7 +208,7 @@ private slots:
         auto after = before;
         if (!made.isEmpty()) {
             after.insert(made.toStdString());
-            QCOMPARE(setup->GetKundeFilNavn(), data() + "/" + made.toStdString());
+            QCOMPARE(w.Session().FileName(), data() + "/" + made.toStdString());
         }
         QCOMPARE(kundeFiler(data()), after);
         w.CloseKunde();

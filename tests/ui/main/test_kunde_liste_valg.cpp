@@ -10,6 +10,9 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/kalkyle_api.h"
+#include "kursvang/model/kalkyle_forbindelse.h"
+#include "kursvang/model/xml_log.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/reports/report_print.h"
@@ -223,14 +226,20 @@ private slots:
         setup->SetKundeListe(&liste);
         for (QChar a : answers)
             ui.Answer(a == QLatin1Char('y') ? mrYes : a == QLatin1Char('n') ? mrNo : mrOk);
-        QCOMPARE(setup->ChooseKunde(), opened);
+        // The customer chosen is opened as the program opens it, with its calculation.
+        KalkyleLibrary library;
+        TXMLLog log;
+        KalkyleForbindelse kalkyle(library, log);
+        CustomerSession session(*setup);
+        session.SetKalkyle(&kalkyle);
+        QCOMPARE(session.OpenFromList(), opened);
         QCOMPARE(liste.calls.join(QLatin1Char(',')), calls);
         QStringList shown;
         for (const auto& m : ui.shown)
             shown << QString::fromStdString(m.text);
         QCOMPARE(shown, messages);
         setup->SetKundeListe(nullptr);
-        setup->ReleaseKundeLock();
+        session.Close();
     }
 
     void withoutACustomerFolderTheFoldersAreAskedForFirst() {
@@ -241,7 +250,7 @@ private slots:
         ScriptedListe liste;
         setup->SetKundeListe(&liste);
         setup->Paths().ArkivAarSti.clear();
-        QVERIFY(!setup->ChooseKunde());
+        QVERIFY(!CustomerSession(*setup).OpenFromList());
         QCOMPARE(host.folderDialogs, 1);
         QCOMPARE(liste.calls.join(QLatin1Char(',')), QStringLiteral("vis 1,genopbyg 1"));
         setup->SetKundeListe(nullptr);

@@ -460,15 +460,15 @@ private slots:
     void panelsWithoutEditActionsLeaveTheEditItemsOff() {
         TfTreeMain& w = open();
         // The bond and share panels offer the edit actions; the yearly-information panel does not.
-        SelectTreeNode(w.NodeOblKS, w.TreeView, 1);
+        SelectTreeNode(w.Tree().NodeOblKS(), w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionPlus"))->isEnabled());
-        SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
-        SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
+        SelectTreeNode(w.Tree().NodeAktieAarlig(), w.TreeView, 1);
         QVERIFY(!w.Action(QStringLiteral("mmiNytPapir"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
-        SelectTreeNode(w.NodeKunde, w.TreeView, 1);
+        SelectTreeNode(w.Tree().NodeKunde(), w.TreeView, 1);
         QVERIFY(!w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
         QVERIFY(!w.Action(QStringLiteral("ActionPlus"))->isEnabled());
     }
@@ -491,7 +491,7 @@ private slots:
         else
             open({"/test"}, "10001");
         if (state == QLatin1String("test"))
-            SelectTreeNode(window->NodeAktieAarlig, window->TreeView, 1);
+            SelectTreeNode(window->Tree().NodeAktieAarlig(), window->TreeView, 1);
         const QString dump = dumpMenus(*window);
         const QString golden =
             QStringLiteral(KURSVANG_SOURCE_DIR "/tests/ui/main/golden/menu_%1.txt").arg(state);
@@ -644,7 +644,7 @@ private slots:
         QCOMPARE(dialogs.Count(dlg::Result), 0);
         QCOMPARE(calc.aktieRuns, 0);
         // The tree refresh showed the customer panel again.
-        QCOMPARE(w.CurrentPanel, w.KundePanel);
+        QCOMPARE(w.CurrentPanel, w.KundePanel());
     }
 
     void shareGainsFlow_data() {
@@ -1063,8 +1063,10 @@ private slots:
         QFETCH(int, slot);
         TfTreeMain& w = open();
         TKunde& k = *w.WorkingKunde();
-        QTreeWidgetItem* nodes[] = {w.NodeKunde,      w.NodeAktie, w.NodeAktieKS,  w.NodeAktieAarlig,
-                                    w.NodeObligation, w.NodeOblKS, w.NodeOblAarlig};
+        QTreeWidgetItem* nodes[] = {w.Tree().NodeKunde(),      w.Tree().NodeAktie(),
+                                    w.Tree().NodeAktieKS(),    w.Tree().NodeAktieAarlig(),
+                                    w.Tree().NodeObligation(), w.Tree().NodeOblKS(),
+                                    w.Tree().NodeOblAarlig()};
         SelectTreeNode(nodes[node], w.TreeView, 1);
         auto flag = [&](int s) {
             return k.CountAktier(true) > 0 &&
@@ -1109,9 +1111,9 @@ private slots:
     // ---- support, help and test items ----
     void diagnosticTreeIsSavedIntoLog2() {
         TfTreeMain& w = open({"/test"}, "");
-        auto* top = new QTreeWidgetItem(w.TreeViewDllSkatkald, {QStringLiteral("Skat")});
+        auto* top = new QTreeWidgetItem(w.DiagnosticTree(), {QStringLiteral("Skat")});
         new QTreeWidgetItem(top, {QStringLiteral("Ændring 1")});
-        new QTreeWidgetItem(w.TreeViewDllSkatkald, {QStringLiteral("Slut")});
+        new QTreeWidgetItem(w.DiagnosticTree(), {QStringLiteral("Slut")});
         w.Action(QStringLiteral("SaveToFile1"))->trigger();
         QCOMPARE(readAll(GetUserFilePath("LOG2.TXT")), std::string("Skat\r\n\xC6ndring 1\r\nSlut\r\n"));
         fs::remove(GetUserFilePath("LOG2.TXT"));
@@ -1142,7 +1144,7 @@ private slots:
         QFETCH(QString, faq);
         QFETCH(QString, opened);
         TfTreeMain& w = open({}, "");
-        w.FaqLink = faq.toStdString();
+        w.SetFaqLink(faq.toStdString());
         w.Action(QStringLiteral("mmiHelpFAQ"))->trigger();
         QCOMPARE(dialogs.shown.at(0).call.Text, opened.toStdString());
         w.Action(QStringLiteral("Kontaktsupport1"))->trigger();
@@ -1184,7 +1186,7 @@ private slots:
         dialogs.real = {dlg::OpenUrl};
         TfTreeMain& w = open({}, "");
         dialogs.real.clear();
-        w.FaqLink = "https://hjaelp.example/faq";
+        w.SetFaqLink("https://hjaelp.example/faq");
         w.Action(QStringLiteral("mmiHelpFAQ"))->trigger();
         // The opener has ended (and gone) once its answer is in.
         QTRY_VERIFY_WITH_TIMEOUT(qApp->findChildren<QProcess*>().isEmpty(), 60000);
@@ -1240,12 +1242,12 @@ private slots:
 
     void recalculationRebuildsTheYearlyStatementsOfItsNode() {
         TfTreeMain& w = open();
-        SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
+        SelectTreeNode(w.Tree().NodeAktieAarlig(), w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("ActionCalculate"))->isEnabled());
         w.Action(QStringLiteral("ActionCalculate"))->trigger();
         // The panel was committed and shown again; the node is still the yearly information.
-        QCOMPARE(w.GetSelectedNode(), w.NodeAktieAarlig);
-        QCOMPARE(w.CurrentPanel, w.AarligOpl);
+        QCOMPARE(w.GetSelectedNode(), w.Tree().NodeAktieAarlig());
+        QCOMPARE(w.CurrentPanel, w.AarligOpl());
         QVERIFY(!shownText("Der er opstået en utilsigtet fejl"));
     }
 
@@ -1309,7 +1311,7 @@ private slots:
     void theDiagnosticViewsFillTheWindowsTree() {
         TKunde* kunde = openWithOwnDialogs();
         QVERIFY(kunde);
-        QTreeWidget* tree = window->TreeViewDllSkatkald;
+        QTreeWidget* tree = window->DiagnosticTree();
         auto topTexts = [tree] {
             QStringList texts;
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -1405,7 +1407,7 @@ private slots:
         QCOMPARE(IsKundelisteUsed(), liste);
 
         TfTreeMain& w = open();
-        const std::string openFile = setup->GetKundeFilNavn();
+        const std::string openFile = w.Session().FileName();
         const int aktierBefore = w.WorkingKunde()->CountAktier(true);
         const std::string navnBefore = w.WorkingKunde()->Person1().Navn;
         ui.Answer(answer);
@@ -1426,10 +1428,10 @@ private slots:
             QVERIFY2(ui.shown[std::size_t(i) + 1].text.rfind(messages[i].toStdString(), 0) == 0,
                      ui.shown[std::size_t(i) + 1].text.c_str());
         // The open file keeps its name and its own master data, whatever happened.
-        QCOMPARE(setup->GetKundeFilNavn(), openFile);
+        QCOMPARE(w.Session().FileName(), openFile);
         QCOMPARE(w.WorkingKunde()->Person1().Navn, navnBefore);
         bool notFound = false;
-        auto sourceKunde = setup->LoadKunde(world->data() + "/10001.6D1", notFound, false, false);
+        auto sourceKunde = w.Session().Read(world->data() + "/10001.6D1", notFound, false, false);
         QVERIFY(sourceKunde);
         QVERIFY(sourceKunde->Person1().Navn != navnBefore);
         QCOMPARE(w.WorkingKunde()->CountAktier(true),
@@ -1458,7 +1460,7 @@ private slots:
         QVERIFY(before[5].endsWith(QStringLiteral(" (%1)").arg(before[0])));
         bool notFound = false;
         const auto earlierKunde =
-            setup->LoadKunde(earlier.dataRoot + "2015/10002.5D1", notFound, false, false);
+            window->Session().Read(earlier.dataRoot + "2015/10002.5D1", notFound, false, false);
         QVERIFY(earlierKunde);
         QVERIFY(QString::fromStdString(earlierKunde->Person1().Navn) != before[0]);
 

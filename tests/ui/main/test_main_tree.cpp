@@ -127,34 +127,37 @@ private slots:
         QFETCH(QString, panel);
         QFETCH(int, layout);
         TfTreeMain& w = open();
-        QTreeWidgetItem* nodes[] = {w.NodeKunde,      w.NodeAktie, w.NodeAktieKS,  w.NodeAktieAarlig,
-                                    w.NodeObligation, w.NodeOblKS, w.NodeOblAarlig};
-        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+        QTreeWidgetItem* nodes[] = {w.Tree().NodeKunde(),      w.Tree().NodeAktie(),
+                                    w.Tree().NodeAktieKS(),    w.Tree().NodeAktieAarlig(),
+                                    w.Tree().NodeObligation(), w.Tree().NodeOblKS(),
+                                    w.Tree().NodeOblAarlig()};
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel()));
         click(w, nodes[node]);
         QCOMPARE(w.TreeView->currentItem(), nodes[node]);
         QCOMPARE(QString::fromLatin1(w.FrontPanel()->metaObject()->className()), panel);
         QCOMPARE(static_cast<QWidget*>(w.CurrentPanel), w.FrontPanel());
         if (layout >= 0)
-            QCOMPARE(int(static_cast<TfTabEAO*>(w.AarligOpl)->Layout), layout);
+            QCOMPARE(int(static_cast<TfTabEAO*>(w.AarligOpl())->Layout), layout);
         // Back to the customer by a click as well.
-        click(w, w.NodeKunde);
-        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+        click(w, w.Tree().NodeKunde());
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel()));
     }
 
     void theArrowKeysWalkThePanels() {
         TfTreeMain& w = open();
         w.TreeView->setFocus();
         const std::vector<std::pair<QTreeWidgetItem*, QWidget*>> walk{
-            {w.NodeAktie, w.AktieTabel},    {w.NodeAktieKS, w.AktieTabel}, {w.NodeAktieAarlig, w.AarligOpl},
-            {w.NodeObligation, w.OblTabel}, {w.NodeOblKS, w.OblTabel},     {w.NodeOblAarlig, w.AarligOpl}};
+            {w.Tree().NodeAktie(), w.AktieTabel()},      {w.Tree().NodeAktieKS(), w.AktieTabel()},
+            {w.Tree().NodeAktieAarlig(), w.AarligOpl()}, {w.Tree().NodeObligation(), w.OblTabel()},
+            {w.Tree().NodeOblKS(), w.OblTabel()},        {w.Tree().NodeOblAarlig(), w.AarligOpl()}};
         for (const auto& [node, panel] : walk) {
             QTest::keyClick(w.TreeView, Qt::Key_Down);
             QCOMPARE(w.TreeView->currentItem(), node);
             QCOMPARE(w.FrontPanel(), panel);
         }
-        QCOMPARE(int(static_cast<TfTabEAO*>(w.AarligOpl)->Layout), int(TfTabEAO::LayoutObligationer));
+        QCOMPARE(int(static_cast<TfTabEAO*>(w.AarligOpl())->Layout), int(TfTabEAO::LayoutObligationer));
         QTest::keyClick(w.TreeView, Qt::Key_Home);
-        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel()));
     }
 
     // Leaving the share table the user changed nothing in neither validates
@@ -162,8 +165,8 @@ private slots:
     // the table does not keep the user there, and the table's lines stand.
     void leavingAnUneditedShareTableChecksAndBuildsNothing() {
         TfTreeMain& w = open();
-        click(w, w.NodeAktieKS);
-        auto* table = dynamic_cast<TfTabPapirKS*>(w.AktieTabel);
+        click(w, w.Tree().NodeAktieKS());
+        auto* table = dynamic_cast<TfTabPapirKS*>(w.AktieTabel());
         QVERIFY(table && table->Manager->LineCount() > 2);
         TKunde* k = w.WorkingKunde();
         auto* first = dynamic_cast<TBevagelseAktie*>(k->GetAktie(0)->GetBevaegelse(0));
@@ -172,8 +175,8 @@ private slots:
         for (std::int32_t i = 0; i < k->Aktier().Count(); ++i)
             k->GetAktie(i)->BeregnAarlige = false; // no yearly records waiting to be calculated
         const TLine* firstLine = &table->Manager->Line(1);
-        click(w, w.NodeKunde);
-        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+        click(w, w.Tree().NodeKunde());
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel()));
         QVERIFY2(ui.shown.empty(), ui.shown.empty() ? "" : ui.shown.back().text.c_str());
         QCOMPARE(&table->Manager->Line(1), firstLine);
     }
@@ -189,7 +192,7 @@ private slots:
         QFETCH(int, node);
         QFETCH(QString, dialog);
         TfTreeMain& w = open();
-        click(w, node == 2 ? w.NodeAktieKS : w.NodeKunde);
+        click(w, node == 2 ? w.Tree().NodeAktieKS() : w.Tree().NodeKunde());
         QString shown;
         QTimer closer;
         connect(&closer, &QTimer::timeout, [&] {
@@ -209,11 +212,11 @@ private slots:
         MainWindowServices s;
         s.makeKundePanel = [](QWidget* owner) -> TfTreePnl* { return new RefusingPanel(owner); };
         TfTreeMain& w = open(s);
-        click(w, w.NodeObligation);
+        click(w, w.Tree().NodeObligation());
         QTest::keyClick(w.TreeView, Qt::Key_Down);
-        QCOMPARE(w.TreeView->currentItem(), w.NodeKunde);
-        QCOMPARE(w.TreeView->selectedItems(), QList<QTreeWidgetItem*>{w.NodeKunde});
-        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel));
+        QCOMPARE(w.TreeView->currentItem(), w.Tree().NodeKunde());
+        QCOMPARE(w.TreeView->selectedItems(), QList<QTreeWidgetItem*>{w.Tree().NodeKunde()});
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.KundePanel()));
     }
 
     // Accrued interest runs to the value date; a new accounting period is
@@ -247,13 +250,13 @@ private slots:
         bevaegelse->HandelsRente = 12345;
         obligation->AddBevaegelse(std::move(mv));
         if (!startDate.isEmpty()) {
-            auto* panel = static_cast<TfKunde*>(w.KundePanel);
+            auto* panel = static_cast<TfKunde*>(w.KundePanel());
             panel->deStartdato->setFocus();
             panel->deStartdato->selectAll();
             QTest::keyClicks(panel->deStartdato, QString(startDate).remove(QLatin1Char('-')));
         }
-        click(w, w.NodeObligation);
-        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.OblTabel));
+        click(w, w.Tree().NodeObligation());
+        QCOMPARE(w.FrontPanel(), static_cast<QWidget*>(w.OblTabel()));
         QCOMPARE(bevaegelse->HandelsRente != 12345, recomputed);
         QCOMPARE(kunde.TraeSkift, std::uint8_t(0));
     }
@@ -273,7 +276,7 @@ private slots:
         QFETCH(int, node);
         writeHuskTabel(remember);
         TfTreeMain& w = open();
-        QTreeWidgetItem* target = node == 2 ? w.NodeAktieKS : w.NodeAktieAarlig;
+        QTreeWidgetItem* target = node == 2 ? w.Tree().NodeAktieKS() : w.Tree().NodeAktieAarlig();
         click(w, target);
         TOvcTableEx* table = tableOf(w.FrontPanel());
         QVERIFY(table);
@@ -283,21 +286,21 @@ private slots:
         QTest::keyClick(table, Qt::Key_Down);
         const int left = table->ActiveRow();
         QVERIFY2(left > 1, "tabellen har for få linjer");
-        click(w, w.NodeKunde);
+        click(w, w.Tree().NodeKunde());
         click(w, target);
         QCOMPARE(tableOf(w.FrontPanel())->ActiveRow(), remember ? left : 1);
     }
 
     void aClosedCustomerLeavesTheTreeAsAtStart() {
         TfTreeMain& w = open();
-        QVERIFY(w.NodeAktie->text(0) != QStringLiteral("Aktie (0)"));
-        click(w, w.NodeAktieKS);
+        QVERIFY(w.Tree().NodeAktie()->text(0) != QStringLiteral("Aktie (0)"));
+        click(w, w.Tree().NodeAktieKS());
         w.CloseKunde();
-        QCOMPARE(w.NodeAktie->text(0), QStringLiteral("Aktie (0)"));
-        QCOMPARE(w.NodeObligation->text(0), QStringLiteral("Obligation (0)"));
+        QCOMPARE(w.Tree().NodeAktie()->text(0), QStringLiteral("Aktie (0)"));
+        QCOMPARE(w.Tree().NodeObligation()->text(0), QStringLiteral("Obligation (0)"));
         QVERIFY(w.TreeView->currentItem() == nullptr);
         QVERIFY(w.TreeView->selectedItems().isEmpty());
-        QVERIFY(!w.NodeAktie->isExpanded());
+        QVERIFY(!w.Tree().NodeAktie()->isExpanded());
         // The commands no longer follow the node of the closed customer.
         QVERIFY(!w.Action(QStringLiteral("ActionExcel"))->isEnabled());
         QVERIFY(!w.Action(QStringLiteral("ActionPlus"))->isEnabled());

@@ -291,7 +291,7 @@ private slots:
         QVERIFY(!fs::exists(lock));
         w.OpenKundeFil(file);
         QVERIFY(w.WorkingKunde() != nullptr);
-        QCOMPARE(setup->GetKundeFilNavn(), file);
+        QCOMPARE(w.Session().FileName(), file);
         QVERIFY(fs::exists(lock));
         QVERIFY(HoldsKundeLock(lock));
         QCOMPARE(w.windowTitle(), QStringLiteral("Kursvang 2016    Fil: 10001.6D1 (Karen Holm)"));
@@ -306,7 +306,7 @@ private slots:
         // Save as moves the lock to the new number.
         QVERIFY(w.SaveKundeFil(true, true));
         const std::string newFile = world->data() + "/10009.6D1";
-        QCOMPARE(setup->GetKundeFilNavn(), newFile);
+        QCOMPARE(w.Session().FileName(), newFile);
         QVERIFY(fs::exists(newFile));
         QVERIFY(fs::exists(world->data() + "/10009.LCK"));
         QVERIFY(!fs::exists(lock));
@@ -331,7 +331,7 @@ private slots:
                      " indeholder allerede filen 10002.6D1. Indtast et andet kundenummer for "
                      "at gemme.");
         QCOMPARE(readAll(world->data() + "/10002.6D1"), other);
-        QCOMPARE(setup->GetKundeFilNavn(), world->data() + "/10001.6D1");
+        QCOMPARE(w.Session().FileName(), world->data() + "/10001.6D1");
         w.CloseKunde();
     }
 
@@ -417,13 +417,13 @@ private slots:
         // A folder below a regular file cannot be created, also not by root.
         const std::string blocker = world->root + "/blocker";
         std::ofstream(blocker) << "x";
-        setup->SetKundeFilNavn(blocker + "/sub/10001.6D1");
+        w.Session().SetFileName(blocker + "/sub/10001.6D1");
         ui.Answer(mrYes);
         w.Action(QStringLiteral("ActionClose"))->trigger();
         QVERIFY(w.WorkingKunde() != nullptr);
         QVERIFY(w.IsKundeModified());
         // The customer still has its name and its lock.
-        QCOMPARE(setup->GetKundeFilNavn(), blocker + "/sub/10001.6D1");
+        QCOMPARE(w.Session().FileName(), blocker + "/sub/10001.6D1");
         ui.Answer(mrNo);
         w.Action(QStringLiteral("ActionClose"))->trigger();
         QCOMPARE(ui.shown.back().text, std::string("Data er ændrede. Skal ændringerne gemmes?"));
@@ -449,11 +449,11 @@ private slots:
         QCOMPARE(w->CurrentPanel, static_cast<TfTreePnl*>(panel));
         for (const char* next : {"10002", "10003", "10001"}) {
             w->OpenKundeFil(world->data() + "/" + next + ".6D1");
-            QCOMPARE(setup->GetKundeFilNavn(), world->data() + "/" + next + ".6D1");
+            QCOMPARE(w->Session().FileName(), world->data() + "/" + next + ".6D1");
             QCOMPARE(panel->Model.Kunde, w->WorkingKunde());
         }
         QCOMPARE(panel->staleCommits, 0);
-        w->CloseWithoutAsking = true;
+        w->SetCloseWithoutAsking(true);
         w->CloseKunde();
     }
 
@@ -464,19 +464,52 @@ private slots:
         fs::copy_file(world->data() + "/10001.6D1", source);
         const std::string sourceBytes = readAll(source);
         auto setup = test::FreshSetup({});
-        QVERIFY(setup->OpenKunde("10005.6D1", true));
+        CustomerSession session(*setup);
+        QVERIFY(session.Open("10005.6D1"));
         const std::string target = world->data() + "/10005.6D1";
         QVERIFY(fs::exists(target));
-        QCOMPARE(setup->GetKundeFilNavn(), target);
+        QCOMPARE(session.FileName(), target);
         for (const auto& m : ui.shown)
             QVERIFY2(m.text.find("eksisterer ikke i indeværende år") == std::string::npos, m.text.c_str());
         QCOMPARE(readAll(source), sourceBytes);
-        auto kunde = setup->TakeCurrentKunde();
-        QVERIFY(kunde);
-        QCOMPARE(kunde->Person1().Navn, std::string("Karen Holm"));
-        setup->ReleaseKundeLock();
+        QVERIFY(session.Kunde());
+        QCOMPARE(session.Kunde()->Person1().Navn, std::string("Karen Holm"));
+        session.Close();
         fs::remove(target);
         fs::remove_all(world->root + "/demo/data/2015");
+    }
+
+    // An open by number that read last year's file but could not make this year's names no file: a new
+    // customer saved next is never written into last year's file.
+    void aTakeOverThatFailsNamesNoFile() {
+        const std::string earlier = world->root + "/demo/data/2015";
+        fs::create_directories(earlier);
+        const std::string source = earlier + "/10005.5D1";
+        fs::copy_file(world->data() + "/10001.6D1", source);
+        const std::string sourceBytes = readAll(source);
+        // This year's file cannot be written: a folder has its name.
+        const std::string target = world->data() + "/10005.6D1";
+        fs::create_directories(target);
+        auto setup = test::FreshSetup({});
+        MainWindowServices s = test::QuietServices();
+        s.askKundeNr = [](const std::string&) { return std::string("10005.6D1"); };
+        s.askNytKundeNr = [](const std::string&, const std::string&) { return std::string(); };
+        {
+            TfTreeMain w(*setup, s);
+            w.OpenKundeByNumber();
+            QVERIFY(!w.WorkingKunde());
+            QCOMPARE(w.Session().FileName(), std::string());
+            w.NewKunde({});
+            QVERIFY(w.WorkingKunde());
+            w.WorkingKunde()->Adr2 = "Ny kunde";
+            QVERIFY(!w.SaveKundeFil(true, false));
+            QCOMPARE(readAll(source), sourceBytes);
+            w.SetCloseWithoutAsking(true);
+            w.CloseKunde();
+        }
+        fs::remove_all(target);
+        fs::remove_all(earlier);
+        SetAnSetupObj(nullptr);
     }
 
     // Master data taken over from an earlier year show the status window,
@@ -517,10 +550,11 @@ private slots:
         ui.Answer(mrNo);
         auto setup = test::FreshSetup({});
         setup->SetHost(&host);
-        setup->OpenKunde("10005.6D1", true);
+        CustomerSession session(*setup);
+        session.Open("10005.6D1");
         ui.onShow = nullptr;
         setup->SetHost(nullptr);
-        setup->ReleaseKundeLock();
+        session.Close();
         fs::remove(world->data() + "/10005.6D1");
         fs::remove_all(earlier);
         // What the opening does with the file taken over (its calculations) comes after.
@@ -628,12 +662,12 @@ private slots:
         {
             TfTreeMain w(*setup, test::QuietServices());
             qApp->installEventFilter(&shown);
-            QVERIFY(setup->OpenKunde("10005.6D1", true));
+            QVERIFY(w.OpenKunde("10005.6D1"));
             qApp->removeEventFilter(&shown);
             QVERIFY(w.StatusWindow() && !w.StatusWindow()->isVisible());
             QVERIFY(!QApplication::overrideCursor());
+            w.CloseKunde();
         }
-        setup->ReleaseKundeLock();
         fs::remove(world->data() + "/10005.6D1");
         fs::remove_all(earlier);
         SetAnSetupObj(nullptr);
@@ -650,17 +684,16 @@ private slots:
         const std::string currentBytes = readAll(current);
         {
             auto setup = test::FreshSetup({});
-            QVERIFY(setup->OpenKunde(old, true));
+            CustomerSession session(*setup);
+            QVERIFY(session.Open(old));
             QCOMPARE(ExamineAnlaegBlock(old).version, 716);
-            auto kunde = setup->TakeCurrentKunde();
-            QVERIFY(kunde);
-            QCOMPARE(kunde->Email, std::string("anne@hansen.dk"));
-            setup->ReleaseKundeLock();
+            QVERIFY(session.Kunde());
+            QCOMPARE(session.Kunde()->Email, std::string("anne@hansen.dk"));
         }
         {
             auto setup = test::FreshSetup({});
-            QVERIFY(setup->OpenKunde(current, true));
-            setup->ReleaseKundeLock();
+            CustomerSession session(*setup);
+            QVERIFY(session.Open(current));
         }
         QCOMPARE(readAll(current), currentBytes);
         fs::remove(old);
@@ -683,7 +716,7 @@ private slots:
 
     void aMissingRunningNumberIsNeverTakenOver() {
         auto setup = test::FreshSetup({});
-        QVERIFY(!setup->OpenKunde("10001.6D3", true));
+        QVERIFY(!CustomerSession(*setup).Open("10001.6D3"));
         QCOMPARE(ui.shown.back().text,
                  std::string("Kundenummer findes ikke med dette løbenummer i dette indkomstår "
                              "(2016). Du bør genopbygge kundelisten."));
@@ -741,8 +774,10 @@ private slots:
             QVERIFY2(w.WorkingKunde(), o.file);
             QCOMPARE(principSkift.size(), shownBefore + (o.principSkift ? 1 : 0));
             QCOMPARE(readAll(file) != before, o.principSkift);
-            for (QTreeWidgetItem* node : {w.NodeAktie, w.NodeAktieKS, w.NodeAktieAarlig, w.NodeObligation,
-                                          w.NodeOblKS, w.NodeOblAarlig, w.NodeKunde})
+            for (QTreeWidgetItem* node :
+                 {w.Tree().NodeAktie(), w.Tree().NodeAktieKS(), w.Tree().NodeAktieAarlig(),
+                  w.Tree().NodeObligation(), w.Tree().NodeOblKS(), w.Tree().NodeOblAarlig(),
+                  w.Tree().NodeKunde()})
                 SelectTreeNode(node, w.TreeView, 1);
             const std::string opened = readAll(file);
             w.Action(QStringLiteral("ActionClose"))->trigger();
@@ -804,7 +839,7 @@ private slots:
     void crashReportAndUpdateSettingsAreEnabled() {
         auto setup = test::FreshSetup({});
         TfTreeMain w(*setup, test::QuietServices());
-        QVERIFY(w.RipRap != nullptr);
+        QVERIFY(w.CrashBrowser() != nullptr);
         QVERIFY(w.Action(QStringLiteral("mmiFejlrapportMenu"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("Versionstjekopstning1"))->isEnabled());
         QVERIFY(w.Action(QStringLiteral("Tjekversion1"))->isEnabled());

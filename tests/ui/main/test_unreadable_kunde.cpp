@@ -130,11 +130,11 @@ private slots:
         if (customerOpen) {
             // The customer open before stays, with its own file.
             QVERIFY(window.WorkingKunde() != nullptr);
-            QCOMPARE(setup->GetKundeFilNavn(), open);
+            QCOMPARE(window.Session().FileName(), open);
         } else {
             QVERIFY(window.WorkingKunde() == nullptr);
-            QVERIFY(!setup->KundeAaben);
-            QVERIFY(setup->GetKundeFilNavn().empty());
+            QVERIFY(!window.Session().IsOpen());
+            QVERIFY(window.Session().FileName().empty());
             // A new customer saved at once asks for a name: it never takes the refused file's.
             window.Action(QStringLiteral("ActionNew"))->trigger();
             window.Action(QStringLiteral("ActionSave"))->trigger();
@@ -150,7 +150,7 @@ private slots:
         TfTreeMain window(*setup, services());
         QVERIFY(shown(ui, "Filen " + randomFile + " er ikke en kundefil og kan ikke åbnes."));
         QVERIFY(window.WorkingKunde() == nullptr);
-        QVERIFY(!setup->KundeAaben);
+        QVERIFY(!window.Session().IsOpen());
         closeAnswering(window, mrYes);
         SetAnSetupObj(nullptr);
     }

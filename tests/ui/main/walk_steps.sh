@@ -58,3 +58,45 @@ menu() {
 }
 # The title of the window that has the focus now (the window manager's active window).
 active_title() { xdotool getactivewindow getwindowname 2>/dev/null || true; }
+
+# Starts the program and signs in as a new user would: the initials DEM, which the program does not know,
+# then the new user "Demo Bruger" it offers to create; the main window has the focus afterwards. With
+# "shots", a picture of the start window, the user creation and the start page (the splash gone first).
+start_as_new_user() {
+    "$program" &
+    pids+=($!)
+    window '^Opstart$'
+    if [ "${1:-}" = shots ]; then
+        no_window '^Splash!$' || fail "splash-billedet står stadig over vinduerne"
+        shot opstart
+    fi
+    mark
+    type_text DEM
+    key Return
+    # "." for the parentheses: the pattern reads the same to grep -E and -G.
+    wait_traced "message Bruger .DEM. findes ikke. Ønsker du at oprette bruger?"
+    window '^Advarsel$'
+    key Return
+    window '^Brugeroprettelse$'
+    [ "${1:-}" != shots ] || shot brugeroprettelse
+    type_text "Demo Bruger"
+    key Return
+    gone '^Brugeroprettelse$'
+    gone '^Opstart$'
+    window '^Kursvang 2016'
+    [ "${1:-}" != shots ] || shot startside
+}
+
+# Opens a customer by its number (Ctrl+O) from the main window; the customer panel comes. With a name, a
+# picture of the number dialog under that name.
+open_customer() {
+    window '^Kursvang 2016'
+    mark
+    key ctrl+o
+    window '^Indtast kundenummer'
+    [ -z "${2:-}" ] || shot "$2"
+    type_text "$1"
+    key Return
+    window "^Kursvang 2016    Fil: $1\\.6D1"
+    wait_traced "^panel kursvang::TfKunde node Kunde$"
+}

@@ -70,23 +70,23 @@ private slots:
         QVERIFY(w.WorkingKunde());
         GivAarligeOpl(w.WorkingKunde()->Aktier());
         GivAarligeOpl(w.WorkingKunde()->Obligationer());
-        auto* panel = qobject_cast<TfTabEAO*>(w.AarligOpl);
+        auto* panel = qobject_cast<TfTabEAO*>(w.AarligOpl());
         QVERIFY(panel);
 
-        SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
-        SelectTreeNode(w.NodeAktieAarlig, w.TreeView, 1);
-        QCOMPARE(w.CurrentPanel, w.AarligOpl);
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+        SelectTreeNode(w.Tree().NodeAktieAarlig(), w.TreeView, 1);
+        QCOMPARE(w.CurrentPanel, w.AarligOpl());
         QVERIFY(panel->Built());
         QCOMPARE(int(panel->Layout), int(TfTabEAO::LayoutAktier));
         QCOMPARE(panel->BusinessObj, static_cast<TBusinessObj*>(&w.WorkingKunde()->Aktier()));
         QCOMPARE(panel->Manager().ColCount(), 12);
 
-        SelectTreeNode(w.NodeOblAarlig, w.TreeView, 1);
+        SelectTreeNode(w.Tree().NodeOblAarlig(), w.TreeView, 1);
         QCOMPARE(int(panel->Layout), int(TfTabEAO::LayoutObligationer));
         QCOMPARE(panel->Manager().ColCount(), 13);
 
-        SelectTreeNode(w.NodeKunde, w.TreeView, 1);
-        QCOMPARE(w.TreeView->currentItem(), w.NodeKunde);
+        SelectTreeNode(w.Tree().NodeKunde(), w.TreeView, 1);
+        QCOMPARE(w.TreeView->currentItem(), w.Tree().NodeKunde());
         for (const auto& m : ui.shown)
             QVERIFY2(false, m.text.c_str());
     }

@@ -183,7 +183,7 @@ private:
         const reports::TPrValgListObj choices = reports::StandardValg(nr, kunde, 0);
         if (choices.Count() != 1)
             throw std::runtime_error("rapport " + std::to_string(nr) + " kan ikke vælges");
-        reports::WriteReportFile(nr, kunde, 0, choices, std::string(), setup->GetKundeFilNavn(), pdf);
+        reports::WriteReportFile(nr, kunde, 0, choices, std::string(), window->Session().FileName(), pdf);
         return pdf;
     }
 
@@ -342,8 +342,8 @@ private slots:
 
     void theTableExportOfTheMainWindowAsksWithTheSameDialog() {
         TfTreeMain& w = open();
-        QVERIFY(w.NodeAktieKS);
-        SelectTreeNode(w.NodeAktieKS, w.TreeView, 1);
+        QVERIFY(w.Tree().NodeAktieKS());
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
         QVERIFY(w.Action(QStringLiteral("ActionExcel"))->isEnabled());
         const std::string chosen = home("bevaegelser.xlsx");
         onSaveDialog("bevaegelser.xlsx");

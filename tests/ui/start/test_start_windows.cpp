@@ -213,7 +213,7 @@ private slots:
         QVERIFY(w.WorkingKunde());
         QVERIFY(!memo.isEmpty());
         QVERIFY(memo.first() == QStringLiteral("Aktier:") || memo.first().isEmpty());
-        w.CloseWithoutAsking = true;
+        w.SetCloseWithoutAsking(true);
         w.CloseKunde();
     }
 
@@ -247,9 +247,9 @@ private slots:
             QVERIFY(label);
             QTest::mouseClick(label, Qt::LeftButton);
             QVERIFY(w.WorkingKunde());
-            QCOMPARE(QString::fromStdString(w.WorkingKunde() ? setup->GetKundeFilNavn() : std::string()),
+            QCOMPARE(QString::fromStdString(w.WorkingKunde() ? w.Session().FileName() : std::string()),
                      QString::fromStdString(k1));
-            w.CloseWithoutAsking = true;
+            w.SetCloseWithoutAsking(true);
             w.CloseKunde();
         }
         // The next start reads the same list into page and menu.

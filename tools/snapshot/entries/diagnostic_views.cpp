@@ -38,7 +38,7 @@ void ShowDiagGains(const SnapshotLook& look) {
             opened = true;
             look(window);
         }
-        window.CloseWithoutAsking = true;
+        window.SetCloseWithoutAsking(true);
         window.CloseKunde();
     }
     kursvang::SetAnSetupObj(nullptr);

@@ -10,6 +10,7 @@
 #include "kursvang/model/xml_log.h"
 #include "kursvang/ui/diagnostics/dll_forms.h"
 #include "kursvang/ui/prices/vis_kursdata.h"
+#include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
@@ -56,7 +57,8 @@ void ShowDllTest(const SnapshotLook& look) {
     kursvang::TAnSetupObj setup;
     kursvang::SetAnSetupObj(&setup);
     bool notFound = false;
-    auto kunde = setup.LoadKunde(setup.GetKundeSti() + "/10001.6D1", notFound, false, false);
+    auto kunde =
+        kursvang::CustomerSession(setup).Read(setup.GetKundeSti() + "/10001.6D1", notFound, false, false);
     if (!kunde) {
         kursvang::SetAnSetupObj(nullptr);
         throw std::runtime_error("kunden 10001 kunne ikke læses");

@@ -40,7 +40,7 @@ void WithDemoCouple(const std::function<void(TKunde&)>& draw) {
             throw std::runtime_error("kunden 10002 kunne ikke åbnes");
         }
         draw(*window.WorkingKunde());
-        window.CloseWithoutAsking = true;
+        window.SetCloseWithoutAsking(true);
         window.CloseKunde();
     }
     SetAnSetupObj(nullptr);

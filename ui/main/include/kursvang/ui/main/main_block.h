@@ -13,6 +13,7 @@
 namespace kursvang {
 
 class TAnSetupObj;
+class ProgramModelContext;
 
 /// The converter's own switches (compared with regard to case).
 struct ConverterSwitches {
@@ -44,8 +45,10 @@ struct MainBlockOptions {
 /// closed at once without asking): the price update begins, the handed-over
 /// customer is opened as the program opens it and closed again without
 /// export, and the start page's list keeps the customers shown. A failure on
-/// the way is noted on the set-up object.
-void RunConverterWithoutWindow(TAnSetupObj& setup);
+/// the way is noted on the run's customer session; what the conversion came
+/// to is returned. The program's model context (when given) follows the
+/// session's open file while it runs.
+ConversionOutcome RunConverterWithoutWindow(TAnSetupObj& setup, ProgramModelContext* modelContext = nullptr);
 
 /// Runs the program; the process's exit code.
 int RunMainBlock(int argc, char** argv, const MainBlockOptions& options);

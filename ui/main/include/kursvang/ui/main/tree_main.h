@@ -5,6 +5,7 @@
 // not, runs on a customer session without it (RunConverterWithoutWindow).
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/ui/main/customer_tree.h"
 #include "kursvang/ui/main/main_seams.h"
 #include "kursvang/ui/main/menu_state.h"
 #include "kursvang/ui/main/tree_anc.h"
@@ -58,11 +59,11 @@ public:
     /// The node whose panel is shown: the tree's change to it was allowed
     /// (it may not be the tree's current node yet). None without a customer.
     QTreeWidgetItem* PanelNode() const { return menuNode_; }
-    /// Set when the window may close without the closing question.
-    bool CloseWithoutAsking = false;
+    /// Lets the window close without the closing question.
+    void SetCloseWithoutAsking(bool value) { closeWithoutAsking_ = value; }
     /// The help link; it arrives from the server after the window was made
     /// (the fetch runs on a worker and never holds the window).
-    std::string FaqLink;
+    const std::string& FaqLink() const { return faqLink_; }
     /// Takes the fetched help link (on the main thread).
     void SetFaqLink(const std::string& link);
 
@@ -80,6 +81,9 @@ public:
     /// The status window of the file operations (none until one was shown).
     TfPopup* StatusWindow() const { return statusWindow_; }
     void OpenKundeFil(const std::string& name);
+    /// Opens a customer file through the session and shows it, asking nothing
+    /// first (see CustomerSession::Open); false when it was not opened.
+    bool OpenKunde(const std::string& name, const std::string& picked = {});
     void OpenKundeByNumber();
     void ChooseKundeFromList();
     /// True when the customer may be left; `answer` 0, 2 (Cancel), 6 (Yes), 7 (No).
@@ -129,9 +133,7 @@ public:
     /// Writes the diagnostic tree into "LOG2.TXT" in the per-user folder.
     void SaveDiagnosticTree();
     /// The tree of the diagnostic views, on the empty panel.
-    QTreeWidget* TreeViewDllSkatkald = nullptr;
-    /// The stored size and position of the window.
-    TDialogPos* WindowPos = nullptr;
+    QTreeWidget* DiagnosticTree() const { return diagnosticTree_; }
     /// The size the window opens with when the stored one is unusable.
     static QSize StartSize(const QSize& stored);
     std::uint8_t SyncPersonButtons();
@@ -139,24 +141,15 @@ public:
     void StartPriceUpdate();
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
-    /// The customer's tree nodes.
-    QTreeWidgetItem* NodeKunde = nullptr;
-    QTreeWidgetItem* NodeAktie = nullptr;
-    QTreeWidgetItem* NodeAktieKS = nullptr;
-    QTreeWidgetItem* NodeAktieAarlig = nullptr;
-    QTreeWidgetItem* NodeObligation = nullptr;
-    QTreeWidgetItem* NodeOblKS = nullptr;
-    QTreeWidgetItem* NodeOblAarlig = nullptr;
-    TfTreePnl* KundePanel = nullptr;
-    TfTreePnl* AktieTabel = nullptr;
-    TfTreePnl* AarligOpl = nullptr;
-    TfTreePnl* OblTabel = nullptr;
-    TfMessage* BusyWindow = nullptr;
+    /// The customer's tree: its nodes and what each is.
+    const CustomerTree& Tree() const { return tree_; }
+    /// The docked panels: the customer, the share and bond tables, the yearly information.
+    TfTreePnl* KundePanel() const { return kundePanel_; }
+    TfTreePnl* AktieTabel() const { return aktieTabel_; }
+    TfTreePnl* AarligOpl() const { return aarligOpl_; }
+    TfTreePnl* OblTabel() const { return oblTabel_; }
     /// The crash-report browser of "&Fejlrapport...".
-    crash::TRipRap* RipRap = nullptr;
-    QTimer* TimerHideStatusbar = nullptr;
-    /// The initials dialog ran in this run.
-    bool InitialsDialogShown = false;
+    crash::TRipRap* CrashBrowser() const { return ripRap_; }
 
     /// The status text of a price-update code (empty for unknown codes).
     static QString StatusTextOf(long code);
@@ -179,6 +172,8 @@ private:
     void handleAfterShow();
     bool formCloseQuery();
     void showKunde();
+    // Shows the customer the session took over: a loaded one has its principle changes checked.
+    void setUpKunde(bool loaded);
     void addRecentFile(const std::string& file);
     void createStartPage();
     void startAction(QObject* sender);
@@ -188,7 +183,6 @@ private:
     void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
-    MenuNode menuNodeOf(QTreeWidgetItem* node) const;
     void runTestItem(const QString& name);
     void systemSetup();
     void dataFolders();
@@ -200,6 +194,22 @@ private:
     TAnSetupObj& setup_;
     MainWindowServices services_;
     CustomerSession session_{setup_};
+    CustomerTree tree_;
+    bool closeWithoutAsking_ = false;
+    std::string faqLink_;
+    QTreeWidget* diagnosticTree_ = nullptr;
+    // The stored size and position of the window.
+    TDialogPos* windowPos_ = nullptr;
+    // The hourglass window of a save and of long calculations.
+    TfMessage* busyWindow_ = nullptr;
+    crash::TRipRap* ripRap_ = nullptr;
+    QTimer* hideStatusTimer_ = nullptr;
+    // The initials dialog ran in this run.
+    bool initialsDialogShown_ = false;
+    TfTreePnl* kundePanel_ = nullptr;
+    TfTreePnl* aktieTabel_ = nullptr;
+    TfTreePnl* aarligOpl_ = nullptr;
+    TfTreePnl* oblTabel_ = nullptr;
     std::unique_ptr<TXMLLog> xmlLog_;
     std::unique_ptr<KalkyleLibrary> library_;
     std::unique_ptr<KalkyleForbindelse> kalkyle_;

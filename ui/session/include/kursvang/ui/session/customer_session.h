@@ -1,15 +1,19 @@
 #pragma once
-// The open customer of a run: the customer being worked on, the copy that
-// tells whether it was changed, the file it belongs to and the lock held for
-// that file, and what is done to them: take over a customer read from a file
-// or start a new one, save it, close it, export it as XML. Plain C++ without
-// Qt: the main window shows the session and asks the user which file, the
-// converter runs it without a window, and every message goes through the
-// program's ask/notify interface. The session also checks the customer and
-// runs the gains calculations on it.
+// The open customer of a run, and its one owner: the customer being worked
+// on, the copy that tells whether it was changed, the file it belongs to and
+// the lock held for that file, and what is done to them: open a customer file
+// (with the take-over from an earlier year), read one, start a new customer,
+// save it, save it as, close it, export it as XML, and what a quiet
+// conversion came to. Plain C++ without Qt: the main window shows the session
+// and asks the user which file, the converter runs it without a window, and
+// every message goes through the program's ask/notify interface; what the
+// session must ask of the window goes through the set-up object's host. The
+// session also checks the customer and runs the gains calculations on it.
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/kundens_beregning.h"
+#include "kursvang/ui/session/customer_file_lock.h"
+#include "kursvang/ui/session/konverter_run.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +52,9 @@ public:
     TKunde* Reference() const { return reference_.get(); }
     bool IsOpen() const { return kunde_ != nullptr; }
     /// The file the open customer belongs to (empty for a new, unsaved one).
-    std::string FileName() const;
+    const std::string& FileName() const { return fileName_; }
+    /// Names the file the next save writes (a new customer saved at once under a given name).
+    void SetFileName(const std::string& file) { fileName_ = file; }
     /// True when the customer differs from its copy as last read or saved,
     /// or was marked unsaved since.
     bool IsModified() const;
@@ -59,8 +65,7 @@ public:
 
     /// The run's calculation library (none: the customers calculate nothing),
     /// from which every customer the session opens gets its own calculation,
-    /// owned beside it; the set-up object makes one from it for the customers
-    /// it reads and writes on its own.
+    /// owned beside it; a customer read without being opened gets one for its read.
     void SetKalkyle(KalkyleForbindelse* kalkyle);
     /// The bridge of the open customer's calculation; null when none.
     TCallDll* Bridge() const;
@@ -116,14 +121,33 @@ public:
     /// the customer's yearly records (nothing while an update still runs).
     void ApplyFetchedPrices();
 
-    /// Opens the customer file `name` (the set-up object's open, with its
-    /// questions and the take-over from an earlier year); true when a
-    /// customer was read and is open now. A refused open leaves the customer
-    /// that was open as it was.
-    bool Open(const std::string& name);
+    /// Opens the customer file `name` with the program's questions: a file
+    /// missing this year is taken over from the same customer's file of an
+    /// earlier year (without the customer list from `picked`, the file the
+    /// user chose; by default the open customer's file), a file of an older
+    /// program is converted and written back, and the file is locked before
+    /// it is read. True when a customer was read and is open now. A refused
+    /// open leaves the customer that was open as it was: its changes, its
+    /// file's name and its lock.
+    bool Open(const std::string& name, const std::string& picked = {});
+    /// The customer-list loop; true when a customer was opened. An empty list
+    /// is rebuilt from the customer files (the data folders are asked for
+    /// first when there are none), and an empty local list offers the archive.
+    bool OpenFromList();
+    /// Reads a customer from a file without opening it (nullptr when none;
+    /// `notFound` when the file is missing): the transfer from an earlier year
+    /// and the take-over read this way. A customer of an older program's file
+    /// gets its bonds' accrued interest computed anew (on a calculation made
+    /// for it for the read); then the price database is applied to it, before
+    /// anything else is read into it. `copyPeriod` gives it the open
+    /// customer's accounting period; `convert` rolls it over into this year.
+    std::unique_ptr<TKunde> Read(const std::string& file, bool& notFound, bool copyPeriod, bool convert);
     /// Makes `loaded` the open customer (a new, empty one when null). A
     /// customer read from a file gets its current unit values calculated.
     void Adopt(std::unique_ptr<TKunde> loaded);
+    /// Told before the open customer is replaced by another: whoever shows
+    /// it lets go of it then (a refused open replaces nothing).
+    void OnReplace(std::function<void()> letGo) { onReplace_ = std::move(letGo); }
     /// Closes the customer: the lock goes and no file is named any more.
     void Close();
 
@@ -135,8 +159,20 @@ public:
     /// ends (false).
     SaveResult SaveTo(const std::string& file, const std::function<void(bool writing)>& writing = {});
 
-    /// Exports the customer as XML (see TAnSetupObj::Kunde2Xml); the file written, empty when none.
+    /// Exports the customer as XML into "VP" of the per-user data root; the
+    /// file written (empty when nothing was written). The quiet converter
+    /// writes only a whole export: when the export, or a calculation since
+    /// BeginConversion, failed it writes nothing and notes the failure.
     std::string ExportXml();
+    /// The lock file held for the open customer's file (empty when none).
+    const std::string& HeldLockFile() const { return lock_.Held(); }
+
+    /// Starts a quiet conversion: no failure noted yet, and calculation errors count from here.
+    void BeginConversion();
+    /// Notes why the quiet conversion fails (the first note wins; nothing outside the quiet run).
+    void NoteConversionFailure(int exitCode, const std::string& line);
+    /// What the conversion came to: its failure, the XML written.
+    const ConversionOutcome& Conversion() const { return conversion_; }
 
     /// True when the sibling tax program started this run and gets the
     /// customer back when it ends: the customer's changes are then always
@@ -162,6 +198,20 @@ private:
     void bindCalculation();
     // The open customer and its calculation go (the calculation first).
     void dropCustomer();
+    // The copy of the customer as it is now becomes the one changes are told by.
+    void keepReference();
+    // The open's read: the customer of `name` read, locked and named; none when refused.
+    std::unique_ptr<TKunde> readForOpen(const std::string& name, const std::string& picked);
+    // Read, and for an open (`forOpen`) the file read is named while none is.
+    std::unique_ptr<TKunde> readFile(const std::string& file, bool& notFound, bool copyPeriod, bool convert,
+                                     bool forOpen);
+    // Rebuilds a list (1 local, 2 archive); false, after saying so, when it is empty or could not be rebuilt.
+    bool rebuildKundeListe(int mode);
+    // Writes the customer into `file`; true only when every write the save needs succeeded.
+    bool write(const std::string& file);
+    // A calculation made for a customer read here, kept by the caller while it calculates; none when the
+    // customer has one already (the open customer's) or there is no library.
+    std::unique_ptr<KundensBeregning> beregningFor(TKunde& kunde) const;
 
     TAnSetupObj& setup_;
     KalkyleForbindelse* kalkyle_ = nullptr;
@@ -171,6 +221,11 @@ private:
     std::unique_ptr<KundensBeregning> beregning_;
     std::unique_ptr<TKunde> reference_;
     bool unsaved_ = false;
+    std::string fileName_;
+    CustomerFileLock lock_;
+    std::function<void()> onReplace_;
+    ConversionOutcome conversion_;
+    std::size_t calcErrorsBefore_ = 0;
 };
 
 } // namespace kursvang

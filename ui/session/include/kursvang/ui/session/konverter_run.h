@@ -37,6 +37,13 @@ struct ConverterFailure {
     std::string line;
 };
 
+/// What a quiet conversion came to: why it failed (none: it did not), and
+/// the XML file the export wrote (empty when none).
+struct ConversionOutcome {
+    std::optional<ConverterFailure> failure;
+    std::string exported;
+};
+
 /// The handed-over customer file of the arguments ("/K=", read as the
 /// program reads it): folder and name, empty when none is handed over.
 std::string HandedOverKundeFil(const std::vector<std::string>& args);

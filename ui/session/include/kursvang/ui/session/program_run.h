@@ -39,7 +39,7 @@ void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle, const std::fun
 
 /// The quiet converter's conversion of the handed-over customer file on
 /// `session`: opened, exported as XML and closed, with no window; the
-/// set-up object notes why it failed.
+/// session notes why it failed.
 void ConvertHandedOver(TAnSetupObj& setup, CustomerSession& session);
 
 } // namespace kursvang

@@ -2,8 +2,8 @@
 // The program's start without its window, as the converter runs it when it
 // is not told to convert quietly: what the window's start does to the
 // customer, its file and its lock, done on the customer session. The
-// set-up object's questions to the window get the window's answers from the
-// session, and what the window shows goes through the ask/notify interface.
+// session's questions to the window get the window's answers here, and what
+// the window shows goes through the ask/notify interface.
 
 #include "kursvang/ui/session/setup_obj.h"
 
@@ -24,7 +24,7 @@ struct StartPageList {
     std::function<bool(const std::string& path, const std::string& description)> forget;
 };
 
-/// The set-up object's host without a window: the window's answers, given
+/// The window's part towards the session without a window: the window's answers, given
 /// on the session. Only the run that is not quiet has one (the quiet
 /// converter asks nothing and never writes the customer file). Nothing is asked that only a window can ask (a
 /// file name to save under, the data folders): such a question is answered as cancelled.
@@ -43,10 +43,14 @@ public:
     /// shows a customer: a loaded one has its principle changes checked
     /// (saved, and listed, when there were any), every one its accounting period.
     void SetUpKunde(std::unique_ptr<TKunde> loaded);
+    /// Opens the customer file through the session and sets the customer up
+    /// so; false when it was not opened (the open customer stays as it was).
+    bool OpenKunde(const std::string& file);
     /// Saves the open customer under its own file name (none: not saved).
     bool SaveKundeFil();
 
 private:
+    void setUp(bool loaded);
     void checkPrincipSkift();
     void shown();
 
