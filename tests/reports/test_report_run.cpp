@@ -52,12 +52,17 @@ protected:
             valg.TilDato = D(2016, 12, 31);
         }
     }
-    // Every report printed, then written to a worksheet; the library sessions it ran.
-    std::vector<std::string> koer() {
+    // Every report printed, then written to a worksheet; the library sessions it ran. The printed rows of
+    // every report go to `tekster`.
+    std::vector<std::string> koer(std::vector<std::string>* tekster = nullptr) {
         w.fake.calls.clear();
         for (int nr : numre) {
             print::THiPrintNT tryk;
             BuildReport(nr, nullptr, tryk, std::string(), 0, liste, *kunde, "/data/2016/1001.6D1");
+            if (tekster)
+                for (const BodyRow& row : BodyRows(tryk))
+                    for (const std::string& tekst : row.texts)
+                        tekster->push_back(std::to_string(nr) + ":" + tekst);
             TMSExcel excel;
             excel.Connect();
             print::THiPrintNT ark;
@@ -74,10 +79,14 @@ protected:
 
 TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     ASSERT_GT(numre.size(), 20u);
+    // The customer's limits are checked once, a change of what is handed in (its own test below); the
+    // report choice holds a customer whose check has run.
+    kunde->CheckGranserEnGang(BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31)));
     std::vector<std::string> holdt;
+    std::vector<std::string> holdtTekster;
     {
         GenbrugteBeregninger genbrug(*kunde);
-        holdt = koer();
+        holdt = koer(&holdtTekster);
     }
     ASSERT_FALSE(holdt.empty());
     // The whole customer's shares and bonds go in once for their gains, and no calculation is repeated.
@@ -85,11 +94,12 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     EXPECT_EQ(count(holdt, "BeregnAvanceObligation("), 1u);
     EXPECT_EQ(std::set<std::string>(holdt.begin(), holdt.end()).size(), holdt.size());
 
-    // Outside a run that holds the customer still every report asks again, and the figures are the same.
-    const std::vector<std::string> igen = koer();
+    // Outside a run that holds the customer still every report asks again, and prints the same.
+    std::vector<std::string> igenTekster;
+    const std::vector<std::string> igen = koer(&igenTekster);
     EXPECT_GT(count(igen, "BeregnAktieAvance("), 1u);
-    EXPECT_EQ(std::set<std::string>(igen.begin(), igen.end()),
-              std::set<std::string>(holdt.begin(), holdt.end()));
+    EXPECT_GT(holdtTekster.size(), 100u);
+    EXPECT_EQ(igenTekster, holdtTekster);
 }
 
 // A calculation's result that changes what is handed in (here the limits a check stores) raises the

@@ -6,6 +6,7 @@
 #include "kursvang/model/forberedende_beregning.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/kundens_beregning.h"
+#include "kursvang/model/program_aar.h"
 
 #include <exception>
 #include <string>
@@ -64,8 +65,10 @@ GenbrugteBeregninger::GenbrugteBeregninger(TKunde& kunde)
 }
 
 GenbrugteBeregninger::~GenbrugteBeregninger() {
-    if (--beregning_.genbrug_ == 0)
+    if (--beregning_.genbrug_ == 0) {
         beregning_.svar_.clear();
+        beregning_.foerAvanceVedAendring_.reset();
+    }
 }
 
 std::string ForberedendeBeregning::kundeNoegle() const {
@@ -103,9 +106,14 @@ Svar ForberedendeBeregning::genbrugt(const std::string& noegle, Beregn&& beregn)
 
 namespace {
 
+// The library takes a year not given (0) as the income year: a period named either way is one question.
+std::string aarNoegle(std::int32_t aar) {
+    return std::to_string(aar == 0 ? kProgramAar : aar);
+}
+
 std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme) {
     return std::string(spoergsmaal) + "|" + isin + "|" + std::to_string(ramme.person) + "|" +
-           std::to_string(ramme.periode.fraAar) + "|" + std::to_string(ramme.periode.tilAar);
+           aarNoegle(ramme.periode.fraAar) + "|" + aarNoegle(ramme.periode.tilAar);
 }
 
 } // namespace
@@ -132,6 +140,14 @@ void ForberedendeBeregning::opdaterAktier(const std::string& isin) {
         kunde_.OpdaterAfledteDataAktier();
     else if (TAktie* a = kunde_.FindAktie(isin))
         a->OpdaterAfledteData();
+}
+
+void ForberedendeBeregning::opdaterFoerAvanceAktier() {
+    if (genbrug_ > 0 && foerAvanceVedAendring_ == kunde_.AendringsTaeller())
+        return;
+    kunde_.OpdaterAfledteDataFoerAvanceAktier();
+    if (genbrug_ > 0)
+        foerAvanceVedAendring_ = kunde_.AendringsTaeller();
 }
 
 void ForberedendeBeregning::opdaterObligationer(const std::string& isin) {
@@ -229,22 +245,27 @@ std::vector<double> ForberedendeBeregning::NyeStykvaerdier(const std::string& is
 }
 
 AvanceAktierResultat ForberedendeBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
-    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(medSkatFelter), ramme),
+    // While answers are reused, the gains are asked with the tax fields once and that answer serves both
+    // questions: the sales lines and the limits are the same either way.
+    const bool skatFelter = medSkatFelter || genbrug_ > 0;
+    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(skatFelter), ramme),
                                           [&] {
-                                              kunde_.OpdaterAfledteDataFoerAvanceAktier();
-                                              return bundet().AvanceAktier(ramme, medSkatFelter);
+                                              opdaterFoerAvanceAktier();
+                                              return bundet().AvanceAktier(ramme, skatFelter);
                                           });
 }
 
 AvanceObligationerResultat ForberedendeBeregning::AvanceObligationer(const BeregningsRamme& ramme,
                                                                      bool medSalgsLinier,
                                                                      bool medSkatFelter) {
+    // As for the shares: while answers are reused, one answer with everything serves every question.
+    const bool salgsLinier = medSalgsLinier || genbrug_ > 0;
+    const bool skatFelter = medSkatFelter || genbrug_ > 0;
     return genbrugt<AvanceObligationerResultat>(
-        rammeNoegle("AvanceObligationer", std::to_string(medSalgsLinier) + std::to_string(medSkatFelter),
-                    ramme),
+        rammeNoegle("AvanceObligationer", std::to_string(salgsLinier) + std::to_string(skatFelter), ramme),
         [&] {
             kunde_.OpdaterAfledteDataObligationer();
-            return bundet().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter);
+            return bundet().AvanceObligationer(ramme, salgsLinier, skatFelter);
         });
 }
 

@@ -10,6 +10,7 @@
 #include <any>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kursvang {
@@ -68,6 +69,9 @@ private:
     // An empty ISIN means all.
     void opdaterAktier(const std::string& isin);
     void opdaterObligationer(const std::string& isin);
+    // The shares' upkeep before their gains; while reuse is on, run again only after a change, as running it
+    // on an unchanged customer gives the same records but raises the change count.
+    void opdaterFoerAvanceAktier();
 
     TKunde& kunde_;
     // The scopes of reuse open now, the answers kept and the change count they hold for.
@@ -75,6 +79,7 @@ private:
     std::int32_t antalDecimaler_ = 0;
     std::map<std::string, std::any> svar_;
     std::uint64_t svarVedAendring_ = 0;
+    std::optional<std::uint64_t> foerAvanceVedAendring_;
 };
 
 // While one lives, the customer's calculation reuses its answers while the customer is unchanged: a
