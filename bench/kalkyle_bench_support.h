@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -21,15 +22,16 @@ inline void setText(char* dst, size_t n, const char* s) {
     std::memcpy(dst, s, std::min(n - 1, std::strlen(s)));
 }
 
-// Counts and reads back every sales line of one security and person; returns
-// the sum of the lines' gains.
-inline double readSalesLines(const char* isin, int person, int salgType) {
+// Counts and reads back every sales line of one security and person, adding
+// their number to `count`; returns the sum of the lines' gains.
+inline double readSalesLines(const char* isin, int person, int salgType, long& count) {
     TDekCountSalgsLinier q;
     std::memset(&q, 0, sizeof q);
     q.Person = person;
     q.SalgType = salgType;
     std::memcpy(q.ISINKode, isin, sizeof q.ISINKode);
     const int lines = Kalkyle_Count_SalgsLinier(&q);
+    count += lines;
     TDekModtagSalgsLinier m;
     std::memset(&m, 0, sizeof m);
     m.Person = person;
@@ -117,6 +119,45 @@ void plainGains(const std::vector<Move>& moves, int person, PlainPasses& w, Date
     }
 }
 
+// The gains pass as the library reports a sale: the sale takes the oldest open parcels first (first in,
+// first out) and makes one line per parcel it takes and a total line, every figure rounded to cents.
+// Movement m gives dateOf(m), quantity(m) (negative for a sale) and price(m) per unit.
+template <class Move, class DateOf, class Quantity, class Price>
+void plainSalesLines(const std::vector<Move>& moves, int person, PlainPasses& w, DateOf dateOf,
+                     Quantity quantity, Price price) {
+    const auto cents = [](double x) { return std::round(x * 100) / 100; };
+    w.parcels.clear();
+    std::size_t head = 0;
+    for (const Move& m : moves) {
+        if (m.Person != person)
+            continue;
+        const double q = quantity(m);
+        if (q > 0) {
+            w.parcels.emplace_back(q, price(m));
+            continue;
+        }
+        PlainSale total;
+        total.year = yearOfDate(dateOf(m));
+        total.quantity = -q;
+        double rest = -q;
+        while (rest > 0 && head < w.parcels.size()) {
+            auto& [left, unitCost] = w.parcels[head];
+            const double take = left < rest ? left : rest;
+            PlainSale line{total.year, take, cents(take * price(m)), cents(take * unitCost), 0};
+            line.gain = cents(line.proceeds - line.cost);
+            total.proceeds += line.proceeds;
+            total.cost += line.cost;
+            w.sales.push_back(line);
+            left -= take;
+            rest -= take;
+            if (left <= 0)
+                ++head;
+        }
+        total.gain = cents(total.proceeds - total.cost);
+        w.sales.push_back(total);
+    }
+}
+
 // The plain yearly statements of one person over the years first..last: the
 // holding at each year's end and a year's interest at `rate` percent on it.
 template <class Move, class DateOf, class Quantity>
@@ -157,8 +198,11 @@ void copyAndSortFloor(benchmark::State& state, const std::vector<Data>& data, Da
                              [&](const Move& a, const Move& b) { return earlierDate(dateOf(a), dateOf(b)); });
             passes(recs[i], v, w);
         }
+        double gains = 0;
         for (const PlainSale& s : w.sales)
-            checksum += s.gain;
+            gains += s.gain;
+        checksum += gains;
+        state.counters["gain_sum"] = gains;
         for (const PlainStatement& s : w.statements)
             checksum += s.interest;
         benchmark::DoNotOptimize(recs.data());

@@ -68,6 +68,7 @@ const std::vector<ShareData>& data() {
 void BM_KalkyleShareSession(benchmark::State& state) {
     const auto& shares = data();
     double checksum = 0;
+    long lines = 0;
     for (auto _ : state) {
         Kalkyle_CreateGlobals(1);
         Kalkyle_PrepareOverFoersel_TAktier(kShares, 1, 1, "01012016", "31122016", 2);
@@ -79,12 +80,18 @@ void BM_KalkyleShareSession(benchmark::State& state) {
         }
         Kalkyle_OverFoer_TGraensePerson(0, 0);
         Kalkyle_BeregnAktieAvance(0, 1, 2007, 2016);
+        double gains = 0;
+        lines = 0;
         for (int s = 0; s < kShares; ++s)
             for (int p = 0; p < 2; ++p)
-                checksum += kalkyle_bench::readSalesLines(shares[static_cast<size_t>(s)].rec.AktFond, p, 0);
+                gains +=
+                    kalkyle_bench::readSalesLines(shares[static_cast<size_t>(s)].rec.AktFond, p, 0, lines);
+        checksum += gains;
+        state.counters["gain_sum"] = gains;
         Kalkyle_FreeGlobals(1);
     }
     benchmark::DoNotOptimize(checksum);
+    state.counters["sales_lines"] = static_cast<double>(lines);
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }
 BENCHMARK(BM_KalkyleShareSession)
@@ -93,7 +100,9 @@ BENCHMARK(BM_KalkyleShareSession)
     ->UseRealTime();
 
 // Floor: copy every record once, sort each share's movements by date and
-// run the plain gains pass for both persons (one sales line per sale).
+// make both persons' sales lines as the library does (a line per parcel a
+// sale takes, first in first out, and the sale's total line; figures in
+// cents): the same lines and the same sum of gains as the library's.
 void BM_KalkyleShareFloor(benchmark::State& state) {
     using Move = TDekBevagelseAktieRec;
     const auto dateOf = [](const Move& m) { return m.AktDato; };
@@ -101,10 +110,9 @@ void BM_KalkyleShareFloor(benchmark::State& state) {
         state, data(), dateOf,
         [&](const TDekAktieRec&, const std::vector<Move>& moves, kalkyle_bench::PlainPasses& w) {
             for (int p = 0; p < 2; ++p)
-                kalkyle_bench::plainGains(
+                kalkyle_bench::plainSalesLines(
                     moves, p, w, dateOf, [](const Move& m) { return m.AntStyk * m.AktStkStr; },
-                    [](const Move& m) { return m.AktKurs * m.AktValKurs * 0.0001; },
-                    [](const Move& m) { return m.AktOmk; });
+                    [](const Move& m) { return m.AktKurs * m.AktValKurs * 0.0001; });
         });
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }

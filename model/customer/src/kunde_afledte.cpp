@@ -60,7 +60,8 @@ KundensBeregning::~KundensBeregning() {
 
 GenbrugteBeregninger::GenbrugteBeregninger(TKunde& kunde)
     : beregning_(kunde.forberedendeBeregning_) {
-    ++beregning_.genbrug_;
+    if (beregning_.genbrug_++ == 0)
+        beregning_.antalDecimaler_ = ReadAppInt(0, "Print", "AntalDecimaler", 0);
 }
 
 GenbrugteBeregninger::~GenbrugteBeregninger() {
@@ -77,7 +78,7 @@ std::string ForberedendeBeregning::kundeNoegle() const {
                      static_cast<double>(kunde_.RgnSkPrincip), static_cast<double>(kunde_.VurderPrincip),
                      static_cast<double>(kunde_.VrdiAnskafsum), static_cast<double>(kunde_.AnskafsumPrincip),
                      static_cast<double>(kunde_.IndgVrdi), static_cast<double>(kunde_.Indeksering),
-                     static_cast<double>(ReadAppInt(0, "Print", "AntalDecimaler", 0))})
+                     static_cast<double>(antalDecimaler_)})
         noegle += "|" + std::to_string(v);
     return noegle;
 }

@@ -61,7 +61,7 @@ private:
     template <class Svar, class Beregn>
     Svar genbrugt(const std::string& noegle, Beregn&& beregn);
     // What every key holds besides the question: the customer's fields the bridge hands in with every
-    // security and the number of decimals it rounds to.
+    // security and the number of decimals it rounds to (read from the settings once per reuse scope).
     std::string kundeNoegle() const;
     // One share or bond is handed in only when the frame's person has movements in it.
     void opdaterAktieFor(const VaerdiPapirView& aktie, const BeregningsRamme& ramme);
@@ -76,6 +76,7 @@ private:
     TKunde& kunde_;
     // The scopes of reuse open now, the answers kept and the change count they hold for.
     int genbrug_ = 0;
+    std::int32_t antalDecimaler_ = 0;
     std::map<std::string, std::any> svar_;
     std::uint64_t svarVedAendring_ = 0;
     std::optional<std::uint64_t> foerAvanceVedAendring_;
