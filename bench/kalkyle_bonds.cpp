@@ -112,8 +112,8 @@ void BM_KalkyleBondFloor(benchmark::State& state) {
     using Move = TDekBevagelseOblRec;
     const auto dateOf = [](const Move& m) { return m.Dato; };
     const auto nominal = [](const Move& m) { return m.NomBelob; };
-    kalkyle_bench::copyAndSortFloor(
-        state, data(), dateOf,
+    kalkyle_bench::copyFloor(
+        state, data(), [&](std::vector<Move>& v) { kalkyle_bench::sortByDate(v, dateOf); },
         [&](const TDekObligationRec& rec, const std::vector<Move>& moves, kalkyle_bench::PlainPasses& w) {
             for (int p = 0; p < 2; ++p) {
                 kalkyle_bench::plainStatements(moves, p, 2007, 2016, rec.RenteSats, w, dateOf, nominal);

@@ -1,6 +1,6 @@
 // Share session benchmark: a married couple with 500 shares of 200 movements
 // each; hand-in, _BeregnAktieAvance and the read-back of every sales line, beside
-// a floor that copies and sorts the same movements and runs a plain gains pass.
+// a floor that copies the same movements and makes the same sales lines plainly.
 #include "kalkyle_bench_support.h"
 
 #include <algorithm>
@@ -99,20 +99,20 @@ BENCHMARK(BM_KalkyleShareSession)
     ->MinTime(kursvang::bench::kMinSeconds)
     ->UseRealTime();
 
-// Floor: copy every record once, sort each share's movements by date and
-// make both persons' sales lines as the library does (a line per parcel a
-// sale takes, first in first out, and the sale's total line; figures in
-// cents): the same lines and the same sum of gains as the library's.
+// Floor: copy every record once and make both persons' sales lines as the
+// library does for these shares (the average method over the movements in
+// the order handed in, a total line and a pool line per sale, figures in
+// øre): the same 100,000 lines and the same sum of gains as the library's.
 void BM_KalkyleShareFloor(benchmark::State& state) {
     using Move = TDekBevagelseAktieRec;
-    const auto dateOf = [](const Move& m) { return m.AktDato; };
-    kalkyle_bench::copyAndSortFloor(
-        state, data(), dateOf,
+    kalkyle_bench::copyFloor(
+        state, data(), [](std::vector<Move>&) {},
         [&](const TDekAktieRec&, const std::vector<Move>& moves, kalkyle_bench::PlainPasses& w) {
             for (int p = 0; p < 2; ++p)
-                kalkyle_bench::plainSalesLines(
-                    moves, p, w, dateOf, [](const Move& m) { return m.AntStyk * m.AktStkStr; },
-                    [](const Move& m) { return m.AktKurs * m.AktValKurs * 0.0001; });
+                kalkyle_bench::plainAverageSalesLines(
+                    moves, p, w, [](const Move& m) { return m.AntStyk * m.AktStkStr; },
+                    [](const Move& m) { return m.AktKurs * m.AktValKurs * 0.0001; },
+                    [](const Move& m) { return m.AktOmk; });
         });
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }

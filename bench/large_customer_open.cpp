@@ -87,11 +87,11 @@ int RunChild(const std::string& root) {
         if (!window->WorkingKunde())
             throw std::runtime_error("the large customer did not open");
         t[static_cast<std::size_t>(2 * round + 1)] = Seconds([&] {
-            window->TreeView->setCurrentItem(window->NodeAktieKS);
+            window->TreeView->setCurrentItem(window->Tree().NodeAktieKS());
             QApplication::processEvents();
         });
-        window->TreeView->setCurrentItem(window->NodeKunde);
-        window->CloseWithoutAsking = true;
+        window->TreeView->setCurrentItem(window->Tree().NodeKunde());
+        window->SetCloseWithoutAsking(true);
         window->CloseKunde();
     }
     std::printf("%.6f %.6f %.6f %.6f\n", t[0], t[1], t[2], t[3]);
