@@ -1,7 +1,7 @@
 // Helpers of the calculation library's session benchmarks: fixed text fields,
 // the read-back of every sales line of a security and the floor that copies the
-// records, sorts each security's movements by date and runs a plain gains pass
-// (and yearly statements) over them.
+// records, puts each security's movements in the library's order and runs a
+// plain gains pass (and yearly statements) over them.
 #pragma once
 
 #include "bench_support.h"
@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -21,15 +22,16 @@ inline void setText(char* dst, size_t n, const char* s) {
     std::memcpy(dst, s, std::min(n - 1, std::strlen(s)));
 }
 
-// Counts and reads back every sales line of one security and person; returns
-// the sum of the lines' gains.
-inline double readSalesLines(const char* isin, int person, int salgType) {
+// Counts and reads back every sales line of one security and person, adding
+// their number to `count`; returns the sum of the lines' gains.
+inline double readSalesLines(const char* isin, int person, int salgType, long& count) {
     TDekCountSalgsLinier q;
     std::memset(&q, 0, sizeof q);
     q.Person = person;
     q.SalgType = salgType;
     std::memcpy(q.ISINKode, isin, sizeof q.ISINKode);
     const int lines = Kalkyle_Count_SalgsLinier(&q);
+    count += lines;
     TDekModtagSalgsLinier m;
     std::memset(&m, 0, sizeof m);
     m.Person = person;
@@ -117,6 +119,48 @@ void plainGains(const std::vector<Move>& moves, int person, PlainPasses& w, Date
     }
 }
 
+// An amount rounded to øre as the library rounds it: halves away from zero,
+// after the binary noise below a millionth is dropped (1.005 is a half).
+inline double plainOere(double x) {
+    return std::round(std::round(x * 1e6) / 1e4) / 100;
+}
+
+// The gains pass as the library makes a listed or unlisted share's sales lines
+// for one person under the average method: the movements in the order handed
+// in, purchases added to one pool (amount and costs), each sale taking its
+// part of the pool at the pool's average and making its total line and one
+// line for the pool, every figure in øre. Movement m gives quantity(m)
+// (negative for a sale), price(m) per unit and costs(m).
+template <class Move, class Quantity, class Price, class Costs>
+void plainAverageSalesLines(const std::vector<Move>& moves, int person, PlainPasses& w, Quantity quantity,
+                            Price price, Costs costs) {
+    double held = 0, poolCost = 0;
+    for (const Move& m : moves) {
+        if (m.Person != person)
+            continue;
+        const double q = quantity(m);
+        if (q > 0) {
+            held += q;
+            poolCost += q * price(m) + costs(m);
+            continue;
+        }
+        const double part = held > 0 ? poolCost * -q / held : 0;
+        PlainSale line{0, -q, plainOere(-q * price(m) - costs(m)), plainOere(part), 0};
+        line.gain = plainOere(line.proceeds - line.cost);
+        w.sales.push_back(line); // the sale's total line
+        w.sales.push_back(line); // the line of the pool it took from
+        held += q;
+        poolCost -= part;
+    }
+}
+
+// Sorts movements by their date text (dateOf), equal dates kept in order.
+template <class Move, class DateOf>
+void sortByDate(std::vector<Move>& v, DateOf dateOf) {
+    std::stable_sort(v.begin(), v.end(),
+                     [&](const Move& a, const Move& b) { return earlierDate(dateOf(a), dateOf(b)); });
+}
+
 // The plain yearly statements of one person over the years first..last: the
 // holding at each year's end and a year's interest at `rate` percent on it.
 template <class Move, class DateOf, class Quantity>
@@ -132,14 +176,14 @@ void plainStatements(const std::vector<Move>& moves, int person, int first, int 
     }
 }
 
-// The floor of a session benchmark: copy every security record once, sort
-// each security's movements by date, and run `passes` (the plain gains pass
-// and, for bonds, the yearly statements) over each security's sorted
-// movements, into buffers kept across iterations (the library keeps its own
-// tables as long). Data holds .rec and .moves; dateOf gives a movement's date
-// text.
-template <class Data, class DateOf, class Passes>
-void copyAndSortFloor(benchmark::State& state, const std::vector<Data>& data, DateOf dateOf, Passes passes) {
+// The floor of a session benchmark: copy every security record and its
+// movements once, put the movements in the order the library works in
+// (`order`: the bonds' by date, the shares' as handed in), and run `passes`
+// (the plain gains pass and, for bonds, the yearly statements) over each
+// security's movements, into buffers kept across iterations (the library
+// keeps its own tables as long). Data holds .rec and .moves.
+template <class Data, class Order, class Passes>
+void copyFloor(benchmark::State& state, const std::vector<Data>& data, Order order, Passes passes) {
     using Rec = decltype(data.front().rec);
     using Move = typename decltype(data.front().moves)::value_type;
     std::vector<Rec> recs(data.size());
@@ -153,12 +197,14 @@ void copyAndSortFloor(benchmark::State& state, const std::vector<Data>& data, Da
             recs[i] = data[i].rec;
             auto& v = moves[i];
             v.assign(data[i].moves.begin(), data[i].moves.end());
-            std::stable_sort(v.begin(), v.end(),
-                             [&](const Move& a, const Move& b) { return earlierDate(dateOf(a), dateOf(b)); });
+            order(v);
             passes(recs[i], v, w);
         }
+        double gains = 0;
         for (const PlainSale& s : w.sales)
-            checksum += s.gain;
+            gains += s.gain;
+        checksum += gains;
+        state.counters["gain_sum"] = gains;
         for (const PlainStatement& s : w.statements)
             checksum += s.interest;
         benchmark::DoNotOptimize(recs.data());

@@ -70,7 +70,9 @@ const std::vector<BondData>& data() {
 void BM_KalkyleBondSession(benchmark::State& state) {
     const auto& bonds = data();
     double checksum = 0;
+    long lines = 0;
     for (auto _ : state) {
+        lines = 0;
         Kalkyle_CreateGlobals(2);
         Kalkyle_PrepareOverFoersel_TObligation(kBonds, 1, "01012016", "31122016", 2);
         for (int b = 0; b < kBonds; ++b) {
@@ -89,11 +91,13 @@ void BM_KalkyleBondSession(benchmark::State& state) {
                 checksum += r.Rente;
             }
             for (int p = 0; p < 2; ++p)
-                checksum += kalkyle_bench::readSalesLines(bonds[static_cast<size_t>(b)].rec.FondsKode, p, 1);
+                checksum +=
+                    kalkyle_bench::readSalesLines(bonds[static_cast<size_t>(b)].rec.FondsKode, p, 1, lines);
         }
         Kalkyle_FreeGlobals(2);
     }
     benchmark::DoNotOptimize(checksum);
+    state.counters["sales_lines"] = static_cast<double>(lines);
     state.SetItemsProcessed(state.iterations() * kBonds * kMovements);
 }
 BENCHMARK(BM_KalkyleBondSession)
@@ -108,8 +112,8 @@ void BM_KalkyleBondFloor(benchmark::State& state) {
     using Move = TDekBevagelseOblRec;
     const auto dateOf = [](const Move& m) { return m.Dato; };
     const auto nominal = [](const Move& m) { return m.NomBelob; };
-    kalkyle_bench::copyAndSortFloor(
-        state, data(), dateOf,
+    kalkyle_bench::copyFloor(
+        state, data(), [&](std::vector<Move>& v) { kalkyle_bench::sortByDate(v, dateOf); },
         [&](const TDekObligationRec& rec, const std::vector<Move>& moves, kalkyle_bench::PlainPasses& w) {
             for (int p = 0; p < 2; ++p) {
                 kalkyle_bench::plainStatements(moves, p, 2007, 2016, rec.RenteSats, w, dateOf, nominal);

@@ -1,6 +1,6 @@
 // Share session benchmark: a married couple with 500 shares of 200 movements
 // each; hand-in, _BeregnAktieAvance and the read-back of every sales line, beside
-// a floor that copies and sorts the same movements and runs a plain gains pass.
+// a floor that copies the same movements and makes the same sales lines plainly.
 #include "kalkyle_bench_support.h"
 
 #include <algorithm>
@@ -68,6 +68,7 @@ const std::vector<ShareData>& data() {
 void BM_KalkyleShareSession(benchmark::State& state) {
     const auto& shares = data();
     double checksum = 0;
+    long lines = 0;
     for (auto _ : state) {
         Kalkyle_CreateGlobals(1);
         Kalkyle_PrepareOverFoersel_TAktier(kShares, 1, 1, "01012016", "31122016", 2);
@@ -79,12 +80,18 @@ void BM_KalkyleShareSession(benchmark::State& state) {
         }
         Kalkyle_OverFoer_TGraensePerson(0, 0);
         Kalkyle_BeregnAktieAvance(0, 1, 2007, 2016);
+        double gains = 0;
+        lines = 0;
         for (int s = 0; s < kShares; ++s)
             for (int p = 0; p < 2; ++p)
-                checksum += kalkyle_bench::readSalesLines(shares[static_cast<size_t>(s)].rec.AktFond, p, 0);
+                gains +=
+                    kalkyle_bench::readSalesLines(shares[static_cast<size_t>(s)].rec.AktFond, p, 0, lines);
+        checksum += gains;
+        state.counters["gain_sum"] = gains;
         Kalkyle_FreeGlobals(1);
     }
     benchmark::DoNotOptimize(checksum);
+    state.counters["sales_lines"] = static_cast<double>(lines);
     state.SetItemsProcessed(state.iterations() * kShares * kMovements);
 }
 BENCHMARK(BM_KalkyleShareSession)
@@ -92,17 +99,18 @@ BENCHMARK(BM_KalkyleShareSession)
     ->MinTime(kursvang::bench::kMinSeconds)
     ->UseRealTime();
 
-// Floor: copy every record once, sort each share's movements by date and
-// run the plain gains pass for both persons (one sales line per sale).
+// Floor: copy every record once and make both persons' sales lines as the
+// library does for these shares (the average method over the movements in
+// the order handed in, a total line and a pool line per sale, figures in
+// øre): the same 100,000 lines and the same sum of gains as the library's.
 void BM_KalkyleShareFloor(benchmark::State& state) {
     using Move = TDekBevagelseAktieRec;
-    const auto dateOf = [](const Move& m) { return m.AktDato; };
-    kalkyle_bench::copyAndSortFloor(
-        state, data(), dateOf,
+    kalkyle_bench::copyFloor(
+        state, data(), [](std::vector<Move>&) {},
         [&](const TDekAktieRec&, const std::vector<Move>& moves, kalkyle_bench::PlainPasses& w) {
             for (int p = 0; p < 2; ++p)
-                kalkyle_bench::plainGains(
-                    moves, p, w, dateOf, [](const Move& m) { return m.AntStyk * m.AktStkStr; },
+                kalkyle_bench::plainAverageSalesLines(
+                    moves, p, w, [](const Move& m) { return m.AntStyk * m.AktStkStr; },
                     [](const Move& m) { return m.AktKurs * m.AktValKurs * 0.0001; },
                     [](const Move& m) { return m.AktOmk; });
         });

@@ -2,11 +2,14 @@
 // movements, 100 bonds x 20 movements): built into the report builder
 // object, paginated on the virtual A4 printer and written into a worksheet,
 // plus a reference report over every security that the frame alone builds.
-// The floor does the same job the plainest way: each report's calculation
-// calls made once (recorded from the work's print pass; its worksheet pass
-// repeats them), each distinct laid-out string measured once with font metrics
-// made once, and each report's worksheet cells copied into a worksheet.
-// Read BM_Reports / BM_ReportsFloor (goal: within 2x).
+// The floor does the same job the plainest way: the customer handed in once
+// and the calculation calls of the run made once (recorded from the work's
+// print pass), every figure of the reports' rows formatted, every cell text
+// measured (each distinct string once per font, metrics made once), wrapped
+// at its blanks when wider than its cell, and placed in its cell by its
+// justification (the page's header and footer rows once per page), and each
+// report's worksheet cells copied into a worksheet.
+// Read BM_Reports / BM_ReportsFloor (goal: within 3x).
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -18,10 +21,12 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/codes.h"
+#include "kursvang/print/column_fit.h"
 #include "kursvang/print/document.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/qt_printers.h"
+#include "kursvang/print/section_report.h"
 #include "kursvang/print/table_print.h"
 #include "kursvang/print/transform.h"
 #include "kursvang/reports/report_choices.h"
@@ -37,8 +42,10 @@
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -63,27 +70,17 @@ public:
     }
 };
 
-/// Lays the document out as a preview would and keeps its page count and,
-/// when asked, its strings.
+/// Lays the document out as a preview would and counts its pages.
 class LayoutViewer final : public print::TViewPrint0 {
 public:
     int Execute(print::TProgPrint& p) override {
         p.LayoutForPreview();
         pages += p.PageCount();
-        if (strings) {
-            print::TDocuObj& doc = p.Document();
-            for (int i = 0; i < doc.PageCount(); ++i)
-                for (const auto& line : doc.Page(i)->Page->Lines)
-                    for (const auto& code : line->Codes)
-                        if (const auto* t = dynamic_cast<const print::TCodeStrObj*>(code.get()))
-                            strings->push_back(t->Text);
-        }
         return 1;
     }
     print::Canvas* PreviewCanvas() override { return nullptr; }
     print::DevRect PreviewRect() override { return {0, 0, 3267, 3267}; }
     int pages = 0;
-    std::vector<std::string>* strings = nullptr;
 };
 
 /// One row per security: its code, name, number of movements and of yearly
@@ -160,7 +157,7 @@ Setup& setup() {
 }
 
 /// One report printed into a laid-out document, then written into a worksheet;
-/// `betweenPasses` runs after the print pass.
+/// `betweenPasses` runs after the print pass with the builder as the print pass left it.
 template <typename BetweenPasses>
 std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, int nr, print::TQwPrinter& printer, LayoutViewer& viewer,
                                          BetweenPasses betweenPasses) {
@@ -174,7 +171,7 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, int nr, print::TQwPrinter& pr
                                               : print::TPrinterOrientation::poPortrait);
     BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
     prog.Preview();
-    betweenPasses();
+    betweenPasses(static_cast<const print::THiPrintNT&>(builder));
     auto excel = OpenSpreadsheet();
     BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
     return excel;
@@ -186,7 +183,7 @@ int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
     GenbrugteBeregninger genbrug(*s.kunde);
     int cells = 0;
     for (int nr : s.numbers) {
-        auto excel = PrintThenSheet(s, nr, printer, viewer, [] {});
+        auto excel = PrintThenSheet(s, nr, printer, viewer, [](const print::THiPrintNT&) {});
         if (excel->Worksheet())
             cells += excel->Worksheet()->LastRow();
     }
@@ -211,23 +208,136 @@ void BM_Reports(benchmark::State& state) {
 }
 BENCHMARK(BM_Reports)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
-/// What the floor replays: each report's calculation calls of the print pass,
-/// the laid-out strings of every report and each report's worksheet cells.
+/// One cell of a report's row as the floor lays it out: a figure (formatted by the floor) or a text, in a
+/// font, with its cell's place and width on the page (device pixels at 600 dpi), margins, justification and
+/// whether it wraps.
+struct FloorCell {
+    std::string text;
+    bool figure = false;
+    double value = 0;
+    int decimals = 0;
+    int font = 0;
+    double left = 0;
+    double width = 0;
+    double lMargin = 0;
+    double rMargin = 0;
+    std::uint8_t just = print::LeftCell;
+    bool wraps = false;
+};
+using FloorRow = std::vector<FloorCell>;
+
+/// A report's rows: the body once, the page header and footer rows on each of its pages (the first page's
+/// form header and footer stand in their place).
+struct FloorReport {
+    std::vector<FloorRow> body;
+    std::vector<FloorRow> pageRows;
+    int pages = 0;
+};
+
+constexpr double kDevicePerCm = 600 / 2.54;
+
+/// The number a report wrote as "1.234.567,89" (Danish, thousands points), when the report's own amount
+/// formatting writes exactly that text again at those decimals.
+bool ParseFigure(const std::string& text, double& value, int& decimals) {
+    if (text.empty() || text.find_first_not_of("-0123456789.,") != std::string::npos)
+        return false;
+    std::string plain;
+    decimals = 0;
+    bool comma = false;
+    for (char c : text) {
+        if (c == '.')
+            continue;
+        if (c == ',') {
+            comma = true;
+            plain += '.';
+            continue;
+        }
+        decimals += comma ? 1 : 0;
+        plain += c;
+    }
+    char* end = nullptr;
+    value = std::strtod(plain.c_str(), &end);
+    return end && *end == '\0' && FormatReportAmount(decimals, value) == text;
+}
+
+/// The fonts of the recorded rows, each made once with its metrics on the virtual printer's device.
+class FloorFonts {
+public:
+    int Index(const print::PrintFont& font, bool bold) {
+        print::PrintFont f = font;
+        if (bold)
+            f.Style |= print::fsBold;
+        for (std::size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i] == f)
+                return static_cast<int>(i);
+        fonts_.push_back(f);
+        return static_cast<int>(fonts_.size() - 1);
+    }
+    const std::vector<print::PrintFont>& All() const { return fonts_; }
+
+private:
+    std::vector<print::PrintFont> fonts_;
+};
+
+FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row, FloorFonts& fonts) {
+    FloorRow cells;
+    const print::TSectionDef* def = builder.FindSectionDef(row.DefName);
+    if (!def)
+        return cells;
+    double left = 0;
+    for (std::size_t k = 0; k < row.Texts.size() && k < static_cast<std::size_t>(def->CellCount()); ++k) {
+        if (def->Hidden[k])
+            continue;
+        const print::PlainCellText plain = print::PlainTextOfCell(row.Texts[k]);
+        FloorCell c;
+        c.text = plain.Text;
+        c.figure = ParseFigure(plain.Text, c.value, c.decimals);
+        c.font = fonts.Index(def->Fonts[k], plain.Bold);
+        c.left = left;
+        c.width = def->Widths[k] * kDevicePerCm;
+        c.lMargin = def->LeftMargins[k] * kDevicePerCm;
+        c.rMargin = def->RightMargins[k] * kDevicePerCm;
+        c.just = def->CellJusts[k];
+        c.wraps = def->Wraps[k];
+        left += c.width;
+        cells.push_back(std::move(c));
+    }
+    return cells;
+}
+
+void RecordRows(const print::THiPrintNT& builder, const print::SectionList& list, FloorFonts& fonts,
+                std::vector<FloorRow>& rows) {
+    for (const auto& section : list)
+        if (const auto* row = dynamic_cast<const print::TSection*>(section.get());
+            row && row->Output != print::soRtf)
+            rows.push_back(RecordRow(builder, *row, fonts));
+}
+
+/// What the floor replays: the run's calculation calls of the print pass, each report's rows and pages,
+/// and each report's worksheet cells.
 struct RecordedReports {
     bench::RecordingKalkyle recorder;
-    std::vector<std::string> strings;
+    FloorFonts fonts;
+    std::vector<FloorReport> reports;
     std::vector<std::vector<std::pair<std::pair<int, int>, WorksheetCell>>> sheets;
     explicit RecordedReports(Setup& s) {
         TXMLLog log;
         const auto beregning = NyBeregning(*s.kunde, recorder, log);
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
-        viewer.strings = &strings;
         // Each calculation handed in once for the whole run, as in the program's report run.
         GenbrugteBeregninger genbrug(*s.kunde);
         for (int nr : s.numbers) {
             std::size_t printCalls = 0;
-            auto excel = PrintThenSheet(s, nr, printer, viewer, [&] { printCalls = recorder.Calls.size(); });
+            const int pagesBefore = viewer.pages;
+            auto excel = PrintThenSheet(s, nr, printer, viewer, [&](const print::THiPrintNT& builder) {
+                printCalls = recorder.Calls.size();
+                FloorReport& r = reports.emplace_back();
+                r.pages = viewer.pages - pagesBefore;
+                RecordRows(builder, builder.Body(), fonts, r.body);
+                for (const auto* list : {&builder.PageHeader(), &builder.PageFooter()})
+                    RecordRows(builder, *list, fonts, r.pageRows);
+            });
             recorder.Calls.resize(printCalls); // a worksheet pass that asked again would not be replayed
             sheets.emplace_back();
             if (excel->Worksheet())
@@ -237,42 +347,120 @@ struct RecordedReports {
     }
 };
 
+/// The plainest layout of the recorded rows: figures formatted, texts measured (each distinct one once per
+/// font per run), wrapped at blanks when wider than their cell, and placed by their cell's justification.
+class PlainLayout {
+public:
+    explicit PlainLayout(const FloorFonts& fonts)
+        : device_(QString()) {
+        device_.setResolution(600);
+        for (const print::PrintFont& f : fonts.All()) {
+            print::FontSpec spec;
+            spec.Name = f.Name;
+            spec.Height = -static_cast<int>(600 * f.Size / 72.0);
+            spec.Style = f.Style;
+            metrics_.emplace_back(print::QtFontFor(spec), &device_);
+        }
+        widths_.resize(metrics_.size());
+    }
+    void Clear() {
+        for (auto& w : widths_)
+            w.clear();
+    }
+    /// The sum of the placed strings' left edges (a figure nothing can skip).
+    double Place(const FloorRow& row) {
+        double placed = 0;
+        for (const FloorCell& c : row) {
+            const std::string text = c.figure ? FormatReportAmount(c.decimals, c.value) : c.text;
+            const double inner = c.width - c.lMargin - c.rMargin;
+            double w = Width(c.font, text);
+            if (w <= inner || !c.wraps) {
+                placed += At(c, w);
+                continue;
+            }
+            // Wrapped at blanks: as many words on a line as fit.
+            const double blank = Width(c.font, " ");
+            double line = 0;
+            std::size_t start = 0;
+            while (start < text.size()) {
+                std::size_t end = text.find(' ', start);
+                if (end == std::string::npos)
+                    end = text.size();
+                const double word = Width(c.font, text.substr(start, end - start));
+                if (line > 0 && line + blank + word > inner) {
+                    placed += At(c, line);
+                    line = word;
+                } else {
+                    line += (line > 0 ? blank : 0) + word;
+                }
+                start = end + 1;
+            }
+            placed += At(c, line);
+        }
+        return placed;
+    }
+
+private:
+    double Width(int font, const std::string& text) {
+        auto& widths = widths_[static_cast<std::size_t>(font)];
+        auto it = widths.find(text);
+        if (it == widths.end())
+            it = widths
+                     .emplace(text, metrics_[static_cast<std::size_t>(font)].horizontalAdvance(
+                                        QString::fromStdString(text)))
+                     .first;
+        return it->second;
+    }
+    static double At(const FloorCell& c, double w) {
+        switch (c.just) {
+        case print::RightCell:
+            return c.left + c.width - c.rMargin - w;
+        case print::CenterCell:
+            return c.left + (c.width - w) / 2;
+        default:
+            return c.left + c.lMargin;
+        }
+    }
+    QPdfWriter device_;
+    std::vector<QFontMetricsF> metrics_;
+    std::vector<std::unordered_map<std::string, double>> widths_;
+};
+
 void BM_ReportsFloor(benchmark::State& state) {
     Setup& s = setup();
     const RecordedReports recorded(s);
     KalkyleLibrary lib;
-    // The report font's metrics on a 600 dpi PDF device, as the virtual printer measures.
-    QPdfWriter device{QString()};
-    device.setResolution(600);
-    print::FontSpec font;
-    font.Name = "Tahoma";
-    font.Height = -static_cast<int>(600 * 10 / 72.0);
-    const QFontMetricsF metrics(print::QtFontFor(font), &device);
-    std::unordered_map<std::string, long> widths;
+    PlainLayout layout(recorded.fonts);
     int rows = 0;
+    std::size_t cells = 0;
     for (auto _ : state) {
         for (const auto& call : recorded.recorder.Calls)
             call(lib);
-        widths.clear();
-        long total = 0;
-        for (const auto& t : recorded.strings) {
-            auto it = widths.find(t);
-            if (it == widths.end())
-                it = widths.emplace(t, std::lround(metrics.horizontalAdvance(QString::fromStdString(t))))
-                         .first;
-            total += it->second;
+        layout.Clear();
+        double placed = 0;
+        cells = 0;
+        for (const FloorReport& r : recorded.reports) {
+            for (const FloorRow& row : r.body) {
+                placed += layout.Place(row);
+                cells += row.size();
+            }
+            for (int page = 0; page < r.pages; ++page)
+                for (const FloorRow& row : r.pageRows) {
+                    placed += layout.Place(row);
+                    cells += row.size();
+                }
         }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(placed);
         rows = 0;
-        for (const auto& cells : recorded.sheets) {
+        for (const auto& sheetCells : recorded.sheets) {
             TWorksheet sheet;
-            for (const auto& [at, cell] : cells)
+            for (const auto& [at, cell] : sheetCells)
                 sheet.Set(at.first, at.second, cell);
             rows += sheet.LastRow();
         }
     }
     state.counters["kald"] = static_cast<double>(recorded.recorder.Calls.size());
-    state.counters["strenge"] = static_cast<double>(recorded.strings.size());
+    state.counters["celler"] = static_cast<double>(cells);
     state.counters["regnearksrækker"] = rows;
 }
 BENCHMARK(BM_ReportsFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();

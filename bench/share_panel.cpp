@@ -269,13 +269,16 @@ void BM_LeaveEdited(benchmark::State& state) {
 }
 BENCHMARK(BM_LeaveEdited)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_LeaveGrowth(benchmark::State& state) {
+// The leave of 500 shares with 800 movements each over that of 200 each (100
+// shares), divided by the size factor 4; `edited`: after an edit, when every
+// movement is validated.
+void LeaveGrowth(benchmark::State& state, bool edited) {
     (void)App();
     ScriptedUserInterface ui;
     ScopedUserInterface scopedUi{ui};
     ScriptedModelContext ctx;
     ScopedModelContext scopedCtx{ctx};
-    const auto leaveAt = [](int movements) {
+    const auto leaveAt = [edited](int movements) {
         RegisterKundeClasses();
         auto k = tools::MakeLargeKunde(100, movements);
         k->OpdaterAarligOplAktier();
@@ -285,7 +288,14 @@ void BM_LeaveGrowth(benchmark::State& state) {
         panel.show();
         panel.ActivatePanel();
         panel.CommitPanel(false, false);
-        return MedianLeave(panel);
+        if (!edited)
+            return MedianLeave(panel);
+        std::vector<double> ms;
+        for (int i = 0; i < 3; ++i) {
+            panel.Edited = true;
+            ms.push_back(Ms([&] { panel.CommitPanel(false, false); }));
+        }
+        return Median(ms);
     };
     double small = 0, large = 0;
     for (auto _ : state) {
@@ -297,6 +307,15 @@ void BM_LeaveGrowth(benchmark::State& state) {
     state.counters["ms_800"] = large;
     state.counters["time_growth"] = large / std::max(small, 1e-6) / 4;
 }
+
+void BM_LeaveGrowth(benchmark::State& state) {
+    LeaveGrowth(state, false);
+}
 BENCHMARK(BM_LeaveGrowth)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_LeaveEditedGrowth(benchmark::State& state) {
+    LeaveGrowth(state, true);
+}
+BENCHMARK(BM_LeaveEditedGrowth)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -57,6 +57,10 @@ std::string Column(const std::string& label, const std::string& value, int value
 TCodeBaseObj::TCodeBaseObj()
     : identity_(NewObjectIdentity()) {}
 
+void TCodeBaseObj::TakeIdentitiesOfClone() {
+    identity_ = NewObjectIdentity();
+}
+
 std::unique_ptr<TCodeBaseObj> TCodeBaseObj::Clone() const {
     return std::make_unique<TCodeBaseObj>();
 }

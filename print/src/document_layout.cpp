@@ -165,13 +165,6 @@ void TDocuObj::NextLine(double h) {
     GiveLeadSettings(*CurLine);
 }
 
-void TDocuObj::ReplaceCurLine(std::unique_ptr<TLineObj> line) {
-    if (CurLine && CurPage->LastLine() == CurLine) {
-        CurPage->SetLine(CurPage->LineCount() - 1, std::move(line));
-        CurLine = CurPage->LastLine();
-    }
-}
-
 void TDocuObj::WrapEndingLine() {
     if (!CurLine || WrapRecord(*CurLine)) {
         return;
@@ -181,17 +174,20 @@ void TDocuObj::WrapEndingLine() {
         table = Table;
     }
     bool replaced = false;
-    std::unique_ptr<TLineObj> result = TDivCalcObj::WrapCells(*this, *CurLine, replaced, table.get());
-    if (!result) {
+    std::vector<CellCodeChange> changes = TDivCalcObj::WrapCells(*this, *CurLine, replaced, table.get());
+    if (changes.empty()) {
         return;
     }
     bool wrapped = false;
-    for (const auto& c : result->Codes) {
-        if (const auto* w = ExactCast<TCodeWrapObj>(c.get()); w && w->PartCount() > 1) {
-            wrapped = true;
-        }
+    for (const auto& c : changes) {
+        wrapped = wrapped || c.PartWidths.size() > 1;
     }
-    ReplaceCurLine(std::move(result));
+    // Only the line being written takes its wrapped cells.
+    if (CurPage->LastLine() == CurLine) {
+        TDivCalcObj::ApplyCellCodeChanges(*CurLine, changes);
+    } else {
+        TDivCalcObj::PassOverCellCodeChanges(*CurLine, changes);
+    }
     if (!wrapped) {
         return;
     }

@@ -46,6 +46,10 @@ std::string NewObjectIdentity() {
     return out;
 }
 
+void SkipObjectIdentities(std::uint32_t count) {
+    Engine().nextObjectId += count;
+}
+
 bool IsZero(double x) {
     return std::fabs(x) < 0.001;
 }

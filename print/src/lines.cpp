@@ -1,6 +1,7 @@
 #include "kursvang/print/lines.h"
 
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/print/engine.h"
 #include "kursvang/print/settings.h"
 
 #include <cstring>
@@ -26,6 +27,27 @@ std::unique_ptr<TLineObj> TLineObj::CloneLine() const {
     l->Codes = CloneList(Codes);
     l->SpecObjList = CloneList(SpecObjList);
     return l;
+}
+
+std::uint32_t TLineObj::ObjectsInClone() const {
+    std::uint32_t n = 1;
+    for (const auto& c : Codes) {
+        n += c->ObjectsInClone();
+    }
+    for (const auto& c : SpecObjList) {
+        n += c->ObjectsInClone();
+    }
+    return n;
+}
+
+void TLineObj::TakeIdentitiesOfClone() {
+    TCodeBaseObj::TakeIdentitiesOfClone();
+    for (const auto& c : Codes) {
+        c->TakeIdentitiesOfClone();
+    }
+    for (const auto& c : SpecObjList) {
+        c->TakeIdentitiesOfClone();
+    }
 }
 
 bool TLineObj::IsEqual(const TCodeBaseObj& other) const {
@@ -182,6 +204,22 @@ std::unique_ptr<TPageObj> TPageObj::Copy() const {
         p->Lines.push_back(l->CloneLine());
     }
     return p;
+}
+
+std::uint32_t TPageObj::ObjectsInCopy() const {
+    std::uint32_t n = 2; // the page and the empty line a new page starts with
+    for (const auto& l : Lines) {
+        n += l->ObjectsInClone();
+    }
+    return n;
+}
+
+void TPageObj::TakeIdentitiesOfCopy() {
+    TCodeBaseObj::TakeIdentitiesOfClone();
+    SkipObjectIdentities(1); // the empty line the new page starts with
+    for (const auto& l : Lines) {
+        l->TakeIdentitiesOfClone();
+    }
 }
 
 TLineObj* TPageObj::Line(int index) const {

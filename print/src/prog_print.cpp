@@ -206,10 +206,12 @@ void TProgPrint::NewPage() {
 }
 
 void TProgPrint::BeginBlock(const std::string& name, std::uint8_t blockType) {
+    DropKeptLayout();
     doc_.BeginBlock(name, blockType);
 }
 
 void TProgPrint::EndBlock(std::uint8_t action) {
+    DropKeptLayout();
     doc_.EndBlock(action);
 }
 
@@ -225,6 +227,8 @@ double TProgPrint::PageWidth() const {
 }
 
 void TProgPrint::FlushLinks() {
+    // Every write into the document passes here: a kept layout no longer shows it.
+    DropKeptLayout();
     if (tableChanged_ && table_ && table_->BoundTable()) {
         tableChanged_ = false;
         doc_.SetTableObj(table_->BoundTable());
@@ -285,7 +289,33 @@ void TProgPrint::EndPrint() {
     printing_ = false;
 }
 
+void TProgPrint::SetKeepLayout(bool on) {
+    keepLayout_ = on;
+    if (!on) {
+        DropKeptLayout();
+    }
+}
+
+TProgPrint::LayoutKey TProgPrint::CurrentLayoutKey() {
+    const EngineContext& e = Engine();
+    return {printer_->PrinterIndex(),
+            printer_->Caps(),
+            printOrient_,
+            {topMargin_, botMargin_, leftMargin_, rightMargin_},
+            e.skipEmptyPageBreak,
+            e.equalCellLines};
+}
+
+void TProgPrint::DropKeptLayout() {
+    if (kept_) {
+        kept_.reset();
+        doc_.DestroyProc();
+        doc_.Init(false);
+    }
+}
+
 void TProgPrint::AbandonRun() {
+    kept_.reset();
     try {
         printer_->Abort();
     } catch (...) {
@@ -307,16 +337,26 @@ void TProgPrint::Print() {
     BusyCursor busy;
     try {
         printer_->SetOrientation(printOrient_);
-        SyncPageSetup(true, true);
-        printer_->BeginDoc();
-        if (!created_) {
-            BeginPrint(false);
-            created_ = true;
-            if (OnCreatePrint) {
-                OnCreatePrint(*this);
-            }
+        if (kept_ && !(*kept_ == CurrentLayoutKey())) {
+            DropKeptLayout();
         }
-        EndPrint();
+        const bool reuse = kept_.has_value();
+        if (!reuse) {
+            SyncPageSetup(true, true);
+        }
+        printer_->BeginDoc();
+        if (reuse) {
+            Engine().eventPrint = this;
+        } else {
+            if (!created_) {
+                BeginPrint(false);
+                created_ = true;
+                if (OnCreatePrint) {
+                    OnCreatePrint(*this);
+                }
+            }
+            EndPrint();
+        }
         if (doc_.PageCount() > 0) {
             outputting_ = true;
             doc_.PrintPages(false);
@@ -334,15 +374,21 @@ void TProgPrint::Print() {
             WriteTrace(prtDebugFile_);
         }
     } catch (...) {
+        kept_.reset();
         doc_.DestroyProc();
         doc_.Init(false);
         throw;
+    }
+    if (keepLayout_) {
+        kept_ = CurrentLayoutKey();
+        return;
     }
     doc_.DestroyProc();
     doc_.Init(false);
 }
 
 int TProgPrint::Preview() {
+    DropKeptLayout();
     created_ = false;
     if (!viewer_) {
         return 3;
@@ -361,6 +407,7 @@ int TProgPrint::Preview() {
 }
 
 void TProgPrint::LayoutForPreview() {
+    DropKeptLayout();
     BusyCursor busy;
     try {
         printer_->SetOrientation(printOrient_);

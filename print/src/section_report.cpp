@@ -407,46 +407,49 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
     const auto fit = fitted_.find(def);
     const FittedLayout* fitted = fit == fitted_.end() ? nullptr : &fit->second;
     p.SetTableMode(true);
-    t->ClearCells();
     bool anyAuto = false;
     int hidden = 0;
-    for (int j = 0; j < def->CellCount(); ++j) {
-        auto k = static_cast<std::size_t>(j);
-        if (def->Hidden[k]) {
-            ++hidden;
-            continue;
-        }
-        TSingCell& c = t->Cells(j - hidden);
-        if (EnableLines) {
-            c.SetTopLinW(def->TopLines[k]);
-            c.SetBotLinW(def->BotLines[k]);
-            c.SetLeftLinW(def->LeftLines[k]);
-            c.SetRightLinW(def->RightLines[k]);
-            if (k < def->DoubleGaps.size()) {
-                c.SetDoubleGap(def->DoubleGaps[k]);
+    { // the row's cells laid out once, after all their attributes are set
+        TTablePrint::CellBatch batch(*t);
+        t->ClearCells();
+        for (int j = 0; j < def->CellCount(); ++j) {
+            auto k = static_cast<std::size_t>(j);
+            if (def->Hidden[k]) {
+                ++hidden;
+                continue;
             }
-        } else {
-            c.SetTopLinW(0);
-            c.SetBotLinW(0);
-            c.SetLeftLinW(0);
-            c.SetRightLinW(0);
-            c.SetDoubleGap(0.0);
+            TSingCell& c = t->Cells(j - hidden);
+            if (EnableLines) {
+                c.SetTopLinW(def->TopLines[k]);
+                c.SetBotLinW(def->BotLines[k]);
+                c.SetLeftLinW(def->LeftLines[k]);
+                c.SetRightLinW(def->RightLines[k]);
+                if (k < def->DoubleGaps.size()) {
+                    c.SetDoubleGap(def->DoubleGaps[k]);
+                }
+            } else {
+                c.SetTopLinW(0);
+                c.SetBotLinW(0);
+                c.SetLeftLinW(0);
+                c.SetRightLinW(0);
+                c.SetDoubleGap(0.0);
+            }
+            c.SetWidth(fitted ? fitted->Widths[k] : def->Widths[k]);
+            c.SetClip(def->Clips[k]);
+            // A justification outside left, centre and right leaves the cell type as it was.
+            if (def->CellJusts[k] <= RightCell) {
+                c.SetCellType(def->CellJusts[k]);
+            }
+            c.SetShadeColor(EnableShades ? def->ShadeColors[k] : clWhite);
+            c.SetLMargin(def->LeftMargins[k]);
+            c.SetRMargin(def->RightMargins[k]);
+            c.SetWrap(fitted ? fitted->Wraps[k] : def->Wraps[k]);
+            c.SetAutoWidth(def->AutoWidth[k]);
+            anyAuto = c.GetAutoWidth() || anyAuto;
+            c.SetFillOn(def->FillLeaders[k]);
+            c.SetFillChar(def->FillChars[k]);
+            c.SetFillSpaces(def->FillSpaces[k]);
         }
-        c.SetWidth(fitted ? fitted->Widths[k] : def->Widths[k]);
-        c.SetClip(def->Clips[k]);
-        // A justification outside left, centre and right leaves the cell type as it was.
-        if (def->CellJusts[k] <= RightCell) {
-            c.SetCellType(def->CellJusts[k]);
-        }
-        c.SetShadeColor(EnableShades ? def->ShadeColors[k] : clWhite);
-        c.SetLMargin(def->LeftMargins[k]);
-        c.SetRMargin(def->RightMargins[k]);
-        c.SetWrap(fitted ? fitted->Wraps[k] : def->Wraps[k]);
-        c.SetAutoWidth(def->AutoWidth[k]);
-        anyAuto = c.GetAutoWidth() || anyAuto;
-        c.SetFillOn(def->FillLeaders[k]);
-        c.SetFillChar(def->FillChars[k]);
-        c.SetFillSpaces(def->FillSpaces[k]);
     }
     t->SetHeight(def->Height);
     if (anyAuto) {

@@ -125,6 +125,12 @@ std::unique_ptr<TCodeBaseObj> TEmbedPageObj::Clone() const {
     return e;
 }
 
+void TEmbedPageObj::TakeIdentitiesOfClone() {
+    TCodeBaseObj::TakeIdentitiesOfClone();
+    SkipObjectIdentities(2); // the page the new object starts with, and its line
+    Page->TakeIdentitiesOfCopy();
+}
+
 void TEmbedPageObj::WriteDump(std::ostream& out, int indent) const {
     out << std::string(static_cast<std::size_t>(indent), ' ') << "****TEmbedPageObj****" << Identity()
         << "\n";

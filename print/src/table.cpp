@@ -100,6 +100,13 @@ void TTableObj::CopyTo(TTableObj& dest) const {
     dest.Trans = Trans;
 }
 
+void TTableObj::TakeIdentitiesOfClone() {
+    TCodeBaseObj::TakeIdentitiesOfClone();
+    for (const auto& c : Cells) {
+        c->TakeIdentitiesOfClone();
+    }
+}
+
 bool TTableObj::IsEqual(const TCodeBaseObj& other) const {
     if (!SameClass(other)) {
         return false;
@@ -155,6 +162,10 @@ bool TTableObj::DeleteCell(int index) {
 }
 
 void TTableObj::Relayout() {
+    if (relayoutHolds_ > 0) {
+        relayoutDue_ = true;
+        return;
+    }
     float x = 0;
     for (std::size_t i = 0; i < Cells.size(); ++i) {
         CellRec& r = Cells[i]->Rec;
@@ -165,6 +176,13 @@ void TTableObj::Relayout() {
             r.HeightPix = static_cast<std::uint16_t>(Trans->LenToDevY(r.Height));
             r.WidthPix = static_cast<std::uint16_t>(Trans->LenToDevX(r.Width));
         }
+    }
+}
+
+void TTableObj::ReleaseRelayout() {
+    if (relayoutHolds_ > 0 && --relayoutHolds_ == 0 && relayoutDue_) {
+        relayoutDue_ = false;
+        Relayout();
     }
 }
 

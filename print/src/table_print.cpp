@@ -116,6 +116,19 @@ void TTablePrint::Rebind(const std::shared_ptr<TTableObj>& table) {
     }
 }
 
+TTablePrint::CellBatch::CellBatch(TTablePrint& table)
+    : table_(table.table_) {
+    if (table_) {
+        table_->HoldRelayout();
+    }
+}
+
+TTablePrint::CellBatch::~CellBatch() {
+    if (table_) {
+        table_->ReleaseRelayout();
+    }
+}
+
 void TTablePrint::Changed() {
     if (owner_) {
         owner_->MarkTableChanged();

@@ -178,7 +178,7 @@ WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, doubl
     return out;
 }
 
-std::unique_ptr<TLineObj> WrapCells(TDocuObj& doc, const TLineObj& line, bool& replaced, TTableObj* table) {
+std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool& replaced, TTableObj* table) {
     TSettingsRec savedSettings = doc.Settings;
     LineMetricsRec savedMetrics = doc.LineMetrics;
     std::vector<WrapRec> recs;
@@ -255,13 +255,18 @@ std::unique_ptr<TLineObj> WrapCells(TDocuObj& doc, const TLineObj& line, bool& r
     for (const auto& r : recs) {
         most = std::max(most, r.Lines.size());
     }
-    std::unique_ptr<TLineObj> result;
+    std::vector<CellCodeChange> changes;
+    auto firstText = [&](const WrapRec& r) {
+        CellCodeChange change;
+        change.CodeIndex = r.CodeIndex;
+        change.Text = r.Lines[0].Text;
+        changes.push_back(std::move(change));
+    };
     if (most <= 1) {
         if (replaced) {
-            result = line.CloneLine();
             for (const auto& r : recs) {
                 if ((r.Overflow || r.FillOn) && !r.Lines.empty()) {
-                    result->ReplaceCode(r.CodeIndex, std::make_unique<TCodeStrObj>(0, r.Lines[0].Text));
+                    firstText(r);
                 }
             }
         }
@@ -274,35 +279,49 @@ std::unique_ptr<TLineObj> WrapCells(TDocuObj& doc, const TLineObj& line, bool& r
                 }
             }
         }
-        result = line.CloneLine();
         for (const auto& r : recs) {
             if (r.Lines.size() >= 2) {
-                std::string joined;
+                CellCodeChange change;
+                change.CodeIndex = r.CodeIndex;
+                change.Wrapped = true;
                 for (std::size_t k = 0; k < r.Lines.size(); ++k) {
                     if (k > 0) {
-                        joined += CellBreakChar;
+                        change.Text += CellBreakChar;
                     }
-                    joined += r.Lines[k].Text;
+                    change.Text += r.Lines[k].Text;
+                    change.PartWidths.push_back(static_cast<float>(r.Lines[k].Width));
                 }
-                auto wrap = std::make_unique<TCodeWrapObj>(joined);
-                // Parts may themselves contain the separator only if a text
-                // line did; widths follow the lines one by one.
-                wrap->PartWidths.assign(r.Lines.size(), 0.0f);
-                for (std::size_t k = 0; k < r.Lines.size(); ++k) {
-                    wrap->PartWidths[k] = static_cast<float>(r.Lines[k].Width);
-                }
-                wrap->Ascent = static_cast<float>(r.Ascent);
-                wrap->Descent = static_cast<float>(r.Descent);
-                result->ReplaceCode(r.CodeIndex, std::move(wrap));
+                change.Ascent = static_cast<float>(r.Ascent);
+                change.Descent = static_cast<float>(r.Descent);
+                changes.push_back(std::move(change));
             } else if ((r.Overflow || r.FillOn) && !r.Lines.empty()) {
-                result->ReplaceCode(r.CodeIndex, std::make_unique<TCodeStrObj>(0, r.Lines[0].Text));
+                firstText(r);
             }
         }
         replaced = false;
     }
     doc.Settings = savedSettings;
     doc.LineMetrics = savedMetrics;
-    return result;
+    return changes;
+}
+
+void ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& changes) {
+    line.TakeIdentitiesOfClone();
+    for (const auto& c : changes) {
+        if (c.Wrapped) {
+            auto wrap = std::make_unique<TCodeWrapObj>(c.Text);
+            wrap->PartWidths = c.PartWidths;
+            wrap->Ascent = c.Ascent;
+            wrap->Descent = c.Descent;
+            line.ReplaceCode(c.CodeIndex, std::move(wrap));
+        } else {
+            line.ReplaceCode(c.CodeIndex, std::make_unique<TCodeStrObj>(0, c.Text));
+        }
+    }
+}
+
+void PassOverCellCodeChanges(const TLineObj& line, const std::vector<CellCodeChange>& changes) {
+    SkipObjectIdentities(line.ObjectsInClone() + static_cast<std::uint32_t>(changes.size()));
 }
 
 void JoinTexts(TDocuObj& doc) {

@@ -553,6 +553,27 @@ TEST_F(Papir, HoldingCheckOverTheSecuritysOwnMovements) {
             EXPECT_EQ(negDato, row.verdict.dato);
             EXPECT_EQ(negPerson, row.verdict.person);
         }
+
+        // The candidate entered as a movement: validating the whole security, which finds what every
+        // movement's checks ask in one pass, refuses and tells exactly as each movement's own validation.
+        TBevagelse* entered = row.bond ? static_cast<TBevagelse*>(oblBev(*static_cast<TObligation*>(papir),
+                                                                         c.dato, c.antal, c.person))
+                                       : aktieBev(*static_cast<TAktie*>(papir), c.dato, c.antal, c.person);
+        if (!row.bond)
+            static_cast<TBevagelseAktie*>(entered)->AktieType = c.type;
+        entered->OrgDato = c.orgDato;
+        std::string perMovement, whole;
+        std::int32_t perMovementField = -1, wholeField = -1;
+        for (std::int32_t i = 0; i < papir->Bevaegelser().Count() && perMovement.empty(); ++i)
+            papir->GetBevaegelse(i)->Validate(nullptr, 1, 1, 0, perMovement, perMovementField);
+        const bool ok = papir->Validate(nullptr, 1, 1, 0, whole, wholeField);
+        if (!perMovement.empty()) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(whole.ends_with(perMovement)) << whole << "\n" << perMovement;
+            EXPECT_EQ(wholeField, perMovementField);
+        } else {
+            EXPECT_EQ(whole.find("bliver negativ"), std::string::npos) << whole;
+        }
     }
 }
 

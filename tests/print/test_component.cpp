@@ -50,6 +50,58 @@ TEST_F(ComponentTest, EveryPrintBuildsAFreshDocument) {
     EXPECT_EQ(Device().jobsEnded, 2);
 }
 
+// A component that keeps its layout prints the same content again without laying it out, until something
+// the layout depends on changes.
+TEST_F(ComponentTest, AKeptLayoutIsPrintedAgainUntilWhatItDependsOnChanges) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool laidOutAgain;
+    };
+    int runs = 0;
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        ++runs;
+        p.Write("Side 1");
+        p.NewLine();
+        p.NewPage();
+        p.Write("Side 2");
+        p.NewLine();
+    };
+    print.SetKeepLayout(true);
+    print.Print();
+    ASSERT_EQ(runs, 1);
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false},
+        {"the content", [&] { print.ContentChanged(); }, true},
+        {"a margin", [&] { print.SetLeftMargin(print.LeftMargin() + 1); }, true},
+        {"the orientation", [&] { print.SetPrintOrient(TPrinterOrientation::poLandscape); }, true},
+        {"a font set between prints", [&] { print.SetFontBold(true); }, true},
+        {"a preview", [&] { print.Preview(); }, true},
+    };
+    for (const Case& c : cases) {
+        const int before = runs;
+        c.change();
+        Calls().clear();
+        print.Print();
+        EXPECT_EQ(runs - before, c.laidOutAgain ? 1 : 0) << c.name;
+        EXPECT_EQ(Texts(), (std::vector<std::string>{"Side 1", "Side 2"}))
+            << c.name; // printed whole either way
+        EXPECT_TRUE(print.HasKeptLayout()) << c.name;
+    }
+    // Unchanged, a print from the kept layout draws exactly what the print that laid it out drew.
+    print.ContentChanged();
+    Calls().clear();
+    print.Print();
+    const std::vector<std::string> laidOut = Calls();
+    Calls().clear();
+    const int before = runs;
+    print.Print();
+    EXPECT_EQ(runs, before);
+    EXPECT_EQ(Calls(), laidOut);
+    print.SetKeepLayout(false);
+    EXPECT_FALSE(print.HasKeptLayout());
+}
+
 TEST_F(ComponentTest, AnEmptyDocumentPrintsItsOnePage) {
     print.OnGetHeader = [](TProgPrint& p, bool) {
         p.Write("Hoved");

@@ -248,6 +248,91 @@ TEST_F(LayoutTest, CellTextsAreWrappedAsPinned) {
     }
 }
 
+// Wrapping changes a line's cells in place; the objects are numbered as the copy of the whole line that
+// wrapping once made, so traces stay the same. For every line of a document with a repeated heading,
+// wrapped cells and stars: the identities a copy would take, and how many.
+TEST_F(LayoutTest, LinesTakeTheIdentitiesACopyWouldTake) {
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.SetTableMode(true);
+        table.BeginTableHead();
+        TwoColumns(2, 1);
+        Row("Nr_og navn", "Beløb");
+        table.EndTableHead();
+        TwoColumns(2, 1);
+        table.Cells(1).SetCellType(RightCell);
+        for (int i = 1; i <= 60; ++i) {
+            Row(i % 3 == 0 ? "Ib_Hansen" : "Række " + std::to_string(i),
+                i % 7 == 0 ? "123456789,00" : "1,00");
+        }
+    };
+    Layout();
+    auto identities = [](const TLineObj& line) {
+        std::ostringstream dump;
+        line.WriteLineDump(dump, 0);
+        std::string ids = dump.str();
+        for (const auto& c : line.Codes) {
+            ids += c->Identity();
+        }
+        for (const auto& c : line.SpecObjList) {
+            ids += c->Identity();
+        }
+        return ids;
+    };
+    int lines = 0;
+    int withTable = 0;
+    int withHead = 0;
+    auto check = [&](TLineObj& line) {
+        constexpr std::uint32_t start = 5000;
+        Engine().nextObjectId = start;
+        const std::string copied = identities(*line.CloneLine());
+        EXPECT_EQ(Engine().nextObjectId - start, line.ObjectsInClone()) << line.GetDescription();
+        Engine().nextObjectId = start;
+        line.TakeIdentitiesOfClone();
+        EXPECT_EQ(identities(line), copied) << line.GetDescription();
+        ++lines;
+        for (const auto& c : line.Codes) {
+            withTable += dynamic_cast<const TTableObj*>(c.get()) != nullptr;
+            withHead += dynamic_cast<const TTblHeadObj*>(c.get()) != nullptr;
+        }
+    };
+    for (int p = 0; p < Doc().PageCount(); ++p) {
+        TDocuPageObj& page = *Doc().Page(p);
+        for (TSingDocuObj* area : {static_cast<TSingDocuObj*>(&page), page.Header.get(), page.Footer.get()}) {
+            if (area) {
+                for (auto& line : area->Page->Lines) {
+                    check(*line);
+                }
+            }
+        }
+    }
+    EXPECT_GT(lines, 60);
+    EXPECT_GT(withTable, 0);
+    EXPECT_GT(withHead, 0);
+}
+
+TEST_F(LayoutTest, ACellBatchLaysTheRowOutOnceWhenItEnds) {
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.SetTableMode(true);
+        {
+            TTablePrint::CellBatch outer(table);
+            {
+                TTablePrint::CellBatch inner(table);
+                table.Cells(0).SetWidth(2);
+                table.Cells(1).SetWidth(3);
+                table.Cells(2).SetWidth(4);
+            }
+            EXPECT_EQ(table.BoundTable()->Cell(2).Rec.XPos, 0.0f); // the outer batch still holds
+        }
+        const TTableObj& t = *table.BoundTable();
+        EXPECT_EQ(t.CellAt(1)->Rec.XPos, 2.0f);
+        EXPECT_EQ(t.CellAt(2)->Rec.XPos, 5.0f);
+        EXPECT_GT(t.CellAt(2)->Rec.WidthPix, t.CellAt(1)->Rec.WidthPix);
+        Row("a", "b");
+    };
+    Layout();
+    EXPECT_EQ(Doc().PageCount(), 1);
+}
+
 TEST_F(LayoutTest, NarrowCellKeepsOneCharacterPerLine) {
     print.OnCreatePrint = [&](TProgPrint& p) {
         p.SetTableMode(true);

@@ -6,6 +6,7 @@ list(APPEND ui_sources
     tables/table_manager.cpp
     tables/table_fit.cpp
     tables/kept_cell_text.cpp
+    tables/line_store.cpp
 )
 list(APPEND ui_sources
     tables/standard_cells.cpp

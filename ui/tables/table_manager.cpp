@@ -130,8 +130,9 @@ void TCell::SetDef(TCellDef& def) {
     Def = &def;
 }
 
-TLine::TLine(TTableManager& manager, TLineDef& def)
-    : LineDef(&def)
+TLine::TLine(TTableManager& manager, TLineDef& def, std::pmr::memory_resource* store)
+    : Cells(store)
+    , LineDef(&def)
     , Manager(&manager)
     , Height(def.Height) {}
 
@@ -144,6 +145,7 @@ TTableManager::TTableManager() {
 TTableManager::~TTableManager() {
     if (table_)
         table_->ManagerDestroyed();
+    lines_.clear(); // before their store
 }
 
 void TTableManager::SetColCount(int value) {
@@ -259,7 +261,8 @@ TLine& TTableManager::AddLine(const std::string& lineDefName, std::initializer_l
 TLine& TTableManager::addLine(const std::string& lineDefName, std::span<const TLineValue> values, int level,
                               std::span<const int> helpContexts) {
     TLineDef& def = FindLineDef(lineDefName);
-    auto line = std::make_unique<TLine>(*this, def);
+    std::unique_ptr<TLine, DestroyInStore> line(new (lineStore_.allocate(sizeof(TLine), alignof(TLine)))
+                                                    TLine(*this, def, &lineStore_));
     fillCells(*line, def, values, helpContexts);
     line->Level = level;
     if (level > 0 && !lines_.empty()) {
@@ -321,6 +324,7 @@ void TTableManager::fillCells(TLine& line, TLineDef& def, std::span<const TLineV
 
 void TTableManager::ClearLines() {
     lines_.clear();
+    lineStore_.Reset();
     keptTexts_.clear();
     helpRow_ = -1;
     linesChanged();

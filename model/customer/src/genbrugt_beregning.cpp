@@ -13,6 +13,8 @@ namespace kursvang {
 
 GenbrugteBeregninger::GenbrugteBeregninger(TKunde& kunde)
     : kunde_(kunde) {
+    if (!kunde_.afledteData_.HoldtStille())
+        kunde_.genbrugtBeregning_.LaesAntalDecimaler();
     kunde_.afledteData_.Hold();
 }
 
@@ -22,6 +24,10 @@ GenbrugteBeregninger::~GenbrugteBeregninger() {
         kunde_.genbrugtBeregning_.Glem();
 }
 
+void GenbrugtBeregning::LaesAntalDecimaler() {
+    antalDecimaler_ = ReadAppInt(0, "Print", "AntalDecimaler", 0);
+}
+
 std::string GenbrugtBeregning::kundeNoegle() const {
     std::string noegle;
     for (double v : {kunde_.StartDato, kunde_.SlutDato, static_cast<double>(kunde_.CivilTilstand),
@@ -29,7 +35,7 @@ std::string GenbrugtBeregning::kundeNoegle() const {
                      static_cast<double>(kunde_.RgnSkPrincip), static_cast<double>(kunde_.VurderPrincip),
                      static_cast<double>(kunde_.VrdiAnskafsum), static_cast<double>(kunde_.AnskafsumPrincip),
                      static_cast<double>(kunde_.IndgVrdi), static_cast<double>(kunde_.Indeksering),
-                     static_cast<double>(ReadAppInt(0, "Print", "AntalDecimaler", 0))})
+                     static_cast<double>(antalDecimaler_)})
         noegle += "|" + std::to_string(v);
     return noegle;
 }

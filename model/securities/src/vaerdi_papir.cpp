@@ -15,9 +15,23 @@
 #include "kursvang/model/xml_transformer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kursvang {
+
+struct TVaerdiPapir::BevaegelsesOverblik {
+    HoldingIndex beholdning;
+    std::array<const TBevagelse*, 2> foerste{};
+    std::array<std::int32_t, 2> antal{};
+    std::array<double, 2> negativDato{}; // FindNegativBeholdningsDato per person
+};
+
+namespace {
+HoldingMove holdingMove(const TBevagelse& m) {
+    return HoldingMove{m.Person, m.BeholdningsType(), m.BeholdningsAntal(), m.Dato};
+}
+} // namespace
 
 const char* const kHotlineSaetning =
     "(Der er opstået en uventet fejl. Ring venligst til vores hotline/support, så hjælper vi dig videre.)";
@@ -314,7 +328,9 @@ bool TVaerdiPapir::Validate(const TObjBase* context, std::int32_t level, std::ui
         for (TBusinessObjList* l : {bevaegelser_.get(), aarligeOpl_.get(), modKurser_.get()}) {
             const std::uint8_t old = l->PrefixMessages;
             l->PrefixMessages = prefix ? 1 : 0;
-            const bool ok = l->Validate(context, level, mode, key, message, errorField);
+            const bool ok = l == bevaegelser_.get()
+                                ? validerBevaegelser(context, level, mode, key, message, errorField)
+                                : l->Validate(context, level, mode, key, message, errorField);
             l->PrefixMessages = old;
             if (!ok)
                 return false;
@@ -360,6 +376,8 @@ std::int32_t TVaerdiPapir::CountBevaegelser(std::int32_t selector) const {
 }
 
 std::int32_t TVaerdiPapir::CountBevaegelserPerson(TPersonNavn person) const {
+    if (overblik_ != nullptr && person <= pPerson2)
+        return overblik_->antal[person];
     std::int32_t n = 0;
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
         if (static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->Person == person)
@@ -454,6 +472,8 @@ double TVaerdiPapir::NomBeholdningPaaDato(TPersonNavn person, double dato) const
 const TBevagelse* TVaerdiPapir::GetFoersteBevaegelse(TPersonNavn person) const {
     if (VaerdipapirType != 1 && VaerdipapirType != 2)
         return nullptr;
+    if (overblik_ != nullptr && person <= pPerson2)
+        return overblik_->foerste[person];
     const TBevagelse* best = nullptr;
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
         auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
@@ -605,6 +625,30 @@ bool TVaerdiPapir::HasModificeretKursPaaDato(double dato) const {
 
 // ---- Checks ----
 
+bool TVaerdiPapir::validerBevaegelser(const TObjBase* context, std::int32_t level, std::uint8_t mode,
+                                      std::int32_t key, std::string& message,
+                                      std::int32_t& errorField) const {
+    if (level != 1 || overblik_ != nullptr)
+        return bevaegelser_->Validate(context, level, mode, key, message, errorField);
+    // Each movement's checks at this level look at all of the security's movements: found once here, a
+    // validation of every movement is linear in their number instead of square.
+    const auto moveAt = [this](std::size_t i) {
+        return holdingMove(
+            *static_cast<const TBevagelse*>(bevaegelser_->GetItem(static_cast<std::int32_t>(i))));
+    };
+    const BevaegelsesOverblik overblik{
+        HoldingIndex(static_cast<std::size_t>(bevaegelser_->Count()), moveAt),
+        {GetFoersteBevaegelse(pPerson1), GetFoersteBevaegelse(pPerson2)},
+        {CountBevaegelserPerson(pPerson1), CountBevaegelserPerson(pPerson2)},
+        {FindNegativBeholdningsDato(pPerson1), FindNegativBeholdningsDato(pPerson2)}};
+    overblik_ = &overblik;
+    struct Reset {
+        const BevaegelsesOverblik*& overblik;
+        ~Reset() { overblik = nullptr; }
+    } reset{overblik_};
+    return bevaegelser_->Validate(context, level, mode, key, message, errorField);
+}
+
 bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNavn person,
                                           TAktieType aktieType, double antal, double dato, double orgDato,
                                           double& negDato, std::int32_t& negPerson) const {
@@ -615,13 +659,15 @@ bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNav
     c.dato = dato;
     c.orgDato = orgDato;
     int p = 0;
-    // Walked where the movements stand: the check runs for every movement a commit validates.
+    // Walked where the movements stand; while every movement is validated, the overview answers the
+    // covered ones.
     const auto moveAt = [this](std::size_t i) {
-        const auto* m = static_cast<const TBevagelse*>(bevaegelser_->GetItem(static_cast<std::int32_t>(i)));
-        return HoldingMove{m->Person, m->BeholdningsType(), m->BeholdningsAntal(), m->Dato};
+        return holdingMove(
+            *static_cast<const TBevagelse*>(bevaegelser_->GetItem(static_cast<std::int32_t>(i))));
     };
-    const bool neg = kursvang::CheckNegativBeholdning(static_cast<std::size_t>(bevaegelser_->Count()), moveAt,
-                                                      c, p, negDato);
+    const bool neg =
+        kursvang::CheckNegativBeholdning(static_cast<std::size_t>(bevaegelser_->Count()), moveAt, c, p,
+                                         negDato, overblik_ != nullptr ? &overblik_->beholdning : nullptr);
     negPerson = p;
     return neg;
 }
@@ -631,6 +677,8 @@ bool TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn, double&) const {
 }
 
 double TVaerdiPapir::FindNegativBeholdningsDato(TPersonNavn person) const {
+    if (overblik_ != nullptr && person <= pPerson2)
+        return overblik_->negativDato[person];
     double dato = 0;
     return FindNegativBeholdningsDato(person, dato) ? dato : 0;
 }

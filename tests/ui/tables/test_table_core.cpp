@@ -8,6 +8,7 @@
 #include "kursvang/ui/tables/table_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -577,4 +578,35 @@ TEST(CellNumbers, ParseAndMasks) {
     EXPECT_TRUE(date.IsDate());
     EXPECT_TRUE(date.AcceptsTyping("13.12.2016", dtDate, ""));
     EXPECT_FALSE(date.AcceptsTyping("13x12", dtDate, ""));
+}
+
+// A table's lines and cells live in its store: a rebuild reuses the blocks of
+// the last (no fresh memory for each rebuild), a long text and a request
+// larger than a block are served, and every line is whole after the others
+// are cleared.
+TEST(TableLineStore, RebuildsReuseTheBlocksAndLinesStayWhole) {
+    TLineStore store;
+    void* first = store.allocate(24, 8);
+    EXPECT_NE(store.allocate(3 << 20, 16), nullptr); // larger than a block: a block of its own
+    const std::size_t held = store.Capacity();
+    store.Reset();
+    EXPECT_EQ(store.allocate(24, 8), first);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(store.allocate(40, 16)) % 16, 0u);
+    EXPECT_NE(store.allocate(3 << 20, 16), nullptr);
+    EXPECT_EQ(store.Capacity(), held);
+
+    Table t;
+    std::size_t afterFirst = 0;
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        t.tm.ClearLines();
+        for (int i = 0; i < 5000; ++i)
+            t.tm.AddLine("L", {Text(std::string(40, static_cast<char>('a' + i % 26))), Text("x")}, i % 2);
+        EXPECT_EQ(t.tm.LineCount(), 5000);
+        EXPECT_EQ(t.tm.GetCellText(t.tm.Line(4999).Cells[0]),
+                  std::string(40, static_cast<char>('a' + 4999 % 26)));
+        EXPECT_EQ(t.tm.Line(4999).Parent, &t.tm.Line(4998));
+        if (rebuild == 0)
+            afterFirst = t.tm.LineStoreCapacity();
+        EXPECT_EQ(t.tm.LineStoreCapacity(), afterFirst) << "rebuild " << rebuild;
+    }
 }

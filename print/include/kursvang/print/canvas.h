@@ -50,6 +50,7 @@ struct DeviceCaps {
     int VertRes = 0;  // pixels
     int LogPixelsX = 0;
     int LogPixelsY = 0;
+    bool operator==(const DeviceCaps&) const = default;
 };
 
 class Canvas {

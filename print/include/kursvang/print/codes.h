@@ -25,6 +25,11 @@ public:
     virtual const char* ClassName() const { return "TCodeBaseObj"; }
     virtual int RegId() const { return 2000; }
     virtual std::unique_ptr<TCodeBaseObj> Clone() const;
+    /// How many code objects Clone() makes, each taking the next identity.
+    virtual std::uint32_t ObjectsInClone() const { return 1; }
+    /// Takes, for itself and what it owns, the identities Clone() would give the copy, in the same order: an
+    /// object changed in place is numbered as the copy that used to replace it.
+    virtual void TakeIdentitiesOfClone();
     /// True for an object of exactly the same class with equal fields.
     virtual bool IsEqual(const TCodeBaseObj& other) const;
     /// "<" class name ":" class identifier ">".

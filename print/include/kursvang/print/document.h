@@ -196,7 +196,6 @@ private:
     void NextTableLine(double h, double o);
     void WrapEndingLine();
     void GiveLeadSettings(TLineObj& line);
-    void ReplaceCurLine(std::unique_ptr<TLineObj> line);
     void TakeArea(int kind);
     void BuildAreaTemplates();
     std::unique_ptr<TSingDocuObj> BuildArea(bool header, bool form, std::uint8_t building);

@@ -88,6 +88,9 @@ inline constexpr char CellBreakChar = '_';
 
 /// A stable identity for dumps: ":" and 8 hexadecimal digits of a creation counter.
 std::string NewObjectIdentity();
+/// Passes over the identities `count` new objects would take, so that a layout that no longer makes a copy
+/// numbers the objects after it as it did when it made one (traces stay comparable).
+void SkipObjectIdentities(std::uint32_t count);
 
 /// True when |x| < 0.001.
 bool IsZero(double x);

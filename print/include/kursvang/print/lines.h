@@ -16,6 +16,8 @@ public:
     int RegId() const override { return 2090; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TLineObj> CloneLine() const;
+    std::uint32_t ObjectsInClone() const override;
+    void TakeIdentitiesOfClone() override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
     bool HasText(std::string_view text, bool caseSensitive) const override;
@@ -65,6 +67,9 @@ public:
     void WriteDump(std::ostream& out, int indent) const override;
     /// A new page holding clones of exactly this page's lines.
     std::unique_ptr<TPageObj> Copy() const;
+    /// How many code objects Copy() makes, and the identities it gives them.
+    std::uint32_t ObjectsInCopy() const;
+    void TakeIdentitiesOfCopy();
 
     TLineObj* Line(int index) const;
     int LineCount() const { return static_cast<int>(Lines.size()); }

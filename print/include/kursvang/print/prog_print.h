@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kursvang::print {
@@ -139,6 +140,16 @@ public:
     TTransObj* Trans() const { return trans_.get(); }
     TQwPrinter& Printer() { return *printer_; }
 
+    /// Printing the same content again. With it on, Print() keeps the document it laid out, and the next
+    /// Print() prints those pages again without running OnCreatePrint, while the printer, its capabilities,
+    /// the orientation, the page set-up and the engine's switches are those it was laid out for. Writing
+    /// into the document, a preview and ContentChanged() drop the kept layout. For an owner that knows when
+    /// what OnCreatePrint writes changes (page codes keep the values of the first print).
+    void SetKeepLayout(bool on);
+    bool KeepsLayout() const { return keepLayout_; }
+    bool HasKeptLayout() const { return kept_.has_value(); }
+    void ContentChanged() { DropKeptLayout(); }
+
     // Runs.
     void Print();
     /// 1 closed, 2 the user chose print in the preview (nothing printed), 3 no viewer.
@@ -156,6 +167,19 @@ private:
     /// Every failure of a run: discard the job, reset the document, clear the state.
     void AbandonRun();
 
+    /// What a layout depends on besides its content.
+    struct LayoutKey {
+        int printer = -1;
+        DeviceCaps caps;
+        TPrinterOrientation orientation = TPrinterOrientation::poPortrait;
+        double margins[4] = {0, 0, 0, 0};
+        bool skipEmptyPageBreak = false;
+        bool equalCellLines = false;
+        bool operator==(const LayoutKey&) const = default;
+    };
+    LayoutKey CurrentLayoutKey();
+    void DropKeptLayout();
+
     TQwPrinter* printer_;
     TShellDocuObj doc_;
     std::unique_ptr<TTransObj> trans_;
@@ -167,6 +191,8 @@ private:
     bool printing_ = false;
     bool outputting_ = false;
     bool formFooterFirst_ = false;
+    bool keepLayout_ = false;
+    std::optional<LayoutKey> kept_;
     std::string prtDebugFile_;
     TPrinterOrientation printOrient_ = TPrinterOrientation::poPortrait;
     double leftMargin_ = 0;

@@ -101,6 +101,8 @@ public:
     int RegId() const override { return 2240; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TTableObj> CloneTable() const;
+    std::uint32_t ObjectsInClone() const override { return 1 + static_cast<std::uint32_t>(Cells.size()); }
+    void TakeIdentitiesOfClone() override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override { return "<Table Object>"; }
     void WriteDump(std::ostream& out, int indent) const override;
@@ -112,7 +114,12 @@ public:
     TCellObj* CellAt(int index) const;
     int AddCell(std::unique_ptr<TCellObj> cell);
     bool DeleteCell(int index);
+    /// Works out every cell's position and device sizes from the widths; while a hold lasts, once at its end.
     void Relayout();
+    /// Many cell changes in a row (a report row sets a dozen attributes per cell): the positions depend only
+    /// on the final widths, so they are worked out once, when the last hold is released.
+    void HoldRelayout() { ++relayoutHolds_; }
+    void ReleaseRelayout();
     double TotalWidth() const;
     void FitWidth(double avail);
     double RowHeight() const { return Rec.TableHeight; }
@@ -133,6 +140,10 @@ public:
     TableRec Rec;
     std::vector<std::unique_ptr<TCellObj>> Cells;
     TTransObj* Trans = nullptr;
+
+private:
+    int relayoutHolds_ = 0;
+    bool relayoutDue_ = false;
 };
 
 /// Rules inside a range of cells of the next row drawn.

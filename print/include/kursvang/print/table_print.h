@@ -70,6 +70,19 @@ public:
     void EndCell();
     void WriteTableCode(bool first, const std::string& text);
 
+    /// While it lives, the bound table's cells are changed without laying the table out after each change;
+    /// it is laid out once when the batch ends.
+    class CellBatch {
+    public:
+        explicit CellBatch(TTablePrint& table);
+        ~CellBatch();
+        CellBatch(const CellBatch&) = delete;
+        CellBatch& operator=(const CellBatch&) = delete;
+
+    private:
+        std::shared_ptr<TTableObj> table_;
+    };
+
     void SetOwner(TProgPrint* owner) { owner_ = owner; }
     TProgPrint* Owner() const { return owner_; }
     const std::shared_ptr<TTableObj>& BoundTable() const { return table_; }

@@ -22,6 +22,17 @@ struct WrappedLine {
 };
 using WrappedLines = std::vector<WrappedLine>;
 
+/// A cell's text code that gives way to a new one: a wrapped text (its parts joined by the cell break,
+/// their widths and the font's ascent and descent) or a plain text.
+struct CellCodeChange {
+    int CodeIndex = -1;
+    std::string Text;
+    bool Wrapped = false;
+    std::vector<float> PartWidths;
+    float Ascent = 0;
+    float Descent = 0;
+};
+
 /// Operations on lines and documents used by the layout.
 namespace TDivCalcObj {
 bool LineHasNoText(const TLineObj& line);
@@ -29,8 +40,14 @@ bool LineHasNoText(const TLineObj& line);
 /// current font. With `numberCheck` a number that does not fit becomes a row
 /// of "*" and `numberCheck` stays set to report it.
 WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, double width, bool& numberCheck);
-/// A new line with the cell texts wrapped, or none when nothing changed.
-std::unique_ptr<TLineObj> WrapCells(TDocuObj& doc, const TLineObj& line, bool& replaced, TTableObj* table);
+/// The codes of the line's cells that change when their texts are wrapped to the cells' widths (a wrapped
+/// cell, a number too wide for its cell, a cell with leaders); empty when nothing changes.
+std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool& replaced, TTableObj* table);
+/// Puts the changed codes into the line in place; the line and its other codes stay as they are. The
+/// objects are numbered as the copy of the whole line that wrapping once made (traces stay the same).
+void ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& changes);
+/// What ApplyCellCodeChanges numbers, passed over for a line that does not take the changes.
+void PassOverCellCodeChanges(const TLineObj& line, const std::vector<CellCodeChange>& changes);
 void JoinTexts(TDocuObj& doc);
 bool LineIsEmpty(const TLineObj& line);
 bool PageIsEmpty(const TPageObj& page);

@@ -54,6 +54,9 @@ public:
 
     // Forgets every answer kept (the customer is no longer held still).
     void Glem() { svar_.clear(); }
+    // Reads the number of decimals reports round to, once when the customer is first held still: it is
+    // part of every key, and the settings are not read again at every question.
+    void LaesAntalDecimaler();
 
 private:
     Beregning& bundet() const;
@@ -62,10 +65,11 @@ private:
     template <class Svar, class Beregn>
     Svar genbrugt(const std::string& noegle, Beregn&& beregn);
     // What every key holds besides the question: the customer's fields the bridge hands in with every
-    // security and the number of decimals it rounds to.
+    // security and the number of decimals it rounds to (read when the customer was first held still).
     std::string kundeNoegle() const;
 
     TKunde& kunde_;
+    std::int32_t antalDecimaler_ = 0;
     // The answers kept and the change count they hold for.
     std::map<std::string, std::any> svar_;
     std::uint64_t svarVedAendring_ = 0;

@@ -286,6 +286,14 @@ protected:
     std::unique_ptr<TBusinessObjList> bevaegelser_;
     std::unique_ptr<TBusinessObjList> aarligeOpl_;
     std::unique_ptr<TBusinessObjList> modKurser_;
+
+    // While every movement is validated: what each movement's checks ask of the security, found in one
+    // pass over the movements (the holding check, each person's first movement, count and first negative
+    // running holding). Null otherwise.
+    struct BevaegelsesOverblik;
+    bool validerBevaegelser(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
+                            std::string& message, std::int32_t& errorField) const;
+    mutable const BevaegelsesOverblik* overblik_ = nullptr;
 };
 
 // An owning list of business objects as the securities keep them.

@@ -3,11 +3,14 @@
 // codes, and the holding check that tells whether a movement would make a holding negative.
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kursvang {
 
@@ -41,41 +44,106 @@ struct HoldingCandidate {
     double orgDato = 0; // X: the date the movement had when the edit began; 0 for a new movement
 };
 
+class HoldingIndex;
+
 // Walks the movements (in list order: date, then person) with the candidate inserted where it belongs and
 // reports the first date at which one of the six pools (ordinary units, subscription rights of share type 2
 // and of type 6, per person) becomes negative. True with Dato and PersonNr (1 or 2) when one does.
 // `moveAt(i)` answers the i-th of `count` movements as a HoldingMove: one pass, nothing copied.
+// With an index built over the same movements, a candidate it shows covered is answered without the walk.
 template <class MoveAt>
 bool CheckNegativBeholdning(std::size_t count, MoveAt&& moveAt, const HoldingCandidate& c, int& personNr,
-                            double& dato);
+                            double& dato, const HoldingIndex* index = nullptr);
 
 bool CheckNegativBeholdning(std::span<const HoldingMove> moves, const HoldingCandidate& c, int& personNr,
-                            double& dato);
+                            double& dato, const HoldingIndex* index = nullptr);
 
 namespace holding_detail {
+
+// The pool a share type counts in: ordinary units, rights of type 2, rights of type 6.
+inline std::size_t PoolOf(int aktieType) {
+    return aktieType == 2 ? 1 : (aktieType == 6 ? 2 : 0);
+}
+
+// A pool below zero: a shortfall under a thousandth is none.
+bool SnapsBelowZero(double value);
 
 // The running holdings: three pools per person.
 class Pools {
 public:
-    // Adds to the pool of the person and share type; true when that pool is now below zero (a shortfall
-    // under a thousandth is none). Every other pool was checked when it last changed.
+    // Adds to the pool of the person and share type; true when that pool is now below zero. Every other
+    // pool was checked when it last changed.
     bool AddAndFallsShort(int person, int aktieType, double antal) {
-        const int kind = aktieType == 2 ? 1 : (aktieType == 6 ? 2 : 0);
-        double& pool = pools_[static_cast<std::size_t>((person != 0 ? 3 : 0) + kind)];
+        double& pool = pools_[(person != 0 ? 3 : 0) + PoolOf(aktieType)];
         pool += antal;
         return SnapsBelowZero(pool);
     }
 
 private:
-    static bool SnapsBelowZero(double value);
     std::array<double, 6> pools_{};
 };
 
 } // namespace holding_detail
 
+// What one pass over a security's movements knows about the holding check of any candidate, so that a
+// validation of every movement costs one pass and a look-up per movement instead of a walk per movement.
+// The walk gives a candidate of person P dated D the person's pools of the movements dated before D, adds
+// the candidate, leaves the person's other movements of day D out and adds those after. When each
+// person's movements stand in date order, the pools before D are the running pools of the list, and every
+// pool after D is the list's running pool moved by the candidate less the day's movements; the smallest
+// running pool after D tells whether any of them falls short. The shifted sums are rounded differently
+// from the walk's, so a candidate is shown covered only with a margin above every rounding the sums can
+// carry; anything closer, any shortfall, an existing shortfall of the other person or movements out of
+// date order leave the answer to the walk.
+class HoldingIndex {
+public:
+    template <class MoveAt>
+    HoldingIndex(std::size_t count, MoveAt&& moveAt);
+
+    // True only when the walk over the same movements finds no shortfall for the candidate; false: walk.
+    bool SurelyCovered(const HoldingCandidate& c) const;
+
+private:
+    using PoolSums = std::array<double, 3>;
+    struct PersonMoves {
+        std::vector<double> dates;       // in list order, never decreasing
+        std::vector<std::uint8_t> pools; // the pool each movement adds to
+        std::vector<PoolSums> after;     // the running pools after each movement
+        std::vector<PoolSums> lowestOn;  // per pool, the lowest running value from each movement on, taken
+                                         // where a movement adds to that pool (+infinity where none does)
+        std::size_t firstShortfall =
+            std::numeric_limits<std::size_t>::max(); // the first movement whose pool falls short;
+                                                     // dates.size() if none
+        double sumAbs = 0;                           // the sum of the quantities' sizes: bounds the rounding
+        void add(std::size_t pool, double antal);
+        void finish();
+    };
+    bool usable_ = false;
+    std::array<PersonMoves, 2> persons_;
+};
+
+template <class MoveAt>
+HoldingIndex::HoldingIndex(std::size_t count, MoveAt&& moveAt) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const HoldingMove m = moveAt(i);
+        if ((m.person != 0 && m.person != 1) || !std::isfinite(m.dato) || !std::isfinite(m.antal))
+            return;
+        PersonMoves& p = persons_[static_cast<std::size_t>(m.person)];
+        if (!p.dates.empty() && m.dato < p.dates.back())
+            return;
+        p.dates.push_back(m.dato);
+        p.add(holding_detail::PoolOf(m.aktieType), m.antal);
+    }
+    for (PersonMoves& p : persons_)
+        p.finish();
+    usable_ = true;
+}
+
 template <class MoveAt>
 bool CheckNegativBeholdning(std::size_t count, MoveAt&& moveAt, const HoldingCandidate& c, int& personNr,
-                            double& dato) {
+                            double& dato, const HoldingIndex* index) {
+    if (index != nullptr && index->SurelyCovered(c))
+        return false;
     holding_detail::Pools pools;
     bool inserted = false;
     const auto fallsShort = [&](int person, double at) {

@@ -20,12 +20,14 @@
 // SetAllowRedraw(true).
 
 #include "kursvang/ui/tables/kept_cell_text.h"
+#include "kursvang/ui/tables/line_store.h"
 #include "kursvang/ui/tables/table_types.h"
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <string>
 #include <string_view>
@@ -176,9 +178,11 @@ private:
 /// A run-time line of the table.
 class TLine {
 public:
-    TLine(TTableManager& manager, TLineDef& def);
+    /// `store`: where the cells are kept (the manager keeps a rebuild's lines and cells together).
+    TLine(TTableManager& manager, TLineDef& def,
+          std::pmr::memory_resource* store = std::pmr::get_default_resource());
 
-    std::vector<TCell> Cells; ///< one per column (never resized once built)
+    std::pmr::vector<TCell> Cells; ///< one per column (never resized once built)
     bool Expandable = true;
     int Level = 0;
     TLineDef* LineDef;
@@ -380,6 +384,8 @@ public:
     TLine& AddLine(const std::string& lineDefName, std::initializer_list<TLineValue> values, int level = 0,
                    std::initializer_list<int> helpContexts = {});
     void ClearLines();
+    /// The bytes the store of the lines and cells holds (kept across rebuilds).
+    std::size_t LineStoreCapacity() const { return lineStore_.Capacity(); }
     int LineCount() const { return static_cast<int>(lines_.size()); }
     TLine& Line(int row) const { return *lines_.at(static_cast<std::size_t>(row)); }
     /// Raises for a position outside the lines or outside that line's cells.
@@ -525,7 +531,14 @@ private:
     std::vector<std::unique_ptr<TLineDef>> retiredLineDefs_;
     mutable TLineDef* lineDefFound_ =
         nullptr; // the one FindLineDef found last (lines come in runs of one kind)
-    std::vector<std::unique_ptr<TLine>> lines_;
+    /// The lines and their cells live in one store of large blocks, kept from
+    /// one rebuild to the next: a rebuild of 50,000 lines made two allocations
+    /// and two frees per line.
+    struct DestroyInStore {
+        void operator()(TLine* line) const { std::destroy_at(line); }
+    };
+    TLineStore lineStore_;
+    std::vector<std::unique_ptr<TLine, DestroyInStore>> lines_;
     mutable std::vector<TKeptCellText> keptTexts_; // the cells' formatted texts, emptied with the lines
     /// The cells of one column, definition, indent and kind of value that show
     /// numbers, dates or truth values. Their texts differ only in their digits

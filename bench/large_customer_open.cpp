@@ -1,0 +1,174 @@
+// Opening the large customer (500 shares x 200 movements shared by two
+// persons) in the main window as the program builds it, and filling its share
+// panel by a click on the tree's share node, in a fresh process each time: the
+// first opening pays for what no earlier one has made ready. The same process
+// then closes the customer, opens it again and fills the panel again: what a
+// later opening costs. The benchmark starts this program again with "--child
+// FOLDER" for each process; the folder (written once per run) holds the demo
+// world with the large customer.
+//
+// Counters (seconds, the median of the processes): first_open, first_fill,
+// later_open, later_fill (goal for the first two: under 1 s).
+
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/tools/demo_folder.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/session/setup_obj.h"
+
+#include <QApplication>
+#include <QTreeWidget>
+#include <algorithm>
+#include <array>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace kursvang;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The private world's settings roots below `root` (as the program's tests set them).
+void UseWorld(const std::string& root) {
+    ::setenv("HOME", (root + "/home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    ::setenv("KURSVANG_WINDIR", (root + "/demo/windows").c_str(), 1);
+    ::setenv("KURSVANG_PROGRAM_DIR", (root + "/demo/program").c_str(), 1);
+    ::setenv("KURSVANG_MACHINE_DIR", (root + "/demo/machine").c_str(), 1);
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+double Seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The child: the window as the program builds it, then the timed steps;
+// prints "first_open first_fill later_open later_fill".
+int RunChild(const std::string& root) {
+    UseWorld(root);
+    int argc = 1;
+    char name[] = "bench_large_customer_open";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    QuietUserInterface ui;
+    SetUserInterface(&ui);
+    SetBrugerInitialer("TST");
+    auto setup = std::make_unique<TAnSetupObj>(SetupOptions{});
+    SetAnSetupObj(setup.get());
+    MainWindowServices s;
+    s.startPriceUpdate = [](QObject*) {};
+    s.askInitials = [](QWidget*) { return int(mrOk); };
+    s.showPrincipSkift = [](const std::vector<std::string>&) {};
+    s.showSkatBem = [](const ProductNames&) {};
+    auto window = std::make_unique<TfTreeMain>(*setup, std::move(s));
+    window->SetKursOpdateringKoerer(false);
+    window->resize(1200, 800);
+    window->show();
+    QApplication::processEvents();
+    const std::string file = root + "/demo/data/2016/90000.6D1";
+    std::array<double, 4> t{};
+    for (int round = 0; round < 2; ++round) {
+        t[static_cast<std::size_t>(2 * round)] = Seconds([&] {
+            window->OpenKundeFil(file);
+            QApplication::processEvents();
+        });
+        if (!window->WorkingKunde())
+            throw std::runtime_error("the large customer did not open");
+        t[static_cast<std::size_t>(2 * round + 1)] = Seconds([&] {
+            window->TreeView->setCurrentItem(window->Tree().NodeAktieKS());
+            QApplication::processEvents();
+        });
+        window->TreeView->setCurrentItem(window->Tree().NodeKunde());
+        window->SetCloseWithoutAsking(true);
+        window->CloseKunde();
+    }
+    std::printf("%.6f %.6f %.6f %.6f\n", t[0], t[1], t[2], t[3]);
+    window.reset();
+    SetAnSetupObj(nullptr);
+    setup.reset();
+    SetUserInterface(nullptr);
+    return 0;
+}
+
+// The world the children share: written once, removed at the end of the run.
+struct World {
+    World() {
+        char pattern[] = "/tmp/kv-bench-open-XXXXXX";
+        if (!::mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        root = pattern;
+        fs::create_directories(root + "/home");
+        fs::create_directories(root + "/run");
+        tools::DemoFolderOptions options;
+        options.large = true;
+        tools::WriteDemoFolder(root + "/demo", options);
+        std::FILE* f = std::fopen((root + "/demo/program/libKalkyle.so").c_str(), "w");
+        if (f) {
+            std::fputs("x", f);
+            std::fclose(f);
+        }
+    }
+    ~World() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    std::string root;
+};
+
+std::array<double, 4> RunFreshProcess(const std::string& root) {
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string command = "'" + self + "' --child '" + root + "' 2>/dev/null";
+    std::FILE* p = ::popen(command.c_str(), "r");
+    if (!p)
+        throw std::runtime_error("the child did not start");
+    std::array<double, 4> t{};
+    const int read = std::fscanf(p, "%lf %lf %lf %lf", &t[0], &t[1], &t[2], &t[3]);
+    if (::pclose(p) != 0 || read != 4)
+        throw std::runtime_error("the child failed");
+    return t;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_FirstOpenAndFill(benchmark::State& state) {
+    static World world;
+    std::array<std::vector<double>, 4> runs;
+    for (auto _ : state) {
+        for (int i = 0; i < 3; ++i) {
+            const std::array<double, 4> t = RunFreshProcess(world.root);
+            for (std::size_t k = 0; k < 4; ++k)
+                runs[k].push_back(t[k]);
+        }
+        state.SetIterationTime(Median(runs[0]) + Median(runs[1]));
+    }
+    const char* names[] = {"first_open", "first_fill", "later_open", "later_fill"};
+    for (std::size_t k = 0; k < 4; ++k)
+        state.counters[names[k]] = Median(runs[k]);
+}
+BENCHMARK(BM_FirstOpenAndFill)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--child")
+        return RunChild(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
