@@ -1,7 +1,7 @@
 // Helpers of the calculation library's session benchmarks: fixed text fields,
 // the read-back of every sales line of a security and the floor that copies the
-// records, puts each security's movements in the library's order and runs a
-// plain gains pass (and yearly statements) over them.
+// records, puts each security's movements in the library's order and makes the
+// library's sales lines (and yearly statements' interest) from them plainly.
 #pragma once
 
 #include "bench_support.h"
@@ -63,61 +63,38 @@ inline int yearOfDate(const char* d) {
     return (d[4] - '0') * 1000 + (d[5] - '0') * 100 + (d[6] - '0') * 10 + (d[7] - '0');
 }
 
-// One sales line of the floor's gains pass.
+// One sales line of a floor: nominal or quantity sold, proceeds, cost and gain.
 struct PlainSale {
     int year = 0;
     double quantity = 0, proceeds = 0, cost = 0, gain = 0;
 };
 
-// One yearly statement of the floor: a person's holding at the end of a year
-// and the interest earned on it in that year.
+// One yearly statement of a floor: a person's interest of one year.
 struct PlainStatement {
     int year = 0;
-    double holding = 0, interest = 0;
+    double interest = 0;
+};
+
+// An open parcel of a floor: the quantity left and its price, costs included.
+struct PlainParcel {
+    double rest = 0, price = 0;
+};
+
+// A movement of a floor with its date read: day number, year, quantity and
+// the accrued interest paid or received with it.
+struct PlainDated {
+    int day = 0, year = 0;
+    double quantity = 0, accrued = 0;
 };
 
 // Reused work lists of the floor's passes.
 struct PlainPasses {
-    std::vector<std::pair<double, double>> parcels; // open parcels: quantity, cost per unit
+    std::vector<PlainDated> dated; // one person's movements
+    std::vector<PlainParcel> parcels;
+    std::vector<PlainSale> saleLines; // the lines of the sale being made
     std::vector<PlainSale> sales;
     std::vector<PlainStatement> statements;
 };
-
-// The plain gains pass over one person's date-sorted movements: purchases
-// open parcels, each sale takes the oldest open parcels first (first in,
-// first out) and makes one sales line. Movement m gives dateOf(m), quantity(m)
-// (negative for a sale), price(m) per unit and costs(m).
-template <class Move, class DateOf, class Quantity, class Price, class Costs>
-void plainGains(const std::vector<Move>& moves, int person, PlainPasses& w, DateOf dateOf, Quantity quantity,
-                Price price, Costs costs) {
-    w.parcels.clear();
-    std::size_t head = 0;
-    for (const Move& m : moves) {
-        if (m.Person != person)
-            continue;
-        const double q = quantity(m);
-        if (q > 0) {
-            w.parcels.emplace_back(q, (q * price(m) + costs(m)) / q);
-            continue;
-        }
-        PlainSale sale;
-        sale.year = yearOfDate(dateOf(m));
-        sale.quantity = -q;
-        sale.proceeds = -q * price(m) - costs(m);
-        double rest = -q;
-        while (rest > 0 && head < w.parcels.size()) {
-            auto& [left, unitCost] = w.parcels[head];
-            const double take = left < rest ? left : rest;
-            sale.cost += take * unitCost;
-            left -= take;
-            rest -= take;
-            if (left <= 0)
-                ++head;
-        }
-        sale.gain = sale.proceeds - sale.cost;
-        w.sales.push_back(sale);
-    }
-}
 
 // An amount rounded to øre as the library rounds it: halves away from zero,
 // after the binary noise below a millionth is dropped (1.005 is a half).
@@ -161,25 +138,10 @@ void sortByDate(std::vector<Move>& v, DateOf dateOf) {
                      [&](const Move& a, const Move& b) { return earlierDate(dateOf(a), dateOf(b)); });
 }
 
-// The plain yearly statements of one person over the years first..last: the
-// holding at each year's end and a year's interest at `rate` percent on it.
-template <class Move, class DateOf, class Quantity>
-void plainStatements(const std::vector<Move>& moves, int person, int first, int last, double rate,
-                     PlainPasses& w, DateOf dateOf, Quantity quantity) {
-    std::size_t i = 0;
-    double holding = 0;
-    for (int y = first; y <= last; ++y) {
-        for (; i < moves.size() && yearOfDate(dateOf(moves[i])) <= y; ++i)
-            if (moves[i].Person == person)
-                holding += quantity(moves[i]);
-        w.statements.push_back({y, holding, holding * rate * 0.01});
-    }
-}
-
 // The floor of a session benchmark: copy every security record and its
 // movements once, put the movements in the order the library works in
 // (`order`: the bonds' by date, the shares' as handed in), and run `passes`
-// (the plain gains pass and, for bonds, the yearly statements) over each
+// (the sales lines and, for bonds, the yearly statements' interest) over each
 // security's movements, into buffers kept across iterations (the library
 // keeps its own tables as long). Data holds .rec and .moves.
 template <class Data, class Order, class Passes>
@@ -205,8 +167,12 @@ void copyFloor(benchmark::State& state, const std::vector<Data>& data, Order ord
             gains += s.gain;
         checksum += gains;
         state.counters["gain_sum"] = gains;
+        double interest = 0;
         for (const PlainStatement& s : w.statements)
-            checksum += s.interest;
+            interest += s.interest;
+        checksum += interest;
+        if (!w.statements.empty())
+            state.counters["interest_sum"] = interest;
         benchmark::DoNotOptimize(recs.data());
         benchmark::DoNotOptimize(moves.data());
     }
