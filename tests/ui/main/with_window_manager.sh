@@ -12,7 +12,7 @@ if [ "${1:-}" = "--no-window-manager" ]; then
     window_manager=0
     shift
 fi
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop setxkbmap; do
     command -v "$tool" >/dev/null || { echo "mangler $tool (scripts/install-deps)"; exit 1; }
 done
 wm_work="$(mktemp -d)"
@@ -41,6 +41,10 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$wm_work/disp
 xvfb_pid=$!
 wait_for test -s "$wm_work/display" || { echo "X-serveren startede ikke"; cat "$wm_work/xvfb.log"; exit 1; }
 export DISPLAY=":$(head -1 "$wm_work/display")"
+# A Danish keyboard, as the program's users have: æ, ø and å have keys of their
+# own. On the server's default layout a typed ø borrows a spare key for the one
+# press, and a program slow to read the changed layout (a busy machine) loses it.
+setxkbmap -layout dk 2>"$wm_work/setxkbmap.log" || { echo "tastaturet kunne ikke sættes til dansk"; cat "$wm_work/setxkbmap.log"; exit 1; }
 
 if [ "$window_manager" = 1 ]; then
     # The window manager keeps its own files in the run's folder.
