@@ -2,9 +2,14 @@
 // 200 movements shared by two persons): build the selected person's lines
 // (movements filtered by person, in date order, running sums per share type),
 // fill the table, then switch person and rebuild. Each step is timed beside
-// a floor that filters, sorts and formats the same values (the date texts in
-// plain digits, checked once against the panel's own texts), three times; the
-// output's "ratio" is the median step over the median floor (goal: 3 or less).
+// a floor (PanelFloor below) that makes the same lines' texts (the share
+// lines, the movement headers and the movements filtered, sorted and
+// formatted with the running sums; the date texts in plain digits, checked
+// once against the panel's own texts), then fits the table's columns to the
+// texts and gives every row its height with the table's font metrics (checked
+// once, before timing, against the panel table's column widths and row
+// heights), three times; the output's "ratio" is the median step over the
+// median floor (goal: 3 or less).
 
 #include "bench_qt_app.h"
 #include "kursvang/foundation/civil_days.h"
@@ -15,10 +20,14 @@
 #include "kursvang/model/model_context.h"
 #include "kursvang/ui/panels/aktie_lines.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/table_manager.h"
 #include "large_customer.h"
+#include "table_fit_floor.h"
 
 #include <QApplication>
 #include <algorithm>
+#include <array>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
@@ -121,40 +130,156 @@ bool PlainDatesMatch(const TKunde& k) {
     return true;
 }
 
-// The same values filtered by person, sorted by date and formatted, with the
-// running sums, and nothing else.
-std::size_t Floor(const TKunde& k, TPersonNavn person) {
-    std::size_t cells = 0;
-    std::vector<const TBevagelseAktie*> moves;
-    std::vector<std::string> texts;
-    std::string date;
-    for (std::int32_t i = 0; i < k.Aktier().Count(); ++i) {
-        const TAktie* a = k.GetAktie(i);
-        moves.clear();
-        for (std::int32_t m = 0; m < a->Bevaegelser().Count(); ++m) {
-            const auto* b = a->Bevaegelser().ItemAs<const TBevagelseAktie>(m);
-            if (b->Person == person)
-                moves.push_back(b);
-        }
-        std::stable_sort(moves.begin(), moves.end(), [](const TBevagelseAktie* x, const TBevagelseAktie* y) {
-            return x->Dato < y->Dato;
-        });
-        double sum = 0;
-        for (const TBevagelseAktie* b : moves) {
-            sum += b->AntalKorr;
-            PlainDateText(b->Dato, date);
-            texts = {a->Fondskode,
-                     date,
-                     FormatReal(0, 2, true, b->Antal),
-                     FormatReal(0, 2, true, b->StykStr),
-                     FormatReal(0, 5, true, b->Kurs),
-                     FormatReal(0, 2, true, b->TransOmk),
-                     AktieTypeToStr(b->AktieType),
-                     FormatReal(0, 2, true, sum)};
-            cells += texts.size();
+// The panel's lines as plain texts, nine to a line: the header, then per
+// share with movements of the person its line, the movement header and its
+// movements filtered by person, sorted by date and formatted with the running
+// sums per share type; then the table's columns fitted to the texts and every
+// row's height, measured with the table's own font metrics (each distinct
+// text once, the measures kept across iterations as the table's measurer
+// keeps them). The kinds of line (cells, margins, least heights) and the
+// columns' properties are recorded once from the panel's table.
+class PanelFloor {
+public:
+    explicit PanelFloor(const TfTabAkKs& panel)
+        : client_(panel.Table->ClientWidth())
+        , cols_(bench::ColumnsOf(*panel.Manager)) {
+        const std::vector<TAktieLine>& lines = panel.Lines();
+        for (std::size_t r = 0; r < lines.size() && r < static_cast<std::size_t>(panel.Manager->LineCount());
+             ++r) {
+            bench::FloorLineKind& kind = kinds_[static_cast<std::size_t>(lines[r].Kind)];
+            if (kind.defs.empty())
+                kind = bench::RecordLineKind(*panel.Manager, static_cast<int>(r));
         }
     }
-    return cells;
+
+    // The texts of `person`'s lines; the number of lines.
+    std::size_t Format(const TKunde& k, TPersonNavn person) {
+        const bool selskab = k.GetBeskatning() == bSelskab;
+        n_ = 0;
+        std::string* t = line(TAktieLineKind::Header);
+        const char* const header[] = {"ISIN-kode",           "Navn", "Styk", "Noteret", "Hoved- aktionær",
+                                      "Investerings- bevis", "",     "",     ""};
+        for (std::size_t c = 0; c < kCols; ++c)
+            t[c] = header[c];
+        for (std::int32_t i = 0; i < k.Aktier().Count(); ++i) {
+            const TAktie* a = k.GetAktie(i);
+            moves_.clear();
+            const TBevagelseAktie* last = nullptr;
+            double antal = 0;
+            for (std::int32_t m = 0; m < a->Bevaegelser().Count(); ++m) {
+                const auto* b = a->Bevaegelser().ItemAs<const TBevagelseAktie>(m);
+                if (b->Person != person)
+                    continue;
+                moves_.push_back(b);
+                antal += b->Antal;
+                if (!last || b->Dato > last->Dato)
+                    last = b;
+            }
+            if (moves_.empty())
+                continue;
+            std::stable_sort(
+                moves_.begin(), moves_.end(),
+                [](const TBevagelseAktie* x, const TBevagelseAktie* y) { return x->Dato < y->Dato; });
+            const bool papir = a->VaerdipapirType == 1 || a->VaerdipapirType == 2;
+            const TAktionarStat hoved = papir ? last->HovedAktienar : asNoStat;
+            t = line(TAktieLineKind::Share);
+            t[0] = a->Fondskode;
+            t[1] = a->Navn;
+            t[2] = FormatReal(0, 2, true, antal);
+            t[3] = a->Noteret ? "Ja" : "Nej";
+            t[4] = hoved == asHovedAktienar ? "Ja" : hoved == asEjHovedAktionar ? "Nej" : "(ikke angivet)";
+            t[5] = a->InvBevis ? "Ja" : "Nej";
+            t[6].clear();
+            t[7].clear();
+            t[8].clear();
+            t = line(TAktieLineKind::MovementHeader);
+            const char* const movementHeader[] = {"ISIN-kode",    "Dato",      "Styk",     "Stykstr.", "Kurs",
+                                                  "Omkostninger", "Aktietype", "Styk sum", ""};
+            for (std::size_t c = 0; c < kCols; ++c)
+                t[c] = movementHeader[c];
+            double tildelt = 0, tilkoebt = 0, oevrige = 0;
+            for (const TBevagelseAktie* b : moves_) {
+                double& sum = b->AktieType == aktTegningsRetTildelt ? tildelt
+                              : b->AktieType == aktTegnTilkoebt     ? tilkoebt
+                                                                    : oevrige;
+                sum += b->AntalKorr;
+                t = line(selskab && b->AutoSkift ? TAktieLineKind::AutoMovement : TAktieLineKind::Movement);
+                t[0] = a->Fondskode;
+                PlainDateText(b->Dato, t[1]);
+                t[2] = FormatReal(0, 2, true, b->Antal);
+                t[3] = FormatReal(0, 2, true, b->StykStr);
+                t[4] = FormatReal(0, 5, true, b->Kurs);
+                t[5] = FormatReal(0, 2, true, b->TransOmk);
+                t[6] = AktieTypeToStr(b->AktieType);
+                t[7] = FormatReal(0, 2, true, sum);
+                t[8].clear();
+            }
+        }
+        if (n_ == 1) {
+            t = line(TAktieLineKind::Blank);
+            for (std::size_t c = 0; c < kCols; ++c)
+                t[c].clear();
+        }
+        return n_;
+    }
+
+    // The texts, then the column widths and the sum of the row heights.
+    std::pair<std::vector<int>, long> Run(const TKunde& k, TPersonNavn person) {
+        Format(k, person);
+        std::vector<int> textWidths(cols_.size(), 0);
+        for (std::size_t i = 0; i < n_; ++i)
+            bench::WidenToTexts(kinds_[kindOf_[i]], &texts_[i * kCols], measurer_, textWidths);
+        const std::vector<int> widths = bench::FittedColumnWidths(cols_, client_, textWidths);
+        long total = 0;
+        for (std::size_t i = 0; i < n_; ++i)
+            total += bench::FloorRowHeight(kinds_[kindOf_[i]], &texts_[i * kCols], widths, measurer_);
+        return {widths, total};
+    }
+
+private:
+    static constexpr std::size_t kCols = kAktieTableColumns;
+    // The next line's nine texts (their buffers kept from earlier runs).
+    std::string* line(TAktieLineKind kind) {
+        if (texts_.size() < (n_ + 1) * kCols)
+            texts_.resize((n_ + 1) * kCols);
+        if (kindOf_.size() < n_ + 1)
+            kindOf_.resize(n_ + 1);
+        kindOf_[n_] = static_cast<std::size_t>(kind);
+        return &texts_[n_++ * kCols];
+    }
+
+    int client_;
+    std::vector<TColProperty> cols_;
+    std::array<bench::FloorLineKind, 6> kinds_;
+    TQtTextMeasurer measurer_;
+    std::vector<const TBevagelseAktie*> moves_;
+    std::vector<std::string> texts_;
+    std::vector<std::size_t> kindOf_;
+    std::size_t n_ = 0;
+};
+
+// The floor, its kinds of line recorded from the panel's table as built for person 1.
+PanelFloor& TheFloor() {
+    static PanelFloor floor = [] {
+        World& w = TheWorld();
+        w.panel.Person = pPerson1;
+        w.panel.ActivatePanel();
+        return PanelFloor(w.panel);
+    }();
+    return floor;
+}
+
+// The floor's column widths and row heights must be the panel table's, for each person.
+bool FloorFitsAsThePanel() {
+    World& w = TheWorld();
+    for (const TPersonNavn person : {pPerson1, pPerson2}) {
+        w.panel.Person = person;
+        w.panel.ActivatePanel();
+        const auto [widths, heights] = TheFloor().Run(*w.customer, person);
+        if (!bench::SameLayout(*w.panel.Manager, widths, heights))
+            return false;
+    }
+    return true;
 }
 
 void StepBesideFloor(benchmark::State& state, const std::function<void()>& step,
@@ -162,6 +287,11 @@ void StepBesideFloor(benchmark::State& state, const std::function<void()>& step,
     static const bool datesMatch = PlainDatesMatch(*TheWorld().customer);
     if (!datesMatch) {
         state.SkipWithError("the floor's date texts differ from the panel's");
+        return;
+    }
+    static const bool fits = FloorFitsAsThePanel();
+    if (!fits) {
+        state.SkipWithError("the floor's column widths or row heights differ from the panel table's");
         return;
     }
     std::vector<double> steps, floors;
@@ -185,7 +315,7 @@ void BM_LinesOnly(benchmark::State& state) {
             const auto lines = BuildAktieLines(w.customer->Aktier(), pPerson1, false, false);
             benchmark::DoNotOptimize(lines.size());
         },
-        [&] { benchmark::DoNotOptimize(Floor(*w.customer, pPerson1)); });
+        [&] { benchmark::DoNotOptimize(TheFloor().Format(*w.customer, pPerson1)); });
 }
 BENCHMARK(BM_LinesOnly)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -197,7 +327,7 @@ void BM_BuildPerson1(benchmark::State& state) {
             w.panel.Person = pPerson1;
             w.panel.ActivatePanel();
         },
-        [&] { benchmark::DoNotOptimize(Floor(*w.customer, pPerson1)); });
+        [&] { benchmark::DoNotOptimize(TheFloor().Run(*w.customer, pPerson1)); });
 }
 BENCHMARK(BM_BuildPerson1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -211,7 +341,7 @@ void BM_SwitchPersonAndRebuild(benchmark::State& state) {
             w.panel.ActivatePanel();
             next = next == pPerson1 ? pPerson2 : pPerson1;
         },
-        [&] { benchmark::DoNotOptimize(Floor(*w.customer, next)); });
+        [&] { benchmark::DoNotOptimize(TheFloor().Run(*w.customer, w.panel.Person)); });
 }
 BENCHMARK(BM_SwitchPersonAndRebuild)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

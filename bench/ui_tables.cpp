@@ -31,6 +31,7 @@
 #include "kursvang/ui/tables/ovc_table_ex.h"
 #include "kursvang/ui/tables/table_model.h"
 #include "large_customer.h"
+#include "table_fit_floor.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -295,22 +296,18 @@ private:
 class RebuildFloor {
 public:
     explicit RebuildFloor(const Table& t)
-        : client_(t.view.ClientWidth()) {
-        for (int c = 0; c < t.tm.ColCount(); ++c)
-            cols_.push_back(t.tm.ColProperty(c));
+        : client_(t.view.ClientWidth())
+        , cols_(bench::ColumnsOf(t.tm)) {
         for (int r = 0; r < t.tm.LineCount(); ++r) {
             const TLine& line = t.tm.Line(r);
-            Kind& kind = kinds_[kindOf(line.Level, r == 0 ? nullptr : &line, t.tm.IsParentLine(r))];
+            bench::FloorLineKind& kind =
+                kinds_[kindOf(line.Level, r == 0 ? nullptr : &line, t.tm.IsParentLine(r))];
             if (!kind.defs.empty())
                 continue;
-            kind.height = line.LineDef->Height;
-            for (std::size_t c = 0; c < line.Cells.size(); ++c) {
-                kind.defs.push_back(line.Cells[c].Def);
-                const TTextInsets in = t.tm.TextInsets(r, static_cast<int>(c));
-                kind.insets.push_back(in.Left + in.Right);
-                if (r == 0)
-                    header_.push_back(t.tm.GetCellText(line.Cells[c]));
-            }
+            kind = bench::RecordLineKind(t.tm, r);
+            if (r == 0)
+                for (const TCell& cell : line.Cells)
+                    header_.push_back(t.tm.GetCellText(cell));
         }
     }
 
@@ -324,46 +321,22 @@ public:
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const FloorLine& l = lines_[i];
             const bool parent = i + 1 < lines_.size() && lines_[i + 1].level > l.level;
-            const Kind& kind = kinds_[kindOf(l.level, l.data, parent)];
-            std::string* text = &texts_[i * cols];
-            std::string* shown = &shownTexts_[i * cols];
-            formatLine(l, kind, text, shown);
-            for (std::size_t c = 0; c < cols; ++c) {
-                const TCellDef& def = *kind.defs[c];
-                if (shown[c].empty() || def.CellType() == csCheckBox)
-                    continue;
-                textWidths[c] =
-                    std::max(textWidths[c],
-                             kind.insets[c] + 1 + measurer_.TextWidth(shown[c], def.Font, def.WordWrap == 1));
-            }
+            const bench::FloorLineKind& kind = kinds_[kindOf(l.level, l.data, parent)];
+            formatLine(l, kind, &texts_[i * cols], &shownTexts_[i * cols]);
+            bench::WidenToTexts(kind, &shownTexts_[i * cols], measurer_, textWidths);
         }
-        const std::vector<int> widths = columnWidths(textWidths);
+        const std::vector<int> widths = bench::FittedColumnWidths(cols_, client_, textWidths);
         long total = 0;
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const FloorLine& l = lines_[i];
             const bool parent = i + 1 < lines_.size() && lines_[i + 1].level > l.level;
-            const Kind& kind = kinds_[kindOf(l.level, l.data, parent)];
-            int height = kind.height;
-            for (std::size_t c = 0; c < cols; ++c) {
-                const TCellDef& def = *kind.defs[c];
-                if (def.WordWrap != 1)
-                    continue;
-                const int width = std::max(widths[c] - kind.insets[c] - 1, 1);
-                height = std::max(
-                    height,
-                    measurer_.TextHeight(texts_[i * cols + c], def.Font, width, def.Alignment, true) + 5);
-            }
-            total += height;
+            total += bench::FloorRowHeight(kinds_[kindOf(l.level, l.data, parent)], &texts_[i * cols], widths,
+                                           measurer_);
         }
         return {widths, total};
     }
 
 private:
-    struct Kind {
-        std::vector<const TCellDef*> defs;
-        std::vector<int> insets;
-        int height = 0;
-    };
     // The header, a security line (with or without movements under it) or a movement line.
     static std::size_t kindOf(int level, const void* data, bool parent) {
         return data == nullptr ? 0 : level == 1 ? 3 : parent ? 1 : 2;
@@ -377,7 +350,8 @@ private:
     }
     // Each cell's text (what its height is measured from) and the text it shows
     // (what its column is fitted to): a choice shows its value's name.
-    void formatLine(const FloorLine& l, const Kind& kind, std::string* text, std::string* shown) const {
+    void formatLine(const FloorLine& l, const bench::FloorLineKind& kind, std::string* text,
+                    std::string* shown) const {
         const std::size_t cols = cols_.size();
         if (l.data == nullptr) {
             for (std::size_t c = 0; c < cols; ++c)
@@ -407,49 +381,16 @@ private:
         text[6] = m.Medtag ? "True" : "False";
         shown[6].clear();
     }
-    // A fixed column grows to its texts; a stretching one takes its share of the rest.
-    std::vector<int> columnWidths(const std::vector<int>& textWidths) const {
-        int fixedSum = 0, weightSum = 0;
-        for (std::size_t c = 0; c < cols_.size(); ++c)
-            if (!cols_[c].Hidden)
-                (cols_[c].Fixed ? fixedSum : weightSum) +=
-                    cols_[c].Fixed ? std::max(cols_[c].Width, textWidths[c]) : cols_[c].Width;
-        weightSum = std::max(weightSum, 1);
-        std::vector<int> widths;
-        for (std::size_t c = 0; c < cols_.size(); ++c) {
-            const TColProperty& p = cols_[c];
-            if (p.Hidden)
-                widths.push_back(p.Width);
-            else if (p.Fixed)
-                widths.push_back(std::max(p.Width, textWidths[c]));
-            else
-                widths.push_back(std::max(
-                    {static_cast<int>(static_cast<long long>(client_ - fixedSum - 1) * p.Width / weightSum),
-                     p.MinWidth, textWidths[c], 1}));
-        }
-        return widths;
-    }
 
     int client_;
     std::vector<TColProperty> cols_;
-    std::array<Kind, 4> kinds_;
+    std::array<bench::FloorLineKind, 4> kinds_;
     std::vector<std::string> header_;
     TQtTextMeasurer measurer_;
     std::vector<TDemoSecurityRow> rows_;
     std::vector<FloorLine> lines_;
     std::vector<std::string> texts_, shownTexts_;
 };
-
-// The floor's column widths and row heights must be the table's.
-bool SameLayout(const Table& t, const std::pair<std::vector<int>, long>& floor) {
-    long total = 0;
-    for (int r = 0; r < t.tm.LineCount(); ++r)
-        total += t.tm.Line(r).Height;
-    for (int c = 0; c < t.tm.ColCount(); ++c)
-        if (t.tm.ColProperty(c).ActualWidth != floor.first[static_cast<std::size_t>(c)])
-            return false;
-    return total == floor.second;
-}
 
 // Hiding and showing the same rows in a bare view.
 struct FoldFloor {
@@ -556,7 +497,8 @@ void BM_RebuildOtherPerson(benchmark::State& state) {
     t.Build(pPerson2);
     t.tm.AdjustLayout();
     RebuildFloor floor(t); // the other person's kinds of line
-    if (!SameLayout(t, floor.Run(*t.world.customer, pPerson2))) {
+    const auto [widths, heights] = floor.Run(*t.world.customer, pPerson2);
+    if (!bench::SameLayout(t.tm, widths, heights)) {
         state.SkipWithError("the floor's column widths or row heights differ from the table's");
         return;
     }
