@@ -38,12 +38,7 @@ namespace {
 
 // The private world's settings roots below `root` (as the program's tests set them).
 void UseWorld(const std::string& root) {
-    ::setenv("HOME", (root + "/home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-    ::setenv("KURSVANG_WINDIR", (root + "/demo/windows").c_str(), 1);
-    ::setenv("KURSVANG_PROGRAM_DIR", (root + "/demo/program").c_str(), 1);
-    ::setenv("KURSVANG_MACHINE_DIR", (root + "/demo/machine").c_str(), 1);
+    tools::UseDemoWorld(root);
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }

@@ -21,6 +21,7 @@
 #include "kursvang/ui/session/setup_obj.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -316,6 +317,15 @@ void WriteDemoFolder(const std::string& rootText, const DemoFolderOptions& optio
     rebuildList(arkiv, true);
     // Written last: a folder whose writing was cut short has no version and is written anew.
     writeText(root / "demo-version", std::to_string(kDemoVersion) + "\n");
+}
+
+void UseDemoWorld(const std::string& root) {
+    ::setenv("HOME", (root + "/home").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
+    ::setenv("KURSVANG_WINDIR", (root + "/demo/windows").c_str(), 1);
+    ::setenv("KURSVANG_PROGRAM_DIR", (root + "/demo/program").c_str(), 1);
+    ::setenv("KURSVANG_MACHINE_DIR", (root + "/demo/machine").c_str(), 1);
 }
 
 } // namespace kursvang::tools

@@ -8,7 +8,6 @@
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,12 +19,7 @@ struct PlainDemoWorld {
     /// `programFiles` adds to the program folder what needs more than plain C++.
     explicit PlainDemoWorld(std::function<void(const std::string& programFolder)> programFiles = {}) {
         root = dir.Path().string();
-        ::setenv("HOME", (root + "/home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root + "/demo/config").c_str(), 1);
-        ::setenv("XDG_RUNTIME_DIR", (root + "/run").c_str(), 1);
-        ::setenv("KURSVANG_WINDIR", (root + "/demo/windows").c_str(), 1);
-        ::setenv("KURSVANG_PROGRAM_DIR", (root + "/demo/program").c_str(), 1);
-        ::setenv("KURSVANG_MACHINE_DIR", (root + "/demo/machine").c_str(), 1);
+        tools::UseDemoWorld(root);
         std::filesystem::create_directories(root + "/home");
         std::filesystem::create_directories(root + "/run");
         tools::DemoFolderOptions options;

@@ -70,4 +70,9 @@ struct DemoFolderOptions {
 /// "demo-version".
 void WriteDemoFolder(const std::string& root, const DemoFolderOptions& options);
 
+/// Points the program's settings roots at a private world under `root`: the home folder root/home, the
+/// runtime folder root/run, and the folders of the demo folder root/demo that WriteDemoFolder writes
+/// (config, Windows, program and machine folders).
+void UseDemoWorld(const std::string& root);
+
 } // namespace kursvang::tools
