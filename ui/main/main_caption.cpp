@@ -2,6 +2,7 @@
 
 #include "kursvang/ui/main/main_caption.h"
 
+#include "kursvang/model/frr_basis.h"
 #include "kursvang/ui/session/path_parts.h"
 
 namespace kursvang {
@@ -19,7 +20,7 @@ MainCaption MainCaption::Of(const MainCaptionFacts& facts) {
     }
     if (facts.testMode)
         caption.tail = " .. Filversion: " + std::to_string(facts.lastOpenedFileVersion) +
-                       " (Aktuel program filversion: 716)";
+                       " (Aktuel program filversion: " + std::to_string(kNyesteFilVersion) + ")";
     return caption;
 }
 
