@@ -113,7 +113,7 @@ void TfTreeMain::AvanceAktier() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    if (!session_.Validate({0, 1, 2}))
+    if (!session_.KontrolFoerAvance())
         return;
     session_.ShowWarnings();
     if (!session_.Kunde()->HasAktieSalg()) {
@@ -164,7 +164,7 @@ void TfTreeMain::AvanceObligationer() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    if (!session_.Validate({0, 1, 2}))
+    if (!session_.KontrolFoerAvance())
         return;
     session_.ShowWarnings();
     if (!session_.Kunde()->HasObligationSalg()) {
