@@ -146,7 +146,8 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     check 6 "Filen $data/30003.6D1$notcustomer" 30003 "/K=$data/30003.6D1" $hand
     check 6 "Filen $data/30004.6D1$notcustomer" 30004 "/K=$data/30004.6D1" $hand
     check 6 "Filen $data/30005.6D1$notcustomer" 30005 "/K=$data/30005.6D1" $hand
-    check 6 "Filen 30006.6D1 er ufuldstændig: *" 30006 "/K=$data/30006.6D1" $hand
+    check 6 "Kundefilen $data/30006.6D1 kan ikke konverteres: Filen 30006.6D1 er ufuldstændig: *" 30006 \
+        "/K=$data/30006.6D1" $hand
     check 1 "Kundefilen $data/30007.6D1 kunne ikke læses: Filen 30007.6D1 er beskadiget: *" 30007 \
         "/K=$data/30007.6D1" $hand
     check 6 "Kundefilen $data/30008.6D1 indeholder ingen værdipapirdata og kan ikke konverteres til XML." 30008 \
@@ -215,14 +216,19 @@ for name in "$vp/30012.xml" 30012.xml ./30012.xml; do
 done
 rm -f "$vp/30012.xml"
 
+# The converter on 10002 with a read-only XML folder (read-only to root too); its exit in $code.
+readonly_run() {
+    chmod a-w "$vp"
+    LD_PRELOAD="$readonlylib" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
+    code=$?
+    chmod u+w "$vp"
+}
+
 # An XML folder that refuses to remove the earlier XML: the run ends with 1,
 # says so, and the earlier XML (which cannot be helped) is all that stays.
 rm -f "$vp"/*
 echo "gammel eksport" >"$vp/10002.xml"
-chmod a-w "$vp"
-LD_PRELOAD="$readonlylib" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
-code=$?
-chmod u+w "$vp"
+readonly_run
 [ "$code" -eq 1 ] || fail "skrivebeskyttet XML-mappe: kode $code, ventet 1"
 [ "$(cat "$work/err.txt")" = "Den tidligere XML-fil $vp/10002.xml kunne ikke fjernes (Permission denied): $notconverted" ] ||
     fail "skrivebeskyttet XML-mappe: linjen '$(cat "$work/err.txt")'"
@@ -231,10 +237,7 @@ chmod u+w "$vp"
 
 # The same folder with no earlier XML: the line says only what happened, that the XML could not be written.
 rm -f "$vp"/*
-chmod a-w "$vp"
-LD_PRELOAD="$readonlylib" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
-code=$?
-chmod u+w "$vp"
+readonly_run
 [ "$code" -eq 1 ] || fail "skrivebeskyttet tom XML-mappe: kode $code, ventet 1"
 [ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives (Permission denied): $notconverted" ] ||
     fail "skrivebeskyttet tom XML-mappe: linjen '$(cat "$work/err.txt")'"

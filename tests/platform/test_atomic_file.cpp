@@ -39,6 +39,18 @@ std::set<std::string> WorkFilesIn(const TempDir& dir) {
     return found;
 }
 
+// A writer that died leaves its work file of `target` behind: one is made in
+// a child process that ends at once, as a killed program would.
+void LeaveOrphanWorkFile(const std::string& target) {
+    const auto codes = RunTogether(1, [&](int) {
+        int err = 0;
+        WorkFile w = WorkFile::Create(target, "", err);
+        ::_exit(w.IsOpen() ? 0 : 1);
+        return 0;
+    });
+    ASSERT_EQ(codes[0], 0);
+}
+
 } // namespace
 
 TEST(AtomicFile, ReplacementKeepsTheTargetsPermissions) {
@@ -76,15 +88,7 @@ TEST(AtomicFile, OrphansOfDeadWritersGoOthersStay) {
     TempDir dir("kv-atomic");
     const std::string target = dir.File("kunde.6D1");
     WriteWholeFile(target, "data");
-    // A writer that died left its work file: created in a child that ends.
-    const auto codes = RunTogether(1, [&](int) {
-        int err = 0;
-        WorkFile w = WorkFile::Create(target, "", err);
-        // Leave the file behind as a killed program would.
-        ::_exit(w.IsOpen() ? 0 : 1);
-        return 0;
-    });
-    ASSERT_EQ(codes[0], 0);
+    LeaveOrphanWorkFile(target);
     ASSERT_EQ(WorkFilesIn(dir).size(), 1u);
     // Files of other names, and other targets' work files, are not touched.
     WriteWholeFile(dir.File("kunde.6D1.bak"), "x");
@@ -116,13 +120,7 @@ TEST(AtomicFile, ATargetWithANameNearTheLongestIsReplacedAsAnyOther) {
         EXPECT_LE(workName.size(), 255u);
         EXPECT_EQ(workName.rfind(name.substr(0, 200), 0), 0u) << workName;
     }
-    const auto codes = RunTogether(1, [&](int) {
-        int err = 0;
-        WorkFile w = WorkFile::Create(target, "", err);
-        ::_exit(w.IsOpen() ? 0 : 1);
-        return 0;
-    });
-    ASSERT_EQ(codes[0], 0);
+    LeaveOrphanWorkFile(target);
     ASSERT_EQ(WorkFilesIn(dir).size(), 1u);
     EXPECT_EQ(RemoveOrphanWorkFiles(target), 1);
     EXPECT_TRUE(WorkFilesIn(dir).empty());
