@@ -5,6 +5,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
+#include "kursvang/model/granser.h"
 #include "kursvang/tools/kunde_bygning.h"
 
 #include <cmath>
@@ -31,7 +32,9 @@ std::unique_ptr<TKunde> MakeParMedAktieFoer2006() {
     return kunde;
 }
 
-double KendtIndgangskurs(double dato) {
+namespace {
+
+double Indgangskurs(double dato) {
     const double dag = std::floor(dato);
     if (dag == EncodeDate(2004, 6, 15))
         return 300;
@@ -40,6 +43,23 @@ double KendtIndgangskurs(double dato) {
     if (dag == EncodeDate(2005, 12, 31))
         return 360;
     return 0;
+}
+
+} // namespace
+
+void TastIndgangskurser(TKunde& kunde) {
+    TAktieGranserPerson& granser = kunde.AktieGranserPerson();
+    if (granser.CountAktieGraenseAll() <= kunde.IndgangsvaerdiIndex())
+        return;
+    TAktieGranserAll& all = granser.GetAktieGraenseAll(kunde.IndgangsvaerdiIndex());
+    for (std::int32_t r = 0; r < all.CountAktieGranser(); ++r) {
+        TGransePrAktieObj& row = all.GetAktieGranser(r);
+        if (row.Fondskode != foer2006::kOestjysk)
+            continue;
+        for (std::int32_t v = 0; v < row.CountGranseObj() && v < all.CountGranseDatoer(); ++v)
+            if (const double kurs = Indgangskurs(all.GetGranseDatoer(v).GraenseDato); kurs > 0)
+                row.GetGranseObj(v).SetVaerdi(kurs);
+    }
 }
 
 } // namespace kursvang::tools

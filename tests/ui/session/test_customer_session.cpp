@@ -19,7 +19,6 @@
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
-#include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kundens_graenser.h"
@@ -441,20 +440,6 @@ TEST_F(CustomerSessionTest, TheLibraryCalculatesTheGainsOfTheOpenCustomer) {
     EXPECT_EQ(session->Bridge(), nullptr);
 }
 
-// Keys the entry prices of the limits the selected person's prices are kept in, as the entry-value
-// table does: every value a price function knows for the share at the limit date.
-void TastIndgangskurser(TKunde& kunde, double (*kurs)(double)) {
-    TAktieGranserAll& all = kunde.AktieGranserPerson().GetAktieGraenseAll(kunde.IndgangsvaerdiIndex());
-    for (std::int32_t r = 0; r < all.CountAktieGranser(); ++r) {
-        TGransePrAktieObj& row = all.GetAktieGranser(r);
-        if (row.Fondskode != tools::foer2006::kOestjysk)
-            continue;
-        for (std::int32_t v = 0; v < row.CountGranseObj() && v < all.CountGranseDatoer(); ++v)
-            if (const double k = kurs(all.GetGranseDatoer(v).GraenseDato); k > 0)
-                row.GetGranseObj(v).SetVaerdi(k);
-    }
-}
-
 // The gains of the closing lines and the tax classes of the parcel lines of a share's sales of person 1.
 struct SalgAfAktie {
     std::vector<double> avancer;
@@ -487,7 +472,7 @@ TEST_F(CustomerSessionTest, AShareBoughtBefore2006AsksForItsEntryPricesUntilThey
     for (int gang = 0; gang < 3; ++gang)
         EXPECT_EQ(session->GranseKontrol(), 1) << gang;
     EXPECT_TRUE(ManglerIndgangsvaerdier(kunde));
-    TastIndgangskurser(kunde, &tools::KendtIndgangskurs);
+    tools::TastIndgangskurser(kunde);
     EXPECT_FALSE(ManglerIndgangsvaerdier(kunde));
     EXPECT_EQ(session->GranseKontrol(), 0);
 

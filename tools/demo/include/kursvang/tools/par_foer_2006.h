@@ -13,8 +13,8 @@
 //   kLimfjord "Limfjord Energi A/S", listed: 01-02-2016 buys 100 at 200 (20.000),
 //     01-09-2016 sells 50 at 318 less 5 in costs (15.895): 15.895 - 10.000 gives 5.895.
 // Year-end prices: Østjysk 2015 400, 2016 430; Limfjord 2016 320.
-// Entry prices that complete the limits (KendteIndgangskurser): Østjysk at its purchase
-// 300, at the end of 2004 330 and of 2005 360 (36.000 at 31-12-2005).
+// Entry prices that complete the limits (TastIndgangskurser): Østjysk at its purchase 300,
+// at the end of 2004 330 and of 2005 360 (36.000 at 31-12-2005).
 
 #include "kursvang/model/kunde.h"
 
@@ -30,8 +30,8 @@ extern const char* const kLimfjord;
 /// The couple 10004 as a user keys it in: movements and statements, no limits.
 std::unique_ptr<TKunde> MakeParMedAktieFoer2006();
 
-/// The price per share of Østjysk at a limit date (a whole day): the purchase date's and the
-/// year ends' prices above; 0 for another date.
-double KendtIndgangskurs(double dato);
+/// Keys Østjysk's entry prices above into the limits the selected person's prices are kept
+/// in, as the entry-value table does once the limit control has made its rows.
+void TastIndgangskurser(TKunde& kunde);
 
 } // namespace kursvang::tools
