@@ -62,6 +62,16 @@ public:
     }
 };
 
+// Runs the program in this process with `args` (its name first) as its command line; its exit code.
+int RunConverter(std::vector<std::string> args, const MainBlockOptions& options) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    SetProgramArguments(std::vector<std::string>(args.begin() + 1, args.end()));
+    return RunMainBlock(static_cast<int>(args.size()), argv.data(), options);
+}
+
 class ConverterWithoutWindow : public ::testing::TestWithParam<ConverterRun> {};
 
 TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
@@ -81,11 +91,6 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
     std::vector<std::string> args = {"KursvangKonverter"};
     for (const std::string& s : run.switches)
         args.push_back(s == "K" ? "/K=" + kundeFil : s);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    SetProgramArguments(std::vector<std::string>(args.begin() + 1, args.end()));
 
     MainBlockOptions options;
     options.converter = true;
@@ -101,7 +106,7 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
         windows = static_cast<int>(QGuiApplication::allWindows().size());
     };
     ::testing::internal::CaptureStderr();
-    const int code = RunMainBlock(static_cast<int>(args.size()), argv.data(), options);
+    const int code = RunConverter(args, options);
     const std::string shown = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << shown;
     EXPECT_TRUE(converted);
@@ -182,15 +187,10 @@ TEST(ConverterWithoutWindowFigures, AShareBoughtBefore2006IsExportedWithItsGainT
         tools::WriteDemoKundeFil(kundeFil, *kunde);
     }
     std::vector<std::string> args = {"KursvangKonverter", "/Q", "/K=" + kundeFil, "/W=4", "/M=0", "/X=99999"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    SetProgramArguments(std::vector<std::string>(args.begin() + 1, args.end()));
     MainBlockOptions options;
     options.converter = true;
     ::testing::internal::CaptureStderr();
-    const int code = RunMainBlock(static_cast<int>(args.size()), argv.data(), options);
+    const int code = RunConverter(args, options);
     const std::string shown = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(code, 0) << shown;
     const std::string xml = test_support::ReadWholeFile(world.root + "/home/.ostrim/VP/10004.xml");
