@@ -97,9 +97,14 @@ struct PlainPasses {
 };
 
 // An amount rounded to øre as the library rounds it: halves away from zero,
-// after the binary noise below a millionth is dropped (1.005 is a half).
+// a half that binary noise (16 units in the last place) put beside it counting
+// as the half (1.005 is a half).
 inline double plainOere(double x) {
-    return std::round(std::round(x * 1e6) / 1e4) / 100;
+    double oere = x * 100;
+    const double halv = std::trunc(oere) + std::copysign(0.5, oere);
+    if (std::fabs(oere) < 0x1p46 && std::fabs(oere - halv) <= 0x1p-48 * std::fabs(oere))
+        oere = halv;
+    return std::round(oere) / 100;
 }
 
 // The gains pass as the library makes a listed or unlisted share's sales lines

@@ -309,6 +309,10 @@ struct TAktieAll {
     int32_t ForsteIndkAar[2]{};  // income year of the person's first movement
     int32_t OplAccepteret[2]{};  // 1 once an annual statement has been accepted
     TAarTabel AarTabel{};
+    // Per cell of the year table, the size of the amounts its postings were
+    // worked out from (a sale's proceeds and acquisition sum): a gain is the
+    // difference of two such amounts, and carries their binary noise.
+    TAarTabel AarTabelSkala{};
     std::vector<TDekAktRec> AktRows;
     std::vector<TDekInvRec> InvRows;
     int32_t IngenBeholdning26052009 = 2; // 2 not yet known, 1 no holding, 0 holding

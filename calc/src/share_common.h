@@ -95,6 +95,9 @@ inline double round2(double x) {
 inline double truncWhole(double x) {
     return HeltTal(x);
 }
+inline double truncWhole(double x, double skala) {
+    return HeltTal(x, skala);
+}
 
 // Fixed dates the share rules refer to.
 inline const Dato& d19051993() {
@@ -146,9 +149,11 @@ double yearEndPrice(const TAktieRec& s, int year, int p);
 double holdingUnits(const TAktieRec& s, int p, const char* date);
 
 // ---------------------------------------------------------------- posting
-void postGain(TAktieRec& r, int type, double amount, const char* date, int p);
-void unpostGain(TAktieRec& r, int type, double amount, const char* date, int p);
-void postModified(TAktieRec& r, int type, double amount, const char* date, int p);
+// `skala` is the size of the amounts the posted amount was worked out from
+// (proceeds and acquisition sum); the year table keeps it beside each cell.
+void postGain(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
+void unpostGain(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
+void postModified(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
 
 // ---------------------------------------------------------------- share gains
 // Converts each share's movements to new unit values (once) as it first

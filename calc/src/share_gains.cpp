@@ -316,6 +316,7 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
     run = EngineRun{};
     run.civilstand = civilstand;
     st.AarTabel = {};
+    st.AarTabelSkala = {};
     workingList().clear();
     run.kurs1993.assign(static_cast<std::size_t>(st.Antal), 0.0);
     run.aabnKurs.assign(static_cast<std::size_t>(st.Antal), 0.0);

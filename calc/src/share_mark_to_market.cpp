@@ -307,7 +307,7 @@ protected:
         }
     }
     void BogfoerAvance(TAktieRec& s, const TSalgLinie& sum, const TBevagelseAktieRec&) override {
-        postGain(s, sum.Beskatning, sum.Avance, sum.KursDato, person_);
+        postGain(s, sum.Beskatning, sum.Avance, sum.KursDato, person_, sum.SalgsSum + sum.AnskfSum);
     }
 };
 
@@ -339,7 +339,7 @@ protected:
     }
     void BogfoerAvance(TAktieRec& s, const TSalgLinie& sum, const TBevagelseAktieRec& m) override {
         const Dato d = shifted(m, sum.KursDato);
-        postModified(s, sum.Beskatning, sum.Avance, d.c_str(), person_);
+        postModified(s, sum.Beskatning, sum.Avance, d.c_str(), person_, sum.SalgsSum + sum.AnskfSum);
     }
     bool IPeriode(const TBevagelseAktieRec& m, int fraAar, int tilAar) override {
         const int y = incomeYear(shifted(m, m.Dato).c_str());

@@ -410,19 +410,21 @@ void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
             L = n;
     if (L == 0)
         return;
-    double N = 0, G = 0;
+    // G is a difference of proceeds and acquisition sums; Gs the size of them.
+    double N = 0, G = 0, Gs = 0;
     for (int n = 1; n <= L; ++n)
         if (lines[n].Nedslag > 0) {
             N += lines[n].NomSalg;
             G += lines[n].NomSalg * sp * 0.01 - lines[n].AnskfSum;
+            Gs += std::fabs(lines[n].NomSalg * sp * 0.01) + std::fabs(lines[n].AnskfSum);
         }
     const char* sale = c.w[c.o].Dato;
     std::vector<double> gross(static_cast<std::size_t>(L) + 1, 0.0), g(static_cast<std::size_t>(L) + 1, 0.0);
     for (int n = 1; n <= L; ++n) {
         auto& l = lines[n];
         gross[n] = (sp - l.Kurs) * 0.01 * l.NomSalg;
-        unpostGain(c.s, l.Beskatning, gross[n], sale, c.p);
-        g[n] = N != 0 ? truncWhole(G * l.NomSalg / N) : 0.0;
+        unpostGain(c.s, l.Beskatning, gross[n], sale, c.p, l.SalgsSum + l.AnskfSum);
+        g[n] = N != 0 ? truncWhole(G * l.NomSalg / N, Gs * l.NomSalg / N) : 0.0;
         const double years = l.Nedslag;
         const double acq = c.info.parcelAcq[static_cast<std::size_t>(n)];
         l.Nedslag = (dayNo(l.BevDato) < fixedDay<19, 5, 1993>() && g[n] + acq > 0)
@@ -438,7 +440,7 @@ void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
     for (int n = 1; n <= L; ++n) {
         auto& l = lines[n];
         l.Avance = l.SalgsSum - l.AnskfSum - l.Nedslag;
-        postGain(c.s, l.Beskatning, gross[n] - l.Nedslag, sale, c.p);
+        postGain(c.s, l.Beskatning, gross[n] - l.Nedslag, sale, c.p, l.SalgsSum + l.AnskfSum + l.Nedslag);
     }
 }
 
@@ -512,7 +514,7 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
                 c.s.BorsNot != 0)
                 type = 12;
             l.Beskatning = type;
-            postGain(c.s, type, t, sale.Dato, c.p);
+            postGain(c.s, type, t, sale.Dato, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
         } else {
             l.Beskatning = c.s.Beregningsprincip.SkatteKode;
         }

@@ -2,6 +2,8 @@
 // year table, which the tax fields and the transfer figures read.
 #include "share_common.h"
 
+#include <cmath>
+
 namespace kalkyle {
 
 namespace {
@@ -54,42 +56,47 @@ int cellOf(const TAktieRec& r, int type, double a, int d, bool lossAsGain) {
     }
 }
 
+// Adds sign x a to the cell of every income year from 2002 to 2016 whose period
+// holds day d, and the size of its amounts to the cell's size.
+void addToYearTable(const YearDays& yd, int d, int p, int cell, double a, double skala) {
+    auto& st = shares();
+    yd.forIncomeYears(d, 2002, 2016, [&](int y) {
+        yearCell(st.AarTabel, y - 2002, p, cell) += a;
+        yearCell(st.AarTabelSkala, y - 2002, p, cell) += std::fabs(skala);
+    });
+}
+
 } // namespace
 
-void postGain(TAktieRec& r, int type, double a, const char* date, int p) {
+void postGain(TAktieRec& r, int type, double a, const char* date, int p, double skala) {
     const int d = dayNo(date);
     const YearDays yd;
     addToTotals(yd, r, type, a, d, p, r.IndkAar - 1);
     const int cell = cellOf(r, type, a, d, false);
-    if (cell < 0)
-        return;
-    auto& table = shares().AarTabel;
-    yd.forIncomeYears(d, 2002, 2016, [&](int y) { yearCell(table, y - 2002, p, cell) += a; });
+    if (cell >= 0)
+        addToYearTable(yd, d, p, cell, a, skala);
 }
 
 // Takes an amount out of the places that posting it would have chosen; the
 // totals' years are fixed at 2015 and 2016, and a certificate's loss of income
 // type 1 leaves the cells of gains.
-void unpostGain(TAktieRec& r, int type, double a, const char* date, int p) {
+// The amount taken out adds its noise to the cell all the same.
+void unpostGain(TAktieRec& r, int type, double a, const char* date, int p, double skala) {
     const int d = dayNo(date);
     const YearDays yd;
     addToTotals(yd, r, type, a, d, p, 2015, -1.0);
     const int cell = cellOf(r, type, a, d, true);
-    if (cell < 0)
-        return;
-    auto& table = shares().AarTabel;
-    yd.forIncomeYears(d, 2002, 2016, [&](int y) { yearCell(table, y - 2002, p, cell) -= a; });
+    if (cell >= 0)
+        addToYearTable(yd, d, p, cell, -a, skala);
 }
 
-void postModified(TAktieRec& r, int type, double a, const char* date, int p) {
+void postModified(TAktieRec& r, int type, double a, const char* date, int p, double skala) {
     const int d = dayNo(date);
     const YearDays yd;
     addToTotals(yd, r, type, a, d, p, r.IndkAar - 1);
     if (type == 4 || type == 11)
         return;
-    const int cell = isDanish(r.AktFond) ? 6 : 7;
-    auto& table = shares().AarTabel;
-    yd.forIncomeYears(d, 2002, 2016, [&](int y) { yearCell(table, y - 2002, p, cell) += a; });
+    addToYearTable(yd, d, p, isDanish(r.AktFond) ? 6 : 7, a, skala);
 }
 
 } // namespace kalkyle

@@ -32,6 +32,13 @@ const std::array<double, 40>& yearRow2016() {
     return shares().AarTabel[14];
 }
 
+// Cell c of the year table of 2016 in whole kroner, rounded down beside the
+// noise of the amounts posted into it.
+double wholeCell2016(int c) {
+    const auto i = static_cast<std::size_t>(c);
+    return AfrundHeleKr(shares().AarTabel[14][i], shares().AarTabelSkala[14][i]);
+}
+
 } // namespace
 
 void transferFigures(int civilstand, TDekGenerelSkat& out) {
@@ -125,10 +132,10 @@ void transferFigures(int civilstand, TDekGenerelSkat& out) {
     const auto& row = yearRow2016();
     out.Felt239.P1 += row[6];
     out.Felt239.P2 += row[20 + 6];
-    out.Felt312.P1 += AfrundHeleKr(row[16]);
-    out.Felt312.P2 += AfrundHeleKr(row[20 + 16]);
-    out.Felt502.P1 += AfrundHeleKr(row[4]) + AfrundHeleKr(row[8]);
-    out.Felt502.P2 += AfrundHeleKr(row[20 + 4]) + AfrundHeleKr(row[20 + 8]);
+    out.Felt312.P1 += wholeCell2016(16);
+    out.Felt312.P2 += wholeCell2016(20 + 16);
+    out.Felt502.P1 += wholeCell2016(4) + wholeCell2016(8);
+    out.Felt502.P2 += wholeCell2016(20 + 4) + wholeCell2016(20 + 8);
     zeroSmall(out.Felt214, out.Felt330);
 }
 
@@ -139,10 +146,8 @@ void shareTaxFields(TDekAktieAvanceUdskrift& out) {
         return;
     const auto& row = yearRow2016();
     auto cells = [&](TPersonDouble& f, int cell, bool whole) {
-        f.P1 =
-            whole ? AfrundHeleKr(row[static_cast<std::size_t>(cell)]) : row[static_cast<std::size_t>(cell)];
-        f.P2 = whole ? AfrundHeleKr(row[static_cast<std::size_t>(20 + cell)])
-                     : row[static_cast<std::size_t>(20 + cell)];
+        f.P1 = whole ? wholeCell2016(cell) : row[static_cast<std::size_t>(cell)];
+        f.P2 = whole ? wholeCell2016(20 + cell) : row[static_cast<std::size_t>(20 + cell)];
     };
     cells(out.Felt502Udskrift, 4, true);
     cells(out.Felt504Udskrift, 5, true);

@@ -5,7 +5,9 @@
 #include "rounding.h"
 
 #include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 using namespace kalkyle;
@@ -111,16 +113,21 @@ TEST_P(KalkyleAfrund, HalvesAwayFromZeroOnTheDecimalValue) {
     const double r = Afrund(GetParam().x, GetParam().n);
     EXPECT_EQ(r, GetParam().expected) << GetParam().x;
     EXPECT_FALSE(std::signbit(r) && r == 0.0) << "negative zero";
+    if (GetParam().n == 2) {
+        EXPECT_EQ(Afrund2(GetParam().x), r) << "the inline rule of the movement loops";
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KalkyleAfrund,
-                         ::testing::Values(RoundCase{2.5, 0, 3}, RoundCase{-2.5, 0, -3},
-                                           // held as 1.00499999999999989 and 2.67499999999999982
-                                           RoundCase{1.005, 2, 1.01}, RoundCase{-2.675, 2, -2.68},
-                                           RoundCase{0.125, 2, 0.13}, RoundCase{1.0049, 2, 1.0},
-                                           RoundCase{-0.004, 2, 0.0}, RoundCase{2002.7546972, 2, 2002.75},
-                                           RoundCase{-0.5, 0, -1}, RoundCase{1234.5678, 4, 1234.5678},
-                                           RoundCase{0.123456789, 8, 0.12345679}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, KalkyleAfrund,
+    ::testing::Values(RoundCase{2.5, 0, 3}, RoundCase{-2.5, 0, -3},
+                      // held a unit in the last place below the half
+                      // (1.00499999999999989, 2.67499999999999982): a half
+                      RoundCase{1.005, 2, 1.01}, RoundCase{-2.675, 2, -2.68}, RoundCase{0.125, 2, 0.13},
+                      RoundCase{1.0049, 2, 1.0}, RoundCase{1.00499999, 2, 1.0}, RoundCase{-0.004, 2, 0.0},
+                      RoundCase{2002.7546972, 2, 2002.75}, RoundCase{-0.5, 0, -1},
+                      RoundCase{1234.5678, 4, 1234.5678}, RoundCase{0.123456789, 8, 0.12345679},
+                      RoundCase{66455319.995, 2, 66455320.0}, RoundCase{1e13 + 0.005, 2, 1e13 + 0.01}));
 
 class KalkyleHeleKr : public ::testing::TestWithParam<RoundCase> {};
 
@@ -128,24 +135,68 @@ TEST_P(KalkyleHeleKr, WholeKroner) {
     EXPECT_EQ(AfrundHeleKr(GetParam().x), GetParam().expected) << GetParam().x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KalkyleHeleKr,
-                         ::testing::Values(RoundCase{2.99, 0, 2}, RoundCase{2.0, 0, 2},
-                                           RoundCase{-2.3, 0, -3}, RoundCase{-2.00000005, 0, -2},
-                                           RoundCase{-2.000002, 0, -3}, RoundCase{0.0, 0, 0},
-                                           // binary noise beside a whole number is that number
-                                           RoundCase{62.99999999999999, 0, 63}, RoundCase{-2.0000002, 0, -2},
-                                           RoundCase{2.999998, 0, 2}, RoundCase{-1e-9, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, KalkyleHeleKr,
+    ::testing::Values(RoundCase{2.99, 0, 2}, RoundCase{2.0, 0, 2}, RoundCase{-2.3, 0, -3},
+                      // less than 0.0000001 below a whole number stays there; more does not
+                      RoundCase{-2.00000005, 0, -2}, RoundCase{-2.0000002, 0, -3},
+                      RoundCase{-2.000002, 0, -3}, RoundCase{0.0, 0, 0}, RoundCase{-1e-9, 0, 0},
+                      // binary noise beside a whole number is that number, at any magnitude
+                      RoundCase{62.99999999999999, 0, 63}, RoundCase{-63.00000000000001, 0, -63},
+                      RoundCase{6645531999.999999, 0, 6645532000},
+                      RoundCase{-6645532000.000001, 0, -6645532000},
+                      // a real fraction keeps its side, whatever its size
+                      RoundCase{27.99999998, 0, 27}, RoundCase{123456.99999999, 0, 123456},
+                      RoundCase{6645531999.9999, 0, 6645531999}, RoundCase{2.999998, 0, 2},
+                      // a positive amount too small to show beside 0.5 is its integer part
+                      RoundCase{2.5e-17, 0, 0}));
+
+// A difference of two nearly equal amounts carries their noise, not its own: a
+// gain of 44.478 kr worked out from proceeds and an acquisition sum of near ten
+// million kroner each lies 4e-9 below, where a gain of 28 kr of a tenth of
+// that size lies two hundred-millionths below for real.
+TEST(KalkyleHeleKr, ADifferenceCarriesTheNoiseOfWhatItWasWorkedOutFrom) {
+    const double skala = 9722184.8 + 9677706.8;
+    EXPECT_EQ(AfrundHeleKr(44477.999999996275, skala), 44478);
+    EXPECT_EQ(AfrundHeleKr(44477.999999996275), 44477) << "on its own, a real fraction";
+    EXPECT_EQ(AfrundHeleKr(-44478.000000003725, skala), -44478);
+    EXPECT_EQ(AfrundHeleKr(27.99999998, 97.99999998 + 70), 27);
+    EXPECT_EQ(HeltTal(102.99999999996, 1e7), 103);
+    EXPECT_EQ(HeltTal(102.99999999996), 102);
+}
 
 TEST(KalkyleHeltTal, TruncatesTowardZeroOnTheDecimalValue) {
     const RoundCase cases[] = {
         {2.7, 0, 2},      {-2.7, 0, -2}, {29.999999999999996, 0, 30}, {-29.999999999999996, 0, -30},
-        {2.999998, 0, 2}, {-0.3, 0, 0}};
+        {2.999998, 0, 2}, {-0.3, 0, 0},  {27.99999998, 0, 27}};
     for (const RoundCase& c : cases)
         EXPECT_EQ(HeltTal(c.x), c.expected) << c.x;
     EXPECT_FALSE(std::signbit(HeltTal(-0.3)));
-    // The inline rounding of the movement loops is the same rule.
-    for (double x : {1.005, -2.675, 0.125, 2002.7546972, -0.004, 1e13 + 0.005})
-        EXPECT_EQ(Afrund2(x), Afrund(x, 2)) << x;
+}
+
+// Amounts built in doubles as the library builds them from decimal inputs, a
+// number of units times a price with four decimals, less costs in øre, checked
+// against the same amounts in exact integer arithmetic: rounded to øre (halves
+// away from zero) and rounded down to whole kroner, each is its decimal value's.
+TEST(KalkyleAfrund, AmountsFromDecimalInputsRoundOnTheirDecimalValue) {
+    std::mt19937_64 random(2016);
+    for (int k = 0; k < 200000; ++k) {
+        const std::int64_t units = 1 + static_cast<std::int64_t>(random() % 1000000);
+        const std::int64_t price = static_cast<std::int64_t>(random() % 100000000); // ten-thousandths
+        const std::int64_t costs = static_cast<std::int64_t>(random() % 10000000);  // øre
+        const double value = static_cast<double>(units) * (static_cast<double>(price) / 1e4);
+        const std::int64_t exact = units * price; // ten-thousandths of a krone
+        const std::int64_t oere = exact / 100 + (exact % 100 >= 50 ? 1 : 0);
+        ASSERT_EQ(Afrund2(value), static_cast<double>(oere) / 100.0) << units << " x " << price;
+        ASSERT_EQ(AfrundHeleKr(value), static_cast<double>(exact / 10000)) << units << " x " << price;
+
+        // The amount less the costs carries the noise of both.
+        const double net = value - static_cast<double>(costs) / 100.0;
+        const std::int64_t exactNet = exact - costs * 100;
+        const std::int64_t whole = exactNet / 10000 - (exactNet % 10000 < 0 ? 1 : 0);
+        ASSERT_EQ(AfrundHeleKr(net, value + static_cast<double>(costs) / 100.0), static_cast<double>(whole))
+            << units << " x " << price << " - " << costs;
+    }
 }
 
 TEST(KalkylePrinciple, RealisationWithoutChangeIsNeverMarkToMarket) {

@@ -4,6 +4,7 @@
 #include "share_fixture.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <ostream>
@@ -195,73 +196,160 @@ TEST(Transfer, MarriedCoupleFieldByField) {
                      0); // a gain of 100 lies under the small-amount limit
 }
 
-// Figures that are whole in decimal arithmetic but not in binary: each ingredient
-// of a share's gain in turn is a decimal fraction a double cannot hold exactly.
-// The tax fields of the gains and of the transfer take whole kroner, and none
-// may come out a krone short.
-struct WholeGain {
+// A share bought and sold again, each ingredient of its gain in turn a decimal
+// a double cannot hold exactly. The tax fields of the gains and of the transfer
+// take the gain in whole kroner rounded down, the transfer rows the gain
+// rounded to the session's 0 decimals. A gain whole in decimal arithmetic is
+// never cut a krone short, however its double lies below (a few units in the
+// last place of the gain, or of the proceeds and acquisition sum it is the
+// difference of); a real amount a little below a whole krone stays below.
+struct Handel {
     const char* what;
     double units, buy, sell;
     double unitSize = 100;
-    double currencyRate = 100; // kroner per 100 of the currency
+    double rateBuy = 100, rateSell = 100; // kroner per 100 of the currency
     double costBuy = 0, costSell = 0;
-    double gain; // worked out by hand
+    double wholeKroner; // the gain rounded down, worked out by hand
+    double rounded;     // the gain rounded to whole kroner
 };
 
-void PrintTo(const WholeGain& w, std::ostream* os) {
-    *os << w.what;
+void PrintTo(const Handel& h, std::ostream* os) {
+    *os << h.what;
 }
 
-class WholeKroner : public ::testing::TestWithParam<WholeGain> {
+class WholeKroner : public ::testing::TestWithParam<Handel> {
 protected:
     void TearDown() override { Kalkyle_FreeGlobals(3); }
 };
 
-TEST_P(WholeKroner, AGainWholeInDecimalsIsNotCutDown) {
-    const WholeGain& w = GetParam();
+TEST_P(WholeKroner, TheTaxFieldsTakeTheGainRoundedDownOnItsDecimalValue) {
+    const Handel& h = GetParam();
     Customer c;
     c.decimals = 0;
     Share s;
     s.isin = "DK0010000001";
-    Move b{"01032014", w.units, w.buy};
-    Move x{"01062016", -w.units, w.sell};
-    for (Move* m : {&b, &x}) {
-        m->stk = w.unitSize;
-        m->valKurs = w.currencyRate;
-        m->valuta = w.currencyRate == 100 ? "DKK" : "EUR";
-    }
-    b.omk = w.costBuy;
-    x.omk = w.costSell;
+    Move b{"01032014", h.units, h.buy};
+    Move x{"01062016", -h.units, h.sell};
+    for (Move* m : {&b, &x})
+        m->stk = h.unitSize;
+    b.valKurs = h.rateBuy;
+    x.valKurs = h.rateSell;
+    b.valuta = h.rateBuy == 100 ? "DKK" : "EUR";
+    x.valuta = h.rateSell == 100 ? "DKK" : "EUR";
+    b.omk = h.costBuy;
+    x.omk = h.costSell;
     s.moves = {b, x};
-    s.statements = {Statement{2015, "31122015", w.buy, 0, w.currencyRate},
-                    Statement{2016, "31122016", w.sell, 0, w.currencyRate}};
+    s.statements = {Statement{2015, "31122015", h.buy, 0, h.rateBuy},
+                    Statement{2016, "31122016", h.sell, 0, h.rateSell}};
     c.shares = {s};
 
     shareGainsSession(c, 1, 0);
     auto felter = zero<TDekAktieAvanceUdskrift>();
     Kalkyle_Modtag_AktieAvanceSkatFelter(&felter);
     // The library's records are packed: their fields are copied out, never bound by reference.
-    EXPECT_EQ(double{felter.Felt502Udskrift.P1}, w.gain) << "the gains' tax field";
+    EXPECT_EQ(double{felter.Felt502Udskrift.P1}, h.wholeKroner) << "the gains' tax field";
     Kalkyle_FreeGlobals(1);
 
     const Transfer t = transfer(c, 1);
-    EXPECT_EQ(double{t.fields.Felt502.P1}, w.gain) << "the transfer's field";
+    EXPECT_EQ(double{t.fields.Felt502.P1}, h.wholeKroner) << "the transfer's field";
     ASSERT_EQ(t.shares.size(), 1u);
-    EXPECT_EQ(double{t.shares[0].SkatPlKursAvanceAIUltimo}, w.gain);
-    EXPECT_EQ(double{t.shares[0].RealGevinstTabUltimo}, w.gain);
+    if (h.rounded >= 0)
+        EXPECT_EQ(double{t.shares[0].SkatPlKursAvanceAIUltimo}, h.rounded);
+    else
+        EXPECT_EQ(double{t.shares[0].FradBeretTabAIUltimo}, -h.rounded);
+    EXPECT_EQ(double{t.shares[0].RealGevinstTabUltimo}, h.rounded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WholeKroner,
-                         ::testing::Values(WholeGain{"prices", 7, 12.3, 33.3, 100, 100, 0, 0, 147},
-                                           WholeGain{"nominal amounts", 30, 0.1, 1.1, 100, 100, 0, 0, 30},
-                                           WholeGain{"unit size", 1, 100, 300, 0.3, 100, 0, 0, 200},
-                                           WholeGain{"costs", 1, 100, 300, 100, 100, 0.7, 0.3, 199},
-                                           WholeGain{"currency rate", 10, 100, 300, 100, 745.9, 0, 0, 14918}),
-                         [](const ::testing::TestParamInfo<WholeGain>& i) {
-                             std::string name = i.param.what;
-                             std::replace(name.begin(), name.end(), ' ', '_');
-                             return name;
-                         });
+// At a milliard a double holds an amount to about a ten-millionth of a krone
+// (its unit in the last place), so a real amount lies there at least a
+// ten-thousandth or a hundred-thousandth below a whole krone, never a
+// hundred-millionth.
+INSTANTIATE_TEST_SUITE_P(
+    Table, WholeKroner,
+    ::testing::Values(
+        // Decimal-whole gains whose double lies below.
+        Handel{.what = "prices", .units = 7, .buy = 12.3, .sell = 33.3, .wholeKroner = 147, .rounded = 147},
+        Handel{.what = "nominal amounts",
+               .units = 30,
+               .buy = 0.1,
+               .sell = 1.1,
+               .wholeKroner = 30,
+               .rounded = 30},
+        Handel{.what = "unit size",
+               .units = 1,
+               .buy = 100,
+               .sell = 300,
+               .unitSize = 0.3,
+               .wholeKroner = 200,
+               .rounded = 200},
+        Handel{.what = "costs",
+               .units = 1,
+               .buy = 100,
+               .sell = 300,
+               .costBuy = 0.7,
+               .costSell = 0.3,
+               .wholeKroner = 199,
+               .rounded = 199},
+        Handel{.what = "currency rate",
+               .units = 10,
+               .buy = 100,
+               .sell = 300,
+               .rateBuy = 745.9,
+               .rateSell = 745.9,
+               .wholeKroner = 14918,
+               .rounded = 14918},
+        Handel{.what = "6.645.532.000 kr",
+               .units = 1000000,
+               .buy = 150.014,
+               .sell = 6795.546,
+               .wholeKroner = 6645532000,
+               .rounded = 6645532000},
+        Handel{.what = "a small margin on a large sale",
+               .units = 314604,
+               .buy = 9801.22,
+               .sell = 9801.55,
+               .costSell = 10.32,
+               .wholeKroner = 103809,
+               .rounded = 103809},
+        Handel{.what = "a loss on a large sale",
+               .units = 407929,
+               .buy = 9018.95,
+               .sell = 9009.79,
+               .costSell = 8.36,
+               .wholeKroner = -3736638,
+               .rounded = -3736638},
+        // Real amounts a little below a whole krone.
+        Handel{.what = "28 kr less two hundred-millionths",
+               .units = 1,
+               .buy = 70,
+               .sell = 13.9998,
+               .rateSell = 700.01,
+               .wholeKroner = 27,
+               .rounded = 28},
+        Handel{.what = "123.457 kr less a hundred-millionth",
+               .units = 1,
+               .buy = 1000,
+               .sell = 124456.99999999,
+               .wholeKroner = 123456,
+               .rounded = 123457},
+        Handel{.what = "6.645.532.000 kr less a ten-thousandth",
+               .units = 1000000,
+               .buy = 150.014,
+               .sell = 6795.5459999999,
+               .wholeKroner = 6645531999,
+               .rounded = 6645532000},
+        Handel{.what = "a milliard less a hundred-thousandth",
+               .units = 1000000,
+               .buy = 100,
+               .sell = 1099.99999999999,
+               .wholeKroner = 999999999,
+               .rounded = 1000000000}),
+    [](const ::testing::TestParamInfo<Handel>& i) {
+        std::string name;
+        for (const char ch : std::string(i.param.what))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
 
 TEST(Transfer, CompanyGetsNothing) {
     Customer c = couple();

@@ -217,12 +217,16 @@ TEST(Bevaegelse, DefaultsOfNewMovements) {
 }
 
 // A loaded amount is rounded to øre with halves to the even neighbour on its
-// decimal value: 1.015 and 2.675 are halves, though their doubles lie below.
+// decimal value: 1.015 and 2.675 are halves, though their doubles lie below,
+// and so is a half of a hundred milliards, whose double lies above; a real
+// amount a hundred-millionth below a half is below it.
 TEST(Bevaegelse, LoadedAmountsRoundOnTheirDecimalValue) {
     const struct {
         double value, expected;
-    } cases[] = {{0.125, 0.12}, {0.135, 0.14},  {1.015, 1.02},   {2.675, 2.68}, {-2.675, -2.68},
-                 {1.005, 1.0},  {2.6749, 2.67}, {2.67501, 2.68}, {-0.004, 0.0}, {123456.785, 123456.78}};
+    } cases[] = {{0.125, 0.12},           {0.135, 0.14},      {1.015, 1.02},
+                 {2.675, 2.68},           {-2.675, -2.68},    {1.005, 1.0},
+                 {2.6749, 2.67},          {2.67501, 2.68},    {-0.004, 0.0},
+                 {123456.785, 123456.78}, {2.67499999, 2.67}, {123456789012.345, 123456789012.34}};
     for (const auto& c : cases) {
         EXPECT_EQ(RoundHalfEven2(c.value), c.expected) << c.value;
     }

@@ -15,6 +15,7 @@
 #include "kursvang/reports/report_print.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
+#include "kursvang/tools/par_foer_2006.h"
 #include "kursvang/tools/report_fixture.h"
 #include "model2_fixtures.h"
 #include "xlsx_reader.h"
@@ -426,6 +427,29 @@ TEST_F(FixtureReports, DetailedShareGainsWorksheetHasTheRoundedIncomeTable) {
     EXPECT_EQ(At(sheet, tekst + 11, 1).value, "I alt");
     EXPECT_EQ(At(sheet, tekst + 11, 2).kind, 'n');
     EXPECT_EQ(At(sheet, tekst + 11, 2).value, "10500.0");
+}
+
+// A share bought before 2006 with its entry prices keyed in: its gain is the tax-free income
+// and stays out of field 502, which holds the 2016 share's gain alone, as the window and the
+// converter's export have it; its parcel line is of the tax-free class.
+TEST_F(FixtureReports, DetailedShareGainsKeepTheGainOfAShareBoughtBefore2006TaxFree) {
+    kunde = tools::MakeParMedAktieFoer2006();
+    beregning.reset();
+    beregning = NyBeregning(*kunde, lib, log);
+    kunde->CheckGranserEnGang(BeregningsPeriode{});
+    tools::TastIndgangskurser(*kunde);
+    auto sheet = Sheet(11);
+    const int tekst = RowOf(sheet, "Tekst");
+    ASSERT_GT(tekst, 0);
+    EXPECT_EQ(At(sheet, tekst + 3, 1).value.substr(0, 28), "Aktieindkomst (gevinst/tab) ");
+    EXPECT_EQ(At(sheet, tekst + 3, 2).value, "5895.0");
+    EXPECT_EQ(At(sheet, tekst + 10, 1).value, "Skattefri indkomst (gevinst/tab)");
+    EXPECT_EQ(At(sheet, tekst + 10, 2).value, "5900.0");
+    const int skattefri = RowOf(sheet, "Skattefri");
+    ASSERT_GT(skattefri, 0);
+    EXPECT_EQ(At(sheet, skattefri, 2).value, "15.06.2004");
+    EXPECT_NEAR(std::stod(At(sheet, skattefri, 10).value), 5900, 0.005);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }
 
 TEST_F(FixtureReports, TextRowReportsWriteTextCellsOnly) {

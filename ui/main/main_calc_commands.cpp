@@ -285,9 +285,7 @@ bool TfTreeMain::ShowIndgangsvaerdier(const std::string& caption, std::uint8_t m
             ShowMessage(message, MsgDlgType::Error, mbOK);
         return false;
     }
-    // Cohabitants keep a set of limits each; a married couple shares the first.
-    const std::int32_t index =
-        (session_.Kunde()->CivilTilstand == 2 && session_.Kunde()->PersonValgt == 1) ? 1 : 0;
+    const std::int32_t index = session_.Kunde()->IndgangsvaerdiIndex();
     DialogCall call;
     call.Dialog = dlg::Result;
     call.Kunde = session_.Kunde();

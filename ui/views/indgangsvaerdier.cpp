@@ -47,25 +47,8 @@ void Indgangsvaerdier::Gem(TAktieGranserAll& granser) const {
 IndgangsCelle Indgangsvaerdier::Celle(const TKunde& kunde, std::size_t raekke, std::size_t vaerdi) const {
     if (raekke >= raekker_.size() || vaerdi >= datoer_.size() || vaerdi >= raekker_[raekke].Vaerdier.size())
         return IndgangsCelle::Redigerbar;
-    const TAktie* a = kunde.FindAktie(raekker_[raekke].Fondskode);
-    if (!a)
-        return IndgangsCelle::Redigerbar;
-    const TPersonNavn person = kunde.PersonValgtNavn();
-    const double f = std::floor(a->GetFoersteBevaegelsesDato(person));
-    const double l = std::floor(a->GetSidsteBevaegelsesDato(person));
-    const double h = a->SumNomBelob(person);
-    const double d = datoer_[vaerdi];
-    int ey, em, ed, dy, dm, dd;
-    DecodeDate(kunde.SlutDato, ey, em, ed);
-    DecodeDate(d, dy, dm, dd);
-    const bool slutDag = dm == em && dd == ed;
-    if (d > l && h == 0 && !(slutDag && dy == YearOfDate(l)))
-        return IndgangsCelle::LaastSkjult;
-    if (d < f)
-        return IndgangsCelle::LaastSkjult;
-    if (slutDag && raekker_[raekke].Vaerdier[vaerdi] != 0)
-        return IndgangsCelle::LaastSynlig;
-    return IndgangsCelle::Redigerbar;
+    return IndgangsCelleFor(kunde, raekker_[raekke].Fondskode, datoer_[vaerdi],
+                            raekker_[raekke].Vaerdier[vaerdi]);
 }
 
 std::vector<std::string> Indgangsvaerdier::Overskrifter() const {

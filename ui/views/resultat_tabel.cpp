@@ -3,6 +3,7 @@
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/avance.h"
+#include "kursvang/model/enums.h"
 #include "kursvang/model/obligation.h"
 
 namespace kursvang {
@@ -26,6 +27,8 @@ const TNySalgPerson* SalgForPerson(const Papir& papir, std::uint8_t personValgt)
     return papir.GetNySalgPerson(index);
 }
 
+// Calls fn with every sale's total line and the index of the line after it,
+// where the lines of the parcels it used up begin.
 template <class Fn>
 void ForSalgsLinjer(const TNySalgPerson* salg, Fn fn) {
     if (!salg)
@@ -33,8 +36,24 @@ void ForSalgsLinjer(const TNySalgPerson* salg, Fn fn) {
     for (std::int32_t i = 0; i < salg->CountAvanceObj(); ++i) {
         const TAvanceObj& linje = salg->GetAvanceObj(i);
         if (linje.Beskatning == kSalgsLinje)
-            fn(linje);
+            fn(linje, i + 1);
     }
+}
+
+// The tax-free part of a sale: its tax-free dividend and the gain of the parcels
+// it used up whose gain is tax-free (a share bought before 2006 and held then
+// within that year's limit, a company's subsidiary), the lines from `parceller`
+// on up to the next sale.
+double SkattefriDel(const TNySalgPerson& salg, const TAvanceObj& salgsLinje, std::int32_t parceller) {
+    double fri = salgsLinje.SkattefriUdbytte;
+    for (std::int32_t i = parceller; i < salg.CountAvanceObj(); ++i) {
+        const TAvanceObj& parcel = salg.GetAvanceObj(i);
+        if (parcel.Beskatning == kSalgsLinje)
+            break;
+        if (parcel.Beskatning == ssSkattefri)
+            fri += parcel.Avance;
+    }
+    return fri;
 }
 
 } // namespace
@@ -49,9 +68,10 @@ ResultatTabel AktieAvanceTabel(const TBusinessObjList& aktier, std::uint8_t pers
         const auto* aktie = dynamic_cast<const TAktie*>(aktier.GetItem(i));
         if (!aktie)
             continue;
-        ForSalgsLinjer(SalgForPerson(*aktie, personValgt), [&](const TAvanceObj& l) {
+        const TNySalgPerson* salg = SalgForPerson(*aktie, personValgt);
+        ForSalgsLinjer(salg, [&](const TAvanceObj& l, std::int32_t parceller) {
             t.Linjer.push_back({aktie->Fondskode, aktie->Navn, Tal(l.SalgsSum), Tal(l.AnskfSum),
-                                Tal(l.SkattefriUdbytte), Tal(l.Nedslag), Tal(l.Avance)});
+                                Tal(SkattefriDel(*salg, l, parceller)), Tal(l.Nedslag), Tal(l.Avance)});
         });
     }
     return t;
@@ -69,7 +89,7 @@ ResultatTabel ObligationAvanceTabel(const TBusinessObjList& obligationer, std::u
         const auto* obl = dynamic_cast<const TObligation*>(obligationer.GetItem(i));
         if (!obl || obl->CountBevaegelserPerson(person) == 0)
             continue;
-        ForSalgsLinjer(SalgForPerson(*obl, personValgt), [&](const TAvanceObj& l) {
+        ForSalgsLinjer(SalgForPerson(*obl, personValgt), [&](const TAvanceObj& l, std::int32_t) {
             t.Linjer.push_back({obl->Fondskode, obl->Navn, Tal(l.SalgsSum), Tal(l.AnskfSum), Tal(l.Avance)});
         });
     }

@@ -361,8 +361,7 @@ bool TKunde::CheckIndgangsvaerdier(std::string& message, bool strict) const {
     }
     if (granser_->CountAktieGraenseAll() == 0)
         return false;
-    const std::int32_t index = (CivilTilstand == 2 && PersonValgt == 1) ? 1 : 0;
-    const TAktieGranserAll& all = granser_->GetAktieGraenseAll(index);
+    const TAktieGranserAll& all = granser_->GetAktieGraenseAll(IndgangsvaerdiIndex());
     if (all.CountAktieGranser() > 1 && all.CountGranseDatoer() >= 1)
         return true;
     message = "Indgangsværdier er ikke relevante for den valgte person.";

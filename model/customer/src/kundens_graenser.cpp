@@ -7,10 +7,52 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace kursvang {
+
+IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode, double dato,
+                               double vaerdi) {
+    const TAktie* a = kunde.FindAktie(fondskode);
+    if (!a)
+        return IndgangsCelle::Redigerbar;
+    const TPersonNavn person = kunde.PersonValgtNavn();
+    const double f = std::floor(a->GetFoersteBevaegelsesDato(person));
+    const double l = std::floor(a->GetSidsteBevaegelsesDato(person));
+    const double h = a->SumNomBelob(person);
+    int ey, em, ed, dy, dm, dd;
+    DecodeDate(kunde.SlutDato, ey, em, ed);
+    DecodeDate(dato, dy, dm, dd);
+    const bool slutDag = dm == em && dd == ed;
+    if (dato > l && h == 0 && !(slutDag && dy == YearOfDate(l)))
+        return IndgangsCelle::LaastSkjult;
+    if (dato < f)
+        return IndgangsCelle::LaastSkjult;
+    if (slutDag && vaerdi != 0)
+        return IndgangsCelle::LaastSynlig;
+    return IndgangsCelle::Redigerbar;
+}
+
+bool ManglerIndgangsvaerdier(const TKunde& kunde) {
+    const TAktieGranserPerson& granser = kunde.AktieGranserPerson();
+    const std::int32_t index = kunde.IndgangsvaerdiIndex();
+    if (kunde.Beskatning == 2 || granser.CountAktieGraenseAll() <= index)
+        return false;
+    const TAktieGranserAll& all = granser.GetAktieGraenseAll(index);
+    for (std::int32_t r = 0; r < all.CountAktieGranser(); ++r) {
+        const TGransePrAktieObj& row = all.GetAktieGranser(r);
+        for (std::int32_t v = 0; v < row.CountGranseObj() && v < all.CountGranseDatoer(); ++v) {
+            const TGranseObj& g = row.GetGranseObj(v);
+            if (g.GraenseNom > 0 && g.GraenseKurs == 0 &&
+                IndgangsCelleFor(kunde, row.Fondskode, std::floor(all.GetGranseDatoer(v).GraenseDato), 0) ==
+                    IndgangsCelle::Redigerbar)
+                return true;
+        }
+    }
+    return false;
+}
 
 std::int32_t KundensGraenser::Kontroller(const BeregningsPeriode& periode) {
     // Without a calculation nothing is brought up to date.
@@ -18,7 +60,9 @@ std::int32_t KundensGraenser::Kontroller(const BeregningsPeriode& periode) {
     kunde_.OpdaterAarligOplAktier();
     const GraenseKontrolResultat resultat = kunde_.BundetBeregning().GranseKontrol(periode);
     Anvend(resultat);
-    return resultat.overskredet;
+    // The control answers whether it changed the limits; prices that are still missing are asked for
+    // all the same, however often the control ran before (a save, a report or the converter runs it too).
+    return resultat.overskredet != 0 || ManglerIndgangsvaerdier(kunde_) ? 1 : 0;
 }
 
 std::int32_t KundensGraenser::KontrollerUdenGraenser() {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <kalkyle/binaer_stoej.h>
 
 namespace kursvang {
 namespace {
@@ -116,12 +117,10 @@ bool BevaegelseFoer(const TBevagelse& a, const TBevagelse& b) {
 }
 
 double RoundHalfEven2(double value) {
-    // The amount is put on a grid of a millionth first, so that its decimal
-    // value decides: 2.675 is held as 2.67499999999999982 and is a half all the
-    // same. Beyond 4e15 millionths a double has no room below the grid.
-    const double mikro = value * 1e6;
-    const double oere = mikro < 4.0e15 && mikro > -4.0e15 ? std::round(mikro) / 1e4 : value * 100.0;
-    const double r = std::nearbyint(oere) / 100.0;
+    // The binary noise beside a decimal half is taken away first, so that the
+    // decimal value decides: 2.675 is held as 2.67499999999999982 and is a half
+    // all the same, while 2.6749 stays below.
+    const double r = std::nearbyint(kalkyle::HalvdelUdenStoej(value * 100.0)) / 100.0;
     return r == 0 ? 0.0 : r;
 }
 

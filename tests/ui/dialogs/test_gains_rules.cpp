@@ -60,6 +60,29 @@ TEST(AktieAvanceTabel, OnlySaleLinesOfTheSelectedPersonsSalesObjectAreListed) {
     EXPECT_EQ(p2.Linjer[0][6], "-1.501");
 }
 
+// The tax-free column of a sale holds its tax-free dividend and the gain of the parcels it used up
+// whose class is tax-free (a share bought before 2006 within that year's limit), up to the next
+// sale's line; a taxed parcel adds nothing.
+TEST(AktieAvanceTabel, TheTaxFreeColumnHoldsTheGainOfTheSalesTaxFreeParcels) {
+    auto k = NyKunde(0);
+    TAktie* a = NyAktie(*k, "DK0030000062", "Østjysk Bølgekraft A/S");
+    TNySalgPerson& salg = *a->GetNySalgPerson(0);
+    SalgsLinje(salg, 20, 20950, -15050, 0, 0, 5900);
+    SalgsLinje(salg, ssSkattefri, 20950, -15050, 0, 0, 5900);
+    SalgsLinje(salg, 20, 15895, -10000, 0, 0, 5895);
+    SalgsLinje(salg, ssAINot, 5000, -4000, 0, 0, 1000);
+    SalgsLinje(salg, ssSkattefri, 10895, -6000, 0, 0, 4895);
+    SalgsLinje(salg, 20, 3000, -2000, 0, 0, 1000);
+    SalgsLinje(salg, ssAINot, 3000, -2000, 0, 0, 1000);
+
+    const ResultatTabel t = AktieAvanceTabel(k->Aktier(), 0);
+    ASSERT_EQ(t.Linjer.size(), 3u);
+    EXPECT_EQ(t.Linjer[0][4], "5.900");
+    EXPECT_EQ(t.Linjer[0][6], "5.900");
+    EXPECT_EQ(t.Linjer[1][4], "4.895");
+    EXPECT_EQ(t.Linjer[2][4], "0");
+}
+
 TEST(ObligationAvanceTabel, ABondIsListedOnlyWhenTheSelectedPersonHasMovementsOfIt) {
     auto k = NyKunde(0);
     EXPECT_TRUE(ObligationAvanceTabel(k->Obligationer(), 0).TomLinje);

@@ -4,7 +4,11 @@
 
 #include "demo_world.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/model/call_dll.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/tools/demo_customers.h"
+#include "kursvang/tools/demo_folder.h"
+#include "kursvang/tools/par_foer_2006.h"
 #include "kursvang/ui/main/main_block.h"
 
 #include <QApplication>
@@ -14,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,6 +62,16 @@ public:
     }
 };
 
+// Runs the program in this process with `args` (its name first) as its command line; its exit code.
+int RunConverter(std::vector<std::string> args, const MainBlockOptions& options) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    SetProgramArguments(std::vector<std::string>(args.begin() + 1, args.end()));
+    return RunMainBlock(static_cast<int>(args.size()), argv.data(), options);
+}
+
 class ConverterWithoutWindow : public ::testing::TestWithParam<ConverterRun> {};
 
 TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
@@ -76,11 +91,6 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
     std::vector<std::string> args = {"KursvangKonverter"};
     for (const std::string& s : run.switches)
         args.push_back(s == "K" ? "/K=" + kundeFil : s);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    SetProgramArguments(std::vector<std::string>(args.begin() + 1, args.end()));
 
     MainBlockOptions options;
     options.converter = true;
@@ -96,7 +106,7 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
         windows = static_cast<int>(QGuiApplication::allWindows().size());
     };
     ::testing::internal::CaptureStderr();
-    const int code = RunMainBlock(static_cast<int>(args.size()), argv.data(), options);
+    const int code = RunConverter(args, options);
     const std::string shown = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 0) << shown;
     EXPECT_TRUE(converted);
@@ -138,6 +148,62 @@ INSTANTIATE_TEST_SUITE_P(
                                    "har ændret princip",
                                    "10003", false, true}),
     [](const ::testing::TestParamInfo<ConverterRun>& info) { return std::string(info.param.name); });
+
+// The fields of a section of the converter's XML whose opening line is `section`, the first such
+// section holding the line `holding` when given: field id to value.
+std::map<std::string, std::string> XmlFelter(const std::string& xml, const std::string& section,
+                                             const std::string& holding = {}) {
+    for (std::size_t at = xml.find(section); at != std::string::npos; at = xml.find(section, at + 1)) {
+        const std::size_t slut = xml.find("</Section>", at);
+        const std::string body = xml.substr(at, slut - at);
+        if (!holding.empty() && body.find(holding) == std::string::npos)
+            continue;
+        std::map<std::string, std::string> felter;
+        const std::string aab = "<Felt id=\"";
+        for (std::size_t f = body.find(aab); f != std::string::npos; f = body.find(aab, f + 1)) {
+            const std::size_t id = f + aab.size(), idSlut = body.find('"', id);
+            const std::size_t vaerdi = body.find('>', idSlut) + 1;
+            felter[body.substr(id, idSlut - id)] = body.substr(vaerdi, body.find('<', vaerdi) - vaerdi);
+        }
+        return felter;
+    }
+    return {};
+}
+
+// A share bought before 2006 whose entry prices the user keyed in: the quiet converter exports its
+// gain as realised and tax-free, with no taxable gain on its row, and field 502 holds the 2016
+// share's gain alone, as the gains window and the gains reports show them.
+TEST(ConverterWithoutWindowFigures, AShareBoughtBefore2006IsExportedWithItsGainTaxFree) {
+    test::DemoWorld world;
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    fs::permissions(world.root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    const std::string kundeFil = world.data() + "/10004.6D1";
+    {
+        auto kunde = tools::MakeParMedAktieFoer2006();
+        const auto beregning = tools::DemoBeregning(*kunde);
+        RunGranseKontrol(kunde.get());
+        tools::TastIndgangskurser(*kunde);
+        tools::WriteDemoKundeFil(kundeFil, *kunde);
+    }
+    std::vector<std::string> args = {"KursvangKonverter", "/Q", "/K=" + kundeFil, "/W=4", "/M=0", "/X=99999"};
+    MainBlockOptions options;
+    options.converter = true;
+    ::testing::internal::CaptureStderr();
+    const int code = RunConverter(args, options);
+    const std::string shown = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(code, 0) << shown;
+    const std::string xml = test_support::ReadWholeFile(world.root + "/home/.ostrim/VP/10004.xml");
+
+    const auto oestjysk = XmlFelter(xml, "<Section id=\"APAktiePrObj\"", tools::foer2006::kOestjysk);
+    EXPECT_EQ(oestjysk.at("RealGevinstTabUltimo"), "5900");
+    for (const auto& [felt, vaerdi] : oestjysk)
+        EXPECT_EQ(felt.find("SkatPlKursAvance"), std::string::npos) << felt << " " << vaerdi;
+    const auto limfjord = XmlFelter(xml, "<Section id=\"APAktiePrObj\"", tools::foer2006::kLimfjord);
+    EXPECT_EQ(limfjord.at("RealGevinstTabUltimo"), "5895");
+    const auto person1 = XmlFelter(xml, "<Section id=\"ASData2SkObj\" person=\"1\"");
+    EXPECT_EQ(person1.at("Felt502AndenAktieIndkNoteredeAktierUdenIndeholdtSkat"), "5895");
+}
 
 } // namespace
 } // namespace kursvang

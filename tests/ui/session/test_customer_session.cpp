@@ -21,16 +21,19 @@
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
+#include "kursvang/model/kundens_graenser.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_gains.h"
+#include "kursvang/tools/par_foer_2006.h"
 #include "kursvang/tools/price_files.h"
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
 #include "plain_demo_world.h"
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -435,6 +438,53 @@ TEST_F(CustomerSessionTest, TheLibraryCalculatesTheGainsOfTheOpenCustomer) {
     EXPECT_EQ(session->Bridge()->Kunde(), session->Kunde());
     session->Close();
     EXPECT_EQ(session->Bridge(), nullptr);
+}
+
+// The gains of the closing lines and the tax classes of the parcel lines of a share's sales of person 1.
+struct SalgAfAktie {
+    std::vector<double> avancer;
+    std::vector<std::int32_t> parcelKlasser;
+};
+SalgAfAktie SalgAf(const TKunde& kunde, const std::string& isin) {
+    SalgAfAktie s;
+    const TAktie* aktie = kunde.FindAktie(isin);
+    if (!aktie || aktie->CountNySalgPerson() == 0)
+        return s;
+    const TNySalgPerson& salg = *aktie->GetNySalgPerson(0);
+    for (std::int32_t i = 0; i < salg.CountAvanceObj(); ++i) {
+        const TAvanceObj& l = salg.GetAvanceObj(i);
+        if (l.Beskatning == 20)
+            s.avancer.push_back(std::round(l.Avance * 100) / 100); // to the øre, as shown
+        else
+            s.parcelKlasser.push_back(l.Beskatning);
+    }
+    return s;
+}
+
+// A share bought before 2006 whose limits lack entry prices: the limit control asks for them
+// however often it ran before (a report or a save runs it too), and no longer once they are
+// keyed in; the sale's gain is then tax-free (the couple's holding at 31-12-2005 lies under the
+// limit of 2005), the 2016 share's gain taxed.
+TEST_F(CustomerSessionTest, AShareBoughtBefore2006AsksForItsEntryPricesUntilTheyAreKeyedIn) {
+    session->Adopt(tools::MakeParMedAktieFoer2006());
+    TKunde& kunde = *session->Kunde();
+    EXPECT_TRUE(session->Validate({0, 1, 2}));
+    for (int gang = 0; gang < 3; ++gang)
+        EXPECT_EQ(session->GranseKontrol(), 1) << gang;
+    EXPECT_TRUE(ManglerIndgangsvaerdier(kunde));
+    tools::TastIndgangskurser(kunde);
+    EXPECT_FALSE(ManglerIndgangsvaerdier(kunde));
+    EXPECT_EQ(session->GranseKontrol(), 0);
+
+    ASSERT_TRUE(session->BeregnAvanceAktier());
+    const SalgAfAktie oestjysk = SalgAf(kunde, tools::foer2006::kOestjysk);
+    EXPECT_EQ(oestjysk.avancer, std::vector<double>{5900});
+    EXPECT_EQ(oestjysk.parcelKlasser, std::vector<std::int32_t>{ssSkattefri});
+    const SalgAfAktie limfjord = SalgAf(kunde, tools::foer2006::kLimfjord);
+    EXPECT_EQ(limfjord.avancer, std::vector<double>{5895});
+    EXPECT_EQ(limfjord.parcelKlasser, std::vector<std::int32_t>{ssAINot});
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
 }
 
 TEST_F(CustomerSessionTest, CalculationsRunOnTheOpenCustomerAndAFailureIsShown) {

@@ -181,6 +181,9 @@ public:
     bool HasObligationSalg(TPersonNavn person) const;
     void GetKundeNavne(std::vector<std::string>& strings) const;
     bool CheckIndgangsvaerdier(std::string& message, bool strict) const;
+    // The person's limits the selected person's entry values are kept in: cohabitants keep a set each, a
+    // married couple (and a single person) shares the first.
+    std::int32_t IndgangsvaerdiIndex() const { return (CivilTilstand == 2 && PersonValgt == 1) ? 1 : 0; }
     void CheckPerson2Data();
 
     // ---- A calculation's results, applied (see beregning_resultat.h) ----

@@ -12,14 +12,35 @@ namespace kursvang {
 
 class TKunde;
 
+// How the entry-value table offers a share's limit price at a limit date to the selected person.
+enum class IndgangsCelle {
+    Redigerbar,
+    LaastSynlig, // a value on the accounting year's end day: disabled, text shown
+    LaastSkjult, // outside the person's holding: disabled and blank
+};
+
+// The cell of the share with the ISIN code at the limit date (a whole day) holding the value: locked and
+// blank after the selected person's last movement of a share sold out (but for the accounting year's end day
+// in the year of that movement) and before the person's first movement; locked and shown on the accounting
+// year's end day when a value is there (the yearly information gives it); editable otherwise, and for a code
+// the customer does not hold.
+IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode, double dato, double vaerdi);
+
+// True when the limits the selected person's entry values are kept in (TKunde::IndgangsvaerdiIndex) lack a
+// price the gains need and the entry-value table asks for: a limit date at which a share is held, without a
+// price, in a cell the table lets the user fill.
+bool ManglerIndgangsvaerdier(const TKunde& kunde);
+
 class KundensGraenser {
 public:
     explicit KundensGraenser(TKunde& kunde)
         : kunde_(kunde) {}
 
     // The limit check: the shares' yearly records are brought up to date, the customer's calculation
-    // computes the limits and they are stored; the number of limits exceeded (1 = entry prices are
-    // missing). Raises when the customer has no calculation, and nothing is changed then; failures pass on.
+    // computes the limits and they are stored; 1 when entry prices must be entered first: the calculation
+    // changed the limits, or the selected person's limits still lack a price (ManglerIndgangsvaerdier),
+    // however often the check ran before. Raises when the customer has no calculation, and nothing is
+    // changed then; failures pass on.
     std::int32_t Kontroller(const BeregningsPeriode& periode);
     // The limit check of the customer's gains period when the customer holds no per-person entry; 0
     // otherwise. Failures are shown.

@@ -230,7 +230,7 @@ private:
 bool BevaegelseFoer(const TBevagelse& a, const TBevagelse& b);
 
 // Rounds to two decimals with halves to the even neighbour (the loaders' rule),
-// on the decimal value: binary noise far below an øre does not decide a half.
+// on the decimal value: the binary noise beside a half does not decide it.
 double RoundHalfEven2(double value);
 
 } // namespace kursvang

@@ -4,6 +4,7 @@
 // date, and which cells may be edited. The rows are a copy; the host writes
 // them into the limits on OK only.
 
+#include "kursvang/model/kundens_graenser.h"
 #include "kursvang/ui/tables/table_data.h"
 
 #include <cstdint>
@@ -22,12 +23,6 @@ struct TTabDatKurser : TTableData {
     std::vector<double> Vaerdier;
 };
 
-enum class IndgangsCelle {
-    Redigerbar,
-    LaastSynlig, // a value on the accounting year's end day: disabled, text shown
-    LaastSkjult, // outside the person's holding: disabled and blank
-};
-
 class Indgangsvaerdier {
 public:
     // Copies the limits. Only when there are shares and the first share has
@@ -36,6 +31,7 @@ public:
     // Copies the rows back: the actual-price flag and every value.
     void Gem(TAktieGranserAll& granser) const;
 
+    // How the table offers the value (IndgangsCelleFor); editable outside the rows and dates.
     IndgangsCelle Celle(const TKunde& kunde, std::size_t raekke, std::size_t vaerdi) const;
 
     std::vector<TTabDatKurser>& Raekker() { return raekker_; }

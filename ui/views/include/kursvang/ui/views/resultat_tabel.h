@@ -24,7 +24,8 @@ struct ResultatTabel {
 
 // The sale lines (kind 20) of the selected person's sales object of each
 // share: ISIN, name, sale or year-end sum, acquisition or opening sum,
-// tax-free part, reduction and gain.
+// tax-free part (the tax-free dividend and the gain of the parcels taxed as
+// tax-free), reduction and gain.
 ResultatTabel AktieAvanceTabel(const TBusinessObjList& aktier, std::uint8_t personValgt);
 // The same for the bonds that have movements of the selected person:
 // ISIN, name, sale or year-end sum, acquisition or opening sum and gain.
