@@ -232,6 +232,79 @@ TEST_F(KundeFilDataTest, SaveWaitsForAReaderThatLetsGo) {
     EXPECT_TRUE(back->IsEqual(changed.get()));
 }
 
+// A second process that holds the customer file as a save or a backup does:
+// opened for reading and writing, shared with no one.
+std::function<int(const std::function<void()>&, int)> HoldsAlone(const std::string& file) {
+    return [file](const std::function<void()>& opened, int waitFd) {
+        TPrvdStrmObj strm;
+        strm.ShareMode = 11;
+        strm.OpenReadStrm(file);
+        opened();
+        test::HelperProcess::WaitForParent(waitFd);
+        strm.CloseStrm();
+        return 0;
+    };
+}
+
+// Every read of a customer file (its customer block, its master data) that
+// meets another program's hold waits as a save does, then says in Danish that
+// the file is in use; nothing is read and the file is unchanged. A holder that
+// lets go within the wait is waited for.
+TEST_F(KundeFilDataTest, AReadMeetingAHolderWaitsThenSaysTheFileIsInUse) {
+    auto kunde = Kunde("k", 1);
+    CurrentKundeFilContext().standAlone = true;
+    ASSERT_TRUE(SaveKundeFil(file_, *kunde, model_, nullptr).kundeWritten);
+    const std::string before = ReadAll(file_);
+    struct Read {
+        const char* name;
+        std::function<bool()> read; // true when it read what the file holds
+    };
+    const Read reads[] = {
+        {"customer block", [&] { return LoadAnlaegDataObj(file_) != nullptr; }},
+        {"master data",
+         [&] {
+             StandInKunde into;
+             return LoadKundeStamdata(file_, into, model_);
+         }},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.name);
+        CurrentKundeFilBusyWait() = KundeFilBusyWait{};
+        CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(300);
+        {
+            test::HelperProcess holder(HoldsAlone(file_));
+            ASSERT_TRUE(holder.AwaitSignal());
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                r.read();
+                ADD_FAILURE() << "read a file another program holds";
+            } catch (const EKundeFilIBrug& e) {
+                EXPECT_NE(std::string(e.what()).find("Kundefilen 12345.6D1 er i brug af et andet program og "
+                                                     "kunne ikke åbnes"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+            holder.Release();
+            EXPECT_EQ(holder.Wait(), 0);
+        }
+        EXPECT_EQ(ReadAll(file_), before);
+
+        test::HelperProcess holder(HoldsAlone(file_));
+        ASSERT_TRUE(holder.AwaitSignal());
+        int found = 0;
+        CurrentKundeFilBusyWait().wait = std::chrono::seconds(60);
+        CurrentKundeFilBusyWait().onBusy = [&] {
+            if (found++ == 0) {
+                holder.Release();
+            }
+        };
+        EXPECT_TRUE(r.read());
+        EXPECT_GE(found, 1);
+        EXPECT_EQ(holder.Wait(), 0);
+    }
+}
+
 TEST_F(KundeFilDataTest, StandAloneSaveWritesMasterDataFirst) {
     auto kunde = Kunde("k", 1);
     kunde->Stamdata.By = std::string(60, 'x');
