@@ -61,23 +61,30 @@ std::string BeskadigetKundeFilText(const std::string& fileName, const std::strin
            " kan ikke læses. Kunden er ikke åbnet, og filen er ikke ændret.";
 }
 
+namespace {
+
+// What a read passes on as it is: a file held (waited for), the program's
+// own refusals, which say in Danish what is wrong, and a file missing or
+// closed to the user, which are no damage.
+bool PassesUnchanged(const std::exception& e) {
+    return dynamic_cast<const ESDFileInUse*>(&e) != nullptr ||
+           dynamic_cast<const EAnlaegBlockRefused*>(&e) != nullptr ||
+           dynamic_cast<const EIkkeKundeFil*>(&e) != nullptr ||
+           dynamic_cast<const EBeskadigetKundeFil*>(&e) != nullptr ||
+           dynamic_cast<const ESDFileNotFound*>(&e) != nullptr ||
+           dynamic_cast<const ESDAccessDenied*>(&e) != nullptr;
+}
+
+} // namespace
+
 void ReadKundeFilPart(const std::string& fileName, const char* part, const std::function<void()>& read) {
     WhileKundeFilHeld(fileName, KundeFilAdgang::Aabn, [&] {
         try {
             read();
-        } catch (const ESDFileInUse&) {
-            throw;
-        } catch (const EAnlaegBlockRefused&) {
-            throw;
-        } catch (const EIkkeKundeFil&) {
-            throw;
-        } catch (const EBeskadigetKundeFil&) {
-            throw;
-        } catch (const ESDFileNotFound&) {
-            throw;
-        } catch (const ESDAccessDenied&) {
-            throw;
         } catch (const std::exception& e) {
+            if (PassesUnchanged(e)) {
+                throw;
+            }
             // The reader's own text names its routine in English: the log
             // keeps it for whoever looks into the file, the user reads what
             // was damaged.

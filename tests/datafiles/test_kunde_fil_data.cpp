@@ -169,19 +169,6 @@ TEST_F(KundeFilDataTest, WriteFailureIsTheGeneralException) {
 
 // ---- a customer file another program reads ---------------------------------------------
 
-// A second process that opens the customer file for reading as the converter
-// does, and holds it open until the test releases it.
-std::function<int(const std::function<void()>&, int)> ReadsAndHolds(const std::string& file) {
-    return [file](const std::function<void()>& opened, int waitFd) {
-        TPrvdStrmObj strm;
-        strm.OpenReadStrm(file);
-        opened();
-        test::HelperProcess::WaitForParent(waitFd);
-        strm.CloseStrm();
-        return 0;
-    };
-}
-
 TEST_F(KundeFilDataTest, SaveMeetingAReaderSaysTheFileIsInUseAndLosesNothing) {
     auto kunde = Kunde("k", 1);
     WriteAnlaegData(file_, *kunde, nullptr);
@@ -189,7 +176,7 @@ TEST_F(KundeFilDataTest, SaveMeetingAReaderSaysTheFileIsInUseAndLosesNothing) {
     CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(300);
     auto changed = Kunde("k", 2);
     {
-        test::HelperProcess reader(ReadsAndHolds(file_));
+        test::HelperProcess reader(test::HoldsOpen(file_, 0));
         ASSERT_TRUE(reader.AwaitSignal());
         try {
             SaveKundeFil(file_, *changed, model_, nullptr);
@@ -213,7 +200,7 @@ TEST_F(KundeFilDataTest, SaveMeetingAReaderSaysTheFileIsInUseAndLosesNothing) {
 TEST_F(KundeFilDataTest, SaveWaitsForAReaderThatLetsGo) {
     auto kunde = Kunde("k", 1);
     WriteAnlaegData(file_, *kunde, nullptr);
-    test::HelperProcess reader(ReadsAndHolds(file_));
+    test::HelperProcess reader(test::HoldsOpen(file_, 0));
     ASSERT_TRUE(reader.AwaitSignal());
     // The reader lets go when the save has found the file held once; the wait is generous.
     int found = 0;
@@ -230,20 +217,6 @@ TEST_F(KundeFilDataTest, SaveWaitsForAReaderThatLetsGo) {
     auto back = LoadAnlaegDataObj(file_);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(changed.get()));
-}
-
-// A second process that holds the customer file as a save or a backup does:
-// opened for reading and writing, shared with no one.
-std::function<int(const std::function<void()>&, int)> HoldsAlone(const std::string& file) {
-    return [file](const std::function<void()>& opened, int waitFd) {
-        TPrvdStrmObj strm;
-        strm.ShareMode = 11;
-        strm.OpenReadStrm(file);
-        opened();
-        test::HelperProcess::WaitForParent(waitFd);
-        strm.CloseStrm();
-        return 0;
-    };
 }
 
 // Every read of a customer file (its customer block, its master data) that
@@ -272,7 +245,7 @@ TEST_F(KundeFilDataTest, AReadMeetingAHolderWaitsThenSaysTheFileIsInUse) {
         CurrentKundeFilBusyWait() = KundeFilBusyWait{};
         CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(300);
         {
-            test::HelperProcess holder(HoldsAlone(file_));
+            test::HelperProcess holder(test::HoldsOpen(file_, 11));
             ASSERT_TRUE(holder.AwaitSignal());
             const auto start = std::chrono::steady_clock::now();
             try {
@@ -290,7 +263,7 @@ TEST_F(KundeFilDataTest, AReadMeetingAHolderWaitsThenSaysTheFileIsInUse) {
         }
         EXPECT_EQ(ReadAll(file_), before);
 
-        test::HelperProcess holder(HoldsAlone(file_));
+        test::HelperProcess holder(test::HoldsOpen(file_, 11));
         ASSERT_TRUE(holder.AwaitSignal());
         int found = 0;
         CurrentKundeFilBusyWait().wait = std::chrono::seconds(60);

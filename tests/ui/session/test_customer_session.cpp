@@ -15,7 +15,6 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/settings.h"
-#include "kursvang/foundation/strm_dsk_obj.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aktie.h"
@@ -408,15 +407,7 @@ TEST_F(CustomerSessionTest, AnOpenMeetingAnotherProgramsHoldWaitsThenSaysTheFile
     const TKunde* open = session->Kunde();
     const std::string heldBefore = test_support::ReadWholeFile(held);
     CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(500);
-    test::HelperProcess holder([&held](const std::function<void()>& opened, int waitFd) {
-        TStrmDskObj strm;
-        strm.ShareMode = 11;
-        strm.OpenReadStrm(held);
-        opened();
-        test::HelperProcess::WaitForParent(waitFd);
-        strm.CloseStrm();
-        return 0;
-    });
+    test::HelperProcess holder(test::HoldsOpen(held, 11));
     ASSERT_TRUE(holder.AwaitSignal());
     ui.shown.clear();
     EXPECT_FALSE(session->Open(held));
