@@ -3,7 +3,9 @@
 #include "kursvang/datafiles/kunde_fil_writer.h"
 #include "kursvang/datafiles/prvd_header.h"
 #include "kursvang/foundation/day_numbers.h"
+#include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/frr_basis.h"
 #include "prvd_file_ops.h"
@@ -37,7 +39,7 @@ std::string CustomerHeaderText(TStrmDskObj& strm, const std::string& fileName) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(fileName, ec);
     if (!ec && prvd_detail::LostItsSections(strm, static_cast<std::int64_t>(size))) {
-        throw ESDDamagedFile(prvd_detail::DamagedText(fileName));
+        throw EBeskadigetKundeFil(prvd_detail::DamagedText(fileName));
     }
     return text;
 }
@@ -52,6 +54,49 @@ std::string RefusedText(const std::string& fileName, std::int32_t version) {
 
 std::string IkkeKundeFilText(const std::string& fileName) {
     return "Filen " + fileName + " er ikke en kundefil og kan ikke åbnes.";
+}
+
+std::string BeskadigetKundeFilText(const std::string& fileName, const std::string& part) {
+    return "Filen " + FileNameOnly(fileName) + " er beskadiget: " + part +
+           " kan ikke læses. Kunden er ikke åbnet, og filen er ikke ændret.";
+}
+
+namespace {
+
+// What a read passes on as it is: a file held (waited for), the program's
+// own refusals, which say in Danish what is wrong, and a file missing or
+// closed to the user, which are no damage.
+bool PassesUnchanged(const std::exception& e) {
+    return dynamic_cast<const ESDFileInUse*>(&e) != nullptr ||
+           dynamic_cast<const EAnlaegBlockRefused*>(&e) != nullptr ||
+           dynamic_cast<const EIkkeKundeFil*>(&e) != nullptr ||
+           dynamic_cast<const EBeskadigetKundeFil*>(&e) != nullptr ||
+           dynamic_cast<const ESDFileNotFound*>(&e) != nullptr ||
+           dynamic_cast<const ESDAccessDenied*>(&e) != nullptr;
+}
+
+} // namespace
+
+void ReadKundeFilPart(const std::string& fileName, const char* part, const std::function<void()>& read) {
+    WhileKundeFilHeld(fileName, KundeFilAdgang::Aabn, [&] {
+        try {
+            read();
+        } catch (const std::exception& e) {
+            if (PassesUnchanged(e)) {
+                throw;
+            }
+            // The reader's own text names its routine in English: the log
+            // keeps it for whoever looks into the file, the user reads what
+            // was damaged.
+            try {
+                WriteLogLine("", "Kundefilen " + fileName + " er beskadiget (" + part +
+                                     "): " + CutAtNullChar(e.what()));
+            } catch (const std::exception&) {
+                // A log that cannot be written does not change what the user is told.
+            }
+            throw EBeskadigetKundeFil(BeskadigetKundeFilText(fileName, part));
+        }
+    });
 }
 
 EAnlaegBlockRefused::EAnlaegBlockRefused(const std::string& fileName, std::int32_t version)
@@ -85,7 +130,9 @@ AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName) {
     return info;
 }
 
-std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName) {
+namespace {
+
+std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlockOnce(const std::string& fileName) {
     TPrvdStrmObj strm;
     strm.OpenReadStrmEx(fileName);
     if (prvd_detail::IsUnfinishedFile(fileName)) {
@@ -118,6 +165,14 @@ std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName
     }
     obj.release();
     return std::unique_ptr<TAnlaegDataBlockObj>(block);
+}
+
+} // namespace
+
+std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName) {
+    std::unique_ptr<TAnlaegDataBlockObj> block;
+    ReadKundeFilPart(fileName, "kundens værdipapirdata", [&] { block = ReadAnlaegBlockOnce(fileName); });
+    return block;
 }
 
 std::unique_ptr<TObjStrmBase> LoadAnlaegDataObj(const std::string& fileName) {
@@ -190,31 +245,43 @@ KundeFilSaveResult SaveKundeFilBlocksOnce(const std::string& fileName, const Kun
 
 } // namespace
 
-EKundeFilIBrug::EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited)
-    : Exception("Kundefilen " + FileNameOnly(fileName) +
-                " er i brug af et andet program og kunne ikke gemmes, heller ikke efter " +
-                std::to_string((waited.count() + 999) / 1000) +
-                " sekunder. Kunden er ikke gemt, men dine ændringer er bevaret: gem igen, når det andet "
-                "program er færdigt med filen.") {}
+namespace {
+
+std::string IBrugText(const std::string& fileName, std::chrono::milliseconds waited, KundeFilAdgang adgang) {
+    const std::string held = "Kundefilen " + FileNameOnly(fileName) +
+                             " er i brug af et andet program og kunne ikke " +
+                             (adgang == KundeFilAdgang::Gem ? "gemmes" : "åbnes") + ", heller ikke efter " +
+                             std::to_string((waited.count() + 999) / 1000) + " sekunder. ";
+    if (adgang == KundeFilAdgang::Gem) {
+        return held +
+               "Kunden er ikke gemt, men dine ændringer er bevaret: gem igen, når det andet program er "
+               "færdigt med filen.";
+    }
+    return held + "Intet er ændret: åbn kunden igen, når det andet program er færdigt med filen.";
+}
+
+} // namespace
+
+EKundeFilIBrug::EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited,
+                               KundeFilAdgang adgang)
+    : Exception(IBrugText(fileName, waited, adgang)) {}
 
 KundeFilBusyWait& CurrentKundeFilBusyWait() {
     static KundeFilBusyWait busy;
     return busy;
 }
 
-KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks) {
-    // The converter reads a customer file for a moment while the sibling tax
-    // program hands it over: a save that meets it waits and tries again
-    // rather than fail with nothing said. Every attempt writes a whole new
-    // file or nothing, so trying again loses nothing.
+void WhileKundeFilHeld(const std::string& fileName, KundeFilAdgang adgang,
+                       const std::function<void()>& attempt) {
     const KundeFilBusyWait& busy = CurrentKundeFilBusyWait();
     const auto deadline = std::chrono::steady_clock::now() + busy.wait;
     while (true) {
         try {
-            return SaveKundeFilBlocksOnce(fileName, blocks);
+            attempt();
+            return;
         } catch (const ESDFileInUse&) {
             if (std::chrono::steady_clock::now() >= deadline) {
-                throw EKundeFilIBrug(fileName, busy.wait);
+                throw EKundeFilIBrug(fileName, busy.wait, adgang);
             }
         }
         if (busy.onBusy) {
@@ -222,6 +289,17 @@ KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFi
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+}
+
+KundeFilSaveResult SaveKundeFilBlocks(const std::string& fileName, const KundeFilBlocks& blocks) {
+    // The converter reads a customer file for a moment while the sibling tax
+    // program hands it over: a save that meets it waits and tries again
+    // rather than fail with nothing said. Every attempt writes a whole new
+    // file or nothing, so trying again loses nothing.
+    KundeFilSaveResult result;
+    WhileKundeFilHeld(fileName, KundeFilAdgang::Gem,
+                      [&] { result = SaveKundeFilBlocksOnce(fileName, blocks); });
+    return result;
 }
 
 bool WriteAnlaegBlock(const std::string& fileName, const TAnlaegDataBlockObj& block) {

@@ -151,7 +151,8 @@ bool SaveKundeStamdata(const std::string& fileName, const TObjStrmBase& kunde, c
 }
 
 bool LoadKundeStamdata(const std::string& fileName, TObjStrmBase& kunde, const KundeFilModel& model) {
-    std::unique_ptr<TPrvdStamdataObj> block = LoadPrvdStamdata(fileName);
+    std::unique_ptr<TPrvdStamdataObj> block;
+    ReadKundeFilPart(fileName, "stamdata", [&] { block = LoadPrvdStamdata(fileName); });
     if (!block) {
         // No master data to remember a creator from: not those of the customer before.
         ForgetKundeCreator();

@@ -92,24 +92,47 @@ private:
     std::int64_t dataEnd_ = 0;
 };
 
-// The object at the named bookmark. A customer entry is read within its own record.
-std::unique_ptr<TObjStrmBase> ReadListSection(TStrmDskObj& strm, const ListSections& sections,
-                                              const std::string& name) {
-    const std::int32_t index = strm.BookMarks().IndexOfName(name);
-    if (index < 0) {
-        return nullptr;
-    }
+// Positions the stream after the class id of the bookmark's section when that
+// section holds a customer entry, and answers where its record must end (0
+// when it holds none).
+std::int64_t EntryRecordEnd(TStrmDskObj& strm, const ListSections& sections, std::int32_t index) {
     const std::int32_t start = strm.BookMarks().GetBookMark(index)->Position;
     const std::int64_t end = sections.EndOf(start);
     if (start >= TStrmDskObj::kHeaderSize && end - start >= 2) {
         strm.SetStrmPos(start);
         if (strm.ReadU16() == kEntryClassId) {
-            auto entry = std::make_unique<TPrvdKundeBlockObj>();
-            entry->LoadWithin(strm, end);
-            return entry;
+            return end;
         }
     }
-    return strm.ReadBookMark(name);
+    return 0;
+}
+
+// The object of the bookmark's section. A customer entry is read within its own record.
+std::unique_ptr<TObjStrmBase> ReadListSection(TStrmDskObj& strm, const ListSections& sections,
+                                              std::int32_t index) {
+    if (const std::int64_t end = EntryRecordEnd(strm, sections, index); end > 0) {
+        auto entry = std::make_unique<TPrvdKundeBlockObj>();
+        entry->LoadWithin(strm, end);
+        return entry;
+    }
+    strm.SetStrmPos(strm.BookMarks().GetBookMark(index)->Position);
+    strm.SetSectionVersion(0);
+    return strm.ReadNext();
+}
+
+// The section of one customer: the first, in the index's order, whose record
+// holds the number, as the whole list's read finds it. The name in the index
+// does not decide: in a damaged list it may name another customer's section.
+std::int32_t SectionOfKunde(TStrmDskObj& strm, const std::string& kundeId) {
+    const ListSections sections(strm);
+    for (std::int32_t i = 0; i < strm.BookMarks().Count(); ++i) {
+        if (const std::int64_t end = EntryRecordEnd(strm, sections, i); end > 0) {
+            if (RecordFields(strm, end).Text() == kundeId) {
+                return i;
+            }
+        }
+    }
+    return TStrmDskObj::kNoSection;
 }
 
 bool HeaderAccepted(const std::string& headerText, int blockType) {
@@ -476,8 +499,7 @@ bool TPrvdKundeListObj::LoadFromFile(const std::string& fileName, const Filter& 
         const ListSections sections(strm);
         const std::int32_t n = strm.BookMarks().Count();
         for (std::int32_t i = 0; i < n; ++i) {
-            const std::string name = strm.BookMarks().GetBookMark(i)->GetName();
-            std::unique_ptr<TObjStrmBase> obj = ReadListSection(strm, sections, name);
+            std::unique_ptr<TObjStrmBase> obj = ReadListSection(strm, sections, i);
             const auto* entry = dynamic_cast<const TPrvdKundeBlockObj*>(obj.get());
             if (entry != nullptr && !numbers.insert(entry->GetKundeId()).second) {
                 continue;
@@ -559,8 +581,23 @@ bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, con
         // the new one, never the new entry under the old header.
         bool refused = false;
         bool foreign = false;
+        bool namesAnother = false;
+        // The section replaced is the one holding the customer's record. An
+        // index that names another section by this number would, after the
+        // write, name two sections alike: the list is left as it is.
+        const std::string& kundeId = entry.GetKundeId();
+        const auto choose = [&](TStrmDskObj& s) {
+            const std::int32_t own = SectionOfKunde(s, kundeId);
+            const std::int32_t named = s.BookMarks().IndexOfName(kundeId);
+            if (named >= 0 && named != own) {
+                namesAnother = true;
+                return TStrmDskObj::kLeaveFileAlone;
+            }
+            return own;
+        };
         const bool replaced = strm.UpdateBookMarkAndUserText(
-            fileName, entry.GetKundeId(), nullptr, entry, [&](std::string& header) {
+            fileName, kundeId, nullptr, entry,
+            [&](std::string& header) {
                 if (checkHeader && !HeaderAccepted(header, 2)) {
                     refused = true;
                     return false;
@@ -574,7 +611,12 @@ bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, con
                 }
                 header = updated;
                 return true;
-            });
+            },
+            choose);
+        if (namesAnother) {
+            errorText_ = DamagedListText(fileName);
+            return false;
+        }
         if (refused) {
             // Writing nothing is no success: the caller must be able to tell the user.
             errorText_ = kKundelisteVersionText;
@@ -605,7 +647,10 @@ std::unique_ptr<TPrvdKundeBlockObj> TPrvdKundeListObj::LoadEntry(const std::stri
         const std::string header = ReadUserText(strm);
         std::unique_ptr<TObjStrmBase> obj;
         if (HeaderAccepted(header, 2)) {
-            obj = ReadListSection(strm, ListSections(strm), kundeId);
+            const std::int32_t index = SectionOfKunde(strm, kundeId);
+            if (index >= 0) {
+                obj = ReadListSection(strm, ListSections(strm), index);
+            }
         }
         strm.CloseStrm();
         auto* typed = dynamic_cast<TPrvdKundeBlockObj*>(obj.get());
@@ -624,7 +669,8 @@ bool TPrvdKundeListObj::DeleteEntry(const std::string& fileName, const std::stri
     try {
         TPrvdStrmObj strm;
         strm.ReadRetries = RetrySeconds;
-        return strm.DeleteBookMark(fileName, kundeId);
+        return strm.DeleteChosenSection(fileName,
+                                        [&kundeId](TStrmDskObj& s) { return SectionOfKunde(s, kundeId); });
     } catch (...) {
         return false;
     }

@@ -801,6 +801,10 @@ std::unique_ptr<TStrmBookMark> TStrmDskObj::CopyWithoutSection(std::int32_t inde
 }
 
 bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string& name) {
+    return DeleteChosenSection(fileName, [&name](TStrmDskObj& s) { return s.BookMarks().IndexOfName(name); });
+}
+
+bool TStrmDskObj::DeleteChosenSection(const std::string& fileName, const SectionChooser& choose) {
     if (mode_ != Closed) {
         throw ESDIsOpen("TStrmDskObj.DeleteBookMark: Not in closed mode");
     }
@@ -808,8 +812,8 @@ bool TStrmDskObj::DeleteBookMark(const std::string& fileName, const std::string&
     bool found = false;
     try {
         OpenReadStrm(fileName);
-        const std::int32_t index = BookMarks().IndexOfName(name);
-        if (index >= 0) {
+        const std::int32_t index = choose(*this);
+        if (index >= 0 && index < BookMarks().Count()) {
             std::int32_t tailPos = 0;
             const std::int64_t dataEnd = ReadTrailer(tailPos) ? tailPos : file_.FileSize();
             CopyWithoutSection(index, dataEnd, "TStrmDskObj.DeleteBookMark: ");
@@ -831,7 +835,8 @@ bool TStrmDskObj::UpdateBookMarkExt(const std::string& fileName, const std::stri
 
 bool TStrmDskObj::UpdateBookMarkAndUserText(const std::string& fileName, const std::string& name,
                                             TStrmBookMarkHeader* header, const TObjStrmBase& obj,
-                                            const std::function<bool(std::string& userText)>& editUserText) {
+                                            const std::function<bool(std::string& userText)>& editUserText,
+                                            const SectionChooser& choose) {
     if (mode_ != Closed) {
         throw ESDIsOpen("TStrmDskObj.UpdateBookMarkExt: Not in closed mode");
     }
@@ -859,9 +864,13 @@ bool TStrmDskObj::UpdateBookMarkAndUserText(const std::string& fileName, const s
         }
         std::int32_t tailPos = 0;
         const std::int64_t dataEnd = ReadTrailer(tailPos) ? tailPos : file_.FileSize();
-        const std::int32_t index = BookMarks().IndexOfName(name);
+        const std::int32_t index = choose ? choose(*this) : BookMarks().IndexOfName(name);
+        if (index == kLeaveFileAlone) {
+            CloseStrm();
+            return false;
+        }
         std::uint16_t value = 0;
-        if (index < 0) {
+        if (index < 0 || index >= BookMarks().Count()) {
             BeginWorkingCopy(dataEnd);
         } else {
             value = CopyWithoutSection(index, dataEnd, "TStrmDskObj.UpdateBookMarkExt: ")->Value;

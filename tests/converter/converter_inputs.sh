@@ -64,7 +64,8 @@ printf '\n[Software\\Ostrim Zendrup\\Ostrim:Kursvang 2016\\Server]\n"KursServer"
     "$port" "$port" >>"$XDG_CONFIG_HOME/ostrim-zendrup/registry.ini"
 
 # Inputs: random bytes (the same each run), zeros, text, nothing, a file cut
-# short, a file of the sibling program with master data only, a folder.
+# short, a file of the sibling program with master data only, a folder, a
+# damaged customer file.
 bytes() { # seed size
     python3 -c 'import random, sys
 r = random.Random(int(sys.argv[1]))
@@ -81,6 +82,8 @@ head -c $((size / 2)) "$data/10002.6D1" >"$data/30007.6D1"
 cp "$layouts/stamdata_new_file.prvd" "$data/30008.6D1"
 mkdir "$data/30009.6D1"
 mkfifo "$data/30011.6D1"
+# The couple's file with one byte changed, as it once gave the stream reader's own text.
+cp "$(dirname "$0")/../fuzz/corpus/customer-file/flipped-class-id" "$data/30013.6D1"
 # Karen Holm's sale of 80 Kattegat of the 150 she holds, made a sale of 200 by
 # hand: 50 more than she holds.
 python3 - "$data/10001.6D1" "$data/40001.6D1" <<'PY'
@@ -150,6 +153,8 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
         "/K=$data/30006.6D1" $hand
     check 1 "Kundefilen $data/30007.6D1 kunne ikke læses: Filen 30007.6D1 er beskadiget: *" 30007 \
         "/K=$data/30007.6D1" $hand
+    check 1 "Kundefilen $data/30013.6D1 kunne ikke læses: Filen 30013.6D1 er beskadiget: kundens værdipapirdata kan ikke læses. Kunden er ikke åbnet, og filen er ikke ændret." \
+        30013 "/K=$data/30013.6D1" $hand
     check 6 "Kundefilen $data/30008.6D1 indeholder ingen værdipapirdata og kan ikke konverteres til XML." 30008 \
         "/K=$data/30008.6D1" $hand
     check 6 "Filen $data/30009.6D1 er et bibliotek og ikke en kundefil." 30009 "/K=$data/30009.6D1" $hand

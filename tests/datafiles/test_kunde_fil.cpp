@@ -348,7 +348,19 @@ TEST_F(KundeFilTest, FileWithoutCustomerBlockIsAbsentNotRefused) {
     EXPECT_EQ(SectionNames(), (std::vector<std::string>{"STAMDATA", "ANLAEG", "ANLAEG2PR", "ANLAEG2SK"}));
 }
 
+// Wrong objects where the customer belongs are a damaged customer block: the
+// user reads that in Danish, never the stream reader's own text.
 TEST_F(KundeFilTest, WrongObjectsAtTheCustomerBlock) {
+    const auto expectDamaged = [this] {
+        try {
+            (void)ReadAnlaegBlock(file_);
+            ADD_FAILURE() << "a wrong object read as the customer block";
+        } catch (const EBeskadigetKundeFil& e) {
+            EXPECT_STREQ(e.what(),
+                         "Filen 12345.6D1 er beskadiget: kundens værdipapirdata kan ikke læses. Kunden er "
+                         "ikke åbnet, og filen er ikke ændret.");
+        }
+    };
     // A record of another class where the customer belongs: the stream's wrong-identifier error.
     {
         TPrvdStrmObj w;
@@ -368,7 +380,7 @@ TEST_F(KundeFilTest, WrongObjectsAtTheCustomerBlock) {
         wrong.Save(w);
         w.CloseStrm();
     }
-    EXPECT_THROW((void)ReadAnlaegBlock(file_), ESDIdWrong);
+    expectDamaged();
     // Another block class behind the header: an invalid cast.
     {
         TPrvdStrmObj w;
@@ -381,7 +393,7 @@ TEST_F(KundeFilTest, WrongObjectsAtTheCustomerBlock) {
         TransferBlock("ANLAEG")->Save(w);
         w.CloseStrm();
     }
-    EXPECT_THROW((void)ReadAnlaegBlock(file_), EInvalidCast);
+    expectDamaged();
 }
 
 TEST_F(KundeFilTest, RefusedStamdataVersionKeepsItsSection) {

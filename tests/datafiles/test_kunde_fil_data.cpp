@@ -169,19 +169,6 @@ TEST_F(KundeFilDataTest, WriteFailureIsTheGeneralException) {
 
 // ---- a customer file another program reads ---------------------------------------------
 
-// A second process that opens the customer file for reading as the converter
-// does, and holds it open until the test releases it.
-std::function<int(const std::function<void()>&, int)> ReadsAndHolds(const std::string& file) {
-    return [file](const std::function<void()>& opened, int waitFd) {
-        TPrvdStrmObj strm;
-        strm.OpenReadStrm(file);
-        opened();
-        test::HelperProcess::WaitForParent(waitFd);
-        strm.CloseStrm();
-        return 0;
-    };
-}
-
 TEST_F(KundeFilDataTest, SaveMeetingAReaderSaysTheFileIsInUseAndLosesNothing) {
     auto kunde = Kunde("k", 1);
     WriteAnlaegData(file_, *kunde, nullptr);
@@ -189,7 +176,7 @@ TEST_F(KundeFilDataTest, SaveMeetingAReaderSaysTheFileIsInUseAndLosesNothing) {
     CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(300);
     auto changed = Kunde("k", 2);
     {
-        test::HelperProcess reader(ReadsAndHolds(file_));
+        test::HelperProcess reader(test::HoldsOpen(file_, 0));
         ASSERT_TRUE(reader.AwaitSignal());
         try {
             SaveKundeFil(file_, *changed, model_, nullptr);
@@ -213,7 +200,7 @@ TEST_F(KundeFilDataTest, SaveMeetingAReaderSaysTheFileIsInUseAndLosesNothing) {
 TEST_F(KundeFilDataTest, SaveWaitsForAReaderThatLetsGo) {
     auto kunde = Kunde("k", 1);
     WriteAnlaegData(file_, *kunde, nullptr);
-    test::HelperProcess reader(ReadsAndHolds(file_));
+    test::HelperProcess reader(test::HoldsOpen(file_, 0));
     ASSERT_TRUE(reader.AwaitSignal());
     // The reader lets go when the save has found the file held once; the wait is generous.
     int found = 0;
@@ -230,6 +217,65 @@ TEST_F(KundeFilDataTest, SaveWaitsForAReaderThatLetsGo) {
     auto back = LoadAnlaegDataObj(file_);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsEqual(changed.get()));
+}
+
+// Every read of a customer file (its customer block, its master data) that
+// meets another program's hold waits as a save does, then says in Danish that
+// the file is in use; nothing is read and the file is unchanged. A holder that
+// lets go within the wait is waited for.
+TEST_F(KundeFilDataTest, AReadMeetingAHolderWaitsThenSaysTheFileIsInUse) {
+    auto kunde = Kunde("k", 1);
+    CurrentKundeFilContext().standAlone = true;
+    ASSERT_TRUE(SaveKundeFil(file_, *kunde, model_, nullptr).kundeWritten);
+    const std::string before = ReadAll(file_);
+    struct Read {
+        const char* name;
+        std::function<bool()> read; // true when it read what the file holds
+    };
+    const Read reads[] = {
+        {"customer block", [&] { return LoadAnlaegDataObj(file_) != nullptr; }},
+        {"master data",
+         [&] {
+             StandInKunde into;
+             return LoadKundeStamdata(file_, into, model_);
+         }},
+    };
+    for (const Read& r : reads) {
+        SCOPED_TRACE(r.name);
+        CurrentKundeFilBusyWait() = KundeFilBusyWait{};
+        CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(300);
+        {
+            test::HelperProcess holder(test::HoldsOpen(file_, 11));
+            ASSERT_TRUE(holder.AwaitSignal());
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                r.read();
+                ADD_FAILURE() << "read a file another program holds";
+            } catch (const EKundeFilIBrug& e) {
+                EXPECT_NE(std::string(e.what()).find("Kundefilen 12345.6D1 er i brug af et andet program og "
+                                                     "kunne ikke åbnes"),
+                          std::string::npos)
+                    << e.what();
+            }
+            EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+            holder.Release();
+            EXPECT_EQ(holder.Wait(), 0);
+        }
+        EXPECT_EQ(ReadAll(file_), before);
+
+        test::HelperProcess holder(test::HoldsOpen(file_, 11));
+        ASSERT_TRUE(holder.AwaitSignal());
+        int found = 0;
+        CurrentKundeFilBusyWait().wait = std::chrono::seconds(60);
+        CurrentKundeFilBusyWait().onBusy = [&] {
+            if (found++ == 0) {
+                holder.Release();
+            }
+        };
+        EXPECT_TRUE(r.read());
+        EXPECT_GE(found, 1);
+        EXPECT_EQ(holder.Wait(), 0);
+    }
 }
 
 TEST_F(KundeFilDataTest, StandAloneSaveWritesMasterDataFirst) {

@@ -14,8 +14,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -239,6 +241,76 @@ TEST_F(KundeListTest, ANumberTwiceInADamagedListKeepsTheFirst) {
         EXPECT_EQ(back.EntryAt(0)->GetNavn(), "Første");
         EXPECT_EQ(back.EntryAt(1)->GetKundeId(), "10003");
         ASSERT_TRUE(back.SaveAllToFile(file_));
+    }
+}
+
+// A damaged list whose index names its sections by other customers' numbers:
+// "10001" marks the record of 10003, "10003" the record of 10002. Every
+// operation on one entry finds it by the number in its record and never
+// touches another; an update the index would leave naming two sections alike
+// is refused as a damaged list, and the file stays as it was.
+TEST_F(KundeListTest, AnEntryIsFoundByTheNumberInItsRecordNotByItsIndexName) {
+    const auto writeMisnamed = [this] {
+        TPrvdStrmObj strm;
+        strm.OpenWriteStrm(file_);
+        strm.WriteHeaderStr(BuildPrvdHeader(""));
+        strm.AddBookMark(0, "10001");
+        Entry("10003", "Kunde 10003")->Save(strm);
+        strm.AddBookMark(0, "10003");
+        Entry("10002", "Kunde 10002")->Save(strm);
+        strm.CloseStrm();
+    };
+    using Entries = std::map<std::string, std::string>; // number -> name, as the whole list reads
+    const auto entries = [this] {
+        TPrvdKundeListObj back;
+        EXPECT_TRUE(back.LoadFromFile(file_));
+        Entries read;
+        for (std::int32_t i = 0; i < back.Count(); ++i) {
+            read[back.EntryAt(i)->GetKundeId()] = back.EntryAt(i)->GetNavn();
+        }
+        return read;
+    };
+    const Entries both{{"10002", "Kunde 10002"}, {"10003", "Kunde 10003"}};
+    struct Case {
+        const char* name;
+        std::function<bool(TPrvdKundeListObj&, const std::string&)> run;
+        bool answer;
+        Entries after; // empty: the file is unchanged
+    };
+    const auto remove = [](const char* id) {
+        return [id](TPrvdKundeListObj& l, const std::string& f) { return l.DeleteEntry(f, id); };
+    };
+    const auto save = [](const char* id) {
+        return [id](TPrvdKundeListObj& l, const std::string& f) {
+            return l.SaveEntry(f, false, *Entry(id, std::string("Ny ") + id));
+        };
+    };
+    const Case cases[] = {
+        {"delete 10003", remove("10003"), true, {{"10002", "Kunde 10002"}}},
+        {"delete 10002", remove("10002"), true, {{"10003", "Kunde 10003"}}},
+        {"delete a number no record holds", remove("10001"), false, {}},
+        {"update 10002", save("10002"), true, {{"10002", "Ny 10002"}, {"10003", "Kunde 10003"}}},
+        {"update 10003, whose number marks 10002", save("10003"), false, {}},
+        {"add 10001, whose number marks 10003", save("10001"), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeMisnamed();
+        const std::string before = ReadAll(file_);
+        ASSERT_EQ(entries(), both);
+        TPrvdKundeListObj list;
+        EXPECT_EQ(list.LoadEntry(file_, "10002")->GetNavn(), "Kunde 10002");
+        EXPECT_EQ(list.LoadEntry(file_, "10003")->GetNavn(), "Kunde 10003");
+        EXPECT_EQ(list.LoadEntry(file_, "10001"), nullptr);
+        EXPECT_EQ(c.run(list, file_), c.answer);
+        if (c.after.empty()) {
+            EXPECT_EQ(ReadAll(file_), before);
+        } else {
+            EXPECT_EQ(entries(), c.after);
+        }
+        if (!c.answer && std::string(c.name).rfind("delete", 0) != 0) {
+            EXPECT_EQ(list.ErrorText(), DamagedListText(file_));
+        }
     }
 }
 

@@ -2,9 +2,13 @@
 // A helper process for the tests of shared files: it runs a function after
 // fork and talks to the test through a pipe.
 
+#include "kursvang/foundation/strm_dsk_obj.h"
+
 #include <csignal>
+#include <cstdint>
 #include <functional>
 #include <poll.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,5 +78,22 @@ private:
     int toChild_ = -1;
     int exit_ = 255;
 };
+
+/// The body of a helper process that opens `file` as a stream file with the
+/// share-mode index `shareMode` (0 reads it as the converter does, 11 holds it
+/// alone as a save or a backup does), signals, and keeps it open until the
+/// parent releases it.
+inline std::function<int(const std::function<void()>&, int)> HoldsOpen(const std::string& file,
+                                                                       std::uint8_t shareMode) {
+    return [file, shareMode](const std::function<void()>& opened, int waitFd) {
+        TStrmDskObj strm;
+        strm.ShareMode = shareMode;
+        strm.OpenReadStrm(file);
+        opened();
+        HelperProcess::WaitForParent(waitFd);
+        strm.CloseStrm();
+        return 0;
+    };
+}
 
 } // namespace kursvang::test

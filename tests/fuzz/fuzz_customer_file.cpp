@@ -1,7 +1,8 @@
 // The customer file: what its customer block is, and the customer read from
 // it. Rules: the examination and the read agree (no block: no customer; a
-// refused block: the read refuses it too), and a customer read takes the
-// file's version as one the program reads.
+// refused block: the read refuses it too), a customer read takes the file's
+// version as one the program reads, and a file the read refuses is refused
+// with a Danish text of this program, never with the reader's own.
 
 #include "fuzz_support.h"
 #include "kursvang/datafiles/kunde_fil.h"
@@ -16,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegisterPrivateDataClasses();
     const std::string file = WriteInput(Text(data, size), "12345.6D1");
     AnlaegBlockInfo info;
+    bool examined = true;
     try {
         info = ExamineAnlaegBlock(file);
     } catch (const std::exception&) {
-        return 0;
+        examined = false;
     }
     std::unique_ptr<TKunde> kunde;
     bool refused = false;
@@ -27,9 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         kunde = LoadAnlaegData(file);
     } catch (const EAnlaegBlockRefused&) {
         refused = true;
-    } catch (const std::exception&) {
-        // A damaged block is no customer.
+    } catch (const ESDDamagedFile& e) {
+        // A damaged block is no customer, and the user reads what was damaged.
+        Require(dynamic_cast<const EIkkeKundeFil*>(&e) != nullptr ||
+                    (dynamic_cast<const EBeskadigetKundeFil*>(&e) != nullptr &&
+                     std::string(e.what()).rfind("Filen 12345.6D1 er beskadiget: ", 0) == 0),
+                std::string("a damaged file was refused with the reader's own text: ") + e.what());
         Require(info.status != AnlaegBlockStatus::Refused, "a refused block read as damaged");
+        return 0;
+    } catch (const std::exception& e) {
+        Broken(std::string("a damaged file was refused with the reader's own text: ") + e.what());
+    }
+    if (!examined) {
         return 0;
     }
     switch (info.status) {

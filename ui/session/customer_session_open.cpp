@@ -132,9 +132,13 @@ std::unique_ptr<TKunde> CustomerSession::readForOpen(const std::string& name, co
     // before belongs to another file, and would convert (and write back with
     // its dates a year on) a current file opened after an old one.
     try {
-        const AnlaegBlockInfo block = ExamineAnlaegBlock(target);
+        AnlaegBlockInfo block;
+        WhileKundeFilHeld(target, KundeFilAdgang::Aabn, [&] { block = ExamineAnlaegBlock(target); });
         if (block.status != AnlaegBlockStatus::Absent && block.version < 680)
             convert = true;
+    } catch (const EKundeFilIBrug& e) {
+        reportUnreadable(target, e.what());
+        return nullptr;
     } catch (const std::exception&) {
         // A damaged file is reported by the read below.
     }
@@ -306,12 +310,15 @@ std::unique_ptr<TKunde> CustomerSession::readFile(const std::string& file, bool&
     } catch (const EIkkeKundeFil& e) {
         return refuse(kExitNotCustomerFile, e.what());
     } catch (const std::exception& e) {
-        NoteConversionFailure(kExitFailed,
-                              "Kundefilen " + file + " kunne ikke læses: " + CutAtNullChar(e.what()));
-        ShowMessage(e.what(), MsgDlgType::Error, mbOK);
+        reportUnreadable(file, e.what());
         return nullptr;
     }
     return kunde;
+}
+
+void CustomerSession::reportUnreadable(const std::string& file, const std::string& text) {
+    NoteConversionFailure(kExitFailed, "Kundefilen " + file + " kunne ikke læses: " + CutAtNullChar(text));
+    ShowMessage(text, MsgDlgType::Error, mbOK);
 }
 
 void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {

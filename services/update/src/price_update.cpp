@@ -201,6 +201,11 @@ HttpResponse PriceUpdateRun::get(HttpRequest& request, std::int64_t maxBytes, st
 std::string PriceUpdateRun::checked(const HttpRequest& request, HttpResponse&& response) {
     // The exceptions of a failed fetch speak of the status alone; the log
     // must say which file it was.
+    if (!response.opened && (response.timedOut || response.stalled)) {
+        // A server that took the request and never answered was ended by a
+        // limit: the log names it, as for a server that stops mid-body.
+        throw Exception(TransferFailureText(request, response));
+    }
     try {
         return CheckedBody(request, std::move(response));
     } catch (const HttpErrorException& e) {

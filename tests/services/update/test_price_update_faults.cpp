@@ -87,6 +87,8 @@ enum class Fault {
     TrickleVersion,
     RunDeadline,
     Stalled,
+    Silent,
+    SilentVersion,
     AnnouncedTooLarge,
     NotFound,
     ServerError,
@@ -158,6 +160,16 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
         settings.limits.lowSpeedTime = std::chrono::seconds(2);
         bad.Answer(kRemote + "obldata.txt", {.body = obldata, .cutAfter = 0, .stall = true});
         break;
+    case Fault::Silent:
+        // The request taken, then not even a status line.
+        settings.limits.lowSpeedTime = std::chrono::seconds(2);
+        bad.Answer(kRemote + "obldata.txt", {.noAnswer = true});
+        break;
+    case Fault::SilentVersion:
+        // Silent too, but the file's own time runs out before the stall guard.
+        settings.minFileTime = std::chrono::milliseconds(1500);
+        bad.Answer(kRemote + "Version.xml", {.noAnswer = true});
+        break;
     case Fault::AnnouncedTooLarge: {
         // Version.xml announces 400 MB for a price file, and the server would send them.
         std::string version = newer.remote["Version.xml"];
@@ -214,10 +226,11 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
         served += static_cast<std::int64_t>(body.size());
     }
     EXPECT_LT(run.BytesReceived(), served + (1 << 20));
-    EXPECT_LT(took, std::chrono::seconds(c.fault == Fault::Trickle || c.fault == Fault::TrickleVersion ||
-                                                 c.fault == Fault::RunDeadline
-                                             ? 6
-                                             : 20));
+    EXPECT_LT(took,
+              std::chrono::seconds(c.fault == Fault::Trickle || c.fault == Fault::TrickleVersion ||
+                                           c.fault == Fault::RunDeadline || c.fault == Fault::SilentVersion
+                                       ? 6
+                                       : 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,6 +245,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"RunDeadline", Fault::RunDeadline, "blev ikke færdig inden for 2 sekunder"},
         FaultCase{"Stalled", Fault::Stalled,
                   "obldata.txt blev ikke hentet: serveren sendte intet i 2 sekunder"},
+        FaultCase{"NeverAnswers", Fault::Silent,
+                  "obldata.txt blev ikke hentet: serveren sendte intet i 2 sekunder"},
+        FaultCase{"NeverAnswersVersionFile", Fault::SilentVersion,
+                  "Version.xml blev ikke hentet inden for tidsgrænsen på 1,5 sekunder"},
         FaultCase{"AnnouncedTooLarge", Fault::AnnouncedTooLarge,
                   "angiver 419430400 bytes for obldata.dat, mere end de højst 134217728 bytes"},
         FaultCase{"NotFound", Fault::NotFound,

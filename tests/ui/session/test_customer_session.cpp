@@ -3,14 +3,17 @@
 // open file held and released, the gains calculated on the customer, and the
 // end of a run that keeps the customer or hands it back to the sibling program.
 
+#include "../../foundation/process_support.h"
 #include "../../model/old_kunde_fixture.h"
 #include "kursvang/datafiles/anlaeg_block.h"
+#include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/datafiles/kunde_fil_writer.h"
 #include "kursvang/datafiles/kunde_lock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
@@ -329,6 +332,105 @@ TEST_F(CustomerSessionTest, AnOpenMovesTheLockAndARefusedOpenKeepsTheOpenCustome
     session->Close();
     EXPECT_EQ(test_support::ReadWholeFile(file), bytes);
     EXPECT_FALSE(fs::exists(lock));
+}
+
+// The demo couple's customer file damaged every way a disk or a copy damages
+// it: cut short at points across the file, and a byte flipped at points
+// across it. Each is read, or refused in Danish: a damaged file
+// with "Filen … er beskadiget:" and what was damaged; the reader's own text
+// goes to the text log, never to the user. The file is never changed and no
+// lock is left.
+TEST_F(CustomerSessionTest, EveryDamagedCustomerFileIsReadOrRefusedInDanish) {
+    StartWith({"/logfile"});
+    const std::string good = test_support::ReadWholeFile(data() + "/10002.6D1");
+    const std::string file = data() + "/10098.6D1";
+    std::vector<std::pair<std::string, std::string>> damaged; // what was done, the bytes
+    for (std::size_t k = 1; k < 40; ++k) {
+        const std::size_t cut = good.size() * k / 40;
+        damaged.emplace_back("cut at " + std::to_string(cut), good.substr(0, cut));
+    }
+    // The couple's file as it once reached the user with the reader's "ID wrong" text.
+    const std::string once = test_support::ReadWholeFile(std::string(KURSVANG_SOURCE_DIR) +
+                                                         "/tests/fuzz/corpus/customer-file/flipped-class-id");
+    ASSERT_FALSE(once.empty());
+    damaged.emplace_back("the file once refused with the reader's text", once);
+    std::vector<std::size_t> flips;
+    for (std::size_t at = 268; at < good.size(); at += good.size() / 120)
+        flips.push_back(at);
+    for (const std::size_t at : flips) {
+        std::string bytes = good;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+        damaged.emplace_back("byte " + std::to_string(at) + " flipped", bytes);
+    }
+    // Texts the stream reader and the record readers write, in English.
+    const char* readerWords[] = {"TStrmDskObj", "IO-error", "ID wrong", "RegId", "OpenReadStrm", "RunError",
+                                 "error",       "Error",    "Invalid",  "Tail",  "Bookmark",     "Cannot"};
+    int refusedAsDamaged = 0;
+    for (const auto& [what, bytes] : damaged) {
+        SCOPED_TRACE(what);
+        test_support::WriteWholeFile(file, bytes);
+        ui.shown.clear();
+        if (session->Open(file)) {
+            session->Close();
+        } else {
+            ASSERT_FALSE(ui.shown.empty());
+            const std::string& text = ui.shown.back().text;
+            refusedAsDamaged += text.rfind("Filen 10098.6D1 er beskadiget: ", 0) == 0 ? 1 : 0;
+        }
+        if (bytes == once) {
+            ASSERT_FALSE(ui.shown.empty());
+            EXPECT_EQ(ui.shown.back().text.rfind("Filen 10098.6D1 er beskadiget: kundens værdipapirdata", 0),
+                      0u)
+                << ui.shown.back().text;
+        }
+        for (const auto& shown : ui.shown)
+            for (const char* word : readerWords)
+                EXPECT_EQ(shown.text.find(word), std::string::npos) << shown.text;
+        EXPECT_EQ(test_support::ReadWholeFile(file), bytes);
+        EXPECT_FALSE(fs::exists(data() + "/10098.LCK"));
+    }
+    EXPECT_GT(refusedAsDamaged, 10);
+    fs::remove(file);
+    // What the reader said is in the text log, for whoever looks into the file.
+    const std::string log = test_support::ReadWholeFile(GetUserFilePath("LOG.TXT"));
+    EXPECT_NE(log.find("Kundefilen " + file + " er beskadiget (kundens værdipapirdata): "),
+              std::string::npos);
+    EXPECT_NE(log.find("TStrmDskObj"), std::string::npos);
+}
+
+// A customer file another program holds (a save in progress, a backup) is
+// waited for as a save waits, then refused with the Danish text that it is in
+// use: the customer open before stays open with its changes and its lock, and
+// the held file is not locked or changed.
+TEST_F(CustomerSessionTest, AnOpenMeetingAnotherProgramsHoldWaitsThenSaysTheFileIsInUse) {
+    const std::string file = data() + "/10001.6D1";
+    const std::string held = data() + "/10003.6D1";
+    ASSERT_TRUE(session->Open(file));
+    session->Kunde()->Adr2 = "Ændret, ikke gemt";
+    const TKunde* open = session->Kunde();
+    const std::string heldBefore = test_support::ReadWholeFile(held);
+    CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(500);
+    test::HelperProcess holder(test::HoldsOpen(held, 11));
+    ASSERT_TRUE(holder.AwaitSignal());
+    ui.shown.clear();
+    EXPECT_FALSE(session->Open(held));
+    holder.Release();
+    EXPECT_EQ(holder.Wait(), 0);
+    CurrentKundeFilBusyWait() = KundeFilBusyWait{};
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(
+        ui.shown[0].text.rfind("Kundefilen 10003.6D1 er i brug af et andet program og kunne ikke åbnes", 0),
+        0u)
+        << ui.shown[0].text;
+    EXPECT_EQ(session->Kunde(), open);
+    EXPECT_EQ(session->Kunde()->Adr2, "Ændret, ikke gemt");
+    EXPECT_EQ(session->FileName(), file);
+    EXPECT_TRUE(HoldsKundeLock(data() + "/10001.LCK"));
+    EXPECT_FALSE(fs::exists(data() + "/10003.LCK"));
+    EXPECT_EQ(test_support::ReadWholeFile(held), heldBefore);
+    // Once the other program is done, the customer opens.
+    EXPECT_TRUE(session->Open(held));
+    session->Close();
 }
 
 TEST_F(CustomerSessionTest, SaveAsMovesTheLockAndAHeldLockRefusesTheSave) {

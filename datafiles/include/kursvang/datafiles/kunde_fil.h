@@ -47,6 +47,19 @@ public:
 /// The message of a file whose stream header is not a customer file's.
 std::string IkkeKundeFilText(const std::string& fileName);
 
+/// A customer file whose content cannot be read: "Filen … er beskadiget:"
+/// and what was damaged. The reader's own text (which names its routine in
+/// English) went to the text log; it is never shown.
+class EBeskadigetKundeFil : public ESDDamagedFile {
+public:
+    explicit EBeskadigetKundeFil(const std::string& text)
+        : ESDDamagedFile(text) {}
+};
+
+/// The message of a customer file whose `part` ("kundens værdipapirdata",
+/// "stamdata") cannot be read.
+std::string BeskadigetKundeFilText(const std::string& fileName, const std::string& part);
+
 enum class AnlaegBlockStatus { Absent, Refused, Present };
 
 struct AnlaegBlockInfo {
@@ -61,11 +74,21 @@ struct AnlaegBlockInfo {
 AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName);
 
 /// The customer block of the file, or nullptr when the file has none. Raises
-/// EAnlaegBlockRefused for a refused block and EIkkeKundeFil for a file that
-/// is no customer file (also one shorter than a stream header); stream errors
-/// pass to the caller.
+/// EAnlaegBlockRefused for a refused block, EIkkeKundeFil for a file that is
+/// no customer file (also one shorter than a stream header) and
+/// EBeskadigetKundeFil for one whose content cannot be read. A file another
+/// program holds is waited for as a save waits (CurrentKundeFilBusyWait),
+/// then raises EKundeFilIBrug. Other open errors (not found, no access) pass.
 /// A successful read sets the file version the model reads by.
 std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlock(const std::string& fileName);
+
+/// Runs `read`, one read of the customer file that changes nothing, as every
+/// read of a customer file runs: a file another program holds is waited for
+/// (WhileKundeFilHeld), and any failure of the reader itself (a damaged or
+/// cut record, a wrong class id) raises EBeskadigetKundeFil naming `part`,
+/// the reader's text going to the text log. The program's own refusals
+/// (EIkkeKundeFil, EAnlaegBlockRefused), a missing file and refused access pass.
+void ReadKundeFilPart(const std::string& fileName, const char* part, const std::function<void()>& read);
 
 /// The customer object (class 12600) of the file, owned by the caller, or
 /// nullptr when there is no customer block; errors as ReadAnlaegBlock.
@@ -91,21 +114,32 @@ struct KundeFilSaveResult {
     std::string errorText;
 };
 
+/// What the program was doing with a customer file another program held.
+enum class KundeFilAdgang { Gem, Aabn };
+
 /// A customer file that another program (the converter reading it, another
-/// user's save) held for longer than a save waits.
+/// user's save, a backup) held for longer than a save or a read waits.
 class EKundeFilIBrug : public Exception {
 public:
-    EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited);
+    EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited,
+                   KundeFilAdgang adgang = KundeFilAdgang::Gem);
 };
 
-/// How long a save tries again while another program holds the customer file,
-/// and whom it tells each time it finds the file held (may be empty). One per
-/// program; tests shorten the wait.
+/// How long a save or a read tries again while another program holds the
+/// customer file, and whom it tells each time it finds the file held (may be
+/// empty). One per program; tests shorten the wait.
 struct KundeFilBusyWait {
     std::chrono::milliseconds wait{5000};
     std::function<void()> onBusy;
 };
 KundeFilBusyWait& CurrentKundeFilBusyWait();
+
+/// Runs `attempt` again while it finds the customer file held by another
+/// program (ESDFileInUse), for CurrentKundeFilBusyWait(); then raises
+/// EKundeFilIBrug for `adgang`. Each attempt must change nothing when it
+/// fails, so trying again loses nothing.
+void WhileKundeFilHeld(const std::string& fileName, KundeFilAdgang adgang,
+                       const std::function<void()>& attempt);
 
 /// Writes the blocks in one replacement of the file. A refused customer block
 /// in the file writes nothing at all. A STAMDATA version the file's header

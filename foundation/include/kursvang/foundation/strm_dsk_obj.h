@@ -362,8 +362,17 @@ public:
     std::unique_ptr<TStrmBookMarkHeader> ReadBookMarkHeader(const std::string& name);
     std::unique_ptr<TStrmBookMarkHeader> ReadFileBookMarkHeader(const std::string& fileName,
                                                                 const std::string& name);
+    /// Picks, in the file an operation holds open, the bookmark whose section
+    /// it works on: the bookmark's index, kNoSection for none, or
+    /// kLeaveFileAlone to end the operation without writing anything.
+    using SectionChooser = std::function<std::int32_t(TStrmDskObj&)>;
+    static constexpr std::int32_t kNoSection = -1;
+    static constexpr std::int32_t kLeaveFileAlone = -2;
+
     /// Removes the bookmark and its section from the file; false when no bookmark has the name.
     bool DeleteBookMark(const std::string& fileName, const std::string& name);
+    /// Removes the chosen bookmark and its section; false when none is chosen.
+    bool DeleteChosenSection(const std::string& fileName, const SectionChooser& choose);
     /// Writes `obj`, preceded by `header` when given (its BookMarkStr set to the
     /// name), as the new last section of the named bookmark; an old section of
     /// that name is removed and the sections behind it move forward.
@@ -377,9 +386,13 @@ public:
     /// `editUserText` gets the header's user text (empty when the stream
     /// header is invalid) and may change it; when it answers false nothing is
     /// written and the answer is false.
+    /// With `choose`, the section replaced is the chosen one rather than the
+    /// one the name marks (the new section is still named `name`); choosing
+    /// kLeaveFileAlone writes nothing and answers false.
     bool UpdateBookMarkAndUserText(const std::string& fileName, const std::string& name,
                                    TStrmBookMarkHeader* header, const TObjStrmBase& obj,
-                                   const std::function<bool(std::string& userText)>& editUserText);
+                                   const std::function<bool(std::string& userText)>& editUserText,
+                                   const SectionChooser& choose = {});
 
     // ---- Tail ----
     /// Reads the tail through the trailer; a missing or damaged one leaves an empty tail.

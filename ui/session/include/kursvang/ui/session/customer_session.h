@@ -211,6 +211,8 @@ private:
     // Read, and for an open (`forOpen`) the file read is named while none is.
     std::unique_ptr<TKunde> readFile(const std::string& file, bool& notFound, bool copyPeriod, bool convert,
                                      bool forOpen);
+    // Says that the file could not be read (in the window, and in the converter's line with its folder).
+    void reportUnreadable(const std::string& file, const std::string& text);
     // Rebuilds a list (1 local, 2 archive); false, after saying so, when it is empty or could not be rebuilt.
     bool rebuildKundeListe(int mode);
     // Writes the customer into `file`; true only when every write the save needs succeeded.
