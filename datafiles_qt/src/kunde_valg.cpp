@@ -111,6 +111,8 @@ void TfKundeValg::BuildForm() {
     sgKundeListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgKundeListe->setSelectionMode(QAbstractItemView::SingleSelection);
     sgKundeListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons; the arrow keys move in it.
+    sgKundeListe->setTabKeyNavigation(false);
     sgKundeListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgKundeListe->setStyleSheet("QTableWidget { background: silver; }");
     sgKundeListe->installEventFilter(this);
@@ -134,9 +136,9 @@ void TfKundeValg::BuildForm() {
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton("Annuller", bottom);
     CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton("Hjælp", bottom);
+    HelpBtn = new QPushButton("&Hjælp", bottom);
     HelpBtn->setObjectName("HelpBtn");
-    MenuBtn = new QPushButton("Menu", bottom);
+    MenuBtn = new QPushButton("&Menu", bottom);
     MenuBtn->setObjectName("MenuBtn");
     row->addWidget(OKBtn);
     row->addWidget(CancelBtn);

@@ -5,6 +5,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -218,6 +219,19 @@ bool TfTreePnl::CommitPanel(bool, bool) {
 
 void TfTreePnl::RefreshPanel() {
     RequireObject();
+}
+
+void TfTreePnl::reject() {
+    if (isWindow())
+        TfBusinessAnc::reject();
+}
+
+void TfTreePnl::keyPressEvent(QKeyEvent* e) {
+    if (!isWindow() && e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    TfBusinessAnc::keyPressEvent(e);
 }
 
 } // namespace kursvang

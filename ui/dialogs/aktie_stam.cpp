@@ -84,6 +84,8 @@ TfAktie::TfAktie(QWidget* parent)
     for (const auto& t : types)
         cbAktietype->addItem(QString::fromStdString(t));
     bStatusskifte = new QPushButton(QStringLiteral("&Aktietype skifte"));
+    // The A belongs to "&Aktietype skifte" here.
+    btnCancel->setText(QStringLiteral("Ann&uller"));
     bStatusskifte->setObjectName(QStringLiteral("bStatusskifte"));
     labNoteretStatus = new QLabel;
     labNaering = new QLabel(QStringLiteral("Næringsaktie"));

@@ -57,6 +57,7 @@ QComboBox* papirCombo(const char* name, int maxLength) {
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumWidth(260);
     c->lineEdit()->setMaxLength(maxLength);
+    ReturnReachesWindow(c);
     return c;
 }
 
@@ -112,7 +113,7 @@ TfPapirStam::TfPapirStam(QWidget* parent, const QString& pgf19Caption, const cha
         "Hvis §19-selskabets/-foreningens indkomstår er forskelligt fra skatteydernes indkomstår, så angiv "
         "§19-selskabets/foreningens ultimo kurser"));
     labKurser_->setWordWrap(true);
-    bKurser = new QPushButton(QStringLiteral("Kurser"));
+    bKurser = new QPushButton(QStringLiteral("&Kurser"));
     bKurser->setObjectName(QStringLiteral("bKurser"));
     labPerson1 = new QLabel(QStringLiteral("Person 1"));
     labPerson2 = new QLabel(QStringLiteral("Person 2"));

@@ -156,7 +156,8 @@ TfKunde::TfKunde(QWidget* parent)
 
     auto* gb1 = new QGroupBox(QStringLiteral(" Andre faste oplysninger "), this);
     auto* lb = new QHBoxLayout(gb1);
-    Button1 = new QPushButton(QStringLiteral("Vurderingsprincip"), gb1);
+    // The V of the main window's "&Vis" is not free beside it.
+    Button1 = new QPushButton(QStringLiteral("Vurderings&princip"), gb1);
     Button1->setObjectName(QStringLiteral("Button1"));
     lb->addWidget(Button1);
     lb->addWidget(new QLabel(QStringLiteral("(vedr. regnskabsmæssig værdiansættelse af værdipapirer)"), gb1));

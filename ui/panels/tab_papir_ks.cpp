@@ -47,7 +47,8 @@ TfTabPapirKS::TfTabPapirKS(QWidget* parent)
     row->setContentsMargins(8, 4, 0, 4);
     row->setSpacing(5);
     bnNytPapir = button(pnBottom, "bnNytPapir", QStringLiteral("&Nyt papir"));
-    bnInsert = button(pnBottom, "bnInsert", QStringLiteral("Ny &bevægelse"));
+    // The B of the main window's "&Beregning" is not free beside it.
+    bnInsert = button(pnBottom, "bnInsert", QStringLiteral("Ny b&evægelse"));
     bnDelete = button(pnBottom, "bnDelete", QStringLiteral("Sle&t"));
     bnEdit = button(pnBottom, "bnEdit", QStringLiteral("Redi&ger"));
     row->addStretch();
@@ -173,8 +174,7 @@ void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int
 void TfTabPapirKS::firstColumn(int row, int col, int key) {
     if (col != 0 || !Manager)
         return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Left || key == Qt::Key_Right ||
-        key == Qt::Key_Up || key == Qt::Key_Down)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || KeyNeverFolds(key))
         return;
     if (row < 0 || row >= Manager->LineCount())
         return;

@@ -163,7 +163,7 @@ TfOverfoerData::TfOverfoerData(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     eFil = new QLineEdit(box);
     eFil->setObjectName(QStringLiteral("eFil"));
-    btnHentTidligere = new QPushButton(QStringLiteral("Gennemse..."), box);
+    btnHentTidligere = new QPushButton(QStringLiteral("&Gennemse..."), box);
     btnHentTidligere->setObjectName(QStringLiteral("btnHentTidligere"));
     row->addWidget(eFil, 1);
     row->addWidget(btnHentTidligere);

@@ -57,6 +57,27 @@ void TTableHeader::paintSection(QPainter* painter, const QRect& rect, int logica
     }
 }
 
+bool KeyNeverFolds(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_F1:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ---- view --------------------------------------------------------------------------------
 
 TOvcTableEx::TOvcTableEx(QWidget* parent)
@@ -74,7 +95,10 @@ TOvcTableEx::TOvcTableEx(QWidget* parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(true);
-    setTabKeyNavigation(true);
+    // Tab leaves the table for the window's next control, as in every grid
+    // of the program; the arrow keys move between the cells, and Tab in a
+    // cell being edited moves on to the next cell.
+    setTabKeyNavigation(false);
 }
 
 TOvcTableEx::~TOvcTableEx() {

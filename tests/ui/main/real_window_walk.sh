@@ -388,6 +388,28 @@ unfold_shares
 shares_show "$bought_2014 ; 50,00 ;  ; 100,00 ; 180,00000 ;" || fail "købet 2. juni 2014 står ikke til kurs 180"
 shot aktier-udfoldet
 
+# ---- Escape in a panel: the panel stays shown ----
+# Escape in the share table (a line clicked) and in the customer panel (Tab from the tree into its first field);
+# F1 after it, so that once the help is traced the Escape before it has been handled. A panel that Escape hid
+# is traced as "skjult".
+escape_in_panel() {
+    mark
+    key Escape F1
+    wait_traced "^help "
+    window '^Hjælp til Kursvang$'
+    key Escape
+    gone '^Hjælp til Kursvang$'
+    window '^Kursvang 2016    Fil: 10002.6D1'
+    ! traced "^skjult " || fail "Escape i $1 skjulte panelet: $(since_mark | grep '^skjult ')"
+    shot "escape-$1"
+}
+click_share_line 'DK0030000013 ; Kattegat Vind A/S'
+escape_in_panel aktiepanelet
+click_node 0 kursvang::TfKunde 'Kunde$'
+key Tab
+escape_in_panel kundepanelet
+shares_movements
+
 # A cancelled edit: the user says no to keeping the changes, the customer stays as it was.
 edit_price "$bought_2014" 999
 shot rediger-bevaegelse-annulleret

@@ -98,6 +98,13 @@ public:
     virtual void ActivatePanel();
     virtual bool CommitPanel(bool silent, bool focusOnError);
     virtual void RefreshPanel();
+    // A docked panel never closes itself: Escape in it goes on to the window
+    // it is docked in (a dialog that hosts it closes as on "Annuller"; the
+    // main window keeps showing it).
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace kursvang

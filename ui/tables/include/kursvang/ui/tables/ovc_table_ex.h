@@ -19,6 +19,11 @@ class TTableModel;
 class TCellDelegate;
 class TQtTextMeasurer;
 
+/// Keys that never fold a line where a key in the first column folds it:
+/// moving (the arrows, Tab), leaving the window (Escape), help (F1) and a
+/// modifier pressed alone (the start of a shortcut or an access letter).
+bool KeyNeverFolds(int key);
+
 /// The horizontal header: paints the manager's line 0 with its colours, wrapped.
 class TTableHeader : public QHeaderView {
     Q_OBJECT
