@@ -365,9 +365,16 @@ void TfKundeValg::HeaderClicked(int column) {
     if (column < 1 || column > static_cast<int>(kinds_.size())) {
         return;
     }
+    // The customer chosen stays chosen wherever the new order puts it.
+    const TPrvdKundeBlockObj* chosen = service_.List().EntryAt(sgKundeListe->currentRow());
     SetButtons(bnHead[static_cast<std::size_t>(column)]);
     service_.SortList();
     FillKundeGrid();
+    const std::int32_t row = chosen ? service_.List().IndexOf(chosen) : -1;
+    if (row >= 0) {
+        sgKundeListe->setCurrentCell(row, std::max(sgKundeListe->currentColumn(), 1));
+        sgKundeListe->scrollToItem(sgKundeListe->currentItem());
+    }
 }
 
 void TfKundeValg::FillKundeGrid() {

@@ -202,7 +202,7 @@ void TfAktie::visNoteringsStatus() {
         return;
     }
     labNoteretStatus->setText(QString::fromStdString(
-        "(Er overgårt fra noteret til unoteret d. " + FormatDateTimeStr("dd/mm/yyyy", a->OvergangDato) +
+        "(Er overgået fra noteret til unoteret d. " + FormatDateTimeStr("dd/mm/yyyy", a->OvergangDato) +
         " til kurs " + FormatReal(0, 2, false, a->OvergangKurs) + ")"));
     // The text comes while the dialog is open, after it was laid out for its
     // opening: it grows to show the date and the price whole.

@@ -719,6 +719,8 @@ void TfTreeMain::systemSetup() {
         Dialogs().Run(this, call);
         if (QAction* a = Action(QStringLiteral("mmiStihenvisninger")))
             a->setVisible(IsKundelisteUsed());
+        // "Vis antallet af papirer ..." may have changed what the tree's nodes say.
+        UpdateNodeCaptions();
     }
     if (IsKundelisteUsed() != kundelisteBefore) {
         setup_.InitPaths();

@@ -247,10 +247,13 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     layout->addLayout(row1);
     layout->addLayout(row2);
 
-    // A company has no second person.
+    // A company has no second person; nor has a single person, whose second
+    // person's reports would be empty.
     if (kunde_.Beskatning == 2) {
         rbPerson1->setVisible(false);
         rbPerson2->setVisible(false);
+    } else if (kunde_.CivilTilstand == 1) {
+        rbPerson2->setEnabled(false);
     }
 
     connect(GrafikChk, &QCheckBox::clicked, this,

@@ -12,6 +12,14 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_tree
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_tree.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    # The keys every user presses in the main window, its panels and the dialogs of its commands.
+    kursvang_add_test(NAME test_ui_main_keys
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_keys.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
+    # What the main window and the windows of its commands show.
+    kursvang_add_test(NAME test_ui_main_window_details
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_window_details.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_engine_printers
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_engine_printers.cpp LIBS ui LABEL ui)
     kursvang_add_test(NAME test_ui_unreadable_kunde

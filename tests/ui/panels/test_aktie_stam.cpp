@@ -311,7 +311,7 @@ private slots:
         std::string existing;
         QVERIFY(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
         QCOMPARE(text,
-                 QStringLiteral("(Er overgårt fra noteret til unoteret d. 30-09-2016 til kurs 123,45)"));
+                 QStringLiteral("(Er overgået fra noteret til unoteret d. 30-09-2016 til kurs 123,45)"));
         QVERIFY2(given >= needed, qPrintable(QStringLiteral("needs %1 px, has %2").arg(needed).arg(given)));
         QVERIFY(inside);
         QVERIFY(!a->Noteret);
