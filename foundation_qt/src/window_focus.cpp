@@ -2,11 +2,14 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 namespace kursvang {
@@ -50,22 +53,60 @@ bool IsInputControl(const QWidget* w) {
     return w && (w->focusPolicy() & Qt::TabFocus) && !isPushButton(w) && !qobject_cast<const QTabBar*>(w);
 }
 
+std::vector<QPushButton*> ClosingButtons(QWidget* window) {
+    QPushButton* anchor = nullptr;
+    static const QStringList closers = {QStringLiteral("OK"), QStringLiteral("Ok"), QStringLiteral("Luk"),
+                                        QStringLiteral("Annuller"), QStringLiteral("Hjælp")};
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        if (b->window() != window)
+            continue;
+        if (b->isDefault()) {
+            anchor = b;
+            break;
+        }
+        if (!anchor && closers.contains(QString(b->text()).remove(QLatin1Char('&'))))
+            anchor = b;
+    }
+    if (!anchor)
+        return {};
+    // The row: the layout that holds the anchor, or, laid out by hand, its siblings.
+    std::vector<QPushButton*> row;
+    auto add = [&](QWidget* w) {
+        if (auto* b = qobject_cast<QPushButton*>(w); b && b->window() == window)
+            row.push_back(b);
+    };
+    for (QLayout* layout : window->findChildren<QLayout*>()) {
+        if (layout->indexOf(anchor) < 0)
+            continue;
+        for (int i = 0; i < layout->count(); ++i)
+            add(layout->itemAt(i)->widget());
+        return row;
+    }
+    for (QObject* sibling : anchor->parent()->children())
+        add(qobject_cast<QWidget*>(sibling));
+    return row;
+}
+
 void InputsBeforeButtons(QWidget* window) {
     const std::vector<QWidget*> controls = tabControls(window);
-    QWidget* lastInput = nullptr;
-    std::vector<QWidget*> buttons;
+    // The closing row goes last; a window without one (the main window, whose
+    // panels have rows of their own) puts all its buttons last.
+    const std::vector<QPushButton*> row = ClosingButtons(window);
+    auto moves = [&](QWidget* w) {
+        return row.empty() ? isPushButton(w) : std::find(row.begin(), row.end(), w) != row.end();
+    };
+    QWidget* lastStaying = nullptr;
+    std::vector<QWidget*> moving;
     for (QWidget* w : controls) {
-        if (isPushButton(w))
-            buttons.push_back(w);
+        if (moves(w))
+            moving.push_back(w);
         else
-            lastInput = w;
+            lastStaying = w;
     }
-    if (!lastInput)
+    if (!lastStaying)
         return;
-
-    // Every button after the last input, in the order they had.
-    QWidget* previous = lastInput;
-    for (QWidget* b : buttons) {
+    QWidget* previous = lastStaying;
+    for (QWidget* b : moving) {
         QWidget::setTabOrder(previous, b);
         previous = b;
     }

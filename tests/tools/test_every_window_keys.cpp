@@ -1,11 +1,14 @@
 // The keys every user presses, in every window the snapshot tool knows:
 //   - the window opens with the focus in its first input field, and Tab runs
-//     through its input fields before its buttons, back to the first;
+//     through its input fields before the buttons that close it (a window
+//     without such a row, the main window: before all its buttons), back to
+//     the first;
 //   - Return does what the default button does (and never asks for help);
-//   - Escape closes a dialog without accepting it, and leaves a window that
-//     is no dialog (the main window with its panels) as it was;
-//   - every item of a menu and every control of a dialog that takes an
-//     access letter has one of its own.
+//   - Escape closes a dialog without accepting it and a window of its own
+//     (the help), and leaves the main window with its panels as it was;
+//   - the access letters are unique in every menu and every window (its menu
+//     bar's titles included); every menu item and every button has one, but
+//     the buttons that Return and Escape answer (OK, "Annuller").
 // The keys are real key events sent to the shown windows; a window that a
 // key closes is shown again for the next key.
 #include "../foundation_qt/qt_test_env.h"
@@ -301,10 +304,17 @@ void CheckFocusAndTab(QWidget* window, std::vector<QString>& problems) {
     // the name and its type, the buttons, then the folders.
     if (qobject_cast<QFileDialog*>(window))
         return;
+    // The closing row (OK, "Annuller", "&Hjælp" ...) comes last; a window
+    // without one (the main window) has every button after its fields. A
+    // button beside a field ("Beregn") may come between the fields.
+    const std::vector<QPushButton*> row = ClosingButtons(window);
+    auto closes = [&](QWidget* w) {
+        return row.empty() ? IsButton(w) : std::find(row.begin(), row.end(), w) != row.end();
+    };
     bool buttonSeen = false;
     QString lastButton;
     for (QWidget* w : visited) {
-        if (IsButton(w)) {
+        if (closes(w)) {
             buttonSeen = true;
             lastButton = NameOf(w);
         } else if (IsInput(w) && buttonSeen) {
@@ -318,8 +328,10 @@ void CheckFocusAndTab(QWidget* window, std::vector<QString>& problems) {
     }
 }
 
+// A button that asks for help: "&Hjælp", or "?".
 bool IsHelp(const QAbstractButton* b) {
-    return Plain(b->text()).startsWith(QStringLiteral("Hjælp"));
+    const QString text = Plain(b->text());
+    return text.startsWith(QStringLiteral("Hjælp")) || text == QStringLiteral("?");
 }
 
 // The buttons clicked while the recorder lives.

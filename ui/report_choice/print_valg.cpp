@@ -200,7 +200,7 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     auto* afgr = new QGridLayout(gbAfgraensning);
     labUndergrupper = new QLabel(gbAfgraensning);
     labUndergrupper->setObjectName(QStringLiteral("labUndergrupper"));
-    Button1 = new QPushButton(QStringLiteral("Valg af undergruppe"), gbAfgraensning);
+    Button1 = new QPushButton(QStringLiteral("Valg af under&gruppe"), gbAfgraensning);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button5 = new QPushButton(QStringLiteral("?"), gbAfgraensning);
     Button5->setObjectName(QStringLiteral("Button5"));
@@ -223,6 +223,9 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
         return b;
     };
     PrintBtn = button("PrintBtn", "&Udskriv");
+    // Return prints the chosen reports: without a default of its own a dialog
+    // would press the first button after the field ("?", the help).
+    PrintBtn->setDefault(true);
     ViewBtn = button("ViewBtn", "&Vis udskrift");
     LukBtn = button("LukBtn", "&Annuller");
     HelpBtn = button("HelpBtn", "&Hjælp");

@@ -468,8 +468,7 @@ main_window
 mark
 key alt+p
 window '^Opsplitning af aktie'
-# The new share's ISIN code (past OK, Annuller and Hjælp), its name, the share in per cent, "Beregn".
-key Tab Tab Tab Tab
+# The new share's ISIN code (the dialog opens in it), its name, the share in per cent, "Beregn".
 type_text DK0030000062
 key Tab Tab ctrl+a
 type_text 40
