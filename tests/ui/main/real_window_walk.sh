@@ -248,8 +248,8 @@ close_entry_values
 # ---- the report choice and its preview ----
 key ctrl+p
 window '^Valg af udskrifter$'
-# The shares' page, its first report ("Stamoplysninger").
-key alt+k Tab space
+# The shares' page; the window opens in its first report ("Stamoplysninger").
+key alt+k space
 shot valg-af-udskrifter
 key alt+v
 window '^Vis udskrift$'
@@ -293,7 +293,7 @@ pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$(printf '%s/%02d-udskrevet-si
 xlsx="$work/out/stamoplysninger.xlsx"
 key ctrl+p
 window '^Valg af udskrifter$'
-key alt+k Tab space
+key alt+k space
 mark
 key alt+e
 window '^Gem regneark$'
@@ -509,7 +509,7 @@ shot ny-kunde
 ny_pdf="$work/out/ny-kunde.pdf"
 key ctrl+p
 window '^Valg af udskrifter$'
-key alt+k Tab space alt+u
+key alt+k space alt+u
 window '^Udskriv til PDF-fil$'
 key ctrl+a
 type_text "$ny_pdf"
