@@ -8,7 +8,8 @@
 # with both its dates typed in, the gains, an entry value typed and kept, the
 # report choice with its preview and its printer list, the report printed on the
 # PDF printer (the file read back with pdftotext) and exported to a spreadsheet
-# (the workbook read back with unzip), save; an existing share movement opened
+# (the workbook read back with unzip), save; Escape in the share table and in the
+# customer panel, which stay shown; an existing share movement opened
 # from the share panel's list, changed and cancelled (the close asks nothing,
 # the file keeps its bytes); the customer opened again, the movement changed and
 # accepted, a share exchange, a partial split computed (its figures read from
@@ -25,8 +26,8 @@
 # variable KURSVANG_UI_TRACE): its message boxes, the panel of each tree node
 # and where the nodes are on the screen, the lines of the securities' panels
 # with their texts and places, and their active line, the partial split's
-# division, the entry values and where the typed ones are, the help topics shown
-# and the printer list. Window titles come from the X server. Windows are waited
+# division, the entry values and where the typed ones are, the help topics shown,
+# the printer list and a panel hidden while its window shows ("skjult"). Window titles come from the X server. Windows are waited
 # for by polling (x_windows.sh). No browser is asked: an xdg-open of the walk's
 # own, first on the path, finds none.
 #   real_window_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
