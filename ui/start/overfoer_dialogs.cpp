@@ -141,6 +141,9 @@ void TfPrincipSkift::TilfoejLinje(const std::string& line) {
 void TfPrincipSkift::IngenSkift() {
     labOverskrift->setText(
         QStringLiteral("Ingen af kundens papirer har automatisk ændret princip grundet regelændringer."));
+    // The room of the list stays below the heading.
+    auto* layout = static_cast<QVBoxLayout*>(pnlClient->layout());
+    layout->insertStretch(layout->indexOf(Memo1), 1);
     Memo1->hide();
 }
 

@@ -83,6 +83,12 @@ void ShowPrincipSkifte(const SnapshotLook& look) {
     });
 }
 
+// From the help menu on a customer whose securities changed nothing.
+void ShowIngenPrincipSkifte(const SnapshotLook& look) {
+    SnapshotDemoFolder demo;
+    LookAtOpenedDialog(look, [] { ShowPrincipSkift(nullptr, {}); });
+}
+
 // The company's first share and a bond of its own in their master-data dialogs.
 void ShowSelskabsAktie(const SnapshotLook& look) {
     auto k = Demo(tools::DemoKind::Company);
@@ -126,6 +132,9 @@ const SnapshotWindow skatBem{"transfer-remarks", "Bemærkninger vedr. overførsl
                              &ShowSkatBemaerkninger};
 const SnapshotWindow principSkift{
     "principle-change", "Automatisk principskifte for en aktie og en obligation", &ShowPrincipSkifte};
+const SnapshotWindow ingenPrincipSkift{"principle-change-none",
+                                       "Automatisk principskifte fra menuen, når intet papir har skiftet princip",
+                                       &ShowIngenPrincipSkifte};
 const SnapshotWindow selskabsAktie{"share-master-data-company",
                                    "Aktiens stamoplysninger (rediger) for et selskab", &ShowSelskabsAktie};
 const SnapshotWindow selskabsObligation{"bond-master-data-company",
