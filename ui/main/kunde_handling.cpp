@@ -27,6 +27,10 @@ namespace fs = std::filesystem;
 
 using namespace ui_paths;
 
+namespace {
+constexpr const char* kLukUdenAtGemme = "Ønsker du at lukke kunden uden at gemme ændringerne?";
+} // namespace
+
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
     session_.Adopt(std::move(loaded));
@@ -93,8 +97,14 @@ bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
     answer = 0;
     if (!session_.Kunde() || !CurrentPanel)
         return true;
-    if (!CurrentPanel->CommitPanel(false, true)) {
-        answer = 2;
+    if (!CurrentPanel->CommitPanel(true, true)) {
+        // The customer is being left: what the panel refuses is said once, with the choice of
+        // leaving without the changes ("Nej", as to the save question) or staying to mend them.
+        const std::string why =
+            CurrentPanel->Refusal.empty() ? "Billedets data kan ikke gemmes." : CurrentPanel->Refusal;
+        answer = ShowMessage(why + "\r\n\r\n" + kLukUdenAtGemme, MsgDlgType::Warning, mbYes | mbNo) == mrYes
+                     ? 7
+                     : 2;
         return false;
     }
     if (!IsKundeModified())
@@ -117,7 +127,8 @@ bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
 
 void TfTreeMain::NewKunde(const std::string& saveAs) {
     int answer = 0;
-    CheckSaveKunde(false, answer);
+    if (!aendringerFravalgt_)
+        CheckSaveKunde(false, answer);
     if (answer == 2)
         return;
     if (session_.Kunde())
@@ -134,6 +145,11 @@ void TfTreeMain::NewKunde(const std::string& saveAs) {
 void TfTreeMain::OpenKundeFil(const std::string& name) {
     int answer = 0;
     CheckSaveKunde(true, answer);
+    struct Fravalg {
+        bool& flag;
+        ~Fravalg() { flag = false; }
+    } fravalg{aendringerFravalgt_};
+    aendringerFravalgt_ = answer == 7;
     if (answer != 2) {
         if (IsKundelisteUsed()) {
             if (!name.empty()) {
@@ -235,6 +251,8 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         return false;
     if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
         return false;
+    if (withPanel && !stamdataGemmes())
+        return false;
     SaveFileQuestions questions;
     questions.askKundeNr = services_.askNytKundeNr;
     questions.askFile = services_.saveFile;
@@ -265,6 +283,22 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         return false;
     UpdateMainCaption();
     return result == CustomerSession::SaveResult::Saved;
+}
+
+bool TfTreeMain::stamdataGemmes() {
+    const TKunde* kunde = session_.Kunde();
+    if (!kunde || !setup_.StandAlone)
+        return true;
+    std::string message;
+    std::int32_t code = -1;
+    if (kunde->Validate(nullptr, 0, 0, 0, message, code))
+        return true;
+    ShowMessage(message, MsgDlgType::Error, mbOK);
+    if (CurrentPanel != kundePanel_)
+        SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
+    if (CurrentPanel == kundePanel_)
+        kundePanel_->FocusField(code);
+    return false;
 }
 
 void TfTreeMain::UpdateMainCaption() {

@@ -137,6 +137,32 @@ private slots:
         }
     }
 
+    // A company's new bond shows its only principle at once (no business bond: mark-to-market), and OK
+    // stores it.
+    void aCompanysNewBondShowsItsPrincipleAtOnce() {
+        auto k = kunde2016();
+        k->Beskatning = 2;
+        auto fresh = k->CreateObligation();
+        Runner<TfObligat> r;
+        bool lager = false, real = true;
+        r.act = [&](TfObligat& d) {
+            lager = d.rbP1Lagerprincip->isChecked();
+            real = d.rbP1Realisationsprincip->isChecked();
+            typeIn(d.cbIsinkode, "dk0000000001");
+            typeIn(d.cbNavn, "5% Ny obligation");
+            d.pbRentesats->setFocus();
+            d.pbRentesats->SetValue(5.5);
+            d.cbTilskrivning->setCurrentIndex(2);
+            typeIn(d.pbTerminsdato, "0107");
+            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        };
+        std::string existing;
+        QVERIFY(TfObligat::EditObligation(nullptr, *fresh, k->Obligationer(), existing));
+        QVERIFY(lager);
+        QVERIFY(!real);
+        QCOMPARE(int(fresh->BeregningsPrincipP1), 1);
+    }
+
     // The dialog edits a copy: a cancelled edit and one whose checks refused it leave the
     // customer as it was, byte for byte; an accepted one is applied once.
     void onlyAnAcceptedEditReachesTheCustomer_data() {
