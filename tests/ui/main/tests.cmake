@@ -87,6 +87,13 @@ if(TARGET ui AND TARGET demo_data)
                         $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
                         ${CMAKE_BINARY_DIR}/test-artifacts/simulation-walk)
             set_tests_properties(test_ui_simulation_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            # A company made from nothing with two new listed shares, a sale and their gains, by keys alone.
+            add_test(NAME test_ui_company_walk
+                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                        bash ${CMAKE_CURRENT_LIST_DIR}/company_walk.sh $<TARGET_FILE:Kursvang>
+                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                        ${CMAKE_BINARY_DIR}/test-artifacts/company-walk)
+            set_tests_properties(test_ui_company_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
         endif()
     endif()
 endif()
