@@ -117,8 +117,11 @@ std::string BrugtNominelIntervalTekst(double angivet, const TSimAvance& resultat
     const std::string tekst = "Nominelt interval: " + FormatReal(0, 0, true, brugt);
     if (RoundDec(0, brugt) == RoundDec(0, angivet))
         return tekst;
-    return tekst + " (angivet " + FormatReal(0, 0, true, angivet) +
-           ", men beholdningen rummer ikke 20 rækker med det)";
+    const std::string angivetTekst = " (angivet " + FormatReal(0, 0, true, angivet);
+    if (RoundDec(0, brugt) == 0)
+        return tekst + angivetTekst +
+               ", men beholdningen er for lille til 20 rækker: hver række sælger hele beholdningen)";
+    return tekst + angivetTekst + ", men beholdningen rummer ikke 20 rækker med det)";
 }
 
 } // namespace kursvang

@@ -97,6 +97,20 @@ void ShowSelskabsAktie(const SnapshotLook& look) {
     look(dlg);
 }
 
+// "Nyt papir" on the company: a new listed share, whose only principle is shown chosen.
+void ShowSelskabsNyAktie(const SnapshotLook& look) {
+    auto k = Demo(tools::DemoKind::Company);
+    auto fresh = k->CreateAktie();
+    QuietUserInterface quiet;
+    ScopedUserInterface scoped(quiet);
+    TfAktie dlg;
+    dlg.List = &k->Aktier();
+    dlg.IsNew = true;
+    dlg.Edit(fresh.get(), 0, 0);
+    dlg.setWindowTitle(QStringLiteral("Aktier - køb og salg m.v. (indsæt)"));
+    look(dlg);
+}
+
 void ShowSelskabsObligation(const SnapshotLook& look) {
     auto k = Demo(tools::DemoKind::Company);
     auto o = k->CreateObligation();
@@ -128,6 +142,9 @@ const SnapshotWindow principSkift{
     "principle-change", "Automatisk principskifte for en aktie og en obligation", &ShowPrincipSkifte};
 const SnapshotWindow selskabsAktie{"share-master-data-company",
                                    "Aktiens stamoplysninger (rediger) for et selskab", &ShowSelskabsAktie};
+const SnapshotWindow selskabsNyAktie{"share-master-data-company-new",
+                                     "Aktiens stamoplysninger (indsæt) for et selskab: en ny noteret aktie",
+                                     &ShowSelskabsNyAktie};
 const SnapshotWindow selskabsObligation{"bond-master-data-company",
                                         "Obligationens stamoplysninger (rediger) for et selskab",
                                         &ShowSelskabsObligation};

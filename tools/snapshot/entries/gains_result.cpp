@@ -1,10 +1,11 @@
 // The gains of the demo couple's shares as the result dialog shows them, and
-// the gain simulation dialog filled in for one of their shares.
+// the gain simulation dialog filled in for one of their shares, and its result.
 #include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/aktie.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
@@ -12,6 +13,7 @@
 #include "kursvang/tools/demo_gains.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/dialogs/simula.h"
+#include "kursvang/ui/dialogs/simula_regler.h"
 #include "snapshot_demo_folder.h"
 #include "snapshot_registry.h"
 
@@ -59,9 +61,41 @@ void ShowSimulation(const SnapshotLook& look) {
     look(dlg);
 }
 
+// The simulation's result for the first share sold at a price, its nominal step typed too large for
+// twenty rows of the holding: the line above the rows names the step taken.
+void ShowSimulationResult(const SnapshotLook& look) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QuietUserInterface quiet;
+    ScopedUserInterface scoped(quiet);
+    const FixedClock clock(EncodeDate(2016, 6, 1));
+    const ScopedClock scopedClock(clock);
+    auto kunde = tools::MakeDemoCoupleWithSales2016();
+    KalkyleLibrary library;
+    TXMLLog log;
+    const auto beregning = NyBeregning(*kunde, library, log);
+    TAktie* aktie = kunde->GetAktie(0);
+    if (!aktie)
+        throw std::runtime_error("ægteparret har ingen aktier");
+    aktie->KursSalg = 250;
+    aktie->SimDato = EncodeDate(2016, 10, 3);
+    aktie->NominelInterval = 5000;
+    kunde->AnvendSimAvance(kunde->BundetBeregning().SimAvance(0, kunde->GetBeregningsRamme()));
+    TfResult dlg;
+    dlg.Edit(&kunde->SimAvance(), 1, 0);
+    dlg.Note = BrugtNominelIntervalTekst(aktie->NominelInterval, kunde->SimAvance());
+    if (!dlg.Setup(TfResult::Simulation))
+        throw std::runtime_error("simulationen kunne ikke vises");
+    dlg.setWindowTitle(
+        QString::fromStdString("Avancesimulation - " + aktie->Fondskode + ": " + aktie->GetNavn()));
+    look(dlg);
+}
+
 const SnapshotWindow gains{"gains-result", "Avanceoversigten for ægteparrets aktier (beregnet)",
                            &ShowGainsResult};
 const SnapshotWindow simulation{"simulation", "Avancesimulationen udfyldt for ægteparrets første aktie",
                                 &ShowSimulation};
+const SnapshotWindow simulationResult{"simulation-result",
+                                      "Avancesimulationens rækker med det nominelle interval, den tog",
+                                      &ShowSimulationResult};
 
 } // namespace
