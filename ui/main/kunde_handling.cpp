@@ -10,6 +10,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/main_caption.h"
 #include "kursvang/ui/main/save_file_choice.h"
@@ -68,6 +69,10 @@ void TfTreeMain::showKunde() {
 }
 
 void TfTreeMain::CloseKunde() {
+    // The customer goes, and a text left in one of its date or CPR fields with it: the field is not
+    // checked as the focus leaves it when the start page comes.
+    for (TCustomDateCprEdit* field : findChildren<TCustomDateCprEdit*>())
+        field->setModified(false);
     kundeSetUp_ = false;
     session_.Close();
     resetTree();

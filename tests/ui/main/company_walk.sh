@@ -8,8 +8,9 @@
 # (read from the UI trace as the master-data dialog accepts it); the second
 # share, the new one, stays selected, so a sale by Ctrl+E goes to it; the
 # gains of both; saved, closed, opened again by its number (no CPR number
-# shows, for a company has none), and quit. Each step leaves a screenshot
-# (PNG) in the artifact folder.
+# shows, for a company has none); a start date that is no date, which closing
+# (F4) tells once and lets go; and quit. Each step leaves a screenshot (PNG) in
+# the artifact folder.
 #
 # The gains: the second share bought 50 at 300 and 20 of them sold at 400 in
 # 2016 (a unit size of 100) sells for 8.000 what cost 6.000, a gain of 2.000;
@@ -135,6 +136,21 @@ key Return
 window '^Kursvang 2016    Fil: 20001.6D1 .Fjord Invest ApS.$'
 wait_traced "^kunde Fjord Invest ApS ;  ; "
 shot genaabnet
+
+# ---- a start date that is no date: closing (F4) tells it once and closes without it ----
+saved="$(md5sum "$work/demo/data/2016/20001.6D1")"
+# From the tree past the taxation to the start date.
+key Tab Tab ctrl+a
+type_text 31022016
+mark
+key F4
+wait_traced "^message Startdatoen er ugyldig."
+message_box
+shot ugyldig-startdato
+key Return
+window '^Kursvang 2016$'
+[ "$(since_mark | grep -c '^message')" = 1 ] || fail "lukningen gav mere end én besked: $(since_mark | grep '^message')"
+[ "$(md5sum "$work/demo/data/2016/20001.6D1")" = "$saved" ] || fail "den ugyldige startdato blev gemt"
 
 # ---- quit ----
 mark

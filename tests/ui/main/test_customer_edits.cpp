@@ -10,6 +10,7 @@
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/test_support/files.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -24,19 +25,12 @@
 #include <QRadioButton>
 #include <QtTest>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace kursvang {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void typeInto(QWidget* field, const QString& text) {
     field->setFocus();
@@ -60,8 +54,12 @@ private:
         window = test::OpenMainWindow(*setup, std::move(s),
                                       kunde.empty() ? std::string() : world->data() + "/" + kunde);
         window->show();
+        // Focus moves between the fields as on a desktop.
+        if (!QTest::qWaitForWindowExposed(window.get(), 60000))
+            qFatal("hovedvinduet blev ikke vist");
         window->activateWindow();
-        (void)QTest::qWaitForWindowActive(window.get());
+        if (!QTest::qWaitForWindowActive(window.get(), 60000))
+            qFatal("hovedvinduet blev ikke aktivt");
         ui.shown.clear();
         return *window;
     }
@@ -133,7 +131,7 @@ private slots:
     // and a customer is saved only with its name and CPR number, which the save asks for by name.
     void anEmptyCprShowsEmptyAndIsAskedForOnSave() {
         const std::string file = world->data() + "/10001.6D1";
-        const std::string before = readAll(file);
+        const std::string before = test_support::ReadWholeFile(file);
         TfTreeMain& w = open("10001.6D1");
         w.WorkingKunde()->Person1().CprNr.clear();
         QCOMPARE(w.Session().SaveTo(file), CustomerSession::SaveResult::Saved);
@@ -144,7 +142,7 @@ private slots:
         TfKunde& panel = kundePanel();
         QVERIFY(panel.exCPRPerson1->IsEmpty());
         QVERIFY(panel.labPerson1Alder->text().isEmpty() || !panel.labPerson1Alder->isVisible());
-        const std::string stored = readAll(file);
+        const std::string stored = test_support::ReadWholeFile(file);
         const struct {
             const char* navn;
             const char* message;
@@ -158,18 +156,18 @@ private slots:
             QCOMPARE(int(ui.shown.size()), 1);
             QCOMPARE(ui.shown[0].text, std::string(c.message));
             QCOMPARE(w.focusWidget(), c.felt);
-            QVERIFY(readAll(file) == stored);
+            QVERIFY(test_support::ReadWholeFile(file) == stored);
         }
         w.SetCloseWithoutAsking(true);
         w.CloseKunde();
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
+        test_support::WriteWholeFile(file, before);
     }
 
     // An invalid start date on closing (F4) is told once, with the choice of closing without the change
     // ("Ja") or staying to mend it ("Nej").
     void anInvalidStartDateIsToldOnceAndMayBeLeft() {
         const std::string file = world->data() + "/10001.6D1";
-        const std::string before = readAll(file);
+        const std::string before = test_support::ReadWholeFile(file);
         for (int answer : {int(mrNo), int(mrYes)}) {
             TfTreeMain& w = open("10001.6D1");
             TfKunde& panel = kundePanel();
@@ -186,12 +184,14 @@ private slots:
                      std::string("Startdatoen er ugyldig.\r\n\r\nØnsker du at lukke kunden uden at "
                                  "gemme ændringerne?"));
             QCOMPARE(w.WorkingKunde() == nullptr, answer == mrYes);
-            QVERIFY(readAll(file) == before);
+            QVERIFY(test_support::ReadWholeFile(file) == before);
             if (answer == mrNo) {
                 QCOMPARE(w.focusWidget(), static_cast<QWidget*>(panel.deStartdato));
                 w.SetCloseWithoutAsking(true);
             }
             test::CloseMainWindow(window, setup);
+            // The date left behind is not checked as the customer goes.
+            QCOMPARE(int(ui.shown.size()), 1);
         }
     }
 

@@ -31,9 +31,7 @@
 #include <QtTest>
 #include <clocale>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <pugixml.hpp>
 
 namespace kursvang {
@@ -41,11 +39,6 @@ namespace kursvang {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string readAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The cells of a workbook, one a line, as another reader reads them.
 std::string workbookText(const std::string& file) {
@@ -203,7 +196,7 @@ private:
         case ReadBack::Bytes:
             break;
         }
-        return readAll(file);
+        return test_support::ReadWholeFile(file);
     }
 
 private slots:

@@ -89,6 +89,16 @@ struct Recomputed {
     std::function<void(TObligation&)> saved;
 };
 
+// A new bond's fields as the user fills them in: "5% Ny obligation", 5,5 %, quarterly, term 1 July.
+void fillNewBond(TfObligat& d, const QString& code) {
+    typeIn(d.cbIsinkode, code);
+    typeIn(d.cbNavn, "5% Ny obligation");
+    d.pbRentesats->setFocus();
+    d.pbRentesats->SetValue(5.5);
+    d.cbTilskrivning->setCurrentIndex(2);
+    typeIn(d.pbTerminsdato, "0107");
+}
+
 std::unique_ptr<TKunde> kunde2016(std::uint8_t civil = 0) {
     auto k = NyKunde(civil);
     k->StartDato = D(2016, 1, 1);
@@ -114,12 +124,7 @@ private slots:
             Runner<TfObligat> r;
             r.act = [enter](TfObligat& d) {
                 QCOMPARE(d.windowTitle(), QString("Obligationer - køb og salg m.v. (indsæt)"));
-                typeIn(d.cbIsinkode, "dk0000000007");
-                typeIn(d.cbNavn, "5% Ny obligation");
-                d.pbRentesats->setFocus();
-                d.pbRentesats->SetValue(5.5);
-                d.cbTilskrivning->setCurrentIndex(2);
-                typeIn(d.pbTerminsdato, "0107");
+                fillNewBond(d, "dk0000000007");
                 if (enter)
                     QTest::keyClick(d.pbTerminsdato, Qt::Key_Return);
                 else
@@ -148,12 +153,7 @@ private slots:
         r.act = [&](TfObligat& d) {
             lager = d.rbP1Lagerprincip->isChecked();
             real = d.rbP1Realisationsprincip->isChecked();
-            typeIn(d.cbIsinkode, "dk0000000001");
-            typeIn(d.cbNavn, "5% Ny obligation");
-            d.pbRentesats->setFocus();
-            d.pbRentesats->SetValue(5.5);
-            d.cbTilskrivning->setCurrentIndex(2);
-            typeIn(d.pbTerminsdato, "0107");
+            fillNewBond(d, "dk0000000001");
             QTest::mouseClick(d.btnOK, Qt::LeftButton);
         };
         std::string existing;

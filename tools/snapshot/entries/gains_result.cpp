@@ -18,6 +18,7 @@
 #include "snapshot_registry.h"
 
 #include <QApplication>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -25,23 +26,34 @@ namespace {
 
 using namespace kursvang;
 
-void ShowGainsResult(const SnapshotLook& look) {
-    QApplication::setStyle(QStringLiteral("Fusion"));
+// The demo couple with their 2016 sales and a calculation of their own, in the look of the result dialog.
+struct CoupleWithCalculation {
+    CoupleWithCalculation() { QApplication::setStyle(QStringLiteral("Fusion")); }
     QuietUserInterface quiet;
-    ScopedUserInterface scoped(quiet);
-    auto kunde = tools::MakeDemoCoupleWithSales2016();
+    ScopedUserInterface scoped{quiet};
+    std::unique_ptr<TKunde> kunde = tools::MakeDemoCoupleWithSales2016();
     KalkyleLibrary library;
     TXMLLog log;
-    const auto beregning = NyBeregning(*kunde, library, log);
-    kunde->AnvendAvanceAktier(kunde->BundetBeregning().AvanceAktier(kunde->GetBeregningsRamme(), false));
-    {
-        TfResult dlg;
-        dlg.Edit(&kunde->Aktier(), 1, 0);
-        if (!dlg.Setup(TfResult::AktieAvance))
-            throw std::runtime_error("avanceoversigten kunne ikke bygges");
-        dlg.setWindowTitle(QStringLiteral("Avanceoversigt for aktier i året 2016"));
-        look(dlg);
-    }
+    std::unique_ptr<KundensBeregning> beregning = NyBeregning(*kunde, library, log);
+};
+
+// The result dialog of `kind` on `object`, under the caption.
+void ShowResult(const SnapshotLook& look, TBusinessObj& object, std::uint8_t kind, const std::string& note,
+                const std::string& caption) {
+    TfResult dlg;
+    dlg.Edit(&object, 1, 0);
+    dlg.Note = note;
+    if (!dlg.Setup(kind))
+        throw std::runtime_error("resultatet kunne ikke vises: " + caption);
+    dlg.setWindowTitle(QString::fromStdString(caption));
+    look(dlg);
+}
+
+void ShowGainsResult(const SnapshotLook& look) {
+    CoupleWithCalculation c;
+    TKunde& kunde = *c.kunde;
+    kunde.AnvendAvanceAktier(kunde.BundetBeregning().AvanceAktier(kunde.GetBeregningsRamme(), false));
+    ShowResult(look, kunde.Aktier(), TfResult::AktieAvance, {}, "Avanceoversigt for aktier i året 2016");
 }
 
 void ShowSimulation(const SnapshotLook& look) {
@@ -64,30 +76,20 @@ void ShowSimulation(const SnapshotLook& look) {
 // The simulation's result for the first share sold at a price, its nominal step typed too large for
 // twenty rows of the holding: the line above the rows names the step taken.
 void ShowSimulationResult(const SnapshotLook& look) {
-    QApplication::setStyle(QStringLiteral("Fusion"));
-    QuietUserInterface quiet;
-    ScopedUserInterface scoped(quiet);
     const FixedClock clock(EncodeDate(2016, 6, 1));
     const ScopedClock scopedClock(clock);
-    auto kunde = tools::MakeDemoCoupleWithSales2016();
-    KalkyleLibrary library;
-    TXMLLog log;
-    const auto beregning = NyBeregning(*kunde, library, log);
-    TAktie* aktie = kunde->GetAktie(0);
+    CoupleWithCalculation c;
+    TKunde& kunde = *c.kunde;
+    TAktie* aktie = kunde.GetAktie(0);
     if (!aktie)
         throw std::runtime_error("ægteparret har ingen aktier");
     aktie->KursSalg = 250;
     aktie->SimDato = EncodeDate(2016, 10, 3);
     aktie->NominelInterval = 5000;
-    kunde->AnvendSimAvance(kunde->BundetBeregning().SimAvance(0, kunde->GetBeregningsRamme()));
-    TfResult dlg;
-    dlg.Edit(&kunde->SimAvance(), 1, 0);
-    dlg.Note = BrugtNominelIntervalTekst(aktie->NominelInterval, kunde->SimAvance());
-    if (!dlg.Setup(TfResult::Simulation))
-        throw std::runtime_error("simulationen kunne ikke vises");
-    dlg.setWindowTitle(
-        QString::fromStdString("Avancesimulation - " + aktie->Fondskode + ": " + aktie->GetNavn()));
-    look(dlg);
+    kunde.AnvendSimAvance(kunde.BundetBeregning().SimAvance(0, kunde.GetBeregningsRamme()));
+    ShowResult(look, kunde.SimAvance(), TfResult::Simulation,
+               BrugtNominelIntervalTekst(aktie->NominelInterval, kunde.SimAvance()),
+               "Avancesimulation - " + aktie->Fondskode + ": " + aktie->GetNavn());
 }
 
 const SnapshotWindow gains{"gains-result", "Avanceoversigten for ægteparrets aktier (beregnet)",
