@@ -3,6 +3,7 @@
 // the transfer to the sibling tax program and the automatic principle changes; and the master-data dialogs of
 // a company's share and bond.
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/undergruppe.h"
@@ -97,13 +98,19 @@ void ShowSelskabsAktie(const SnapshotLook& look) {
     look(dlg);
 }
 
-// "Nyt papir" on the company: a new listed share, whose only principle is shown chosen.
+// "Nyt papir" on the company, the demo's price database loaded: a new listed share, whose only principle is
+// shown chosen.
 void ShowSelskabsNyAktie(const SnapshotLook& look) {
+    SnapshotDemoFolder demo;
     auto k = Demo(tools::DemoKind::Company);
     auto fresh = k->CreateAktie();
     QuietUserInterface quiet;
     ScopedUserInterface scoped(quiet);
+    TAutoKurser prices(demo.Root() + "/program/XMLStamdata");
+    if (!prices.LoadPrices())
+        throw std::runtime_error("kursdatabasen kunne ikke læses: " + prices.LastLoadError());
     TfAktie dlg;
+    dlg.SetPrisDatabase(&prices);
     dlg.List = &k->Aktier();
     dlg.IsNew = true;
     dlg.Edit(fresh.get(), 0, 0);
