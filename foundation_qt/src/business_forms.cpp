@@ -40,12 +40,14 @@ bool TfBusinessAnc::ValidateFields(TBusinessObj* obj, const std::vector<std::uin
                                    std::int32_t& errorField) {
     if (!obj)
         throw EfBusinessAnc();
+    Refusal.clear();
     for (std::uint8_t level : levels) {
         std::string message;
         errorField = -1;
         if (!obj->Validate(nullptr, level, mode, key, message, errorField)) {
             if (!silent)
                 ShowMessage(message, MsgDlgType::Error, mbOK);
+            Refusal = message;
             return false;
         }
     }

@@ -184,13 +184,15 @@ chmod u+w "$vp"
 [ "$(ls "$vp")" = "10002.xml" ] && [ "$(cat "$vp/10002.xml")" = "gammel eksport" ] ||
     fail "skrivebeskyttet XML-mappe: $(ls "$vp")"
 
-# An XML that cannot be written (its folder is a file): the line says why, once.
+# An XML that cannot be written (its folder is a file): the line says why, once, in the words of the
+# system's C library for the run's language (Danish on a Danish desktop).
+not_a_directory="$(python3 -c 'import errno, locale, os; locale.setlocale(locale.LC_ALL, ""); print(os.strerror(errno.ENOTDIR))')"
 mv "$vp" "$work/vp"
 echo "ingen mappe" >"$vp"
 timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
 code=$?
 [ "$code" -eq 1 ] || fail "XML-mappen er en fil: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives: Not a directory" ] ||
+[ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives: $not_a_directory" ] ||
     fail "XML-mappen er en fil: linjen '$(cat "$work/err.txt")'"
 rm "$vp"
 mv "$work/vp" "$vp"

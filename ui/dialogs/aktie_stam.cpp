@@ -394,6 +394,7 @@ bool TfAktie::EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, 
     if (result == mrOk && dlg.IsModified()) {
         const std::string oldCode = share.Fondskode;
         dlg.ApplyEdit(share);
+        TraceAccepted(share);
         if (dlg.IsinChanged && kunde) {
             kunde->RenameGranseFondskode(oldCode, share.Fondskode);
             share.HentAutoKurser(kunde->Kurser(), kunde->SlutDato);

@@ -401,6 +401,7 @@ bool TfObligat::EditObligation(QWidget* parent, TObligation& bond, TBusinessObjL
     const int result = RunModal(dlg);
     if (result == mrOk && dlg.IsModified()) {
         dlg.ApplyEdit(bond);
+        TraceAccepted(bond);
         if (dlg.RenteChanged && RecomputeHandelsrenter())
             RecomputeHandelsrenter()(bond);
         if (dlg.IsinChanged && kunde) {

@@ -3,6 +3,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
@@ -208,6 +209,18 @@ TfPapirStam::~TfPapirStam() {
     disconnect(qApp, nullptr, Fields, nullptr);
 }
 
+void TfPapirStam::TraceAccepted(const TVaerdiPapir& security) {
+    if (!UiTraceOn())
+        return;
+    auto princip = [](std::uint8_t p) {
+        return p == 1 ? QStringLiteral("Lagerprincip") : QStringLiteral("Realisationsprincip");
+    };
+    UiTrace(QStringLiteral("papir %1 ; %2 ; %3 ; %4 ; %5")
+                .arg(QString::fromStdString(security.Fondskode), QString::fromStdString(security.Navn),
+                     security.Noteret ? QStringLiteral("noteret") : QStringLiteral("unoteret"),
+                     princip(security.BeregningsPrincipP1), princip(security.BeregningsPrincipP2)));
+}
+
 void TfPapirStam::SetDesignSize(int width, int height) {
     designSize_ = QSize(width, height);
     setMinimumSize(designSize_);
@@ -351,7 +364,9 @@ void TfPapirStam::LoadFaelles(const TVaerdiPapir& p, bool skiftMulig) {
 void TfPapirStam::FinishLoading(bool wasModified) {
     // The panel shows the security's dates from the start.
     deFra->setEnabled(false);
-    opdaterPrincipper(false);
+    // A new security has no choice of its own to show: each person's buttons get the valid one at
+    // once (a company's listed share the mark-to-market principle), as when a field changes.
+    opdaterPrincipper(IsNew);
     fraField_->Loaded();
     modified_ = wasModified;
     colours();

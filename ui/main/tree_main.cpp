@@ -445,8 +445,9 @@ bool TfTreeMain::formCloseQuery() {
         session_.ReleaseLock();
         return true;
     }
+    // What the panel refuses is said by the save question below, once.
     if (CurrentPanel)
-        CurrentPanel->CommitPanel(false, false);
+        CurrentPanel->CommitPanel(true, false);
     if (ShowMessage("Afslut programmet?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
     int answer = 0;

@@ -230,6 +230,12 @@ TfKunde::TfKunde(QWidget* parent)
     });
     for (QWidget* w : std::initializer_list<QWidget*>{exCPRPerson1, exCPRPerson2, exSEnr, deStartdato})
         w->installEventFilter(this);
+    for (TCustomDateCprEdit* e :
+         std::initializer_list<TCustomDateCprEdit*>{exCPRPerson1, exCPRPerson2, deStartdato})
+        e->BeforeExit = [this](TCustomDateCprEdit*, bool& doValidate) {
+            if (committing_)
+                doValidate = false;
+        };
 }
 
 bool TfKunde::eventFilter(QObject* watched, QEvent* event) {
@@ -466,12 +472,16 @@ bool TfKunde::CommitPanel(bool silent, bool focusOnError) {
         return false;
     if (!Model.StandAlone() || !Model.Kunde)
         return true;
-    // A pending field exit runs before the fields are read.
+    // A pending field exit runs before the fields are read; the date and CPR fields' own checks
+    // keep quiet meanwhile, so that the commit says what is wrong, once.
+    committing_ = true;
     if (cbBeskatning->isEnabled() && cbBeskatning->isVisible())
         cbBeskatning->setFocus();
+    committing_ = false;
     readForm();
     TKundeFelt felt = TKundeFelt::Ingen;
     const bool ok = Model.Commit(silent, felt);
+    Refusal = Model.Fejl;
     showForm();
     if (!ok && focusOnError)
         FocusFelt(felt);

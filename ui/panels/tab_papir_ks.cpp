@@ -454,6 +454,19 @@ void TfTabPapirKS::NewSecurity() {
         RefreshTreeCounts();
     Rebuild = true;
     ActivatePanel();
+    // The new security is the one the user works on now: the next movement (Ctrl+E) is its.
+    if (security && handled)
+        selectSecurity(*security);
+}
+
+void TfTabPapirKS::selectSecurity(const TVaerdiPapir& security) {
+    if (!Manager || !Table)
+        return;
+    for (int r = 0; r < Manager->LineCount(); ++r)
+        if (SecurityOfLine(r) == &security) {
+            Table->SetActiveCell(r, 0);
+            return;
+        }
 }
 
 void TfTabPapirKS::DeleteSelected() {
@@ -552,6 +565,7 @@ void TfTabPapirKS::FoldAll() {
 }
 
 bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
+    Refusal.clear();
     // A running cell edit ends and keeps its value; a refused value keeps the editor.
     if (Table && !Table->EndEdit()) {
         if (focusOnError)
@@ -568,6 +582,8 @@ bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
         ok = BusinessObj->Validate(nullptr, 1, 1, 0, message, code);
         if (!ok && !silent)
             ShowMessage(message, MsgDlgType::Error, mbOK);
+        if (!ok)
+            Refusal = message;
     }
     if (!ok && focusOnError && Table)
         Table->setFocus();

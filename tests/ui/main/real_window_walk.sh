@@ -503,9 +503,13 @@ mark
 key ctrl+n
 window '^Kursvang 2016 \[NY\]$'
 wait_traced "^panel kursvang::TfKunde node Kunde$"
-# From the taxation on to person 1's name.
+# From the taxation on to person 1's name, back to the CPR number before it, on to the civil status:
+# single (the arrow key from "Gift"). A customer is saved with its name and CPR number.
 key Tab Tab Tab Tab
 type_text "Anders Bøgh"
+key shift+Tab
+type_text 0304651234
+key Tab Tab Tab Tab Right
 shot ny-kunde
 ny_pdf="$work/out/ny-kunde.pdf"
 key ctrl+p
@@ -544,6 +548,7 @@ key Return
 window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
 wait_traced "^panel kursvang::TfKunde node Kunde$"
 ! traced "^message" || fail "kunden blev ikke åbnet: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+wait_traced "^kunde Anders Bøgh ; 0304651234 ; ugift ;"
 shot ny-kunde-genaabnet
 close_unchanged "lukningen af den genåbnede kunde spurgte" "$data/AB2C.LCK"
 

@@ -439,6 +439,36 @@ private slots:
         QCOMPARE(a->GetStatusSkift(0)->SkiftType, 1);
     }
 
+    // A new share has no choice of its own to show: each person's buttons show the valid one at once, and
+    // OK stores it (a company's listed share can only be on the mark-to-market principle).
+    void aNewShareShowsAValidPrincipleAtOnce() {
+        const struct {
+            std::uint8_t beskatning;
+            bool noteret;
+            bool lager;
+        } cases[] = {{2, true, true}, {2, false, false}, {1, true, false}};
+        for (const auto& c : cases) {
+            auto k = NyKunde();
+            k->Beskatning = c.beskatning;
+            auto fresh = k->CreateAktie();
+            fresh->Noteret = c.noteret;
+            Runner r;
+            bool lager = !c.lager, real = c.lager;
+            r.act = [&](TfAktie& d) {
+                lager = d.rbP1Lagerprincip->isChecked();
+                real = d.rbP1Realisationsprincip->isChecked();
+                typeIn(d.cbIsinkode, "DK0000000001");
+                typeIn(d.cbNavn, "Ny aktie");
+                QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            };
+            std::string existing;
+            QVERIFY(TfAktie::EditAktie(nullptr, *fresh, k->Aktier(), existing));
+            QCOMPARE(lager, c.lager);
+            QCOMPARE(real, !c.lager);
+            QCOMPARE(int(fresh->BeregningsPrincipP1), c.lager ? 1 : 0);
+        }
+    }
+
     void cancelOnANewShareAsksNothing() {
         ScriptedUserInterface ui;
         ScopedUserInterface scoped(ui);

@@ -3,6 +3,7 @@
 // the transfer to the sibling tax program and the automatic principle changes; and the master-data dialogs of
 // a company's share and bond.
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/undergruppe.h"
@@ -103,6 +104,26 @@ void ShowSelskabsAktie(const SnapshotLook& look) {
     look(dlg);
 }
 
+// "Nyt papir" on the company, the demo's price database loaded: a new listed share, whose only principle is
+// shown chosen.
+void ShowSelskabsNyAktie(const SnapshotLook& look) {
+    SnapshotDemoFolder demo;
+    auto k = Demo(tools::DemoKind::Company);
+    auto fresh = k->CreateAktie();
+    QuietUserInterface quiet;
+    ScopedUserInterface scoped(quiet);
+    TAutoKurser prices(demo.Root() + "/program/XMLStamdata");
+    if (!prices.LoadPrices())
+        throw std::runtime_error("kursdatabasen kunne ikke læses: " + prices.LastLoadError());
+    TfAktie dlg;
+    dlg.SetPrisDatabase(&prices);
+    dlg.List = &k->Aktier();
+    dlg.IsNew = true;
+    dlg.Edit(fresh.get(), 0, 0);
+    dlg.setWindowTitle(QStringLiteral("Aktier - køb og salg m.v. (indsæt)"));
+    look(dlg);
+}
+
 void ShowSelskabsObligation(const SnapshotLook& look) {
     auto k = Demo(tools::DemoKind::Company);
     auto o = k->CreateObligation();
@@ -137,6 +158,9 @@ const SnapshotWindow ingenPrincipSkift{"principle-change-none",
                                        &ShowIngenPrincipSkifte};
 const SnapshotWindow selskabsAktie{"share-master-data-company",
                                    "Aktiens stamoplysninger (rediger) for et selskab", &ShowSelskabsAktie};
+const SnapshotWindow selskabsNyAktie{"share-master-data-company-new",
+                                     "Aktiens stamoplysninger (indsæt) for et selskab: en ny noteret aktie",
+                                     &ShowSelskabsNyAktie};
 const SnapshotWindow selskabsObligation{"bond-master-data-company",
                                         "Obligationens stamoplysninger (rediger) for et selskab",
                                         &ShowSelskabsObligation};

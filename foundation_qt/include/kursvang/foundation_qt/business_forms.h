@@ -42,6 +42,10 @@ public:
 
     bool ValidateFields(TBusinessObj* obj, const std::vector<std::uint8_t>& levels, std::uint8_t mode,
                         std::int32_t key, bool silent, std::int32_t& errorField);
+    // The message of the last refusal of ValidateFields or of a panel's commit, for a caller that
+    // asks the user instead of showing it; empty after a check that passed (or a refusal that
+    // has none).
+    std::string Refusal;
     // True when there was any warning; unless silent each is shown in its own box.
     bool ShowWarnings(TBusinessObj* obj, const std::vector<std::uint8_t>& levels, std::uint8_t mode,
                       std::int32_t key, bool silent);

@@ -33,6 +33,9 @@ class TfPapirStam : public TfFrrDlg {
     Q_OBJECT
 public:
     ~TfPapirStam() override;
+    // Writes an accepted security into the UI trace: "papir <ISIN> ; <name> ; noteret|unoteret ;
+    // <principle of person 1> ; <principle of person 2>".
+    static void TraceAccepted(const TVaerdiPapir& security);
     bool IsModified() override;
     void FocusField(std::int32_t code) override;
 
