@@ -1,5 +1,6 @@
 #include "kursvang/foundation/app_globals.h"
 
+#include "kursvang/platform/home_folder.h"
 #include "kursvang/platform/process.h"
 
 #include <cstdlib>
@@ -92,8 +93,7 @@ std::string WindowsFolder() {
     if (xdg && *xdg) {
         config = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        config = std::string(home ? home : ".") + "/.config";
+        config = platform::HomeFolder() + "/.config";
     }
     return config + "/ostrim-zendrup/windows";
 }

@@ -35,7 +35,9 @@ bool CheckSingleInstance() {
         if (heldLock())
             return false;
         auto candidate = std::make_unique<platform::SingleInstanceLock>(name);
-        if (candidate->held()) {
+        // A guard that cannot be set up at all says nothing of another
+        // instance: the program runs unguarded rather than end as if one ran.
+        if (candidate->held() || candidate->error() != 0) {
             heldLock() = std::move(candidate);
             return false;
         }

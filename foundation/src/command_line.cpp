@@ -47,6 +47,28 @@ bool isValueSwitch(const std::string& arg, const char* sw, std::string& value) {
     return true;
 }
 
+// A customer file named relative to the working folder, as a caller at a
+// shell names it, is that folder's file: made absolute before anything looks
+// at it, so that its folder is never taken for the root. "." steps go; ".."
+// steps stay (through a link they lead where the system leads them). A name
+// in the other system's form ("C:\Data\1234.6D1", "\\server\Data\1234.6D1") is
+// left as it is.
+std::string fromWorkingFolder(const std::string& file) {
+    const auto separator = [](char c) { return c == '/' || c == '\\'; };
+    if (file.empty() || separator(file.front()) || (file.size() >= 2 && file[1] == ':'))
+        return file;
+    std::error_code ec;
+    const std::filesystem::path working = std::filesystem::current_path(ec);
+    if (ec)
+        return file;
+    std::filesystem::path absolute;
+    for (const std::filesystem::path& part : working / file)
+        if (part != "." && !part.empty())
+            absolute /= part;
+    // A name that ends in a separator names a folder, and still does.
+    return absolute.string() + (separator(file.back()) ? "/" : "");
+}
+
 std::int32_t strToIntDef(const std::string& text, std::int32_t def) {
     if (text.empty())
         return def;
@@ -139,6 +161,7 @@ void ReadCommandLine(RTParamRec& rec, const std::vector<std::string>& args) {
                 kundeFil = arg;
         }
     }
+    kundeFil = fromWorkingFolder(kundeFil);
     if (!kundeFil.empty()) {
         rec.KundeSti = FilePathOnly(kundeFil);
         rec.KundeFilNavn = FileNameOnly(kundeFil);

@@ -10,6 +10,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/platform/atomic_file.h"
+#include "kursvang/platform/home_folder.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -185,8 +186,7 @@ std::string GetProgramYearDigit() {
 
 std::string PerUserDataRoot() {
     if (GetWinVersionEx() > 5) {
-        const char* home = std::getenv("HOME");
-        return std::string(home ? home : ".") + "/.ostrim";
+        return platform::HomeFolder() + "/.ostrim";
     }
     return WindowsFolder();
 }
@@ -237,8 +237,8 @@ std::string GetUserFilePath(const std::string& fileName) {
     std::string appData;
     if (xdg && *xdg) {
         appData = xdg;
-    } else if (const char* home = std::getenv("HOME")) {
-        appData = std::string(home) + "/.config";
+    } else {
+        appData = platform::HomeFolder() + "/.config";
     }
     std::string folder = (appData.empty() ? std::string() : AddBackslash(appData)) + "Ostrim Zendrup/" +
                          ReplaceChar(ApplicationTitle(), ':', ' ') + "/" + GetVersionNumber() + "/";

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,44 @@ bool SameInode(int fd, const std::string& path) {
 std::string FolderOf(const std::string& path) {
     const std::string folder = fs::path(path).parent_path().string();
     return folder.empty() ? std::string(".") : folder;
+}
+
+// The longest file name the file systems take.
+constexpr std::size_t kNameMax = NAME_MAX;
+// The random characters mkostemp fills in.
+constexpr std::size_t kRandomChars = 6;
+
+// The part of a work file's name that the target's name gives: the whole name,
+// or as much of it as leaves room for the mark, the tag and the random
+// characters (cut before a character that a UTF-8 name continues), so that a
+// target whose own name is near the longest a name may be still gets a work file.
+std::string WorkFileStem(const std::string& targetName, const std::string& tag) {
+    const std::size_t room = kNameMax - std::strlen(kWorkFileMark) - tag.size() - kRandomChars;
+    if (targetName.size() <= room) {
+        return targetName;
+    }
+    std::size_t cut = room;
+    while (cut + 3 > room && cut > 0 && (static_cast<unsigned char>(targetName[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return targetName.substr(0, cut);
+}
+
+// True when `name` may be a work file of the target named `targetName`: its
+// stem and the mark, the stem being the whole name or, for a name too long to
+// have it whole, a cut one that fills the work file's name (up to the three
+// bytes a cut before a continued character leaves).
+bool IsWorkFileOf(const std::string& name, const std::string& targetName) {
+    const std::string whole = targetName + kWorkFileMark;
+    if (name.size() > whole.size() && name.compare(0, whole.size(), whole) == 0) {
+        return true;
+    }
+    if (name.size() + 3 < kNameMax) {
+        return false;
+    }
+    const std::size_t mark = name.rfind(kWorkFileMark);
+    return mark != std::string::npos && mark > 0 && mark < targetName.size() &&
+           targetName.compare(0, mark, name, 0, mark) == 0;
 }
 
 } // namespace
@@ -110,7 +149,10 @@ WorkFile WorkFile::Create(const std::string& target, const std::string& tag, int
     err = 0;
     const unsigned mode = PermissionsFor(target);
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string pattern = target + kWorkFileMark + tag + "XXXXXX";
+        const fs::path path(target);
+        const std::string stem = WorkFileStem(path.filename().string(), tag);
+        std::string pattern = (path.has_parent_path() ? path.parent_path().string() + "/" : std::string()) +
+                              stem + kWorkFileMark + tag + std::string(kRandomChars, 'X');
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -223,16 +265,15 @@ bool writeFileAtomically(const std::string& path, const std::string& data) {
 }
 
 int RemoveOrphanWorkFiles(const std::string& target) {
-    const std::string prefix = fs::path(target).filename().string() + kWorkFileMark;
-    if (prefix.size() == std::strlen(kWorkFileMark)) {
+    const std::string targetName = fs::path(target).filename().string();
+    if (targetName.empty()) {
         return 0;
     }
     int removed = 0;
     std::error_code ec;
     std::vector<std::string> candidates;
     for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+        if (IsWorkFileOf(it->path().filename().string(), targetName)) {
             candidates.push_back(it->path().string());
         }
     }

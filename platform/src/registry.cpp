@@ -1,6 +1,7 @@
 #include "kursvang/platform/registry.h"
 
 #include "kursvang/platform/atomic_file.h"
+#include "kursvang/platform/home_folder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -377,7 +378,7 @@ fs::path Registry::rootFile(RegRoot root) {
         return fs::path(envOr("KURSVANG_MACHINE_DIR", "/etc/ostrim-zendrup")) / "registry.ini";
     std::string config = envOr("XDG_CONFIG_HOME", "");
     if (config.empty())
-        config = envOr("HOME", ".") + "/.config";
+        config = HomeFolder() + "/.config";
     return fs::path(config) / "ostrim-zendrup" / "registry.ini";
 }
 

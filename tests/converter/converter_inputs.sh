@@ -2,17 +2,20 @@
 # KursvangKonverter on every kind of input a caller may hand over, as a table:
 # the exit code, the one line on standard error, and no XML unless the exit
 # is 0 (an XML of an earlier run is planted before every case and must be gone
-# after a failure). The price server is configured and listening: a quiet run
-# never contacts it. Also the environment of a run (no runtime folder, a second
-# instance) and an XML folder that refuses its files.
+# after a failure, or untouched after a refused run). The price server is
+# configured and listening: a quiet run never contacts it. Also the
+# environment of a run (relative names from the working folder, no runtime
+# folder, no home, a second instance, several converters at once on one
+# customer) and an XML folder that refuses its files.
 #   converter_inputs.sh <KursvangKonverter> <make-demo> <layout fixtures folder> <failing calculation library>
-#       <read-only folders library>
+#       <read-only folders library> <user home library>
 set -uo pipefail
 converter="$1"
 makedemo="$2"
 layouts="$3"
 faultlib="$4"
 readonlylib="$5"
+userhomelib="$6"
 work="$(mktemp -d)"
 listener=""
 cleanup() {
@@ -20,7 +23,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -p "$work/home" "$work/run"
+mkdir -p "$work/home" "$work/run" "$work/tmp"
 chmod 700 "$work/run"
 "$makedemo" "$work/demo" >/dev/null || exit 1
 export HOME="$work/home" XDG_RUNTIME_DIR="$work/run"
@@ -32,6 +35,11 @@ vp="$HOME/.ostrim/VP"
 mkdir -p "$vp"
 failures=0
 fail() { echo "FEJL: $*"; failures=$((failures + 1)); }
+# The system's own words for an error, in the run's language (Danish on a Danish desktop), as the converter
+# gives them after its own line.
+system_words() { python3 -c 'import errno, locale, os, sys; locale.setlocale(locale.LC_ALL, ""); print(os.strerror(getattr(errno, sys.argv[1])))' "$1"; }
+permission_denied="$(system_words EACCES)"
+not_a_directory="$(system_words ENOTDIR)"
 
 # A server that only counts the connections made to it.
 python3 - "$work/port" "$work/connections" <<'PY' &
@@ -78,12 +86,29 @@ head -c $((size / 2)) "$data/10002.6D1" >"$data/30007.6D1"
 cp "$layouts/stamdata_new_file.prvd" "$data/30008.6D1"
 mkdir "$data/30009.6D1"
 mkfifo "$data/30011.6D1"
+# Karen Holm's sale of 80 Kattegat of the 150 she holds, made a sale of 200 by
+# hand: 50 more than she holds.
+python3 - "$data/10001.6D1" "$data/40001.6D1" <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+sale = struct.pack("<d", -80.0) * 2
+at = b.index(sale, b.index(b"DK0030000013"))
+b[at:at + len(sale)] = struct.pack("<d", -200.0) * 2
+open(sys.argv[2], "wb").write(b)
+PY
+# A customer file whose name, and so its XML's, is near the longest a name may be (250 bytes).
+long="$(printf 'L%.0s' $(seq 1 246))"
+cp "$data/10001.6D1" "$data/$long.6D1"
 ln -s "$HOME/.ostrim/KursvangKonverter.RIP" "$HOME/.ostrim/KursvangKonverter.RIP"
 
 # One case: exit code, the expected line (a glob pattern), the customer ("-"
 # when none is handed over), the arguments. An earlier XML of the customer is
-# there before the run. The run is started through "${runner[@]}" when set.
+# there before the run. The run is started through "${runner[@]}" when set,
+# in the folder "$folder" when set; with kept=1 it is refused before it may
+# change anything, so the earlier XML must be there as it was.
 runner=()
+folder=""
+kept=0
 check() {
     local want="$1" line="$2" customer="$3"
     shift 3
@@ -92,7 +117,8 @@ check() {
     echo "gammel eksport" >"$xml"
     local before=""
     [ -f "$data/$customer.6D1" ] && before="$(md5sum <"$data/$customer.6D1")"
-    "${runner[@]}" env ${preload:+LD_PRELOAD="$preload"} timeout 60 "$converter" /Q "$@" \
+    (cd "${folder:-.}" &&
+        "${runner[@]}" env ${preload:+LD_PRELOAD="$preload"} timeout 60 "$converter" /Q "$@") \
         >"$work/out.txt" 2>"$work/err.txt"
     local code=$?
     local label="$customer $*"
@@ -103,12 +129,15 @@ check() {
     [[ "$(cat "$work/err.txt")" == $line ]] || fail "$label: linjen '$(cat "$work/err.txt")', ventet '$line'"
     if [ "$want" -eq 0 ]; then
         [ -f "$xml" ] && [ "$(cat "$xml")" != "gammel eksport" ] || fail "$label: ingen ny XML"
+    elif [ "$kept" = 1 ]; then
+        [ "$(cat "$xml")" = "gammel eksport" ] || fail "$label: den tidligere XML blev ændret"
     elif [ "$customer" != "-" ]; then
         [ ! -e "$xml" ] || fail "$label: XML efterladt: $(head -c 60 "$xml")"
     fi
     [ ! -f "$data/$customer.6D1" ] || [ "$(md5sum <"$data/$customer.6D1")" = "$before" ] ||
         fail "$label: kundefilen blev ændret"
     [ ! -e "$data/$customer.LCK" ] || fail "$label: låsefil efterladt"
+    ! ls -a "$vp" | grep -q -F '.~kv' || fail "$label: arbejdsfil efterladt: $(ls -a "$vp")"
 }
 
 preload=""
@@ -122,13 +151,29 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     check 6 "Filen $data/30003.6D1$notcustomer" 30003 "/K=$data/30003.6D1" $hand
     check 6 "Filen $data/30004.6D1$notcustomer" 30004 "/K=$data/30004.6D1" $hand
     check 6 "Filen $data/30005.6D1$notcustomer" 30005 "/K=$data/30005.6D1" $hand
-    check 6 "Filen 30006.6D1 er ufuldstændig: *" 30006 "/K=$data/30006.6D1" $hand
+    check 6 "Kundefilen $data/30006.6D1 kan ikke konverteres: Filen 30006.6D1 er ufuldstændig: *" 30006 \
+        "/K=$data/30006.6D1" $hand
     check 1 "Kundefilen $data/30007.6D1 kunne ikke læses: Filen 30007.6D1 er beskadiget: *" 30007 \
         "/K=$data/30007.6D1" $hand
     check 6 "Kundefilen $data/30008.6D1 indeholder ingen værdipapirdata og kan ikke konverteres til XML." 30008 \
         "/K=$data/30008.6D1" $hand
     check 6 "Filen $data/30009.6D1 er et bibliotek og ikke en kundefil." 30009 "/K=$data/30009.6D1" $hand
     check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand
+    # A relative name is the working folder's file, as at any shell; a name in
+    # another case is the customer file the window opens under it.
+    folder="$data" check 0 "" 10001 /K=10001.6D1 $hand
+    folder="$data/.." check 0 "" 10002 /K=./2016/10002.6D1 $hand
+    folder="$data" check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 /K=30010.6D1 $hand
+    check 0 "" 10001 "/K=$data/10001.6d1" $hand
+    folder="$data" check 0 "" 10003 /K=10003.6d1 $hand
+    # A sale beyond the holding fails the window's check before the gains: no XML.
+    check 9 "Kundefilen $data/40001.6D1 kan ikke konverteres: Aktie : Denne bevægelse er ikke tilladt, idet beholdningen pr. 17/05/2016 * for person 1 på aktie DK0030000013 Kattegat Vind A/S bliver negativ. *" \
+        40001 "/K=$data/40001.6D1" $hand
+    # A name near the longest is converted (its work file's name is cut to fit);
+    # one longer than any name a file may have names no file.
+    check 0 "" "$long" "/K=$data/$long.6D1" $hand
+    check 5 "Kundefilen findes ikke (navnet er for langt): $data/${long}LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL.6D1" \
+        - "/K=$data/${long}LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL.6D1" $hand
     # A device and a named pipe are no customer files; the pipe is never opened, so nothing waits on it.
     check 6 "Filen /dev/zero er ikke en almindelig fil og ikke en kundefil." zero /K=/dev/zero $hand
     check 6 "Filen $data/30011.6D1 er ikke en almindelig fil og ikke en kundefil." 30011 "/K=$data/30011.6D1" $hand
@@ -147,55 +192,129 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     # The crash file's path loops: the run goes on.
     check 0 "" 10002 "/K=$data/10002.6D1" $hand
 }
-# Another converter is running: the earlier XML is gone all the same.
+# Another converter is running: the refused run changes nothing in the XML folder.
 runner=(flock "$XDG_RUNTIME_DIR/$(basename "$converter" | tr '[:lower:]' '[:upper:]').lock")
-check 2 "Programmet kører allerede: $notconverted" 10002 "/K=$data/10002.6D1" $hand
+kept=1 check 2 "Programmet kører allerede: $notconverted" 10002 "/K=$data/10002.6D1" $hand
+# A runtime folder that is no folder is passed over: no converter runs, so none is said to.
+echo "ingen mappe" >"$work/runfile"
+runner=(env XDG_RUNTIME_DIR="$work/runfile" TMPDIR="$work/tmp")
+check 0 "" 10002 "/K=$data/10002.6D1" $hand
 # Without a runtime folder (cron, a service, ssh without a session) Qt adds
 # nothing to the one line, nor writes one after a success.
-mkdir -p "$work/tmp"
 runner=(env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp")
 check 0 "" 10001 "/K=$data/10001.6D1" /W=4 /M=0 /X=99999
 check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand
 runner=()
 
 # A customer file handed over from the XML folder under the XML's name is
-# neither removed nor written over.
+# neither removed nor written over, named in full or from the XML folder itself.
 cp "$data/10002.6D1" "$vp/30012.xml"
 before="$(md5sum <"$vp/30012.xml")"
-timeout 60 "$converter" /Q "/K=$vp/30012.xml" $hand >"$work/out.txt" 2>"$work/err.txt"
-code=$?
-[ "$code" -eq 1 ] || fail "kundefil i XML-mappen: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "Kundefilen $vp/30012.xml kan ikke konverteres: XML-filen $vp/30012.xml ville erstatte den." ] ||
-    fail "kundefil i XML-mappen: linjen '$(cat "$work/err.txt")'"
-[ -f "$vp/30012.xml" ] && [ "$(md5sum <"$vp/30012.xml")" = "$before" ] || fail "kundefilen i XML-mappen blev ændret"
+for name in "$vp/30012.xml" 30012.xml ./30012.xml; do
+    (cd "$vp" && timeout 60 "$converter" /Q "/K=$name" $hand) >"$work/out.txt" 2>"$work/err.txt"
+    code=$?
+    [ "$code" -eq 1 ] || fail "kundefil i XML-mappen ($name): kode $code, ventet 1"
+    [ "$(cat "$work/err.txt")" = "Kundefilen $vp/30012.xml kan ikke konverteres: XML-filen $vp/30012.xml ville erstatte den." ] ||
+        fail "kundefil i XML-mappen ($name): linjen '$(cat "$work/err.txt")'"
+    [ -f "$vp/30012.xml" ] && [ "$(md5sum <"$vp/30012.xml")" = "$before" ] ||
+        fail "kundefilen i XML-mappen blev ændret ($name)"
+done
 rm -f "$vp/30012.xml"
+
+# The converter on 10002 with a read-only XML folder (read-only to root too); its exit in $code.
+readonly_run() {
+    chmod a-w "$vp"
+    LD_PRELOAD="$readonlylib" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
+    code=$?
+    chmod u+w "$vp"
+}
 
 # An XML folder that refuses to remove the earlier XML: the run ends with 1,
 # says so, and the earlier XML (which cannot be helped) is all that stays.
 rm -f "$vp"/*
 echo "gammel eksport" >"$vp/10002.xml"
-chmod a-w "$vp"
-LD_PRELOAD="$readonlylib" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
-code=$?
-chmod u+w "$vp"
+readonly_run
 [ "$code" -eq 1 ] || fail "skrivebeskyttet XML-mappe: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "Den tidligere XML-fil $vp/10002.xml kunne ikke fjernes (Permission denied): $notconverted" ] ||
+[ "$(cat "$work/err.txt")" = "Den tidligere XML-fil $vp/10002.xml kunne ikke fjernes ($permission_denied): $notconverted" ] ||
     fail "skrivebeskyttet XML-mappe: linjen '$(cat "$work/err.txt")'"
 [ "$(ls "$vp")" = "10002.xml" ] && [ "$(cat "$vp/10002.xml")" = "gammel eksport" ] ||
     fail "skrivebeskyttet XML-mappe: $(ls "$vp")"
 
-# An XML that cannot be written (its folder is a file): the line says why, once, in the words of the
-# system's C library for the run's language (Danish on a Danish desktop).
-not_a_directory="$(python3 -c 'import errno, locale, os; locale.setlocale(locale.LC_ALL, ""); print(os.strerror(errno.ENOTDIR))')"
+# The same folder with no earlier XML: the line says only what happened, that the XML could not be written.
+rm -f "$vp"/*
+readonly_run
+[ "$code" -eq 1 ] || fail "skrivebeskyttet tom XML-mappe: kode $code, ventet 1"
+[ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives ($permission_denied): $notconverted" ] ||
+    fail "skrivebeskyttet tom XML-mappe: linjen '$(cat "$work/err.txt")'"
+[ -z "$(ls -A "$vp")" ] || fail "skrivebeskyttet tom XML-mappe: $(ls -A "$vp")"
+
+# An XML folder that cannot be made (its name is a file's, or it lies below a
+# file): the line names the folder, why, and the customer file.
 mv "$vp" "$work/vp"
 echo "ingen mappe" >"$vp"
 timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
 code=$?
 [ "$code" -eq 1 ] || fail "XML-mappen er en fil: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives: $not_a_directory" ] ||
+[ "$(cat "$work/err.txt")" = "Kan ikke oprette bibliotek: $vp ($not_a_directory): $notconverted" ] ||
     fail "XML-mappen er en fil: linjen '$(cat "$work/err.txt")'"
 rm "$vp"
 mv "$work/vp" "$vp"
+echo "ingen mappe" >"$work/homefile"
+HOME="$work/homefile" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
+code=$?
+[ "$code" -eq 1 ] || fail "hjemmemappen er en fil: kode $code, ventet 1"
+[ "$(cat "$work/err.txt")" = "Kan ikke oprette bibliotek: $work/homefile/.ostrim/VP ($not_a_directory): $notconverted" ] ||
+    fail "hjemmemappen er en fil: linjen '$(cat "$work/err.txt")'"
+
+# Without HOME (a service, cron, "env -i") the XML goes below the home folder
+# the user database gives the user, never into the working folder.
+mkdir -p "$work/cwd" "$work/pwhome"
+(cd "$work/cwd" && env -u HOME TEST_USER_HOME="$work/pwhome" LD_PRELOAD="$userhomelib" timeout 60 "$converter" /Q \
+    /K=../demo/data/2016/10001.6D1 $hand) >"$work/out.txt" 2>"$work/err.txt"
+code=$?
+[ "$code" -eq 0 ] || fail "uden HOME: kode $code: $(cat "$work/err.txt")"
+[ -s "$work/pwhome/.ostrim/VP/10001.xml" ] || fail "uden HOME: ingen XML i brugerens hjemmemappe"
+[ -z "$(ls -A "$work/cwd")" ] || fail "uden HOME: skrev i arbejdsmappen: $(ls -A "$work/cwd")"
+
+# Several converters at once on one customer, round after round: with one
+# runtime folder the guard lets one convert at a time and refuses the others,
+# which change nothing; with a runtime folder each, the XML folder lets one at
+# a time remove and write. Every exit 0 leaves this customer's XML, whole, and
+# every failure says why.
+rm -f "$vp"/*
+timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand 2>"$work/err.txt" || fail "reference: $(cat "$work/err.txt")"
+cp "$vp/10002.xml" "$work/10002.xml"
+at_once() { # converters, rounds, "own" for a runtime folder each
+    local n="$1" rounds="$2" own="$3" r i code
+    for r in $(seq 1 "$rounds"); do
+        echo "gammel eksport" >"$vp/10002.xml"
+        local pids=() zero=0
+        for i in $(seq 1 "$n"); do
+            local runtime="$XDG_RUNTIME_DIR"
+            [ "$own" = own ] && runtime="$work/run$i" && mkdir -p "$runtime" && chmod 700 "$runtime"
+            XDG_RUNTIME_DIR="$runtime" timeout 120 "$converter" /Q "/K=$data/10002.6D1" $hand \
+                >/dev/null 2>"$work/err$i.txt" &
+            pids+=($!)
+        done
+        for i in $(seq 1 "$n"); do
+            wait "${pids[$((i - 1))]}"
+            code=$?
+            local label="$n på én gang ($own), runde $r, kørsel $i"
+            if [ "$code" -eq 0 ]; then
+                zero=$((zero + 1))
+                [ ! -s "$work/err$i.txt" ] || fail "$label: standard error: $(cat "$work/err$i.txt")"
+            elif [ "$code" -ne 2 ] || [ "$own" = own ] ||
+                [ "$(cat "$work/err$i.txt")" != "Programmet kører allerede: $notconverted" ]; then
+                fail "$label: kode $code: '$(cat "$work/err$i.txt")'"
+            fi
+        done
+        [ "$zero" -ge 1 ] || fail "$n på én gang ($own), runde $r: ingen kørsel endte med 0"
+        cmp -s "$vp/10002.xml" "$work/10002.xml" || fail "$n på én gang ($own), runde $r: XML'en er ikke kundens"
+        [ "$(ls -A "$vp")" = "10002.xml" ] || fail "$n på én gang ($own), runde $r: $(ls -A "$vp")"
+    done
+}
+at_once 5 20 shared
+at_once 8 15 own
 
 # A calculation of the export fails: nothing is written.
 preload="$faultlib"

@@ -1,6 +1,7 @@
 /* Put in front of the C library (LD_PRELOAD), this library makes a folder
- * without write permission refuse the removal of its files to root as well,
- * as it refuses it to every other user: the converter's tests run as root and
+ * without write permission refuse the removal of its files and the making of
+ * new ones (a work file, a rename into it, a folder in it) to root as well, as
+ * it refuses them to every other user: the converter's tests run as root and
  * still meet a read-only XML folder. */
 
 #define _GNU_SOURCE
@@ -53,4 +54,25 @@ __attribute__((visibility("default"))) int unlinkat(int dirfd, const char* path,
         return -1;
     int (*real)(int, const char*, int) = (int (*)(int, const char*, int))dlsym(RTLD_NEXT, "unlinkat");
     return real(dirfd, path, flags);
+}
+
+__attribute__((visibility("default"))) int mkostemp(char* pattern, int flags) {
+    if (refused(pattern))
+        return -1;
+    int (*real)(char*, int) = (int (*)(char*, int))dlsym(RTLD_NEXT, "mkostemp");
+    return real(pattern, flags);
+}
+
+__attribute__((visibility("default"))) int rename(const char* from, const char* to) {
+    if (refused(from) || refused(to))
+        return -1;
+    int (*real)(const char*, const char*) = (int (*)(const char*, const char*))dlsym(RTLD_NEXT, "rename");
+    return real(from, to);
+}
+
+__attribute__((visibility("default"))) int mkdir(const char* path, mode_t mode) {
+    if (refused(path))
+        return -1;
+    int (*real)(const char*, mode_t) = (int (*)(const char*, mode_t))dlsym(RTLD_NEXT, "mkdir");
+    return real(path, mode);
 }

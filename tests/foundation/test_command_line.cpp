@@ -6,6 +6,7 @@
 #include "settings_test_env.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -82,6 +83,19 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(r.KundeSti, "/data/Q1");
                     EXPECT_EQ(r.KundeFilNavn, "12345.6D1");
                     EXPECT_TRUE(QValue.empty());
+                }},
+        // A relative name is the working folder's file, as at any shell: its folder is never the root.
+        ArgCase{"relativeHandOverFromTheWorkingFolder",
+                {"/K=./2016/../2016/12345.6D1"},
+                [](const RTParamRec& r) {
+                    EXPECT_EQ(r.KundeSti, std::filesystem::current_path().string() + "/2016/../2016");
+                    EXPECT_EQ(r.KundeFilNavn, "12345.6D1");
+                }},
+        ArgCase{"bareNameIsInTheWorkingFolder",
+                {"/K=12345.6D1"},
+                [](const RTParamRec& r) {
+                    EXPECT_EQ(r.KundeSti, std::filesystem::current_path().string());
+                    EXPECT_EQ(r.KundeFilNavn, "12345.6D1");
                 }},
         ArgCase{"firmName",
                 {"/T=Hansen_og_Co"},

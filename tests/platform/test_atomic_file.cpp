@@ -4,7 +4,9 @@
 #include "kursvang/test_support/processes.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <new>
 #include <set>
@@ -35,6 +37,18 @@ std::set<std::string> WorkFilesIn(const TempDir& dir) {
         }
     }
     return found;
+}
+
+// A writer that died leaves its work file of `target` behind: one is made in
+// a child process that ends at once, as a killed program would.
+void LeaveOrphanWorkFile(const std::string& target) {
+    const auto codes = RunTogether(1, [&](int) {
+        int err = 0;
+        WorkFile w = WorkFile::Create(target, "", err);
+        ::_exit(w.IsOpen() ? 0 : 1);
+        return 0;
+    });
+    ASSERT_EQ(codes[0], 0);
 }
 
 } // namespace
@@ -74,15 +88,7 @@ TEST(AtomicFile, OrphansOfDeadWritersGoOthersStay) {
     TempDir dir("kv-atomic");
     const std::string target = dir.File("kunde.6D1");
     WriteWholeFile(target, "data");
-    // A writer that died left its work file: created in a child that ends.
-    const auto codes = RunTogether(1, [&](int) {
-        int err = 0;
-        WorkFile w = WorkFile::Create(target, "", err);
-        // Leave the file behind as a killed program would.
-        ::_exit(w.IsOpen() ? 0 : 1);
-        return 0;
-    });
-    ASSERT_EQ(codes[0], 0);
+    LeaveOrphanWorkFile(target);
     ASSERT_EQ(WorkFilesIn(dir).size(), 1u);
     // Files of other names, and other targets' work files, are not touched.
     WriteWholeFile(dir.File("kunde.6D1.bak"), "x");
@@ -95,6 +101,31 @@ TEST(AtomicFile, OrphansOfDeadWritersGoOthersStay) {
     EXPECT_EQ(left.size(), 2u);
     EXPECT_TRUE(left.count(std::filesystem::path(living.Path()).filename().string()));
     EXPECT_TRUE(std::filesystem::exists(dir.File("kunde.6D1.bak")));
+}
+
+// A target whose name is near the longest a name may be gets a work file
+// whose name holds as much of it as fits, is replaced as any other, and the
+// orphans such writers leave go as any others do.
+TEST(AtomicFile, ATargetWithANameNearTheLongestIsReplacedAsAnyOther) {
+    TempDir dir("kv-atomic");
+    const std::string name = std::string(246, 'L') + ".xml";
+    const std::string target = dir.File(name);
+    ASSERT_TRUE(writeFileAtomically(target, "first")) << std::strerror(errno);
+    EXPECT_EQ(ReadWholeFile(target), "first");
+    for (const std::string tag : {"", "new"}) {
+        int err = 0;
+        WorkFile work = WorkFile::Create(target, tag, err);
+        ASSERT_TRUE(work.IsOpen()) << std::strerror(err);
+        const std::string workName = std::filesystem::path(work.Path()).filename().string();
+        EXPECT_LE(workName.size(), 255u);
+        EXPECT_EQ(workName.rfind(name.substr(0, 200), 0), 0u) << workName;
+    }
+    LeaveOrphanWorkFile(target);
+    ASSERT_EQ(WorkFilesIn(dir).size(), 1u);
+    EXPECT_EQ(RemoveOrphanWorkFiles(target), 1);
+    EXPECT_TRUE(WorkFilesIn(dir).empty());
+    ASSERT_TRUE(writeFileAtomically(target, "second"));
+    EXPECT_EQ(ReadWholeFile(target), "second");
 }
 
 TEST(AtomicFile, ANewFileIsCreatedOnlyWhenTheNameIsFree) {

@@ -1,7 +1,10 @@
 #include "kursvang/platform/file_lock.h"
+#include "kursvang/platform/folder_lock.h"
 #include "kursvang/test_support/case_names.h"
 #include "kursvang/test_support/files.h"
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -126,4 +129,35 @@ TEST(FileLock, ALockOnAReplacedInodeIsNotKept) {
     std::filesystem::rename(tmp, file);
     SharedFile second = SharedFile::Open(file, Access::ReadWrite, Sharing::Exclusive, error);
     EXPECT_TRUE(second.IsOpen()) << error; // the new inode is free
+}
+
+// One holder of a folder at a time, across processes: another waits its
+// time and is refused while the holder lives, and takes the folder once it
+// ends, however it ends. Nothing is made in the folder.
+TEST(FolderLock, OneHolderAtATimeAndNoFileInTheFolder) {
+    TempDir dir;
+    const std::string folder = dir.path.string();
+    using std::chrono::milliseconds;
+    int err = 0;
+    {
+        FolderLock held = FolderLock::Take(folder, milliseconds(0), err);
+        ASSERT_TRUE(held.Held()) << err;
+        EXPECT_EQ(InChild([&] {
+                      int childErr = 0;
+                      const auto start = std::chrono::steady_clock::now();
+                      const FolderLock other = FolderLock::Take(folder, milliseconds(200), childErr);
+                      const bool waited = std::chrono::steady_clock::now() - start >= milliseconds(200);
+                      return !other.Held() && childErr == EWOULDBLOCK && waited ? 0 : 1;
+                  }),
+                  0);
+    }
+    EXPECT_EQ(InChild([&] {
+                  int childErr = 0;
+                  return FolderLock::Take(folder, milliseconds(0), childErr).Held() ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    const FolderLock missing = FolderLock::Take(folder + "/mangler", milliseconds(0), err);
+    EXPECT_FALSE(missing.Held());
+    EXPECT_EQ(err, ENOENT);
 }

@@ -1,3 +1,4 @@
+#include "kursvang/platform/home_folder.h"
 #include "kursvang/platform/process.h"
 #include "kursvang/platform/registry.h"
 #include "kursvang/platform/single_instance.h"
@@ -6,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -127,6 +129,49 @@ TEST(SingleInstance, ASecondHolderIsRefusedUntilTheFirstEnds) {
     SingleInstanceLock again("KURSVANG TEST");
     EXPECT_TRUE(again.held());
     fs::remove_all(dir);
+}
+
+// A runtime folder that is no folder this user can write in (a file, a session
+// that has gone) is passed over for the temporary folder: the guard still
+// guards, and no instance is taken for a running one.
+TEST(SingleInstance, AnUnusableRuntimeFolderGivesWayToTheTemporaryFolder) {
+    char tmpl[] = "/tmp/kv-run-XXXXXX";
+    const fs::path dir = ::mkdtemp(tmpl);
+    std::ofstream(dir / "runfile") << "ingen mappe";
+    ::setenv("XDG_RUNTIME_DIR", (dir / "runfile").c_str(), 1);
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    {
+        EXPECT_EQ(SingleInstanceLock::runtimeDir(), dir / ("kursvang-" + std::to_string(::getuid())));
+        SingleInstanceLock first("KURSVANG TEST");
+        EXPECT_TRUE(first.held());
+        EXPECT_EQ(first.error(), 0);
+        SingleInstanceLock second("KURSVANG TEST");
+        EXPECT_FALSE(second.held());
+        EXPECT_EQ(second.error(), 0);
+    }
+    ::unsetenv("TMPDIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    fs::remove_all(dir);
+}
+
+// The per-user files lie below $HOME; without it (or with it empty) below the
+// home the user database gives, never below the working folder.
+TEST(HomeFolder, HomeElseTheUserDatabasesNeverTheWorkingFolder) {
+    const char* before = std::getenv("HOME");
+    const std::string kept = before ? before : "";
+    ::setenv("HOME", "/srv/kunder/", 1);
+    EXPECT_EQ(HomeFolder(), "/srv/kunder");
+    const passwd* entry = ::getpwuid(::getuid());
+    ASSERT_NE(entry, nullptr);
+    for (const bool empty : {false, true}) {
+        if (empty)
+            ::setenv("HOME", "", 1);
+        else
+            ::unsetenv("HOME");
+        EXPECT_EQ(HomeFolder(), fs::path(entry->pw_dir).lexically_normal().string()) << empty;
+    }
+    if (before)
+        ::setenv("HOME", kept.c_str(), 1);
 }
 
 TEST(Process, CommandLineSplitsOnBlanksOutsideQuotes) {

@@ -20,6 +20,7 @@
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
+#include "kursvang/platform/home_folder.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/crash/guarded_application.h"
@@ -230,7 +231,9 @@ ConversionOutcome RunConverterWithoutWindow(TAnSetupObj& setup, ProgramModelCont
         }
     } catch (const std::exception& e) {
         // A failure on the way is the run's failure, as in the program's start-up.
-        session.NoteConversionFailure(kExitFailed, std::string("Programmet kunne ikke starte: ") + e.what());
+        session.NoteConversionFailure(
+            kExitFailed, NotConvertedLine("Programmet kunne ikke starte: " + CutAtNullChar(e.what()),
+                                          HandedOverPath(RTParams)));
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
     }
     session.ReleaseLock();
@@ -293,10 +296,8 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     const std::string installed = executableFolder() + "/../share/kursvang/program";
     if (std::getenv("KURSVANG_PROGRAM_DIR") == nullptr && fs::exists(installed)) {
         const char* data = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
         const std::string folder =
-            (data && *data ? std::string(data) : std::string(home ? home : "") + "/.local/share") +
-            "/kursvang";
+            (data && *data ? std::string(data) : platform::HomeFolder() + "/.local/share") + "/kursvang";
         CopyMissingProgramFiles(installed, folder);
         SetProgramFolder(folder + "/");
     }
@@ -313,15 +314,8 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     // The quiet run's customer file (folder and name), which its one line names.
     const std::string handedOver = quiet ? HandedOverKundeFil(args) : std::string();
     std::optional<QtMessagesToLog> qtMessages;
-    if (quiet) {
+    if (quiet)
         qtMessages.emplace();
-        // An XML of an earlier run must never pass for this run's: it goes
-        // before anything can fail (a second instance too), and only a whole
-        // export puts one back.
-        if (!handedOver.empty())
-            if (const auto failure = RemoveEarlierXml(handedOver))
-                return fail(failure->exitCode, failure->line);
-    }
     QtUserInterface qtUi;
     QuietUserInterface quietUi;
     // The quiet run's one line is written at its end; the messages before it
@@ -333,6 +327,17 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         return options.converter
                    ? fail(kExitSecondInstance, NotConvertedLine("Programmet kører allerede", handedOver))
                    : 0;
+    // The run that converts holds the XML folder to its end, and an XML of an
+    // earlier run must never pass for this run's: it goes before anything of
+    // the conversion can fail, and only a whole export puts one back. A run
+    // refused before here has changed nothing in the folder.
+    platform::FolderLock xmlFolder;
+    if (quiet && !handedOver.empty()) {
+        if (const auto failure = HoldXmlFolder(handedOver, xmlFolder))
+            return fail(failure->exitCode, failure->line);
+        if (const auto failure = RemoveEarlierXml(handedOver))
+            return fail(failure->exitCode, failure->line);
+    }
     // The last resort at the event boundary: the crash record, then the message.
     crash::GuardedApplication app(argc, argv);
     // Qt's own dialogs in Danish; help behind every help button, menu item and F1.
@@ -428,12 +433,21 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             window.reset();
         }
         if (quiet) {
+            std::error_code ec;
             if (conversion.failure)
                 exitCode = fail(conversion.failure->exitCode, OneLine(conversion.failure->line));
             else if (!setup->StartetViaSkat)
                 exitCode = fail(kExitNoFile, "Kundefilen findes ikke: " + handedOver);
-            else if (conversion.exported.empty() || !fs::exists(conversion.exported))
-                exitCode = fail(kExitFailed, "Kundefilen " + handedOver + " kunne ikke konverteres til XML.");
+            else if (conversion.exported.empty())
+                exitCode = fail(kExitFailed,
+                                "Kundefilen " + handedOver + " kunne ikke konverteres til XML: " +
+                                    (converterUi.LastMessage().empty() ? std::string("ingen XML skrevet")
+                                                                       : converterUi.LastMessage()));
+            else if (!fs::exists(conversion.exported, ec))
+                // Held folder or not, something outside the converters may remove it.
+                exitCode = fail(kExitFailed, "XML-filen " + conversion.exported +
+                                                 " blev fjernet, før konverteringen af kundefilen " +
+                                                 handedOver + " var afsluttet.");
         }
         setup->SetKundeListe(nullptr);
         SetAnSetupObj(nullptr);

@@ -115,7 +115,7 @@ void TfTreeMain::AvanceAktier() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    if (!session_.Validate({0, 1, 2}))
+    if (!session_.KontrolFoerAvance())
         return;
     session_.ShowWarnings();
     if (!session_.Kunde()->HasAktieSalg()) {
@@ -168,7 +168,7 @@ void TfTreeMain::AvanceObligationer() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    if (!session_.Validate({0, 1, 2}))
+    if (!session_.KontrolFoerAvance())
         return;
     session_.ShowWarnings();
     if (!session_.Kunde()->HasObligationSalg()) {

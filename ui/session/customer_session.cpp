@@ -8,6 +8,7 @@
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/ui/session/setup_obj.h"
 
+#include <optional>
 #include <vector>
 
 namespace kursvang {
@@ -20,17 +21,24 @@ std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
     return copy;
 }
 
-// Checks `object` at each of `levels`; the first failure is shown in an error box.
-bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+// The first failure of `object`'s checks at `levels`, in turn; none when it passes.
+std::optional<std::string> firstFailure(const TBusinessObj& object,
+                                        std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
     for (std::int32_t level : levels) {
         std::string message;
         std::int32_t errorField = -1;
-        if (!object.Validate(nullptr, level, mode, 0, message, errorField)) {
-            ShowMessage(message, MsgDlgType::Error, mbOK);
-            return false;
-        }
+        if (!object.Validate(nullptr, level, mode, 0, message, errorField))
+            return message;
     }
-    return true;
+    return std::nullopt;
+}
+
+// Checks `object` at each of `levels`; the first failure is shown in an error box.
+bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+    const std::optional<std::string> failure = firstFailure(object, levels, mode);
+    if (failure)
+        ShowMessage(*failure, MsgDlgType::Error, mbOK);
+    return !failure;
 }
 
 // Runs a calculation; a failure of the system's own kinds is shown with the
@@ -112,6 +120,18 @@ bool CustomerSession::Validate(std::initializer_list<std::int32_t> levels) const
 
 bool CustomerSession::ValidateObligationer(std::initializer_list<std::int32_t> levels) const {
     return kunde_ && validate(kunde_->Obligationer(), levels, 0);
+}
+
+bool CustomerSession::KontrolFoerAvance() {
+    if (!kunde_)
+        return false;
+    const std::optional<std::string> failure = firstFailure(*kunde_, {0, 1, 2}, 1);
+    if (!failure)
+        return true;
+    NoteConversionFailure(kExitInvalidCustomer,
+                          "Kundefilen " + fileName_ + " kan ikke konverteres: " + *failure);
+    ShowMessage(*failure, MsgDlgType::Error, mbOK);
+    return false;
 }
 
 void CustomerSession::ShowWarnings() const {
@@ -276,7 +296,7 @@ bool CustomerSession::HandedOver() const {
 bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
     bool canEnd = true;
     if ((keep || HandedOver()) && kunde_) {
-        if (!validate(*kunde_, {0, 1, 2}, 1)) {
+        if (!KontrolFoerAvance()) {
             canEnd = false;
         } else {
             kunde_->AvanceFraDato = 0;

@@ -250,7 +250,10 @@ std::unique_ptr<TKunde> CustomerSession::readFile(const std::string& file, bool&
     // refused: it never becomes an empty customer that a later save would
     // write over the file.
     auto refuse = [&](int exitCode, const std::string& text) -> std::unique_ptr<TKunde> {
-        NoteConversionFailure(exitCode, text);
+        // The converter's line names the file with its folder, whatever the window's text says of it.
+        NoteConversionFailure(exitCode, text.find(file) != std::string::npos
+                                            ? text
+                                            : "Kundefilen " + file + " kan ikke konverteres: " + text);
         ShowMessage(text, MsgDlgType::Error, mbOK);
         return nullptr;
     };

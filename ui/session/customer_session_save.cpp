@@ -145,13 +145,17 @@ std::string CustomerSession::ExportXml() {
                 return {};
             }
             if (const std::string reason = xml.TryCommit(); !reason.empty()) {
-                NoteConversionFailure(kExitFailed, "XML-filen " + file + " kunne ikke skrives: " + reason);
+                NoteConversionFailure(
+                    kExitFailed,
+                    NotConvertedLine("XML-filen " + file + " kunne ikke skrives (" + reason + ")",
+                                     fileName_));
                 return {};
             }
         }
     } catch (const std::exception& e) {
-        NoteConversionFailure(kExitFailed,
-                              "XML-filen " + file + " kunne ikke skrives: " + CutAtNullChar(e.what()));
+        NoteConversionFailure(kExitFailed, NotConvertedLine("XML-filen " + file + " kunne ikke skrives (" +
+                                                                CutAtNullChar(e.what()) + ")",
+                                                            fileName_));
         ShowMessage(e.what(), MsgDlgType::Error, mbOK);
         return {};
     }

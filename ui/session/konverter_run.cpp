@@ -5,9 +5,12 @@
 
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
+#include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/ui/session/path_parts.h"
+#include "kursvang/ui/session/setup_obj.h"
 
+#include <cerrno>
 #include <filesystem>
 
 namespace kursvang {
@@ -33,13 +36,7 @@ std::optional<std::string> switchValue(const std::vector<std::string>& args, con
 std::string HandedOverKundeFil(const std::vector<std::string>& args) {
     RTParamRec rec;
     ReadCommandLine(rec, args);
-    if (rec.KundeFilNavn.empty())
-        return {};
-    // As the set-up object takes the name over.
-    for (char& c : rec.KundeFilNavn)
-        if (c == '|')
-            c = ' ';
-    return rec.KundeSti + "/" + rec.KundeFilNavn;
+    return HandedOverPath(rec);
 }
 
 std::string KundeXmlFile(const std::string& kundeFil) {
@@ -57,17 +54,49 @@ std::optional<std::string> XmlWouldReplaceKundeFil(const std::string& kundeFil) 
     return "Kundefilen " + kundeFil + " kan ikke konverteres: XML-filen " + xml + " ville erstatte den.";
 }
 
+std::optional<ConverterFailure> HoldXmlFolder(const std::string& kundeFil, platform::FolderLock& hold,
+                                              std::chrono::milliseconds wait) {
+    const std::string folder = folderOf(KundeXmlFile(kundeFil));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    std::error_code isFolder;
+    if (!fs::is_directory(folder, isFolder)) {
+        const std::string why = ec         ? ec.message()
+                                : isFolder ? isFolder.message()
+                                           : std::string("ingen mappe");
+        return ConverterFailure{
+            kExitFailed,
+            NotConvertedLine("Kan ikke oprette bibliotek: " + folder + " (" + why + ")", kundeFil)};
+    }
+    int err = 0;
+    hold = platform::FolderLock::Take(folder, wait, err);
+    if (hold.Held())
+        return std::nullopt;
+    if (err == EWOULDBLOCK)
+        return ConverterFailure{
+            kExitSecondInstance,
+            NotConvertedLine("En anden konvertering skriver stadig i XML-mappen " + folder, kundeFil)};
+    CurrentUserInterface().Log("XML-mappen " + folder + " kan ikke låses (" +
+                               std::error_code(err, std::generic_category()).message() +
+                               "); konverteringen fortsætter uden lås.");
+    return std::nullopt;
+}
+
 std::optional<ConverterFailure> RemoveEarlierXml(const std::string& kundeFil) {
     if (const auto refused = XmlWouldReplaceKundeFil(kundeFil))
         return ConverterFailure{kExitFailed, *refused};
     const std::string xml = KundeXmlFile(kundeFil);
+    // Only an XML that is there can be left behind: a name that cannot be
+    // there (too long, below a file) has none to remove, and a folder that
+    // refuses removals is no matter while it holds no XML.
     std::error_code ec;
-    if (fs::remove(xml, ec) || !ec || ec == std::errc::no_such_file_or_directory ||
-        ec == std::errc::not_a_directory)
+    if (!fs::exists(fs::symlink_status(xml, ec)))
         return std::nullopt;
-    return ConverterFailure{kExitFailed, "Den tidligere XML-fil " + xml + " kunne ikke fjernes (" +
-                                             ec.message() + "): kundefilen " + kundeFil +
-                                             " er ikke konverteret."};
+    if (fs::remove(xml, ec) || !ec || ec == std::errc::no_such_file_or_directory)
+        return std::nullopt;
+    return ConverterFailure{kExitFailed, NotConvertedLine("Den tidligere XML-fil " + xml +
+                                                              " kunne ikke fjernes (" + ec.message() + ")",
+                                                          kundeFil)};
 }
 
 std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string>& args,
@@ -90,6 +119,11 @@ std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string
     if (fs::is_directory(status))
         return ConverterFailure{kExitNotCustomerFile,
                                 "Filen " + kundeFil + " er et bibliotek og ikke en kundefil."};
+    // A name too long for any file names none.
+    if (ec == std::errc::filename_too_long)
+        return ConverterFailure{kExitNoFile, "Kundefilen findes ikke (navnet er for langt): " + kundeFil};
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        return ConverterFailure{kExitFailed, "Kundefilen " + kundeFil + " kan ikke læses: " + ec.message()};
     if (!fs::exists(status))
         return ConverterFailure{kExitNoFile, "Kundefilen findes ikke: " + kundeFil};
     if (!fs::is_regular_file(status))
@@ -124,6 +158,7 @@ std::string OneLine(const std::string& text) {
 
 int ConverterUserInterface::MessageBox(const std::string& text, MsgDlgType, MsgDlgButtons buttons, int) {
     Log(text);
+    lastMessage_ = OneLine(CutAtNullChar(text));
     return DefaultAnswer(buttons);
 }
 

@@ -78,8 +78,14 @@ void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle,
     const std::string root = UserDataRoot();
     std::error_code ec;
     fs::create_directories(root, ec);
-    if (!fs::is_directory(root, ec))
-        throw Exception("Kan ikke oprette bibliotek: " + root);
+    std::error_code isFolder;
+    if (!fs::is_directory(root, isFolder))
+        throw Exception("Kan ikke oprette bibliotek: " + root + " (" +
+                        (ec         ? ec
+                         : isFolder ? isFolder
+                                    : std::make_error_code(std::errc::not_a_directory))
+                            .message() +
+                        ")");
     if (IsTestMode() && testModeCheck)
         testModeCheck();
     {
@@ -109,6 +115,12 @@ void ConvertHandedOver(TAnSetupObj& setup, CustomerSession& session) {
         session.Kunde()->CheckStatusSkift(first);
     }
     session.Kunde()->CheckRegnskabsperiode(true);
+    // The figures of a customer the window would not calculate (a sale beyond
+    // the holding, for one) are no figures to hand over.
+    if (!session.KontrolFoerAvance()) {
+        session.Close();
+        return;
+    }
     session.ExportXml();
     session.Close();
 }

@@ -175,12 +175,21 @@ void TAnSetupObj::InitPaths() {
     paths_.ArkivAarSti = paths_.ArkivSti.empty() ? std::string() : withSlash(paths_.ArkivSti) + Aar;
 }
 
+std::string HandedOverPath(const RTParamRec& rec) {
+    if (rec.KundeFilNavn.empty())
+        return {};
+    std::string name = rec.KundeFilNavn;
+    for (char& c : name)
+        if (c == '|')
+            c = ' ';
+    // The sibling program may hand the file over in a case other than its name's.
+    return ResolveKundeFil(withSlash(rec.KundeSti) + name);
+}
+
 bool TAnSetupObj::DecideStartMode() {
     const std::string folder = withSlash(RTParams.KundeSti);
-    // The sibling program may hand the file over in a case other than its name's.
-    const std::string path =
-        RTParams.KundeFilNavn.empty() ? std::string() : ResolveKundeFil(folder + RTParams.KundeFilNavn);
-    const bool viaSkat = RTParams.StartKode == "4" && !RTParams.KundeFilNavn.empty() && fileExists(path);
+    const std::string path = HandedOverPath(RTParams);
+    const bool viaSkat = RTParams.StartKode == "4" && !path.empty() && fileExists(path);
     if (viaSkat)
         RTParams.KundeFilNavn = fileNameOf(path);
     if (RTParams.StartKode == "4" && !viaSkat && !Quiet()) {

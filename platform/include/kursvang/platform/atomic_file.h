@@ -7,7 +7,9 @@
 // any moment) sees the old file or the new one, never a part, and a new file
 // appears under its name only complete.
 //
-// A work file is named "<target>.~kv<tag>XXXXXX" (six random characters) and
+// A work file is named "<target>.~kv<tag>XXXXXX" (six random characters; of a
+// target whose name is too long to keep whole in it, as much of the name as
+// leaves room for the rest, so that such a target is written as any other) and
 // gets the permissions the target has, or those a new file gets. While its
 // writer lives it holds a lock on the work file; a work file that nobody
 // holds was left by an interrupted save and is removed by the next save of

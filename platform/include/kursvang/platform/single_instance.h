@@ -19,15 +19,22 @@ public:
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
+    // Why the lock could not be tried at all (the lock file cannot be made,
+    // the file system takes no locks): errno; 0 when it was held or is held by
+    // another instance.
+    int error() const { return error_; }
     const std::filesystem::path& lockPath() const { return path_; }
 
     // The per-user runtime folder the lock files (and the raise sockets of the
-    // GUI) live in; created when missing.
+    // GUI) live in: $XDG_RUNTIME_DIR, or where that is not a folder this user
+    // can write in (or unset), "kursvang-<uid>" in the temporary folder; created
+    // when missing.
     static std::filesystem::path runtimeDir();
 
 private:
     std::filesystem::path path_;
     int fd_ = -1;
+    int error_ = 0;
 };
 
 } // namespace kursvang::platform

@@ -82,6 +82,12 @@ public:
     bool Validate(std::initializer_list<std::int32_t> levels) const;
     /// The same check of the customer's bonds alone.
     bool ValidateObligationer(std::initializer_list<std::int32_t> levels) const;
+    /// The check of the customer before its gains are calculated, the
+    /// window's and the converter's alike: fields 0 to 2 of the customer and
+    /// of everything it holds (a sale beyond the holding fails it). The first
+    /// failure is shown and, in the quiet run, is why the conversion fails;
+    /// false then, and without a customer.
+    bool KontrolFoerAvance();
     /// Shows the customer's warnings (levels 0 to 2), one message each.
     void ShowWarnings() const;
     /// The limit control of the customer: 1 when entry values must be entered

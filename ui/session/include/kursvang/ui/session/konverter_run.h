@@ -4,7 +4,9 @@
 // means "the XML written for this run is this customer", nothing less.
 
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/platform/folder_lock.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ enum ConverterExit {
     kExitPartial = 7,
     /// The start-mode code "/W=" is missing, empty or not 4.
     kExitHandOver = 8,
+    /// The customer fails the checks the window makes before it calculates
+    /// the gains (a sale beyond the holding, for one): no XML was written.
+    kExitInvalidCustomer = 9,
 };
 
 /// A failed run: its exit code and its one line.
@@ -45,7 +50,9 @@ struct ConversionOutcome {
 };
 
 /// The handed-over customer file of the arguments ("/K=", read as the
-/// program reads it): folder and name, empty when none is handed over.
+/// program reads it, a relative name from the working folder, and found as
+/// the set-up object finds it, whatever the case of its name): folder and
+/// name, empty when none is handed over.
 std::string HandedOverKundeFil(const std::vector<std::string>& args);
 
 /// The XML file of a customer file: its name with the extension ".xml", in
@@ -56,10 +63,27 @@ std::string KundeXmlFile(const std::string& kundeFil);
 /// (handed over from the XML folder under the XML's name); nothing otherwise.
 std::optional<std::string> XmlWouldReplaceKundeFil(const std::string& kundeFil);
 
+/// How long a converter waits for another that converts into the same XML
+/// folder before it gives up.
+inline constexpr std::chrono::seconds kXmlFolderWait{120};
+
+/// Takes the XML folder of the customer file for this run (made when
+/// missing), waiting up to `wait` while another converter holds it: from the
+/// removal of the earlier XML to the run's last word on its own XML, no other
+/// converter removes or replaces an XML there, whatever its runtime folder (a
+/// converter the single-instance guard does not see). A failure when the
+/// folder cannot be made, or another converter still held it when the wait
+/// ended; a file system that takes no lock on a folder leaves the run
+/// unguarded (the text log says so).
+std::optional<ConverterFailure> HoldXmlFolder(const std::string& kundeFil, platform::FolderLock& hold,
+                                              std::chrono::milliseconds wait = kXmlFolderWait);
+
 /// Removes the XML an earlier run left for the customer file, so that no
 /// failure of this run can leave it to pass for this run's. A failure when it
 /// stays (it could not be removed), and when the customer file itself bears
-/// that name: the file handed over is never removed nor written over.
+/// that name: the file handed over is never removed nor written over. Only a
+/// run that holds the XML folder (HoldXmlFolder) removes it: a converter that
+/// is refused changes nothing there.
 std::optional<ConverterFailure> RemoveEarlierXml(const std::string& kundeFil);
 
 /// The hand-over of a quiet run checked before anything else runs: a missing
@@ -80,11 +104,17 @@ std::string OneLine(const std::string& text);
 
 /// The user interface of the quiet run: it never blocks, answers every box
 /// with its default button and writes nothing to standard error (the run's
-/// one line is the main block's); the texts go to the text log.
+/// one line is the main block's); the texts go to the text log. The last box
+/// is kept: a run that fails without a line of its own says what it showed.
 class ConverterUserInterface : public UserInterface {
 public:
     int MessageBox(const std::string& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext) override;
     void Log(const std::string& text) override;
+    /// The text of the last box, as one line; empty when none was shown.
+    const std::string& LastMessage() const { return lastMessage_; }
+
+private:
+    std::string lastMessage_;
 };
 
 } // namespace kursvang

@@ -11,6 +11,7 @@
 
 #include "kursvang/datafiles/kunde_nr.h"
 #include "kursvang/datafiles/setup_services.h"
+#include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/product_names.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/kunde.h"
@@ -190,6 +191,11 @@ private:
     TSetupObjServices services_{*this};
     KundeListeService* liste_ = &noListe_;
 };
+
+/// The customer file a hand-over names: the folder and name of "/K=" (a "|"
+/// in the name read as a blank), found as the program finds every customer
+/// file, whatever the case of its name; empty when none is handed over.
+std::string HandedOverPath(const RTParamRec& rec);
 
 /// The set-up object of the run (nullptr before the main block creates it).
 TAnSetupObj* AnSetupObj();
