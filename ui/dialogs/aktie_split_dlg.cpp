@@ -305,7 +305,8 @@ void TfDelSalg::InitDialog(TAktie& nyAktie, double pct) {
     pbDelingsPct->SetValue(pct);
     labFondskode->setText(QString::fromStdString(aktie.Fondskode));
     labNavn->setText(QString::fromStdString(aktie.GetNavn()));
-    pbNyDAnr->setText(QString::fromStdString(aktie.Fondskode));
+    // The new share needs a code of its own: the share's own would only be refused.
+    pbNyDAnr->clear();
     pbNyDaNavn->setText(QString::fromStdString(TrimBoth(aktie.Navn) + ", opdelt"));
 }
 
@@ -353,6 +354,10 @@ bool TfDelSalg::OkAllowed() {
     const std::string fejl = k ? KontrollerNyFondskode(*k, kode) : std::string();
     if (!fejl.empty()) {
         CenteredMessage(this, fejl, MsgDlgType::Error, mbOK);
+        pbNyDAnr->setFocus();
+        return false;
+    }
+    if (!KeepIsinDespiteCheckDigit(this, kode)) {
         pbNyDAnr->setFocus();
         return false;
     }

@@ -49,12 +49,33 @@ void TTableHeader::paintSection(QPainter* painter, const QRect& rect, int logica
         TCellDelegate::PaintCell(painter, rect, model->Manager(), 0, logicalIndex, palette());
         painter->save();
         painter->setPen(palette().color(QPalette::Dark));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
+        if (partsFromNext(logicalIndex))
+            painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         painter->restore();
     } catch (const std::exception&) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
     }
+}
+
+bool TTableHeader::partsFromNext(int section) const {
+    const auto* model = qobject_cast<const TTableModel*>(this->model());
+    const TTableManager& manager = model->Manager();
+    const auto captioned = [&](int logical) {
+        const TCell* cell = manager.FindCell(0, logical);
+        return cell && !manager.GetCellText(*cell).empty();
+    };
+    bool lastShown = true;
+    for (int v = visualIndex(section) + 1; v < count(); ++v) {
+        const int logical = logicalIndex(v);
+        if (isSectionHidden(logical))
+            continue;
+        if (captioned(logical))
+            return true;
+        lastShown = false;
+    }
+    // The last shown section closes the header; one before only blank sections runs on into them.
+    return lastShown;
 }
 
 bool KeyNeverFolds(int key) {

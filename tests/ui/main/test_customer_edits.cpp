@@ -1,22 +1,27 @@
 // A customer edited through the main window as the program builds it, with its
 // own panels and master-data dialog: a company's new listed share and the
-// selection after it, a customer without name or CPR number, an invalid start
+// selection after it, a new code with a wrong check digit, the partial split's proposal for the new
+// share, a customer without name or CPR number, an invalid start
 // date on closing, and a customer created while another is opened.
 
 #include "../panels/share_fixture.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/panels/kunde_panel.h"
 #include "kursvang/ui/panels/tab_ak_ks.h"
 #include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/table_manager.h"
 #include "main_test_support.h"
 
 #include <QComboBox>
@@ -125,6 +130,71 @@ private slots:
         QCOMPARE(panel->SelectedShare(), ny);
         w.Action(QStringLiteral("mmiNyBevaegelse"))->trigger();
         QCOMPARE(movementShares, (std::vector<std::string>{"DK0000000076", "DK0000000076"}));
+    }
+
+    // A new share's code whose last character is not its check digit is told, with the choice of going
+    // back to the code ("Nej": the dialog stays, the code has the focus) or keeping it ("Ja").
+    void aNewCodeWithAWrongCheckDigitIsToldAndMayBeKept() {
+        for (int answer : {int(mrNo), int(mrYes)}) {
+            TfTreeMain& w = open("10003.6D1");
+            SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+            bool stayed = false, codeFocused = false;
+            ScopedDialogRunner runner([&](QDialog& d) -> int {
+                auto& aktie = dynamic_cast<TfAktie&>(d);
+                aktie.show();
+                typeInto(aktie.cbIsinkode, QStringLiteral("DK0000000077"));
+                typeInto(aktie.cbNavn, QStringLiteral("Tastefejl A/S"));
+                ui.Answer(answer);
+                QTest::mouseClick(aktie.btnOK, Qt::LeftButton);
+                stayed = aktie.isVisible();
+                codeFocused = aktie.focusWidget() == aktie.cbIsinkode ||
+                              aktie.cbIsinkode->isAncestorOf(aktie.focusWidget());
+                if (stayed)
+                    QTest::mouseClick(aktie.btnCancel, Qt::LeftButton);
+                return aktie.result();
+            });
+            w.Action(QStringLiteral("mmiNytPapir"))->trigger();
+            QCOMPARE(shownStarting("Kontrolcifferet i ISIN-koden DK0000000077 passer ikke: det sidste tegn "
+                                   "skulle være 6."),
+                     1);
+            QCOMPARE(stayed, answer == mrNo);
+            QCOMPARE(codeFocused, answer == mrNo);
+            QCOMPARE(TKunde::IndexOfFondskode(w.WorkingKunde()->Aktier(), "DK0000000077") >= 0,
+                     answer == mrYes);
+            w.SetCloseWithoutAsking(true);
+            test::CloseMainWindow(window, setup);
+        }
+    }
+
+    // "S&plit" proposes no code for the new share (the share's own would only be refused): the dialog
+    // opens in the empty code field, with the share's name proposed.
+    void thePartialSplitProposesNoCodeForTheNewShare() {
+        TfTreeMain& w = open("10001.6D1");
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+        auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
+        QVERIFY(panel);
+        int row = -1;
+        for (int r = 0; r < panel->Manager->LineCount() && row < 0; ++r)
+            if (panel->Manager->Line(r).DataAs<TAktie>())
+                row = r;
+        QVERIFY(row >= 0);
+        panel->Table->SetActiveCell(row, 1);
+        const std::string navn = TrimBoth(panel->SelectedShare()->Navn);
+        QString code = QStringLiteral("?"), name;
+        bool focused = false;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            auto& dlg = dynamic_cast<TfDelSalg&>(d);
+            dlg.show();
+            QApplication::processEvents();
+            code = dlg.pbNyDAnr->text();
+            name = dlg.pbNyDaNavn->text();
+            focused = dlg.focusWidget() == dlg.pbNyDAnr;
+            return int(mrCancel);
+        });
+        QTest::mouseClick(panel->bnSplit, Qt::LeftButton);
+        QCOMPARE(code, QString());
+        QCOMPARE(name, QString::fromStdString(navn + ", opdelt"));
+        QVERIFY(focused);
     }
 
     // An empty CPR number is kept as "0101000000" in the customer file: it shows empty, without an age,

@@ -1,18 +1,20 @@
 // What the main window and the windows its commands open show, in the
 // program's own wiring and by real clicks: the report choice offers a
 // second person only where there is one; an empty share or bond table shows
-// no chosen line; the subgroups' heading is no chosen line either; the paper
+// no chosen line; the subgroups' heading is no chosen line either and heads
+// the rows' numbers as such; the yearly information's heading runs on after
+// its last caption; the paper
 // counts in the tree follow the system settings; a check for a newer version
 // with no server says so; and the customer list keeps the chosen customer
 // when it is sorted.
 
 #include "../../services/on_next_modal.h"
+#include "kursvang/datafiles_qt/kunde_valg.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/services/system/system_setup_form.h"
 #include "kursvang/services/update/update_glue.h"
-#include "kursvang/datafiles_qt/kunde_valg.h"
 #include "kursvang/ui/dialogs/vaerdiansaettelse_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/kunde_liste_valg.h"
@@ -30,6 +32,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 
 namespace kursvang {
 
@@ -116,7 +119,8 @@ private slots:
             QVERIFY(print);
             enabled = print->rbPerson2->isEnabled();
             // On its round button: the widget is wider than its text.
-            QTest::mouseClick(print->rbPerson2, Qt::LeftButton, {}, QPoint(6, print->rbPerson2->height() / 2));
+            QTest::mouseClick(print->rbPerson2, Qt::LeftButton, {},
+                              QPoint(6, print->rbPerson2->height() / 2));
             chosen = print->rbPerson2->isChecked();
             print->reject();
         });
@@ -146,10 +150,12 @@ private slots:
         QCOMPARE(highlighted(*table->viewport(), lineRect(*table, 1)), 0.0);
     }
 
-    // "Undergrupper": the heading line is no chosen line.
+    // "Undergrupper": the heading line is no chosen line, and the column of
+    // the rows' numbers is headed as one.
     void theSubgroupHeadingIsNotInTheSelectionColour() {
         TfTreeMain& w = open("10002");
         double heading = -1;
+        QStringList captions;
         ScopedDialogRunner runner([&](QDialog& d) {
             d.show();
             QApplication::processEvents();
@@ -158,10 +164,57 @@ private slots:
                 return int(mrAbort);
             QHeaderView* head = table->horizontalHeader();
             heading = highlighted(*head, head->rect());
+            for (int c = 0; c < head->count(); ++c)
+                captions << head->model()->headerData(c, Qt::Horizontal).toString();
             return int(mrCancel);
         });
         w.Action(QStringLiteral("mmiUnderGrp"))->trigger();
         QCOMPARE(heading, 0.0);
+        QCOMPARE(captions, (QStringList{"Nr.", "Tekst"}));
+    }
+
+    // "Årlige oplysninger" of shares and of bonds: the heading's last caption, "Navn", runs on over the
+    // captionless sections after it, as each security's name runs on over its years' columns: no line
+    // parts them, where one parts "ISIN-kode" from what follows.
+    void theYearlyHeadingRunsOnAfterItsLastCaption_data() {
+        QTest::addColumn<bool>("bonds");
+        QTest::newRow("aktier") << false;
+        QTest::newRow("obligationer") << true;
+    }
+    void theYearlyHeadingRunsOnAfterItsLastCaption() {
+        QFETCH(bool, bonds);
+        TfTreeMain& w = open("10002");
+        clickNode(w, bonds ? w.Tree().NodeOblAarlig() : w.Tree().NodeAktieAarlig());
+        auto* table = w.CurrentPanel ? w.CurrentPanel->findChild<TOvcTableEx*>() : nullptr;
+        QVERIFY(table);
+        QHeaderView* head = table->horizontalHeader();
+        int navn = -1, last = -1;
+        for (int v = 0; v < head->count(); ++v) {
+            const int c = head->logicalIndex(v);
+            if (head->isSectionHidden(c))
+                continue;
+            if (head->model()->headerData(c, Qt::Horizontal).toString() == QStringLiteral("Navn"))
+                navn = c;
+            last = c;
+        }
+        QVERIFY(navn > 0 && last != navn);
+        const QImage picture = head->grab().toImage();
+        const QColor line = head->palette().color(QPalette::Dark);
+        const auto parting = [&](int x) {
+            return picture.pixelColor(x, 1) == line && picture.pixelColor(x, picture.height() / 2) == line;
+        };
+        const int left = head->sectionViewportPosition(navn);
+        QVERIFY(parting(left - 1));
+        const int right =
+            std::min(head->sectionViewportPosition(last) + head->sectionSize(last) - 1, picture.width() - 1);
+        QList<int> lines;
+        for (int x = left; x < right; ++x)
+            if (parting(x))
+                lines << x;
+        QVERIFY2(lines.isEmpty(), qPrintable(QStringLiteral("lines at x = %1 of %2..%3")
+                                                 .arg(lines.isEmpty() ? 0 : lines.first())
+                                                 .arg(left)
+                                                 .arg(right)));
     }
 
     // Unticking "Vis antallet af papirer ..." in "Systemopsætning" takes the
@@ -210,7 +263,8 @@ private slots:
                 if (grid.item(r, 1) && grid.item(r, 1)->text() == QStringLiteral("10001"))
                     row = r;
             QVERIFY(row >= 0);
-            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualItemRect(grid.item(row, 1)).center());
+            QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                              grid.visualItemRect(grid.item(row, 1)).center());
             // By name: "Fjordbyg ApS", "Jens ...", "Karen Holm".
             QTest::mouseClick(list->bnHead[2], Qt::LeftButton);
             chosenAfterSort = grid.item(grid.currentRow(), 1)->text();

@@ -233,7 +233,8 @@ private slots:
             auto& dlg = dynamic_cast<TfDelSalg&>(d);
             dlg.show();
             tekster << dlg.pbNyDAnr->text() << dlg.pbNyDaNavn->text();
-            // The proposed code is the share's own: refused.
+            // No code is proposed; the share's own is refused.
+            dlg.pbNyDAnr->setText(kIsin);
             dlg.btnOK->click();
             // 101 % is refused; 25 % is the one the division uses.
             dlg.pbDelingsPct->SetValue(25);
@@ -249,7 +250,7 @@ private slots:
             return dlg.result();
         });
         QVERIFY(RunDelSalg(nullptr, *a, *ny));
-        QCOMPARE(tekster, (QStringList{kIsin, "Alfa, opdelt"}));
+        QCOMPARE(tekster, (QStringList{"", "Alfa, opdelt"}));
         QCOMPARE(ui.shown.size(), std::size_t(3));
         QCOMPARE(ui.shown[0].text,
                  std::string("Angiv en ISIN-kode, som ikke eksisterer, for den nye aktie."));
