@@ -311,6 +311,14 @@ void CheckFocusAndTab(QWidget* window, std::vector<QString>& problems) {
     auto closes = [&](QWidget* w) {
         return row.empty() ? IsButton(w) : std::find(row.begin(), row.end(), w) != row.end();
     };
+    // Tab goes round: a window may open in a later field (the share's master data in its name when the
+    // price database is there) and still have its closing row last, read from the field after that row.
+    if (!visited.empty() && !closes(visited.back()))
+        for (std::size_t k = 1; k < visited.size(); ++k)
+            if (closes(visited[k - 1]) && !closes(visited[k])) {
+                std::rotate(visited.begin(), visited.begin() + static_cast<std::ptrdiff_t>(k), visited.end());
+                break;
+            }
     bool buttonSeen = false;
     QString lastButton;
     for (QWidget* w : visited) {

@@ -138,6 +138,13 @@ private slots:
         for (int answer : {int(mrNo), int(mrYes)}) {
             TfTreeMain& w = open("10003.6D1");
             SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+            auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
+            QVERIFY(panel);
+            // The new share's first movement follows.
+            panel->EditBevaegelse = [](QWidget*, TBevagelseAktie*& m, TBusinessObjList&, TAktie& share) {
+                m = test::Bev(share, test::D(2016, 2, 1), 10);
+                return true;
+            };
             bool stayed = false, codeFocused = false;
             ScopedDialogRunner runner([&](QDialog& d) -> int {
                 auto& aktie = dynamic_cast<TfAktie&>(d);

@@ -199,9 +199,9 @@ private slots:
         }
         QVERIFY(navn > 0 && last != navn);
         const QImage picture = head->grab().toImage();
-        const QColor line = head->palette().color(QPalette::Dark);
+        const QRgb line = head->palette().color(QPalette::Dark).rgb();
         const auto parting = [&](int x) {
-            return picture.pixelColor(x, 1) == line && picture.pixelColor(x, picture.height() / 2) == line;
+            return picture.pixel(x, 1) == line && picture.pixel(x, picture.height() / 2) == line;
         };
         const int left = head->sectionViewportPosition(navn);
         QVERIFY(parting(left - 1));
