@@ -305,8 +305,7 @@ void TfDelSalg::InitDialog(TAktie& nyAktie, double pct) {
     pbDelingsPct->SetValue(pct);
     labFondskode->setText(QString::fromStdString(aktie.Fondskode));
     labNavn->setText(QString::fromStdString(aktie.GetNavn()));
-    // The new share needs a code of its own: the share's own would only be refused.
-    pbNyDAnr->clear();
+    pbNyDAnr->setText(QString::fromStdString(aktie.Fondskode));
     pbNyDaNavn->setText(QString::fromStdString(TrimBoth(aktie.Navn) + ", opdelt"));
 }
 

@@ -218,8 +218,7 @@ void TfTabUGrp::Indlaes(const TKunde& kunde) {
 void TfTabUGrp::Byg() {
     TabMan.SetAllowRedraw(false);
     TabMan.ClearLines();
-    // The first column numbers the rows: no count stands over it.
-    TabMan.AddLine("LINE_A", {Text("Nr."), Text("Tekst")});
+    TabMan.AddLine("LINE_A", {Text("Antal"), Text("Tekst")});
     int i = 0;
     for (auto& row : Model.Rows()) {
         TLine& line = TabMan.AddLine("LINE_B", {Text(std::to_string(++i)), Bind(row->Tekst)});

@@ -1,7 +1,7 @@
 // A customer edited through the main window as the program builds it, with its
 // own panels and master-data dialog: a company's new listed share and the
-// selection after it, a new code with a wrong check digit, the partial split's proposal for the new
-// share, a customer without name or CPR number, an invalid start
+// selection after it, a new code with a wrong check digit, the partial split's first field (the new
+// share's code, proposed as the share's own), a customer without name or CPR number, an invalid start
 // date on closing, and a customer created while another is opened.
 
 #include "../panels/share_fixture.h"
@@ -175,7 +175,7 @@ private slots:
 
     // "S&plit" proposes no code for the new share (the share's own would only be refused): the dialog
     // opens in the empty code field, with the share's name proposed.
-    void thePartialSplitProposesNoCodeForTheNewShare() {
+    void thePartialSplitOpensInTheNewSharesCodeWithTheSharesOwn() {
         TfTreeMain& w = open("10001.6D1");
         SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
         auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
@@ -187,6 +187,7 @@ private slots:
         QVERIFY(row >= 0);
         panel->Table->SetActiveCell(row, 1);
         const std::string navn = TrimBoth(panel->SelectedShare()->Navn);
+        const std::string kode = panel->SelectedShare()->Fondskode;
         QString code = QStringLiteral("?"), name;
         bool focused = false;
         ScopedDialogRunner runner([&](QDialog& d) -> int {
@@ -199,7 +200,7 @@ private slots:
             return int(mrCancel);
         });
         QTest::mouseClick(panel->bnSplit, Qt::LeftButton);
-        QCOMPARE(code, QString());
+        QCOMPARE(code, QString::fromStdString(kode));
         QCOMPARE(name, QString::fromStdString(navn + ", opdelt"));
         QVERIFY(focused);
     }

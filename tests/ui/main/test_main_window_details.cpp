@@ -170,7 +170,7 @@ private slots:
         });
         w.Action(QStringLiteral("mmiUnderGrp"))->trigger();
         QCOMPARE(heading, 0.0);
-        QCOMPARE(captions, (QStringList{"Nr.", "Tekst"}));
+        QCOMPARE(captions, (QStringList{"Antal", "Tekst"}));
     }
 
     // "Årlige oplysninger" of shares and of bonds: the heading's last caption, "Navn", runs on over the

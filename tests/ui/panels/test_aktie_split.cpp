@@ -233,8 +233,7 @@ private slots:
             auto& dlg = dynamic_cast<TfDelSalg&>(d);
             dlg.show();
             tekster << dlg.pbNyDAnr->text() << dlg.pbNyDaNavn->text();
-            // No code is proposed; the share's own is refused.
-            dlg.pbNyDAnr->setText(kIsin);
+            // The proposed code is the share's own: refused.
             dlg.btnOK->click();
             // 101 % is refused; 25 % is the one the division uses.
             dlg.pbDelingsPct->SetValue(25);
@@ -250,7 +249,7 @@ private slots:
             return dlg.result();
         });
         QVERIFY(RunDelSalg(nullptr, *a, *ny));
-        QCOMPARE(tekster, (QStringList{"", "Alfa, opdelt"}));
+        QCOMPARE(tekster, (QStringList{kIsin, "Alfa, opdelt"}));
         QCOMPARE(ui.shown.size(), std::size_t(3));
         QCOMPARE(ui.shown[0].text,
                  std::string("Angiv en ISIN-kode, som ikke eksisterer, for den nye aktie."));

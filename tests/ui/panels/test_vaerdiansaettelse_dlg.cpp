@@ -172,7 +172,7 @@ private slots:
         auto r = runner<TfTabUGrp>([](TfTabUGrp& d) {
             QCOMPARE(d.windowTitle(), QStringLiteral("Redigering af undergrupper"));
             QCOMPARE(d.TabMan.LineCount(), 2);
-            QCOMPARE(d.TabMan.GetCellText(d.TabMan.GetCell(0, 0)), std::string("Nr."));
+            QCOMPARE(d.TabMan.GetCellText(d.TabMan.GetCell(0, 0)), std::string("Antal"));
             QCOMPARE(d.TabMan.GetCellText(d.TabMan.GetCell(0, 1)), std::string("Tekst"));
             QCOMPARE(d.TabMan.Line(1).LineDef->Name, std::string("LINE_C"));
             QVERIFY(!d.bnDelete->isEnabled());
