@@ -5,7 +5,13 @@
 #include "kursvang/services/update/http_fetch.h"
 #include "kursvang/ui/main/main_block.h"
 
+#include <clocale>
+
 int main(int argc, char** argv) {
+    // The system's words in a failure line (why a file could not be written) in the user's language and
+    // letters, as the program's own; numbers keep C's form, as every file the converter writes must.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     kursvang::crash::InstallCrashHook("Ostrim:Kursvang 2016");
     // Before any thread starts.
     kursvang::InitHttp();

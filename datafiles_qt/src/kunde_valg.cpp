@@ -111,6 +111,8 @@ void TfKundeValg::BuildForm() {
     sgKundeListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     sgKundeListe->setSelectionMode(QAbstractItemView::SingleSelection);
     sgKundeListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons; the arrow keys move in it.
+    sgKundeListe->setTabKeyNavigation(false);
     sgKundeListe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     sgKundeListe->setStyleSheet("QTableWidget { background: silver; }");
     sgKundeListe->installEventFilter(this);
@@ -134,9 +136,9 @@ void TfKundeValg::BuildForm() {
     OKBtn->setDefault(true);
     CancelBtn = new QPushButton("Annuller", bottom);
     CancelBtn->setObjectName("CancelBtn");
-    HelpBtn = new QPushButton("Hjælp", bottom);
+    HelpBtn = new QPushButton("&Hjælp", bottom);
     HelpBtn->setObjectName("HelpBtn");
-    MenuBtn = new QPushButton("Menu", bottom);
+    MenuBtn = new QPushButton("&Menu", bottom);
     MenuBtn->setObjectName("MenuBtn");
     row->addWidget(OKBtn);
     row->addWidget(CancelBtn);
@@ -363,9 +365,16 @@ void TfKundeValg::HeaderClicked(int column) {
     if (column < 1 || column > static_cast<int>(kinds_.size())) {
         return;
     }
+    // The customer chosen stays chosen wherever the new order puts it.
+    const TPrvdKundeBlockObj* chosen = service_.List().EntryAt(sgKundeListe->currentRow());
     SetButtons(bnHead[static_cast<std::size_t>(column)]);
     service_.SortList();
     FillKundeGrid();
+    const std::int32_t row = chosen ? service_.List().IndexOf(chosen) : -1;
+    if (row >= 0) {
+        sgKundeListe->setCurrentCell(row, std::max(sgKundeListe->currentColumn(), 1));
+        sgKundeListe->scrollToItem(sgKundeListe->currentItem());
+    }
 }
 
 void TfKundeValg::FillKundeGrid() {

@@ -45,7 +45,7 @@ TfSeek::TfSeek(TfKundeValg* window)
     bnSearch->setDefault(true);
     bnFindNext = new QPushButton("&Find næste", this);
     bnClose = new QPushButton("&Luk", this);
-    auto* help = new QPushButton("Hjælp", this);
+    auto* help = new QPushButton("&Hjælp", this);
     for (QPushButton* b : {bnSearch, bnFindNext, bnClose, help}) {
         buttons->addWidget(b);
     }
@@ -102,7 +102,7 @@ TfDeleteDlg::TfDeleteDlg(QWidget* parent)
     auto* box =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
     box->button(QDialogButtonBox::Cancel)->setText("Annuller");
-    box->button(QDialogButtonBox::Help)->setText("Hjælp");
+    box->button(QDialogButtonBox::Help)->setText("&Hjælp");
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     SetHelpContext(this, 56200);
@@ -146,7 +146,7 @@ TfLoebLstDlg::TfLoebLstDlg(QWidget* parent)
     OKBtn = box->addButton("OK", QDialogButtonBox::AcceptRole);
     OKBtn->setDefault(true);
     CancelBtn = box->addButton("Annuller", QDialogButtonBox::RejectRole);
-    QPushButton* help = box->addButton("Hjælp", QDialogButtonBox::HelpRole);
+    QPushButton* help = box->addButton("&Hjælp", QDialogButtonBox::HelpRole);
     layout->addWidget(box);
     SetMultiSelect(true);
     connect(OKBtn, &QPushButton::clicked, this, [this] {
@@ -248,7 +248,7 @@ TfKLCust::TfKLCust(std::uint16_t mask, QWidget* parent)
     auto* box = new QDialogButtonBox(this);
     box->addButton("&OK", QDialogButtonBox::AcceptRole);
     box->addButton("&Fortryd", QDialogButtonBox::RejectRole);
-    box->addButton("Hjælp", QDialogButtonBox::HelpRole);
+    box->addButton("&Hjælp", QDialogButtonBox::HelpRole);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
     SetHelpContext(this, 56400);

@@ -24,7 +24,7 @@ QPushButton* OkCancelHelp(QDialog* dlg, QVBoxLayout* layout, int helpContext) {
     QPushButton* ok = box->addButton("OK", QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     box->addButton("Annuller", QDialogButtonBox::RejectRole);
-    QPushButton* help = box->addButton("Hjælp", QDialogButtonBox::HelpRole);
+    QPushButton* help = box->addButton("&Hjælp", QDialogButtonBox::HelpRole);
     QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     SetHelpContext(dlg, helpContext);
@@ -115,7 +115,7 @@ TfLbNrValg::TfLbNrValg(LoebeNrModel& model, QWidget* parent)
     btnOK = new QPushButton("OK", this);
     btnOK->setDefault(true);
     btnCancel = new QPushButton("Annuller", this);
-    QwHelp1 = new QPushButton("Hjælp", this);
+    QwHelp1 = new QPushButton("&Hjælp", this);
     buttons->addStretch(1);
     for (QPushButton* b : {btnOK, btnCancel, QwHelp1}) {
         buttons->addWidget(b);

@@ -4,6 +4,7 @@
 #include "kursvang/datafiles_qt/open_preview_dialog.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/window_focus.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,11 +27,12 @@ TfTidligereFiler::TfTidligereFiler(QWidget* parent)
     edSidste = new QLineEdit(group);
     edSidste->setObjectName("edSidste");
     edSidste->setMinimumWidth(360);
-    btnHentSidste = new QPushButton("Gennemse...", group);
+    // The two "Gennemse..." buttons get a letter each.
+    btnHentSidste = new QPushButton("&Gennemse...", group);
     lblFraForrige = new QLabel("2006", group);
     edForrige = new QLineEdit(group);
     edForrige->setObjectName("edForrige");
-    btnHentForrige = new QPushButton("Gennemse...", group);
+    btnHentForrige = new QPushButton("G&ennemse...", group);
     grid->addWidget(lblFraSidste, 0, 0);
     grid->addWidget(edSidste, 0, 1);
     grid->addWidget(btnHentSidste, 0, 2);
@@ -42,7 +44,7 @@ TfTidligereFiler::TfTidligereFiler(QWidget* parent)
     QwOk1 = new QPushButton("OK", this);
     QwOk1->setDefault(true);
     QwCancel1 = new QPushButton("Annuller", this);
-    QwHelp1 = new QPushButton("Hjælp", this);
+    QwHelp1 = new QPushButton("&Hjælp", this);
     buttons->addStretch(1);
     for (QPushButton* b : {QwOk1, QwCancel1, QwHelp1}) {
         buttons->addWidget(b);
@@ -103,6 +105,7 @@ void TfTidligereFiler::UpdateOK() {
 void TfTidligereFiler::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     UpdateOK();
+    InputsBeforeButtons(this);
 }
 
 void TfTidligereFiler::PrepareBrowse(int aarIndex) {

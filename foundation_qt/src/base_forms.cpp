@@ -4,6 +4,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/window_focus.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +36,10 @@ TfOxBaseDialog::TfOxBaseDialog(QWidget* parent)
 void TfOxBaseDialog::showEvent(QShowEvent* e) {
     GrowToHoldControls();
     QDialog::showEvent(e);
+    // The fields are filled and enabled by now; a docked panel is part of
+    // its window, which places the focus.
+    if (isWindow())
+        InputsBeforeButtons(this);
 }
 
 void TfOxBaseDialog::GrowToHoldControls() {

@@ -5,6 +5,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -39,12 +40,14 @@ bool TfBusinessAnc::ValidateFields(TBusinessObj* obj, const std::vector<std::uin
                                    std::int32_t& errorField) {
     if (!obj)
         throw EfBusinessAnc();
+    Refusal.clear();
     for (std::uint8_t level : levels) {
         std::string message;
         errorField = -1;
         if (!obj->Validate(nullptr, level, mode, key, message, errorField)) {
             if (!silent)
                 ShowMessage(message, MsgDlgType::Error, mbOK);
+            Refusal = message;
             return false;
         }
     }
@@ -218,6 +221,19 @@ bool TfTreePnl::CommitPanel(bool, bool) {
 
 void TfTreePnl::RefreshPanel() {
     RequireObject();
+}
+
+void TfTreePnl::reject() {
+    if (isWindow())
+        TfBusinessAnc::reject();
+}
+
+void TfTreePnl::keyPressEvent(QKeyEvent* e) {
+    if (!isWindow() && e->key() == Qt::Key_Escape) {
+        e->ignore();
+        return;
+    }
+    TfBusinessAnc::keyPressEvent(e);
 }
 
 } // namespace kursvang

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,6 +97,43 @@ void UpperCaseTyping(QLineEdit* edit) {
 
 void NoItemCompletion(QComboBox* combo) {
     combo->setCompleter(nullptr);
+}
+
+namespace {
+
+class ReturnPassesOn : public QObject {
+public:
+    explicit ReturnPassesOn(QComboBox* combo)
+        : QObject(combo)
+        , combo_(combo) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        const QCompleter* completer = combo_->completer();
+        const bool listing = completer && completer->popup() && completer->popup()->isVisible();
+        // With nothing selected the edit lets the key go on to the window.
+        if (!listing && combo_->lineEdit())
+            combo_->lineEdit()->deselect();
+        return false;
+    }
+
+private:
+    QComboBox* combo_;
+};
+
+} // namespace
+
+void ReturnReachesWindow(QComboBox* combo) {
+    // The key reaches the box or its edit, whichever has the focus.
+    auto* filter = new ReturnPassesOn(combo);
+    combo->installEventFilter(filter);
+    if (combo->lineEdit())
+        combo->lineEdit()->installEventFilter(filter);
 }
 
 QString GetVisualControlStr(const QWidget* control) {

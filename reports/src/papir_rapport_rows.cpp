@@ -41,42 +41,6 @@ std::vector<ReportCell> BevaegelsesCeller(const TVaerdiPapir& papir, const TDekO
     return celler;
 }
 
-TekstRaekker::TekstRaekker(ReportFrame& frame, const std::vector<ReportColumn>& kolonner)
-    : frame_(frame)
-    , summer_(kolonner.size(), 0.0) {
-    for (const ReportColumn& k : kolonner)
-        beloeb_.push_back(k.summed);
-}
-
-void TekstRaekker::AddRaekke(const std::vector<ReportCell>& celler) {
-    const int decimaler = ReportSettings().AntalDecimaler;
-    if (summer_.size() < celler.size()) {
-        summer_.resize(celler.size(), 0.0);
-        beloeb_.resize(celler.size(), false);
-    }
-    std::vector<std::string> tekster;
-    for (std::size_t i = 0; i < celler.size(); ++i) {
-        if (!celler[i].isAmount) {
-            tekster.push_back(celler[i].text);
-            continue;
-        }
-        tekster.push_back(AddAndFormatAmountSuppressZero(decimaler, summer_[i], celler[i].amount));
-    }
-    frame_.AddReportRow(print::skBody, "Body", tekster);
-}
-
-void TekstRaekker::AddTotaler() {
-    frame_.AddBlank(0.5);
-    const int decimaler = ReportSettings().AntalDecimaler;
-    const bool fed = frame_.Printing();
-    std::vector<std::string> tekster{BoldIf("I alt", fed), ""};
-    for (std::size_t i = 2; i < summer_.size(); ++i) {
-        const std::string beloeb = beloeb_[i] ? FormatAmountSuppressZero(decimaler, summer_[i]) : "";
-        tekster.push_back(beloeb.empty() ? beloeb : BoldIf(beloeb, fed));
-    }
-    frame_.AddReportRow(print::skBody, "BodySum", tekster);
-}
-
 void AddTitel(ReportFrame& frame, const std::string& titel) {
     frame.AddReportRow(print::skBody, "EnkeltLinie", {BoldIf(titel, frame.Printing())});
 }

@@ -2,7 +2,7 @@
 // What the share and bond reports of master data, status, movements and
 // notes share beyond the report frame and the texts of report_run.h (person
 // name, dates): the columns of an amount table and of a movement overview,
-// and the rows of the reports whose worksheet rows are text rows.
+// a movement overview's row, and the title and subgroup lines.
 
 #include "kursvang/model/kalkyle_records.h"
 #include "kursvang/reports/papir_rapporter.h"
@@ -34,23 +34,6 @@ bool HarRaekke(const TVaerdiPapir& papir, std::uint8_t person);
 /// figures by market value (with the regulation) or by nominal value.
 std::vector<ReportCell> BevaegelsesCeller(const TVaerdiPapir& papir,
                                           const TDekOvsKursOvsNomNoteOutput& oversigt, bool kurs);
-
-/// Rows of a report whose worksheet rows are text rows: the cell texts as
-/// printed, without the bold codes.
-class TekstRaekker {
-public:
-    /// The summed columns give the totals' amount cells.
-    TekstRaekker(ReportFrame& frame, const std::vector<ReportColumn>& kolonner);
-    /// A "Body" row: amounts formatted and summed into their column.
-    void AddRaekke(const std::vector<ReportCell>& celler);
-    /// A blank of 0.5, then "I alt", an empty cell and the sums of the amount columns.
-    void AddTotaler();
-
-private:
-    ReportFrame& frame_;
-    std::vector<double> summer_;
-    std::vector<bool> beloeb_;
-};
 
 /// The title, bold when printing, as one "EnkeltLinie" row.
 void AddTitel(ReportFrame& frame, const std::string& titel);

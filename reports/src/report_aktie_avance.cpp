@@ -123,12 +123,12 @@ std::string SalgSkatTekst(int beskatning) {
 void DetaljeRaekker(RapportRaekker& r, const DetaljeLinie& shown, bool selskab, int dec) {
     const TAvanceObj& line = shown.line;
     if (!r.Printing()) {
-        r.VariantRow({ExcelValue::OfText(shown.label), ExcelValue::OfText(shown.dato),
-                      ExcelValue::OfNumber(line.NomSalg), ExcelValue::OfText(DatoMedPunktum(line.KursDato)),
-                      ExcelValue::OfNumber(line.Kurs), ExcelValue::OfNumber(line.SalgsSum),
-                      ExcelValue::OfNumber(FradragSomVist(line.AnskfSum)),
-                      ExcelValue::OfNumber(FradragSomVist(line.SkattefriUdbytte)),
-                      ExcelValue::OfNumber(FradragSomVist(line.Nedslag)), ExcelValue::OfNumber(line.Avance)});
+        auto amount = [dec](double value) { return AmountValue(dec, value); };
+        r.VariantRow({ExcelValue::OfText(shown.label), ExcelValue::OfText(shown.dato), amount(line.NomSalg),
+                      ExcelValue::OfText(DatoMedPunktum(line.KursDato)), amount(line.Kurs),
+                      amount(line.SalgsSum), amount(FradragSomVist(line.AnskfSum)),
+                      amount(FradragSomVist(line.SkattefriUdbytte)), amount(FradragSomVist(line.Nedslag)),
+                      amount(line.Avance)});
         return;
     }
     const std::string nom = FormatAmountSuppressZero(dec, line.NomSalg);
@@ -253,10 +253,10 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                 double iAlt = 0;
                 for (const IndkomstRaekke& raekke : raekker) {
                     r.VariantRow({ExcelValue::OfText(raekke.label),
-                                  ExcelValue::OfNumber(RoundHalfEven(dec, raekke.beloeb))});
+                                  AmountValue(dec, RoundHalfEven(dec, raekke.beloeb))});
                     iAlt += raekke.beloeb;
                 }
-                r.VariantRow({ExcelValue::OfText("I alt"), ExcelValue::OfNumber(RoundHalfEven(dec, iAlt))});
+                r.VariantRow({ExcelValue::OfText("I alt"), AmountValue(dec, RoundHalfEven(dec, iAlt))});
             }
         }
         AddAvanceKommentarerAktier(b, kunde.Beskatning, PrintFontWith(0), r.RowCounter(), k.excel);

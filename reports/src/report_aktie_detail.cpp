@@ -63,9 +63,9 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
                              ExcelValue::OfText(DatoMedPunktum(bev->Dato)), ExcelValue::OfNumber(bev->Antal),
                              ExcelValue::OfNumber(bev->StykStr),
                              ExcelValue::OfText(bev->Valuta().GetValutaKode()),
-                             ExcelValue::OfNumber(RoundHalfEven(decimaler, valutaKurs)),
-                             ExcelValue::OfNumber(RoundHalfEven(decimaler, bev->Kurs)),
-                             ExcelValue::OfNumber(RoundHalfEven(decimaler, bev->TransOmk))});
+                             AmountValue(decimaler, RoundHalfEven(decimaler, valutaKurs)),
+                             AmountValue(decimaler, RoundHalfEven(decimaler, bev->Kurs)),
+                             AmountValue(decimaler, RoundHalfEven(decimaler, bev->TransOmk))});
         }
     }
     frame.AddReportFooter();

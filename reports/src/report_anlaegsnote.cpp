@@ -41,14 +41,14 @@ struct NotePapir {
 };
 
 /// A totals row: "I alt", an empty cell and the sums formatted as the rows' amounts are.
-std::vector<std::string> SumRow(const std::vector<double>& sums, bool printing) {
+std::vector<RowCell> SumRow(const std::vector<double>& sums, bool printing) {
     const int dec = ReportSettings().AntalDecimaler;
-    std::vector<std::string> texts{BoldIf("I alt", printing), ""};
+    std::vector<RowCell> cells{BoldIf("I alt", printing), ""};
     for (double sum : sums) {
         double unused = 0;
-        texts.push_back(BoldIfText(AddAndFormatAmountSuppressZero(dec, unused, sum), printing));
+        cells.push_back(BoldWhen(SummedAmount(dec, unused, sum), printing));
     }
-    return texts;
+    return cells;
 }
 
 } // namespace
@@ -70,12 +70,10 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     ForHverNotePapir(k, reportNo, [&](const TVaerdiPapir& papir, const TDekRegnskabNoteVPOutput& n) {
         beregnede.push_back({&papir, n});
         r.Row("Body1",
-              {papir.Fondskode, papir.GetNavn(), AddAndFormatAmountSuppressZero(dec, sums1[0], n.AnsPrimo),
-               AddAndFormatAmountSuppressZero(dec, sums1[1], n.AnsTilgang),
-               AddAndFormatAmountSuppressZero(dec, sums1[2], n.AnsAfgang),
-               AddAndFormatAmountSuppressZero(dec, sums1[3], n.AnsUltimo),
-               AddAndFormatAmountSuppressZero(dec, sums1[4], n.VaerdiUnder3Aar),
-               AddAndFormatAmountSuppressZero(dec, sums1[5], n.VaerdiOver3Aar)});
+              {papir.Fondskode, papir.GetNavn(), SummedAmount(dec, sums1[0], n.AnsPrimo),
+               SummedAmount(dec, sums1[1], n.AnsTilgang), SummedAmount(dec, sums1[2], n.AnsAfgang),
+               SummedAmount(dec, sums1[3], n.AnsUltimo), SummedAmount(dec, sums1[4], n.VaerdiUnder3Aar),
+               SummedAmount(dec, sums1[5], n.VaerdiOver3Aar)});
     });
 
     r.Blank(0.5);
@@ -88,12 +86,12 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     std::vector<double> sums2(9, 0.0);
     for (const NotePapir& p : beregnede) {
         const TDekRegnskabNoteVPOutput& n = p.note;
-        std::vector<std::string> texts{p.papir->Fondskode, p.papir->GetNavn()};
+        std::vector<RowCell> cells{p.papir->Fondskode, p.papir->GetNavn()};
         const double values[] = {n.OpsPrimo,    n.OpsTilgang, n.OpsAfgang,  n.OpsUltimo,   n.NedsPrimo,
                                  n.NedsTilgang, n.NedsAfgang, n.NedsUltimo, n.VaerdiUltimo};
         for (std::size_t i = 0; i < sums2.size(); ++i)
-            texts.push_back(AddAndFormatAmountSuppressZero(dec, sums2[i], values[i]));
-        r.Row("Body2", texts);
+            cells.push_back(SummedAmount(dec, sums2[i], values[i]));
+        r.Row("Body2", cells);
     }
     r.Blank(0.5);
     r.Row("BodySum2", SumRow(sums2, r.Printing()));

@@ -5,6 +5,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/print/engine.h"
 #include "kursvang/print/print_codes.h"
 
 #include <algorithm>
@@ -187,6 +188,96 @@ std::string GetUndergruppeTekst(const TKunde& kunde) {
     return "(For følgende undergrupper: " + joined + ")";
 }
 
+std::string AmountFormat(int decimals) {
+    std::string format = "#,##0";
+    if (decimals > 0)
+        format += "." + std::string(static_cast<std::size_t>(decimals), '0');
+    return format;
+}
+
+ExcelValue AmountValue(int decimals, double value) {
+    ExcelValue cell = ExcelValue::OfNumber(value);
+    cell.format = AmountFormat(decimals);
+    return cell;
+}
+
+std::string HeadingOnOneLine(const std::string& heading) {
+    std::string out;
+    for (std::size_t i = 0; i < heading.size(); ++i) {
+        if (heading[i] != print::CellBreakChar) {
+            out += heading[i];
+            continue;
+        }
+        const bool afterHyphen = !out.empty() && out.back() == '-';
+        const bool afterSlash = !out.empty() && out.back() == '/';
+        if (afterHyphen && out.size() >= 2 && out[out.size() - 2] != ' ')
+            out.pop_back(); // the dividing hyphen goes with the break
+        else if (!afterSlash && !out.empty() && out.back() != ' ')
+            out += ' ';
+    }
+    return out;
+}
+
+namespace {
+
+/// The amount's number as its text shows it: rounded at the report's decimals, 0 when the
+/// text is left empty.
+RowCell Shown(std::string text, int decimals, double value) {
+    const double shown = text.empty() ? 0.0 : RoundDec(decimals, value);
+    return RowCell::Amount(std::move(text), shown == 0 ? 0.0 : shown);
+}
+
+} // namespace
+
+RowCell SummedAmount(int decimals, double& sum, double value) {
+    std::string text = AddAndFormatAmountSuppressZero(decimals, sum, value);
+    return Shown(std::move(text), decimals, RoundRowAmount(decimals, value));
+}
+
+RowCell ShownAmount(int decimals, double value) {
+    return Shown(FormatAmountSuppressZero(decimals, value), decimals, value);
+}
+
+RowCell PrintedAmount(int decimals, double value) {
+    return Shown(FormatReportAmount(decimals, value), decimals, value);
+}
+
+RowCell BoldWhen(RowCell cell, bool printing) {
+    if (printing && !cell.text.empty())
+        cell.text = BoldIf(cell.text, true);
+    return cell;
+}
+
+void AddReportRow(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, std::uint8_t kind,
+                  const std::string& layout, const std::vector<RowCell>& cells) {
+    if (excel) {
+        const int decimals = ReportSettings().AntalDecimaler;
+        std::vector<ExcelValue> values;
+        for (const RowCell& cell : cells)
+            values.push_back(cell.amount ? AmountValue(decimals, *cell.amount)
+                                         : ExcelValue::OfText(cell.text));
+        WriteVariantRow(rowCounter++, *excel, values);
+        return;
+    }
+    std::vector<std::string> texts;
+    for (const RowCell& cell : cells)
+        texts.push_back(cell.text);
+    builder.AddSection(kind, layout, texts);
+}
+
+void AddHeadingRows(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, const std::string& layout,
+                    const std::vector<std::string>& headings) {
+    if (excel) {
+        std::vector<std::string> oneLine;
+        for (const std::string& heading : headings)
+            oneLine.push_back(HeadingOnOneLine(heading));
+        WriteTextRow(rowCounter++, *excel, oneLine);
+        return;
+    }
+    builder.AddSection(print::skTableHead, layout, headings);
+    builder.AddSection(print::skBody, layout, headings);
+}
+
 void PrepareReport(THiPrintNT& builder, const std::string& folder) {
     builder.ClearFormHeader();
     builder.ClearFormFooter();
@@ -252,13 +343,8 @@ void ReportFrame::DefineStandardLayouts(const std::vector<ReportColumn>& columns
 }
 
 void ReportFrame::AddReportRow(std::uint8_t kind, const std::string& layout,
-                               const std::vector<std::string>& texts) {
-    if (excel_) {
-        WriteTextRow(rowCounter_, *excel_, texts);
-        ++rowCounter_;
-        return;
-    }
-    builder_.AddSection(kind, layout, texts);
+                               const std::vector<RowCell>& cells) {
+    reports::AddReportRow(builder_, excel_, rowCounter_, kind, layout, cells);
 }
 
 void ReportFrame::AddBlank(double height) {
@@ -275,21 +361,11 @@ void ReportFrame::AddTitleRows(const std::string& title, const std::vector<std::
 }
 
 void ReportFrame::AddColumnHeadings(const std::vector<std::string>& headings) {
-    if (excel_) {
-        AddReportRow(print::skBody, "BodyHeader", headings);
-        return;
-    }
-    builder_.AddSection(print::skTableHead, "BodyHeader", headings);
-    builder_.AddSection(print::skBody, "BodyHeader", headings);
+    AddHeadingRows(builder_, excel_, rowCounter_, "BodyHeader", headings);
 }
 
 void ReportFrame::AddColumnHeadings2(const std::vector<std::string>& headings) {
-    if (excel_) {
-        AddReportRow(print::skBody, "BodyHeader2", headings);
-        return;
-    }
-    builder_.AddSection(print::skTableHead, "BodyHeader2", headings);
-    builder_.AddSection(print::skBody, "BodyHeader2", headings);
+    AddHeadingRows(builder_, excel_, rowCounter_, "BodyHeader2", headings);
 }
 
 void ReportFrame::AddColumnHeadings() {
@@ -314,7 +390,7 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
         }
         texts.push_back(AddAndFormatAmountSuppressZero(decimals, sums_[i], cell.amount));
         values.push_back(
-            ExcelValue::OfNumber(RoundExcelAmounts ? RoundHalfEven(decimals, cell.amount) : cell.amount));
+            AmountValue(decimals, RoundExcelAmounts ? RoundHalfEven(decimals, cell.amount) : cell.amount));
     }
     if (excel_) {
         WriteVariantRow(rowCounter_, *excel_, values);
@@ -339,7 +415,7 @@ void ReportFrame::AddTotalsRow() {
         const std::string amount = FormatAmountSuppressZero(decimals, sums_[i]);
         texts.push_back(amount.empty() ? amount : BoldIf(amount, bold));
         values.push_back(
-            ExcelValue::OfNumber(RoundExcelAmounts ? RoundHalfEven(decimals, sums_[i]) : sums_[i]));
+            AmountValue(decimals, RoundExcelAmounts ? RoundHalfEven(decimals, sums_[i]) : sums_[i]));
     }
     if (excel_) {
         WriteVariantRow(rowCounter_, *excel_, values);

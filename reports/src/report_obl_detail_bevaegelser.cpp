@@ -1,6 +1,6 @@
 // Every movement of the chosen person on the customer's bonds within a
 // period (report 19) and the bonds' movement overview by nominal value (20)
-// or market value (21); their worksheet rows are text rows.
+// or market value (21).
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/report_periode.h"
@@ -46,11 +46,9 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
             frame.AddReportRow(print::skBody, "Body",
                                {foerste ? obl->Fondskode : " ", ZeroTextToEmpty(bev->BilagNr),
                                 foerste ? obl->GetNavn() : " ", DatoMedPunktum(bev->Dato),
-                                FormatAmountSuppressZero(decimaler, bev->NomBelob),
-                                bev->Valuta().GetValutaKode(),
-                                FormatAmountSuppressZero(decimaler, bev->Valuta().GetValutaKurs()),
-                                FormatAmountSuppressZero(decimaler, bev->Kurs),
-                                FormatAmountSuppressZero(decimaler, bev->TransOmk)});
+                                ShownAmount(decimaler, bev->NomBelob), bev->Valuta().GetValutaKode(),
+                                ShownAmount(decimaler, bev->Valuta().GetValutaKurs()),
+                                ShownAmount(decimaler, bev->Kurs), ShownAmount(decimaler, bev->TransOmk)});
             foerste = false;
         }
     }
@@ -74,14 +72,14 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
 
     // The figures are the report's person's, whoever is selected.
     const std::vector<PapirTal> tal = BeregnObligationTal(kunde, RapportRamme(person, fraDato, tilDato));
-    TekstRaekker raekker(frame, kolonner);
+    frame.RoundExcelAmounts = true;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
-        raekker.AddRaekke(BevaegelsesCeller(*obl, tal[static_cast<std::size_t>(i)].oversigt, kurs));
+        frame.AddSecurityRow(BevaegelsesCeller(*obl, tal[static_cast<std::size_t>(i)].oversigt, kurs));
     }
-    raekker.AddTotaler();
+    frame.AddTotalsRow();
     frame.AddReportFooter();
 }
 

@@ -1,5 +1,5 @@
 // The note figures of the customer's bonds for the income year under a
-// chosen accounting principle (report 28); its worksheet rows are text rows.
+// chosen accounting principle (report 28).
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
@@ -27,18 +27,18 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
 
     // The figures are the report's person's, whoever is selected.
     const std::vector<PapirTal> tal = BeregnObligationTal(kunde, NoteRamme(kunde, person));
-    TekstRaekker raekker(frame, kolonner);
+    frame.RoundExcelAmounts = true;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
         const TDekOvsKursOvsNomNoteOutput& t = tal[static_cast<std::size_t>(i)].oversigt;
-        raekker.AddRaekke({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
-                           ReportCell::Amount(t.NotePrimo), ReportCell::Amount(t.NoteTilgang),
-                           ReportCell::Amount(t.NoteAfgang), ReportCell::Amount(t.NoteKursReg),
-                           ReportCell::Amount(t.NoteUltimo)});
+        frame.AddSecurityRow({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
+                              ReportCell::Amount(t.NotePrimo), ReportCell::Amount(t.NoteTilgang),
+                              ReportCell::Amount(t.NoteAfgang), ReportCell::Amount(t.NoteKursReg),
+                              ReportCell::Amount(t.NoteUltimo)});
     }
-    raekker.AddTotaler();
+    frame.AddTotalsRow();
     frame.AddReportFooter();
 }
 

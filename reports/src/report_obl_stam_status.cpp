@@ -1,5 +1,4 @@
-// Bond master data (report 17) and the bonds' status at a date (report 18);
-// their worksheet rows are text rows.
+// Bond master data (report 17) and the bonds' status at a date (report 18).
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
@@ -37,10 +36,10 @@ void BuildStamoplysningerObligationer(const RapportMaal& maal, std::uint8_t pers
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
+        RowCell sats = ShownAmount(decimaler, obl->RenteSats);
+        sats.text += " %";
         frame.AddReportRow(print::skBody, "Body",
-                           {obl->Fondskode, obl->GetNavn(),
-                            FormatAmountSuppressZero(decimaler, obl->RenteSats) + " %",
-                            TilskrivTypeToStr(obl->Tilskriv)});
+                           {obl->Fondskode, obl->GetNavn(), sats, TilskrivTypeToStr(obl->Tilskriv)});
     }
     frame.AddReportFooter();
 }
@@ -62,21 +61,21 @@ void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
         BeregnObligationTal(kunde, RapportRamme(person, statusDato, statusDato));
     const std::int32_t aar = YearOfDate(statusDato);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
-    TekstRaekker raekker(frame, kolonner);
+    frame.RoundExcelAmounts = true;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
         const PapirTal& t = tal[static_cast<std::size_t>(i)];
-        raekker.AddRaekke({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
-                           ReportCell::Amount(t.nominel), ReportCell::Amount(t.kursVaerdi),
-                           ReportCell::Amount(t.anskSum), ReportCell::Amount(AarsRente(*obl, aar, p)),
-                           ReportCell::Amount(obl->GetUdbytteUdlodningKI(aar)),
-                           ReportCell::Amount(obl->GetUdbytteUdlodningAI(aar)),
-                           ReportCell::Amount(obl->GetUdbytteUdlodningEjSkat(aar)),
-                           ReportCell::Amount(obl->GetUdbytteUdlodningSkat(aar))});
+        frame.AddSecurityRow({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
+                              ReportCell::Amount(t.nominel), ReportCell::Amount(t.kursVaerdi),
+                              ReportCell::Amount(t.anskSum), ReportCell::Amount(AarsRente(*obl, aar, p)),
+                              ReportCell::Amount(obl->GetUdbytteUdlodningKI(aar)),
+                              ReportCell::Amount(obl->GetUdbytteUdlodningAI(aar)),
+                              ReportCell::Amount(obl->GetUdbytteUdlodningEjSkat(aar)),
+                              ReportCell::Amount(obl->GetUdbytteUdlodningSkat(aar))});
     }
-    raekker.AddTotaler();
+    frame.AddTotalsRow();
     frame.AddReportFooter();
 }
 

@@ -1,6 +1,6 @@
 // The bond gains reports: the plain one (one row per sale, under the
 // customer's accounting principle) and the detailed one with every gain
-// line, the gains by income type and the remarks. Every worksheet row is text.
+// line, the gains by income type and the remarks.
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/beregning.h"
@@ -49,29 +49,20 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
     SalgsLinier salgsLinier;
     (void)BeregnObligationTal(k.kunde, RapportRamme(k.person, fraDato, tilDato), &salgsLinier);
 
-    // Every cell is text, so the frame's number rows and totals do not serve here.
-    const bool printing = frame.Printing();
-    const int dec = ReportSettings().AntalDecimaler;
-    double sumSalg = 0, sumAnskf = 0, sumAvance = 0;
+    // The worksheet holds the amounts as shown, so they add up to the totals row.
+    frame.RoundExcelAmounts = true;
     for (std::int32_t i = 0; i < k.kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = k.kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
         const auto salg = ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i), k.person, salgsLinier);
         ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
-            frame.AddReportRow(print::skBody, "Body",
-                               {obl->Fondskode, obl->GetNavn(),
-                                AddAndFormatAmountSuppressZero(dec, sumSalg, line.SalgsSum),
-                                AddAndFormatAmountSuppressZero(dec, sumAnskf, line.AnskfSum),
-                                AddAndFormatAmountSuppressZero(dec, sumAvance, line.Avance)});
+            frame.AddSecurityRow({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
+                                  ReportCell::Amount(line.SalgsSum), ReportCell::Amount(line.AnskfSum),
+                                  ReportCell::Amount(line.Avance)});
         });
     }
-    frame.AddBlank(0.5);
-    frame.AddReportRow(print::skBody, "BodySum",
-                       {BoldIfText("I alt", printing), "",
-                        BoldIfText(FormatAmountSuppressZero(dec, sumSalg), printing),
-                        BoldIfText(FormatAmountSuppressZero(dec, sumAnskf), printing),
-                        BoldIfText(FormatAmountSuppressZero(dec, sumAvance), printing)});
+    frame.AddTotalsRow();
     frame.AddReportFooter();
 }
 
@@ -147,10 +138,9 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
         ForHverDetaljeLinie(r, *obl, salg.get(), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
             const TAvanceObj& line = shown.line;
             r.Row(shown.raster ? "BodyRaster" : "Body",
-                  {shown.label, shown.dato, FormatAmountSuppressZero(dec, line.NomSalg),
-                   DatoMedPunktum(line.KursDato), FormatAmountSuppressZero(dec, line.Kurs),
-                   FormatAmountSuppressZero(dec, line.SalgsSum), FormatAmountSuppressZero(dec, line.AnskfSum),
-                   FormatAmountSuppressZero(dec, line.Avance)});
+                  {shown.label, shown.dato, ShownAmount(dec, line.NomSalg), DatoMedPunktum(line.KursDato),
+                   ShownAmount(dec, line.Kurs), ShownAmount(dec, line.SalgsSum),
+                   ShownAmount(dec, line.AnskfSum), ShownAmount(dec, line.Avance)});
         });
     }
 
@@ -166,7 +156,7 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
                 avance.salgsLinier ? avance.salgsLinier->summer : TDekSalgsLinieSummer{};
             double ignoreret = 0;
             auto raekke = [&](const char* label, double beloeb) {
-                r.Row("BodySum", {label, AddAndFormatAmountSuppressZero(dec, ignoreret, beloeb)});
+                r.Row("BodySum", {label, SummedAmount(dec, ignoreret, beloeb)});
             };
             if (selskab) {
                 raekke("Selskabsindkomst (gevinst/tab for lagerbeskattede papirer)",

@@ -88,7 +88,7 @@ void BuildRegnskabsnote(const RapportKontekst& k, int reportNo) {
         if (!l.layout)
             r.Blank(l.blank);
         else
-            r.Row(l.layout, {l.label, FormatReportAmount(dec, l.beloeb)});
+            r.Row(l.layout, {l.label, PrintedAmount(dec, l.beloeb)});
     }
     r.Footer();
 }

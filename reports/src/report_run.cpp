@@ -8,13 +8,8 @@ namespace kursvang::reports {
 RapportRaekker::RapportRaekker(const RapportKontekst& k)
     : k_(k) {}
 
-void RapportRaekker::Row(const std::string& layout, const std::vector<std::string>& texts) {
-    if (k_.excel) {
-        WriteTextRow(rowCounter_, *k_.excel, texts);
-        ++rowCounter_;
-        return;
-    }
-    k_.builder.AddSection(print::skBody, layout, texts);
+void RapportRaekker::Row(const std::string& layout, const std::vector<RowCell>& cells) {
+    AddReportRow(k_.builder, k_.excel, rowCounter_, print::skBody, layout, cells);
 }
 
 void RapportRaekker::VariantRow(const std::vector<ExcelValue>& values) {
@@ -25,12 +20,7 @@ void RapportRaekker::VariantRow(const std::vector<ExcelValue>& values) {
 }
 
 void RapportRaekker::Headings(const std::string& layout, const std::vector<std::string>& headings) {
-    if (k_.excel) {
-        Row(layout, headings);
-        return;
-    }
-    k_.builder.AddSection(print::skTableHead, layout, headings);
-    k_.builder.AddSection(print::skBody, layout, headings);
+    AddHeadingRows(k_.builder, k_.excel, rowCounter_, layout, headings);
 }
 
 void RapportRaekker::Blank(double height) {

@@ -29,11 +29,12 @@ public:
     std::uint8_t Person() const { return k_.person; }
     int& RowCounter() { return rowCounter_; }
 
-    /// A body row of a layout, or a text row of the worksheet.
-    void Row(const std::string& layout, const std::vector<std::string>& texts);
+    /// A body row of a layout, or a row of the worksheet (amounts as numbers).
+    void Row(const std::string& layout, const std::vector<RowCell>& cells);
     /// A worksheet row of texts and numbers (nothing when printing).
     void VariantRow(const std::vector<ExcelValue>& values);
-    /// The headings twice (table head and body) with the layout, or one text row.
+    /// The headings twice (table head and body) with the layout, or one text row of the headings
+    /// on one line.
     void Headings(const std::string& layout, const std::vector<std::string>& headings);
     void Blank(double height);
     /// The title (bold when printing) and the subgroup line as "EnkeltLinie" rows.

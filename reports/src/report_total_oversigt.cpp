@@ -35,15 +35,6 @@ void DefineTotalOversigtLayouts(print::THiPrintNT& b) {
     DefineLayout(b, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
 }
 
-void TextRow(print::THiPrintNT& b, TMSExcel* excel, int& rowCounter, const std::string& layout,
-             const std::vector<std::string>& texts) {
-    if (excel) {
-        WriteTextRow(rowCounter++, *excel, texts);
-        return;
-    }
-    b.AddSection(print::skBody, layout, texts);
-}
-
 /// Any of the four nominal values that is not 0 as an integer (halves to even).
 bool HarNominelVaerdi(const TDekTotalOvsOutput& r) {
     for (double v : {r.NominelPrimo, r.NominelTilgang, r.NominelAfgang, r.NominelUltimo})
@@ -80,29 +71,29 @@ void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& row
                            TotalOversigtSummer& summer) {
     const int dec = ReportSettings().AntalDecimaler;
     TDekTotalOvsOutput& s = summer.sum;
-    auto a = [dec](double& sum, double value) { return AddAndFormatAmountSuppressZero(dec, sum, value); };
+    auto a = [dec](double& sum, double value) { return SummedAmount(dec, sum, value); };
+    auto row = [&](const char* layout, const std::vector<RowCell>& cells) {
+        AddReportRow(builder, excel, rowCounter, print::skBody, layout, cells);
+    };
     BlockProtect block(builder);
-    TextRow(builder, excel, rowCounter, "BodyRaster", {navn});
-    TextRow(builder, excel, rowCounter, "Body",
-            {"Nominel", a(s.NominelPrimo, r.NominelPrimo), a(s.NominelTilgang, r.NominelTilgang),
-             a(s.NominelAfgang, r.NominelAfgang), "", "", "", a(s.NominelUltimo, r.NominelUltimo)});
-    TextRow(builder, excel, rowCounter, "Body",
-            {"Kursværdi", a(s.KursPrimo, r.KursPrimo), a(s.KursTilgang, r.KursTilgang),
-             a(s.KursAfgang, r.KursAfgang), a(s.KursRegPrimo, r.KursRegPrimo),
-             a(s.KursRegTilgang, r.KursRegTilgang), a(s.KursRegAfgang, r.KursRegAfgang),
-             a(s.KursUltimo, r.KursUltimo), "", a(s.KursRealiseret, r.KursRealiseret),
-             a(s.KursUrealiseret, r.KursUrealiseret)});
-    TextRow(builder, excel, rowCounter, "Body",
-            {"Anskaffelsessum, Gns.", a(s.AnskGnsPrimo, r.AnskGnsPrimo),
-             a(s.AnskGnsTilgang, r.AnskGnsTilgang), a(s.AnskGnsAfgang, r.AnskGnsAfgang), "", "", "",
-             a(s.AnskGnsUltimo, r.AnskGnsUltimo), a(s.AnskGnsGns, r.AnskGnsGns),
-             a(s.AnskGnsRealiseret, r.AnskGnsRealiseret), "", a(s.AnskGnsUrealiseret, r.AnskGnsUrealiseret)});
-    TextRow(builder, excel, rowCounter, "Body",
-            {"Anskaffelsessum, Fifo", a(s.AnskLifoPrimo, r.AnskLifoPrimo),
-             a(s.AnskLifoTilgang, r.AnskLifoTilgang), a(s.AnskLifoAfgang, r.AnskLifoAfgang), "", "", "",
-             a(s.AnskLifoUltimo, r.AnskLifoUltimo), a(s.AnskLifoGnsKurs, r.AnskLifoGnsKurs),
-             a(s.AnskLifoRealiseret, r.AnskLifoRealiseret), "",
-             a(s.AnskLifoUrealiseret, r.AnskLifoUrealiseret)});
+    row("BodyRaster", {navn});
+    row("Body", {"Nominel", a(s.NominelPrimo, r.NominelPrimo), a(s.NominelTilgang, r.NominelTilgang),
+                 a(s.NominelAfgang, r.NominelAfgang), "", "", "", a(s.NominelUltimo, r.NominelUltimo)});
+    row("Body", {"Kursværdi", a(s.KursPrimo, r.KursPrimo), a(s.KursTilgang, r.KursTilgang),
+                 a(s.KursAfgang, r.KursAfgang), a(s.KursRegPrimo, r.KursRegPrimo),
+                 a(s.KursRegTilgang, r.KursRegTilgang), a(s.KursRegAfgang, r.KursRegAfgang),
+                 a(s.KursUltimo, r.KursUltimo), "", a(s.KursRealiseret, r.KursRealiseret),
+                 a(s.KursUrealiseret, r.KursUrealiseret)});
+    row("Body",
+        {"Anskaffelsessum, Gns.", a(s.AnskGnsPrimo, r.AnskGnsPrimo), a(s.AnskGnsTilgang, r.AnskGnsTilgang),
+         a(s.AnskGnsAfgang, r.AnskGnsAfgang), "", "", "", a(s.AnskGnsUltimo, r.AnskGnsUltimo),
+         a(s.AnskGnsGns, r.AnskGnsGns), a(s.AnskGnsRealiseret, r.AnskGnsRealiseret), "",
+         a(s.AnskGnsUrealiseret, r.AnskGnsUrealiseret)});
+    row("Body",
+        {"Anskaffelsessum, Fifo", a(s.AnskLifoPrimo, r.AnskLifoPrimo),
+         a(s.AnskLifoTilgang, r.AnskLifoTilgang), a(s.AnskLifoAfgang, r.AnskLifoAfgang), "", "", "",
+         a(s.AnskLifoUltimo, r.AnskLifoUltimo), a(s.AnskLifoGnsKurs, r.AnskLifoGnsKurs),
+         a(s.AnskLifoRealiseret, r.AnskLifoRealiseret), "", a(s.AnskLifoUrealiseret, r.AnskLifoUrealiseret)});
 }
 
 void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
@@ -138,7 +129,7 @@ void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
         const int dec = ReportSettings().AntalDecimaler;
         const bool bold = r.Printing();
         const TDekTotalOvsOutput& s = summer.sum;
-        auto f = [dec, bold](double sum) { return BoldIfText(FormatAmountSuppressZero(dec, sum), bold); };
+        auto f = [dec, bold](double sum) { return BoldWhen(ShownAmount(dec, sum), bold); };
         auto label = [bold](const std::string& text) { return BoldIf(text, bold); };
         r.Row("BodySum", {label("I alt nominel"), f(s.NominelPrimo), f(s.NominelTilgang), f(s.NominelAfgang),
                           "", "", "", f(s.NominelUltimo)});

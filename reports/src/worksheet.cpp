@@ -1,6 +1,7 @@
 #include "kursvang/reports/worksheet.h"
 
 #include "kursvang/foundation/business_obj.h"
+#include "kursvang/foundation/numeric_locale.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/aarlig_opl.h"
 #include "kursvang/model/bevaegelse.h"
@@ -144,6 +145,8 @@ void TMSExcel::SetCellValue(int row, int col, const ExcelValue& value) {
         cell.numberFormat = kDateTimeFormat;
         break;
     case ExcelValue::Number:
+        if (!value.format.empty())
+            cell.numberFormat = value.format;
         break;
     }
     cell.value = value;
@@ -166,6 +169,9 @@ bool WriteXlsx(const TWorksheet& sheet, const std::string& path, std::string& er
         error = std::strerror(err);
         return false;
     }
+    // The library writes its numbers (cells, margins) with printf: on a Danish
+    // desktop "0,7" would make the file unreadable.
+    const CNumericLocale cNumbers;
     lxw_workbook* book = workbook_new(work.Path().c_str());
     if (!book) {
         error = "Arbejdsbogen kunne ikke oprettes.";

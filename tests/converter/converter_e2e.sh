@@ -48,12 +48,8 @@ section() { # the lines of one key's section
 }
 kursvang_before="$(section "$registry" "$kursvang_key")"
 
-# The customer file of an older program (version 675, no principle-check flag),
-# built from the byte layouts: converted in memory, never written back.
-cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
-
-# A couple and a company whose shares change taxation principle on load, and the older customer.
-for customer in 10002 10003 12345; do
+# A couple and a company whose shares change taxation principle on load.
+for customer in 10002 10003; do
     before="$(md5sum <"$data/$customer.6D1")"
     run 0 /Q "/K=$data/$customer.6D1" /W=4 /M=0 /X=99999 /noautomem
     xml="$HOME/.ostrim/VP/$customer.xml"
@@ -64,6 +60,19 @@ for customer in 10002 10003 12345; do
     [ "$(md5sum <"$data/$customer.6D1")" = "$before" ] || fail "$customer: kundefilen blev ændret"
     [ ! -e "$data/$customer.LCK" ] || fail "$customer: låsefil efterladt"
 done
+
+# The customer file of an older program (version 675, no principle-check flag),
+# built from the byte layouts: read in memory, never written back. Its couple
+# has no CPR number for person 2 (the file keeps "0101000000"), which the
+# window's check asks for: not converted, with the missing number as the last line.
+cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
+before="$(md5sum <"$data/12345.6D1")"
+run 9 /Q "/K=$data/12345.6D1" /W=4 /M=0 /X=99999 /noautomem
+[ "$(tail -1 "$work/err.txt")" = "Kundefilen $data/12345.6D1 kan ikke konverteres: CPR-nr. for person2 skal angives." ] ||
+    fail "12345: $(tail -1 "$work/err.txt")"
+[ ! -e "$HOME/.ostrim/VP/12345.xml" ] || fail "12345: XML skrevet for en kunde, der ikke kan konverteres"
+[ "$(md5sum <"$data/12345.6D1")" = "$before" ] || fail "12345: kundefilen blev ændret"
+[ ! -e "$data/12345.LCK" ] || fail "12345: låsefil efterladt"
 
 [ "$(section "$registry" "$kursvang_key")" = "$kursvang_before" ] ||
     fail "den anden programnøgle blev ændret: $(section "$registry" "$kursvang_key")"

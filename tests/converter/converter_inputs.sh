@@ -35,6 +35,11 @@ vp="$HOME/.ostrim/VP"
 mkdir -p "$vp"
 failures=0
 fail() { echo "FEJL: $*"; failures=$((failures + 1)); }
+# The system's own words for an error, in the run's language (Danish on a Danish desktop), as the converter
+# gives them after its own line.
+system_words() { python3 -c 'import errno, locale, os, sys; locale.setlocale(locale.LC_ALL, ""); print(os.strerror(getattr(errno, sys.argv[1])))' "$1"; }
+permission_denied="$(system_words EACCES)"
+not_a_directory="$(system_words ENOTDIR)"
 
 # A server that only counts the connections made to it.
 python3 - "$work/port" "$work/connections" <<'PY' &
@@ -235,7 +240,7 @@ rm -f "$vp"/*
 echo "gammel eksport" >"$vp/10002.xml"
 readonly_run
 [ "$code" -eq 1 ] || fail "skrivebeskyttet XML-mappe: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "Den tidligere XML-fil $vp/10002.xml kunne ikke fjernes (Permission denied): $notconverted" ] ||
+[ "$(cat "$work/err.txt")" = "Den tidligere XML-fil $vp/10002.xml kunne ikke fjernes ($permission_denied): $notconverted" ] ||
     fail "skrivebeskyttet XML-mappe: linjen '$(cat "$work/err.txt")'"
 [ "$(ls "$vp")" = "10002.xml" ] && [ "$(cat "$vp/10002.xml")" = "gammel eksport" ] ||
     fail "skrivebeskyttet XML-mappe: $(ls "$vp")"
@@ -244,7 +249,7 @@ readonly_run
 rm -f "$vp"/*
 readonly_run
 [ "$code" -eq 1 ] || fail "skrivebeskyttet tom XML-mappe: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives (Permission denied): $notconverted" ] ||
+[ "$(cat "$work/err.txt")" = "XML-filen $vp/10002.xml kunne ikke skrives ($permission_denied): $notconverted" ] ||
     fail "skrivebeskyttet tom XML-mappe: linjen '$(cat "$work/err.txt")'"
 [ -z "$(ls -A "$vp")" ] || fail "skrivebeskyttet tom XML-mappe: $(ls -A "$vp")"
 
@@ -255,7 +260,7 @@ echo "ingen mappe" >"$vp"
 timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
 code=$?
 [ "$code" -eq 1 ] || fail "XML-mappen er en fil: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "Kan ikke oprette bibliotek: $vp (Not a directory): $notconverted" ] ||
+[ "$(cat "$work/err.txt")" = "Kan ikke oprette bibliotek: $vp ($not_a_directory): $notconverted" ] ||
     fail "XML-mappen er en fil: linjen '$(cat "$work/err.txt")'"
 rm "$vp"
 mv "$work/vp" "$vp"
@@ -263,7 +268,7 @@ echo "ingen mappe" >"$work/homefile"
 HOME="$work/homefile" timeout 60 "$converter" /Q "/K=$data/10002.6D1" $hand >"$work/out.txt" 2>"$work/err.txt"
 code=$?
 [ "$code" -eq 1 ] || fail "hjemmemappen er en fil: kode $code, ventet 1"
-[ "$(cat "$work/err.txt")" = "Kan ikke oprette bibliotek: $work/homefile/.ostrim/VP (Not a directory): $notconverted" ] ||
+[ "$(cat "$work/err.txt")" = "Kan ikke oprette bibliotek: $work/homefile/.ostrim/VP ($not_a_directory): $notconverted" ] ||
     fail "hjemmemappen er en fil: linjen '$(cat "$work/err.txt")'"
 
 # Without HOME (a service, cron, "env -i") the XML goes below the home folder

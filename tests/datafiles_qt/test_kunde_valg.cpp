@@ -170,10 +170,13 @@ private slots:
         QCOMPARE(w.sgKundeListe->currentRow(), 2);
         QTest::keyClick(keys, Qt::Key_C);
         QCOMPARE(w.sgKundeListe->currentRow(), 3);
-        // Sorted by a day, letters do not search.
+        // Sorted by a day, Carl stays chosen wherever he comes, and letters do not search.
+        const QString carl = w.sgKundeListe->item(3, 2)->text();
         w.HeaderClicked(4);
+        const int row = w.sgKundeListe->currentRow();
+        QCOMPARE(w.sgKundeListe->item(row, 2)->text(), carl);
         QTest::keyClick(w.sgKundeListe, Qt::Key_A);
-        QCOMPARE(w.sgKundeListe->currentRow(), 3);
+        QCOMPARE(w.sgKundeListe->currentRow(), row);
     }
 
     void searchDialogFindsByNameAndNumber() {

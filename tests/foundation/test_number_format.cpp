@@ -1,10 +1,16 @@
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/number_format.h"
+#include "kursvang/foundation/numeric_locale.h"
 #include "kursvang/test_support/case_names.h"
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <string>
+#include <thread>
 
 using namespace kursvang;
 
@@ -47,6 +53,40 @@ TEST(NumberFormat, IgnoresTheProcessLocale) {
     EXPECT_EQ(FloatToGeneralText(0.00005), "0,00005");
     EXPECT_EQ(FloatToGeneralText(1234.5), "1234,5");
     std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+namespace {
+std::string Printed(double v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", v);
+    return buffer;
+}
+} // namespace
+
+// A writer that hands numbers to printf or strtod (a library's) holds a CNumericLocale: on a Danish
+// desktop its numbers are written and read the C way, on its own thread only, and afterwards the
+// desktop's way again; the texts keep their character set.
+TEST(NumberFormat, ACNumericLocaleHoldsOnlyForItsThreadAndItsLife) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    ASSERT_NE(std::setlocale(LC_ALL, "da_DK.UTF-8"), nullptr) << "da_DK.UTF-8 is missing";
+    ASSERT_EQ(Printed(0.7), "0,70");
+    {
+        const CNumericLocale cNumbers;
+        EXPECT_EQ(Printed(0.7), "0.70");
+        EXPECT_EQ(std::strtod("0.7", nullptr), 0.7);
+        EXPECT_EQ(std::string(nl_langinfo(CODESET)), "UTF-8");
+        std::string elsewhere;
+        std::thread([&elsewhere] { elsewhere = Printed(0.7); }).join();
+        EXPECT_EQ(elsewhere, "0,70");
+        {
+            const CNumericLocale nested;
+            EXPECT_EQ(Printed(1.5), "1.50");
+        }
+        EXPECT_EQ(Printed(1.5), "1.50");
+    }
+    EXPECT_EQ(Printed(0.7), "0,70");
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(NumberFormat, RoundDecLooksAtOneDigitOfTheDoubleProduct) {

@@ -56,7 +56,22 @@ TEST_F(KundeOps, ValidationTable) {
              k.Person1().CprNr = "";
          },
          0, true, -1},
-        {"married needs person 2", [](TKunde& k) { k.CivilTilstand = 0; }, 0, false, 12704},
+        {"married needs person 2's name", [](TKunde& k) { k.CivilTilstand = 0; }, 0, false, 12703},
+        {"married needs person 2's CPR",
+         [](TKunde& k) {
+             k.CivilTilstand = 0;
+             k.Person2().Navn = "Inger Lund";
+         },
+         0, false, 12704},
+        {"person 1 needs a name", [](TKunde& k) { k.Person1().Navn = " "; }, 0, false, 12701},
+        {"a company needs a name",
+         [](TKunde& k) {
+             k.Beskatning = 2;
+             k.Person1().Navn = "";
+         },
+         0, false, 12701},
+        {"an empty CPR kept by a file is missing", [](TKunde& k) { k.Person1().CprNr = "0101000000"; }, 0,
+         false, 12702},
         {"unmarried needs person 1 only", [](TKunde& k) { k.CivilTilstand = 1; }, 0, true, -1},
         {"bad CPR",
          [](TKunde& k) {

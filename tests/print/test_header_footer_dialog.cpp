@@ -220,9 +220,9 @@ private slots:
         for (QAction* a : form.PopupMenu->actions()) {
             names << (a->isSeparator() ? QString("-") : a->text());
         }
-        QCOMPARE(names,
-                 QStringList({"Tekst", "Bredde", "Skygger", "Justering", "Orddeling", "Ordklip", "Autobredde",
-                              "-", "Ramme", "Koder", "-", QString::fromUtf8("Vælg skrifttype")}));
+        QCOMPARE(names, QStringList({"&Tekst", "&Bredde", "&Skygger", "&Justering", "&Orddeling", "Ord&klip",
+                                     "&Autobredde", "-", "&Ramme", "Ko&der", "-",
+                                     QString::fromUtf8("&Vælg skrifttype")}));
         form.SetTab(1);
         form.SelectCells(9);
         QAction* clip = form.PopupMenu->actions()[5];

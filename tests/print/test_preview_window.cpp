@@ -60,9 +60,9 @@ private slots:
         QVERIFY(!form.NextBtn->isEnabled());
         form.TwoPagesBtn->click();
         QCOMPARE(form.Panel1->text(), QString("Side 3 / 3"));
-        QCOMPARE(form.TwoPagesBtn->text(), QString("1 side"));
+        QCOMPARE(form.TwoPagesBtn->text(), QString("&1 side"));
         form.ZoomInBtn->click();
-        QCOMPARE(form.TwoPagesBtn->text(), QString("2 sider"));
+        QCOMPARE(form.TwoPagesBtn->text(), QString("&2 sider"));
         QVERIFY(!form.TwoPagesBtn->isEnabled());
         QVERIFY(form.ZoomOutBtn->isEnabled());
         // Drawing a zoomed page sizes the paint box to the page.

@@ -1,7 +1,8 @@
 #pragma once
 // The demo customers (the single person, the couple's two persons and the
 // company), each with its own calculation over the real library, and their
-// reports written to files as the report choice builds them.
+// reports written to files as the report choice builds them, on a Danish
+// desktop.
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
@@ -17,6 +18,7 @@
 #include "kursvang/tools/demo_data.h"
 
 #include <QGuiApplication>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -61,6 +63,10 @@ protected:
         static char* argv[] = {name, nullptr};
         if (!QGuiApplication::instance())
             new QGuiApplication(argc, argv);
+        // On a Danish desktop, as the users run the program: C's numbers have a decimal comma there,
+        // and nothing the reports write may follow it.
+        if (!std::setlocale(LC_ALL, "da_DK.UTF-8"))
+            FAIL() << "da_DK.UTF-8 is missing";
         RegisterReportBuilders();
     }
     void SetUp() override {

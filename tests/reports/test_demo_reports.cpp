@@ -16,6 +16,7 @@
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
+#include "kursvang/test_support/c_numbers.h"
 #include "kursvang/test_support/pdf_pages.h"
 #include "kursvang/test_support/processes.h"
 #include "xlsx_reader.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -66,6 +68,36 @@ std::string BlaekUdenforMargener(const test_support::PdfPicture& side, int dpi) 
 bool HarMinusNul(const std::string& text) {
     static const std::regex minusNul(R"((^|\s)-0(,0+)?(\s|$))");
     return std::regex_search(text, minusNul);
+}
+
+/// A text that reads as an amount as a report prints it ("15.000", "-8.000,50", "3,00 %").
+bool LaeserSomBeloeb(const std::string& text) {
+    static const std::regex beloeb(R"(^-?[0-9]{1,3}(\.[0-9]{3})*(,[0-9]+)?( %)?$)");
+    return std::regex_search(text, beloeb);
+}
+
+/// What is wrong with a report's workbook: a heading with the print's line-break marker, an amount held as
+/// a text, an amount whose format is not the report's. The columns under "Bilagsnr." hold texts of
+/// digits, those under "Antal styk" and "Stykstr." numbers as they are. Empty when nothing is.
+std::string RegnearkFejl(const ReadSheet& sheet, const std::string& amountFormat) {
+    std::map<int, std::string> heading;
+    for (const auto& [pos, c] : sheet) {
+        const std::string where =
+            "række " + std::to_string(pos.first) + " kolonne " + std::to_string(pos.second);
+        const std::string& column = heading[pos.second];
+        if (c.kind == 's') {
+            if (c.value.find(print::CellBreakChar) != std::string::npos)
+                return where + ": tekst med linjeskift \"" + c.value + "\"";
+            if (LaeserSomBeloeb(c.value) && column != "Bilagsnr.")
+                return where + ": beløbet \"" + c.value + "\" er en tekst";
+            if (c.value == "Bilagsnr." || c.value == "Antal styk" || c.value == "Stykstr.")
+                heading[pos.second] = c.value;
+        } else if (c.kind == 'n' && c.format != amountFormat && column != "Antal styk" &&
+                   column != "Stykstr.") {
+            return where + ": tallet " + c.value + " har formatet \"" + c.format + "\"";
+        }
+    }
+    return {};
 }
 
 /// The totals of a gains report: sales sums, acquisition sums, gains.
@@ -123,21 +155,29 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
     for (std::size_t s = 0; s < sider.size(); ++s)
         EXPECT_EQ(BlaekUdenforMargener(sider[s], 50), "") << "side " << s + 1 << "\n" << text;
 
-    // The workbook: the same person's rows, and every zero a plain 0.
-    const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, who.person, "rapport.xlsx"));
-    bool cell = false;
-    for (const auto& [pos, c] : sheet) {
-        for (const std::string& p : papirer)
-            cell = cell || c.value.find(p) != std::string::npos;
-        if (ErRegnskabsnote(nr) && pos.second == 1 && c.value == kNoteLinie) {
-            const auto amount = sheet.find({pos.first, 2});
-            cell = amount != sheet.end() && amount->second.value != "0" && amount->second.value != "0.0";
+    // The workbook, with whole kroner and with two decimals: the same person's rows, every zero a plain 0,
+    // every amount a number in the report's decimals, every heading whole.
+    for (int decimals : {0, 2}) {
+        SCOPED_TRACE(std::to_string(decimals) + " decimaler");
+        ReportOptions options;
+        options.decimals = decimals;
+        UseReportOptions(options);
+        const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, who.person, "rapport.xlsx"));
+        EXPECT_EQ(RegnearkFejl(sheet, AmountFormat(decimals)), "");
+        bool cell = false;
+        for (const auto& [pos, c] : sheet) {
+            for (const std::string& p : papirer)
+                cell = cell || c.value.find(p) != std::string::npos;
+            if (ErRegnskabsnote(nr) && pos.second == 1 && c.value == kNoteLinie) {
+                const auto amount = sheet.find({pos.first, 2});
+                cell = amount != sheet.end() && amount->second.value != "0" && amount->second.value != "0.0";
+            }
+            EXPECT_FALSE(c.kind == 'n' && c.value == "-0.0")
+                << "række " << pos.first << " kolonne " << pos.second;
         }
-        EXPECT_FALSE(c.kind == 'n' && c.value == "-0.0")
-            << "række " << pos.first << " kolonne " << pos.second;
-        EXPECT_FALSE(c.kind == 's' && HarMinusNul(c.value)) << c.value;
+        EXPECT_TRUE(cell) << "ingen række i regnearket for " << who.navn;
     }
-    EXPECT_TRUE(cell) << "ingen række i regnearket for " << who.navn;
+    UseReportOptions({});
 
     // The couple's other person's securities appear in neither.
     if (who.kind == DemoKunde::Par && !ErRegnskabsnote(nr)) {
@@ -205,7 +245,7 @@ void DemoGevinster::Kontroller(int nr, TKunde& kunde, std::uint8_t person, const
             text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
             std::replace(text.begin(), text.end(), ',', '.');
         }
-        return std::stod(text);
+        return test_support::CNumber(text);
     };
     bool totals = false;
     for (const auto& [pos, c] : sheet) {

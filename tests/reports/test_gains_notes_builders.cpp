@@ -233,16 +233,24 @@ TEST_F(GainsNotes, BondGainsWithAnUnknownPrincipleEndWithTheConversionError) {
         Exception);
 }
 
-TEST_F(GainsNotes, BondGainsWorksheetIsTextOnly) {
+// A spreadsheet adds the bond gains up: the amounts are numbers as the report shows them, the headings
+// whole.
+TEST_F(GainsNotes, BondGainsWorksheetHoldsTheAmountsAsNumbers) {
     obligation(kO1, "Stat 2020");
-    w.fake.AddSalgsLinie(1, 0, kO1, SalgsLinie(20, 4000, 1000, -800, 200));
+    w.fake.AddSalgsLinie(1, 0, kO1, SalgsLinie(20, 4000, 1000.4, -800, 200.6));
     TMSExcel excel;
     excel.Connect();
     BuildAvanceberegningObligationer(ctx(0, &excel), D(2016, 1, 1), D(2016, 12, 31));
-    for (const auto& [at, cell] : excel.Worksheet()->Cells())
-        EXPECT_EQ(cell.value.kind, ExcelValue::Text) << at.first << "," << at.second;
-    EXPECT_EQ(excel.Worksheet()->Find(4, 3)->value.text, "1.000");
-    EXPECT_EQ(excel.Worksheet()->Find(5, 1)->value.text, "I alt");
+    const TWorksheet& ws = *excel.Worksheet();
+    EXPECT_EQ(ws.Find(3, 3)->value.text, "Salgs-/ultimosum");
+    EXPECT_EQ(ws.Find(3, 4)->value.text, "Anskaffelses-/primosum");
+    for (auto [col, value] : {std::pair{3, 1000.0}, std::pair{4, -800.0}, std::pair{5, 201.0}}) {
+        EXPECT_EQ(ws.Find(4, col)->value.kind, ExcelValue::Number) << col;
+        EXPECT_EQ(ws.Find(4, col)->value.number, value) << col;
+        EXPECT_EQ(ws.Find(4, col)->numberFormat, "#,##0") << col;
+    }
+    EXPECT_EQ(ws.Find(5, 1)->value.text, "I alt");
+    EXPECT_EQ(ws.Find(5, 5)->value.number, 201.0);
 }
 
 // ---- Report 11 and 27: every gain line, income types, remarks ----
@@ -362,12 +370,13 @@ TEST_F(GainsNotes, DetailedShareGainsWorksheetHeadsTenColumnsAndRoundsTheIncomeT
     BuildAvanceberegningDetaljeretAktier(ctx(0, &excel), D(2016, 1, 1), D(2016, 12, 31));
     const TWorksheet& ws = *excel.Worksheet();
     // Row 1 title, 2 headings, 3 the share, 4 its closing line.
-    EXPECT_EQ(ws.Find(2, 8)->value.text, "Skattefrit_udbytte");
+    EXPECT_EQ(ws.Find(2, 8)->value.text, "Skattefrit udbytte");
     EXPECT_EQ(ws.Find(2, 9)->value.text, "Nedslag");
     EXPECT_EQ(ws.Find(2, 10)->value.text, "Avance");
     EXPECT_EQ(ws.Find(3, 1)->value.text, std::string(kA1) + " :  Alfa");
     EXPECT_EQ(ws.Find(4, 3)->value.kind, ExcelValue::Number);
     EXPECT_DOUBLE_EQ(ws.Find(4, 3)->value.number, 4000.5);
+    EXPECT_EQ(ws.Find(4, 3)->numberFormat, "#,##0");
     EXPECT_DOUBLE_EQ(ws.Find(4, 9)->value.number, 4);
     EXPECT_DOUBLE_EQ(ws.Find(4, 10)->value.number, 200.25);
     // The income table: "Tekst"/"Beløb", ten rows whatever the customer's kind, then "I alt".
@@ -506,23 +515,36 @@ TEST_F(GainsNotes, TotalOverviewFailureOfShare2Of3GivesShare1ThenTheBondsAndOneM
     expectBalancedBlocks();
 }
 
-TEST_F(GainsNotes, TotalOverviewWorksheetIsFiveTextRowsPerSecurity) {
+// Five rows per security (its name, then four rows of figures) and four totals rows: the labels texts, the
+// amounts numbers in the report's decimals as the report shows them, the headings whole.
+TEST_F(GainsNotes, TotalOverviewWorksheetIsFiveRowsPerSecurityWithItsAmountsAsNumbers) {
+    ReportSettings().AntalDecimaler = 2;
     obligation(kO1, "Stat");
     TDekTotalOvsOutput r{};
     r.NominelPrimo = 10000;
+    r.KursUltimo = 1234.567;
     w.fake.totalOvs[kO1] = r;
     TMSExcel excel;
     excel.Connect();
     BuildTotaloversigt(ctx(0, &excel), 23);
     const TWorksheet& ws = *excel.Worksheet();
     EXPECT_EQ(ws.Find(1, 1)->value.text, "Totaloversigt for obligationer for 2016 for Anne Hansen");
+    EXPECT_EQ(ws.Find(2, 5)->value.text, "Reg. primo");
+    EXPECT_EQ(ws.Find(2, 11)->value.text, "Urealiseret året");
     EXPECT_EQ(ws.Find(3, 1)->value.text, "Stat");
-    EXPECT_EQ(ws.Find(4, 2)->value.text, "10.000");
+    EXPECT_EQ(ws.Find(4, 2)->value.kind, ExcelValue::Number);
+    EXPECT_EQ(ws.Find(4, 2)->value.number, 10000.0);
+    EXPECT_EQ(ws.Find(4, 2)->numberFormat, "#,##0.00");
+    EXPECT_EQ(ws.Find(5, 8)->value.number, 1234.57);
     EXPECT_EQ(ws.Find(7, 1)->value.text, "Anskaffelsessum, Fifo");
     EXPECT_EQ(ws.Find(8, 1)->value.text, "I alt nominel");
+    EXPECT_EQ(ws.Find(8, 2)->value.number, 10000.0);
+    EXPECT_EQ(ws.Find(9, 8)->value.number, 1234.57);
     EXPECT_EQ(ws.LastRow(), 11);
     for (const auto& [at, cell] : ws.Cells())
-        EXPECT_EQ(cell.value.kind, ExcelValue::Text);
+        if (at.second > 1 && at.first > 2)
+            EXPECT_TRUE(cell.value.kind == ExcelValue::Number || cell.value.text.empty())
+                << at.first << "," << at.second;
 }
 
 // ---- Reports 8, 15, 24: accounting note ----
@@ -622,12 +644,16 @@ TEST_F(GainsNotes, FixedAssetNoteTotalsAreFormattedAsTheRows) {
     const TWorksheet& ws = *excel.Worksheet();
     EXPECT_EQ(ws.Find(1, 1)->value.text,
               "Anlægskartotek for finansielle anlægsaktiver (aktier) for Anne Hansen pr. 31.12.2016");
-    // Row 3 the share: 0.4 as 0 at 0 decimals, 2.5 as the even 2; the totals likewise.
-    EXPECT_EQ(ws.Find(3, 3)->value.text, "0");
-    EXPECT_EQ(ws.Find(3, 4)->value.text, "2");
+    // Row 3 the share: 0.4 as 0 at 0 decimals, 2.5 as the even 2; the totals likewise, all numbers.
+    auto number = [&ws](int row, int col) {
+        EXPECT_EQ(ws.Find(row, col)->value.kind, ExcelValue::Number) << row << "," << col;
+        return ws.Find(row, col)->value.number;
+    };
+    EXPECT_EQ(number(3, 3), 0.0);
+    EXPECT_EQ(number(3, 4), 2.0);
     EXPECT_EQ(ws.Find(4, 1)->value.text, "I alt");
-    EXPECT_EQ(ws.Find(4, 4)->value.text, "2");
-    EXPECT_EQ(ws.Find(5, 3)->value.text, "Opskr._primo");
+    EXPECT_EQ(number(4, 4), 2.0);
+    EXPECT_EQ(ws.Find(5, 3)->value.text, "Opskr. primo");
     EXPECT_EQ(builder.FindSectionDef("BodySum1")->CellCount(), 8);
     EXPECT_EQ(builder.FindSectionDef("BodySum2")->CellCount(), 11);
 }

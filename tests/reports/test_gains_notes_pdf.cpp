@@ -411,7 +411,7 @@ TEST_F(FixtureReports, ShareGainsWorksheetHasNumbersInItsLineAndTotalsRows) {
 TEST_F(FixtureReports, DetailedShareGainsWorksheetHasTheRoundedIncomeTable) {
     Use(ReportFixtureKind::Company);
     auto sheet = Sheet(11);
-    EXPECT_EQ(At(sheet, 2, 8).value, "Skattefrit_udbytte");
+    EXPECT_EQ(At(sheet, 2, 8).value, "Skattefrit udbytte");
     EXPECT_EQ(At(sheet, 2, 9).value, "Nedslag");
     EXPECT_EQ(At(sheet, 3, 1).value, "DK0010000016 :  Fjordbank A/S");
     EXPECT_EQ(At(sheet, 4, 1).value, "Salgs-/ultimodato: 15.06.2016");
@@ -452,7 +452,9 @@ TEST_F(FixtureReports, DetailedShareGainsKeepTheGainOfAShareBoughtBefore2006TaxF
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }
 
-TEST_F(FixtureReports, TextRowReportsWriteTextCellsOnly) {
+// The reports whose rows print amounts a builder formats itself hold those amounts in the workbook as
+// numbers in the report's decimals, under whole headings, like every other report.
+TEST_F(FixtureReports, TheReportsOfFormattedRowsHoldTheirAmountsAsNumbers) {
     Use(ReportFixtureKind::Person);
     struct Expect {
         int nr;
@@ -461,28 +463,30 @@ TEST_F(FixtureReports, TextRowReportsWriteTextCellsOnly) {
         int totalsCol;
         std::string amount;
     };
-    const Expect cases[] = {{26, "ISIN-kode", "I alt", 5, "1.200"},
-                            {27, "ISIN-kode / Navn", "Skattefri indkomst (gevinst/tab)", 2, "1.200"},
-                            {6, "", "I alt nominel", 8, "6.000"},
-                            {14, "", "I alt kursværdi", 8, "74.700"},
-                            {23, "", "I alt nominel", 2, "100.000"},
-                            {8, "Tekst", "Regnskabsmæssig værdi ultimo", 2, "14.400"},
-                            {15, "Tekst", "Anskaffelsessum primo", 2, "118.000"},
-                            {24, "Tekst", "Værdi under 3 år", 2, "60.300"},
-                            {9, "Anlægs-_nummer", "I alt", 3, "20.000"},
-                            {16, "Anlægs-_nummer", "I alt", 7, "74.700"},
-                            {25, "Anlægs-_nummer", "I alt", 6, "58.800"}};
+    const Expect cases[] = {{26, "ISIN-kode", "I alt", 5, "1200.0"},
+                            {27, "ISIN-kode / Navn", "Skattefri indkomst (gevinst/tab)", 2, "1200.0"},
+                            {6, "", "I alt nominel", 8, "6000.0"},
+                            {14, "", "I alt kursværdi", 8, "74700.0"},
+                            {23, "", "I alt nominel", 2, "100000.0"},
+                            {8, "Tekst", "Regnskabsmæssig værdi ultimo", 2, "14400.0"},
+                            {15, "Tekst", "Anskaffelsessum primo", 2, "118000.0"},
+                            {24, "Tekst", "Værdi under 3 år", 2, "60300.0"},
+                            {9, "Anlægsnummer", "I alt", 3, "20000.0"},
+                            {16, "Anlægsnummer", "I alt", 7, "74700.0"},
+                            {25, "Anlægsnummer", "I alt", 6, "58800.0"}};
     for (const Expect& e : cases) {
         auto sheet = Sheet(e.nr);
         for (const auto& [at, cell] : sheet)
-            EXPECT_EQ(cell.kind, 's') << e.nr << ": " << at.first << "," << at.second;
+            EXPECT_EQ(cell.value.find('_'), std::string::npos) << e.nr << ": " << cell.value;
         if (!e.heading.empty())
             EXPECT_GT(RowOf(sheet, e.heading), 0) << e.nr;
         else
             EXPECT_EQ(At(sheet, 2, 2).value, "Primo") << e.nr;
         const int row = RowOf(sheet, e.totals);
         ASSERT_GT(row, 0) << e.nr;
+        EXPECT_EQ(At(sheet, row, e.totalsCol).kind, 'n') << e.nr;
         EXPECT_EQ(At(sheet, row, e.totalsCol).value, e.amount) << e.nr;
+        EXPECT_EQ(At(sheet, row, e.totalsCol).format, "#,##0") << e.nr;
     }
 }
 

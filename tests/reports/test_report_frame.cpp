@@ -275,6 +275,64 @@ TEST_F(FrameTest, WorksheetRowsFollowWithoutGapsAndWithoutBoldCodes) {
     EXPECT_EQ(text(7, 1), "I alt");
     EXPECT_EQ(number(7, 3), 4.0) << "sums accumulate as the print shows them";
     EXPECT_EQ(sheet.LastRow(), 7);
+    // Every amount is a number in the report's amount format.
+    for (auto [r, c] : {std::pair{5, 3}, std::pair{6, 3}, std::pair{7, 3}})
+        EXPECT_EQ(sheet.Find(r, c)->numberFormat, "#,##0") << r << "," << c;
+}
+
+// A worksheet heading is one line: the print's forced break is a blank, or nothing after a dividing
+// hyphen or a slash.
+TEST_F(FrameTest, WorksheetHeadingsHaveNoLineBreakMarker) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Reg._primo", "Reg. primo"},
+        {"Urealiseret_året", "Urealiseret året"},
+        {"Salgs-/_ultimosum", "Salgs-/ultimosum"},
+        {"Anskaffelses-_sum", "Anskaffelsessum"},
+        {"Bilags-_nr.", "Bilagsnr."},
+        {"Årets udbytte,_ej skat", "Årets udbytte, ej skat"},
+        {"Skattefrit_udbytte", "Skattefrit udbytte"},
+        {"ISIN-kode", "ISIN-kode"},
+        {"", ""},
+    };
+    for (const auto& [heading, oneLine] : cases)
+        EXPECT_EQ(HeadingOnOneLine(heading), oneLine) << heading;
+}
+
+// The amounts of a worksheet are numbers in the report's decimals, as the print shows them (rounded
+// there, nothing where zero is suppressed), whatever the row's cells print as.
+TEST_F(FrameTest, AmountCellsAreNumbersAsShown) {
+    ReportSettings().UndertrykZero = true;
+    for (int decimals : {0, 2}) {
+        ReportSettings().AntalDecimaler = decimals;
+        double sum = 0;
+        const RowCell summed = SummedAmount(decimals, sum, 2.5);
+        EXPECT_EQ(*summed.amount, decimals == 0 ? 2.0 : 2.5);
+        EXPECT_EQ(summed.text, decimals == 0 ? "2" : "2,50");
+        EXPECT_EQ(sum, *summed.amount);
+        EXPECT_EQ(*ShownAmount(decimals, 1234.567).amount, decimals == 0 ? 1235.0 : 1234.57);
+        const RowCell none = ShownAmount(decimals, 0.0004);
+        EXPECT_EQ(none.text, "");
+        EXPECT_EQ(*none.amount, 0.0);
+        EXPECT_EQ(PrintedAmount(decimals, 0).text, decimals == 0 ? "0" : "0,00");
+        EXPECT_EQ(BoldWhen(ShownAmount(decimals, 1), true).text, decimals == 0 ? "#B1#b" : "#B1,00#b");
+        EXPECT_EQ(BoldWhen(ShownAmount(decimals, 0), true).text, "");
+        EXPECT_EQ(AmountValue(decimals, 1).format, decimals == 0 ? "#,##0" : "#,##0.00");
+
+        print::THiPrintNT builder;
+        auto excel = OpenSpreadsheet();
+        int row = 3;
+        AddReportRow(builder, excel.get(), row, print::skBody, "Body",
+                     {"Alfa", summed, BoldWhen(summed, false)});
+        AddHeadingRows(builder, excel.get(), row, "BodyHeader", {"Reg._primo"});
+        EXPECT_EQ(row, 5);
+        const TWorksheet& sheet = *excel->Worksheet();
+        EXPECT_EQ(sheet.Find(3, 1)->value.kind, ExcelValue::Text);
+        EXPECT_EQ(sheet.Find(3, 2)->value.kind, ExcelValue::Number);
+        EXPECT_EQ(sheet.Find(3, 2)->value.number, *summed.amount);
+        EXPECT_EQ(sheet.Find(3, 3)->numberFormat, AmountFormat(decimals));
+        EXPECT_EQ(sheet.Find(4, 1)->value.text, "Reg. primo");
+    }
+    ReportSettings() = TReportSettings{};
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 #include "demo_reports_world.h"
 #include "kursvang/reports/report_print.h"
+#include "kursvang/test_support/c_numbers.h"
 #include "kursvang/test_support/pdf_pages.h"
 #include "kursvang/test_support/processes.h"
 
@@ -151,7 +152,7 @@ bool ErBeloeb(const std::string& ord, int decimaler) {
 double Vaerdi(std::string ord) {
     ord.erase(std::remove(ord.begin(), ord.end(), '.'), ord.end());
     std::replace(ord.begin(), ord.end(), ',', '.');
-    return std::stod(ord);
+    return test_support::CNumber(ord);
 }
 
 /// Every number word an amount of the chosen decimals and no zero with a minus; years, dates and

@@ -9,8 +9,10 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/worksheet.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/test_support/processes.h"
 #include "xlsx_reader.h"
 
+#include <clocale>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -85,6 +87,30 @@ TEST_F(WorksheetTest, CellsReadBackWithTheirKindsAndFormats) {
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(ui.filters, std::vector<std::string>{kXlsxFilter});
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"ark.xlsx"});
+}
+
+// A Danish desktop formats numbers with a decimal comma in C's printf; the workbook's numbers (cells,
+// margins) never follow it, so another reader opens the file and reads the same numbers.
+TEST_F(WorksheetTest, OnADanishDesktopTheWorkbookHoldsItsNumbersTheCWay) {
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    ASSERT_NE(std::setlocale(LC_ALL, "da_DK.UTF-8"), nullptr) << "da_DK.UTF-8 is missing";
+    auto excel = OpenSpreadsheet();
+    ExcelValue amount = ExcelValue::OfNumber(-8000.25);
+    amount.format = "#,##0.00";
+    WriteVariantRow(1, *excel, {ExcelValue::OfText("Beløb"), ExcelValue::OfNumber(0.7), amount});
+    ui.answers = {dir.File("dansk.xlsx")};
+    ASSERT_TRUE(FinishSpreadsheet(*excel));
+    std::setlocale(LC_ALL, before.c_str());
+
+    const auto sheet = ReadXlsx(dir.File("dansk.xlsx"));
+    EXPECT_EQ(sheet.at({1, 2}).kind, 'n');
+    EXPECT_EQ(sheet.at({1, 2}).value, "0.7");
+    EXPECT_EQ(sheet.at({1, 3}).value, "-8000.25");
+    EXPECT_EQ(sheet.at({1, 3}).format, "#,##0.00");
+    const std::string xml =
+        test_support::CommandOutput("unzip -p '" + dir.File("dansk.xlsx") + "' xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("<pageMargins left=\"0.7\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("0,7"), std::string::npos) << xml;
 }
 
 TEST_F(WorksheetTest, LimitsRecordTheirCodeAndTheCellIsStillWritten) {

@@ -213,10 +213,10 @@ TfTest::TfTest(TKunde* kunde, TCallDll* bridge, QWidget* parent)
 
     auto* bottom = new QHBoxLayout;
     Labelx = new QLabel(QStringLiteral("x"));
-    Button1 = new QPushButton(QStringLiteral("Clear"));
+    Button1 = new QPushButton(QStringLiteral("&Clear"));
     bTestAlle = new QPushButton(QStringLiteral("Test Alle"));
     bTestAlle->hide();
-    Button2 = new QPushButton(QStringLiteral("Test"));
+    Button2 = new QPushButton(QStringLiteral("&Test"));
     Button2->setObjectName(QStringLiteral("Button2"));
     bottom->addWidget(Labelx, 1);
     for (QPushButton* b : {Button1, bTestAlle, Button2})

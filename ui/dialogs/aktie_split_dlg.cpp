@@ -259,7 +259,7 @@ TfDelSalg::TfDelSalg(QWidget* parent)
     pbDelingsPct->SetDigits(3, 2);
     pbDelingsPct->setAlignment(Qt::AlignRight);
     SetHelpContext(pbDelingsPct, 1475);
-    bBeregn = new QPushButton(QStringLiteral("Beregn"));
+    bBeregn = new QPushButton(QStringLiteral("Be&regn"));
     bBeregn->setObjectName(QStringLiteral("bBeregn"));
     g2->addWidget(new QLabel(QStringLiteral("Delingsprocent")), 0, 0);
     g2->addWidget(pbDelingsPct, 0, 1);
@@ -353,6 +353,10 @@ bool TfDelSalg::OkAllowed() {
     const std::string fejl = k ? KontrollerNyFondskode(*k, kode) : std::string();
     if (!fejl.empty()) {
         CenteredMessage(this, fejl, MsgDlgType::Error, mbOK);
+        pbNyDAnr->setFocus();
+        return false;
+    }
+    if (!KeepIsinDespiteCheckDigit(this, kode)) {
         pbNyDAnr->setFocus();
         return false;
     }

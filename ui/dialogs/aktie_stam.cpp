@@ -84,6 +84,8 @@ TfAktie::TfAktie(QWidget* parent)
     for (const auto& t : types)
         cbAktietype->addItem(QString::fromStdString(t));
     bStatusskifte = new QPushButton(QStringLiteral("&Aktietype skifte"));
+    // The A belongs to "&Aktietype skifte" here.
+    btnCancel->setText(QStringLiteral("Ann&uller"));
     bStatusskifte->setObjectName(QStringLiteral("bStatusskifte"));
     labNoteretStatus = new QLabel;
     labNaering = new QLabel(QStringLiteral("Næringsaktie"));
@@ -200,7 +202,7 @@ void TfAktie::visNoteringsStatus() {
         return;
     }
     labNoteretStatus->setText(QString::fromStdString(
-        "(Er overgårt fra noteret til unoteret d. " + FormatDateTimeStr("dd/mm/yyyy", a->OvergangDato) +
+        "(Er overgået fra noteret til unoteret d. " + FormatDateTimeStr("dd/mm/yyyy", a->OvergangDato) +
         " til kurs " + FormatReal(0, 2, false, a->OvergangKurs) + ")"));
     // The text comes while the dialog is open, after it was laid out for its
     // opening: it grows to show the date and the price whole.
@@ -392,6 +394,7 @@ bool TfAktie::EditAktie(QWidget* parent, TAktie& share, TBusinessObjList& list, 
     if (result == mrOk && dlg.IsModified()) {
         const std::string oldCode = share.Fondskode;
         dlg.ApplyEdit(share);
+        TraceAccepted(share);
         if (dlg.IsinChanged && kunde) {
             kunde->RenameGranseFondskode(oldCode, share.Fondskode);
             share.HentAutoKurser(kunde->Kurser(), kunde->SlutDato);

@@ -80,11 +80,12 @@ void TfKSAktie::ShowAktietypeNotice(bool force) {
     const std::string name = "TegningsretterFondsaktier";
     if (force)
         TDontTellMsgDlg::ResetMsg(name);
-    TDontTellMsgDlg::ShowMsg(
-        name, "Tegningsretter og fondsaktier",
-        "Den valgte aktietype kræver særlige hensyn, hvorfor der henvises til hjælpen for "
-        "beskrivelse af korrekt indtastning (benyt hjælpeknappen nedenfor)",
-        kMsgDlgInformation, mbOK | mbHelp, 1313, mbOK, TMsgDlgPosition::MainFormCenter);
+    const std::string subject =
+        force ? "Aktietyperne for tegningsretter og fondsaktier kræver" : "Den valgte aktietype kræver";
+    TDontTellMsgDlg::ShowMsg(name, "Tegningsretter og fondsaktier",
+                             subject + " særlige hensyn, hvorfor der henvises til hjælpen for beskrivelse af "
+                                       "korrekt indtastning (benyt hjælpeknappen nedenfor)",
+                             kMsgDlgInformation, mbOK | mbHelp, 1313, mbOK, TMsgDlgPosition::MainFormCenter);
 }
 
 TfKSAktie::TfKSAktie(QWidget* parent)

@@ -320,7 +320,7 @@ bool TfObligat::CheckTerminsdato() {
 
 bool TfObligat::OkAllowed() {
     // The ISIN exit may have closed the dialog already.
-    return isVisible() && CheckTerminsdato();
+    return isVisible() && CheckTerminsdato() && TfPapirStam::OkAllowed();
 }
 
 void TfObligat::visEgneFelter(const TPapirRecord& r) {
@@ -401,6 +401,7 @@ bool TfObligat::EditObligation(QWidget* parent, TObligation& bond, TBusinessObjL
     const int result = RunModal(dlg);
     if (result == mrOk && dlg.IsModified()) {
         dlg.ApplyEdit(bond);
+        TraceAccepted(bond);
         if (dlg.RenteChanged && RecomputeHandelsrenter())
             RecomputeHandelsrenter()(bond);
         if (dlg.IsinChanged && kunde) {

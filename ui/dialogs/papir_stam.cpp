@@ -3,6 +3,7 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation_qt/control_helpers.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
@@ -57,6 +58,7 @@ QComboBox* papirCombo(const char* name, int maxLength) {
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setMinimumWidth(260);
     c->lineEdit()->setMaxLength(maxLength);
+    ReturnReachesWindow(c);
     return c;
 }
 
@@ -112,7 +114,7 @@ TfPapirStam::TfPapirStam(QWidget* parent, const QString& pgf19Caption, const cha
         "Hvis §19-selskabets/-foreningens indkomstår er forskelligt fra skatteydernes indkomstår, så angiv "
         "§19-selskabets/foreningens ultimo kurser"));
     labKurser_->setWordWrap(true);
-    bKurser = new QPushButton(QStringLiteral("Kurser"));
+    bKurser = new QPushButton(QStringLiteral("&Kurser"));
     bKurser->setObjectName(QStringLiteral("bKurser"));
     labPerson1 = new QLabel(QStringLiteral("Person 1"));
     labPerson2 = new QLabel(QStringLiteral("Person 2"));
@@ -205,6 +207,18 @@ TfPapirStam::~TfPapirStam() {
     // The exit rules need the whole dialog: the focus that leaves as the
     // window goes runs none of them.
     disconnect(qApp, nullptr, Fields, nullptr);
+}
+
+void TfPapirStam::TraceAccepted(const TVaerdiPapir& security) {
+    if (!UiTraceOn())
+        return;
+    auto princip = [](std::uint8_t p) {
+        return p == 1 ? QStringLiteral("Lagerprincip") : QStringLiteral("Realisationsprincip");
+    };
+    UiTrace(QStringLiteral("papir %1 ; %2 ; %3 ; %4 ; %5")
+                .arg(QString::fromStdString(security.Fondskode), QString::fromStdString(security.Navn),
+                     security.Noteret ? QStringLiteral("noteret") : QStringLiteral("unoteret"),
+                     princip(security.BeregningsPrincipP1), princip(security.BeregningsPrincipP2)));
 }
 
 void TfPapirStam::SetDesignSize(int width, int height) {
@@ -350,7 +364,9 @@ void TfPapirStam::LoadFaelles(const TVaerdiPapir& p, bool skiftMulig) {
 void TfPapirStam::FinishLoading(bool wasModified) {
     // The panel shows the security's dates from the start.
     deFra->setEnabled(false);
-    opdaterPrincipper(false);
+    // A new security has no choice of its own to show: each person's buttons get the valid one at
+    // once (a company's listed share the mark-to-market principle), as when a field changes.
+    opdaterPrincipper(IsNew);
     fraField_->Loaded();
     modified_ = wasModified;
     colours();
@@ -526,6 +542,21 @@ template void TfPapirStam::readFaelles(TAktieStamKontroller&) const;
 template void TfPapirStam::readFaelles(TObligationStamKontroller&) const;
 template void TfPapirStam::writeFaelles(const TAktieStamKontroller&);
 template void TfPapirStam::writeFaelles(const TObligationStamKontroller&);
+
+bool TfPapirStam::OkAllowed() {
+    const TVaerdiPapir* p = security();
+    // The code's exit may have closed the dialog already.
+    if (!p || !isVisible())
+        return true;
+    std::string code;
+    GetPapirIsin(cbIsinkode, code);
+    code = TrimBoth(code);
+    // A code the security had already was the user's choice before.
+    if (code == p->Fondskode || KeepIsinDespiteCheckDigit(this, code))
+        return true;
+    cbIsinkode->setFocus();
+    return false;
+}
 
 bool TfPapirStam::ReadKodeNavn(TVaerdiPapir& p) {
     // Code and name are stored trimmed, and the code only when no other security of the customer has it.

@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace kursvang {
@@ -54,6 +55,10 @@ TfResult::TfResult(QWidget* parent)
     CheckOnClose = false;
     auto* client = new QVBoxLayout(pnlClient);
     client->setContentsMargins(0, 0, 0, 0);
+    note_ = new QLabel(pnlClient);
+    note_->setObjectName(QStringLiteral("labNote"));
+    note_->hide();
+    client->addWidget(note_);
     connect(this, &QDialog::finished, this, [this] { givePanelsBack(); });
 }
 
@@ -124,6 +129,8 @@ bool TfResult::Setup(std::uint8_t kind) {
                 btnCancel->setText(QStringLiteral("&Genberegn"));
                 btnCancel->show();
             }
+            note_->setText(QString::fromStdString(Note));
+            note_->setVisible(kind == Simulation && !Note.empty());
             tabRes_ = std::make_unique<TfTabRes>();
             tabRes_->Edit(BusinessObj, 1, 0);
             tabRes_->Kind = kind;
@@ -178,10 +185,12 @@ void TfResult::keyPressEvent(QKeyEvent* e) {
 }
 
 int RunResult(QWidget* owner, TBusinessObj& object, std::uint8_t mode, std::uint8_t kind,
-              const std::string& caption, int indkomstAar, bool* genberegn, IndgangsvaerdiPanel indgang) {
+              const std::string& caption, int indkomstAar, bool* genberegn, IndgangsvaerdiPanel indgang,
+              const std::string& note) {
     TfResult dlg(owner);
     dlg.IndkomstAar = indkomstAar;
     dlg.Indgang = std::move(indgang);
+    dlg.Note = note;
     dlg.Edit(&object, mode, 0);
     if (!dlg.Setup(kind))
         return mrCancel;

@@ -12,9 +12,9 @@ void RegisterResultDialogs(MainDialogs& dialogs, std::function<void()> ekstraKur
         DialogAnswer answer;
         if (!call.Object)
             return answer;
-        answer.ModalResult =
-            RunResult(owner, *call.Object, static_cast<std::uint8_t>(call.Mode),
-                      static_cast<std::uint8_t>(call.Setup), call.Caption, call.Year, &answer.Genberegn);
+        answer.ModalResult = RunResult(owner, *call.Object, static_cast<std::uint8_t>(call.Mode),
+                                       static_cast<std::uint8_t>(call.Setup), call.Caption, call.Year,
+                                       &answer.Genberegn, {}, call.Text);
         return answer;
     });
     dialogs.Register(dlg::Simulation,

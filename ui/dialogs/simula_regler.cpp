@@ -1,6 +1,8 @@
 #include "kursvang/ui/dialogs/simula_regler.h"
 
+#include "kursvang/foundation/number_format.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/avance.h"
 
 #include <cmath>
 
@@ -104,6 +106,22 @@ std::vector<TAktie*> SimulationsAktier(const TBusinessObjList& aktier, bool pers
 
 std::string SimulationsTekst(const std::string& isin, const std::string& navn) {
     return isin + ": " + navn;
+}
+
+std::string BrugtNominelIntervalTekst(double angivet, const TSimAvance& resultat) {
+    if (!(angivet > 0) || resultat.CountSingSimAvance() < 2)
+        return {};
+    // Row after row sells one step less of the holding.
+    const double brugt =
+        std::fabs(resultat.GetSingSimAvance(0).Interval - resultat.GetSingSimAvance(1).Interval);
+    const std::string tekst = "Nominelt interval: " + FormatReal(0, 0, true, brugt);
+    if (RoundDec(0, brugt) == RoundDec(0, angivet))
+        return tekst;
+    const std::string angivetTekst = " (angivet " + FormatReal(0, 0, true, angivet);
+    if (RoundDec(0, brugt) == 0)
+        return tekst + angivetTekst +
+               ", men beholdningen er for lille til 20 rækker: hver række sælger hele beholdningen)";
+    return tekst + angivetTekst + ", men beholdningen rummer ikke 20 rækker med det)";
 }
 
 } // namespace kursvang

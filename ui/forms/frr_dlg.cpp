@@ -1,5 +1,6 @@
 #include "kursvang/ui/forms/frr_dlg.h"
 
+#include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/business_obj.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/foundation_qt/message_dlg.h"
@@ -25,6 +26,15 @@ int CenteredMessage(QWidget* owner, const std::string& text, MsgDlgType type, Ms
     if (dynamic_cast<QtUserInterface*>(&CurrentUserInterface()) && IsMainThread())
         return CenteredMessageDlg(text, type, buttons, owner, helpContext);
     return ShowMessage(text, type, buttons, helpContext);
+}
+
+bool KeepIsinDespiteCheckDigit(QWidget* owner, const std::string& code) {
+    if (!HasWrongIsinCheckDigit(code))
+        return true;
+    const std::string text =
+        "Kontrolcifferet i ISIN-koden " + code + " passer ikke: det sidste tegn skulle være " +
+        std::to_string(IsinCheckDigit(code)) + ".\r\nØnsker du at beholde ISIN-koden alligevel?";
+    return CenteredMessage(owner, text, MsgDlgType::Warning, mbYes | mbNo) == mrYes;
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/window_focus.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@ const std::vector<TMsgDlgButtonKind>& MsgDlgButtonKinds() {
         {mbAll, "All", "Alle", false},
         {mbNoToAll, "NoToAll", "Nej til alt", false},
         {mbYesToAll, "YesToAll", "Ja til alt", false},
-        {mbHelp, "Help", "Hjælp", false},
+        {mbHelp, "Help", "&Hjælp", false},
     };
     return kinds;
 }
@@ -47,7 +48,9 @@ namespace {
 
 constexpr int kResultBase = 100;
 
-// Escape presses the first cancel-kind button; without one it does nothing.
+// Escape presses the first cancel-kind button; without one it closes the
+// window as its close box does (the answer 0), so that a notice with only
+// "Ok" and "Hjælp" goes away with the key every user presses.
 class MsgDlgWindow : public QDialog {
 public:
     std::vector<QPushButton*> cancelButtons;
@@ -57,6 +60,8 @@ protected:
         if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
             if (!cancelButtons.empty())
                 cancelButtons.front()->click();
+            else
+                reject();
             return;
         }
         QDialog::keyPressEvent(e);
@@ -116,7 +121,9 @@ void TMsgDlg::BuildForm(bool withCheckBox) {
     for (const auto& kind : MsgDlgButtonKinds())
         if (buttons_set_ & kind.button) {
             chosen.push_back(&kind);
-            widest = std::max(widest, fm.horizontalAdvance(QString::fromUtf8(kind.caption)));
+            // The caption as shown: its access letter's mark takes no room.
+            widest = std::max(widest,
+                              fm.horizontalAdvance(QString::fromUtf8(kind.caption).remove(QLatin1Char('&'))));
         }
 
     auto* image = new QLabel(w);
@@ -137,7 +144,7 @@ void TMsgDlg::BuildForm(bool withCheckBox) {
     label_->setTextFormat(Qt::PlainText);
 
     if (withCheckBox) {
-        checkBox_ = new QCheckBox(QStringLiteral("Vis ikke meddelelse igen"), w);
+        checkBox_ = new QCheckBox(QStringLiteral("&Vis ikke meddelelse igen"), w);
         checkBox_->setObjectName(QStringLiteral("DontTell"));
         checkBox_->setChecked(false);
     }
@@ -185,6 +192,7 @@ void TMsgDlg::BuildForm(bool withCheckBox) {
         if (kind.button == defaultButton_) {
             b->setDefault(true);
             b->setFocus();
+            w->setProperty(kFocusOnDefaultButton, true);
         }
         buttons_.push_back(b);
     }

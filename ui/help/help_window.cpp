@@ -2,8 +2,10 @@
 
 #include "kursvang/foundation_qt/address_opener.h"
 #include "kursvang/foundation_qt/ui_trace.h"
+#include "kursvang/foundation_qt/window_focus.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QUrlQuery>
@@ -142,6 +144,19 @@ HelpWindow::HelpWindow(QWidget* parent)
     connect(Browser, &QTextBrowser::sourceChanged, this,
             [](const QUrl& url) { UiTrace(QStringLiteral("help ") + HelpBrowser::PageOf(url)); });
     resize(520, 620);
+}
+
+void HelpWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    InputsBeforeButtons(this);
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void HelpWindow::SetHelpFile(HelpFile file) {

@@ -76,22 +76,22 @@ DiagnosticCommands::DiagnosticCommands(Wiring wiring)
 const std::vector<std::pair<QString, QString>>& DiagnosticCommands::Items() {
     static const std::vector<std::pair<QString, QString>> items = [] {
         static const std::pair<const char*, const char*> names[] = {
-            {"mmiResetFil", "Reset fil"},
-            {"mmiVisFil", "Vis fil"},
-            {"mmiSkatPrTest", "Skat/Pr test"},
-            {"mmiTestAlle", "Test alle"},
-            {"mmiSeAktieGraenser", "Se aktiegrænse struktur"},
-            {"mmiSeAktieAvance", "Se aktieavance struktur"},
-            {"mmiKunde2Xml", "Kunde2XML (ORV VP)"},
-            {"mmiAarsrulning", "Årsrulning (fra aktuel år - 1)"},
+            {"mmiResetFil", "Reset f&il"},
+            {"mmiVisFil", "&Vis fil"},
+            {"mmiSkatPrTest", "Skat/&Pr test"},
+            {"mmiTestAlle", "&Test alle"},
+            {"mmiSeAktieGraenser", "Se aktie&grænse struktur"},
+            {"mmiSeAktieAvance", "Se aktie&avance struktur"},
+            {"mmiKunde2Xml", "&Kunde2XML (ORV VP)"},
+            {"mmiAarsrulning", "&Årsrulning (fra aktuel år - 1)"},
             {"mmiRecordsize", "&Recordsize"},
             {"mmiFilversioner", "Se &filversioner"},
-            {"mmiDllLogGem", "DllLog: Gem (reset) XML fil"},
-            {"mmiDllLogVis", "DllLog: Vis (reset) XML fil"},
-            {"mmiKunde2SammenligningsXml", "Kunde2SammenligningsXML"},
-            {"mmiSletAktierPaanaerEn", "Slet alle aktier pånær én"},
-            {"mmiDllFreeGlobals", "DllFreeGlobals"},
-            {"mmiTest", "Test"},
+            {"mmiDllLogGem", "DllLog: G&em (reset) XML fil"},
+            {"mmiDllLogVis", "&DllLog: Vis (reset) XML fil"},
+            {"mmiKunde2SammenligningsXml", "Kunde2Sa&mmenligningsXML"},
+            {"mmiSletAktierPaanaerEn", "S&let alle aktier pånær én"},
+            {"mmiDllFreeGlobals", "DllFreeGl&obals"},
+            {"mmiTest", "Te&st"},
         };
         std::vector<std::pair<QString, QString>> list;
         for (const auto& [name, caption] : names)

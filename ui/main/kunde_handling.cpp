@@ -10,6 +10,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/ui/main/main_caption.h"
 #include "kursvang/ui/main/save_file_choice.h"
@@ -26,6 +27,10 @@ namespace kursvang {
 namespace fs = std::filesystem;
 
 using namespace ui_paths;
+
+namespace {
+constexpr const char* kLukUdenAtGemme = "Ønsker du at lukke kunden uden at gemme ændringerne?";
+} // namespace
 
 void TfTreeMain::SetUpKunde(std::unique_ptr<TKunde> loaded) {
     const bool wasLoaded = loaded != nullptr;
@@ -64,6 +69,10 @@ void TfTreeMain::showKunde() {
 }
 
 void TfTreeMain::CloseKunde() {
+    // The customer goes, and a text left in one of its date or CPR fields with it: the field is not
+    // checked as the focus leaves it when the start page comes.
+    for (TCustomDateCprEdit* field : findChildren<TCustomDateCprEdit*>())
+        field->setModified(false);
     kundeSetUp_ = false;
     session_.Close();
     resetTree();
@@ -93,8 +102,14 @@ bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
     answer = 0;
     if (!session_.Kunde() || !CurrentPanel)
         return true;
-    if (!CurrentPanel->CommitPanel(false, true)) {
-        answer = 2;
+    if (!CurrentPanel->CommitPanel(true, true)) {
+        // The customer is being left: what the panel refuses is said once, with the choice of
+        // leaving without the changes ("Nej", as to the save question) or staying to mend them.
+        const std::string why =
+            CurrentPanel->Refusal.empty() ? "Billedets data kan ikke gemmes." : CurrentPanel->Refusal;
+        answer = ShowMessage(why + "\r\n\r\n" + kLukUdenAtGemme, MsgDlgType::Warning, mbYes | mbNo) == mrYes
+                     ? 7
+                     : 2;
         return false;
     }
     if (!IsKundeModified())
@@ -117,7 +132,8 @@ bool TfTreeMain::CheckSaveKunde(bool commit, int& answer) {
 
 void TfTreeMain::NewKunde(const std::string& saveAs) {
     int answer = 0;
-    CheckSaveKunde(false, answer);
+    if (!aendringerFravalgt_)
+        CheckSaveKunde(false, answer);
     if (answer == 2)
         return;
     if (session_.Kunde())
@@ -134,6 +150,11 @@ void TfTreeMain::NewKunde(const std::string& saveAs) {
 void TfTreeMain::OpenKundeFil(const std::string& name) {
     int answer = 0;
     CheckSaveKunde(true, answer);
+    struct Fravalg {
+        bool& flag;
+        ~Fravalg() { flag = false; }
+    } fravalg{aendringerFravalgt_};
+    aendringerFravalgt_ = answer == 7;
     if (answer != 2) {
         if (IsKundelisteUsed()) {
             if (!name.empty()) {
@@ -235,6 +256,8 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         return false;
     if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
         return false;
+    if (withPanel && !stamdataGemmes())
+        return false;
     SaveFileQuestions questions;
     questions.askKundeNr = services_.askNytKundeNr;
     questions.askFile = services_.saveFile;
@@ -265,6 +288,22 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         return false;
     UpdateMainCaption();
     return result == CustomerSession::SaveResult::Saved;
+}
+
+bool TfTreeMain::stamdataGemmes() {
+    const TKunde* kunde = session_.Kunde();
+    if (!kunde || !setup_.StandAlone)
+        return true;
+    std::string message;
+    std::int32_t code = -1;
+    if (kunde->Validate(nullptr, 0, 0, 0, message, code))
+        return true;
+    ShowMessage(message, MsgDlgType::Error, mbOK);
+    if (CurrentPanel != kundePanel_)
+        SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
+    if (CurrentPanel == kundePanel_)
+        kundePanel_->FocusField(code);
+    return false;
 }
 
 void TfTreeMain::UpdateMainCaption() {

@@ -4,6 +4,8 @@
 
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/ui/dialogs/simula_regler.h"
 #include "kursvang/ui/main/tree_main.h"
 
 #include <QApplication>
@@ -132,12 +134,14 @@ void TfTreeMain::AvanceAktier() {
         Hourglass hourglass;
         return session_.BeregnAvanceAktier();
     };
+    FiguresOnly figures(session_);
     bool beregnet = false;
     if (granseKontrol() != 1) {
         beregnet = beregn();
     } else {
         std::int32_t modalResult = mrNone;
         if (ShowIndgangsvaerdier(kIndgangsvaerdierFoerst, 0, modalResult, true) && modalResult == mrOk) {
+            figures.UserEntered();
             if (granseKontrol() == 1)
                 ShowMessage(kFlereKurser, MsgDlgType::Error, mbOK);
             else
@@ -176,6 +180,7 @@ void TfTreeMain::AvanceObligationer() {
         return;
     }
     if (session_.ValidateObligationer({1, 2})) {
+        FiguresOnly figures(session_);
         {
             Hourglass hourglass;
             // A failed calculation is reported and the overview shows what there is.
@@ -203,10 +208,14 @@ void TfTreeMain::AvanceSimulering() {
         Hourglass hourglass;
         return session_.GranseKontrol();
     };
+    FiguresOnly figures(session_);
     if (granseKontrol() == 1) {
         std::int32_t modalResult = mrNone;
         // The simulation follows whatever is answered here.
-        if (ShowIndgangsvaerdier(kIndgangsvaerdierFoerst, 1, modalResult, false) && granseKontrol() == 1)
+        const bool shown = ShowIndgangsvaerdier(kIndgangsvaerdierFoerst, 1, modalResult, false);
+        if (shown && modalResult == mrOk)
+            figures.UserEntered();
+        if (shown && granseKontrol() == 1)
             ShowMessage(kFlereKurser, MsgDlgType::Error, mbOK | mbCancel);
     }
     DialogCall simCall;
@@ -223,9 +232,9 @@ void TfTreeMain::AvanceSimulering() {
             continue;
         if (chosen.ModalResult != mrOk)
             break;
+        const std::int32_t index = TKunde::IndexOfFondskode(session_.Kunde()->Aktier(), chosen.Isin);
         {
             Hourglass hourglass;
-            const std::int32_t index = TKunde::IndexOfFondskode(session_.Kunde()->Aktier(), chosen.Isin);
             session_.BeregnSimAvance(index);
         }
         DialogCall call;
@@ -236,6 +245,9 @@ void TfTreeMain::AvanceSimulering() {
         call.Setup = 2;
         call.Year = kAar;
         call.Caption = "Avancesimulation - " + chosen.Text;
+        // The step typed may be too large for twenty rows of the holding: the result says which it took.
+        if (const TAktie* aktie = session_.Kunde()->GetAktie(index))
+            call.Text = BrugtNominelIntervalTekst(aktie->NominelInterval, session_.Kunde()->SimAvance());
         const DialogAnswer result = Dialogs().Run(this, call);
         if (!result.Genberegn)
             break;

@@ -416,7 +416,7 @@ void TfTreeMain::buildCommands() {
               panelAction(&TablePanelActions::EditSelected));
     addAction(rediger, QStringLiteral("mmiBevSlet"), QStringLiteral("&Slet"), QStringLiteral("Ctrl+D"),
               panelAction(&TablePanelActions::DeleteSelected));
-    addAction(rediger, QStringLiteral("mmiRetKunde1"), QStringLiteral("&Ret kundestamdata"),
+    addAction(rediger, QStringLiteral("mmiRetKunde1"), QStringLiteral("Ret &kundestamdata"),
               QStringLiteral("F5"), [this] { SelectTreeNode(tree_.NodeKunde(), TreeView, 1); });
     addAction(rediger, QStringLiteral("mmiVurderingsprincip"), QStringLiteral("&Vurderingsprincip"), {},
               [this] { EditVurderingsprincip(); });
@@ -494,7 +494,7 @@ void TfTreeMain::buildCommands() {
     addAction(support, QStringLiteral("mmiResetStorrelser"), QStringLiteral("&Reset skærmbilledestørrelser"),
               {}, [this] { ResetSkaermbilleder(); });
     addAction(support, QStringLiteral("mmiVisregistreringsdatabase"),
-              QStringLiteral("Vis &registreringsdatabase"), {}, [this] {
+              QStringLiteral("&Vis registreringsdatabase"), {}, [this] {
                   DialogCall call;
                   call.Dialog = dlg::RegistryViewer;
                   call.Mode = 2;
@@ -535,8 +535,8 @@ void TfTreeMain::buildCommands() {
     addAction(mmiHelp, QStringLiteral("mmiSkatBem"),
               QString::fromStdString(SkatBemCaption(setup_.Options().names.skat)), {}, run(dlg::SkatBem));
     addAction(mmiHelp, QStringLiteral("mmiAutomatiskprincipskifte"),
-              QStringLiteral("Automatisk principskifte"), {}, [this] { CheckPrincipSkift(false); });
-    addAction(mmiHelp, QStringLiteral("Hjlptilaktietyper1"), QStringLiteral("Hjælp til aktietyper"), {},
+              QStringLiteral("&Automatisk principskifte"), {}, [this] { CheckPrincipSkift(false); });
+    addAction(mmiHelp, QStringLiteral("Hjlptilaktietyper1"), QStringLiteral("Hjælp til aktie&typer"), {},
               [this] {
                   DialogCall call;
                   call.Dialog = dlg::AktietypeNotice;
@@ -719,6 +719,8 @@ void TfTreeMain::systemSetup() {
         Dialogs().Run(this, call);
         if (QAction* a = Action(QStringLiteral("mmiStihenvisninger")))
             a->setVisible(IsKundelisteUsed());
+        // "Vis antallet af papirer ..." may have changed what the tree's nodes say.
+        UpdateNodeCaptions();
     }
     if (IsKundelisteUsed() != kundelisteBefore) {
         setup_.InitPaths();

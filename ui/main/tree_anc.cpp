@@ -5,8 +5,10 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation_qt/business_forms.h"
 #include "kursvang/foundation_qt/controls.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -52,10 +54,23 @@ void TfTreeAnc::DockPanel(TfTreePnl* panel) {
     // A panel is a dialog window of its own until it lives inside the main area.
     panel->setWindowFlags(Qt::Widget);
     pnlMain->addWidget(panel);
+    panel->installEventFilter(this);
+}
+
+bool TfTreeAnc::eventFilter(QObject* watched, QEvent* event) {
+    // The panel in front hidden while the window shows: the main area is
+    // empty until another node is chosen. A walk reads it from the trace.
+    if (event->type() == QEvent::Hide && !switchingPanels_ && watched == pnlMain->currentWidget() &&
+        isVisible() && UiTraceOn())
+        UiTrace(QStringLiteral("skjult ") + QString::fromLatin1(watched->metaObject()->className()));
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfTreeAnc::BringToFront(QWidget* panel) {
+    // The panel that leaves the front is hidden on its way out.
+    switchingPanels_ = true;
     pnlMain->setCurrentWidget(panel ? panel : pnlEmpty);
+    switchingPanels_ = false;
 }
 
 QWidget* TfTreeAnc::FrontPanel() const {

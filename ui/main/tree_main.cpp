@@ -18,6 +18,7 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 #include "kursvang/foundation_qt/startup_check.h"
 #include "kursvang/foundation_qt/ui_trace.h"
+#include "kursvang/foundation_qt/window_focus.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
@@ -402,6 +403,10 @@ void TfTreeMain::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
         setup_.XPStil = IsWindowsXPOrLater();
+        // The window opens in the tree; Tab runs from it through the fields
+        // of the panel shown and then its buttons.
+        InputsBeforeButtons(this);
+        TreeView->setFocus(Qt::OtherFocusReason);
         QCoreApplication::postEvent(this, new TPostedMessage(kMsgAfterShow, 0, 0));
     }
 }
@@ -440,8 +445,9 @@ bool TfTreeMain::formCloseQuery() {
         session_.ReleaseLock();
         return true;
     }
+    // What the panel refuses is said by the save question below, once.
     if (CurrentPanel)
-        CurrentPanel->CommitPanel(false, false);
+        CurrentPanel->CommitPanel(true, false);
     if (ShowMessage("Afslut programmet?", MsgDlgType::Confirmation, mbYes | mbNo) != mrYes)
         return false;
     int answer = 0;

@@ -322,9 +322,9 @@ TfBrugLst::TfBrugLst(const std::string& systemFolder, QWidget* parent)
     auto* help = new TQwBmpBtn(this);
     help->setText(QStringLiteral("&Hjælp"));
     auto* ret = new TQwBmpBtn(this);
-    ret->setText(QStringLiteral("Ret..."));
+    ret->setText(QStringLiteral("&Ret..."));
     auto* del = new TQwBmpBtn(this);
-    del->setText(QStringLiteral("Slet..."));
+    del->setText(QStringLiteral("&Slet..."));
     for (auto* b : {close, help, ret, del})
         buttons->addWidget(b);
     layout->addLayout(buttons);

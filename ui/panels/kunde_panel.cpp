@@ -156,7 +156,8 @@ TfKunde::TfKunde(QWidget* parent)
 
     auto* gb1 = new QGroupBox(QStringLiteral(" Andre faste oplysninger "), this);
     auto* lb = new QHBoxLayout(gb1);
-    Button1 = new QPushButton(QStringLiteral("Vurderingsprincip"), gb1);
+    // The V of the main window's "&Vis" is not free beside it.
+    Button1 = new QPushButton(QStringLiteral("Vurderings&princip"), gb1);
     Button1->setObjectName(QStringLiteral("Button1"));
     lb->addWidget(Button1);
     lb->addWidget(new QLabel(QStringLiteral("(vedr. regnskabsmæssig værdiansættelse af værdipapirer)"), gb1));
@@ -229,6 +230,12 @@ TfKunde::TfKunde(QWidget* parent)
     });
     for (QWidget* w : std::initializer_list<QWidget*>{exCPRPerson1, exCPRPerson2, exSEnr, deStartdato})
         w->installEventFilter(this);
+    for (TCustomDateCprEdit* e :
+         std::initializer_list<TCustomDateCprEdit*>{exCPRPerson1, exCPRPerson2, deStartdato})
+        e->BeforeExit = [this](TCustomDateCprEdit*, bool& doValidate) {
+            if (committing_)
+                doValidate = false;
+        };
 }
 
 bool TfKunde::eventFilter(QObject* watched, QEvent* event) {
@@ -465,12 +472,16 @@ bool TfKunde::CommitPanel(bool silent, bool focusOnError) {
         return false;
     if (!Model.StandAlone() || !Model.Kunde)
         return true;
-    // A pending field exit runs before the fields are read.
+    // A pending field exit runs before the fields are read; the date and CPR fields' own checks
+    // keep quiet meanwhile, so that the commit says what is wrong, once.
+    committing_ = true;
     if (cbBeskatning->isEnabled() && cbBeskatning->isVisible())
         cbBeskatning->setFocus();
+    committing_ = false;
     readForm();
     TKundeFelt felt = TKundeFelt::Ingen;
     const bool ok = Model.Commit(silent, felt);
+    Refusal = Model.Fejl;
     showForm();
     if (!ok && focusOnError)
         FocusFelt(felt);

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/day_numbers.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/person.h"
 
 #include <cmath>
 
@@ -99,7 +100,9 @@ void TKundePanelModel::ObjToForm(TKunde& kunde) {
     if (TrimBoth(kunde.CVRNr).empty() || TrimBoth(kunde.CVRNr) == "0")
         kunde.CVRNr = "00000000";
     Form.CvrNr = kunde.CVRNr;
-    Form.CprPerson1 = kunde.Person1().CprNr.substr(0, 10);
+    // A customer file keeps an empty CPR number as "0101000000": it shows empty, without an age.
+    Form.CprPerson1 =
+        TPerson::CprNrUkendt(kunde.Person1().CprNr) ? std::string() : kunde.Person1().CprNr.substr(0, 10);
     Form.NavnPerson1 = kunde.Person1().Navn;
     Form.CprPerson2 = kunde.Person2().CprNr.size() > 9 ? kunde.Person2().CprNr.substr(0, 10) : std::string();
     Form.NavnPerson2 = kunde.Person2().Navn;
@@ -139,7 +142,8 @@ void TKundePanelModel::AnvendBeskatning() {
             Form.CivilTilstand = Kunde->CivilTilstand <= 2 ? Kunde->CivilTilstand : 0;
             sidsteCivil_ = Form.CivilTilstand;
             const std::string& cpr2 = Kunde->Person2().CprNr;
-            Form.CprPerson2 = cpr2.size() >= 10 && cpr2 != "0101000000" ? cpr2.substr(0, 10) : std::string();
+            Form.CprPerson2 =
+                cpr2.size() >= 10 && !TPerson::CprNrUkendt(cpr2) ? cpr2.substr(0, 10) : std::string();
             Form.NavnPerson2 = Kunde->Person2().Navn;
         }
         Form.GiftHeleAaretEnabled = Form.CivilTilstand == 0;
@@ -297,8 +301,9 @@ void TKundePanelModel::StartdatoExit() {
         Kunde->DeleteModificeredeKurser(nySlut);
 }
 
-TKundeFelt TKundePanelModel::CheckForm(bool silent) const {
-    auto fejl = [silent](const char* msg, TKundeFelt felt) {
+TKundeFelt TKundePanelModel::CheckForm(bool silent) {
+    auto fejl = [this, silent](const char* msg, TKundeFelt felt) {
+        Fejl = msg;
         if (!silent)
             ShowMessage(msg, MsgDlgType::Error, mbOK);
         return felt;
@@ -377,18 +382,19 @@ bool TKundePanelModel::FormToObj(TKunde& kunde, bool silent, TKundeFelt& fejlFel
 
 bool TKundePanelModel::Commit(bool silent, TKundeFelt& fejlFelt) {
     fejlFelt = TKundeFelt::Ingen;
+    Fejl.clear();
     if (!Kunde || !StandAlone())
         return true;
     if (!FormToObj(*Kunde, silent, fejlFelt))
         return false;
-    std::string message;
     std::int32_t code = -1;
-    if (!Kunde->Validate(nullptr, 1, 0, 0, message, code)) {
+    if (!Kunde->Validate(nullptr, 1, 0, 0, Fejl, code)) {
         if (!silent)
-            ShowMessage(message, MsgDlgType::Error, mbOK);
+            ShowMessage(Fejl, MsgDlgType::Error, mbOK);
         fejlFelt = FeltOfValideringskode(code);
         return false;
     }
+    Fejl.clear();
     return true;
 }
 

@@ -47,7 +47,8 @@ TfTabPapirKS::TfTabPapirKS(QWidget* parent)
     row->setContentsMargins(8, 4, 0, 4);
     row->setSpacing(5);
     bnNytPapir = button(pnBottom, "bnNytPapir", QStringLiteral("&Nyt papir"));
-    bnInsert = button(pnBottom, "bnInsert", QStringLiteral("Ny &bevægelse"));
+    // The B of the main window's "&Beregning" is not free beside it.
+    bnInsert = button(pnBottom, "bnInsert", QStringLiteral("Ny b&evægelse"));
     bnDelete = button(pnBottom, "bnDelete", QStringLiteral("Sle&t"));
     bnEdit = button(pnBottom, "bnEdit", QStringLiteral("Redi&ger"));
     row->addStretch();
@@ -173,8 +174,7 @@ void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int
 void TfTabPapirKS::firstColumn(int row, int col, int key) {
     if (col != 0 || !Manager)
         return;
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Left || key == Qt::Key_Right ||
-        key == Qt::Key_Up || key == Qt::Key_Down)
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || KeyNeverFolds(key))
         return;
     if (row < 0 || row >= Manager->LineCount())
         return;
@@ -454,6 +454,19 @@ void TfTabPapirKS::NewSecurity() {
         RefreshTreeCounts();
     Rebuild = true;
     ActivatePanel();
+    // The new security is the one the user works on now: the next movement (Ctrl+E) is its.
+    if (security && handled)
+        selectSecurity(*security);
+}
+
+void TfTabPapirKS::selectSecurity(const TVaerdiPapir& security) {
+    if (!Manager || !Table)
+        return;
+    for (int r = 0; r < Manager->LineCount(); ++r)
+        if (SecurityOfLine(r) == &security) {
+            Table->SetActiveCell(r, 0);
+            return;
+        }
 }
 
 void TfTabPapirKS::DeleteSelected() {
@@ -552,6 +565,7 @@ void TfTabPapirKS::FoldAll() {
 }
 
 bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
+    Refusal.clear();
     // A running cell edit ends and keeps its value; a refused value keeps the editor.
     if (Table && !Table->EndEdit()) {
         if (focusOnError)
@@ -568,6 +582,8 @@ bool TfTabPapirKS::CommitPanel(bool silent, bool focusOnError) {
         ok = BusinessObj->Validate(nullptr, 1, 1, 0, message, code);
         if (!ok && !silent)
             ShowMessage(message, MsgDlgType::Error, mbOK);
+        if (!ok)
+            Refusal = message;
     }
     if (!ok && focusOnError && Table)
         Table->setFocus();

@@ -200,7 +200,7 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     auto* afgr = new QGridLayout(gbAfgraensning);
     labUndergrupper = new QLabel(gbAfgraensning);
     labUndergrupper->setObjectName(QStringLiteral("labUndergrupper"));
-    Button1 = new QPushButton(QStringLiteral("Valg af undergruppe"), gbAfgraensning);
+    Button1 = new QPushButton(QStringLiteral("Valg af under&gruppe"), gbAfgraensning);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button5 = new QPushButton(QStringLiteral("?"), gbAfgraensning);
     Button5->setObjectName(QStringLiteral("Button5"));
@@ -223,6 +223,9 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
         return b;
     };
     PrintBtn = button("PrintBtn", "&Udskriv");
+    // Return prints the chosen reports: without a default of its own a dialog
+    // would press the first button after the field ("?", the help).
+    PrintBtn->setDefault(true);
     ViewBtn = button("ViewBtn", "&Vis udskrift");
     LukBtn = button("LukBtn", "&Annuller");
     HelpBtn = button("HelpBtn", "&Hjælp");
@@ -247,10 +250,13 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     layout->addLayout(row1);
     layout->addLayout(row2);
 
-    // A company has no second person.
+    // A company has no second person; nor has a single person, whose second
+    // person's reports would be empty.
     if (kunde_.Beskatning == 2) {
         rbPerson1->setVisible(false);
         rbPerson2->setVisible(false);
+    } else if (kunde_.CivilTilstand == 1) {
+        rbPerson2->setEnabled(false);
     }
 
     connect(GrafikChk, &QCheckBox::clicked, this,

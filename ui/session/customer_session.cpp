@@ -100,6 +100,11 @@ void CustomerSession::keepReference() {
     unsaved_ = false;
 }
 
+void CustomerSession::KeepFiguresAsUnchanged() {
+    if (kunde_ && reference_)
+        keepReference();
+}
+
 void CustomerSession::dropCustomer() {
     beregning_.reset();
     kunde_.reset();

@@ -47,20 +47,21 @@ TfDataPlac::TfDataPlac(QWidget* parent)
     client->addWidget(box);
     auto* grid = new QGridLayout(box);
     auto row = [&](int r, const char* caption, THistoryCombo** combo, QPushButton** browse,
-                   const char* section) {
+                   const char* section, const char* browseCaption) {
         grid->addWidget(new QLabel(QString::fromUtf8(caption), box), r, 0);
         *combo = new THistoryCombo(box);
         (*combo)->setEditable(true);
         (*combo)->SetIniSectionName(section);
         (*combo)->setMinimumWidth(330);
         grid->addWidget(*combo, r, 1);
-        *browse = new QPushButton(QStringLiteral("Gennemse..."), box);
+        *browse = new QPushButton(QString::fromUtf8(browseCaption), box);
         grid->addWidget(*browse, r, 2);
     };
-    row(0, "Sti til data", &coData, &Hent1Btn, "DataSti");
+    // The two "Gennemse..." buttons get a letter each.
+    row(0, "Sti til data", &coData, &Hent1Btn, "DataSti", "&Gennemse...");
     coData->setObjectName(QStringLiteral("coData"));
     Hent1Btn->setObjectName(QStringLiteral("Hent1Btn"));
-    row(1, "Sti til arkivdata", &coArkiv, &Hent2Btn, "ArkivSti");
+    row(1, "Sti til arkivdata", &coArkiv, &Hent2Btn, "ArkivSti", "G&ennemse...");
     coArkiv->setObjectName(QStringLiteral("coArkiv"));
     Hent2Btn->setObjectName(QStringLiteral("Hent2Btn"));
     grid->addWidget(new QLabel(QStringLiteral("Sti til systemdata"), box), 2, 0);

@@ -104,12 +104,13 @@ TfPrincipSkift::TfPrincipSkift(QWidget* parent)
     btnCancel->hide();
     auto* layout = new QVBoxLayout(pnlClient);
     layout->setContentsMargins(8, 8, 8, 8);
-    auto* top =
+    labOverskrift =
         new QLabel(QStringLiteral("Det bør bemærkes at følgende papirer, grundet regelændringer, automatisk "
                                   "har ændret princip: "),
                    pnlClient);
-    top->setWordWrap(true);
-    layout->addWidget(top);
+    labOverskrift->setObjectName(QStringLiteral("labOverskrift"));
+    labOverskrift->setWordWrap(true);
+    layout->addWidget(labOverskrift);
     Memo1 = new QPlainTextEdit(pnlClient);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -135,6 +136,15 @@ void TfPrincipSkift::TilfoejLinje(const std::string& line) {
     // An empty first line must stay: the memo is the list of lines joined.
     lines_ << QString::fromStdString(line);
     Memo1->setPlainText(lines_.join(QLatin1Char('\n')));
+}
+
+void TfPrincipSkift::IngenSkift() {
+    labOverskrift->setText(
+        QStringLiteral("Ingen af kundens papirer har automatisk ændret princip grundet regelændringer."));
+    // The room of the list stays below the heading.
+    auto* layout = static_cast<QVBoxLayout*>(pnlClient->layout());
+    layout->insertStretch(layout->indexOf(Memo1), 1);
+    Memo1->hide();
 }
 
 void TfPrincipSkift::btnOKClick() {
@@ -163,7 +173,7 @@ TfOverfoerData::TfOverfoerData(QWidget* parent)
     auto* row = new QHBoxLayout(box);
     eFil = new QLineEdit(box);
     eFil->setObjectName(QStringLiteral("eFil"));
-    btnHentTidligere = new QPushButton(QStringLiteral("Gennemse..."), box);
+    btnHentTidligere = new QPushButton(QStringLiteral("&Gennemse..."), box);
     btnHentTidligere->setObjectName(QStringLiteral("btnHentTidligere"));
     row->addWidget(eFil, 1);
     row->addWidget(btnHentTidligere);
@@ -243,6 +253,8 @@ void ShowPrincipSkift(QWidget* owner, const std::vector<std::string>& lines) {
     TfPrincipSkift dlg(owner);
     for (const std::string& line : lines)
         dlg.TilfoejLinje(line);
+    if (lines.empty())
+        dlg.IngenSkift();
     RunModal(dlg);
 }
 

@@ -49,11 +49,53 @@ void TTableHeader::paintSection(QPainter* painter, const QRect& rect, int logica
         TCellDelegate::PaintCell(painter, rect, model->Manager(), 0, logicalIndex, palette());
         painter->save();
         painter->setPen(palette().color(QPalette::Dark));
-        painter->drawLine(rect.topRight(), rect.bottomRight());
+        if (partsFromNext(logicalIndex))
+            painter->drawLine(rect.topRight(), rect.bottomRight());
         painter->drawLine(rect.bottomLeft(), rect.bottomRight());
         painter->restore();
     } catch (const std::exception&) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
+    }
+}
+
+bool TTableHeader::partsFromNext(int section) const {
+    const auto* model = qobject_cast<const TTableModel*>(this->model());
+    const TTableManager& manager = model->Manager();
+    const auto captioned = [&](int logical) {
+        const TCell* cell = manager.FindCell(0, logical);
+        return cell && !manager.GetCellText(*cell).empty();
+    };
+    bool lastShown = true;
+    for (int v = visualIndex(section) + 1; v < count(); ++v) {
+        const int logical = logicalIndex(v);
+        if (isSectionHidden(logical))
+            continue;
+        if (captioned(logical))
+            return true;
+        lastShown = false;
+    }
+    // The last shown section closes the header; one before only blank sections runs on into them.
+    return lastShown;
+}
+
+bool KeyNeverFolds(int key) {
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_F1:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -74,7 +116,10 @@ TOvcTableEx::TOvcTableEx(QWidget* parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(true);
-    setTabKeyNavigation(true);
+    // Tab leaves the table for the window's next control, as in every grid
+    // of the program; the arrow keys move between the cells, and Tab in a
+    // cell being edited moves on to the next cell.
+    setTabKeyNavigation(false);
 }
 
 TOvcTableEx::~TOvcTableEx() {

@@ -23,7 +23,9 @@ QColor TableColour(const TColor& colour, const QPalette& palette) {
     case TSysColor::BtnShadow:
         return palette.color(QPalette::Mid);
     case TSysColor::ActiveCaption:
-        return palette.color(QPalette::Active, QPalette::Highlight);
+        // The colour of a title, a shade darker than the selection's: a
+        // table's heading line must not look like a chosen line.
+        return palette.color(QPalette::Active, QPalette::Highlight).darker(160);
     case TSysColor::CaptionText:
         return palette.color(QPalette::Active, QPalette::HighlightedText);
     case TSysColor::ActiveBorder:

@@ -120,9 +120,7 @@ TfTabEAO::TfTabEAO(QWidget* parent, const KursOpslag* opslag)
     manager_.OnKeyDown = [this](TTableManager&, TCell*, int row, int col, int& key, unsigned) {
         if (col != 0 && col != 1)
             return;
-        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down ||
-            key == Qt::Key_F1 || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Shift ||
-            key == Qt::Key_Control || key == Qt::Key_Alt)
+        if (KeyNeverFolds(key))
             return;
         if (row < 0 || row >= manager_.LineCount())
             return;

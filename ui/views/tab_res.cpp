@@ -53,12 +53,8 @@ TfTabRes::TfTabRes(QWidget* parent)
         if (col == 0)
             manager_.ToggleLine(row);
     };
-    // Escape closes the panel's own form; the key goes on to whatever hosts
-    // the table, so a dialog that docked it closes too.
-    manager_.OnKeyDown = [this](TTableManager&, TCell*, int, int, int& key, unsigned) {
-        if (key == Qt::Key_Escape)
-            close();
-    };
+    // Escape goes on to whatever hosts the table: a dialog that docked the
+    // panel closes (see TfTreePnl).
     connect(table_, &TOvcTableEx::resized, this, [this] {
         if (built_)
             manager_.AdjustLayout();

@@ -1,6 +1,7 @@
 #include "kursvang/model/person.h"
 
 #include "kursvang/foundation/strm_dsk_obj.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/model/field_walk.h"
 #include "kursvang/model/frr_basis.h"
 
@@ -12,6 +13,10 @@ std::string cprKey(const std::string& cpr) {
 }
 
 } // namespace
+
+bool TPerson::CprNrUkendt(const std::string& cpr) {
+    return cprKey(TrimBoth(cpr)).empty();
+}
 
 bool TPerson::SammeCprNr(const std::string& a, const std::string& b) {
     return cprKey(a) == cprKey(b);

@@ -283,24 +283,24 @@ TfHeaderFooterDlg::TfHeaderFooterDlg(TPrintDlg& dlg, QWidget* parent)
         PopupMenu->addAction(QString::fromUtf8(caption), this,
                              [this, member] { (Active().*member)->setFocus(); });
     };
-    focus("Tekst", &HeaderFooterPage::Text);
-    focus("Bredde", &HeaderFooterPage::Width);
-    focus("Skygger", &HeaderFooterPage::Shades);
-    focus("Justering", &HeaderFooterPage::Adjustment);
+    focus("&Tekst", &HeaderFooterPage::Text);
+    focus("&Bredde", &HeaderFooterPage::Width);
+    focus("&Skygger", &HeaderFooterPage::Shades);
+    focus("&Justering", &HeaderFooterPage::Adjustment);
     auto toggle = [this](const char* caption, QCheckBox* HeaderFooterPage::*member) {
         QAction* a = PopupMenu->addAction(QString::fromUtf8(caption));
         a->setCheckable(true);
         connect(a, &QAction::triggered, this,
                 [this, member](bool on) { (Active().*member)->setChecked(on); });
     };
-    toggle("Orddeling", &HeaderFooterPage::Wrap);
-    toggle("Ordklip", &HeaderFooterPage::Clip);
-    toggle("Autobredde", &HeaderFooterPage::AutoWidth);
+    toggle("&Orddeling", &HeaderFooterPage::Wrap);
+    toggle("Ord&klip", &HeaderFooterPage::Clip);
+    toggle("&Autobredde", &HeaderFooterPage::AutoWidth);
     PopupMenu->addSeparator();
-    PopupMenu->addAction("Ramme", this, [this] { Active().Frame->click(); });
-    PopupMenu->addAction("Koder", this, [this] { Active().Codes->click(); });
+    PopupMenu->addAction("&Ramme", this, [this] { Active().Frame->click(); });
+    PopupMenu->addAction("Ko&der", this, [this] { Active().Codes->click(); });
     PopupMenu->addSeparator();
-    PopupMenu->addAction(QString::fromUtf8("Vælg skrifttype"), this, [this] { Active().Fonts->click(); });
+    PopupMenu->addAction(QString::fromUtf8("&Vælg skrifttype"), this, [this] { Active().Fonts->click(); });
     for (QWidget* w : findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
             qobject_cast<QComboBox*>(w)) {
@@ -396,6 +396,8 @@ QWidget* TfHeaderFooterDlg::BuildPage(int tab) {
 
     auto* top = new QHBoxLayout;
     p.Grid = new QTableWidget(3, 3, page);
+    // Tab leaves the grid for the cell's text; the arrow keys move in it.
+    p.Grid->setTabKeyNavigation(false);
     p.Grid->setObjectName("SgPrtCells" + suffix);
     p.Grid->setHorizontalHeaderLabels({"Kolonne 1", "Kolonne 2", "Kolonne 3"});
     p.Grid->setVerticalHeaderLabels({"Linie 1", "Linie 2", "Linie 3"});

@@ -129,9 +129,9 @@ TViewForm::TViewForm(TViewPrint& viewer, TProgPrint& print, QWidget* parent)
     PrevBtn = button("PrevBtn", "&Forrige", 8);
     NextBtn = button("NextBtn", "&Næste", 88);
     TwoPagesBtn = button("TwoPagesBtn", "2 sider", 168);
-    ZoomInBtn = button("ZoomInBtn", "Zoom ind", 248);
-    ZoomOutBtn = button("ZoomOutBtn", "Zoom ud", 328);
-    PrintBtn = button("PrintBtn", "Udskriv", 408);
+    ZoomInBtn = button("ZoomInBtn", "Zoom &ind", 248);
+    ZoomOutBtn = button("ZoomOutBtn", "Zoom u&d", 328);
+    PrintBtn = button("PrintBtn", "&Udskriv", 408);
     QwClose1 = new TQwBmpBtn(pro1, TBitBtnKind::bkClose);
     QwClose1->setObjectName("QwClose1");
     QwClose1->SetBounds(488, 4, 75, 25);
@@ -289,7 +289,8 @@ void TViewForm::UpdateButtons() {
     PrevBtn->setEnabled(state_.PrevEnabled());
     NextBtn->setEnabled(state_.NextEnabled());
     TwoPagesBtn->setEnabled(state_.TwoPagesEnabled());
-    TwoPagesBtn->setText(Q(state_.TwoPagesCaption()));
+    // "&1 side" or "&2 sider".
+    TwoPagesBtn->setText(QLatin1Char('&') + Q(state_.TwoPagesCaption()));
     ZoomInBtn->setEnabled(state_.ZoomInEnabled());
     ZoomOutBtn->setEnabled(state_.ZoomOutEnabled());
     Panel1->setText(Q(state_.Label()));

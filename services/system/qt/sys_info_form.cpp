@@ -19,6 +19,8 @@ namespace {
 
 QTableWidget* MakeGrid(QWidget* parent, int columns) {
     auto* grid = new QTableWidget(parent);
+    // Tab leaves the grid; the arrow keys move in it.
+    grid->setTabKeyNavigation(false);
     grid->setColumnCount(columns);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);

@@ -4,7 +4,6 @@
 #include "kursvang/foundation/app_utils.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +13,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kursvang::services {
 
@@ -51,8 +51,8 @@ TfSystemSetup::TfSystemSetup(SystemSetupModel model, QWidget* parent)
     static_cast<QVBoxLayout*>(gbKundedata->layout())->addLayout(kundeRow);
     auto* kundeLeft = new QVBoxLayout;
     kundeRow->addLayout(kundeLeft);
-    rbKundeliste = new QRadioButton(QStringLiteral("Brug Dazeviruri Kundeliste"), gbKundedata);
-    rbFilDialoger = new QRadioButton(QStringLiteral("Brug alm. Fil åbn/Fil gem dialoger"), gbKundedata);
+    rbKundeliste = new QRadioButton(QStringLiteral("&Brug Dazeviruri Kundeliste"), gbKundedata);
+    rbFilDialoger = new QRadioButton(QStringLiteral("Brug al&m. Fil åbn/Fil gem dialoger"), gbKundedata);
     cbTastNummer = new QCheckBox(QStringLiteral("&Indtast kundenummer ifm. kundevalg"), gbKundedata);
     cbLbNrList = new QCheckBox(QStringLiteral("Vælg kunde fra &løbenummerliste"), gbKundedata);
     for (QWidget* w : std::initializer_list<QWidget*>{rbKundeliste, rbFilDialoger, cbTastNummer, cbLbNrList})
@@ -68,7 +68,7 @@ TfSystemSetup::TfSystemSetup(SystemSetupModel model, QWidget* parent)
     folderGroup->addButton(rbStandard);
     cbDataSti = new THistoryCombo(pnDataSti);
     cbDataSti->setObjectName(QStringLiteral("cbDataSti"));
-    bnGennemse = new QPushButton(QStringLiteral("Gennemse..."), pnDataSti);
+    bnGennemse = new QPushButton(QStringLiteral("&Gennemse..."), pnDataSti);
     panel->addWidget(rbSidstAnvendte);
     panel->addWidget(rbStandard);
     auto* folderRow = new QHBoxLayout;
@@ -79,14 +79,14 @@ TfSystemSetup::TfSystemSetup(SystemSetupModel model, QWidget* parent)
 
     auto* gbAntal = Group(this, QStringLiteral(" Antals angivelser "), layout);
     cbVisPapirantal =
-        Add(gbAntal, new QCheckBox(QStringLiteral("Vis antallet af papirer for hver enkelt modul")));
+        Add(gbAntal, new QCheckBox(QStringLiteral("&Vis antallet af papirer for hver enkelt modul")));
     auto* gbUdskrift = Group(this, QStringLiteral(" Udskrift "), layout);
     cbHuskUdskrifter =
-        Add(gbUdskrift, new QCheckBox(QStringLiteral("Husk til/-fravalg af udskrifter i udskriftmenuen")));
+        Add(gbUdskrift, new QCheckBox(QStringLiteral("Husk til/-fravalg af &udskrifter i udskriftmenuen")));
     auto* gbKurser = Group(this, QStringLiteral(" Automatiske kurser "), layout);
     cbDownloadKurser =
         Add(gbKurser, new QCheckBox(QStringLiteral(
-                          "Opdater/download automatisk eventuelle nye kursdata ved programopstart")));
+                          "Opdater/&download automatisk eventuelle nye kursdata ved programopstart")));
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -94,9 +94,10 @@ TfSystemSetup::TfSystemSetup(SystemSetupModel model, QWidget* parent)
     bnOK->setText(QStringLiteral("&OK"));
     bnOK->setDefault(true);
     bnFortryd = new TQwBmpBtn(this, TBitBtnKind::bkCancel);
-    bnFortryd->setText(QStringLiteral("Fortryd"));
+    bnFortryd->setText(QStringLiteral("&Fortryd"));
     bnHjaelp = new TQwBmpBtn(this, TBitBtnKind::bkHelp);
-    bnHjaelp->setText(QStringLiteral("&Hjælp"));
+    // "&Husk senest valgte række" has the H.
+    bnHjaelp->setText(QStringLiteral("H&jælp"));
     for (auto* b : {bnOK, bnFortryd, bnHjaelp})
         buttons->addWidget(b);
     layout->addLayout(buttons);

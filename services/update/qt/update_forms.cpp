@@ -4,6 +4,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/window_focus.h"
 #include "kursvang/services/update/version_kontrol.h"
 
 #include <QButtonGroup>
@@ -76,7 +77,7 @@ TfrmUpdateVelkar::TfrmUpdateVelkar(QWidget* parent)
     bnOk = new QPushButton(QStringLiteral("Ok"), this);
     bnOk->setDefault(true);
     bnAnnuller = new QPushButton(QStringLiteral("Annuller"), this);
-    bnHjaelp = new QPushButton(QStringLiteral("Hjælp"), this);
+    bnHjaelp = new QPushButton(QStringLiteral("&Hjælp"), this);
     for (QPushButton* b : {bnOk, bnAnnuller, bnHjaelp}) {
         row->addWidget(b);
     }
@@ -94,12 +95,30 @@ void TfrmUpdateVelkar::setData(int schedule) {
         delete old;
     }
     const std::vector<std::string> texts = ScheduleTexts();
+    // Each schedule gets the first letter of one of its words that nothing
+    // else in the dialog uses ("Ok", "Annuller" and "&Hjælp" keep theirs).
+    QString used = QStringLiteral("oah");
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        auto* radio = new QRadioButton(q(texts[i]), rgHyppighed);
+        QString caption = q(texts[i]);
+        for (int at = 0; at < caption.size(); ++at) {
+            const QChar c = caption[at].toLower();
+            if ((at == 0 || caption[at - 1] == QLatin1Char(' ')) && c.isLetterOrNumber() &&
+                !used.contains(c)) {
+                used += c;
+                caption.insert(at, QLatin1Char('&'));
+                break;
+            }
+        }
+        auto* radio = new QRadioButton(caption, rgHyppighed);
         rgHyppighed->layout()->addWidget(radio);
         Buttons->addButton(radio, static_cast<int>(i));
         radio->setChecked(static_cast<int>(i) == schedule);
     }
+}
+
+void TfrmUpdateVelkar::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    InputsBeforeButtons(this);
 }
 
 int TfrmUpdateVelkar::SelectedSchedule() const {

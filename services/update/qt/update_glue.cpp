@@ -107,6 +107,13 @@ std::string LatestVersionText(const std::string& programName, const std::string&
            " er seneste version. Opdatering er derfor ikke påkrævet.";
 }
 
+std::string NoVersionServerText(const std::string& programName) {
+    return "Der er ikke angivet nogen server til programopdatering, så det kan ikke undersøges, om der findes "
+           "en nyere version af " +
+           programName +
+           ". Serveren angives i programmets indstillinger (VersionServer i afsnittet Server).";
+}
+
 std::string CheckFailedText() {
     return "Det var ikke muligt at udføre en programopdateringen,\n"
            "tjek om du har adgang til internettet? Hvis ja bedes du\n"
@@ -146,6 +153,12 @@ void RunUpdateCheck(QWidget* mainWindow, bool forced) {
         TAnlaegVers anlaeg([owner](int current) { return ShowScheduleDialog(owner, current); });
         anlaeg.Position = 6;
         TVersionKontrol kontrol(anlaeg);
+        // Without a server nobody can be asked; the user who asked is told
+        // that, not that the internet may be out of reach.
+        if (forced && !kontrol.HasServer()) {
+            CenteredMessageDlg(NoVersionServerText(kProgramName), MsgDlgType::Information, mbOK, owner, 0);
+            return;
+        }
         bool current = true;
         try {
             StatusNotice notice(mainWindow, QStringLiteral("Opdateringskontrol..."));

@@ -58,7 +58,7 @@ private slots:
         dialog.setData(2);
         const auto radios = dialog.Buttons->buttons();
         QCOMPARE(radios.size(), 6);
-        QCOMPARE(radios[4]->text(), QStringLiteral("Hver måned"));
+        QCOMPARE(radios[4]->text(), QStringLiteral("Hver &måned"));
         QCOMPARE(dialog.SelectedSchedule(), 2);
         radios[5]->setChecked(true);
         QCOMPARE(dialog.SelectedSchedule(), 5);

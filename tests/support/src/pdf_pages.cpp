@@ -1,5 +1,6 @@
 #include "kursvang/test_support/pdf_pages.h"
 
+#include "kursvang/test_support/c_numbers.h"
 #include "kursvang/test_support/processes.h"
 
 #include <cstdio>
@@ -30,10 +31,10 @@ std::vector<PdfPage> PdfWords(const std::string& pdf) {
     for (std::sregex_iterator it(html.begin(), html.end(), item), end; it != end; ++it) {
         const std::smatch& m = *it;
         if (m[1].matched) {
-            pages.push_back({std::stod(m[1].str()), std::stod(m[2].str()), {}});
+            pages.push_back({CNumber(m[1].str()), CNumber(m[2].str()), {}});
         } else if (!pages.empty()) {
-            pages.back().words.push_back({Unescaped(m[7].str()), std::stod(m[3].str()), std::stod(m[4].str()),
-                                          std::stod(m[5].str()), std::stod(m[6].str())});
+            pages.back().words.push_back({Unescaped(m[7].str()), CNumber(m[3].str()), CNumber(m[4].str()),
+                                          CNumber(m[5].str()), CNumber(m[6].str())});
         }
     }
     return pages;

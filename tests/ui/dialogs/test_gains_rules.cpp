@@ -122,6 +122,37 @@ TEST(SimulationTabel, NominalAmountPriceWithTwoDecimalsAndGain) {
     EXPECT_EQ(t.Linjer[0], (std::vector<std::string>{"25.000", "312,46", "53.115"}));
 }
 
+// The nominal step the rows took, against the one typed: kept, made smaller, or none at all (a holding below
+// twenty hundreds: every row sells it whole); nothing for a price step or without rows.
+TEST(SimulationTabel, TheLineAboveTheRowsNamesTheNominalStepTaken) {
+    const struct {
+        double angivet, foerste, anden;
+        const char* linje;
+    } cases[] = {
+        {300, 7000, 6700, "Nominelt interval: 300"},
+        {2500, 7000, 6700,
+         "Nominelt interval: 300 (angivet 2.500, men beholdningen rummer ikke 20 rækker med det)"},
+        {500, 1000, 1000,
+         "Nominelt interval: 0 (angivet 500, men beholdningen er for lille til 20 rækker: hver række sælger "
+         "hele beholdningen)"},
+        {0, 7000, 6700, ""},
+    };
+    for (const auto& c : cases) {
+        auto k = NyKunde();
+        TSimAvance& sim = k->SimAvance();
+        sim.Clear();
+        for (double interval : {c.foerste, c.anden}) {
+            auto s = sim.CreateSingSimAvance();
+            s->Interval = interval;
+            sim.AddSingSimAvance(std::move(s));
+        }
+        EXPECT_EQ(BrugtNominelIntervalTekst(c.angivet, sim), c.linje) << c.angivet;
+    }
+    auto k = NyKunde();
+    k->SimAvance().Clear();
+    EXPECT_EQ(BrugtNominelIntervalTekst(300, k->SimAvance()), "");
+}
+
 // ---- simulation --------------------------------------------------------------------
 
 TEST(SimulaRegler, TheRadioGroupsEnableAndClearTheirFields) {

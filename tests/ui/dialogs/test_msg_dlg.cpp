@@ -62,7 +62,7 @@ private slots:
             lastLeft = b->x();
             QCOMPARE(b->width(), dlg.Layout().buttonWidth);
         }
-        QCOMPARE(captions, QStringList({"Ja", "Nej", "Annuller", "Luk", "Ignore", "Hjælp"}));
+        QCOMPARE(captions, QStringList({"Ja", "Nej", "Annuller", "Luk", "Ignore", "&Hjælp"}));
         QVERIFY(dlg.Window()->findChild<QPushButton*>("No")->isDefault());
         QVERIFY(dlg.Window()->width() >= 7 * dlg.Layout().buttonWidth + 60 + 20);
         QCOMPARE(dlg.Window()->findChild<QLabel*>("Image")->size(),
@@ -83,13 +83,9 @@ private slots:
             {"Ja til alt", mbYes | mbYesToAll, [](QDialog& d) { button(d, "YesToAll")->click(); }, 10},
             {"Escape: the first cancel kind", mbYes | mbNo | mbCancel,
              [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 2},
-            {"Escape without a cancel kind does nothing", mbOK,
-             [](QDialog& d) {
-                 QTest::keyClick(&d, Qt::Key_Escape);
-                 QVERIFY(d.isVisible());
-                 d.close();
-             },
-             0},
+            // A notice with no cancel kind closes on Escape as by its close box.
+            {"Escape without a cancel kind", mbOK | mbHelp,
+             [](QDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, 0},
             {"close box", mbOK | mbCancel, [](QDialog& d) { d.close(); }, 0},
         };
         for (const auto& c : cases) {
@@ -121,7 +117,7 @@ private slots:
     void checkBoxSitsAboveTheButtons() {
         TDontTellMsgDlg dlg("T", "M", 2, mbOK | mbHelp, 0, mbOK, TMsgDlgPosition::Designed);
         QCheckBox* box = dlg.CheckBox();
-        QCOMPARE(box->text(), QString("Vis ikke meddelelse igen"));
+        QCOMPARE(box->text(), QString("&Vis ikke meddelelse igen"));
         QVERIFY(!box->isChecked());
         QCOMPARE(box->geometry().bottom() + 1 + 10, dlg.Buttons().front()->y());
         QCOMPARE(dlg.Window()->height(), dlg.Layout().label.height + 55 + box->height() + 10);

@@ -407,6 +407,19 @@ private slots:
         QVERIFY(first->Browser->toPlainText().contains(QStringLiteral("Obligationsbevægelse")));
     }
 
+    // Escape closes the help window, as it closes every window of the program
+    // but the main window; the window opens in its search field.
+    void theHelpWindowClosesOnEscape() {
+        pressF1(window->TreeView);
+        HelpWindow* help = ProgramHelpWindow();
+        QVERIFY(help && help->isVisible());
+        help->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(help));
+        QCOMPARE(QApplication::focusWidget(), help->SearchEdit);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!help->isVisible());
+    }
+
     void theHelpWindowStandsBesideTheProgram_data() {
         QTest::addColumn<QRect>("program");
         QTest::addColumn<QRect>("place");

@@ -121,12 +121,13 @@ pdf_has_list() { pdftotext "$pdf" - 2>/dev/null | grep -q "Udskrift af kundelist
 wait_until pdf_has_list || fail "PDF-filen viser ikke kundelisten"
 # Every word inside the reports' margins: 1,5 cm at the left (42,5 pt), 1 cm at the top and the right.
 boxes="$(pdftotext -bbox -f 1 -l 1 "$pdf" - 2>/dev/null)"
-margins="$(awk -F'"' '
+# The PDF's coordinates are read with C's numbers, whatever the desktop's locale.
+margins="$(LC_ALL=C awk -F'"' '
     /<page / { width = $2 }
     /<word / { if (min == "" || $2 < min) min = $2; if (top == "" || $4 < top) top = $4; if ($6 > max) max = $6 }
     END { printf "%.1f %.1f %.1f\n", min, top, width - max }' <<<"$boxes")"
 read -r left top right <<<"$margins"
-awk -v l="$left" -v t="$top" -v r="$right" 'BEGIN { exit !(l >= 42 && l <= 43.5 && t >= 28 && r >= 28) }' ||
+LC_ALL=C awk -v l="$left" -v t="$top" -v r="$right" 'BEGIN { exit !(l >= 42 && l <= 43.5 && t >= 28 && r >= 28) }' ||
     fail "kundelisten står uden for margenerne (venstre, top, højre i punkter): $margins"
 step=$((step + 1))
 command -v pdftoppm >/dev/null &&

@@ -5,6 +5,7 @@
 #include "demo_world.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/kunde.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/session/setup_obj.h"
 
@@ -24,6 +25,13 @@ inline std::unique_ptr<TAnSetupObj> FreshSetup(const std::vector<std::string>& a
     auto setup = std::make_unique<TAnSetupObj>(std::move(options));
     SetAnSetupObj(setup.get());
     return setup;
+}
+
+/// Gives a new customer what a save asks for: a single person with a name and a CPR number.
+inline void GiveMasterData(TKunde& kunde, const std::string& navn = "Ny Kunde") {
+    kunde.CivilTilstand = 1;
+    kunde.Person1().Navn = navn;
+    kunde.Person1().CprNr = "0304651234";
 }
 
 /// `s` for a window that starts no price download and takes the user's initials as they are.

@@ -8,7 +8,8 @@
 # with both its dates typed in, the gains, an entry value typed and kept, the
 # report choice with its preview and its printer list, the report printed on the
 # PDF printer (the file read back with pdftotext) and exported to a spreadsheet
-# (the workbook read back with unzip), save; an existing share movement opened
+# (the workbook read back with unzip), save; Escape in the share table and in the
+# customer panel, which stay shown; an existing share movement opened
 # from the share panel's list, changed and cancelled (the close asks nothing,
 # the file keeps its bytes); the customer opened again, the movement changed and
 # accepted, a share exchange, a partial split computed (its figures read from
@@ -25,8 +26,8 @@
 # variable KURSVANG_UI_TRACE): its message boxes, the panel of each tree node
 # and where the nodes are on the screen, the lines of the securities' panels
 # with their texts and places, and their active line, the partial split's
-# division, the entry values and where the typed ones are, the help topics shown
-# and the printer list. Window titles come from the X server. Windows are waited
+# division, the entry values and where the typed ones are, the help topics shown,
+# the printer list and a panel hidden while its window shows ("skjult"). Window titles come from the X server. Windows are waited
 # for by polling (x_windows.sh). No browser is asked: an xdg-open of the walk's
 # own, first on the path, finds none.
 #   real_window_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
@@ -248,8 +249,8 @@ close_entry_values
 # ---- the report choice and its preview ----
 key ctrl+p
 window '^Valg af udskrifter$'
-# The shares' page, its first report ("Stamoplysninger").
-key alt+k Tab space
+# The shares' page; the window opens in its first report ("Stamoplysninger").
+key alt+k space
 shot valg-af-udskrifter
 key alt+v
 window '^Vis udskrift$'
@@ -293,7 +294,7 @@ pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$pdf" "$(printf '%s/%02d-udskrevet-si
 xlsx="$work/out/stamoplysninger.xlsx"
 key ctrl+p
 window '^Valg af udskrifter$'
-key alt+k Tab space
+key alt+k space
 mark
 key alt+e
 window '^Gem regneark$'
@@ -388,6 +389,28 @@ unfold_shares
 shares_show "$bought_2014 ; 50,00 ;  ; 100,00 ; 180,00000 ;" || fail "købet 2. juni 2014 står ikke til kurs 180"
 shot aktier-udfoldet
 
+# ---- Escape in a panel: the panel stays shown ----
+# Escape in the share table (a line clicked) and in the customer panel (Tab from the tree into its first field);
+# F1 after it, so that once the help is traced the Escape before it has been handled. A panel that Escape hid
+# is traced as "skjult".
+escape_in_panel() {
+    mark
+    key Escape F1
+    wait_traced "^help "
+    window '^Hjælp til Kursvang$'
+    key Escape
+    gone '^Hjælp til Kursvang$'
+    window '^Kursvang 2016    Fil: 10002.6D1'
+    ! traced "^skjult " || fail "Escape i $1 skjulte panelet: $(since_mark | grep '^skjult ')"
+    shot "escape-$1"
+}
+click_share_line 'DK0030000013 ; Kattegat Vind A/S'
+escape_in_panel aktiepanelet
+click_node 0 kursvang::TfKunde 'Kunde$'
+key Tab
+escape_in_panel kundepanelet
+shares_movements
+
 # A cancelled edit: the user says no to keeping the changes, the customer stays as it was.
 edit_price "$bought_2014" 999
 shot rediger-bevaegelse-annulleret
@@ -446,8 +469,7 @@ main_window
 mark
 key alt+p
 window '^Opsplitning af aktie'
-# The new share's ISIN code (past OK, Annuller and Hjælp), its name, the share in per cent, "Beregn".
-key Tab Tab Tab Tab
+# The new share's ISIN code (the dialog opens in it), its name, the share in per cent, "Beregn".
 type_text DK0030000062
 key Tab Tab ctrl+a
 type_text 40
@@ -481,14 +503,18 @@ mark
 key ctrl+n
 window '^Kursvang 2016 \[NY\]$'
 wait_traced "^panel kursvang::TfKunde node Kunde$"
-# From the taxation on to person 1's name.
+# From the taxation on to person 1's name, back to the CPR number before it, on to the civil status:
+# single (the arrow key from "Gift"). A customer is saved with its name and CPR number.
 key Tab Tab Tab Tab
 type_text "Anders Bøgh"
+key shift+Tab
+type_text 0304651234
+key Tab Tab Tab Tab Right
 shot ny-kunde
 ny_pdf="$work/out/ny-kunde.pdf"
 key ctrl+p
 window '^Valg af udskrifter$'
-key alt+k Tab space alt+u
+key alt+k space alt+u
 window '^Udskriv til PDF-fil$'
 key ctrl+a
 type_text "$ny_pdf"
@@ -522,6 +548,7 @@ key Return
 window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
 wait_traced "^panel kursvang::TfKunde node Kunde$"
 ! traced "^message" || fail "kunden blev ikke åbnet: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
+wait_traced "^kunde Anders Bøgh ; 0304651234 ; ugift ;"
 shot ny-kunde-genaabnet
 close_unchanged "lukningen af den genåbnede kunde spurgte" "$data/AB2C.LCK"
 

@@ -59,9 +59,8 @@ sale_date="$(date -d '+1 year' +%d%m%Y)"
 mark
 key ctrl+m
 window '^Simulation efter avance$'
-# OK has the focus; past "Annuller", "Hjælp" and the code list to the name list,
-# which chooses by the first letters.
-key Tab Tab Tab Tab
+# The window opens in the code list; on to the name list, which chooses by the first letters.
+key Tab
 type_text Kattegat
 # "Forventet kurs ved salg" is chosen: its price, the sale date, the nominal step.
 key Tab Tab

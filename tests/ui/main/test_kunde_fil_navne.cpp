@@ -192,6 +192,7 @@ private slots:
         TfTreeMain w(*setup, s);
         if (road == "gem") {
             w.NewKunde({});
+            test::GiveMasterData(*w.WorkingKunde());
             QVERIFY(w.SaveKundeFil(true, false));
         } else if (road == "opret") {
             ui.Answer(mrYes);

@@ -501,7 +501,7 @@ private slots:
             QCOMPARE(w.Session().FileName(), std::string());
             w.NewKunde({});
             QVERIFY(w.WorkingKunde());
-            w.WorkingKunde()->Adr2 = "Ny kunde";
+            test::GiveMasterData(*w.WorkingKunde());
             QVERIFY(!w.SaveKundeFil(true, false));
             QCOMPARE(readAll(source), sourceBytes);
             w.SetCloseWithoutAsking(true);
@@ -754,7 +754,7 @@ private slots:
         const std::string company = world->data() + "/10003.6D1";
         std::ofstream(company, std::ios::binary | std::ios::trunc) << companyAsWritten;
         w.NewKunde({});
-        w.WorkingKunde()->Person1().Navn = "Ny Kunde";
+        test::GiveMasterData(*w.WorkingKunde());
         QVERIFY(w.SaveKundeFil(true, false));
         w.CloseKunde();
         const struct {

@@ -35,9 +35,12 @@
 #include "main_test_support.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QtTest>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 using namespace kursvang;
 
@@ -182,6 +185,106 @@ private slots:
         QCOMPARE(QString::fromStdString(rows[0].nominel + '|' + rows[0].kurs + '|' + rows[0].avance),
                  foersteRaekke);
         QCOMPARE(rows, expected);
+    }
+
+    // A nominal step too large for twenty rows of the holding is made smaller by the simulation (7.000 left:
+    // 7.000 / 1.900 whole hundreds, 300): the result says which step its rows took.
+    void theResultShowsTheNominalStepItTook_data() {
+        QTest::addColumn<double>("interval");
+        QTest::addColumn<QString>("linje");
+        QTest::newRow("kept") << 300.0 << "Nominelt interval: 300";
+        QTest::newRow("made smaller")
+            << 500.0
+            << "Nominelt interval: 300 (angivet 500, men beholdningen rummer ikke 20 rækker med det)";
+        QTest::newRow("made smaller, thousands")
+            << 2500.0
+            << "Nominelt interval: 300 (angivet 2.500, men beholdningen rummer ikke 20 rækker med det)";
+    }
+    void theResultShowsTheNominalStepItTook() {
+        QFETCH(double, interval);
+        QFETCH(QString, linje);
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietServices(), world->data() + "/10001.6D1");
+        QVERIFY(window->WorkingKunde());
+        QString shown;
+        bool visible = false;
+        double step = -1;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            if (auto* sim = dynamic_cast<TfSimula*>(&d)) {
+                sim->show();
+                QTest::keyClicks(sim->cbNavn, QStringLiteral("Kattegat"));
+                typeInto(sim->pbKursSalg, QStringLiteral("300"));
+                typeInto(sim->deSimDato, QStringLiteral("02032027"));
+                typeInto(sim->pbNominelInterval, QString::number(interval));
+                QTest::mouseClick(sim->btnOK, Qt::LeftButton);
+                return sim->result();
+            }
+            auto& result = dynamic_cast<TfResult&>(d);
+            result.show();
+            const auto* note = result.findChild<QLabel*>(QStringLiteral("labNote"));
+            shown = note ? note->text() : QString();
+            visible = note && note->isVisible();
+            TTableManager& m = result.ResultPanel()->Manager();
+            const std::string first = m.GetCellText(m.GetCell(1, 0)), second = m.GetCellText(m.GetCell(2, 0));
+            step = std::stod(RemoveChar(first, '.')) - std::stod(RemoveChar(second, '.'));
+            result.btnOK->click();
+            return result.result();
+        });
+        window->Action(QStringLiteral("mmiAvanceSimulering"))->trigger();
+        QVERIFY(visible);
+        QCOMPARE(shown, linje);
+        QCOMPARE(step, 300.0);
+    }
+
+    // Asking for figures changes nothing: after the share gains, the bonds' gains overview or a simulation
+    // of a customer as it was opened, closing asks nothing and writes nothing.
+    void figuresLeaveTheCustomerAsItWas_data() {
+        QTest::addColumn<QString>("kunde");
+        QTest::addColumn<QString>("command");
+        for (const char* kunde : {"10001", "10002", "10003"})
+            for (const char* command : {"mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering"})
+                QTest::newRow((std::string(kunde) + " " + command).c_str()) << kunde << command;
+    }
+    void figuresLeaveTheCustomerAsItWas() {
+        QFETCH(QString, kunde);
+        QFETCH(QString, command);
+        const std::string file = world->data() + "/" + kunde.toStdString() + ".6D1";
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, test::QuietServices(), file);
+        QVERIFY(window->WorkingKunde());
+        QVERIFY(!window->IsKundeModified());
+        std::ifstream before(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
+        int results = 0;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            if (auto* sim = dynamic_cast<TfSimula*>(&d)) {
+                sim->show();
+                typeInto(sim->pbKursSalg, QStringLiteral("300"));
+                typeInto(sim->deSimDato, QStringLiteral("02032027"));
+                typeInto(sim->pbNominelInterval, QStringLiteral("100"));
+                QTest::mouseClick(sim->btnOK, Qt::LeftButton);
+                return sim->result();
+            }
+            if (auto* result = dynamic_cast<TfResult*>(&d);
+                result && result->Kind() != TfResult::Indgangsvaerdier) {
+                ++results;
+                result->show();
+                result->btnOK->click();
+                return result->result();
+            }
+            d.reject();
+            return d.result();
+        });
+        window->Action(command)->trigger();
+        QCOMPARE(results, 1);
+        QVERIFY(!window->IsKundeModified());
+        ui.shown.clear();
+        window->Action(QStringLiteral("ActionClose"))->trigger();
+        QVERIFY2(ui.shown.empty(), ui.shown.empty() ? "" : ui.shown.front().text.c_str());
+        QVERIFY(!window->WorkingKunde());
+        std::ifstream after(file, std::ios::binary);
+        QVERIFY(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()) ==
+                bytes);
     }
 };
 

@@ -137,8 +137,11 @@ private slots:
             QVERIFY(window.Session().FileName().empty());
             // A new customer saved at once asks for a name: it never takes the refused file's.
             window.Action(QStringLiteral("ActionNew"))->trigger();
+            test::GiveMasterData(*window.WorkingKunde());
             window.Action(QStringLiteral("ActionSave"))->trigger();
             QCOMPARE(saveDialogs, 1);
+            // The new customer as it was made, so that closing has nothing to save.
+            window.WorkingKunde()->Assign(*window.Session().Reference(), 1, 0, 0);
         }
         closeAnswering(window, saveAnswer);
         SetAnSetupObj(nullptr);

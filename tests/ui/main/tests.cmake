@@ -12,6 +12,14 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_tree
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_tree.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    # The keys every user presses in the main window, its panels and the dialogs of its commands.
+    kursvang_add_test(NAME test_ui_main_keys
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_keys.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
+    # What the main window and the windows of its commands show.
+    kursvang_add_test(NAME test_ui_main_window_details
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_window_details.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     kursvang_add_test(NAME test_ui_engine_printers
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_engine_printers.cpp LIBS ui LABEL ui)
     kursvang_add_test(NAME test_ui_unreadable_kunde
@@ -24,6 +32,15 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_simulation
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_simulation.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    # A customer edited through the main window with its own panels and master-data dialog.
+    kursvang_add_test(NAME test_ui_main_customer_edits
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_customer_edits.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
+    # Every kind of file the program writes, written on a Danish desktop and read back.
+    kursvang_add_test(NAME test_ui_files_danish_desktop
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_files_danish_desktop.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
+    set_property(TEST test_ui_files_danish_desktop APPEND PROPERTY ENVIRONMENT "LC_ALL=da_DK.UTF-8;LANG=da_DK.UTF-8")
     kursvang_add_test(NAME test_ui_kunde_liste_valg
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_liste_valg.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
@@ -78,6 +95,13 @@ if(TARGET ui AND TARGET demo_data)
                         $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
                         ${CMAKE_BINARY_DIR}/test-artifacts/simulation-walk)
             set_tests_properties(test_ui_simulation_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            # A company made from nothing with two new listed shares, a sale and their gains, by keys alone.
+            add_test(NAME test_ui_company_walk
+                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
+                        bash ${CMAKE_CURRENT_LIST_DIR}/company_walk.sh $<TARGET_FILE:Kursvang>
+                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
+                        ${CMAKE_BINARY_DIR}/test-artifacts/company-walk)
+            set_tests_properties(test_ui_company_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
         endif()
     endif()
 endif()

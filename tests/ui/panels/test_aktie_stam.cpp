@@ -311,7 +311,7 @@ private slots:
         std::string existing;
         QVERIFY(TfAktie::EditAktie(nullptr, *a, k->Aktier(), existing));
         QCOMPARE(text,
-                 QStringLiteral("(Er overgårt fra noteret til unoteret d. 30-09-2016 til kurs 123,45)"));
+                 QStringLiteral("(Er overgået fra noteret til unoteret d. 30-09-2016 til kurs 123,45)"));
         QVERIFY2(given >= needed, qPrintable(QStringLiteral("needs %1 px, has %2").arg(needed).arg(given)));
         QVERIFY(inside);
         QVERIFY(!a->Noteret);
@@ -437,6 +437,36 @@ private slots:
         QCOMPARE(a->GetStatusSkift(0)->SkiftType, 1);
         SetSidsteStatusSkift(*a, 1); // already so: unchanged
         QCOMPARE(a->GetStatusSkift(0)->SkiftType, 1);
+    }
+
+    // A new share has no choice of its own to show: each person's buttons show the valid one at once, and
+    // OK stores it (a company's listed share can only be on the mark-to-market principle).
+    void aNewShareShowsAValidPrincipleAtOnce() {
+        const struct {
+            std::uint8_t beskatning;
+            bool noteret;
+            bool lager;
+        } cases[] = {{2, true, true}, {2, false, false}, {1, true, false}};
+        for (const auto& c : cases) {
+            auto k = NyKunde();
+            k->Beskatning = c.beskatning;
+            auto fresh = k->CreateAktie();
+            fresh->Noteret = c.noteret;
+            Runner r;
+            bool lager = !c.lager, real = c.lager;
+            r.act = [&](TfAktie& d) {
+                lager = d.rbP1Lagerprincip->isChecked();
+                real = d.rbP1Realisationsprincip->isChecked();
+                typeIn(d.cbIsinkode, "DK0000000001");
+                typeIn(d.cbNavn, "Ny aktie");
+                QTest::mouseClick(d.btnOK, Qt::LeftButton);
+            };
+            std::string existing;
+            QVERIFY(TfAktie::EditAktie(nullptr, *fresh, k->Aktier(), existing));
+            QCOMPARE(lager, c.lager);
+            QCOMPARE(real, !c.lager);
+            QCOMPARE(int(fresh->BeregningsPrincipP1), c.lager ? 1 : 0);
+        }
     }
 
     void cancelOnANewShareAsksNothing() {

@@ -89,6 +89,16 @@ struct Recomputed {
     std::function<void(TObligation&)> saved;
 };
 
+// A new bond's fields as the user fills them in: "5% Ny obligation", 5,5 %, quarterly, term 1 July.
+void fillNewBond(TfObligat& d, const QString& code) {
+    typeIn(d.cbIsinkode, code);
+    typeIn(d.cbNavn, "5% Ny obligation");
+    d.pbRentesats->setFocus();
+    d.pbRentesats->SetValue(5.5);
+    d.cbTilskrivning->setCurrentIndex(2);
+    typeIn(d.pbTerminsdato, "0107");
+}
+
 std::unique_ptr<TKunde> kunde2016(std::uint8_t civil = 0) {
     auto k = NyKunde(civil);
     k->StartDato = D(2016, 1, 1);
@@ -114,12 +124,7 @@ private slots:
             Runner<TfObligat> r;
             r.act = [enter](TfObligat& d) {
                 QCOMPARE(d.windowTitle(), QString("Obligationer - køb og salg m.v. (indsæt)"));
-                typeIn(d.cbIsinkode, "dk0000000007");
-                typeIn(d.cbNavn, "5% Ny obligation");
-                d.pbRentesats->setFocus();
-                d.pbRentesats->SetValue(5.5);
-                d.cbTilskrivning->setCurrentIndex(2);
-                typeIn(d.pbTerminsdato, "0107");
+                fillNewBond(d, "dk0000000007");
                 if (enter)
                     QTest::keyClick(d.pbTerminsdato, Qt::Key_Return);
                 else
@@ -135,6 +140,27 @@ private slots:
             QCOMPARE(fresh->VaerdipapirType, std::uint8_t(2));
             QVERIFY(existing.empty());
         }
+    }
+
+    // A company's new bond shows its only principle at once (no business bond: mark-to-market), and OK
+    // stores it.
+    void aCompanysNewBondShowsItsPrincipleAtOnce() {
+        auto k = kunde2016();
+        k->Beskatning = 2;
+        auto fresh = k->CreateObligation();
+        Runner<TfObligat> r;
+        bool lager = false, real = true;
+        r.act = [&](TfObligat& d) {
+            lager = d.rbP1Lagerprincip->isChecked();
+            real = d.rbP1Realisationsprincip->isChecked();
+            fillNewBond(d, "dk0000000001");
+            QTest::mouseClick(d.btnOK, Qt::LeftButton);
+        };
+        std::string existing;
+        QVERIFY(TfObligat::EditObligation(nullptr, *fresh, k->Obligationer(), existing));
+        QVERIFY(lager);
+        QVERIFY(!real);
+        QCOMPARE(int(fresh->BeregningsPrincipP1), 1);
     }
 
     // The dialog edits a copy: a cancelled edit and one whose checks refused it leave the

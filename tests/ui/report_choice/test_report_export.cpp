@@ -20,6 +20,7 @@
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
+#include "kursvang/test_support/c_numbers.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
 #include "kursvang/ui/main/tree_main.h"
@@ -78,7 +79,7 @@ std::vector<std::string> RowWords(const ReadSheet& sheet, int row) {
             continue;
         const std::string text =
             cell.kind == 'n' ? reports::FormatAmountSuppressZero(reports::ReportSettings().AntalDecimaler,
-                                                                 std::stod(cell.value))
+                                                                 test_support::CNumber(cell.value))
                              : cell.value;
         for (std::string& w : Words(text))
             words.push_back(std::move(w));
@@ -285,10 +286,10 @@ private slots:
         for (const auto& [pos, cell] : sheet)
             if (pos.second == 1 && cell.value == "I alt") {
                 total = true;
-                const double salg = std::stod(sheet.at({pos.first, 3}).value);
-                const double anskaffelse = std::stod(sheet.at({pos.first, 4}).value);
+                const double salg = test_support::CNumber(sheet.at({pos.first, 3}).value);
+                const double anskaffelse = test_support::CNumber(sheet.at({pos.first, 4}).value);
                 QVERIFY(anskaffelse > 0);
-                QCOMPARE(std::stod(sheet.at({pos.first, 7}).value), salg - anskaffelse);
+                QCOMPARE(test_support::CNumber(sheet.at({pos.first, 7}).value), salg - anskaffelse);
             }
         QVERIFY(total);
     }

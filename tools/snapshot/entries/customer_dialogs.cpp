@@ -3,6 +3,7 @@
 // the transfer to the sibling tax program and the automatic principle changes; and the master-data dialogs of
 // a company's share and bond.
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/obligation.h"
 #include "kursvang/model/undergruppe.h"
@@ -83,6 +84,12 @@ void ShowPrincipSkifte(const SnapshotLook& look) {
     });
 }
 
+// From the help menu on a customer whose securities changed nothing.
+void ShowIngenPrincipSkifte(const SnapshotLook& look) {
+    SnapshotDemoFolder demo;
+    LookAtOpenedDialog(look, [] { ShowPrincipSkift(nullptr, {}); });
+}
+
 // The company's first share and a bond of its own in their master-data dialogs.
 void ShowSelskabsAktie(const SnapshotLook& look) {
     auto k = Demo(tools::DemoKind::Company);
@@ -94,6 +101,26 @@ void ShowSelskabsAktie(const SnapshotLook& look) {
     dlg.List = &k->Aktier();
     dlg.Edit(k->Aktier().GetItem(0), 0, 0);
     dlg.setWindowTitle(QStringLiteral("Aktier - køb og salg m.v. (rediger)"));
+    look(dlg);
+}
+
+// "Nyt papir" on the company, the demo's price database loaded: a new listed share, whose only principle is
+// shown chosen.
+void ShowSelskabsNyAktie(const SnapshotLook& look) {
+    SnapshotDemoFolder demo;
+    auto k = Demo(tools::DemoKind::Company);
+    auto fresh = k->CreateAktie();
+    QuietUserInterface quiet;
+    ScopedUserInterface scoped(quiet);
+    TAutoKurser prices(demo.Root() + "/program/XMLStamdata");
+    if (!prices.LoadPrices())
+        throw std::runtime_error("kursdatabasen kunne ikke læses: " + prices.LastLoadError());
+    TfAktie dlg;
+    dlg.SetPrisDatabase(&prices);
+    dlg.List = &k->Aktier();
+    dlg.IsNew = true;
+    dlg.Edit(fresh.get(), 0, 0);
+    dlg.setWindowTitle(QStringLiteral("Aktier - køb og salg m.v. (indsæt)"));
     look(dlg);
 }
 
@@ -126,8 +153,14 @@ const SnapshotWindow skatBem{"transfer-remarks", "Bemærkninger vedr. overførsl
                              &ShowSkatBemaerkninger};
 const SnapshotWindow principSkift{
     "principle-change", "Automatisk principskifte for en aktie og en obligation", &ShowPrincipSkifte};
+const SnapshotWindow ingenPrincipSkift{"principle-change-none",
+                                       "Automatisk principskifte fra menuen, når intet papir har skiftet princip",
+                                       &ShowIngenPrincipSkifte};
 const SnapshotWindow selskabsAktie{"share-master-data-company",
                                    "Aktiens stamoplysninger (rediger) for et selskab", &ShowSelskabsAktie};
+const SnapshotWindow selskabsNyAktie{"share-master-data-company-new",
+                                     "Aktiens stamoplysninger (indsæt) for et selskab: en ny noteret aktie",
+                                     &ShowSelskabsNyAktie};
 const SnapshotWindow selskabsObligation{"bond-master-data-company",
                                         "Obligationens stamoplysninger (rediger) for et selskab",
                                         &ShowSelskabsObligation};

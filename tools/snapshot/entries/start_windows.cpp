@@ -45,6 +45,8 @@ void ShowDataFolders(const SnapshotLook& look) {
 void ShowSplash(const SnapshotLook& look) {
     InitUiResources();
     TAlphaSplashForm splash;
+    // The splash lives here, not until it closes.
+    splash.setAttribute(Qt::WA_DeleteOnClose, false);
     splash.Options = 0;
     splash.ShowSplash();
     look(splash);

@@ -42,6 +42,10 @@ public:
 
     bool ValidateFields(TBusinessObj* obj, const std::vector<std::uint8_t>& levels, std::uint8_t mode,
                         std::int32_t key, bool silent, std::int32_t& errorField);
+    // The message of the last refusal of ValidateFields or of a panel's commit, for a caller that
+    // asks the user instead of showing it; empty after a check that passed (or a refusal that
+    // has none).
+    std::string Refusal;
     // True when there was any warning; unless silent each is shown in its own box.
     bool ShowWarnings(TBusinessObj* obj, const std::vector<std::uint8_t>& levels, std::uint8_t mode,
                       std::int32_t key, bool silent);
@@ -98,6 +102,13 @@ public:
     virtual void ActivatePanel();
     virtual bool CommitPanel(bool silent, bool focusOnError);
     virtual void RefreshPanel();
+    // A docked panel never closes itself: Escape in it goes on to the window
+    // it is docked in (a dialog that hosts it closes as on "Annuller"; the
+    // main window keeps showing it).
+    void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace kursvang

@@ -28,6 +28,10 @@ inline constexpr const char* kUpperCaseTyping = "kursvangUpperCaseTyping";
 // with its code after it) completes no typed text into an item's text: the
 // completed text would be cut to the field's length and kept as typed.
 void NoItemCompletion(QComboBox* combo);
+// Return in an editable combo box whose typed text a completion has
+// finished (the rest selected) keeps the completed text and goes on to the
+// window, as from a plain field: the default button answers it.
+void ReturnReachesWindow(QComboBox* combo);
 // Raises kursvang::Exception "'<class>' is unsupported in 'GetVisualControlStr'".
 QString GetVisualControlStr(const QWidget* control);
 // By the control's exact class; descendants are left alone.

@@ -8,6 +8,7 @@
 #include "kursvang/reports/worksheet.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,49 @@ std::string BoldIf(const std::string& text, bool flag);
 /// "(For undergruppe: ...)" / "(For følgende undergrupper: ...)" or empty.
 std::string GetUndergruppeTekst(const TKunde& kunde);
 
+// ---- The worksheet ----
+/// The number format of a report's amounts in a worksheet: groups of thousands and the decimals.
+std::string AmountFormat(int decimals);
+/// An amount as a number cell in the report's amount format.
+ExcelValue AmountValue(int decimals, double value);
+/// A heading on one line, as a worksheet holds it: the print's forced line breaks ("_") taken out.
+/// A break after a dividing hyphen joins the word ("Anskaffelses-_sum"), one after "/" joins the
+/// two parts ("Salgs-/_ultimosum"); any other is a blank ("Reg._primo").
+std::string HeadingOnOneLine(const std::string& heading);
+
+/// A cell of a row as it prints (its text, codes and all) and as a worksheet holds it: a text,
+/// or an amount that prints as its text and is held as its number.
+struct RowCell {
+    std::string text;
+    std::optional<double> amount;
+    RowCell(std::string t)
+        : text(std::move(t)) {}
+    RowCell(const char* t)
+        : text(t) {}
+    static RowCell Amount(std::string shown, double value) {
+        RowCell cell(std::move(shown));
+        cell.amount = value;
+        return cell;
+    }
+};
+/// An amount as a security row shows it (zero suppression; at 0 decimals rounded half to even
+/// first), added to `sum` as shown.
+RowCell SummedAmount(int decimals, double& sum, double value);
+/// An amount shown with zero suppression.
+RowCell ShownAmount(int decimals, double value);
+/// An amount shown as it is, zero included.
+RowCell PrintedAmount(int decimals, double value);
+/// The cell's text bold when printing; an empty text stays empty.
+RowCell BoldWhen(RowCell cell, bool printing);
+/// A row of a layout to the section list of `kind`; with a worksheet, the worksheet row
+/// `rowCounter` (texts as text cells, amounts as number cells), and the counter moves on.
+void AddReportRow(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, std::uint8_t kind,
+                  const std::string& layout, const std::vector<RowCell>& cells);
+/// Column headings: twice with the layout when printing (table head and body), else one worksheet
+/// row of the headings on one line.
+void AddHeadingRows(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, const std::string& layout,
+                    const std::vector<std::string>& headings);
+
 // ---- Preparation ----
 /// Clears what a report leaves in the builder, builds the user's header and
 /// footer from the definition files in `folder` and sets the graphics values.
@@ -122,7 +166,7 @@ public:
     const TKunde& Kunde() const { return kunde_; }
 
     /// A worksheet amount is the value rounded as the security rows show it
-    /// (true) or the raw value (false).
+    /// (true) or the raw value (false); either is a number in the report's amount format.
     bool RoundExcelAmounts = false;
 
     /// A security has a row: it has movements of the person and passes the subgroup choice.
@@ -144,8 +188,8 @@ public:
     /// The program line of the first-page footer.
     void AddReportFooter();
 
-    /// A row of a layout to a section list, or a text row of the worksheet.
-    void AddReportRow(std::uint8_t kind, const std::string& layout, const std::vector<std::string>& texts);
+    /// A row of a layout to a section list, or a row of the worksheet.
+    void AddReportRow(std::uint8_t kind, const std::string& layout, const std::vector<RowCell>& cells);
     void AddBlank(double height);
 
     double Sum(std::size_t column) const { return column < sums_.size() ? sums_[column] : 0; }

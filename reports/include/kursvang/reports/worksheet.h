@@ -26,11 +26,13 @@ struct ExcelValue {
     Kind kind = Text;
     std::string text;
     double number = 0;
+    /// A number's format ("#,##0.00"); empty: the number keeps the cell's format.
+    std::string format;
 
-    static ExcelValue OfText(std::string t) { return {Text, std::move(t), 0}; }
-    static ExcelValue OfNumber(double v) { return {Number, {}, v}; }
-    static ExcelValue OfDate(double day) { return {Date, {}, day}; }
-    static ExcelValue OfDateTime(double dayTime) { return {DateTime, {}, dayTime}; }
+    static ExcelValue OfText(std::string t) { return {Text, std::move(t), 0, {}}; }
+    static ExcelValue OfNumber(double v) { return {Number, {}, v, {}}; }
+    static ExcelValue OfDate(double day) { return {Date, {}, day, {}}; }
+    static ExcelValue OfDateTime(double dayTime) { return {DateTime, {}, dayTime, {}}; }
 };
 
 /// A written cell: its value and its number format ("General" until set).
@@ -101,7 +103,8 @@ public:
     void SaveWorkbookAs(const std::string& fileName);
     /// Rows 1..65536 and columns 1..256; outside them LastResult is 8 or 9
     /// and the cell is still written (the .xlsx holds more). A text gets the
-    /// format "@"; a number keeps the cell's format; a negative zero is kept as 0.
+    /// format "@"; a number its own format when it has one, else it keeps the
+    /// cell's; a negative zero is kept as 0.
     void SetCellValue(int row, int col, const ExcelValue& value);
     /// A date cell ("dd-mm-yyyy") or a date-and-time cell ("dd-mm-yyyy hh:mm:ss").
     void SetDateCell(int row, int col, double day, bool withTime);

@@ -37,6 +37,9 @@ public:
 
     // An empty number and "0101000000" both mean "unknown".
     static bool SammeCprNr(const std::string& a, const std::string& b);
+    // No number: empty (blanks only) or "0101000000", which a customer file
+    // stores for an empty one.
+    static bool CprNrUkendt(const std::string& cpr);
 
     std::string CprNr;
     std::string Navn;

@@ -31,6 +31,10 @@ public:
     QPushButton* bnOk;
     QPushButton* bnAnnuller;
     QPushButton* bnHjaelp;
+
+protected:
+    // Opens on the chosen schedule, where the arrow keys move the choice.
+    void showEvent(QShowEvent* e) override;
 };
 
 // "Programopdatering": tells that a newer version exists.

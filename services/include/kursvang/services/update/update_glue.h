@@ -80,5 +80,7 @@ std::unique_ptr<QDialog> MakeNewerVersionPreview();
 // The texts of the main window's messages around the check.
 std::string LatestVersionText(const std::string& programName, const std::string& versionNumber);
 std::string CheckFailedText();
+// The answer to the user's own check when no program-version server is set.
+std::string NoVersionServerText(const std::string& programName);
 
 } // namespace kursvang

@@ -87,6 +87,8 @@ public:
     // when the server announces a later one. Raises VersionControlException.
     // Without a configured server a check by the schedule is skipped.
     bool CheckVersion(bool force);
+    // Whether a program-version server is configured at all.
+    bool HasServer() const { return !settings_.serverBase.empty(); }
     // The server's version of the last check, or nullptr before one.
     const TVersionInfo* GetVersionInfo() const { return info_ ? &*info_ : nullptr; }
     // Asks the interface for a schedule and stores it (also when the user cancelled).

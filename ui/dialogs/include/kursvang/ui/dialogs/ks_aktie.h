@@ -31,8 +31,10 @@ public:
     // `movement` is then the last one filed.
     static bool EditBevaegelse(QWidget* parent, TBevagelseAktie*& movement, TBusinessObjList& aktier,
                                TAktie& owner);
-    // The notice on the share types that need care ("Hjælp til aktietyper"
-    // forces it, clearing a stored "do not show again").
+    // The notice on the share types that need care. Choosing such a type
+    // shows it about the chosen type; "Hjælp til aktietyper" forces it
+    // (clearing a stored "do not show again") with no type chosen, so it
+    // names the types instead.
     static void ShowAktietypeNotice(bool force);
     // Opens the sale information of the share (the price of 19 May 1993);
     // arguments: the share, the reference date, the main shareholder flag.

@@ -33,6 +33,9 @@ class TfPapirStam : public TfFrrDlg {
     Q_OBJECT
 public:
     ~TfPapirStam() override;
+    // Writes an accepted security into the UI trace: "papir <ISIN> ; <name> ; noteret|unoteret ;
+    // <principle of person 1> ; <principle of person 2>".
+    static void TraceAccepted(const TVaerdiPapir& security);
     bool IsModified() override;
     void FocusField(std::int32_t code) override;
 
@@ -75,6 +78,8 @@ protected:
     // the price database's file of the kind.
     TfPapirStam(QWidget* parent, const QString& pgf19Caption, const char* prisFil);
     void CancelClicked() override;
+    // A new or changed code with a wrong check digit is kept only when the user says so.
+    bool OkAllowed() override;
 
     // The kind's rules, run on a click (`changed`) or on loading.
     virtual void opdaterPrincipper(bool changed) = 0;

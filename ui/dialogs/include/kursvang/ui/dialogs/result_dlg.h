@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+
+class QLabel;
 
 namespace kursvang {
 
@@ -50,6 +53,8 @@ public:
     bool Genberegn = false;
     // The panel of the entry values (set before Setup).
     IndgangsvaerdiPanel Indgang;
+    // A line above a simulation's rows (the nominal step it took); none when empty. Set before Setup.
+    std::string Note;
 
     TfTabRes* ResultPanel() const { return tabRes_.get(); }
     TfTreePnl* IndgangsPanel() const { return indgang_.get(); }
@@ -67,6 +72,7 @@ private:
     std::uint8_t kind_ = AktieAvance;
     std::unique_ptr<TfTabRes> tabRes_;
     std::unique_ptr<TfTreePnl> indgang_;
+    QLabel* note_ = nullptr;
     QWidget* docked_ = nullptr;
     QWidget* dockedHome_ = nullptr;
     IndgangsvaerdiPanel indgangsPanel_;
@@ -76,9 +82,10 @@ private:
 // and mode, Setup with the kind, the caption, modal show. A panel that fails
 // to build is reported and the dialog is not shown (the answer is Cancel).
 // `genberegn` receives the simulation's request to recalculate; `indgang` is
-// the entry-value panel (the yearly-information table when empty).
+// the entry-value panel (the yearly-information table when empty); `note` a
+// simulation's line above its rows.
 int RunResult(QWidget* owner, TBusinessObj& object, std::uint8_t mode, std::uint8_t kind,
               const std::string& caption, int indkomstAar, bool* genberegn = nullptr,
-              IndgangsvaerdiPanel indgang = {});
+              IndgangsvaerdiPanel indgang = {}, const std::string& note = {});
 
 } // namespace kursvang

@@ -13,6 +13,7 @@ namespace kursvang {
 
 class TAktie;
 class TBusinessObjList;
+class TSimAvance;
 
 // The fields of the dialog a check can point at.
 enum class SimFelt { Aktie, KursSalg, Avance, Dato, KursInterval, NominelInterval };
@@ -69,5 +70,10 @@ std::vector<TAktie*> SimulationsAktier(const TBusinessObjList& aktier, bool pers
 
 // "ISIN: name", the text of the selection.
 std::string SimulationsTekst(const std::string& isin, const std::string& navn);
+
+// The nominal step the simulation's rows took, as its result shows it: "Nominelt interval: 500"; when
+// the simulation made the typed step `angivet` smaller so that its twenty rows fit in the holding,
+// the line says so. Empty when no nominal step was typed (a price step) or there are no rows.
+std::string BrugtNominelIntervalTekst(double angivet, const TSimAvance& resultat);
 
 } // namespace kursvang

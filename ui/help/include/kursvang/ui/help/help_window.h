@@ -50,6 +50,13 @@ public:
     QLineEdit* SearchEdit;
     QPushButton* SearchButton;
 
+protected:
+    // Opens in the search field, Tab going through it and the page before
+    // the buttons.
+    void showEvent(QShowEvent* e) override;
+    // Escape closes the window, as it closes every window of the program.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void search();
 };

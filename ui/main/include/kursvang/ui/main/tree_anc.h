@@ -39,6 +39,12 @@ public:
     QWidget* pnlEmpty;
     QMenu* mmiFile;
     QMenu* mmiHelp;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool switchingPanels_ = false;
 };
 
 class TfMyTreeAnc : public TfTreeAnc {

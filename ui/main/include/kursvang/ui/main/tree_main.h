@@ -182,6 +182,10 @@ private:
     void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
+    // A customer the user saves is named and, as a person, has its CPR numbers: what is missing is
+    // said, and the customer panel shows its field. A handed-over customer's master data are the
+    // sibling program's.
+    bool stamdataGemmes();
     void systemSetup();
     void dataFolders();
     void openUrl(const std::string& url);
@@ -224,6 +228,9 @@ private:
     bool kundeSetUp_ = false;
     bool startPanelShowing_ = false;
     bool captionFitting_ = false;
+    // The user answered "Nej" to saving the open customer's changes while opening another: a new
+    // customer made on the way replaces it without asking again.
+    bool aendringerFravalgt_ = false;
     bool shownOnce_ = false;
     /// The node the node-dependent commands were last enabled for.
     QTreeWidgetItem* menuNode_ = nullptr;

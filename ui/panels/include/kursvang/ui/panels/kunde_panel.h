@@ -21,6 +21,7 @@ class QRadioButton;
 namespace kursvang {
 
 class TCPREdit;
+class TCustomDateCprEdit;
 class TDateEd;
 class TPostByKomLink;
 class TPostNrComboBox;
@@ -99,6 +100,8 @@ private:
     void setEditable(bool on);
     bool filling_ = false;
     bool linkMessageShown_ = false;
+    // Set while CommitPanel moves the focus to read the fields.
+    bool committing_ = false;
 };
 
 /// The factory of the main window's customer panel: the panel bound to the

@@ -112,14 +112,16 @@ public:
     void StartdatoExit();
 
     /// Checks every field that must be read before anything is written; on a
-    /// bad one shows its message (unless silent) and answers the field.
-    TKundeFelt CheckForm(bool silent) const;
+    /// bad one says why in Fejl (shown unless silent) and answers the field.
+    TKundeFelt CheckForm(bool silent);
     /// Writes the form into the customer; nothing is written when CheckForm
     /// fails (answered as false with the field).
     bool FormToObj(TKunde& kunde, bool silent, TKundeFelt& fejlFelt);
     /// The panel's commit: FormToObj and the customer's validation. False
-    /// with the field to focus when something failed.
+    /// with the field to focus when something failed, and why in Fejl.
     bool Commit(bool silent, TKundeFelt& fejlFelt);
+    /// Why the last commit failed; empty after one that passed.
+    std::string Fejl;
 
     /// Person 2 can be entered (a person taxpayer, not "Ugift").
     bool Person2Kan() const { return Form.Beskatning != "Selskab" && Form.CivilTilstand != 1; }

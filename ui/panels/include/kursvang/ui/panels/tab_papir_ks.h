@@ -182,6 +182,8 @@ protected:
     bool CellMovingOn = true;
     // The data object of a line when it is a security.
     TVaerdiPapir* SecurityOfLine(int row) const;
+    // Makes the security's line the active one (and the remembered position).
+    void selectSecurity(const TVaerdiPapir& security);
     // Runs an action; an exception shows its message and rebuilds the table.
     void Guard(const std::function<void()>& action);
     virtual void RebuildAfterFailure();

@@ -62,6 +62,10 @@ public:
     /// equal its copy (it was taken over from another file): it counts as
     /// changed until it is saved or another customer is opened.
     void MarkUnsaved() { unsaved_ = kunde_ != nullptr; }
+    /// What a command computed to show figures and kept in the customer (the sales lines of the gains, the
+    /// yearly records, the limits) is no change of the user's: the customer, unchanged before the command
+    /// (the caller knows), counts as unchanged again. See FiguresOnly.
+    void KeepFiguresAsUnchanged();
 
     /// The run's calculation library (none: the customers calculate nothing),
     /// from which every customer the session opens gets its own calculation,
@@ -234,6 +238,29 @@ private:
     std::function<void()> onReplace_;
     ConversionOutcome conversion_;
     std::size_t calcErrorsBefore_ = 0;
+};
+
+/// A command that shows figures (gains, a simulation) marks no customer changed: an open customer unchanged
+/// when the scope begins is unchanged when it ends, unless the user entered data on the way (`UserEntered`:
+/// the entry values the gains asked for).
+class FiguresOnly {
+public:
+    explicit FiguresOnly(CustomerSession& session)
+        : session_(session)
+        , kunde_(session.Kunde())
+        , unchanged_(kunde_ && !session.IsModified()) {}
+    ~FiguresOnly() {
+        if (unchanged_ && session_.Kunde() == kunde_)
+            session_.KeepFiguresAsUnchanged();
+    }
+    FiguresOnly(const FiguresOnly&) = delete;
+    FiguresOnly& operator=(const FiguresOnly&) = delete;
+    void UserEntered() { unchanged_ = false; }
+
+private:
+    CustomerSession& session_;
+    const TKunde* kunde_;
+    bool unchanged_;
 };
 
 } // namespace kursvang

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -45,8 +46,13 @@ class TfPrincipSkift : public TfModalAnc {
 public:
     explicit TfPrincipSkift(QWidget* parent = nullptr);
     void TilfoejLinje(const std::string& line);
+    // No security changed its principle (the menu shows the window all the
+    // same, so that "Vis ikke ..." can be unticked again): the heading says
+    // so instead of standing over an empty list.
+    void IngenSkift();
     void btnOKClick();
     bool VisIkke = false;
+    QLabel* labOverskrift;
     QPlainTextEdit* Memo1;
     QCheckBox* chkVisIkke;
 

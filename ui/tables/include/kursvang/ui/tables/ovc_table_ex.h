@@ -19,7 +19,14 @@ class TTableModel;
 class TCellDelegate;
 class TQtTextMeasurer;
 
+/// Keys that never fold a line where a key in the first column folds it:
+/// moving (the arrows, Tab), leaving the window (Escape), help (F1) and a
+/// modifier pressed alone (the start of a shortcut or an access letter).
+bool KeyNeverFolds(int key);
+
 /// The horizontal header: paints the manager's line 0 with its colours, wrapped.
+/// Captionless sections after the last caption belong to it, as a security's
+/// name runs on over the columns of its years: no line parts them.
 class TTableHeader : public QHeaderView {
     Q_OBJECT
 public:
@@ -31,6 +38,8 @@ protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
 private:
+    // Whether a parting line closes this section on the right.
+    bool partsFromNext(int section) const;
     int height_ = 19;
 };
 

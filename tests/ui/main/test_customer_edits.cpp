@@ -1,0 +1,303 @@
+// A customer edited through the main window as the program builds it, with its
+// own panels and master-data dialog: a company's new listed share and the
+// selection after it, a new code with a wrong check digit, the partial split's first field (the new
+// share's code, proposed as the share's own), a customer without name or CPR number, an invalid start
+// date on closing, and a customer created while another is opened.
+
+#include "../panels/share_fixture.h"
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
+#include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
+#include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/test_support/files.h"
+#include "kursvang/ui/dialogs/aktie_split_dlg.h"
+#include "kursvang/ui/dialogs/aktie_stam.h"
+#include "kursvang/ui/forms/dialog_runner.h"
+#include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kunde_panel.h"
+#include "kursvang/ui/panels/tab_ak_ks.h"
+#include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/table_manager.h"
+#include "main_test_support.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+#include <filesystem>
+
+namespace kursvang {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void typeInto(QWidget* field, const QString& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, text);
+}
+
+} // namespace
+
+class CustomerEditsTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<test::DemoWorld> world;
+    ScriptedUserInterface ui;
+    FixedClock fixedClock{42748.5};
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<TfTreeMain> window;
+
+    TfTreeMain& open(const std::string& kunde, MainWindowServices s = test::QuietServices()) {
+        setup = test::FreshSetup();
+        window = test::OpenMainWindow(*setup, std::move(s),
+                                      kunde.empty() ? std::string() : world->data() + "/" + kunde);
+        window->show();
+        // Focus moves between the fields as on a desktop.
+        if (!QTest::qWaitForWindowExposed(window.get(), 60000))
+            qFatal("hovedvinduet blev ikke vist");
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window.get(), 60000))
+            qFatal("hovedvinduet blev ikke aktivt");
+        ui.shown.clear();
+        return *window;
+    }
+    TfKunde& kundePanel() { return dynamic_cast<TfKunde&>(*window->KundePanel()); }
+    int shownStarting(const std::string& start) const {
+        int n = 0;
+        for (const auto& m : ui.shown)
+            n += m.text.rfind(start, 0) == 0;
+        return n;
+    }
+
+private slots:
+    void initTestCase() {
+        world = std::make_unique<test::DemoWorld>();
+        SetUserInterface(&ui);
+        SetCurrentClock(&fixedClock);
+        SetBrugerInitialer("TST");
+    }
+    void init() {
+        ui.shown.clear();
+        ui.answers.clear();
+    }
+    void cleanup() { test::CloseMainWindow(window, setup); }
+    void cleanupTestCase() {
+        SetUserInterface(nullptr);
+        SetCurrentClock(nullptr);
+        world.reset();
+    }
+
+    // "&Nyt papir" on the company: its new share is listed, so the company's only principle for it is the
+    // mark-to-market principle, checked at once and stored; after its first movement the new share is the
+    // selected one, and "Ny bevægelse" (Ctrl+E) adds to it.
+    void aCompanysNewListedShareIsOnMarkToMarketAndStaysSelected() {
+        TfTreeMain& w = open("10003.6D1");
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+        auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
+        QVERIFY(panel);
+        std::vector<std::string> movementShares;
+        panel->EditBevaegelse = [&](QWidget*, TBevagelseAktie*& m, TBusinessObjList&, TAktie& share) {
+            movementShares.push_back(share.Fondskode);
+            m = test::Bev(share, test::D(2016, 2, 1), 10);
+            return true;
+        };
+        bool lager = false, realisationEnabled = true;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            auto& aktie = dynamic_cast<TfAktie&>(d);
+            aktie.show();
+            lager = aktie.rbP1Lagerprincip->isChecked();
+            realisationEnabled = aktie.rbP1Realisationsprincip->isEnabled();
+            typeInto(aktie.cbIsinkode, QStringLiteral("DK0000000076"));
+            typeInto(aktie.cbNavn, QStringLiteral("Ny noteret aktie"));
+            QTest::mouseClick(aktie.btnOK, Qt::LeftButton);
+            return aktie.result();
+        });
+        w.Action(QStringLiteral("mmiNytPapir"))->trigger();
+        QVERIFY(lager);
+        QVERIFY(!realisationEnabled);
+        const std::int32_t i = TKunde::IndexOfFondskode(w.WorkingKunde()->Aktier(), "DK0000000076");
+        QVERIFY(i >= 0);
+        const TAktie* ny = w.WorkingKunde()->GetAktie(i);
+        QVERIFY(ny->Noteret);
+        QCOMPARE(int(ny->BeregningsPrincipP1), 1);
+        QCOMPARE(panel->SelectedShare(), ny);
+        w.Action(QStringLiteral("mmiNyBevaegelse"))->trigger();
+        QCOMPARE(movementShares, (std::vector<std::string>{"DK0000000076", "DK0000000076"}));
+    }
+
+    // A new share's code whose last character is not its check digit is told, with the choice of going
+    // back to the code ("Nej": the dialog stays, the code has the focus) or keeping it ("Ja").
+    void aNewCodeWithAWrongCheckDigitIsToldAndMayBeKept() {
+        for (int answer : {int(mrNo), int(mrYes)}) {
+            TfTreeMain& w = open("10003.6D1");
+            SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+            auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
+            QVERIFY(panel);
+            // The new share's first movement follows.
+            panel->EditBevaegelse = [](QWidget*, TBevagelseAktie*& m, TBusinessObjList&, TAktie& share) {
+                m = test::Bev(share, test::D(2016, 2, 1), 10);
+                return true;
+            };
+            bool stayed = false, codeFocused = false;
+            ScopedDialogRunner runner([&](QDialog& d) -> int {
+                auto& aktie = dynamic_cast<TfAktie&>(d);
+                aktie.show();
+                typeInto(aktie.cbIsinkode, QStringLiteral("DK0000000077"));
+                typeInto(aktie.cbNavn, QStringLiteral("Tastefejl A/S"));
+                ui.Answer(answer);
+                QTest::mouseClick(aktie.btnOK, Qt::LeftButton);
+                stayed = aktie.isVisible();
+                codeFocused = aktie.focusWidget() == aktie.cbIsinkode ||
+                              aktie.cbIsinkode->isAncestorOf(aktie.focusWidget());
+                if (stayed)
+                    QTest::mouseClick(aktie.btnCancel, Qt::LeftButton);
+                return aktie.result();
+            });
+            w.Action(QStringLiteral("mmiNytPapir"))->trigger();
+            QCOMPARE(shownStarting("Kontrolcifferet i ISIN-koden DK0000000077 passer ikke: det sidste tegn "
+                                   "skulle være 6."),
+                     1);
+            QCOMPARE(stayed, answer == mrNo);
+            QCOMPARE(codeFocused, answer == mrNo);
+            QCOMPARE(TKunde::IndexOfFondskode(w.WorkingKunde()->Aktier(), "DK0000000077") >= 0,
+                     answer == mrYes);
+            w.SetCloseWithoutAsking(true);
+            test::CloseMainWindow(window, setup);
+        }
+    }
+
+    // "S&plit" proposes no code for the new share (the share's own would only be refused): the dialog
+    // opens in the empty code field, with the share's name proposed.
+    void thePartialSplitOpensInTheNewSharesCodeWithTheSharesOwn() {
+        TfTreeMain& w = open("10001.6D1");
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+        auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
+        QVERIFY(panel);
+        int row = -1;
+        for (int r = 0; r < panel->Manager->LineCount() && row < 0; ++r)
+            if (panel->Manager->Line(r).DataAs<TAktie>())
+                row = r;
+        QVERIFY(row >= 0);
+        panel->Table->SetActiveCell(row, 1);
+        const std::string navn = TrimBoth(panel->SelectedShare()->Navn);
+        const std::string kode = panel->SelectedShare()->Fondskode;
+        QString code = QStringLiteral("?"), name;
+        bool focused = false;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            auto& dlg = dynamic_cast<TfDelSalg&>(d);
+            dlg.show();
+            QApplication::processEvents();
+            code = dlg.pbNyDAnr->text();
+            name = dlg.pbNyDaNavn->text();
+            focused = dlg.focusWidget() == dlg.pbNyDAnr;
+            return int(mrCancel);
+        });
+        QTest::mouseClick(panel->bnSplit, Qt::LeftButton);
+        QCOMPARE(code, QString::fromStdString(kode));
+        QCOMPARE(name, QString::fromStdString(navn + ", opdelt"));
+        QVERIFY(focused);
+    }
+
+    // An empty CPR number is kept as "0101000000" in the customer file: it shows empty, without an age,
+    // and a customer is saved only with its name and CPR number, which the save asks for by name.
+    void anEmptyCprShowsEmptyAndIsAskedForOnSave() {
+        const std::string file = world->data() + "/10001.6D1";
+        const std::string before = test_support::ReadWholeFile(file);
+        TfTreeMain& w = open("10001.6D1");
+        w.WorkingKunde()->Person1().CprNr.clear();
+        QCOMPARE(w.Session().SaveTo(file), CustomerSession::SaveResult::Saved);
+        w.CloseKunde();
+        w.OpenKundeFil(file);
+        QVERIFY(w.WorkingKunde());
+        QCOMPARE(w.WorkingKunde()->Person1().CprNr, std::string("0101000000"));
+        TfKunde& panel = kundePanel();
+        QVERIFY(panel.exCPRPerson1->IsEmpty());
+        QVERIFY(panel.labPerson1Alder->text().isEmpty() || !panel.labPerson1Alder->isVisible());
+        const std::string stored = test_support::ReadWholeFile(file);
+        const struct {
+            const char* navn;
+            const char* message;
+            QWidget* felt;
+        } cases[] = {{"Karen Holm", "CPR-nr. for person1 skal angives.", panel.exCPRPerson1},
+                     {"", "Navn for person1 skal angives.", panel.pbPerson1Navn}};
+        for (const auto& c : cases) {
+            panel.pbPerson1Navn->setText(QString::fromUtf8(c.navn));
+            ui.shown.clear();
+            w.Action(QStringLiteral("ActionSave"))->trigger();
+            QCOMPARE(int(ui.shown.size()), 1);
+            QCOMPARE(ui.shown[0].text, std::string(c.message));
+            QCOMPARE(w.focusWidget(), c.felt);
+            QVERIFY(test_support::ReadWholeFile(file) == stored);
+        }
+        w.SetCloseWithoutAsking(true);
+        w.CloseKunde();
+        test_support::WriteWholeFile(file, before);
+    }
+
+    // An invalid start date on closing (F4) is told once, with the choice of closing without the change
+    // ("Ja") or staying to mend it ("Nej").
+    void anInvalidStartDateIsToldOnceAndMayBeLeft() {
+        const std::string file = world->data() + "/10001.6D1";
+        const std::string before = test_support::ReadWholeFile(file);
+        for (int answer : {int(mrNo), int(mrYes)}) {
+            TfTreeMain& w = open("10001.6D1");
+            TfKunde& panel = kundePanel();
+            QCOMPARE(w.CurrentPanel, static_cast<TfTreePnl*>(&panel));
+            panel.deStartdato->setFocus();
+            panel.deStartdato->selectAll();
+            QTest::keyClicks(panel.deStartdato, QStringLiteral("31022016"));
+            ui.shown.clear();
+            ui.Answer(answer);
+            // F4, the focus still in the date.
+            w.Action(QStringLiteral("ActionClose"))->trigger();
+            QCOMPARE(int(ui.shown.size()), 1);
+            QCOMPARE(ui.shown[0].text,
+                     std::string("Startdatoen er ugyldig.\r\n\r\nØnsker du at lukke kunden uden at "
+                                 "gemme ændringerne?"));
+            QCOMPARE(w.WorkingKunde() == nullptr, answer == mrYes);
+            QVERIFY(test_support::ReadWholeFile(file) == before);
+            if (answer == mrNo) {
+                QCOMPARE(w.focusWidget(), static_cast<QWidget*>(panel.deStartdato));
+                w.SetCloseWithoutAsking(true);
+            }
+            test::CloseMainWindow(window, setup);
+            // The date left behind is not checked as the customer goes.
+            QCOMPARE(int(ui.shown.size()), 1);
+        }
+    }
+
+    // Another customer opened: "Nej" to saving the changes, then a customer that does not exist created on
+    // the way ("Ønsker du at oprette kunden?" "Ja"): the save question is asked once.
+    void aCustomerCreatedWhileOpeningAsksTheSaveQuestionOnce() {
+        const std::string ny = world->data() + "/77777.6D1";
+        MainWindowServices s = test::QuietServices();
+        s.openFile = [ny](const std::string&) { return ny; };
+        s.askKundeNr = [](const std::string&) { return std::string("77777.6D1"); };
+        TfTreeMain& w = open("10001.6D1", s);
+        w.WorkingKunde()->Adr2 = "Bagbygningen";
+        ui.Answer(mrNo);
+        ui.Answer(mrYes);
+        w.Action(QStringLiteral("ActionOpen"))->trigger();
+        QCOMPARE(shownStarting("Data er ændrede. Skal ændringerne gemmes?"), 1);
+        QCOMPARE(shownStarting("Kundenummer findes ikke. Ønsker du at oprette kunden?"), 1);
+        QVERIFY(w.WorkingKunde());
+        QCOMPARE(w.Session().FileName(), ny);
+        QVERIFY(fs::exists(ny));
+        w.SetCloseWithoutAsking(true);
+        w.CloseKunde();
+        fs::remove(ny);
+        fs::remove(world->data() + "/77777.LCK");
+    }
+};
+
+} // namespace kursvang
+
+QTEST_MAIN(kursvang::CustomerEditsTest)
+#include "test_customer_edits.moc"
