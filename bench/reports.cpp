@@ -3,13 +3,12 @@
 // object, paginated on the virtual A4 printer and written into a worksheet,
 // plus a reference report over every security that the frame alone builds.
 // The floor does the same job the plainest way: the customer handed in once
-// and the calculation calls of the run made once (recorded from the work's
-// print pass), every figure of the reports' rows formatted, every cell text
-// measured (each distinct string once per font, metrics made once), wrapped
-// at its blanks when wider than its cell, and placed in its cell by its
-// justification (the page's header and footer rows once per page), and each
-// report's worksheet cells copied into a worksheet.
-// Read BM_Reports / BM_ReportsFloor (goal: within 3x).
+// and the calculation calls of the run made once (recorded once per process
+// from the work's print pass on a customer just made), every figure of the reports' rows formatted, every
+// cell text measured (each distinct string once per font, metrics made once), wrapped at its blanks when
+// wider than its cell, and placed in its cell by its justification (the page's header and footer rows once
+// per page), and each report's worksheet cells copied into a worksheet. Read BM_Reports / BM_ReportsFloor
+// (goal: within 3x).
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -426,9 +425,24 @@ private:
     std::vector<std::unordered_map<std::string, double>> widths_;
 };
 
+/// The recording, made once in the process on a customer just made: the calls a report run makes depend
+/// on what the customer has been asked before, so a recording from the customer the work has run on would
+/// count other calls than one from a fresh run.
+const RecordedReports& recordedOnce(Setup& s) {
+    static const std::unique_ptr<const RecordedReports> recorded = [&s] {
+        auto fresh = bench::MakeLargeCustomer();
+        tools::AddLargeBonds(*fresh);
+        std::swap(s.kunde, fresh);
+        auto r = std::make_unique<const RecordedReports>(s);
+        std::swap(s.kunde, fresh);
+        return r;
+    }();
+    return *recorded;
+}
+
 void BM_ReportsFloor(benchmark::State& state) {
     Setup& s = setup();
-    const RecordedReports recorded(s);
+    const RecordedReports& recorded = recordedOnce(s);
     KalkyleLibrary lib;
     PlainLayout layout(recorded.fonts);
     int rows = 0;
