@@ -16,8 +16,10 @@
 // - CollapseAll, and UnfoldEveryTenth share. Floor: hide (show) the same rows
 //   in a bare QTableView of the same size, updates suspended once.
 // - RebuildOtherPerson: build and lay out for the other person. Floor: the
-//   build floor, every text formatted, the columns fitted to them and the row
-//   heights (RebuildFloor below; checked once against the table's layout).
+//   build floor, the texts fitted as the table fits them (each movement
+//   column by its least and greatest value), the columns fitted to them and
+//   the row heights (RebuildFloor below; checked once against the table's
+//   layout).
 
 #include "bench_qt_app.h"
 #include "bench_support.h"
@@ -286,8 +288,10 @@ private:
     std::vector<Row> rows_;
 };
 
-// The rebuild's floor: the build floor, then every line's texts formatted as
-// the table formats them (the same number and date formatting), each column
+// The rebuild's floor: the build floor, then the lines' texts formatted as
+// the table formats them (the same number and date formatting; of a movement
+// column's numbers, dates and truth values only the least and the greatest,
+// as the table fits them), each column
 // fitted to its widest text and every row's height taken from its texts in the
 // fitted widths, each distinct text measured once (the measures kept across
 // iterations, as the table's measurer keeps them). What a cell gives up
