@@ -1,7 +1,7 @@
 // The customer list of a firm with many customers: 5,000 and 20,000 customer
-// files (one demo customer under new numbers, linked rather than copied: the
-// list reads each file's master data, never its size on the disk) and the
-// list's window as the program builds it.
+// files (copies of one demo customer, each with its own customer number in
+// its file name and master data and its own name) and the list's window as
+// the program builds it.
 // - open: the window made and set up (the list file read, sorted by number,
 //   the grid filled);
 // - update ("Opdater"): the open window reads the list file again and refills;
@@ -12,7 +12,8 @@
 // Each beside a floor that does the same job with plain code: plain block
 // reads and a plain parser of the stream's tail and entries, the entries
 // sorted by number, the same cell texts into a bare table of the same size,
-// the same list bytes written durably (the floor's own bytes, checked once
+// the same list bytes written durably (the floor's own bytes, each entry's
+// name, initials and days read from its file's master data, checked once
 // against the work's file; the save's floor writes the work's recorded
 // result). The growth benchmark times each work at both sizes: its counters
 // are the time at 20,000 over the time at 5,000, divided by 4 (goal 1.1).
@@ -22,6 +23,7 @@
 #include "kursvang/datafiles/kunde_list.h"
 #include "kursvang/datafiles/kundeliste_service.h"
 #include "kursvang/datafiles/kundeliste_texts.h"
+#include "kursvang/datafiles/stamdata_record.h"
 #include "kursvang/datafiles_qt/kunde_valg.h"
 #include "kursvang/foundation/civil_days.h"
 #include "kursvang/foundation/user_interface.h"
@@ -209,6 +211,19 @@ void SortByNumber(std::vector<PlainEntry>& entries) {
                      [](const PlainEntry& a, const PlainEntry& b) { return a.id < b.id; });
 }
 
+// The fields of a master-data record (at `record`) that a list entry takes.
+void ParseStamdata(const char* record, PlainEntry& e) {
+    const auto text = [record](std::size_t at, std::size_t capacity) {
+        return std::string(record + at + 1,
+                           std::min<std::size_t>(static_cast<unsigned char>(record[at]), capacity));
+    };
+    e.navn = text(stamdata::kNavn1, 80);
+    e.oprOpr = text(stamdata::kOprOpr, 3);
+    e.oprDato = I16(record + stamdata::kOprDato);
+    e.retOpr = text(stamdata::kRetOpr, 3);
+    e.retDato = I16(record + stamdata::kRetDato);
+}
+
 // Reads the master-data section of a customer file the plain way: the
 // trailer, the tail, and the section's bytes up to the next section.
 std::size_t ReadStamdataPlain(const std::string& file, std::vector<char>& buffer, std::vector<Mark>& marks) {
@@ -239,6 +254,37 @@ std::size_t ReadStamdataPlain(const std::string& file, std::vector<char>& buffer
 
 // ---- The world -------------------------------------------------------------------------------------
 
+// Where the master-data record starts in a customer file and in its master-data section.
+struct RecordPlace {
+    std::size_t inFile = 0;
+    std::size_t inSection = 0;
+};
+
+// The record of `bytes` (a whole customer file) whose customer number is `kundeNr`.
+RecordPlace FindRecord(const std::vector<char>& bytes, const std::string& kundeNr) {
+    const char* end = bytes.data() + bytes.size();
+    std::vector<Mark> marks;
+    ParseTail(bytes.data() + TailPos(end), end, marks);
+    for (const Mark& m : marks) {
+        if (m.name != "STAMDATA")
+            continue;
+        const std::string field = static_cast<char>(kundeNr.size()) + kundeNr;
+        const auto at = std::search(bytes.begin() + m.pos, bytes.end(), field.begin(), field.end());
+        bench::Check(at != bytes.end(), "the customer number in the master data");
+        const auto inFile = static_cast<std::size_t>(at - bytes.begin()) - stamdata::kKundeNr;
+        return {inFile, inFile - static_cast<std::size_t>(m.pos)};
+    }
+    bench::Check(false, "the master data");
+    return {};
+}
+
+// Puts `text` (Windows-1252) into the record's string field at `at` of `capacity` characters.
+void PutField(char* record, std::size_t at, std::size_t capacity, const std::string& text) {
+    const std::size_t len = std::min(text.size(), capacity);
+    record[at] = static_cast<char>(len);
+    std::memcpy(record + at + 1, text.data(), len);
+}
+
 struct Area {
     KundelisteFolders folders;
     std::string listFile;
@@ -257,6 +303,10 @@ struct World {
         for (const auto& e : fs::directory_iterator(root / "demo/data/2016"))
             if (e.path().extension() == ".6D1" && (customer.empty() || e.path().string() < customer))
                 customer = e.path().string();
+        customerBytes = bench::FileBytes(customer);
+        record = FindRecord(customerBytes, fs::path(customer).stem().string());
+        const char* r = customerBytes.data() + record.inFile;
+        customerName.assign(r + stamdata::kNavn1 + 1, static_cast<unsigned char>(r[stamdata::kNavn1]));
         for (int n : {kSmall, kLarge})
             areas.emplace(n, MakeArea(n));
     }
@@ -270,12 +320,14 @@ struct World {
         a.folders.aarCiffer = "6";
         a.folders.aarTekst = "2016";
         a.listFile = (rod / kLokalListeNavn).string();
+        std::vector<char> bytes = customerBytes;
+        char* r = bytes.data() + record.inFile;
         for (int i = 0; i < n; ++i) {
-            const fs::path file = rod / "2016" / (std::to_string(100000 + i) + ".6D1");
-            std::error_code ec;
-            fs::create_hard_link(customer, file, ec);
-            if (ec)
-                fs::copy_file(customer, file);
+            const std::string number = std::to_string(100000 + i);
+            PutField(r, stamdata::kKundeNr, 20, number);
+            PutField(r, stamdata::kNavn1, 80, customerName + " " + number);
+            const fs::path file = rod / "2016" / (number + ".6D1");
+            bench::WriteFilePlain(file.string(), bytes.data(), bytes.size());
             a.customerFiles.push_back(file.string());
         }
         std::sort(a.customerFiles.begin(), a.customerFiles.end());
@@ -287,6 +339,9 @@ struct World {
     QuietUserInterface quiet;
     ScopedUserInterface scopedUi{quiet};
     std::string customer;
+    std::vector<char> customerBytes;
+    RecordPlace record;
+    std::string customerName;
     std::unordered_map<int, Area> areas;
 };
 
@@ -352,10 +407,12 @@ void OpenFloor(const Area& a) {
     f.Show(a.listFile);
 }
 
-// The entries the rebuild makes: the number of each file's name, the master
-// data's fields as the work decodes them (recorded once: every file holds the
-// same), the running number and year; then written, read back and shown.
-void RebuildFloor(const Area& a, const PlainEntry& decoded, const std::string& header, Floor& f) {
+// The list the rebuild makes, into `f.out`: an entry per number of the
+// files' names, each with its file's name, initials and days from its
+// master-data record (where the record starts in the section recorded once
+// from the demo customer), the running number and year as the work sets them
+// (recorded once).
+void RebuiltList(const Area& a, const PlainEntry& decoded, const std::string& header, Floor& f) {
     std::vector<char> section;
     std::vector<Mark> marks;
     std::vector<PlainEntry> made;
@@ -365,13 +422,19 @@ void RebuildFloor(const Area& a, const PlainEntry& decoded, const std::string& h
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
-        benchmark::DoNotOptimize(ReadStamdataPlain(a.folders.lokalAarSti + "/" + name, section, marks));
+        ReadStamdataPlain(a.folders.lokalAarSti + "/" + name, section, marks);
         PlainEntry e = decoded;
+        ParseStamdata(section.data() + f.world.record.inSection, e);
         e.id = name.substr(0, name.find('.'));
         if (byNumber.try_emplace(e.id, made.size()).second)
             made.push_back(std::move(e));
     }
     ListBytes(header, made, f.out);
+}
+
+// The rebuilt list written durably, read back and shown.
+void RebuildFloor(const Area& a, const PlainEntry& decoded, const std::string& header, Floor& f) {
+    RebuiltList(a, decoded, header, f);
     bench::WriteFileDurably(a.listFile, f.out.data(), f.out.size());
     f.Show(a.listFile);
 }
@@ -397,6 +460,12 @@ struct Recorded {
         ListBytes(header, entries, mine);
         if (mine != std::string(work.begin(), work.end()))
             error = "the plain list bytes differ from the work's";
+        Floor floor;
+        RebuiltList(a, decoded, header, floor);
+        if (floor.out != std::string(work.begin(), work.end()))
+            error = "the floor's rebuilt list differs from the work's";
+        if (entries.size() < 2 || entries.front().navn == entries.back().navn)
+            error = "the customers do not have names of their own";
         TPrvdKundeListObj list;
         list.LoadFromFile(a.listFile);
         const TPrvdKundeBlockObj& first = *list.EntryAt(0);

@@ -8,7 +8,9 @@
 // world with the large customer.
 //
 // Counters (seconds, the median of the processes): first_open, first_fill,
-// later_open, later_fill (goal for the first two: under 1 s).
+// later_open, later_fill (goal for the first two: under 1 s), and beside each
+// the process's processor time in that step (first_open_cpu, ...): on a
+// loaded machine the wall time grows with the waits, the processor time not.
 
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
@@ -25,10 +27,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <time.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace kursvang;
@@ -43,14 +48,26 @@ void UseWorld(const std::string& root) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
-double Seconds(const std::function<void()>& f) {
-    const auto t0 = std::chrono::steady_clock::now();
-    f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+double ProcessorSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
+// The wall time and the process's processor time of `f`.
+std::pair<double, double> Seconds(const std::function<void()>& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = ProcessorSeconds();
+    f();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+            ProcessorSeconds() - cpu0};
+}
+
+constexpr std::size_t kSteps = 4;
+
 // The child: the window as the program builds it, then the timed steps;
-// prints "first_open first_fill later_open later_fill".
+// prints the wall times "first_open first_fill later_open later_fill", then
+// their processor times in the same order.
 int RunChild(const std::string& root) {
     UseWorld(root);
     int argc = 1;
@@ -73,7 +90,7 @@ int RunChild(const std::string& root) {
     window->show();
     QApplication::processEvents();
     const std::string file = root + "/demo/data/2016/90000.6D1";
-    std::array<double, 4> t{};
+    std::array<std::pair<double, double>, kSteps> t{};
     for (int round = 0; round < 2; ++round) {
         t[static_cast<std::size_t>(2 * round)] = Seconds([&] {
             window->OpenKundeFil(file);
@@ -89,7 +106,11 @@ int RunChild(const std::string& root) {
         window->SetCloseWithoutAsking(true);
         window->CloseKunde();
     }
-    std::printf("%.6f %.6f %.6f %.6f\n", t[0], t[1], t[2], t[3]);
+    for (const auto& step : t)
+        std::printf("%.6f ", step.first);
+    for (const auto& step : t)
+        std::printf("%.6f ", step.second);
+    std::printf("\n");
     window.reset();
     SetAnSetupObj(nullptr);
     setup.reset();
@@ -122,15 +143,17 @@ struct World {
     std::string root;
 };
 
-std::array<double, 4> RunFreshProcess(const std::string& root) {
+std::array<double, 2 * kSteps> RunFreshProcess(const std::string& root) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string command = "'" + self + "' --child '" + root + "' 2>/dev/null";
     std::FILE* p = ::popen(command.c_str(), "r");
     if (!p)
         throw std::runtime_error("the child did not start");
-    std::array<double, 4> t{};
-    const int read = std::fscanf(p, "%lf %lf %lf %lf", &t[0], &t[1], &t[2], &t[3]);
-    if (::pclose(p) != 0 || read != 4)
+    std::array<double, 2 * kSteps> t{};
+    std::size_t read = 0;
+    while (read < t.size() && std::fscanf(p, "%lf", &t[read]) == 1)
+        ++read;
+    if (::pclose(p) != 0 || read != t.size())
         throw std::runtime_error("the child failed");
     return t;
 }
@@ -142,18 +165,20 @@ double Median(std::vector<double> v) {
 
 void BM_FirstOpenAndFill(benchmark::State& state) {
     static World world;
-    std::array<std::vector<double>, 4> runs;
+    std::array<std::vector<double>, 2 * kSteps> runs;
     for (auto _ : state) {
         for (int i = 0; i < 3; ++i) {
-            const std::array<double, 4> t = RunFreshProcess(world.root);
-            for (std::size_t k = 0; k < 4; ++k)
+            const std::array<double, 2 * kSteps> t = RunFreshProcess(world.root);
+            for (std::size_t k = 0; k < t.size(); ++k)
                 runs[k].push_back(t[k]);
         }
         state.SetIterationTime(Median(runs[0]) + Median(runs[1]));
     }
-    const char* names[] = {"first_open", "first_fill", "later_open", "later_fill"};
-    for (std::size_t k = 0; k < 4; ++k)
+    const char* names[kSteps] = {"first_open", "first_fill", "later_open", "later_fill"};
+    for (std::size_t k = 0; k < kSteps; ++k) {
         state.counters[names[k]] = Median(runs[k]);
+        state.counters[std::string(names[k]) + "_cpu"] = Median(runs[kSteps + k]);
+    }
 }
 BENCHMARK(BM_FirstOpenAndFill)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

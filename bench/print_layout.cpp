@@ -3,10 +3,11 @@
 // - layout: every laid-out string of the report placed on its line (its left
 //   edge the sum of the widths before it), each distinct string measured once
 //   with font metrics made once on a 600 dpi PDF device;
-// - PDF: the same report printed again; the work keeps its layout and prints
-//   the kept pages, and the floor, laid out once as well (recorded from the
-//   work's own print: texts, fonts, lines and boxes at the same places),
-//   draws the same pages with QPainter on a QPdfWriter, written beside the
+// - PDF: the report printed to a PDF file as the program prints a report to
+//   a file: a new printer and print job each time, laid out and printed; the
+//   floor lays out as the layout's floor does and draws the same pages
+//   (recorded once from the work's own print: texts, fonts, lines and boxes
+//   at the same places) with QPainter on a QPdfWriter, written beside the
 //   file and renamed over it as the printer does (no sync, like the printer).
 // Read the ratios BM_PrintLayout / BM_MeasureFloor (goal: within 5x) and
 // BM_PrintToPdf / BM_PrintToPdfFloor (goal: within 1.5x).
@@ -172,21 +173,20 @@ BENCHMARK(BM_PrintLayout)
     ->MinTime(kursvang::bench::kMinSeconds)
     ->UseRealTime();
 
+// A report printed to a file as the program prints one: its own printer and
+// print job, laid out and printed.
 void BM_PrintToPdf(benchmark::State& state) {
     EnsureApp();
     const kursvang::bench::TempFolder folder("print");
     const std::string file = folder.File("report.pdf");
-    TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(file));
-    TProgPrint print(&printer);
-    TTablePrint table;
-    print.SetTable(&table);
-    SetUpSampleTableReport(print, table, kRows);
-    print.SetKeepLayout(true); // the same report printed again: laid out once
     for (auto _ : state) {
+        TQwPrinter printer(std::make_unique<PdfFilePrinterBackend>(file));
+        TProgPrint print(&printer);
+        TTablePrint table;
+        print.SetTable(&table);
+        SetUpSampleTableReport(print, table, kRows);
         print.Print();
     }
-    if (!print.HasKeptLayout())
-        state.SkipWithError("the report was laid out again");
     state.counters["pdf_bytes"] = static_cast<double>(std::filesystem::file_size(file));
 }
 BENCHMARK(BM_PrintToPdf)->Unit(benchmark::kMillisecond)->MinTime(kursvang::bench::kMinSeconds)->UseRealTime();
@@ -402,7 +402,9 @@ void BM_PrintToPdfFloor(benchmark::State& state) {
     std::vector<QFont> fonts;
     for (const FontSpec& f : specs)
         fonts.push_back(QtFontFor(f));
+    Placer place;
     for (auto _ : state) {
+        benchmark::DoNotOptimize(place.Run());
         DrawRecorded(ops, fonts, file);
     }
     state.counters["draw_ops"] = static_cast<double>(ops.size());

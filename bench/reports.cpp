@@ -4,12 +4,11 @@
 // plus a reference report over every security that the frame alone builds.
 // The floor does the same job the plainest way: the customer handed in once
 // and the calculation calls of the run made once (recorded from the work's
-// print pass), every figure of the reports' rows formatted, every cell text
-// measured (each distinct string once per font, metrics made once), wrapped
-// at its blanks when wider than its cell, and placed in its cell by its
-// justification (the page's header and footer rows once per page), and each
-// report's worksheet cells copied into a worksheet.
-// Read BM_Reports / BM_ReportsFloor (goal: within 3x).
+// print pass first thing in the process, whichever benchmark runs first), every figure of the reports' rows
+// formatted, every cell text measured (each distinct string once per font, metrics made once), wrapped at its
+// blanks when wider than its cell, and placed in its cell by its justification (the page's header and footer
+// rows once per page), and each report's worksheet cells copied into a worksheet. Read BM_Reports /
+// BM_ReportsFloor (goal: within 3x).
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -190,8 +189,11 @@ int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
     return cells;
 }
 
+/// The setup once the floor's recording is made (see FreshRun).
+Setup& setupAfterRecording();
+
 void BM_Reports(benchmark::State& state) {
-    Setup& s = setup();
+    Setup& s = setupAfterRecording();
     KalkyleLibrary lib;
     TXMLLog log;
     const auto beregning = NyBeregning(*s.kunde, lib, log);
@@ -426,9 +428,25 @@ private:
     std::vector<std::unordered_map<std::string, double>> widths_;
 };
 
+/// The setup and the floor's recording, made first thing in the process whichever benchmark asks first: the
+/// calls a report run makes depend on what ran before it in the process, so the recording is always that of a
+/// fresh run.
+struct FreshRun {
+    Setup& shared = setup();
+    RecordedReports recorded{shared};
+};
+
+FreshRun& freshRun() {
+    static FreshRun run;
+    return run;
+}
+
+Setup& setupAfterRecording() {
+    return freshRun().shared;
+}
+
 void BM_ReportsFloor(benchmark::State& state) {
-    Setup& s = setup();
-    const RecordedReports recorded(s);
+    const RecordedReports& recorded = freshRun().recorded;
     KalkyleLibrary lib;
     PlainLayout layout(recorded.fonts);
     int rows = 0;

@@ -41,18 +41,23 @@ inline std::vector<TColProperty> ColumnsOf(const TTableManager& tm) {
     return cols;
 }
 
-// Widens `textWidths` to the texts a line shows (`shown`, one per cell); a
-// check box shows none.
+// Widens column `c` of `textWidths` to `shown`, a text a line of `kind`
+// shows there (a check box shows none).
+inline void WidenToText(const FloorLineKind& kind, std::size_t c, const std::string& shown,
+                        TTextMeasurer& measurer, std::vector<int>& textWidths) {
+    const TCellDef& def = *kind.defs[c];
+    if (shown.empty() || def.CellType() == csCheckBox)
+        return;
+    textWidths[c] =
+        std::max(textWidths[c], kind.insets[c] + 1 + measurer.TextWidth(shown, def.Font, def.WordWrap == 1));
+}
+
+// Widens `textWidths` to the texts a line shows (`shown`, one per cell).
 inline void WidenToTexts(const FloorLineKind& kind, const std::string* shown, TTextMeasurer& measurer,
                          std::vector<int>& textWidths) {
     const std::size_t cols = std::min(kind.defs.size(), textWidths.size());
-    for (std::size_t c = 0; c < cols; ++c) {
-        const TCellDef& def = *kind.defs[c];
-        if (shown[c].empty() || def.CellType() == csCheckBox)
-            continue;
-        textWidths[c] = std::max(
-            textWidths[c], kind.insets[c] + 1 + measurer.TextWidth(shown[c], def.Font, def.WordWrap == 1));
-    }
+    for (std::size_t c = 0; c < cols; ++c)
+        WidenToText(kind, c, shown[c], measurer, textWidths);
 }
 
 // A fixed column grows to its texts; a stretching one takes its share of the

@@ -16,8 +16,10 @@
 // - CollapseAll, and UnfoldEveryTenth share. Floor: hide (show) the same rows
 //   in a bare QTableView of the same size, updates suspended once.
 // - RebuildOtherPerson: build and lay out for the other person. Floor: the
-//   build floor, every text formatted, the columns fitted to them and the row
-//   heights (RebuildFloor below; checked once against the table's layout).
+//   build floor, the texts fitted as the table fits them (each movement
+//   column by its least and greatest value), the columns fitted to them and
+//   the row heights (RebuildFloor below; checked once against the table's
+//   layout).
 
 #include "bench_qt_app.h"
 #include "bench_support.h"
@@ -286,8 +288,10 @@ private:
     std::vector<Row> rows_;
 };
 
-// The rebuild's floor: the build floor, then every line's texts formatted as
-// the table formats them (the same number and date formatting), each column
+// The rebuild's floor: the build floor, then the lines' texts formatted as
+// the table formats them (the same number and date formatting; of a movement
+// column's numbers, dates and truth values only the least and the greatest,
+// as the table fits them), each column
 // fitted to its widest text and every row's height taken from its texts in the
 // fitted widths, each distinct text measured once (the measures kept across
 // iterations, as the table's measurer keeps them). What a cell gives up
@@ -311,12 +315,83 @@ public:
         }
     }
 
-    // The column widths and the sum of the row heights for `person`.
+    // The column widths and the sum of the row heights for `person`. The
+    // movement lines' numbers, dates and truth values are fitted by their
+    // least and greatest value per column, as the table fits them (the
+    // choice's names and the dates without a value each on their own); where
+    // the digits are not interchangeable or a wrapped text may break
+    // elsewhere, every cell is formatted and measured.
     std::pair<std::vector<int>, long> Run(const TKunde& k, TPersonNavn person) {
         FloorBuild(k, person, rows_, lines_);
         const std::size_t cols = cols_.size();
         texts_.resize(lines_.size() * cols);
         shownTexts_.resize(lines_.size() * cols);
+        std::vector<int> textWidths(cols, 0);
+        Groups groups;
+        const bench::FloorLineKind& movement = kinds_[3];
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const FloorLine& l = lines_[i];
+            if (l.data != nullptr && l.level == 1) {
+                const auto& m = *static_cast<const TDemoMovementRow*>(l.data);
+                for (std::size_t c = 0; c < kMovementCells; ++c)
+                    if (regular(m, c))
+                        groups[c].Join(valueOf(m, c));
+                    else
+                        widen(movement, c, text(m, c, *movement.defs[c]), textWidths);
+                widen(movement, 1, choiceName(m, *movement.defs[1]), textWidths);
+                continue;
+            }
+            const bool parent = i + 1 < lines_.size() && lines_[i + 1].level > l.level;
+            const bench::FloorLineKind& kind = kinds_[kindOf(l.level, l.data, parent)];
+            formatLine(l, kind, &texts_[i * cols], &shownTexts_[i * cols]);
+            bench::WidenToTexts(kind, &shownTexts_[i * cols], measurer_, textWidths);
+        }
+        for (std::size_t c = 0; c < kMovementCells; ++c) {
+            const TCellDef& def = *movement.defs[c];
+            for (const std::string& t : groups[c].Texts(c, def)) {
+                if (!measurer_.DigitsInterchangeable(t, def.Font))
+                    return RunCellByCell(k, person);
+                if (c != 1)
+                    widen(movement, c, t, textWidths);
+            }
+        }
+        const std::vector<int> widths = bench::FittedColumnWidths(cols_, client_, textWidths);
+        std::array<int, kMovementCells> groupHeights{};
+        for (std::size_t c = 0; c < kMovementCells; ++c)
+            groupHeights[c] = groupHeight(groups[c], c, movement, widths);
+        long total = 0;
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const FloorLine& l = lines_[i];
+            if (l.data != nullptr && l.level == 1) {
+                const auto& m = *static_cast<const TDemoMovementRow*>(l.data);
+                int height = movement.height;
+                for (std::size_t c = 0; c < kMovementCells; ++c) {
+                    const TCellDef& def = *movement.defs[c];
+                    if (def.WordWrap != 1)
+                        continue;
+                    if (groupHeights[c] >= 0 && regular(m, c)) {
+                        height = std::max(height, groupHeights[c]);
+                        continue;
+                    }
+                    const int width = std::max(widths[c] - movement.insets[c] - 1, 1);
+                    height = std::max(
+                        height,
+                        measurer_.TextHeight(text(m, c, def), def.Font, width, def.Alignment, true) + 5);
+                }
+                total += height;
+                continue;
+            }
+            const bool parent = i + 1 < lines_.size() && lines_[i + 1].level > l.level;
+            total += bench::FloorRowHeight(kinds_[kindOf(l.level, l.data, parent)], &texts_[i * cols], widths,
+                                           measurer_);
+        }
+        return {widths, total};
+    }
+
+    // The same fit with every movement cell formatted and measured on its own.
+    std::pair<std::vector<int>, long> RunCellByCell(const TKunde& k, TPersonNavn person) {
+        FloorBuild(k, person, rows_, lines_);
+        const std::size_t cols = cols_.size();
         std::vector<int> textWidths(cols, 0);
         for (std::size_t i = 0; i < lines_.size(); ++i) {
             const FloorLine& l = lines_[i];
@@ -380,6 +455,80 @@ private:
                 shown[1] = v.Text;
         text[6] = m.Medtag ? "True" : "False";
         shown[6].clear();
+    }
+
+    static constexpr std::size_t kMovementCells = 7;
+
+    // The least and the greatest value a movement column holds.
+    struct Group {
+        bool any = false;
+        double least = 0, greatest = 0;
+        void Join(double v) {
+            if (!any) {
+                any = true;
+                least = greatest = v;
+            } else if (v < least) {
+                least = v;
+            } else if (v > greatest) {
+                greatest = v;
+            }
+        }
+        std::vector<std::string> Texts(std::size_t c, const TCellDef& def) const {
+            if (!any)
+                return {};
+            return {valueText(least, c, def), valueText(greatest, c, def)};
+        }
+    };
+    using Groups = std::array<Group, kMovementCells>;
+
+    static double valueOf(const TDemoMovementRow& m, std::size_t c) {
+        const double values[] = {m.Dato,
+                                 static_cast<double>(m.PostType),
+                                 m.Antal,
+                                 m.Kurs,
+                                 m.Beloeb,
+                                 m.Procent,
+                                 m.Medtag ? 1.0 : 0.0};
+        return values[c];
+    }
+    // A date without a value is a word, not digits: it is measured on its own.
+    static bool regular(const TDemoMovementRow& m, std::size_t c) { return c != 0 || m.Dato > 0; }
+    static std::string valueText(double v, std::size_t c, const TCellDef& def) {
+        if (c == 6)
+            return v != 0 ? "True" : "False";
+        if (c == 1)
+            return FormatCellNumber(v, 0, def.ThousandSeparator);
+        return formatted(v, def);
+    }
+    static std::string text(const TDemoMovementRow& m, std::size_t c, const TCellDef& def) {
+        return valueText(valueOf(m, c), c, def);
+    }
+    static std::string choiceName(const TDemoMovementRow& m, const TCellDef& choice) {
+        for (const TDropDownValue& v : choice.DropDownValues)
+            if (v.Value == m.PostType)
+                return v.Text;
+        return {};
+    }
+    void widen(const bench::FloorLineKind& kind, std::size_t c, const std::string& shown,
+               std::vector<int>& textWidths) {
+        bench::WidenToText(kind, c, shown, measurer_, textWidths);
+    }
+    // The height every value of a wrapped column's group takes, or -1 when a
+    // text of it may break elsewhere in the fitted width.
+    int groupHeight(const Group& g, std::size_t c, const bench::FloorLineKind& kind,
+                    const std::vector<int>& widths) {
+        const TCellDef& def = *kind.defs[c];
+        if (def.WordWrap != 1 || !g.any)
+            return -1;
+        const int width = std::max(widths[c] - kind.insets[c] - 1, 1);
+        int height = -1;
+        for (const std::string& t : g.Texts(c, def)) {
+            const int h = measurer_.TextHeight(t, def.Font, width, def.Alignment, true);
+            if (h != measurer_.TextHeight(t, def.Font, 1 << 20, def.Alignment, true))
+                return -1;
+            height = std::max(height, h + 5);
+        }
+        return height;
     }
 
     int client_;
