@@ -4,7 +4,6 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/day_numbers.h"
-#include "kursvang/model/person.h"
 
 namespace kursvang {
 
@@ -42,16 +41,9 @@ void CopyStamdataToKunde(const TPrvdStamdataObj& block, TKundeStamdata& kunde, K
     const StamdataBytes& r = block.Record;
     kunde.KundeNr = block.GetKundeNr();
     personer.navn1 = block.GetNavn();
-    // The master data keep a missing CPR number as "0101000000"; the customer's own empty one stays, so that
-    // a customer opened and saved unchanged writes what it read.
-    auto cpr = [&](std::string& nr, std::size_t felt) {
-        const std::string stamdata = PackedCprToText(StamdataI32(r, felt));
-        if (!TPerson::SammeCprNr(nr, stamdata))
-            nr = stamdata;
-    };
-    cpr(personer.cprNr1, kCpr1);
+    personer.cprNr1 = PackedCprToText(StamdataI32(r, kCpr1));
     personer.navn2 = block.GetNavn2();
-    cpr(personer.cprNr2, kCpr2);
+    personer.cprNr2 = PackedCprToText(StamdataI32(r, kCpr2));
     kunde.Adr1 = block.GetAdresseLinie(1, 1);
     kunde.Adr2 = block.GetAdresseLinie(1, 2);
     kunde.Adr3 = block.GetAdresseLinie(1, 3);
@@ -61,11 +53,8 @@ void CopyStamdataToKunde(const TPrvdStamdataObj& block, TKundeStamdata& kunde, K
     kunde.Tlf = StamdataText(r, kTlf, 40);
     const std::uint8_t code = StamdataByte(r, kCivilStatus);
     kunde.CivilTilstand = CivilTilstandFromCode(code);
-    // Only a married couple's is kept in the master data; an unmarried customer keeps its own, which nothing
-    // reads.
-    if (code == 1)
-        kunde.GiftHeleAaret =
-            StamdataByte(r, kGiftHeleAaret) == 1 && StamdataByte(r, kGiftFlag2) == 0 ? 1 : 0;
+    kunde.GiftHeleAaret =
+        code == 1 && StamdataByte(r, kGiftHeleAaret) == 1 && StamdataByte(r, kGiftFlag2) == 0 ? 1 : 0;
     kunde.StartDato = DayNumberToDate(static_cast<std::uint16_t>(StamdataI32(r, kPeriodeStart) & 0xFFFF));
     kunde.SlutDato = DayNumberToDate(static_cast<std::uint16_t>(StamdataI32(r, kPeriodeSlut) & 0xFFFF));
     context.kundeInitialer = block.GetOprOpr();
