@@ -20,6 +20,7 @@
 #include "kursvang/tools/price_files.h"
 #include "kursvang/ui/session/setup_obj.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void addShare(TKunde& kunde, const std::string& isin, const std::string& navn, int movements, int seed) {
+// The movements lie `spanDays` apart in all, from 4 January 2010 on (17 days apart when not given).
+void addShare(TKunde& kunde, const std::string& isin, const std::string& navn, int movements, int seed,
+              int spanDays = 0) {
+    if (spanDays <= 0)
+        spanDays = 17 * movements;
     auto a = kunde.CreateAktie();
     a->Fondskode = isin;
     a->Navn = navn;
@@ -40,7 +45,7 @@ void addShare(TKunde& kunde, const std::string& isin, const std::string& navn, i
     for (int m = 0; m < movements; ++m) {
         auto mv = aktie->CreateBevaegelse();
         auto* b = static_cast<TBevagelseAktie*>(mv.get());
-        b->Dato = EncodeDate(2010, 1, 4) + m * 17 + seed;
+        b->Dato = EncodeDate(2010, 1, 4) + static_cast<double>(m * spanDays / movements) + seed;
         b->Antal = m % 3 == 2 ? -5 : 10;
         b->AntalKorr = b->Antal;
         b->StykStr = 100;
@@ -113,6 +118,10 @@ std::unique_ptr<TKunde> MakeDemoKunde(DemoKind kind, const std::vector<std::stri
     return kunde;
 }
 
+namespace {
+constexpr int kLargeMovementsSpan = 200;
+} // namespace
+
 std::unique_ptr<TKunde> MakeLargeKunde(int shares, int movements) {
     auto kunde = MakeBusinessObj<TKunde>(nullptr);
     kunde->KundeNr = "90000";
@@ -124,7 +133,10 @@ std::unique_ptr<TKunde> MakeLargeKunde(int shares, int movements) {
     for (int s = 0; s < shares; ++s) {
         char isin[13];
         std::snprintf(isin, sizeof isin, "DK%010d", s);
-        addShare(*kunde, isin, "Aktie " + std::to_string(s), movements, s % 5);
+        // More movements come closer together over the years of 200 movements: a scaled customer's
+        // movements would otherwise run past today, which no movement may.
+        addShare(*kunde, isin, "Aktie " + std::to_string(s), movements, s % 5,
+                 17 * std::min(movements, kLargeMovementsSpan));
     }
     return kunde;
 }

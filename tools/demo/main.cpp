@@ -7,7 +7,8 @@
 // person, a married couple and a company and their customer list, arkiv/2016
 // with one archived customer and the archive list, config/ and windows/ for
 // the settings; --large adds the large couple 90000.6D1 of the benchmarks
-// (500 shares of 200 movements; --scale N gives each share 200 x N movements,
+// (500 shares of 200 movements; --scale N gives each share 200 x N movements
+// in the same years, none after today,
 // --shares N that many shares: the converter's growth benchmark).
 // The folder appears only whole: it is written as "<folder>.~demo-<pid>"
 // beside it and renamed into place at the end.

@@ -101,7 +101,9 @@ void CustomerSession::keepReference() {
 }
 
 void CustomerSession::KeepFiguresAsUnchanged() {
-    if (kunde_ && reference_)
+    // Compared first: the copy of a large customer costs more than the comparison, and a command inside
+    // another (a window's around the session's own) finds it kept already.
+    if (kunde_ && reference_ && IsModified())
         keepReference();
 }
 
@@ -147,12 +149,14 @@ void CustomerSession::ShowWarnings() const {
 int CustomerSession::GranseKontrol() {
     if (!kunde_)
         return 0;
+    FiguresOnly figures(*this);
     if (calculations_.GranseKontrol)
         return calculations_.GranseKontrol(*kunde_);
     return RunGranseKontrol(kunde_.get());
 }
 
 bool CustomerSession::BeregnAvanceAktier() {
+    FiguresOnly figures(*this);
     return kunde_ && calculate([this] {
                if (calculations_.AvanceAktie) {
                    calculations_.AvanceAktie(*kunde_);
@@ -164,6 +168,7 @@ bool CustomerSession::BeregnAvanceAktier() {
 }
 
 bool CustomerSession::BeregnAvanceObligationer() {
+    FiguresOnly figures(*this);
     return kunde_ && calculate([this] {
                if (calculations_.AvanceObligation) {
                    calculations_.AvanceObligation(*kunde_);
@@ -175,6 +180,7 @@ bool CustomerSession::BeregnAvanceObligationer() {
 }
 
 bool CustomerSession::BeregnSimAvance(int aktieIndex) {
+    FiguresOnly figures(*this);
     return kunde_ && calculate([this, aktieIndex] {
                if (calculations_.SimAvance) {
                    calculations_.SimAvance(*kunde_, aktieIndex);
@@ -254,6 +260,7 @@ void CustomerSession::SetAvancePeriode(double fra, double til) {
 void CustomerSession::BeregnSimAvanceAlleAktier() {
     if (!kunde_ || !beregning_)
         return;
+    FiguresOnly figures(*this);
     try {
         for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
             kunde_->AnvendSimAvance(kunde_->BundetBeregning().SimAvance(i, kunde_->GetBeregningsRamme()));
@@ -265,6 +272,7 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
 void CustomerSession::TestOverfoerAktier() {
     if (!kunde_ || !beregning_)
         return;
+    FiguresOnly figures(*this);
     kunde_->OpdaterAfledteData();
     Bro(*beregning_).TestOverfoerAktier(kunde_->GetBeregningsRamme().periode);
 }

@@ -10,6 +10,8 @@
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/datafiles/kunde_fil_writer.h"
 #include "kursvang/datafiles/kunde_lock.h"
+#include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/clock.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
@@ -29,6 +31,8 @@
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/tools/demo_customers.h"
+#include "kursvang/tools/demo_folder.h"
 #include "kursvang/tools/demo_gains.h"
 #include "kursvang/tools/par_foer_2006.h"
 #include "kursvang/tools/price_files.h"
@@ -661,6 +665,65 @@ TEST_F(CustomerSessionTest, TheLibraryRecalculatesTheYearlyInformationAndSimulat
     EXPECT_GT(kunde.SimAvance().CountSingSimAvance(), 0);
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
     session->Close();
+}
+
+// Every figure the session computes of a saved demo customer, asked one after the other, leaves it as its
+// file holds it: it is not marked changed, and a save writes the bytes that were read. The files are
+// written anew under a fixed clock, so that the save's own time stamps are the ones the file holds.
+TEST_F(CustomerSessionTest, AskingForFiguresChangesNoDemoCustomer) {
+    const FixedClock clock(NowDateTime());
+    const ScopedClock pinned(clock);
+    // Saved by the user who wrote the files: a save records who saved.
+    const std::string initials = BrugerInitialer();
+    SetBrugerInitialer("DEM");
+    for (tools::DemoKunde kind :
+         {tools::DemoKunde::Person, tools::DemoKunde::Par, tools::DemoKunde::Selskab}) {
+        auto demo = tools::MakeDemoCustomer(kind);
+        const std::string file = data() + "/" + demo->KundeNr + ".6D1";
+        SCOPED_TRACE(file);
+        const std::string kept = test_support::ReadWholeFile(file);
+        tools::WriteDemoKundeFil(file, *demo);
+        // Saved once by the session, with every security marked for new yearly records as the demo has them:
+        // the master data's own forms of a missing CPR number and of an unmarried customer's flags are
+        // written as a save writes them.
+        ASSERT_TRUE(session->Open(file));
+        for (TBusinessObjList* list : {&session->Kunde()->Aktier(), &session->Kunde()->Obligationer()})
+            for (std::int32_t i = 0; i < list->Count(); ++i)
+                static_cast<TVaerdiPapir*>(list->GetItem(i))->BeregnAarlige = true;
+        ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+        session->Close();
+        const std::string before = test_support::ReadWholeFile(file);
+
+        ASSERT_TRUE(session->Open(file));
+        EXPECT_FALSE(session->IsModified());
+        const TKunde& kunde = *session->Kunde();
+        session->GranseKontrol();
+        EXPECT_TRUE(session->BeregnAvanceAktier());
+        EXPECT_TRUE(session->BeregnAvanceObligationer());
+        for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i)
+            EXPECT_TRUE(session->BeregnSimAvance(i));
+        session->BeregnSimAvanceAlleAktier();
+        session->TestOverfoerAktier();
+        EXPECT_FALSE(session->IsModified());
+        EXPECT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+        EXPECT_TRUE(test_support::ReadWholeFile(file) == before) << "the save wrote other bytes";
+        session->Close();
+        test_support::WriteWholeFile(file, kept);
+    }
+    SetBrugerInitialer(initials);
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// The large demo customer at every scale the demo offers passes the check before the gains: none of its
+// movements lies after today, however many each share has.
+TEST_F(CustomerSessionTest, TheScaledLargeDemoCustomerPassesTheCheckBeforeTheGains) {
+    for (int scale : {1, 2, 4}) {
+        SCOPED_TRACE(scale);
+        session->Adopt(tools::MakeLargeKunde(3, 200 * scale));
+        EXPECT_TRUE(session->KontrolFoerAvance());
+        session->Close();
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }
 
 TEST_F(CustomerSessionTest, AllSharesButOneAreDeletedOnlyForAShareTheCustomerHas) {

@@ -20,7 +20,8 @@ enum class DemoKind { Single, Couple, Company };
 std::unique_ptr<TKunde> MakeDemoKunde(DemoKind kind, const std::vector<std::string>& isins);
 
 /// The large customer: a couple with `shares` shares of `movements`
-/// movements each.
+/// movements each, from 2010 on; more than 200 movements share the years of
+/// 200, so that none lies after today.
 std::unique_ptr<TKunde> MakeLargeKunde(int shares = 500, int movements = 200);
 
 /// Adds `bonds` bonds of `movements` movements each to a customer, the
