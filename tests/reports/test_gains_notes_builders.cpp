@@ -541,10 +541,12 @@ TEST_F(GainsNotes, TotalOverviewWorksheetIsFiveRowsPerSecurityWithItsAmountsAsNu
     EXPECT_EQ(ws.Find(8, 2)->value.number, 10000.0);
     EXPECT_EQ(ws.Find(9, 8)->value.number, 1234.57);
     EXPECT_EQ(ws.LastRow(), 11);
-    for (const auto& [at, cell] : ws.Cells())
-        if (at.second > 1 && at.first > 2)
+    for (const auto& [at, cell] : ws.Cells()) {
+        if (at.second > 1 && at.first > 2) {
             EXPECT_TRUE(cell.value.kind == ExcelValue::Number || cell.value.text.empty())
                 << at.first << "," << at.second;
+        }
+    }
 }
 
 // ---- Reports 8, 15, 24: accounting note ----

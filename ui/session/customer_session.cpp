@@ -149,7 +149,6 @@ void CustomerSession::ShowWarnings() const {
 int CustomerSession::GranseKontrol() {
     if (!kunde_)
         return 0;
-    FiguresOnly figures(*this);
     if (calculations_.GranseKontrol)
         return calculations_.GranseKontrol(*kunde_);
     return RunGranseKontrol(kunde_.get());

@@ -350,8 +350,11 @@ void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {
     // copy of a customer that may hold 100,000 movements, and exports the customer as its file holds it.
     if (setup_.Quiet())
         return;
-    // The yearly statements a file marks for recalculation stay as the file holds them until a table is
-    // committed: an opening only reads, and a customer opened and saved unchanged writes what it read.
+    // The yearly statements a file marks for recalculation are brought up to date now rather than at the
+    // first commit of a table: the copy that tells whether the user changed the customer is taken after what
+    // the program brings up to date on opening, which is no change of the user's.
+    if (wasLoaded)
+        kunde_->BeregnMarkeredeAarligOpl();
     keepReference();
 }
 

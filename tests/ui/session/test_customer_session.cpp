@@ -683,13 +683,10 @@ TEST_F(CustomerSessionTest, AskingForFiguresChangesNoDemoCustomer) {
         SCOPED_TRACE(file);
         const std::string kept = test_support::ReadWholeFile(file);
         tools::WriteDemoKundeFil(file, *demo);
-        // Saved once by the session, with every security marked for new yearly records as the demo has them:
-        // the master data's own forms of a missing CPR number and of an unmarried customer's flags are
-        // written as a save writes them.
+        // Saved once by the session: the master data's own forms of a missing CPR number and of an unmarried
+        // customer's flags, and the yearly records the opening brings up to date, are written as a save
+        // writes them.
         ASSERT_TRUE(session->Open(file));
-        for (TBusinessObjList* list : {&session->Kunde()->Aktier(), &session->Kunde()->Obligationer()})
-            for (std::int32_t i = 0; i < list->Count(); ++i)
-                static_cast<TVaerdiPapir*>(list->GetItem(i))->BeregnAarlige = true;
         ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
         session->Close();
         const std::string before = test_support::ReadWholeFile(file);
