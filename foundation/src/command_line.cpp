@@ -65,8 +65,10 @@ std::string fromWorkingFolder(const std::string& file) {
     for (const std::filesystem::path& part : working / file)
         if (part != "." && !part.empty())
             absolute /= part;
-    // A name that ends in a separator names a folder, and still does.
-    return absolute.string() + (separator(file.back()) ? "/" : "");
+    // A name that ends in a separator or a "." step names a folder, and still does.
+    const bool folder = separator(file.back()) ||
+                        (file.back() == '.' && (file.size() == 1 || separator(file[file.size() - 2])));
+    return absolute.string() + (folder ? "/" : "");
 }
 
 std::int32_t strToIntDef(const std::string& text, std::int32_t def) {

@@ -30,7 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             handed = arg.substr(3);
         }
     }
-    if (!handed.empty()) {
+    // A relative name whose last step is "." names its folder: no file name is taken from it.
+    const bool relative = !handed.empty() && handed.front() != '/' && handed.front() != '\\' &&
+                          !(handed.size() >= 2 && handed[1] == ':');
+    const bool endsInDot =
+        !handed.empty() && handed.back() == '.' &&
+        (handed.size() == 1 || handed[handed.size() - 2] == '/' || handed[handed.size() - 2] == '\\');
+    if (relative && endsInDot) {
+        Require(rec.KundeFilNavn.empty(), "a folder handed over gave a file name");
+    } else if (!handed.empty()) {
         Require(rec.KundeFilNavn == FileNameOnly(handed),
                 "the customer file's name is not the one handed over");
         Require(handed.size() >= rec.KundeFilNavn.size() &&
