@@ -120,19 +120,26 @@ std::unique_ptr<TObjStrmBase> ReadListSection(TStrmDskObj& strm, const ListSecti
     return strm.ReadNext();
 }
 
+// The sections whose record holds the customer's number, in the index's order.
+std::vector<std::int32_t> SectionsHoldingKunde(TStrmDskObj& strm, const std::string& kundeId) {
+    const ListSections sections(strm);
+    std::vector<std::int32_t> found;
+    for (std::int32_t i = 0; i < strm.BookMarks().Count(); ++i) {
+        if (const std::int64_t end = EntryRecordEnd(strm, sections, i); end > 0) {
+            if (RecordFields(strm, end).Text() == kundeId) {
+                found.push_back(i);
+            }
+        }
+    }
+    return found;
+}
+
 // The section of one customer: the first, in the index's order, whose record
 // holds the number, as the whole list's read finds it. The name in the index
 // does not decide: in a damaged list it may name another customer's section.
 std::int32_t SectionOfKunde(TStrmDskObj& strm, const std::string& kundeId) {
-    const ListSections sections(strm);
-    for (std::int32_t i = 0; i < strm.BookMarks().Count(); ++i) {
-        if (const std::int64_t end = EntryRecordEnd(strm, sections, i); end > 0) {
-            if (RecordFields(strm, end).Text() == kundeId) {
-                return i;
-            }
-        }
-    }
-    return TStrmDskObj::kNoSection;
+    const std::vector<std::int32_t> found = SectionsHoldingKunde(strm, kundeId);
+    return found.empty() ? TStrmDskObj::kNoSection : found.front();
 }
 
 bool HeaderAccepted(const std::string& headerText, int blockType) {
@@ -581,16 +588,19 @@ bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, con
         // the new one, never the new entry under the old header.
         bool refused = false;
         bool foreign = false;
-        bool namesAnother = false;
+        bool ambiguous = false;
         // The section replaced is the one holding the customer's record. An
         // index that names another section by this number would, after the
         // write, name two sections alike: the list is left as it is.
         const std::string& kundeId = entry.GetKundeId();
+        // Two records holding the number are no better: the replaced one goes
+        // to the end of the list, and a read would then find the other first.
         const auto choose = [&](TStrmDskObj& s) {
-            const std::int32_t own = SectionOfKunde(s, kundeId);
+            const std::vector<std::int32_t> holding = SectionsHoldingKunde(s, kundeId);
+            const std::int32_t own = holding.empty() ? TStrmDskObj::kNoSection : holding.front();
             const std::int32_t named = s.BookMarks().IndexOfName(kundeId);
-            if (named >= 0 && named != own) {
-                namesAnother = true;
+            if (holding.size() > 1 || (named >= 0 && named != own)) {
+                ambiguous = true;
                 return TStrmDskObj::kLeaveFileAlone;
             }
             return own;
@@ -613,7 +623,7 @@ bool TPrvdKundeListObj::SaveEntry(const std::string& fileName, bool newFile, con
                 return true;
             },
             choose);
-        if (namesAnother) {
+        if (ambiguous) {
             errorText_ = DamagedListText(fileName);
             return false;
         }

@@ -223,7 +223,8 @@ TEST_F(KundeListTest, AnEmptyListIsWrittenAnewAndADamagedOneIsRefused) {
 // Entries are found by their customer number: a damaged list naming a number
 // twice keeps the first, so the list written anew reads back the same. An
 // entry is not saved into such a list (one copy would change, a read would
-// find the other); the save says the list is damaged and leaves it as it is.
+// find the other); the save says the list is damaged and leaves it as it is,
+// as it does when two records hold one number under different index names.
 TEST_F(KundeListTest, ANumberTwiceInADamagedListKeepsTheFirst) {
     TPrvdKundeListObj list;
     list.Add(Entry("10002", "Første"));
@@ -242,6 +243,24 @@ TEST_F(KundeListTest, ANumberTwiceInADamagedListKeepsTheFirst) {
         EXPECT_EQ(back.EntryAt(1)->GetKundeId(), "10003");
         ASSERT_TRUE(back.SaveAllToFile(file_));
     }
+
+    // The same number in two records under different index names: replacing
+    // the first would move it behind the second, which a read then finds.
+    {
+        TPrvdStrmObj strm;
+        strm.OpenWriteStrm(file_);
+        strm.WriteHeaderStr(BuildPrvdHeader(""));
+        strm.AddBookMark(0, "10001");
+        Entry("10001", "Kunde 10001")->Save(strm);
+        strm.AddBookMark(0, "10002");
+        Entry("10001", "Kunde 10002")->Save(strm);
+        strm.CloseStrm();
+    }
+    const std::string twoRecords = ReadAll(file_);
+    EXPECT_FALSE(list.SaveEntry(file_, false, *Entry("10001", "Ny")));
+    EXPECT_EQ(list.ErrorText(), DamagedListText(file_));
+    EXPECT_EQ(ReadAll(file_), twoRecords);
+    EXPECT_EQ(list.LoadEntry(file_, "10001")->GetNavn(), "Kunde 10001");
 }
 
 // A damaged list whose index names its sections by other customers' numbers:
