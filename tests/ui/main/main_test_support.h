@@ -78,6 +78,17 @@ inline void CloseMainWindow(std::unique_ptr<TfTreeMain>& window, std::unique_ptr
     setup.reset();
 }
 
+/// Shows the window and waits until it is active, so focus moves between the
+/// fields as on a desktop; a window that never gets there ends the test program.
+inline void ShowActive(TfTreeMain& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 60000))
+        qFatal("hovedvinduet blev ikke vist");
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, 60000))
+        qFatal("hovedvinduet blev ikke aktivt");
+}
+
 /// What a main-window test class keeps between its cases: the demo world, the
 /// scripted user and the window on a fresh set-up. The class derives from it
 /// beside QObject and calls the steps from its initTestCase, cleanupTestCase,
