@@ -455,7 +455,18 @@ inline bool SammeIsin(const char* a, const char* b) {
 void kopierTekst(char* dst, size_t size, const char* src);
 template <size_t N>
 void kopierTekst(char (&dst)[N], const char* src) {
-    kopierTekst(dst, N, src);
+    if constexpr (N <= 16) {
+        // The short fields (currency, ISIN) are copied in place: a hand-in
+        // copies one per movement.
+        size_t n = 0;
+        if (src != nullptr)
+            while (n + 1 < N && src[n] != '\0')
+                ++n;
+        for (size_t i = 0; i < N; ++i)
+            dst[i] = i < n ? src[i] : '\0';
+    } else {
+        kopierTekst(dst, N, src);
+    }
 }
 
 } // namespace kalkyle

@@ -7,6 +7,7 @@
 #include "rounding.h"
 #include "session_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -76,6 +77,16 @@ public:
                     f(y);
             return;
         }
+        if (increasing_) {
+            // Rising bounds: the years that hold d follow one another, from the
+            // first whose next year starts after d to the last whose previous
+            // year ends before it.
+            const int last = to - first_;
+            const int* next = std::upper_bound(start_ + from - first_ + 1, start_ + last + 2, d);
+            for (int i = static_cast<int>(next - start_) - 1; i <= last && end_[i - 1] < d; ++i)
+                f(i + first_);
+            return;
+        }
         for (int i = from - first_; i <= to - first_; ++i)
             if (end_[i - 1] < d && d < start_[i + 1])
                 f(i + first_);
@@ -85,6 +96,7 @@ private:
     const int* end_ = nullptr;
     const int* start_ = nullptr;
     int first_ = 0;
+    bool increasing_ = false;
 };
 inline bool isDanish(const char* isin) {
     return !IkkeDansk(isin);
@@ -152,6 +164,8 @@ double holdingUnits(const TAktieRec& s, int p, const char* date);
 // `skala` is the size of the amounts the posted amount was worked out from
 // (proceeds and acquisition sum); the year table keeps it beside each cell.
 void postGain(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
+// The same for a sale date given by its day number.
+void postGainOnDay(TAktieRec& r, int type, double amount, int day, int p, double skala);
 void unpostGain(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
 void postModified(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
 

@@ -21,8 +21,8 @@ struct ShareInfo {
     double rightsAcq = 0;                     // acquisition sum of the rights consumed by the current sale
     bool applied1993 = false;                 // the 1993 price was applied to the current share
     std::vector<double> entryPrices, scratch; // percent prices per limit row of the group
-    std::vector<double> parcelAcq;            // per parcel line of the current sale
-    std::vector<Dato> parcelDates;
+    // Per parcel line of the current sale; a line's acquisition date is its BevDato.
+    std::vector<double> parcelAcq;
     // The lines of the sale simulation's sale and the parcels it used, read by
     // the simulation after the run; empty when the run had no simulated sale.
     std::vector<TSalgLinie> simulatedEntry;
@@ -55,6 +55,9 @@ int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHe
                const char* saleDate, int exceeded3, int exceeded2005, int p);
 bool poolTest(TBevagelseAktieRec& parcel, const TAktieRec& s, const char* saleDate, int beskatning,
               int exceeded2005);
+// The same with the sale date's day number at hand.
+bool poolTest(TBevagelseAktieRec& parcel, const TAktieRec& s, const char* saleDate, int saleDay,
+              int beskatning, int exceeded2005);
 double holdingInList(const std::vector<TBevagelseAktieRec>& w, int n, int p, const char* date);
 
 void realiseShare(int sIdx, int p, TSalgRec& rec);

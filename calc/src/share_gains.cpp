@@ -339,6 +339,7 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
         }
         run.salesCounter = 0;
         st.Salg[p].Rec.clear();
+        st.Salg[p].Rec.reserve(static_cast<std::size_t>(std::max(0, std::min(end, st.Antal) - first)) + 1);
         for (int s = first; s < end && s < st.Antal; ++s) {
             auto& a = st.Rows[static_cast<std::size_t>(s)];
             if (p == 0) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kalkyle {
 
@@ -55,29 +56,38 @@ int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHe
 // Whether a parcel may join the average pool of a sale; sets its pool flag.
 bool poolTest(TBevagelseAktieRec& h, const TAktieRec& s, const char* saleDate, int beskatning,
               int exceeded2005) {
+    return poolTest(h, s, saleDate, dayNo(saleDate), beskatning, exceeded2005);
+}
+
+bool poolTest(TBevagelseAktieRec& h, const TAktieRec& s, const char* saleDate, int sale, int beskatning,
+              int exceeded2005) {
     h.GnsPulje = 0;
     if (h.RestNom <= 0 || s.Beregningsprincip.LagerPaaDato(h.Person, h.Dato))
         return false;
     bool admit = true;
     if (!s.Beregningsprincip.Naering(h.Person)) {
-        const int sale = dayNo(saleDate);
         const int d2005 = fixedDay<31, 12, 2005>();
         const bool rights = h.AktType == 2 || h.AktType == 6;
-        const bool held3 = wholeYears(h.EjerDato, saleDate) >= 3;
-        const bool ownedBy2005 = dayNo(h.EjerDato) <= d2005;
+        const int owned = dayNo(h.EjerDato);
+        // The years held are counted only where they decide: most parcels are
+        // admitted or refused on their dates alone.
+        auto held3 = [&] { return wholeYears(h.EjerDato, saleDate) >= 3; };
         if (beskatning == 2) {
             if (s.BorsNot == 1 && sale > d2005 && rights)
                 admit = false;
-            if (s.Extra.Overkurs != 0 && dayNo(h.EjerDato) <= fixedDay<18, 11, 1990>())
+            if (s.Extra.Overkurs != 0 && owned <= fixedDay<18, 11, 1990>())
                 admit = false;
         } else if (s.BorsNot == 1) {
+            // Refused: rights sold after 2005; a parcel owned by the end of 2005
+            // when the 2005 holding kept within the limit, whatever its years;
+            // a parcel held less than three years at a sale up to 2005.
             if (sale > d2005 && rights)
                 admit = false;
-            else if (!held3 && (sale <= d2005 || (!exceeded2005 && ownedBy2005)))
+            else if (!exceeded2005 && owned <= d2005)
                 admit = false;
-            else if (held3 && !exceeded2005 && ownedBy2005)
+            else if (sale <= d2005 && !held3())
                 admit = false;
-        } else if (!held3 && sale <= fixedDay<17, 11, 1993>()) {
+        } else if (sale <= fixedDay<17, 11, 1993>() && !held3()) {
             admit = false;
         }
     }
@@ -191,7 +201,6 @@ int limitRowOf(const TAktieRec& s, int group) {
 // entry price: the start of the last run of exceeded limit dates.
 void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     auto& info = c.info;
-    const char* saleDate = c.w[c.o].Dato;
     info.entryDate = d19051993();
     info.entryDay = fixedDay<19, 5, 1993>();
     Dato D = d19051993(), L = d19051993();
@@ -202,7 +211,7 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     bool e1993 = false;
     static const int d1993 = fixedDay<19, 5, 1993>();
     static const int d2006 = fixedDay<1, 1, 2006>();
-    const int saleDay = dayNo(saleDate);
+    const int saleDay = c.w[c.o].DagNr;
     // The values of the limit dates, worked out once per person where they were
     // listed (the group is the one they were worked out for).
     const bool kendt = info.limitValues.size() == dates.size();
@@ -213,10 +222,20 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
         e1993 = exceedsLimit(1993, v0, c.civ, spouse) != 0;
         start = 1;
     }
-    const bool second =
-        saleDay >= d2006 && !faktisk &&
-        exceedsLimit(2005, kendt ? info.limit2005.value : valueAtDate(d31122005().c_str(), group, nullptr),
-                     c.civ, spouse);
+    // Whether the 2005 holding exceeded the limit, asked only once a limit date
+    // is found exceeded (the answer changes nothing before).
+    int secondKnown = -1;
+    auto second = [&] {
+        if (secondKnown < 0)
+            secondKnown = saleDay >= d2006 && !faktisk &&
+                                  exceedsLimit(2005,
+                                               kendt ? info.limit2005.value
+                                                     : valueAtDate(d31122005().c_str(), group, nullptr),
+                                               c.civ, spouse)
+                              ? 1
+                              : 0;
+        return secondKnown == 1;
+    };
     bool first1 = true, first2 = true;
     for (std::size_t k = start; k < dates.size(); ++k) {
         const Dato& d = dates[k];
@@ -226,7 +245,7 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
             kendt ? info.limitValues[k].apply(info.scratch) : valueAtDate(d.c_str(), group, &info.scratch);
         if (!exceedsLimit(kendt ? info.limitValues[k].incomeYear : incomeYear(d.c_str()), v, c.civ, spouse))
             continue;
-        for (bool* first : {&first1, second ? &first2 : nullptr}) {
+        for (bool* first : {&first1, second() ? &first2 : nullptr}) {
             if (!first)
                 continue;
             if (*first || wholeYears(L.c_str(), d.c_str()) > 2) {
@@ -337,25 +356,34 @@ double averagePrice(SaleContext& c, int faktisk) {
     const auto& sale = c.w[c.o];
     double N = 0, A = 0, B = 0;
     auto& pooled = c.live.pooled;
+    // Read once: the walk writes list entries and rows, none of these.
+    const int o = c.o;
+    const bool person = c.beskatning == 1;
+    TBevagelseAktieRec* const rows = c.w.data();
+    int* const ids = pooled.data();
+    const std::size_t size = pooled.size();
     std::size_t kept = 0, k = 0;
-    for (; k < pooled.size() && pooled[k] < c.o; ++k) {
-        const int i = pooled[k];
-        auto& r = c.w[i];
+    for (; k < size && ids[k] < o; ++k) {
+        const int i = ids[k];
+        auto& r = rows[i];
+        const double rest = r.RestNom;
         // A pooled parcel sold off adds 0 times its price to the sums, which
         // changes none of them while the price is finite; a person's walk never
         // moves a sold parcel's price afterwards (only a company's sale does).
-        const bool soldOff = r.RestNom == 0 && c.beskatning == 1 && std::isfinite(r.KursGns);
-        if (r.RestNom > 0 || (r.GnsPulje != 0 && !soldOff))
-            pooled[kept++] = i;
+        const bool soldOff = rest == 0 && person && std::isfinite(r.KursGns);
+        if (rest > 0 || (r.GnsPulje != 0 && !soldOff))
+            ids[kept++] = i;
         if (r.GnsPulje) {
-            N += r.RestNom;
-            A += r.RestNom * r.KursGns * 0.01;
-            B += r.RestNom * r.KursGns * 0.01;
-        } else if (r.RestNom <= 0) {
+            // A pooled parcel's own price is its pooled price: both sums add the same.
+            const double amount = rest * r.KursGns * 0.01;
+            N += rest;
+            A += amount;
+            B += amount;
+        } else if (rest <= 0) {
             // What poolTest answers for a row with nothing left, without the call:
             // most rows before a late sale are sales or sold parcels.
             r.GnsPulje = 0;
-        } else if (poolTest(r, c.s, sale.Dato, c.beskatning, c.exceeded2005)) {
+        } else if (poolTest(r, c.s, sale.Dato, sale.DagNr, c.beskatning, c.exceeded2005)) {
             N += r.RestNom;
             A += r.RestNom * r.KursOmk * 0.01;
             B += r.NomVaerdi * r.Kurs * 0.01;
@@ -368,12 +396,13 @@ double averagePrice(SaleContext& c, int faktisk) {
     double price = avg;
     if (faktisk && (pure <= sale.Kurs || avg >= pure))
         price = pure;
+    // Every open parcel before the sale is among the kept entries (a parcel
+    // leaves the pool's list only with nothing left).
     if (price > 0)
-        for (const int i : c.live.open) {
-            if (i >= c.o)
-                break;
-            if (c.w[i].RestNom > 0 && c.w[i].GnsPulje)
-                c.w[i].KursOmk = c.w[i].KursGns = price;
+        for (std::size_t e = 0; e < kept; ++e) {
+            auto& r = rows[ids[e]];
+            if (r.RestNom > 0 && r.GnsPulje)
+                r.KursOmk = r.KursGns = price;
         }
     return price;
 }
@@ -484,12 +513,9 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
                 years = wholeYears(h.EjerDato, mkDato(31, 12, 1998).c_str());
             l.Nedslag = std::min(years, 25);
         }
-        if (c.info.parcelAcq.size() <= static_cast<std::size_t>(n)) {
+        if (c.info.parcelAcq.size() <= static_cast<std::size_t>(n))
             c.info.parcelAcq.resize(static_cast<std::size_t>(n) + 1, 0.0);
-            c.info.parcelDates.resize(static_cast<std::size_t>(n) + 1);
-        }
         c.info.parcelAcq[static_cast<std::size_t>(n)] = acq;
-        c.info.parcelDates[static_cast<std::size_t>(n)] = Dato(h.EjerDato);
         h.RestNom -= V;
         R -= V;
         const bool completes = R <= 0;
@@ -514,7 +540,7 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
                 c.s.BorsNot != 0)
                 type = 12;
             l.Beskatning = type;
-            postGain(c.s, type, t, sale.Dato, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
+            postGainOnDay(c.s, type, t, sale.DagNr, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
         } else {
             l.Beskatning = c.s.Beregningsprincip.SkatteKode;
         }
@@ -556,20 +582,31 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     rec.State = 0;
     rec.Flag = s.Beregningsprincip.IndbTilSkat(p) ? 0 : 1;
     rec.Ryd();
-    rec.Datoer.reserve(static_cast<std::size_t>(
+    // Sized once for the person's sales: a sale makes its total line and
+    // mostly one parcel line.
+    const auto sales = static_cast<std::size_t>(
         std::count_if(w.begin(), w.begin() + info.nWork,
-                      [&](const TBevagelseAktieRec& m) { return m.NomVaerdi < 0 && m.Person == p; })));
+                      [&](const TBevagelseAktieRec& m) { return m.NomVaerdi < 0 && m.Person == p; }));
+    rec.Datoer.reserve(sales);
+    rec.Linier.reserve(2 * sales);
 
     // The walk's own lists, reused from share to share: the engine matches one
     // share at a time.
-    static std::vector<int> days;
+    static std::vector<int> days, earliestFrom;
     static LiveRows live;
     // Day numbers of the working rows in one short array, for the walks that
-    // pass many rows only to compare their dates.
+    // pass many rows only to compare their dates, and the earliest day of the
+    // rows from each row on: past the sale, the holdings walk stops where no
+    // later row is dated on or before it.
     days.resize(static_cast<std::size_t>(info.nWork));
+    earliestFrom.resize(static_cast<std::size_t>(info.nWork) + 1);
     auto refreshDays = [&] {
         for (int j = 0; j < info.nWork; ++j)
             days[static_cast<std::size_t>(j)] = w[j].DagNr;
+        earliestFrom[static_cast<std::size_t>(info.nWork)] = std::numeric_limits<int>::max();
+        for (int j = info.nWork - 1; j >= 0; --j)
+            earliestFrom[static_cast<std::size_t>(j)] =
+                std::min(days[static_cast<std::size_t>(j)], earliestFrom[static_cast<std::size_t>(j) + 1]);
     };
     refreshDays();
     // Only parcels bought before 19-05-1993, or a listed share's entry date, can
@@ -588,19 +625,22 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             }
     }
     live.build(w, info.nWork);
+    // The walk changes no row's kind.
+    const bool allotmentKinds =
+        std::any_of(w.begin(), w.begin() + info.nWork,
+                    [](const TBevagelseAktieRec& r) { return r.AktType == 1 || r.AktType == 2; });
 
     for (int o = 0; o < info.nWork; ++o) {
         auto& sale = w[o];
-        if (s.Beregningsprincip.PrincipPaaDato(p, sale.Dato) != 0)
-            continue;
         if (!(sale.NomVaerdi < 0 && sale.Person == p))
+            continue;
+        if (s.Beregningsprincip.PrincipPaaDato(p, sale.Dato) != 0)
             continue;
         // The lines are built in a reused entry and kept at their exact size.
         std::vector<TSalgLinie>& entry = info.saleEntry;
         entry.assign(1, newLine());
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
-        info.parcelDates.assign(1, Dato());
         {
             auto& l0 = entry[0];
             std::memcpy(l0.KursDato, sale.Dato, 9);
@@ -683,29 +723,48 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         }
         entry[0].Kurs = sale.KursOmk;
 
-        // Holdings by kind at the sale date over the working list.
+        // Holdings by kind at the sale date over the working list. Without
+        // allotted bonus shares or rights in the list, those two sums are 0 and
+        // the rest is the sum of the open parcels held at the sale, which is
+        // positive exactly when one of them is: the walk stops at the first.
+        const bool kindSale = sale.AktType == 1 || sale.AktType == 2 || sale.AktType == 6;
+        const bool firstDecides = !allotmentKinds;
         double bonus = 0, rights = 0, total = 0;
         const int saleDay = sale.DagNr;
-        std::size_t kept = 0;
-        for (const int j : live.open) {
+        std::size_t kept = 0, k = 0;
+        const std::size_t openRows = (firstDecides && kindSale) ? 0 : live.open.size();
+        int* const open = live.open.data();
+        for (; k < openRows; ++k) {
+            const int j = open[k];
+            // Rows past the sale none of which is dated on or before it add
+            // nothing: they stay in the list unread.
+            if (j > o && earliestFrom[static_cast<std::size_t>(j)] > saleDay)
+                break;
             // A row dated after the sale is left unread: it is not held at the
             // sale, and stays in the list whatever it holds.
             if (days[static_cast<std::size_t>(j)] > saleDay) {
-                live.open[kept++] = j;
+                open[kept++] = j;
                 continue;
             }
             const auto& r = w[j];
-            if (r.RestNom > 0)
-                live.open[kept++] = j;
-            if (r.Person == p && r.RestNom > 0) {
-                total += r.RestNom;
+            const double rest = r.RestNom;
+            if (rest > 0)
+                open[kept++] = j;
+            if (r.Person == p && rest > 0) {
+                total += rest;
                 if (r.AktType == 1)
-                    bonus += r.RestNom;
+                    bonus += rest;
                 if (r.AktType == 2)
-                    rights += r.RestNom;
+                    rights += rest;
+                if (firstDecides) {
+                    ++k;
+                    break;
+                }
             }
         }
-        live.open.resize(kept);
+        if (kept < k)
+            live.open.erase(live.open.begin() + static_cast<std::ptrdiff_t>(kept),
+                            live.open.begin() + static_cast<std::ptrdiff_t>(k));
         const double held = sale.AktType == 1                          ? bonus
                             : (sale.AktType == 2 || sale.AktType == 6) ? rights
                                                                        : total - bonus - rights;

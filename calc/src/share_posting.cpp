@@ -69,7 +69,10 @@ void addToYearTable(const YearDays& yd, int d, int p, int cell, double a, double
 } // namespace
 
 void postGain(TAktieRec& r, int type, double a, const char* date, int p, double skala) {
-    const int d = dayNo(date);
+    postGainOnDay(r, type, a, dayNo(date), p, skala);
+}
+
+void postGainOnDay(TAktieRec& r, int type, double a, int d, int p, double skala) {
     const YearDays yd;
     addToTotals(yd, r, type, a, d, p, r.IndkAar - 1);
     const int cell = cellOf(r, type, a, d, false);

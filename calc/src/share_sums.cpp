@@ -17,6 +17,7 @@ struct YearBoundsCache {
     bool valid = false;
     int first = 1890;
     std::array<int, 200> endDay{}, startDay{};
+    bool increasing = false; // both lists rise from year to year
 };
 YearBoundsCache& yearBounds() {
     static YearBoundsCache cache;
@@ -28,6 +29,8 @@ YearBoundsCache& yearBounds() {
             cache.endDay[static_cast<std::size_t>(i)] = dayNo(SlutAar(cache.first + i));
             cache.startDay[static_cast<std::size_t>(i)] = dayNo(StartAar(cache.first + i));
         }
+        cache.increasing = std::is_sorted(cache.endDay.begin(), cache.endDay.end()) &&
+                           std::is_sorted(cache.startDay.begin(), cache.startDay.end());
         cache.valid = true;
     }
     return cache;
@@ -51,6 +54,7 @@ YearDays::YearDays() {
     end_ = c.endDay.data();
     start_ = c.startDay.data();
     first_ = c.first;
+    increasing_ = c.increasing;
 }
 
 double acquisitionSum(const TBevagelseAktieRec& m) {
