@@ -1,11 +1,13 @@
 #include "kursvang/print/column_fit.h"
 
+#include "kursvang/foundation/kept_measures.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/print/engine.h"
 #include "kursvang/print/table.h"
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace kursvang::print {
 
@@ -38,11 +40,20 @@ bool IsAmountCell(const TSectionDef& def, std::size_t cell) {
     return def.CellJusts[cell] == RightCell || def.CellJusts[cell] == DecimCell;
 }
 
-/// The texts of one layout's cells over all its rows.
+/// The distinct texts of one layout's cells over all its rows: a column's need is its widest text, so a
+/// text repeated in row after row (a date, an amount, a heading) is measured once.
 struct LayoutTexts {
     const TSectionDef* def = nullptr;
     std::size_t autoCell = 0;
     std::vector<std::vector<PlainCellText>> cells;
+    /// Per cell, the texts already in `cells` (the text and its boldness).
+    std::vector<std::unordered_set<std::string>> seen;
+    void Add(std::size_t cell, PlainCellText text) {
+        std::string key = text.Text;
+        key += text.Bold ? '\1' : '\0';
+        if (seen[cell].insert(std::move(key)).second)
+            cells[cell].push_back(std::move(text));
+    }
 };
 
 /// What one layout's cells need at a font size: the widest line (`need`) and,
@@ -199,7 +210,13 @@ PlainCellText PlainTextOfCell(const std::string& text) {
 }
 
 std::map<const TSectionDef*, FittedLayout> FitColumns(const std::vector<FitRow>& rows, double available,
-                                                      const TextMeasure& measure) {
+                                                      const TextMeasure& measureOnce) {
+    // Every font step measures the columns' texts again, and one word stands in many texts: each text is
+    // measured once per font.
+    KeptMeasures<PrintFont, double> kept;
+    const TextMeasure measure = [&](const PrintFont& font, const std::string& text) {
+        return kept.Get(font, text, [&] { return measureOnce(font, text); });
+    };
     std::vector<LayoutTexts> layouts;
     for (const FitRow& row : rows) {
         const TSectionDef& def = *row.Def;
@@ -214,11 +231,12 @@ std::map<const TSectionDef*, FittedLayout> FitColumns(const std::vector<FitRow>&
             l.autoCell = static_cast<std::size_t>(
                 std::find(def.AutoWidth.begin(), def.AutoWidth.end(), true) - def.AutoWidth.begin());
             l.cells.resize(static_cast<std::size_t>(def.CellCount()));
+            l.seen.resize(l.cells.size());
             layouts.push_back(std::move(l));
             it = layouts.end() - 1;
         }
         for (std::size_t j = 0; j < row.Texts->size() && j < it->cells.size(); ++j)
-            it->cells[j].push_back(PlainTextOfCell((*row.Texts)[j]));
+            it->Add(j, PlainTextOfCell((*row.Texts)[j]));
     }
 
     // A layout of one cell spans the page (a title line) and is fitted on its own.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <numeric>
+#include <tuple>
 
 namespace kursvang::print {
 namespace {
@@ -191,6 +192,28 @@ TEST_F(ColumnFit, TheTablesFontStepsDownAsALastResort) {
     EXPECT_EQ(t.Fonts[0].Size, 10);
     EXPECT_EQ(t.Widths, std::vector<double>{12.0});
     EXPECT_EQ(t.Wraps, std::vector<bool>{true});
+}
+
+// A report repeats its texts in row after row and steps its font down a point at a time: each text is
+// measured once per font, and the fit is the one of its distinct rows.
+TEST_F(ColumnFit, EachTextIsMeasuredOncePerFont) {
+    Standard("12.345.678,00000");
+    const auto distinct = Fit(12.0);
+    for (int i = 0; i < 200; ++i)
+        Row(*body, {"DK00102445", "Aktie A/S", "12.345.678,00000", "2,00", "3,00"});
+    std::map<std::tuple<int, int, std::string>, int> asked;
+    const auto fitted = FitColumns(rows, 12.0, [&](const PrintFont& font, const std::string& text) {
+        ++asked[{font.Size, font.Style, text}];
+        return Measure(font, text);
+    });
+    EXPECT_LT(distinct.at(body.get()).Fonts[2].Size, 10);
+    for (const auto& [layout, fit] : distinct) {
+        EXPECT_EQ(fitted.at(layout).Widths, fit.Widths);
+        EXPECT_EQ(fitted.at(layout).Wraps, fit.Wraps);
+        EXPECT_EQ(fitted.at(layout).Fonts, fit.Fonts);
+    }
+    for (const auto& [question, times] : asked)
+        EXPECT_EQ(times, 1) << std::get<2>(question) << " at " << std::get<0>(question) << " points";
 }
 
 // Layouts with no text column, or several, print as defined.

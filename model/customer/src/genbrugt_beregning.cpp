@@ -7,6 +7,7 @@
 #include "kursvang/model/kundens_beregning.h"
 #include "kursvang/model/program_aar.h"
 
+#include <array>
 #include <string>
 
 namespace kursvang {
@@ -29,14 +30,22 @@ void GenbrugtBeregning::LaesAntalDecimaler() {
 }
 
 std::string GenbrugtBeregning::kundeNoegle() const {
-    std::string noegle;
-    for (double v : {kunde_.StartDato, kunde_.SlutDato, static_cast<double>(kunde_.CivilTilstand),
-                     static_cast<double>(kunde_.GiftHeleAaret), static_cast<double>(kunde_.Beskatning),
-                     static_cast<double>(kunde_.RgnSkPrincip), static_cast<double>(kunde_.VurderPrincip),
-                     static_cast<double>(kunde_.VrdiAnskafsum), static_cast<double>(kunde_.AnskafsumPrincip),
-                     static_cast<double>(kunde_.IndgVrdi), static_cast<double>(kunde_.Indeksering),
-                     static_cast<double>(antalDecimaler_)})
-        noegle += "|" + std::to_string(v);
+    // The fields' bytes as they stand: a report run asks thousands of questions, and a key is only
+    // compared, never read.
+    const std::array<double, 12> felter{kunde_.StartDato,
+                                        kunde_.SlutDato,
+                                        static_cast<double>(kunde_.CivilTilstand),
+                                        static_cast<double>(kunde_.GiftHeleAaret),
+                                        static_cast<double>(kunde_.Beskatning),
+                                        static_cast<double>(kunde_.RgnSkPrincip),
+                                        static_cast<double>(kunde_.VurderPrincip),
+                                        static_cast<double>(kunde_.VrdiAnskafsum),
+                                        static_cast<double>(kunde_.AnskafsumPrincip),
+                                        static_cast<double>(kunde_.IndgVrdi),
+                                        static_cast<double>(kunde_.Indeksering),
+                                        static_cast<double>(antalDecimaler_)};
+    std::string noegle(1, '|');
+    noegle.append(reinterpret_cast<const char*>(felter.data()), sizeof felter);
     return noegle;
 }
 
