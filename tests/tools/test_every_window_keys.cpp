@@ -16,6 +16,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/window_focus.h"
 #include "kursvang/ui/forms/dialog_runner.h"
+#include "window_layout_check.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -204,25 +205,6 @@ void CheckLetters(QWidget* window, const SnapshotView& view, std::vector<QString
     for (const QMenu* m : menus)
         if (m->menuAction()->isVisible() && menusDone.insert(m).second)
             CheckMenu(m, QString(), problems);
-}
-
-// Every page of the window's tab widgets in turn, the one shown last.
-void ForEveryPage(QWidget* window, const std::function<void()>& look) {
-    look();
-    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
-        if (!tabs->isVisibleTo(window))
-            continue;
-        const int shown = tabs->currentIndex();
-        for (int i = 0; i < tabs->count(); ++i) {
-            if (i == shown || !tabs->isTabEnabled(i))
-                continue;
-            tabs->setCurrentIndex(i);
-            QApplication::processEvents();
-            look();
-        }
-        tabs->setCurrentIndex(shown);
-        QApplication::processEvents();
-    }
 }
 
 void Settle() {
@@ -529,7 +511,7 @@ private slots:
         const auto problems = look(entry, [](QWidget* window, const SnapshotView& view,
                                              const ScriptedUserInterface&, std::vector<QString>& p) {
             std::set<const QMenu*> menusDone;
-            ForEveryPage(window, [&] { CheckLetters(window, view, p, menusDone); });
+            ForEveryTabPage(window, [&] { CheckLetters(window, view, p, menusDone); });
         });
         QVERIFY2(problems.empty(), qPrintable(Joined(entry, problems)));
     }

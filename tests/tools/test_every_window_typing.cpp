@@ -16,6 +16,7 @@
 #include "kursvang/foundation_qt/form_fields.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/tables/ovc_table_ex.h"
+#include "window_layout_check.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -189,28 +190,11 @@ public:
     std::vector<QString> Run() {
         window_->activateWindow();
         QApplication::processEvents();
-        visitPages();
+        ForEveryTabPage(window_, [this] { typeAll(); });
         return problems_;
     }
 
 private:
-    void visitPages() {
-        typeAll();
-        for (QTabWidget* tabs : window_->findChildren<QTabWidget*>()) {
-            if (!tabs->isVisibleTo(window_))
-                continue;
-            const int shown = tabs->currentIndex();
-            for (int i = 0; i < tabs->count(); ++i) {
-                if (i == shown || !tabs->isTabEnabled(i))
-                    continue;
-                tabs->setCurrentIndex(i);
-                QApplication::processEvents();
-                typeAll();
-            }
-            tabs->setCurrentIndex(shown);
-        }
-    }
-
     void typeAll() {
         for (const Field& f : EditableFields(window_)) {
             if (!done_.insert(f.control).second)

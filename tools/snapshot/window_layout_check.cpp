@@ -686,12 +686,18 @@ std::vector<std::string> CheckWindowLayout(const SnapshotView& view) {
                                .arg(view.window->width())
                                .toStdString());
     Checker checker;
-    CheckEveryRowState(view.window, checker);
+    ForEveryTabPage(view.window, [&] { CheckEveryRowState(view.window, checker); });
     for (QWidget* popup : view.popups)
         checker.Check(popup);
-    // The pages behind the tabs, each in turn, and the shown page again.
-    for (QTabWidget* tabs : view.window->findChildren<QTabWidget*>()) {
-        if (!tabs->isVisibleTo(view.window))
+    const std::vector<std::string> found = checker.Problems();
+    problems.insert(problems.end(), found.begin(), found.end());
+    return problems;
+}
+
+void ForEveryTabPage(QWidget* window, const std::function<void()>& look) {
+    look();
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisibleTo(window))
             continue;
         const int shown = tabs->currentIndex();
         for (int i = 0; i < tabs->count(); ++i) {
@@ -699,12 +705,9 @@ std::vector<std::string> CheckWindowLayout(const SnapshotView& view) {
                 continue;
             tabs->setCurrentIndex(i);
             Settle();
-            CheckEveryRowState(view.window, checker);
+            look();
         }
         tabs->setCurrentIndex(shown);
         Settle();
     }
-    const std::vector<std::string> found = checker.Problems();
-    problems.insert(problems.end(), found.begin(), found.end());
-    return problems;
 }

@@ -16,7 +16,15 @@
 
 #include "snapshot_registry.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
+class QWidget;
+
 std::vector<std::string> CheckWindowLayout(const SnapshotView& view);
+
+// Calls `look` for the window as it is shown, then for every other enabled
+// page of its visible tab widgets in turn, and shows each widget's page of
+// before again at the end.
+void ForEveryTabPage(QWidget* window, const std::function<void()>& look);

@@ -9,6 +9,7 @@
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/session/setup_obj.h"
 
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,5 +77,52 @@ inline void CloseMainWindow(std::unique_ptr<TfTreeMain>& window, std::unique_ptr
     SetAnSetupObj(nullptr);
     setup.reset();
 }
+
+/// Shows the window and waits until it is active, so focus moves between the
+/// fields as on a desktop; a window that never gets there ends the test program.
+inline void ShowActive(TfTreeMain& window) {
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 60000))
+        qFatal("hovedvinduet blev ikke vist");
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, 60000))
+        qFatal("hovedvinduet blev ikke aktivt");
+}
+
+/// What a main-window test class keeps between its cases: the demo world, the
+/// scripted user and the window on a fresh set-up. The class derives from it
+/// beside QObject and calls the steps from its initTestCase, cleanupTestCase,
+/// init and cleanup slots.
+struct MainWindowCases {
+    std::unique_ptr<DemoWorld> world;
+    ScriptedUserInterface ui;
+    std::unique_ptr<TAnSetupObj> setup;
+    std::unique_ptr<TfTreeMain> window;
+
+    void StartCases() {
+        world = std::make_unique<DemoWorld>();
+        SetUserInterface(&ui);
+    }
+    void EndCases() {
+        SetUserInterface(nullptr);
+        world.reset();
+    }
+    void StartCase() {
+        ui.shown.clear();
+        ui.answers.clear();
+    }
+    void EndCase() { CloseMainWindow(window, setup); }
+
+    /// The main window shown and active, with the demo customer `kunde` open when one is named.
+    TfTreeMain& open(const std::string& kunde = {}) {
+        setup = FreshSetup();
+        window = OpenMainWindow(*setup, QuietStart(),
+                                kunde.empty() ? std::string() : world->data() + "/" + kunde + ".6D1");
+        window->show();
+        window->activateWindow();
+        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
+        return *window;
+    }
+};
 
 } // namespace kursvang::test

@@ -58,13 +58,7 @@ private:
         setup = test::FreshSetup();
         window = test::OpenMainWindow(*setup, std::move(s),
                                       kunde.empty() ? std::string() : world->data() + "/" + kunde);
-        window->show();
-        // Focus moves between the fields as on a desktop.
-        if (!QTest::qWaitForWindowExposed(window.get(), 60000))
-            qFatal("hovedvinduet blev ikke vist");
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get(), 60000))
-            qFatal("hovedvinduet blev ikke aktivt");
+        test::ShowActive(*window);
         ui.shown.clear();
         return *window;
     }

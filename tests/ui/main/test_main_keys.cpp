@@ -81,39 +81,15 @@ void typeInto(QWidget& window, const QString& text) {
     QApplication::processEvents();
 }
 
-
 } // namespace
 
-class MainKeysTest : public QObject {
+class MainKeysTest : public QObject, public test::MainWindowCases {
     Q_OBJECT
-private:
-    std::unique_ptr<test::DemoWorld> world;
-    ScriptedUserInterface ui;
-    std::unique_ptr<TAnSetupObj> setup;
-    std::unique_ptr<TfTreeMain> window;
-
-    TfTreeMain& open(const std::string& kunde) {
-        setup = test::FreshSetup();
-        window = test::OpenMainWindow(*setup, test::QuietStart(), world->data() + "/" + kunde + ".6D1");
-        window->show();
-        activate(*window);
-        return *window;
-    }
-
 private slots:
-    void initTestCase() {
-        world = std::make_unique<test::DemoWorld>();
-        SetUserInterface(&ui);
-    }
-    void cleanupTestCase() {
-        SetUserInterface(nullptr);
-        world.reset();
-    }
-    void init() {
-        ui.shown.clear();
-        ui.answers.clear();
-    }
-    void cleanup() { test::CloseMainWindow(window, setup); }
+    void initTestCase() { StartCases(); }
+    void cleanupTestCase() { EndCases(); }
+    void init() { StartCase(); }
+    void cleanup() { EndCase(); }
 
     // Escape in a panel goes to the main window, which keeps showing the panel;
     // the panel was not to be had back but by choosing another node.
@@ -126,11 +102,11 @@ private slots:
         QFETCH(QString, node);
         TfTreeMain& w = open("10002");
         const CustomerTree& tree = w.Tree();
-        QTreeWidgetItem* item = node == "kunde"            ? tree.NodeKunde()
-                                : node == "aktie-ks"       ? tree.NodeAktieKS()
-                                : node == "aktie-aarlig"   ? tree.NodeAktieAarlig()
+        QTreeWidgetItem* item = node == "kunde"           ? tree.NodeKunde()
+                                : node == "aktie-ks"      ? tree.NodeAktieKS()
+                                : node == "aktie-aarlig"  ? tree.NodeAktieAarlig()
                                 : node == "obligation-ks" ? tree.NodeOblKS()
-                                                           : tree.NodeOblAarlig();
+                                                          : tree.NodeOblAarlig();
         clickNode(w, item);
         QWidget* panel = w.CurrentPanel;
         QVERIFY(panel && w.FrontPanel() == panel);
@@ -223,9 +199,10 @@ private slots:
             return d.result();
         });
         w.Action(QStringLiteral("Hjlptilaktietyper1"))->trigger();
-        QVERIFY2(text.startsWith(QStringLiteral("Aktietyperne for tegningsretter og fondsaktier kræver særlige "
-                                                "hensyn")),
-                 qPrintable(text));
+        QVERIFY2(
+            text.startsWith(QStringLiteral("Aktietyperne for tegningsretter og fondsaktier kræver særlige "
+                                           "hensyn")),
+            qPrintable(text));
         QCOMPARE(ok, QStringLiteral("Ok"));
         QVERIFY(!shownAtClose);
         QVERIFY(!RegDBValueExists(0, TDontTellMsgDlg::StoreKey(), "TegningsretterFondsaktier"));
@@ -263,7 +240,8 @@ private slots:
             QVERIFY(!memo.isEmpty());
         } else {
             QCOMPARE(heading,
-                     QStringLiteral("Ingen af kundens papirer har automatisk ændret princip grundet regelændringer."));
+                     QStringLiteral(
+                         "Ingen af kundens papirer har automatisk ændret princip grundet regelændringer."));
             QVERIFY(!memoShown);
         }
     }

@@ -72,13 +72,7 @@ private:
         window = test::OpenMainWindow(*setup, std::move(s), world->data() + "/10002.6D1");
         if (!window->WorkingKunde())
             qFatal("kunden 10002 kunne ikke åbnes");
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get(), 60000))
-            qFatal("hovedvinduet blev ikke vist");
-        // Focus moves between the fields as on a desktop.
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window.get(), 60000))
-            qFatal("hovedvinduet blev ikke aktivt");
+        test::ShowActive(*window);
         ui.shown.clear();
         return *window;
     }

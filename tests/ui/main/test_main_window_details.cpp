@@ -68,38 +68,13 @@ QRect lineRect(TOvcTableEx& table, int row) {
 
 } // namespace
 
-class MainWindowDetailsTest : public QObject {
+class MainWindowDetailsTest : public QObject, public test::MainWindowCases {
     Q_OBJECT
-private:
-    std::unique_ptr<test::DemoWorld> world;
-    ScriptedUserInterface ui;
-    std::unique_ptr<TAnSetupObj> setup;
-    std::unique_ptr<TfTreeMain> window;
-
-    TfTreeMain& open(const std::string& kunde = {}) {
-        setup = test::FreshSetup();
-        window = test::OpenMainWindow(*setup, test::QuietStart(),
-                                      kunde.empty() ? std::string() : world->data() + "/" + kunde + ".6D1");
-        window->show();
-        window->activateWindow();
-        [[maybe_unused]] const bool active = QTest::qWaitForWindowActive(window.get());
-        return *window;
-    }
-
 private slots:
-    void initTestCase() {
-        world = std::make_unique<test::DemoWorld>();
-        SetUserInterface(&ui);
-    }
-    void cleanupTestCase() {
-        SetUserInterface(nullptr);
-        world.reset();
-    }
-    void init() {
-        ui.shown.clear();
-        ui.answers.clear();
-    }
-    void cleanup() { test::CloseMainWindow(window, setup); }
+    void initTestCase() { StartCases(); }
+    void cleanupTestCase() { EndCases(); }
+    void init() { StartCase(); }
+    void cleanup() { EndCase(); }
 
     // "Udskriften skal gælde for 'Person 2'" is offered where the customer has
     // a second person; for a single person it cannot be chosen.
