@@ -7,10 +7,18 @@
 // FOLDER" for each process; the folder (written once per run) holds the demo
 // world with the large customer.
 //
+// The same is timed on the customer with two and four times the movements
+// (`make-demo --large --scale N`): an opening should grow with the customer,
+// not faster.
+//
 // Counters (seconds, the median of the processes): first_open, first_fill,
 // later_open, later_fill (goal for the first two: under 1 s), and beside each
 // the process's processor time in that step (first_open_cpu, ...): on a
 // loaded machine the wall time grows with the waits, the processor time not.
+// The same at twice and four times the movements (first_open_2x, ...,
+// first_open_4x_cpu, ...), and the growth per size factor of each step from 1x
+// to 4x: its time at 4x over its time at 1x, over 4 (first_open_growth, ...;
+// goal 1.1).
 
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
@@ -120,7 +128,7 @@ int RunChild(const std::string& root) {
 
 // The world the children share: written once, removed at the end of the run.
 struct World {
-    World() {
+    explicit World(int scale) {
         char pattern[] = "/tmp/kv-bench-open-XXXXXX";
         if (!::mkdtemp(pattern))
             throw std::runtime_error("no temporary folder");
@@ -129,6 +137,7 @@ struct World {
         fs::create_directories(root + "/run");
         tools::DemoFolderOptions options;
         options.large = true;
+        options.largeScale = scale;
         tools::WriteDemoFolder(root + "/demo", options);
         std::FILE* f = std::fopen((root + "/demo/program/libKalkyle.so").c_str(), "w");
         if (f) {
@@ -163,21 +172,43 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-void BM_FirstOpenAndFill(benchmark::State& state) {
-    static World world;
+constexpr std::array<int, 3> kScales{1, 2, 4};
+
+// The median of three fresh processes per step, wall times then processor times.
+std::array<double, 2 * kSteps> MedianOfThreeProcesses(int scale) {
+    World world(scale);
     std::array<std::vector<double>, 2 * kSteps> runs;
+    for (int i = 0; i < 3; ++i) {
+        const std::array<double, 2 * kSteps> t = RunFreshProcess(world.root);
+        for (std::size_t k = 0; k < t.size(); ++k)
+            runs[k].push_back(t[k]);
+    }
+    std::array<double, 2 * kSteps> median{};
+    for (std::size_t k = 0; k < median.size(); ++k)
+        median[k] = Median(runs[k]);
+    return median;
+}
+
+void BM_FirstOpenAndFill(benchmark::State& state) {
+    std::array<std::array<double, 2 * kSteps>, kScales.size()> at{};
     for (auto _ : state) {
-        for (int i = 0; i < 3; ++i) {
-            const std::array<double, 2 * kSteps> t = RunFreshProcess(world.root);
-            for (std::size_t k = 0; k < t.size(); ++k)
-                runs[k].push_back(t[k]);
-        }
-        state.SetIterationTime(Median(runs[0]) + Median(runs[1]));
+        for (std::size_t s = 0; s < kScales.size(); ++s)
+            at[s] = MedianOfThreeProcesses(kScales[s]);
+        state.SetIterationTime(at[0][0] + at[0][1]);
     }
     const char* names[kSteps] = {"first_open", "first_fill", "later_open", "later_fill"};
+    for (std::size_t s = 0; s < kScales.size(); ++s) {
+        const std::string suffix = kScales[s] == 1 ? "" : "_" + std::to_string(kScales[s]) + "x";
+        for (std::size_t k = 0; k < kSteps; ++k) {
+            state.counters[names[k] + suffix] = at[s][k];
+            state.counters[std::string(names[k]) + suffix + "_cpu"] = at[s][kSteps + k];
+        }
+    }
+    const double factor = static_cast<double>(kScales.back()) / kScales.front();
     for (std::size_t k = 0; k < kSteps; ++k) {
-        state.counters[names[k]] = Median(runs[k]);
-        state.counters[std::string(names[k]) + "_cpu"] = Median(runs[kSteps + k]);
+        state.counters[std::string(names[k]) + "_growth"] = at.back()[k] / at.front()[k] / factor;
+        state.counters[std::string(names[k]) + "_growth_cpu"] =
+            at.back()[kSteps + k] / at.front()[kSteps + k] / factor;
     }
 }
 BENCHMARK(BM_FirstOpenAndFill)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 // The records a customer derives from its securities' own data (modified prices from the yearly records, a
 // company share's automatic movements at its status changes, and before the share gains the shares' yearly
-// records) are brought up to date in one step when a caller takes the customer's calculation for a
-// hand-in: what the library receives and what the customer stores afterwards are those of a customer
-// brought up to date by hand first. While the customer is held still the step runs once per change count.
+// records) are brought up to date for the securities a question to the customer's calculation hands in,
+// and for no others: what the library receives and what the customer stores afterwards are those of a
+// customer whose handed-in securities were brought up to date by hand first. While the customer is held
+// still a security is brought up to date once per change count.
 
 #include "kursvang/model/kunde_tal.h"
 #include "model2_fixtures.h"
@@ -58,7 +59,8 @@ std::unique_ptr<TKunde> uopdateretKunde() {
 }
 
 // What a hand-in brings up to date, in the order it does: the shares' yearly records first, then the
-// derived records of the securities named (every share and every bond with a movement).
+// derived records of the securities it hands in (by default every share and every bond with a movement);
+// the others are left as they are.
 struct Opdateret {
     bool aarligeFoerst = false;
     std::vector<std::string> papirer{kAktieA, kAktieB, kObligC};
@@ -103,35 +105,35 @@ const std::vector<Kald>& kaldene() {
     static const std::vector<Kald> k = {
         {"StatusAktie of person 1's share",
          [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme()); },
-         {false}},
+         {false, {kAktieA}}},
         {"StatusAktie of person 2's share", // person 1 is shown: nothing is handed in
          [](TKunde& c, Beregning& b) { (void)b.StatusAktie(*c.FindAktie(kAktieB), c.GetBeregningsRamme()); },
-         {false}},
+         {false, {}}},
         {"OvsOgNoteAktie",
          [](TKunde& c, Beregning& b) {
              (void)b.OvsOgNoteAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
          },
-         {false}},
+         {false, {kAktieA}}},
         {"NoteRegnskabAktie",
          [](TKunde& c, Beregning& b) {
              (void)b.NoteRegnskabAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
          },
-         {false}},
+         {false, {kAktieA}}},
         {"TotalOvsAktie",
          [](TKunde& c, Beregning& b) {
              (void)b.TotalOvsAktie(*c.FindAktie(kAktieA), c.GetBeregningsRamme());
          },
-         {false}},
+         {false, {kAktieA}}},
         {"StatusObligation",
          [](TKunde& c, Beregning& b) {
              (void)b.StatusObligation(*c.FindObligation(kObligC), c.GetBeregningsRamme());
          },
-         {false}},
+         {false, {kObligC}}},
         {"StatusObligation of a bond without movements",
          [](TKunde& c, Beregning& b) {
              (void)b.StatusObligation(*c.FindObligation(kObligD), c.GetBeregningsRamme());
          },
-         {false}},
+         {false, {}}},
         {"OvsOgNoteObligation, NoteRegnskabObligation, TotalOvsObligation",
          [](TKunde& c, Beregning& b) {
              const TObligation& o = *c.FindObligation(kObligC);
@@ -139,35 +141,37 @@ const std::vector<Kald>& kaldene() {
              (void)b.NoteRegnskabObligation(o, c.GetBeregningsRamme());
              (void)b.TotalOvsObligation(o, c.GetBeregningsRamme());
          },
-         {false}},
+         {false, {kObligC}}},
         {"NyeStykvaerdier of one share",
          [](TKunde& c, Beregning& b) { (void)b.NyeStykvaerdier(kAktieB, c.GetBeregningsRamme().periode); },
-         {false}},
+         {false, {kAktieB}}},
         {"AarligOplObligationer of all bonds",
          [](TKunde& c, Beregning& b) { (void)b.AarligOplObligationer("", c.GetBeregningsRamme().periode); },
-         {false}},
+         {false, {kObligC}}},
         {"AarligOplObligationer of a bond without movements",
          [](TKunde& c, Beregning& b) {
              (void)b.AarligOplObligationer(kObligD, c.GetBeregningsRamme().periode);
          },
-         {false}},
+         {false, {kObligD}}},
         {"AvanceAktier",
          [](TKunde& c, Beregning& b) { (void)b.AvanceAktier(c.GetBeregningsRamme(), false); },
-         {true}},
-        {"SimAvance", [](TKunde& c, Beregning& b) { (void)b.SimAvance(0, c.GetBeregningsRamme()); }, {true}},
+         {true, {kAktieA, kAktieB}}},
+        {"SimAvance",
+         [](TKunde& c, Beregning& b) { (void)b.SimAvance(0, c.GetBeregningsRamme()); },
+         {true, {kAktieA, kAktieB}}},
         {"AvanceObligationer",
          [](TKunde& c, Beregning& b) { (void)b.AvanceObligationer(c.GetBeregningsRamme(), true, false); },
-         {false}},
+         {false, {kObligC}}},
         {"GranseKontrol",
          [](TKunde& c, Beregning& b) { (void)b.GranseKontrol(c.GetBeregningsRamme().periode); },
-         {false}},
+         {false, {kAktieA, kAktieB}}},
         {"Overfoersel",
          [](TKunde& c, Beregning& b) { (void)b.Overfoersel(c.GetBeregningsRamme().periode); },
          {false}},
-        {"LogAarligOplAktier", [](TKunde&, Beregning& b) { b.LogAarligOplAktier(""); }, {false}},
+        {"LogAarligOplAktier", [](TKunde&, Beregning& b) { b.LogAarligOplAktier(""); }, {false, {}}},
         {"the customer's limit check",
          [](TKunde& c, Beregning&) { (void)c.KontrollerGraenser(); },
-         {true},
+         {true, {kAktieA, kAktieB}},
          false,
          true},
         {"the customer's transfer",
@@ -177,17 +181,17 @@ const std::vector<Kald>& kaldene() {
          true},
         {"the customer's new unit values",
          [](TKunde& c, Beregning&) { c.BeregnNyeStykvaerdier(); },
-         {false},
+         {false, {kAktieA, kAktieB}},
          false,
          true},
         {"the figures of the shares' reports",
          [](TKunde& c, Beregning&) { (void)BeregnAktieTal(c, c.GetBeregningsRamme(), false); },
-         {true},
+         {true, {kAktieA, kAktieB}},
          true,
          true},
         {"the figures of the bonds' reports",
          [](TKunde& c, Beregning&) { (void)BeregnObligationTal(c, c.GetBeregningsRamme()); },
-         {false},
+         {false, {kObligC}},
          false,
          true},
     };
@@ -257,7 +261,7 @@ TEST(AfledteData, SharesGainsOfACustomerWithLimitsLeaveTheYearlyRecords) {
                            g.AddAktieGraenseAll(g.CreateAktieGraenseAll());
                            (void)b.AvanceAktier(c.GetBeregningsRamme(), false);
                        },
-                       {false}};
+                       {false, {kAktieA, kAktieB}}};
     const Koersel direkte = koer(gevinst, false);
     const Koersel vedHaanden = koer(gevinst, true);
     EXPECT_EQ(direkte.handedIn, vedHaanden.handedIn);

@@ -253,7 +253,8 @@ void TDllTest::forObligationer(bool bothPersons, const std::string& name, const 
 void TDllTest::RunTest(int number) {
     if (!Kunde || !Bridge || !Kunde->GetBeregning())
         return;
-    // The customer's own calculation: its upkeep, then the bridge made for it.
+    // The customer's own calculation: each question brings what it hands in up to date, then asks the
+    // bridge made for it.
     Beregning& b = Kunde->BundetBeregning();
     const bool aktier = Kunde->CountAktier(true) > 0;
     const bool obligationer = Kunde->CountObligationer(2, true) > 0;

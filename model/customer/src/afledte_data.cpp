@@ -1,4 +1,4 @@
-// The customer's derived records, brought up to date before a calculation hands the customer in.
+// The customer's derived records, brought up to date for the securities a calculation hands in.
 
 #include "kursvang/model/afledte_data.h"
 
@@ -9,24 +9,32 @@
 
 namespace kursvang {
 
-void AfledteData::Opdater() {
-    if (HoldtStille() && opdateretVed_ == kunde_.AendringsTaeller())
-        return;
-    OpdaterAktier();
-    OpdaterObligationer();
-    if (HoldtStille())
-        opdateretVed_ = kunde_.AendringsTaeller();
+void AfledteData::Opdater(TVaerdiPapir& papir) {
+    if (HoldtStille()) {
+        if (opdateretVed_ != kunde_.AendringsTaeller()) {
+            opdaterede_.clear();
+            opdateretVed_ = kunde_.AendringsTaeller();
+        }
+        if (!opdaterede_.insert(&papir).second)
+            return;
+    }
+    papir.OpdaterAfledteData();
 }
 
 void AfledteData::OpdaterAktier() {
     for (std::int32_t i = 0; i < kunde_.CountAktier(true); ++i)
-        kunde_.GetAktie(i)->OpdaterAfledteData();
+        Opdater(*kunde_.GetAktie(i));
 }
 
 void AfledteData::OpdaterObligationer() {
     for (std::int32_t i = 0; i < kunde_.CountObligationer(2, true); ++i)
         if (TObligation* o = kunde_.GetObligation(i); o->HarBevaegelseFor(2))
-            o->OpdaterAfledteData();
+            Opdater(*o);
+}
+
+void AfledteData::Opdater() {
+    OpdaterAktier();
+    OpdaterObligationer();
 }
 
 void AfledteData::OpdaterFoerAvanceAktier() {
@@ -41,9 +49,7 @@ void AfledteData::OpdaterFoerAvanceAktier() {
             ShowBeregningFejl(e);
         }
     }
-    // Whoever holds the calculation may have applied a result since taking it (a simulation's yearly
-    // records, one share after the other).
-    Opdater();
+    OpdaterAktier();
     if (HoldtStille())
         foerAvanceVed_ = kunde_.AendringsTaeller();
 }
@@ -51,6 +57,7 @@ void AfledteData::OpdaterFoerAvanceAktier() {
 void AfledteData::Slip() {
     if (--holdt_ == 0) {
         opdateretVed_.reset();
+        opdaterede_.clear();
         foerAvanceVed_.reset();
     }
 }

@@ -91,54 +91,87 @@ Beregning& GenbrugtBeregning::bundet() const {
     return kunde_.beregning_->Bundet();
 }
 
+void GenbrugtBeregning::opdaterAktie(const std::string& isin) {
+    if (TAktie* a = kunde_.FindAktie(isin))
+        kunde_.afledteData_.Opdater(*a);
+}
+
+void GenbrugtBeregning::opdaterObligation(const std::string& isin) {
+    if (isin.empty())
+        kunde_.afledteData_.OpdaterObligationer();
+    else if (TObligation* o = kunde_.FindObligation(isin))
+        kunde_.afledteData_.Opdater(*o);
+}
+
+void GenbrugtBeregning::opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme) {
+    // A security the frame's person has no movement in is not handed in: its figures are zero.
+    if (papir.CountBevaegelserPerson(ramme.PersonNavn()) == 0)
+        return;
+    if (papir.ErAktie())
+        opdaterAktie(papir.GetFondskode());
+    else
+        opdaterObligation(papir.GetFondskode());
+}
+
 TDekStatusAktieOutput GenbrugtBeregning::StatusAktie(const VaerdiPapirView& aktie,
                                                      const BeregningsRamme& ramme) {
-    return genbrugt<TDekStatusAktieOutput>(rammeNoegle("StatusAktie", aktie.GetFondskode(), ramme),
-                                           [&] { return bundet().StatusAktie(aktie, ramme); });
+    return genbrugt<TDekStatusAktieOutput>(rammeNoegle("StatusAktie", aktie.GetFondskode(), ramme), [&] {
+        return spoerg(aktie, ramme, [&] { return bundet().StatusAktie(aktie, ramme); });
+    });
 }
 
 TDekOvsKursOvsNomNoteOutput GenbrugtBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                               const BeregningsRamme& ramme) {
-    return genbrugt<TDekOvsKursOvsNomNoteOutput>(rammeNoegle("OvsOgNoteAktie", aktie.GetFondskode(), ramme),
-                                                 [&] { return bundet().OvsOgNoteAktie(aktie, ramme); });
+    return genbrugt<TDekOvsKursOvsNomNoteOutput>(
+        rammeNoegle("OvsOgNoteAktie", aktie.GetFondskode(), ramme),
+        [&] { return spoerg(aktie, ramme, [&] { return bundet().OvsOgNoteAktie(aktie, ramme); }); });
 }
 
 TDekStatusOblOutput GenbrugtBeregning::StatusObligation(const VaerdiPapirView& obligation,
                                                         const BeregningsRamme& ramme) {
-    return genbrugt<TDekStatusOblOutput>(rammeNoegle("StatusObligation", obligation.GetFondskode(), ramme),
-                                         [&] { return bundet().StatusObligation(obligation, ramme); });
+    return genbrugt<TDekStatusOblOutput>(
+        rammeNoegle("StatusObligation", obligation.GetFondskode(), ramme), [&] {
+            return spoerg(obligation, ramme, [&] { return bundet().StatusObligation(obligation, ramme); });
+        });
 }
 
 TDekOvsKursOvsNomNoteOutput GenbrugtBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                                    const BeregningsRamme& ramme) {
     return genbrugt<TDekOvsKursOvsNomNoteOutput>(
-        rammeNoegle("OvsOgNoteObligation", obligation.GetFondskode(), ramme),
-        [&] { return bundet().OvsOgNoteObligation(obligation, ramme); });
+        rammeNoegle("OvsOgNoteObligation", obligation.GetFondskode(), ramme), [&] {
+            return spoerg(obligation, ramme, [&] { return bundet().OvsOgNoteObligation(obligation, ramme); });
+        });
 }
 
 TDekRegnskabNoteVPOutput GenbrugtBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                               const BeregningsRamme& ramme) {
-    return genbrugt<TDekRegnskabNoteVPOutput>(rammeNoegle("NoteRegnskabAktie", aktie.GetFondskode(), ramme),
-                                              [&] { return bundet().NoteRegnskabAktie(aktie, ramme); });
+    return genbrugt<TDekRegnskabNoteVPOutput>(
+        rammeNoegle("NoteRegnskabAktie", aktie.GetFondskode(), ramme),
+        [&] { return spoerg(aktie, ramme, [&] { return bundet().NoteRegnskabAktie(aktie, ramme); }); });
 }
 
 TDekRegnskabNoteVPOutput GenbrugtBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                                    const BeregningsRamme& ramme) {
     return genbrugt<TDekRegnskabNoteVPOutput>(
-        rammeNoegle("NoteRegnskabObligation", obligation.GetFondskode(), ramme),
-        [&] { return bundet().NoteRegnskabObligation(obligation, ramme); });
+        rammeNoegle("NoteRegnskabObligation", obligation.GetFondskode(), ramme), [&] {
+            return spoerg(obligation, ramme,
+                          [&] { return bundet().NoteRegnskabObligation(obligation, ramme); });
+        });
 }
 
 TDekTotalOvsOutput GenbrugtBeregning::TotalOvsAktie(const VaerdiPapirView& aktie,
                                                     const BeregningsRamme& ramme) {
-    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsAktie", aktie.GetFondskode(), ramme),
-                                        [&] { return bundet().TotalOvsAktie(aktie, ramme); });
+    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsAktie", aktie.GetFondskode(), ramme), [&] {
+        return spoerg(aktie, ramme, [&] { return bundet().TotalOvsAktie(aktie, ramme); });
+    });
 }
 
 TDekTotalOvsOutput GenbrugtBeregning::TotalOvsObligation(const VaerdiPapirView& obligation,
                                                          const BeregningsRamme& ramme) {
-    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsObligation", obligation.GetFondskode(), ramme),
-                                        [&] { return bundet().TotalOvsObligation(obligation, ramme); });
+    return genbrugt<TDekTotalOvsOutput>(
+        rammeNoegle("TotalOvsObligation", obligation.GetFondskode(), ramme), [&] {
+            return spoerg(obligation, ramme, [&] { return bundet().TotalOvsObligation(obligation, ramme); });
+        });
 }
 
 double GenbrugtBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
@@ -148,11 +181,13 @@ double GenbrugtBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato
 
 AarligeOplObligationer GenbrugtBeregning::AarligOplObligationer(const std::string& isin,
                                                                 const BeregningsPeriode& periode) {
+    opdaterObligation(isin);
     return bundet().AarligOplObligationer(isin, periode);
 }
 
 std::vector<double> GenbrugtBeregning::NyeStykvaerdier(const std::string& isin,
                                                        const BeregningsPeriode& periode) {
+    opdaterAktie(isin);
     return bundet().NyeStykvaerdier(isin, periode);
 }
 
@@ -174,7 +209,10 @@ AvanceObligationerResultat GenbrugtBeregning::AvanceObligationer(const Beregning
     const bool skatFelter = medSkatFelter || kunde_.afledteData_.HoldtStille();
     return genbrugt<AvanceObligationerResultat>(
         rammeNoegle("AvanceObligationer", std::to_string(salgsLinier) + std::to_string(skatFelter), ramme),
-        [&] { return bundet().AvanceObligationer(ramme, salgsLinier, skatFelter); });
+        [&] {
+            kunde_.afledteData_.OpdaterObligationer();
+            return bundet().AvanceObligationer(ramme, salgsLinier, skatFelter);
+        });
 }
 
 SimAvanceResultat GenbrugtBeregning::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {
@@ -187,10 +225,12 @@ void GenbrugtBeregning::LogAarligOplAktier(const std::string& isin) {
 }
 
 GraenseKontrolResultat GenbrugtBeregning::GranseKontrol(const BeregningsPeriode& periode) {
+    kunde_.afledteData_.OpdaterAktier();
     return bundet().GranseKontrol(periode);
 }
 
 OverfoerselResultat GenbrugtBeregning::Overfoersel(const BeregningsPeriode& periode) {
+    kunde_.afledteData_.Opdater();
     return bundet().Overfoersel(periode);
 }
 

@@ -60,10 +60,7 @@ Beregning& KundeView::BeregningUdenKunde() const {
 }
 
 Beregning& KundeView::BundetBeregning() const {
-    Beregning& b = BeregningUdenKunde();
-    // The customer is asked for its calculation to hand itself in: its derived records are part of it.
-    const_cast<KundeView*>(this)->OpdaterAfledteData();
-    return b;
+    return BeregningUdenKunde();
 }
 
 std::int32_t KundeView::GetAktieAarForBeregning() const {

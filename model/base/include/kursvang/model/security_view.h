@@ -75,14 +75,12 @@ public:
     virtual const KursOpslag& Kurser() const { return IngenKurser(); }
     // The calculation the customer is bound to; nullptr when none.
     virtual Beregning* GetBeregning() const { return nullptr; }
-    // The same, taken for a hand-in: the customer's derived records are brought up to date first
-    // (OpdaterAfledteData). Raises "Beregningsmodulet er ikke startet." when there is none. Take it again
-    // after anything changed the customer.
+    // The same, taken for a hand-in: the customer's calculation brings the derived records of what each
+    // question hands in up to date before it asks (afledte_data.h). Raises "Beregningsmodulet er ikke
+    // startet." when there is none.
     Beregning& BundetBeregning() const;
-    // The same without the upkeep, for a calculation that hands nothing of the customer in.
+    // The same, for a calculation that hands nothing of the customer in.
     Beregning& BeregningUdenKunde() const;
-    // Brings the records a calculation hands in but the customer derives from its own up to date.
-    virtual void OpdaterAfledteData() {}
     // The one change a share makes to its customer: once it dropped its yearly records without movements,
     // the customer's limits drop the years before the customer's first movement.
     virtual void DropGranseDatoerFoerFoersteBevaegelse() {}

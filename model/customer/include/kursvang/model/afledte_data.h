@@ -1,33 +1,39 @@
 #pragma once
-// The customer's derived records: every security's modified prices, taken from its yearly records, and the
-// shares' automatic change movements. A calculation hands them in with the securities and only reads the
-// customer, so they are brought up to date in one step before a hand-in: taking the customer's calculation
-// (KundeView::BundetBeregning) runs it. While the customer is held still (GenbrugteBeregninger) nothing
-// but a calculation's applied result changes it, and every such result raises the customer's change count:
-// the step then runs once per change count. Outside that, an edit may have changed anything, and every
-// hand-in brings the records up to date.
+// The customer's derived records: a security's modified prices, taken from its yearly records, and a
+// share's automatic change movements. A calculation hands them in with the security and only reads the
+// customer, so the customer's calculation (GenbrugtBeregning) brings up to date the records of the
+// securities each question hands in, just before it asks: one share for one share's figures, every share
+// for the gains, and so on. Nothing else is touched, so a question costs what its securities cost, not
+// what the whole customer costs. While the customer is held still (GenbrugteBeregninger) nothing but a
+// calculation's applied result changes it, and every such result raises the customer's change count: a
+// security is then brought up to date once per change count. Outside that, an edit may have changed
+// anything, and every hand-in brings its securities up to date.
 
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 
 namespace kursvang {
 
 class TKunde;
+class TVaerdiPapir;
 
 class AfledteData {
 public:
     explicit AfledteData(TKunde& kunde)
         : kunde_(kunde) {}
 
-    // Every share's and every bond's with a movement, unless the customer is held still and they were
-    // brought up to date at its present change count.
-    void Opdater();
-    // Every share's; every bond's with a movement (whether or not the customer is held still).
+    // One security's, unless the customer is held still and it was brought up to date at the present
+    // change count.
+    void Opdater(TVaerdiPapir& papir);
+    // Every share's; every bond's with a movement; both.
     void OpdaterAktier();
     void OpdaterObligationer();
+    void Opdater();
     // Before the share gains and the sale simulation: a customer without limits first brings its shares'
     // yearly records up to date for the limit check those run first (a failure is shown and passed over);
-    // then Opdater, so the derived records follow the yearly records. Held still, once per change count.
+    // then every share's derived records, so that they follow the yearly records. Held still, once per
+    // change count.
     void OpdaterFoerAvanceAktier();
 
     // While the customer is held still (GenbrugteBeregninger opens and closes it).
@@ -38,9 +44,10 @@ public:
 private:
     TKunde& kunde_;
     int holdt_ = 0;
-    // The change count the records were last brought up to date at while the customer was held still.
+    // While the customer is held still: the securities brought up to date at the change count opdateretVed_.
     std::optional<std::uint64_t> opdateretVed_;
-    // The same for the preparation of the share gains.
+    std::unordered_set<const TVaerdiPapir*> opdaterede_;
+    // The change count the preparation of the share gains last ran at while the customer was held still.
     std::optional<std::uint64_t> foerAvanceVed_;
 };
 

@@ -4,7 +4,8 @@
 // arguments while the customer's change count stands is answered from the first answer: no hand-in again.
 // The share gains and the sale simulation run the customer's limit check first when it holds no limits;
 // that check reads the shares' yearly records, which the customer brings up to date before it asks
-// (AfledteData::OpdaterFoerAvanceAktier). Everything else is asked of the bound calculation as it is.
+// (AfledteData::OpdaterFoerAvanceAktier). Before a question is asked of the bound calculation, the derived
+// records of the securities it hands in are brought up to date (afledte_data.h).
 
 #include "kursvang/model/beregning.h"
 
@@ -60,6 +61,17 @@ public:
 
 private:
     Beregning& bundet() const;
+    // Brings up to date the derived records of what a question hands in (afledte_data.h): the customer's
+    // share of that code; its bond of that code, or with none every bond with a movement; the security of
+    // a one-security figure when the frame's person has a movement in it.
+    void opdaterAktie(const std::string& isin);
+    void opdaterObligation(const std::string& isin);
+    void opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme);
+    template <class Beregn>
+    auto spoerg(const VaerdiPapirView& papir, const BeregningsRamme& ramme, Beregn&& beregn) {
+        opdaterEtPapir(papir, ramme);
+        return beregn();
+    }
     // The answer to the question named by noegle: reused when it was asked before while the customer is
     // held still and its change count stands, else computed by beregn and kept.
     template <class Svar, class Beregn>

@@ -74,8 +74,8 @@ public:
     // The customer's own calculation in front of the one made for it (none without one,
     // kundens_beregning.h): it reuses its answers while the customer is held still (genbrugt_beregning.h).
     Beregning* GetBeregning() const override { return beregning_ ? &genbrugtBeregning_ : nullptr; }
-    // The derived records brought up to date before a hand-in (afledte_data.h).
-    void OpdaterAfledteData() override { afledteData_.Opdater(); }
+    // Every security's derived records brought up to date, as a hand-in of all of them does (afledte_data.h).
+    void OpdaterAfledteData() { afledteData_.Opdater(); }
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override {
         granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
