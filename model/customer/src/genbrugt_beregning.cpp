@@ -85,6 +85,15 @@ std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const 
 
 } // namespace
 
+template <class Svar, class Beregn>
+Svar GenbrugtBeregning::papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
+                                  const BeregningsRamme& ramme, Beregn&& beregn) {
+    return genbrugt<Svar>(rammeNoegle(spoergsmaal, papir.GetFondskode(), ramme), [&] {
+        opdaterEtPapir(papir, ramme);
+        return beregn();
+    });
+}
+
 Beregning& GenbrugtBeregning::bundet() const {
     if (!kunde_.beregning_)
         throw Exception("Beregningsmodulet er ikke startet.");
@@ -115,63 +124,52 @@ void GenbrugtBeregning::opdaterEtPapir(const VaerdiPapirView& papir, const Bereg
 
 TDekStatusAktieOutput GenbrugtBeregning::StatusAktie(const VaerdiPapirView& aktie,
                                                      const BeregningsRamme& ramme) {
-    return genbrugt<TDekStatusAktieOutput>(rammeNoegle("StatusAktie", aktie.GetFondskode(), ramme), [&] {
-        return spoerg(aktie, ramme, [&] { return bundet().StatusAktie(aktie, ramme); });
-    });
+    return papirSvar<TDekStatusAktieOutput>("StatusAktie", aktie, ramme,
+                                            [&] { return bundet().StatusAktie(aktie, ramme); });
 }
 
 TDekOvsKursOvsNomNoteOutput GenbrugtBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                               const BeregningsRamme& ramme) {
-    return genbrugt<TDekOvsKursOvsNomNoteOutput>(
-        rammeNoegle("OvsOgNoteAktie", aktie.GetFondskode(), ramme),
-        [&] { return spoerg(aktie, ramme, [&] { return bundet().OvsOgNoteAktie(aktie, ramme); }); });
+    return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteAktie", aktie, ramme,
+                                                  [&] { return bundet().OvsOgNoteAktie(aktie, ramme); });
 }
 
 TDekStatusOblOutput GenbrugtBeregning::StatusObligation(const VaerdiPapirView& obligation,
                                                         const BeregningsRamme& ramme) {
-    return genbrugt<TDekStatusOblOutput>(
-        rammeNoegle("StatusObligation", obligation.GetFondskode(), ramme), [&] {
-            return spoerg(obligation, ramme, [&] { return bundet().StatusObligation(obligation, ramme); });
-        });
+    return papirSvar<TDekStatusOblOutput>("StatusObligation", obligation, ramme,
+                                          [&] { return bundet().StatusObligation(obligation, ramme); });
 }
 
 TDekOvsKursOvsNomNoteOutput GenbrugtBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                                    const BeregningsRamme& ramme) {
-    return genbrugt<TDekOvsKursOvsNomNoteOutput>(
-        rammeNoegle("OvsOgNoteObligation", obligation.GetFondskode(), ramme), [&] {
-            return spoerg(obligation, ramme, [&] { return bundet().OvsOgNoteObligation(obligation, ramme); });
-        });
+    return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteObligation", obligation, ramme, [&] {
+        return bundet().OvsOgNoteObligation(obligation, ramme);
+    });
 }
 
 TDekRegnskabNoteVPOutput GenbrugtBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                               const BeregningsRamme& ramme) {
-    return genbrugt<TDekRegnskabNoteVPOutput>(
-        rammeNoegle("NoteRegnskabAktie", aktie.GetFondskode(), ramme),
-        [&] { return spoerg(aktie, ramme, [&] { return bundet().NoteRegnskabAktie(aktie, ramme); }); });
+    return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabAktie", aktie, ramme,
+                                               [&] { return bundet().NoteRegnskabAktie(aktie, ramme); });
 }
 
 TDekRegnskabNoteVPOutput GenbrugtBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                                    const BeregningsRamme& ramme) {
-    return genbrugt<TDekRegnskabNoteVPOutput>(
-        rammeNoegle("NoteRegnskabObligation", obligation.GetFondskode(), ramme), [&] {
-            return spoerg(obligation, ramme,
-                          [&] { return bundet().NoteRegnskabObligation(obligation, ramme); });
-        });
+    return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabObligation", obligation, ramme, [&] {
+        return bundet().NoteRegnskabObligation(obligation, ramme);
+    });
 }
 
 TDekTotalOvsOutput GenbrugtBeregning::TotalOvsAktie(const VaerdiPapirView& aktie,
                                                     const BeregningsRamme& ramme) {
-    return genbrugt<TDekTotalOvsOutput>(rammeNoegle("TotalOvsAktie", aktie.GetFondskode(), ramme), [&] {
-        return spoerg(aktie, ramme, [&] { return bundet().TotalOvsAktie(aktie, ramme); });
-    });
+    return papirSvar<TDekTotalOvsOutput>("TotalOvsAktie", aktie, ramme,
+                                         [&] { return bundet().TotalOvsAktie(aktie, ramme); });
 }
 
 TDekTotalOvsOutput GenbrugtBeregning::TotalOvsObligation(const VaerdiPapirView& obligation,
                                                          const BeregningsRamme& ramme) {
-    return genbrugt<TDekTotalOvsOutput>(
-        rammeNoegle("TotalOvsObligation", obligation.GetFondskode(), ramme), [&] {
-            return spoerg(obligation, ramme, [&] { return bundet().TotalOvsObligation(obligation, ramme); });
-        });
+    return papirSvar<TDekTotalOvsOutput>("TotalOvsObligation", obligation, ramme,
+                                         [&] { return bundet().TotalOvsObligation(obligation, ramme); });
 }
 
 double GenbrugtBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,

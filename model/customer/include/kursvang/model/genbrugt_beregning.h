@@ -67,15 +67,15 @@ private:
     void opdaterAktie(const std::string& isin);
     void opdaterObligation(const std::string& isin);
     void opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme);
-    template <class Beregn>
-    auto spoerg(const VaerdiPapirView& papir, const BeregningsRamme& ramme, Beregn&& beregn) {
-        opdaterEtPapir(papir, ramme);
-        return beregn();
-    }
     // The answer to the question named by noegle: reused when it was asked before while the customer is
     // held still and its change count stands, else computed by beregn and kept.
     template <class Svar, class Beregn>
     Svar genbrugt(const std::string& noegle, Beregn&& beregn);
+    // A one-security figure: reused as genbrugt does, else computed by beregn once the security is up to
+    // date.
+    template <class Svar, class Beregn>
+    Svar papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir, const BeregningsRamme& ramme,
+                   Beregn&& beregn);
     // What every key holds besides the question: the customer's fields the bridge hands in with every
     // security and the number of decimals it rounds to (read when the customer was first held still).
     std::string kundeNoegle() const;
