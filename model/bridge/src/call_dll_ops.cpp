@@ -3,6 +3,7 @@
 #include "call_dll_detail.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/program_aar.h"
 #include "kursvang/model/record_convert.h"
 #include "kursvang/model/xml_log_records.h"
 
@@ -155,71 +156,164 @@ bool harBevaegelser(const TVaerdiPapir& p, const BeregningsRamme& ramme) {
 
 } // namespace
 
+// The library's one-security questions, asked of row 0 of the open session for the person.
+void TCallDll::spoerg(bool, std::int32_t person, TDekStatusAktieOutput& out) {
+    call(DllCall::BeregnStatusAktie, [&] { lib_.BeregnStatusAktie(person, out); });
+}
+
+void TCallDll::spoerg(bool, std::int32_t person, TDekStatusOblOutput& out) {
+    call(DllCall::BeregnStatusObligation, [&] { lib_.BeregnStatusObligation(person, out); });
+}
+
+void TCallDll::spoerg(bool aktie, std::int32_t person, TDekOvsKursOvsNomNoteOutput& out) {
+    const std::int32_t princip = kunde().RgnSkPrincip;
+    if (aktie)
+        call(DllCall::BeregnOvsOgNoteAktie, [&] { lib_.BeregnOvsOgNoteAktie(person, princip, out); });
+    else
+        call(DllCall::BeregnOvsOgNoteObligation,
+             [&] { lib_.BeregnOvsOgNoteObligation(person, princip, out); });
+}
+
+void TCallDll::spoerg(bool aktie, std::int32_t person, TDekRegnskabNoteVPOutput& out) {
+    const TKunde& k = kunde();
+    const std::int32_t vurder = k.VurderPrincip, vrdi = k.VrdiAnskafsum, anskaf = k.AnskafsumPrincip;
+    if (aktie)
+        call(DllCall::BeregnNoteRegnskabAktie,
+             [&] { lib_.BeregnNoteRegnskabAktie(person, vurder, vrdi, anskaf, out); });
+    else
+        call(DllCall::BeregnNoteRegnskabObligation,
+             [&] { lib_.BeregnNoteRegnskabObligation(person, vurder, vrdi, anskaf, out); });
+}
+
+void TCallDll::spoerg(bool aktie, std::int32_t person, TDekTotalOvsOutput& out) {
+    if (aktie)
+        call(DllCall::BeregnTotalOvsAktie, [&] { lib_.BeregnTotalOvsAktie(person, out); });
+    else
+        call(DllCall::BeregnTotalOvsObligation, [&] { lib_.BeregnTotalOvsObligation(person, out); });
+}
+
+void TCallDll::overfoerEtPapir(const VaerdiPapirView& papir, std::int16_t mode) {
+    if (papir.ErAktie())
+        overfoerAktier(papir.GetFondskode(), mode);
+    else
+        overfoerObligationer(papir.GetFondskode(), 2);
+}
+
 // The figures of one share or bond for the frame's person and period, each call its own session and log
 // element named after the library call. A security the person has no movement in gives zero figures
 // without a session.
-#define KURSVANG_EN_AKTIE(Method, Switch, Mode, Call, Record, ...)                                           \
-    Record TCallDll::Method(const VaerdiPapirView& view, const BeregningsRamme& ramme) {                     \
-        const TAktie& aktie = dynamic_cast<const TAktie&>(view);                                             \
-        [[maybe_unused]] const TKunde& k = kunde();                                                          \
-        Record result{};                                                                                     \
-        if (!harBevaegelser(aktie, ramme))                                                                   \
-            return result;                                                                                   \
-        PeriodeScope p(*this, ramme.periode);                                                                \
-        pugi::xml_node e = operationNode(#Call, Switch);                                                     \
-        attr(e, "Isin", aktie.Fondskode.c_str());                                                            \
-        if (Mode == kStatus)                                                                                 \
-            attr(e, "Aar", GetFraAar());                                                                     \
-        Session s(*this, 1);                                                                                 \
-        overfoerAktier(aktie.Fondskode, Mode);                                                               \
-        const std::int32_t pv = ramme.person;                                                                \
-        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
-        xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
-        s.free();                                                                                            \
-        return result;                                                                                       \
+template <class Record>
+Record TCallDll::etPapir(const char* navn, int sw, std::int16_t mode, const VaerdiPapirView& view,
+                         const BeregningsRamme& ramme) {
+    const TVaerdiPapir& papir = dynamic_cast<const TVaerdiPapir&>(view);
+    (void)kunde();
+    Record result{};
+    if (!harBevaegelser(papir, ramme))
+        return result;
+    PeriodeScope p(*this, ramme.periode);
+    pugi::xml_node e = operationNode(navn, sw);
+    attr(e, "Isin", papir.Fondskode.c_str());
+    if (sw == swBeregnStatusAktie || sw == swBeregnStatusObligation)
+        attr(e, "Aar", GetFraAar());
+    Session s(*this, view.ErAktie() ? 1 : 2);
+    overfoerEtPapir(view, mode);
+    spoerg(view.ErAktie(), ramme.person, result);
+    xmllog::writeRecord(e, result, log_.Sammenligning);
+    s.free();
+    return result;
+}
+
+TDekStatusAktieOutput TCallDll::StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) {
+    return etPapir<TDekStatusAktieOutput>("BeregnStatusAktie", swBeregnStatusAktie, kStatus, aktie, ramme);
+}
+
+TDekOvsKursOvsNomNoteOutput TCallDll::OvsOgNoteAktie(const VaerdiPapirView& aktie,
+                                                     const BeregningsRamme& ramme) {
+    return etPapir<TDekOvsKursOvsNomNoteOutput>("BeregnOvsOgNoteAktie", swBeregnOvsOgNoteAktie, kOvsOgNote,
+                                                aktie, ramme);
+}
+
+TDekRegnskabNoteVPOutput TCallDll::NoteRegnskabAktie(const VaerdiPapirView& aktie,
+                                                     const BeregningsRamme& ramme) {
+    return etPapir<TDekRegnskabNoteVPOutput>("BeregnNoteRegnskabAktie", swBeregnNoteRegnskabAktie,
+                                             kNoteRegnskab, aktie, ramme);
+}
+
+TDekTotalOvsOutput TCallDll::TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) {
+    return etPapir<TDekTotalOvsOutput>("BeregnTotalOvsAktie", swBeregnTotalOvsAktie, kTotalOvs, aktie, ramme);
+}
+
+TDekStatusOblOutput TCallDll::StatusObligation(const VaerdiPapirView& obligation,
+                                               const BeregningsRamme& ramme) {
+    return etPapir<TDekStatusOblOutput>("BeregnStatusObligation", swBeregnStatusObligation, 0, obligation,
+                                        ramme);
+}
+
+TDekOvsKursOvsNomNoteOutput TCallDll::OvsOgNoteObligation(const VaerdiPapirView& obligation,
+                                                          const BeregningsRamme& ramme) {
+    return etPapir<TDekOvsKursOvsNomNoteOutput>("BeregnOvsOgNoteObligation", swBeregnOvsOgNoteObligation, 0,
+                                                obligation, ramme);
+}
+
+TDekRegnskabNoteVPOutput TCallDll::NoteRegnskabObligation(const VaerdiPapirView& obligation,
+                                                          const BeregningsRamme& ramme) {
+    return etPapir<TDekRegnskabNoteVPOutput>("BeregnNoteRegnskabObligation", swBeregnNoteRegnskabObligation,
+                                             0, obligation, ramme);
+}
+
+TDekTotalOvsOutput TCallDll::TotalOvsObligation(const VaerdiPapirView& obligation,
+                                                const BeregningsRamme& ramme) {
+    return etPapir<TDekTotalOvsOutput>("BeregnTotalOvsObligation", swBeregnTotalOvsObligation, 0, obligation,
+                                       ramme);
+}
+
+PapirTalSvar TCallDll::PapirTal(const VaerdiPapirView& view, const BeregningsPeriode& periode,
+                                std::uint8_t oversigtPerson) {
+    const TVaerdiPapir& papir = dynamic_cast<const TVaerdiPapir&>(view);
+    (void)kunde();
+    const bool aktie = view.ErAktie();
+    PapirTalSvar svar;
+    std::array<bool, 2> med{};
+    for (std::uint8_t person : {0, 1})
+        med[person] = harBevaegelser(papir, {person, periode});
+    // A person with no movement has zero figures, the same whichever question is asked first.
+    svar.harOversigt = {!med[0], !med[1]};
+    if (!med[0] && !med[1])
+        return svar;
+    PeriodeScope p(*this, periode);
+    Session s(*this, aktie ? 1 : 2);
+    overfoerEtPapir(view, kStatus);
+    // The status reads the period's last year, the overview both years; the overview then sets the
+    // security's years to the income year, which the accounts' note and the total overview set first
+    // themselves. So every status goes first, then the overviews the years allow, then the rest.
+    for (std::uint8_t person : {0, 1}) {
+        if (!med[person])
+            continue;
+        if (aktie)
+            spoerg(true, person, svar.statusAktie[person]);
+        else
+            spoerg(false, person, svar.statusObligation[person]);
     }
-
-KURSVANG_EN_AKTIE(StatusAktie, swBeregnStatusAktie, kStatus, BeregnStatusAktie, TDekStatusAktieOutput)
-KURSVANG_EN_AKTIE(OvsOgNoteAktie, swBeregnOvsOgNoteAktie, kOvsOgNote, BeregnOvsOgNoteAktie,
-                  TDekOvsKursOvsNomNoteOutput, static_cast<std::int32_t>(k.RgnSkPrincip))
-KURSVANG_EN_AKTIE(NoteRegnskabAktie, swBeregnNoteRegnskabAktie, kNoteRegnskab, BeregnNoteRegnskabAktie,
-                  TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
-                  static_cast<std::int32_t>(k.VrdiAnskafsum), static_cast<std::int32_t>(k.AnskafsumPrincip))
-KURSVANG_EN_AKTIE(TotalOvsAktie, swBeregnTotalOvsAktie, kTotalOvs, BeregnTotalOvsAktie, TDekTotalOvsOutput)
-#undef KURSVANG_EN_AKTIE
-
-#define KURSVANG_EN_OBLIGATION(Method, Switch, Call, Record, ...)                                            \
-    Record TCallDll::Method(const VaerdiPapirView& view, const BeregningsRamme& ramme) {                     \
-        const TObligation& obligation = dynamic_cast<const TObligation&>(view);                              \
-        [[maybe_unused]] const TKunde& k = kunde();                                                          \
-        Record result{};                                                                                     \
-        if (!harBevaegelser(obligation, ramme))                                                              \
-            return result;                                                                                   \
-        PeriodeScope p(*this, ramme.periode);                                                                \
-        pugi::xml_node e = operationNode(#Call, Switch);                                                     \
-        attr(e, "Isin", obligation.Fondskode.c_str());                                                       \
-        if (Switch == swBeregnStatusObligation)                                                              \
-            attr(e, "Aar", GetFraAar());                                                                     \
-        Session s(*this, 2);                                                                                 \
-        overfoerObligationer(obligation.Fondskode, 2);                                                       \
-        const std::int32_t pv = ramme.person;                                                                \
-        call(DllCall::Call, [&] { lib_.Call(pv, ##__VA_ARGS__, result); });                                  \
-        xmllog::writeRecord(e, result, log_.Sammenligning);                                                  \
-        s.free();                                                                                            \
-        return result;                                                                                       \
+    const bool indkomstAar = (periode.fraAar == 0 || periode.fraAar == kProgramAar) &&
+                             (periode.tilAar == 0 || periode.tilAar == kProgramAar);
+    const std::uint8_t foerst = oversigtPerson == 0 ? 0 : 1;
+    for (const std::uint8_t person : {foerst, static_cast<std::uint8_t>(1 - foerst)}) {
+        if (!med[person])
+            continue;
+        spoerg(aktie, person, svar.oversigt[person]);
+        svar.harOversigt[person] = true;
+        if (!indkomstAar)
+            break;
     }
-
-KURSVANG_EN_OBLIGATION(StatusObligation, swBeregnStatusObligation, BeregnStatusObligation,
-                       TDekStatusOblOutput)
-KURSVANG_EN_OBLIGATION(OvsOgNoteObligation, swBeregnOvsOgNoteObligation, BeregnOvsOgNoteObligation,
-                       TDekOvsKursOvsNomNoteOutput, static_cast<std::int32_t>(k.RgnSkPrincip))
-KURSVANG_EN_OBLIGATION(NoteRegnskabObligation, swBeregnNoteRegnskabObligation, BeregnNoteRegnskabObligation,
-                       TDekRegnskabNoteVPOutput, static_cast<std::int32_t>(k.VurderPrincip),
-                       static_cast<std::int32_t>(k.VrdiAnskafsum),
-                       static_cast<std::int32_t>(k.AnskafsumPrincip))
-KURSVANG_EN_OBLIGATION(TotalOvsObligation, swBeregnTotalOvsObligation, BeregnTotalOvsObligation,
-                       TDekTotalOvsOutput)
-#undef KURSVANG_EN_OBLIGATION
+    for (std::uint8_t person : {0, 1})
+        if (med[person])
+            spoerg(aktie, person, svar.noteRegnskab[person]);
+    for (std::uint8_t person : {0, 1})
+        if (med[person])
+            spoerg(aktie, person, svar.totalOvs[person]);
+    s.free();
+    return svar;
+}
 
 std::vector<double> TCallDll::NyeStykvaerdier(const std::string& isin, const BeregningsPeriode& periode) {
     const TKunde& k = kunde();

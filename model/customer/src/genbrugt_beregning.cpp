@@ -7,6 +7,7 @@
 #include "kursvang/model/kundens_beregning.h"
 #include "kursvang/model/program_aar.h"
 
+#include <any>
 #include <array>
 #include <string>
 
@@ -49,16 +50,17 @@ std::string GenbrugtBeregning::kundeNoegle() const {
     return noegle;
 }
 
+void GenbrugtBeregning::glemVedAendring() {
+    if (svarVedAendring_ != kunde_.AendringsTaeller()) {
+        svar_.clear();
+        svarVedAendring_ = kunde_.AendringsTaeller();
+    }
+}
+
 template <class Svar, class Beregn>
 Svar GenbrugtBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
     if (!kunde_.afledteData_.HoldtStille() || !bundet().Genbrugelig())
         return beregn();
-    auto glemVedAendring = [this] {
-        if (svarVedAendring_ != kunde_.AendringsTaeller()) {
-            svar_.clear();
-            svarVedAendring_ = kunde_.AendringsTaeller();
-        }
-    };
     glemVedAendring();
     const std::string fuld = noegle + kundeNoegle();
     if (const auto it = svar_.find(fuld); it != svar_.end())
@@ -89,9 +91,57 @@ template <class Svar, class Beregn>
 Svar GenbrugtBeregning::papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
                                   const BeregningsRamme& ramme, Beregn&& beregn) {
     return genbrugt<Svar>(rammeNoegle(spoergsmaal, papir.GetFondskode(), ramme), [&] {
+        if (kunde_.afledteData_.HoldtStille() && bundet().Genbrugelig())
+            if (std::optional<Svar> svar = samletSvar<Svar>(spoergsmaal, papir, ramme))
+                return *svar;
         opdaterEtPapir(papir, ramme);
         return beregn();
     });
+}
+
+template <class Svar>
+std::optional<Svar> GenbrugtBeregning::samletSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
+                                                  const BeregningsRamme& ramme) {
+    const std::string isin = papir.GetFondskode();
+    const std::string samlet = rammeNoegle("PapirTal", isin, {0, ramme.periode}) + kundeNoegle();
+    if (svar_.count(samlet) != 0)
+        return std::nullopt;
+    opdaterPapir(papir);
+    PapirTalSvar tal;
+    try {
+        tal = bundet().PapirTal(papir, ramme.periode, ramme.person);
+    } catch (const std::exception&) {
+        // Each question then asks alone and fails, or not, as it alone would.
+        glemVedAendring();
+        svar_.emplace(samlet, false);
+        return std::nullopt;
+    }
+    // Bringing the security up to date may have changed the customer: the answers hold for it as it is now.
+    glemVedAendring();
+    svar_.emplace(samlet, true);
+    const bool aktie = papir.ErAktie();
+    auto gem = [&](const char* aktieNavn, const char* obligationNavn, const auto& svar) {
+        for (std::uint8_t person : {0, 1})
+            svar_.emplace(rammeNoegle(aktie ? aktieNavn : obligationNavn, isin, {person, ramme.periode}) +
+                              kundeNoegle(),
+                          svar[person]);
+    };
+    if (aktie)
+        gem("StatusAktie", "", tal.statusAktie);
+    else
+        gem("", "StatusObligation", tal.statusObligation);
+    for (std::uint8_t person : {0, 1})
+        if (tal.harOversigt[person])
+            svar_.emplace(
+                rammeNoegle(aktie ? "OvsOgNoteAktie" : "OvsOgNoteObligation", isin, {person, ramme.periode}) +
+                    kundeNoegle(),
+                tal.oversigt[person]);
+    gem("NoteRegnskabAktie", "NoteRegnskabObligation", tal.noteRegnskab);
+    gem("TotalOvsAktie", "TotalOvsObligation", tal.totalOvs);
+    const auto it = svar_.find(rammeNoegle(spoergsmaal, isin, ramme) + kundeNoegle());
+    if (it == svar_.end())
+        return std::nullopt;
+    return std::any_cast<const Svar&>(it->second);
 }
 
 Beregning& GenbrugtBeregning::bundet() const {
@@ -112,14 +162,20 @@ void GenbrugtBeregning::opdaterObligation(const std::string& isin) {
         kunde_.afledteData_.Opdater(*o);
 }
 
-void GenbrugtBeregning::opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme) {
-    // A security the frame's person has no movement in is not handed in: its figures are zero.
-    if (papir.CountBevaegelserPerson(ramme.PersonNavn()) == 0)
+void GenbrugtBeregning::opdaterPapir(const VaerdiPapirView& papir) {
+    // A security nobody has a movement in is handed in by no question.
+    if (papir.CountBevaegelserPerson(pPerson1) == 0 && papir.CountBevaegelserPerson(pPerson2) == 0)
         return;
     if (papir.ErAktie())
         opdaterAktie(papir.GetFondskode());
     else
         opdaterObligation(papir.GetFondskode());
+}
+
+void GenbrugtBeregning::opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme) {
+    // A security the frame's person has no movement in is not handed in: its figures are zero.
+    if (papir.CountBevaegelserPerson(ramme.PersonNavn()) != 0)
+        opdaterPapir(papir);
 }
 
 TDekStatusAktieOutput GenbrugtBeregning::StatusAktie(const VaerdiPapirView& aktie,
@@ -170,6 +226,12 @@ TDekTotalOvsOutput GenbrugtBeregning::TotalOvsObligation(const VaerdiPapirView& 
                                                          const BeregningsRamme& ramme) {
     return papirSvar<TDekTotalOvsOutput>("TotalOvsObligation", obligation, ramme,
                                          [&] { return bundet().TotalOvsObligation(obligation, ramme); });
+}
+
+PapirTalSvar GenbrugtBeregning::PapirTal(const VaerdiPapirView& papir, const BeregningsPeriode& periode,
+                                         std::uint8_t oversigtPerson) {
+    opdaterPapir(papir);
+    return bundet().PapirTal(papir, periode, oversigtPerson);
 }
 
 double GenbrugtBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,

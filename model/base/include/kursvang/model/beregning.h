@@ -11,6 +11,7 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kalkyle_records.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,21 @@ struct OverfoerselResultat {
     std::vector<TDekInvRec> AktieInvBeviser;
     std::vector<TDekOblRec> Obligationer;
     std::vector<TDekInvRec> OblInvBeviser;
+};
+
+// Every one-security figure of one share or bond for one period, from one hand-in: per person (0, 1) the
+// status, the overview with its note, the accounts' note and the total overview, each as the question asked
+// alone gives it (all zero for a person with no movement in the security). The library's overview sets the
+// security's years to the income year, so one hand-in gives a second person's overview only when the period
+// is the income year; harOversigt says whose overview it holds. A share fills the share status, a bond the
+// bond status.
+struct PapirTalSvar {
+    std::array<TDekStatusAktieOutput, 2> statusAktie{};
+    std::array<TDekStatusOblOutput, 2> statusObligation{};
+    std::array<TDekOvsKursOvsNomNoteOutput, 2> oversigt{};
+    std::array<bool, 2> harOversigt{};
+    std::array<TDekRegnskabNoteVPOutput, 2> noteRegnskab{};
+    std::array<TDekTotalOvsOutput, 2> totalOvs{};
 };
 
 class Beregning {
@@ -50,6 +66,10 @@ public:
     virtual TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) = 0;
     virtual TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                                   const BeregningsRamme& ramme) = 0;
+    // Every one-security figure of the share or bond for the period (above), the security handed in once;
+    // the overview of the person named first when only one overview can be given.
+    [[nodiscard]] virtual PapirTalSvar
+    PapirTal(const VaerdiPapirView& papir, const BeregningsPeriode& periode, std::uint8_t oversigtPerson) = 0;
     // The accrued interest of a bond movement; needs no customer. The library's date error passes on as it
     // is.
     virtual double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,

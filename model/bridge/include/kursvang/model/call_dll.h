@@ -90,6 +90,8 @@ public:
     TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override;
     TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                           const BeregningsRamme& ramme) override;
+    [[nodiscard]] PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsPeriode& periode,
+                                        std::uint8_t oversigtPerson) override;
     double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                         double nomBelob) override;
     [[nodiscard]] AarligeOplObligationer AarligOplObligationer(const std::string& isin,
@@ -126,6 +128,20 @@ private:
     pugi::xml_node handInParent();
     bool logOn(int sw) const { return log_.switchOn(sw); }
 
+    // One share or bond handed in alone (row 0), as the one-security questions ask.
+    void overfoerEtPapir(const VaerdiPapirView& papir, std::int16_t mode);
+    // The one-security questions of the library, asked of row 0 of the open session (a share's or a
+    // bond's by the flag where one record serves both).
+    void spoerg(bool aktie, std::int32_t person, TDekStatusAktieOutput& out);
+    void spoerg(bool aktie, std::int32_t person, TDekStatusOblOutput& out);
+    void spoerg(bool aktie, std::int32_t person, TDekOvsKursOvsNomNoteOutput& out);
+    void spoerg(bool aktie, std::int32_t person, TDekRegnskabNoteVPOutput& out);
+    void spoerg(bool aktie, std::int32_t person, TDekTotalOvsOutput& out);
+    // One one-security question in its own session and log element (navn, switch sw), with the hand-in
+    // mode of the question.
+    template <class Record>
+    Record etPapir(const char* navn, int sw, std::int16_t mode, const VaerdiPapirView& papir,
+                   const BeregningsRamme& ramme);
     void overfoerAktier(const std::string& isin, std::int16_t mode);
     void overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t mode, pugi::xml_node parent);
     void overfoerObligationer(const std::string& isin, std::int32_t personValg);

@@ -5,13 +5,16 @@
 // The share gains and the sale simulation run the customer's limit check first when it holds no limits;
 // that check reads the shares' yearly records, which the customer brings up to date before it asks
 // (AfledteData::OpdaterFoerAvanceAktier). Before a question is asked of the bound calculation, the derived
-// records of the securities it hands in are brought up to date (afledte_data.h).
+// records of the securities it hands in are brought up to date (afledte_data.h). While answers are reused,
+// the first one-security question about a security and period asks every one-security figure of it at once
+// (Beregning::PapirTal): the security is handed in once for all of them.
 
 #include "kursvang/model/beregning.h"
 
 #include <any>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kursvang {
@@ -37,6 +40,8 @@ public:
     TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override;
     TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                           const BeregningsRamme& ramme) override;
+    [[nodiscard]] PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsPeriode& periode,
+                                        std::uint8_t oversigtPerson) override;
     double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                         double nomBelob) override;
     [[nodiscard]] AarligeOplObligationer AarligOplObligationer(const std::string& isin,
@@ -67,15 +72,25 @@ private:
     void opdaterAktie(const std::string& isin);
     void opdaterObligation(const std::string& isin);
     void opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme);
+    // The security, when either person has a movement in it.
+    void opdaterPapir(const VaerdiPapirView& papir);
     // The answer to the question named by noegle: reused when it was asked before while the customer is
     // held still and its change count stands, else computed by beregn and kept.
     template <class Svar, class Beregn>
     Svar genbrugt(const std::string& noegle, Beregn&& beregn);
     // A one-security figure: reused as genbrugt does, else computed by beregn once the security is up to
-    // date.
+    // date. While answers are reused, the first question about a security and period keeps the answers of
+    // every one-security question about it (samletSvar); beregn asks only what that could not give.
     template <class Svar, class Beregn>
     Svar papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir, const BeregningsRamme& ramme,
                    Beregn&& beregn);
+    // Keeps every figure PapirTal gives for the security and the period of the frame, once per change count;
+    // the figure asked, when that gave it.
+    template <class Svar>
+    std::optional<Svar> samletSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
+                                   const BeregningsRamme& ramme);
+    // Forgets the answers kept when the customer's change count has moved since they were kept.
+    void glemVedAendring();
     // What every key holds besides the question: the customer's fields the bridge hands in with every
     // security and the number of decimals it rounds to (read when the customer was first held still).
     std::string kundeNoegle() const;
