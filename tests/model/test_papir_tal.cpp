@@ -19,9 +19,9 @@
 #include "model2_fixtures.h"
 
 #include <algorithm>
-#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,47 +34,25 @@ std::string bytes(const Record& r) {
     return std::string(reinterpret_cast<const char*>(&r), sizeof r);
 }
 
-using Spoergsmaal = std::function<std::string(Beregning&, const VaerdiPapirView&, const BeregningsRamme&)>;
+using Spoergsmaal = std::string (*)(Beregning&, const VaerdiPapirView&, const BeregningsRamme&);
 
-const std::vector<Spoergsmaal>& aktieSpoergsmaal() {
-    static const std::vector<Spoergsmaal> s{
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.StatusAktie(p, r));
-        },
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.OvsOgNoteAktie(p, r));
-        },
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.NoteRegnskabAktie(p, r));
-        },
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.TotalOvsAktie(p, r));
-        }};
-    return s;
+// The question of the security's kind, as the bytes of the library's record.
+template <auto Aktie, auto Obligation>
+std::string spoerg(Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
+    return p.ErAktie() ? bytes((b.*Aktie)(p, r)) : bytes((b.*Obligation)(p, r));
 }
 
-const std::vector<Spoergsmaal>& obligationSpoergsmaal() {
-    static const std::vector<Spoergsmaal> s{
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.StatusObligation(p, r));
-        },
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.OvsOgNoteObligation(p, r));
-        },
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.NoteRegnskabObligation(p, r));
-        },
-        [](Beregning& b, const VaerdiPapirView& p, const BeregningsRamme& r) {
-            return bytes(b.TotalOvsObligation(p, r));
-        }};
-    return s;
-}
+const Spoergsmaal kSpoergsmaal[] = {
+    &spoerg<&Beregning::StatusAktie, &Beregning::StatusObligation>,
+    &spoerg<&Beregning::OvsOgNoteAktie, &Beregning::OvsOgNoteObligation>,
+    &spoerg<&Beregning::NoteRegnskabAktie, &Beregning::NoteRegnskabObligation>,
+    &spoerg<&Beregning::TotalOvsAktie, &Beregning::TotalOvsObligation>};
 
 // One question about one security: where it stands in the walk and what it asks.
 struct Spoergsmaalet {
     const TVaerdiPapir* papir;
     BeregningsRamme ramme;
-    const Spoergsmaal* spoerg;
+    Spoergsmaal spoerg;
     std::string navn;
 };
 
@@ -94,11 +72,10 @@ protected:
         for (const TVaerdiPapir* p : papirer)
             for (const BeregningsPeriode& periode : perioder)
                 for (std::uint8_t person : {0, 1}) {
-                    const auto& spoergsmaal = p->ErAktie() ? aktieSpoergsmaal() : obligationSpoergsmaal();
-                    for (std::size_t q = 0; q < spoergsmaal.size(); ++q)
+                    for (std::size_t q = 0; q < std::size(kSpoergsmaal); ++q)
                         out.push_back({p,
                                        {person, periode},
-                                       &spoergsmaal[q],
+                                       kSpoergsmaal[q],
                                        p->Fondskode + " " + std::to_string(periode.fraAar) + "-" +
                                            std::to_string(periode.tilAar) + " person " +
                                            std::to_string(person) + " question " + std::to_string(q)});
@@ -111,7 +88,7 @@ protected:
                                          const std::vector<std::size_t>& orden) {
         std::vector<std::string> out(alle.size());
         for (std::size_t i : orden)
-            out[i] = (*alle[i].spoerg)(*kunde.GetBeregning(), *alle[i].papir, alle[i].ramme);
+            out[i] = alle[i].spoerg(*kunde.GetBeregning(), *alle[i].papir, alle[i].ramme);
         return out;
     }
 
