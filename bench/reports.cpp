@@ -9,6 +9,9 @@
 // blanks when wider than its cell, and placed in its cell by its justification (the page's header and footer
 // rows once per page), and each report's worksheet cells copied into a worksheet. Read BM_Reports /
 // BM_ReportsFloor (goal: within 3x).
+// Every report of the report table printed to its own PDF file as the program prints a report to a file,
+// beside the same pages (recorded once from the work) drawn with QPainter on a QPdfWriter and written as
+// the printer writes. Read BM_PrintEveryReport / BM_PrintEveryReportFloor (goal: within 1.5x).
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -29,12 +32,14 @@
 #include "kursvang/print/table_print.h"
 #include "kursvang/print/transform.h"
 #include "kursvang/reports/report_choices.h"
+#include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
 #include "kursvang/reports/report_registry.h"
 #include "kursvang/reports/worksheet.h"
 #include "kursvang/tools/demo_data.h"
 #include "large_customer.h"
+#include "recorded_pdf.h"
 #include "recording_kalkyle.h"
 
 #include <QFontMetricsF>
@@ -482,5 +487,70 @@ void BM_ReportsFloor(benchmark::State& state) {
     state.counters["regnearksrækker"] = rows;
 }
 BENCHMARK(BM_ReportsFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+
+/// Every report printed to its own PDF file as the program prints a report to a file (a new printer, print
+/// job, builder and table print each), the customer held still for the run as the report choice window
+/// holds it. `backendFor` gives each report's printer.
+template <typename BackendFor>
+void PrintEveryReport(Setup& s, const BackendFor& backendFor) {
+    GenbrugteBeregninger genbrug(*s.kunde);
+    for (int nr : s.numbers)
+        PrintReportOn(backendFor(nr), nr, *s.kunde, 0, s.liste, std::string(), "90000.6D1");
+}
+
+std::string PdfOf(const bench::TempFolder& folder, int nr) {
+    return folder.File("rapport" + std::to_string(nr) + ".pdf");
+}
+
+void BM_PrintEveryReport(benchmark::State& state) {
+    Setup& s = setup();
+    KalkyleLibrary lib;
+    TXMLLog log;
+    const auto beregning = NyBeregning(*s.kunde, lib, log);
+    const bench::TempFolder folder("print-every-report");
+    for (auto _ : state)
+        PrintEveryReport(s, [&](int nr) { return ReportFilePrinter(PdfOf(folder, nr)); });
+    std::uintmax_t bytes = 0;
+    for (int nr : s.numbers)
+        bytes += std::filesystem::file_size(PdfOf(folder, nr));
+    state.counters["rapporter"] = static_cast<double>(s.numbers.size());
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PrintEveryReport)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+
+void BM_PrintEveryReportFloor(benchmark::State& state) {
+    Setup& s = setup();
+    const bench::TempFolder folder("print-every-report-floor");
+    // Each report's pages as the work's printer drew them, recorded once.
+    std::vector<std::vector<bench::DrawOp>> pages(s.numbers.size());
+    std::vector<print::FontSpec> specs;
+    {
+        KalkyleLibrary lib;
+        TXMLLog log;
+        const auto beregning = NyBeregning(*s.kunde, lib, log);
+        std::size_t at = 0;
+        PrintEveryReport(s, [&](int nr) {
+            return std::make_unique<bench::TeeBackend>(PdfOf(folder, nr), pages[at++], specs);
+        });
+    }
+    std::vector<QFont> fonts;
+    for (const print::FontSpec& f : specs)
+        fonts.push_back(print::QtFontFor(f));
+    std::size_t ops = 0;
+    for (const auto& report : pages)
+        ops += report.size();
+    for (auto _ : state)
+        for (std::size_t i = 0; i < s.numbers.size(); ++i)
+            bench::DrawRecorded(pages[i], fonts, PdfOf(folder, s.numbers[i]));
+    std::uintmax_t bytes = 0;
+    for (int nr : s.numbers)
+        bytes += std::filesystem::file_size(PdfOf(folder, nr));
+    state.counters["draw_ops"] = static_cast<double>(ops);
+    state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PrintEveryReportFloor)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(bench::kMinSeconds)
+    ->UseRealTime();
 
 } // namespace

@@ -38,7 +38,10 @@ const char* TxtName(int k) {
     return k >= 0 && k < 6 ? names[k] : "TCodeTxtObj";
 }
 std::string Bracket(const std::string& inside, std::size_t longest) {
-    return "<" + FirstChars(inside, longest) + ">";
+    std::string out(1, '<');
+    out += FirstChars(inside, longest);
+    out += '>';
+    return out;
 }
 } // namespace
 
@@ -55,10 +58,14 @@ std::string Column(const std::string& label, const std::string& value, int value
 }
 
 TCodeBaseObj::TCodeBaseObj()
-    : identity_(NewObjectIdentity()) {}
+    : identity_(NewObjectNumber()) {}
 
 void TCodeBaseObj::TakeIdentitiesOfClone() {
-    identity_ = NewObjectIdentity();
+    identity_ = NewObjectNumber();
+}
+
+std::string TCodeBaseObj::Identity() const {
+    return ObjectIdentityText(identity_);
 }
 
 std::unique_ptr<TCodeBaseObj> TCodeBaseObj::Clone() const {

@@ -700,7 +700,9 @@ void TDocuObj::PlaceBlock(TBlockObj& block) {
 
 void TDocuObj::ReplaceCodesInLine(TLineObj& line, std::uint8_t mode, int page, int total) {
     for (int i = 0; i < line.CodeCount(); ++i) {
-        auto* t = dynamic_cast<TCodeTxtObj*>(line.Code(i));
+        // Exactly a text code: no class derives from it, and the exact test is the cheap one on every code
+        // of every page.
+        auto* t = ExactCast<TCodeTxtObj>(line.Code(i));
         if (!t || (t->TxtKind != USERCODE2 && t->TxtKind != TBLUSERCODE2)) {
             continue;
         }

@@ -36,14 +36,21 @@ ScopedEngineContext::~ScopedEngineContext() {
     ContextStorage() = saved_;
 }
 
-std::string NewObjectIdentity() {
-    // ":%08X", written by hand: every code object of a layout takes one.
+std::uint32_t NewObjectNumber() {
+    return static_cast<std::uint32_t>(++Engine().nextObjectId);
+}
+
+std::string ObjectIdentityText(std::uint32_t id) {
+    // ":%08X", written by hand: dumps write one per code object.
     static constexpr char kHex[] = "0123456789ABCDEF";
-    auto id = static_cast<std::uint32_t>(++Engine().nextObjectId);
     std::string out(9, ':');
     for (int i = 8; i >= 1; --i, id >>= 4)
         out[static_cast<std::size_t>(i)] = kHex[id & 0xF];
     return out;
+}
+
+std::string NewObjectIdentity() {
+    return ObjectIdentityText(NewObjectNumber());
 }
 
 void SkipObjectIdentities(std::uint32_t count) {

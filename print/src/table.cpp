@@ -127,13 +127,11 @@ TCellObj& TTableObj::Cell(int index) {
     auto wanted = static_cast<std::uint16_t>(index);
     bool added = false;
     if (Cells.empty()) {
-        Cells.push_back(std::make_unique<TCellObj>());
+        Cells.push_back(NewCell(CellRec{}));
         added = true;
     }
     while (Cells.size() <= wanted) {
-        auto c = std::make_unique<TCellObj>();
-        c->Rec = Cells.back()->Rec;
-        Cells.push_back(std::move(c));
+        Cells.push_back(NewCell(Cells.back()->Rec));
         added = true;
     }
     if (added) {
@@ -156,9 +154,23 @@ bool TTableObj::DeleteCell(int index) {
     if (index < 0 || index >= CellCount()) {
         return false;
     }
+    spareCells_.push_back(std::move(Cells[static_cast<std::size_t>(index)]));
     Cells.erase(Cells.begin() + index);
     Relayout();
     return true;
+}
+
+std::unique_ptr<TCellObj> TTableObj::NewCell(const CellRec& rec) {
+    if (spareCells_.empty()) {
+        auto c = std::make_unique<TCellObj>();
+        c->Rec = rec;
+        return c;
+    }
+    auto c = std::move(spareCells_.back());
+    spareCells_.pop_back();
+    c->TakeIdentitiesOfClone();
+    c->Rec = rec;
+    return c;
 }
 
 void TTableObj::Relayout() {

@@ -4,31 +4,12 @@
 
 namespace kursvang::print {
 
-int TSingCell::Index() const {
-    for (std::size_t i = 0; i < owner_.cells_.size(); ++i) {
-        if (owner_.cells_[i].get() == this) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 TCellObj* TSingCell::Cell() const {
     int i = Index();
     if (i < 0 || !owner_.table_) {
         return nullptr;
     }
     return &owner_.table_->Cell(i);
-}
-
-void TSingCell::Change(const std::function<void(CellRec&)>& set, bool changed) {
-    if (TCellObj* c = Cell()) {
-        set(c->Rec);
-        owner_.table_->Relayout();
-        if (changed) {
-            owner_.Changed();
-        }
-    }
 }
 
 void TSingCell::SetCellType(std::uint8_t type) {
@@ -97,7 +78,7 @@ TTablePrint::~TTablePrint() {
 TSingCell& TTablePrint::Cells(int index) {
     bool added = false;
     while (static_cast<int>(cells_.size()) <= index) {
-        cells_.push_back(std::make_unique<TSingCell>(*this));
+        AddHandle();
         added = true;
     }
     if (added) {
@@ -106,12 +87,33 @@ TSingCell& TTablePrint::Cells(int index) {
     return *cells_[static_cast<std::size_t>(index)];
 }
 
+void TTablePrint::AddHandle() {
+    const int index = static_cast<int>(cells_.size());
+    if (spare_.empty()) {
+        cells_.push_back(std::make_unique<TSingCell>(*this, index));
+    } else {
+        cells_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        cells_.back()->index_ = index;
+    }
+}
+
+void TTablePrint::DropHandle(std::size_t index) {
+    spare_.push_back(std::move(cells_[index]));
+    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t i = index; i < cells_.size(); ++i) {
+        cells_[i]->index_ = static_cast<int>(i);
+    }
+}
+
 void TTablePrint::Rebind(const std::shared_ptr<TTableObj>& table) {
-    cells_.clear();
+    while (!cells_.empty()) {
+        DropHandle(cells_.size() - 1);
+    }
     table_ = table;
     if (table_) {
         for (int i = 0; i < table_->CellCount(); ++i) {
-            cells_.push_back(std::make_unique<TSingCell>(*this));
+            AddHandle();
         }
     }
 }
@@ -156,7 +158,7 @@ bool TTablePrint::DeleteCell(int index) {
     bool ok = false;
     if (owner_ && index >= 0 && index < static_cast<int>(cells_.size()) && table_ &&
         table_->DeleteCell(index)) {
-        cells_.erase(cells_.begin() + index);
+        DropHandle(static_cast<std::size_t>(index));
         ok = true;
     }
     Changed();

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 
 namespace kursvang::reports {
 
@@ -132,32 +133,81 @@ void ReplacePrintCodes(TPrintDlg& dlg, int pageKind, int cellNo, int page, int p
     print::ReplacePageCodes(text, page, pageCount);
 }
 
-void AnswerReportUserCode(const std::string& folder, const TKunde* kunde, const std::string& kundeFilSti,
-                          int page, int totalPages, std::string& code) {
+/// The definition file of one kind (header or footer), read again only when the file changed on disk.
+class ReportUserCodes::Definition {
+public:
+    Definition(std::unique_ptr<TPrintDlg> dlg, const std::string& folder, const char* fileName)
+        : dlg_(std::move(dlg)) {
+        const std::string base = folder.empty() ? ProgramFolder() : folder;
+        dlg_->FileName = (std::filesystem::path(base) / fileName).string();
+    }
+    /// The cells of page kind 0 (first page) or 1 (the others) as the file holds them now.
+    const print::TPrtCellList& Cells(int pageKind) {
+        struct stat st {};
+        const bool exists = ::stat(dlg_->FileName.c_str(), &st) == 0;
+        const Stamp now{exists, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+        if (!read_ || now != stamp_) {
+            dlg_->Load();
+            stamp_ = now;
+            read_ = true;
+        }
+        return pageKind == 0 ? dlg_->PrtCellsPageOne : dlg_->PrtCellsRemainPages;
+    }
+    TPrintDlg& Dlg() { return *dlg_; }
+
+private:
+    struct Stamp {
+        bool exists = false;
+        ino_t inode = 0;
+        off_t size = 0;
+        time_t seconds = 0;
+        long nanoseconds = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    std::unique_ptr<TPrintDlg> dlg_;
+    Stamp stamp_;
+    bool read_ = false;
+};
+
+ReportUserCodes::ReportUserCodes(const std::string& folder, const TKunde* kunde, std::string kundeFilSti)
+    : header_(std::make_unique<Definition>(std::make_unique<print::TPrintHeaderDlg>(), folder,
+                                           print::kHeaderFileName))
+    , footer_(std::make_unique<Definition>(std::make_unique<print::TPrintFooterDlg>(), folder,
+                                           print::kFooterFileName))
+    , kunde_(kunde)
+    , kundeFilSti_(std::move(kundeFilSti)) {}
+
+ReportUserCodes::~ReportUserCodes() = default;
+
+void ReportUserCodes::Answer(int page, int totalPages, std::string& code) {
     const print::HeadFootCode hf = print::ParseHeadFootCode(code);
     if (!hf.valid)
         return;
-    std::unique_ptr<TPrintDlg> dlg;
-    if (hf.footer)
-        dlg = std::make_unique<print::TPrintFooterDlg>();
-    else
-        dlg = std::make_unique<print::TPrintHeaderDlg>();
-    const std::string base = folder.empty() ? ProgramFolder() : folder;
-    dlg->FileName =
-        (std::filesystem::path(base) / (hf.footer ? print::kFooterFileName : print::kHeaderFileName))
-            .string();
-    TPrintKodeParser parser(*dlg, kunde, kundeFilSti);
-    std::string text;
-    ReplacePrintCodes(*dlg, page > 1 ? 1 : 0, hf.cellNo, page, totalPages, &parser, text);
-    code = text;
+    // The codes hold the date and time: registered again when the clock shows another second.
+    std::string clock = PrintCodeDate() + ' ' + PrintCodeTime();
+    if (!parser_ || clock != clock_) {
+        parser_ = std::make_unique<TPrintKodeParser>(header_->Dlg(), kunde_, kundeFilSti_);
+        clock_ = std::move(clock);
+    }
+    const print::TPrtCellList& cells = (hf.footer ? *footer_ : *header_).Cells(page > 1 ? 1 : 0);
+    std::string text = hf.cellNo >= 1 && hf.cellNo <= static_cast<int>(cells.size())
+                           ? cells[static_cast<std::size_t>(hf.cellNo - 1)].Text
+                           : std::string();
+    parser_->Parser().Parse(text);
+    print::ReplacePageCodes(text, page, totalPages);
+    code = std::move(text);
+}
+
+void AnswerReportUserCode(const std::string& folder, const TKunde* kunde, const std::string& kundeFilSti,
+                          int page, int totalPages, std::string& code) {
+    ReportUserCodes(folder, kunde, kundeFilSti).Answer(page, totalPages, code);
 }
 
 void InstallReportUserCodes(print::TProgPrint& print, std::string folder, const TKunde* kunde,
                             std::string kundeFilSti) {
-    print.OnGetUserCode2 = [folder = std::move(folder), kunde, sti = std::move(kundeFilSti)](
-                               print::TProgPrint&, std::uint8_t, int page, int totPages, std::string& code) {
-        AnswerReportUserCode(folder, kunde, sti, page, totPages, code);
-    };
+    auto answers = std::make_shared<ReportUserCodes>(folder, kunde, std::move(kundeFilSti));
+    print.OnGetUserCode2 = [answers](print::TProgPrint&, std::uint8_t, int page, int totPages,
+                                     std::string& code) { answers->Answer(page, totPages, code); };
 }
 
 } // namespace kursvang::reports

@@ -115,8 +115,8 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile) {
-    print::THiPrintNT builder;
     if (EndsWith(outFile, ".xlsx")) {
+        print::THiPrintNT builder;
         auto excel = OpenSpreadsheet();
         BuildReport(nr, excel.get(), builder, folder, person, choices, kunde, kundeFilSti);
         excel->SaveWorkbookAs(outFile);
@@ -124,7 +124,13 @@ void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgLi
             throw std::runtime_error(excel->LastError());
         return;
     }
-    print::TQwPrinter printer(ReportFilePrinter(outFile));
+    PrintReportOn(ReportFilePrinter(outFile), nr, kunde, person, choices, folder, kundeFilSti);
+}
+
+void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKunde& kunde, std::uint8_t person,
+                   const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti) {
+    print::THiPrintNT builder;
+    print::TQwPrinter printer(std::move(backend));
     print::TProgPrint prog(&printer);
     print::TTablePrint table;
     prog.SetTable(&table);

@@ -256,6 +256,18 @@ TEST_F(ComponentTest, TableComponentHandlesFollowTheirCells) {
         EXPECT_EQ(table.BoundTable()->Cell(5).Rec.CellTyp, DecimCell);
         table.Cells(0).SetWidth(-2);
         EXPECT_EQ(table.Cells(0).GetWidth(), 0.0);
+        // Cells cleared and asked for again are new cells, whatever the table reuses: their own
+        // identities and a new record.
+        table.Cells(0).SetWidth(3);
+        table.Cells(0).SetCellType(RightCell);
+        const std::string before = table.BoundTable()->Cell(0).Identity();
+        table.ClearCells();
+        EXPECT_EQ(table.CellCount(), 0);
+        TSingCell& again = table.Cells(1);
+        EXPECT_EQ(again.Index(), 1);
+        EXPECT_NE(table.BoundTable()->Cell(0).Identity(), before);
+        EXPECT_EQ(table.Cells(0).GetWidth(), 0.0);
+        EXPECT_EQ(table.BoundTable()->Cell(0).Rec.CellTyp, LeftCell);
     };
     print.Print();
     TTablePrint loose;

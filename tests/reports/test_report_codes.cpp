@@ -121,6 +121,29 @@ TEST_F(CodesTest, CaseRuleAndAValueHoldingItsOwnCode) {
     EXPECT_EQ(Answer("HEADER3"), "A %Kundenavn 1% og A %Kundenavn 1%");
 }
 
+TEST_F(CodesTest, OneRunsAnswersFollowTheFileAndTheClock) {
+    // A print run answers every code of every page from one set of answers: it must answer as a fresh
+    // answer would, however the file and the clock move between its pages.
+    ReportUserCodes run(dir.Path().string(), kunde.get(), "/data/2016/1234.6D2");
+    auto answer = [&run](const std::string& code, int page) {
+        std::string text = code;
+        run.Answer(page, 9, text);
+        return text;
+    };
+    EXPECT_EQ(answer("HEADER1", 1), "") << "no file yet";
+    WriteFile(false, {{1, "%Klokken% side %Side%"}}, {{1, "Side %Side% af %Sider ialt%"}});
+    EXPECT_EQ(answer("HEADER1", 1), "14:05:09 side 1") << "the file written after the first answer";
+    EXPECT_EQ(answer("HEADER1", 2), "Side 2 af 9");
+    clock.Set(kMoment + 2 / 86400.0);
+    EXPECT_EQ(answer("HEADER1", 1), "14:05:11 side 1") << "the clock moved on";
+    WriteFile(false, {{1, "Ny %Side%"}}, {});
+    EXPECT_EQ(answer("HEADER1", 1), Answer("HEADER1", 1)) << "the file rewritten";
+    EXPECT_EQ(answer("HEADER1", 1), "Ny 1");
+    WriteFile(true, {{3, "%Kundenavn 1%"}}, {});
+    EXPECT_EQ(answer("FOOTER3", 1), "Jens Lund");
+    EXPECT_EQ(answer("HEADER1", 1), "Ny 1") << "the footer file beside the header's";
+}
+
 TEST_F(CodesTest, PathParts) {
     EXPECT_EQ(KundenummerOfPath("/data/2016/1234.6D2"), "1234");
     EXPECT_EQ(LoebenummerOfPath("/data/2016/1234.6D2"), "2");

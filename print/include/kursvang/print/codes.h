@@ -40,13 +40,14 @@ public:
     virtual void Save(RecordWriter& out) const;
 
     /// Stable identity for dumps: ":" and 8 hexadecimal digits.
-    const std::string& Identity() const { return identity_; }
+    std::string Identity() const;
 
 protected:
     bool SameClass(const TCodeBaseObj& other) const;
 
 private:
-    std::string identity_;
+    /// The number behind the identity: a layout makes millions of codes, each dumped rarely.
+    std::uint32_t identity_;
 };
 
 using CodePtr = std::unique_ptr<TCodeBaseObj>;

@@ -88,6 +88,10 @@ inline constexpr char CellBreakChar = '_';
 
 /// A stable identity for dumps: ":" and 8 hexadecimal digits of a creation counter.
 std::string NewObjectIdentity();
+/// The next number of the creation counter, as NewObjectIdentity takes it.
+std::uint32_t NewObjectNumber();
+/// ":" and the number's 8 hexadecimal digits.
+std::string ObjectIdentityText(std::uint32_t number);
 /// Passes over the identities `count` new objects would take, so that a layout that no longer makes a copy
 /// numbers the objects after it as it did when it made one (traces stay comparable).
 void SkipObjectIdentities(std::uint32_t count);

@@ -142,6 +142,10 @@ public:
     TTransObj* Trans = nullptr;
 
 private:
+    /// A new cell as a new TCellObj would be (the next identity, `rec`), reusing a deleted one: the bound
+    /// table of a report's print has its cells deleted and made again for every row.
+    std::unique_ptr<TCellObj> NewCell(const CellRec& rec);
+    std::vector<std::unique_ptr<TCellObj>> spareCells_;
     int relayoutHolds_ = 0;
     bool relayoutDue_ = false;
 };

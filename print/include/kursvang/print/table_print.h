@@ -15,13 +15,14 @@ namespace kursvang::print {
 class TProgPrint;
 class TTablePrint;
 
-/// A handle to one cell; its index is its place in the component's list, so
-/// handles stay valid when cells before them are deleted.
+/// A handle to one cell; its index is its place in the component's list, kept
+/// up to date when cells before it are deleted, so handles stay valid.
 class TSingCell {
 public:
-    explicit TSingCell(TTablePrint& owner)
-        : owner_(owner) {}
-    int Index() const;
+    TSingCell(TTablePrint& owner, int index)
+        : owner_(owner)
+        , index_(index) {}
+    int Index() const { return index_; }
     void SetCellType(std::uint8_t type);
     double GetWidth() const;
     void SetWidth(double width);
@@ -43,8 +44,12 @@ public:
 
 private:
     TCellObj* Cell() const;
-    void Change(const std::function<void(CellRec&)>& set, bool changed = true);
+    /// Sets a field of the bound cell: every row of a report sets every cell's fields anew.
+    template <typename Set>
+    void Change(const Set& set, bool changed = true);
+    friend class TTablePrint;
     TTablePrint& owner_;
+    int index_;
 };
 
 class TTablePrint {
@@ -89,9 +94,25 @@ public:
 
 private:
     friend class TSingCell;
+    /// A handle for the next cell, reusing one a row before let go: every row of a report sets its cells
+    /// anew.
+    void AddHandle();
+    void DropHandle(std::size_t index);
     TProgPrint* owner_ = nullptr;
     std::shared_ptr<TTableObj> table_;
     std::vector<std::unique_ptr<TSingCell>> cells_;
+    std::vector<std::unique_ptr<TSingCell>> spare_;
 };
+
+template <typename Set>
+void TSingCell::Change(const Set& set, bool changed) {
+    if (TCellObj* c = Cell()) {
+        set(c->Rec);
+        owner_.table_->Relayout();
+        if (changed) {
+            owner_.Changed();
+        }
+    }
+}
 
 } // namespace kursvang::print

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kursvang {
@@ -72,13 +73,34 @@ protected:
 void ReplacePrintCodes(TPrintDlg& dlg, int pageKind, int cellNo, int page, int pageCount,
                        TPrtTextParser* parser, std::string& text);
 
-/// The report choice's answer to a user code of the print component: a
-/// header or footer code becomes its cell's text from the definition files
-/// in `folder`; any other code stays.
+/// The report choice's answers to the user codes of one print run: a header or footer code becomes its
+/// cell's text from the definition files in `folder`, its codes replaced as ReplacePrintCodes replaces them
+/// with the report choice's set; any other code stays. A page asks for several codes and a run for every
+/// page: each file is read once and again only when it changed on disk, the codes are registered once and
+/// again only when the clock shows another second.
+class ReportUserCodes {
+public:
+    ReportUserCodes(const std::string& folder, const TKunde* kunde, std::string kundeFilSti);
+    ~ReportUserCodes();
+    ReportUserCodes(const ReportUserCodes&) = delete;
+    ReportUserCodes& operator=(const ReportUserCodes&) = delete;
+    void Answer(int page, int totalPages, std::string& code);
+
+private:
+    class Definition;
+    std::unique_ptr<Definition> header_;
+    std::unique_ptr<Definition> footer_;
+    const TKunde* kunde_;
+    std::string kundeFilSti_;
+    std::unique_ptr<TPrintKodeParser> parser_;
+    std::string clock_;
+};
+
+/// One answer of a fresh ReportUserCodes.
 void AnswerReportUserCode(const std::string& folder, const TKunde* kunde, const std::string& kundeFilSti,
                           int page, int totalPages, std::string& code);
 
-/// Sets the print component's user-code event to AnswerReportUserCode.
+/// Sets the print component's user-code event to the answers of one ReportUserCodes.
 /// `kunde` must outlive the print run.
 void InstallReportUserCodes(print::TProgPrint& print, std::string folder, const TKunde* kunde,
                             std::string kundeFilSti);

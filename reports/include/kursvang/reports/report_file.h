@@ -38,4 +38,8 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);
 
+/// Builds report `nr` as WriteReportFile does for a PDF or pictures and prints it on `backend`'s printer.
+void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKunde& kunde, std::uint8_t person,
+                   const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti);
+
 } // namespace kursvang::reports
