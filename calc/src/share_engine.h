@@ -27,7 +27,6 @@ struct ShareInfo {
     // the simulation after the run; empty when the run had no simulated sale.
     std::vector<TSalgLinie> simulatedEntry;
     int simulatedParcels = 0;
-    std::vector<TSalgLinie> saleEntry; // the lines of the sale being matched
 };
 
 struct EngineRun {
@@ -53,6 +52,11 @@ bool isShareType(int aktType); // 1, 2, 3, 5 or 6
 
 int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
                const char* saleDate, int exceeded3, int exceeded2005, int p);
+// The same with the sale date's day number at hand.
+int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
+               int saleDay, int exceeded3, int exceeded2005, int p);
+// The day number of a date text of a working row (its own date read once, or the text read).
+int dayOfRowDate(const TBevagelseAktieRec& row, const char* date);
 bool poolTest(TBevagelseAktieRec& parcel, const TAktieRec& s, const char* saleDate, int beskatning,
               int exceeded2005);
 // The same with the sale date's day number at hand.

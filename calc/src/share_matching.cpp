@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace kalkyle {
 
@@ -31,12 +32,23 @@ bool isShareType(int t) {
     return t == 1 || t == 2 || t == 3 || t == 5 || t == 6;
 }
 
+// The day number of a date text of a working row: the row's own when the text
+// is its date, which the row keeps read.
+int dayOfRowDate(const TBevagelseAktieRec& row, const char* date) {
+    return std::memcmp(date, row.Dato, 9) == 0 ? row.DagNr : dayNo(date);
+}
+
 int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
                const char* saleDate, int exceeded3, int exceeded2005, int p) {
+    return incomeType(s, parcel, yearsHeld, acquired, dayNo(saleDate), exceeded3, exceeded2005, p);
+}
+
+int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
+               int saleDay, int exceeded3, int exceeded2005, int p) {
     int type = parcel.AktType;
     if (isShareType(parcel.AktType)) {
         const bool listed = s.BorsNot != 0;
-        const bool until2005 = dayNo(saleDate) <= fixedDay<31, 12, 2005>();
+        const bool until2005 = saleDay <= fixedDay<31, 12, 2005>();
         if (s.Beregningsprincip.Naering(p))
             type = 4;
         else if (yearsHeld < 3)
@@ -46,7 +58,7 @@ int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHe
         else if (until2005)
             type = exceeded3 ? 0 : 10;
         else
-            type = (dayNo(acquired) >= fixedDay<1, 1, 2006>() || exceeded2005) ? 0 : 10;
+            type = (dayOfRowDate(parcel, acquired) >= fixedDay<1, 1, 2006>() || exceeded2005) ? 0 : 10;
     }
     if (s.BorsNot == 0 && s.OvKurs > 0)
         type = 8;
@@ -68,7 +80,7 @@ bool poolTest(TBevagelseAktieRec& h, const TAktieRec& s, const char* saleDate, i
     if (!s.Beregningsprincip.Naering(h.Person)) {
         const int d2005 = fixedDay<31, 12, 2005>();
         const bool rights = h.AktType == 2 || h.AktType == 6;
-        const int owned = dayNo(h.EjerDato);
+        const int owned = dayOfRowDate(h, h.EjerDato);
         // The years held are counted only where they decide: most parcels are
         // admitted or refused on their dates alone.
         auto held3 = [&] { return wholeYears(h.EjerDato, saleDate) >= 3; };
@@ -129,6 +141,19 @@ struct LiveRows {
     }
 };
 
+// The lines of the sale being matched: line 0 and the parcel lines, built in
+// place at the end of the sales record's list of lines. They stay there as the
+// sale's date when the sale counts and are taken off again when it does not.
+struct SaleLines {
+    std::vector<TSalgLinie>& all;
+    std::size_t start;
+
+    TSalgLinie& operator[](std::size_t n) { return all[start + n]; }
+    std::size_t size() const { return all.size() - start; }
+    void push_back(const TSalgLinie& l) { all.push_back(l); }
+    std::span<const TSalgLinie> span() const { return {all.data() + start, all.size() - start}; }
+};
+
 struct SaleContext {
     TAktieRec& s;
     int sIdx;
@@ -151,6 +176,8 @@ struct SaleContext {
     bool principalRead = false;
     int principalLast = -1;
     bool principalHeld = false;
+    // Where the gains of the sale's parcels are posted, read once per sale.
+    PostingDay postDay{};
 };
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
@@ -432,7 +459,7 @@ TSalgLinie newLine() {
 
 // Reduction for principal shareholders: 1 % per whole year held (at most 25 %)
 // of each old parcel's share of the gain; the gains are unposted and posted again.
-void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
+void reduction(SaleContext& c, SaleLines& lines, double sp) {
     int L = 0;
     for (int n = 1; n < static_cast<int>(lines.size()); ++n)
         if (lines[n].Nedslag > 0)
@@ -473,9 +500,8 @@ void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
     }
 }
 
-void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
+void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
     auto& sale = c.w[c.o];
-    auto& lines = entry;
     const double sp = lines[0].Kurs;
     // A sale of allotted bonus shares uses bonus parcels, a sale of rights rights
     // parcels, any other sale the share parcels.
@@ -513,9 +539,9 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
                 years = wholeYears(h.EjerDato, mkDato(31, 12, 1998).c_str());
             l.Nedslag = std::min(years, 25);
         }
-        if (c.info.parcelAcq.size() <= static_cast<std::size_t>(n))
-            c.info.parcelAcq.resize(static_cast<std::size_t>(n) + 1, 0.0);
-        c.info.parcelAcq[static_cast<std::size_t>(n)] = acq;
+        // The lines are numbered one after another from 1, so line n is the next entry.
+        c.info.parcelAcq.resize(static_cast<std::size_t>(n));
+        c.info.parcelAcq.push_back(acq);
         h.RestNom -= V;
         R -= V;
         const bool completes = R <= 0;
@@ -534,13 +560,13 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
                     t = 0;
                 }
             }
-            int type = incomeType(c.s, h, wholeYears(h.EjerDato, sale.Dato), h.EjerDato, sale.Dato, exceeded3,
-                                  c.exceeded2005, c.p);
+            int type = incomeType(c.s, h, wholeYears(h.EjerDato, sale.Dato), h.EjerDato, sale.DagNr,
+                                  exceeded3, c.exceeded2005, c.p);
             if (completes && type != 10 && l.Avance < 0 && !c.s.Beregningsprincip.IndbTilSkat(c.p) &&
                 c.s.BorsNot != 0)
                 type = 12;
             l.Beskatning = type;
-            postGainOnDay(c.s, type, t, sale.DagNr, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
+            postGainAt(c.s, type, t, c.postDay, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
         } else {
             l.Beskatning = c.s.Beregningsprincip.SkatteKode;
         }
@@ -625,6 +651,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             }
     }
     live.build(w, info.nWork);
+    // The income years' bounds stay as they are through the walk.
+    const YearDays yearDays;
     // The walk changes no row's kind.
     const bool allotmentKinds =
         std::any_of(w.begin(), w.begin() + info.nWork,
@@ -636,9 +664,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             continue;
         if (s.Beregningsprincip.PrincipPaaDato(p, sale.Dato) != 0)
             continue;
-        // The lines are built in a reused entry and kept at their exact size.
-        std::vector<TSalgLinie>& entry = info.saleEntry;
-        entry.assign(1, newLine());
+        SaleLines entry{rec.Linier, rec.Linier.size()};
+        entry.push_back(newLine());
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
         {
@@ -768,8 +795,10 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         const double held = sale.AktType == 1                          ? bonus
                             : (sale.AktType == 2 || sale.AktType == 6) ? rights
                                                                        : total - bonus - rights;
-        if (held > 0)
+        if (held > 0) {
+            c.postDay = postingDayOf(yearDays, s, sale.DagNr);
             matchKind(c, entry, exceeded3);
+        }
 
         auto& lines = entry;
         if (beskatning == 1)
@@ -783,7 +812,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         if (beskatning == 1) {
             double ned = 0;
             for (std::size_t n = 1; n < lines.size(); ++n)
-                ned = truncWhole(ned + truncWhole(lines[n].Nedslag));
+                // Whole kroner of 0 plus 0 is 0: most lines have no reduction.
+                ned = (ned == 0 && lines[n].Nedslag == 0) ? 0.0
+                                                          : truncWhole(ned + truncWhole(lines[n].Nedslag));
             l0.Nedslag = ned;
         }
         if (sale.AktType == 2 && sale.RestNom != 0) {
@@ -801,11 +832,14 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         // A simulated sale is kept whatever its year: the program is used after the
         // income year, so the expected sale date lies in a later year.
         if ((y >= st.FraAar && y <= st.TilAar) || sale.Simuleret) {
-            rec.TilfoejDato(entry);
+            rec.Datoer.push_back({static_cast<uint32_t>(entry.start), static_cast<uint32_t>(entry.size())});
             ++info.saleDates;
+        } else {
+            rec.Linier.resize(entry.start);
         }
         if (sale.Simuleret) {
-            info.simulatedEntry = entry;
+            const auto kept = entry.span();
+            info.simulatedEntry.assign(kept.begin(), kept.end());
             info.simulatedParcels = info.parcels;
         }
         info.rightsAcq = 0;
