@@ -16,8 +16,11 @@ struct ShareInfo {
     Dato entryDate = d19051993();
     int entryDay = fixedDay<19, 5, 1993>(); // day number of entryDate
     std::vector<Dato> limitDates;
-    std::vector<LimitValue> limitValues;      // of limitDates, in their order
-    LimitValue limit2005;                     // of 31-12-2005
+    std::vector<LimitValue> limitValues; // of limitDates, in their order
+    LimitValue limit2005;                // of 31-12-2005
+    // No value of limitValues is above 0, so no limit date exceeds its limit:
+    // no sale of the person gets entry prices or a limit exceeded in three years.
+    bool limitsQuiet = false;
     double rightsAcq = 0;                     // acquisition sum of the rights consumed by the current sale
     bool applied1993 = false;                 // the 1993 price was applied to the current share
     std::vector<double> entryPrices, scratch; // percent prices per limit row of the group

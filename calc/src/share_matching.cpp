@@ -234,6 +234,10 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     const auto& dates = info.limitDates;
     if (dates.empty())
         return;
+    // No limit date exceeds its limit: the entry date stays 19-05-1993. (The
+    // percent prices the walk would write are read only at an exceeded date.)
+    if (info.limitsQuiet && info.limitValues.size() == dates.size())
+        return;
     std::size_t start = 0;
     bool e1993 = false;
     static const int d1993 = fixedDay<19, 5, 1993>();
@@ -294,6 +298,8 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
 int threeYearTest(const SaleContext& c, int group, int spouse) {
     const auto& dates = c.info.limitDates;
     if (dates.empty())
+        return 0;
+    if (c.info.limitsQuiet && c.info.limitValues.size() == dates.size())
         return 0;
     const char* sale = c.w[c.o].Dato;
     int dLo = 0, dHi = 0;
@@ -702,6 +708,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 for (const Dato& d : info.limitDates)
                     info.limitValues.push_back(limitValueAt(d, limitGroup));
                 info.limit2005 = limitValueAt(d31122005(), limitGroup);
+                // A value exceeds a limit only above it, and every limit is 0 or more.
+                info.limitsQuiet = std::none_of(info.limitValues.begin(), info.limitValues.end(),
+                                                [](const LimitValue& v) { return v.value > 0; });
             }
             findEntryDate(c, limitGroup, spouse, faktisk);
             exceeded3 = threeYearTest(c, limitGroup, spouse);
