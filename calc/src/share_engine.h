@@ -26,6 +26,8 @@ struct ShareInfo {
     std::vector<double> entryPrices, scratch; // percent prices per limit row of the group
     // Per parcel line of the current sale; a line's acquisition date is its BevDato.
     std::vector<double> parcelAcq;
+    // Work lists of the principal shareholders' reduction of a sale.
+    std::vector<double> reductionGross, reductionShare;
     // The lines of the sale simulation's sale and the parcels it used, read by
     // the simulation after the run; empty when the run had no simulated sale.
     std::vector<TSalgLinie> simulatedEntry;

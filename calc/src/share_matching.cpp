@@ -230,7 +230,6 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     auto& info = c.info;
     info.entryDate = d19051993();
     info.entryDay = fixedDay<19, 5, 1993>();
-    Dato D = d19051993(), L = d19051993();
     const auto& dates = info.limitDates;
     if (dates.empty())
         return;
@@ -238,6 +237,7 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     // percent prices the walk would write are read only at an exceeded date.)
     if (info.limitsQuiet && info.limitValues.size() == dates.size())
         return;
+    Dato D = d19051993(), L = d19051993();
     std::size_t start = 0;
     bool e1993 = false;
     static const int d1993 = fixedDay<19, 5, 1993>();
@@ -481,7 +481,11 @@ void reduction(SaleContext& c, SaleLines& lines, double sp) {
             Gs += std::fabs(lines[n].NomSalg * sp * 0.01) + std::fabs(lines[n].AnskfSum);
         }
     const char* sale = c.w[c.o].Dato;
-    std::vector<double> gross(static_cast<std::size_t>(L) + 1, 0.0), g(static_cast<std::size_t>(L) + 1, 0.0);
+    // The lines' gross gains and shares, in lists kept by the share info from sale to sale.
+    std::vector<double>& gross = c.info.reductionGross;
+    std::vector<double>& g = c.info.reductionShare;
+    gross.assign(static_cast<std::size_t>(L) + 1, 0.0);
+    g.assign(static_cast<std::size_t>(L) + 1, 0.0);
     for (int n = 1; n <= L; ++n) {
         auto& l = lines[n];
         gross[n] = (sp - l.Kurs) * 0.01 * l.NomSalg;
