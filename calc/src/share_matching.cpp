@@ -125,19 +125,47 @@ namespace {
 // never comes back: walking them instead of the whole list visits the rows that
 // count in the same order and adds the same amounts. The walks drop the rows
 // they find emptied as they pass.
+//
+// They also keep the pool's price once instead of in every row: a sale whose
+// pool has a price gives it to every open pooled parcel before the sale, and
+// until something else sets a price those rows are exactly the ones before
+// that sale that are pooled and still open. A row's price is written when
+// something other than the pool's walk reads it (matching, entry prices, the
+// hand-off at the end).
 struct LiveRows {
     std::vector<int> open;   // RestNom > 0: holdings, matching and entry prices
     std::vector<int> pooled; // RestNom > 0 or in the average pool: the average price
+    double poolPrice = 0;    // KursOmk and KursGns of the rows that carry it
+    int pricedBefore = 0;    // the place of the sale that priced the pool; 0: no price kept
 
     void build(const std::vector<TBevagelseAktieRec>& w, int n) {
         open.clear();
         pooled.clear();
+        pricedBefore = 0;
         for (int j = 0; j < n; ++j) {
             if (w[j].RestNom > 0)
                 open.push_back(j);
             if (w[j].RestNom > 0 || w[j].GnsPulje != 0)
                 pooled.push_back(j);
         }
+    }
+    // Whether row i carries the kept price rather than its own.
+    bool carriesPoolPrice(const TBevagelseAktieRec& r, int i) const {
+        return i < pricedBefore && r.GnsPulje != 0 && r.RestNom > 0;
+    }
+    // Writes the kept price into row i where it carries it.
+    void settle(TBevagelseAktieRec& r, int i) const {
+        if (carriesPoolPrice(r, i))
+            r.KursOmk = r.KursGns = poolPrice;
+    }
+    // Writes the kept price into every row that carries it; none carries it after.
+    void settleAll(std::vector<TBevagelseAktieRec>& w) {
+        for (const int i : pooled) {
+            if (i >= pricedBefore)
+                break;
+            settle(w[static_cast<std::size_t>(i)], i);
+        }
+        pricedBefore = 0;
     }
 };
 
@@ -395,6 +423,12 @@ double averagePrice(SaleContext& c, int faktisk) {
     TBevagelseAktieRec* const rows = c.w.data();
     int* const ids = pooled.data();
     const std::size_t size = pooled.size();
+    const int pricedBefore = c.live.pricedBefore;
+    const double poolPrice = c.live.poolPrice;
+    // Rows that join the pool in this walk before the place of the kept price:
+    // they do not carry it, should it have to be written after all.
+    static std::vector<int> joined;
+    joined.clear();
     std::size_t kept = 0, k = 0;
     for (; k < size && ids[k] < o; ++k) {
         const int i = ids[k];
@@ -403,12 +437,14 @@ double averagePrice(SaleContext& c, int faktisk) {
         // A pooled parcel sold off adds 0 times its price to the sums, which
         // changes none of them while the price is finite; a person's walk never
         // moves a sold parcel's price afterwards (only a company's sale does).
+        // (A row that carries the kept price is open.)
         const bool soldOff = rest == 0 && person && std::isfinite(r.KursGns);
         if (rest > 0 || (r.GnsPulje != 0 && !soldOff))
             ids[kept++] = i;
         if (r.GnsPulje) {
             // A pooled parcel's own price is its pooled price: both sums add the same.
-            const double amount = rest * r.KursGns * 0.01;
+            const double own = (i < pricedBefore && rest > 0) ? poolPrice : r.KursGns;
+            const double amount = rest * own * 0.01;
             N += rest;
             A += amount;
             B += amount;
@@ -420,6 +456,8 @@ double averagePrice(SaleContext& c, int faktisk) {
             N += r.RestNom;
             A += r.RestNom * r.KursOmk * 0.01;
             B += r.NomVaerdi * r.Kurs * 0.01;
+            if (i < pricedBefore)
+                joined.push_back(i);
         }
     }
     pooled.erase(pooled.begin() + static_cast<std::ptrdiff_t>(kept),
@@ -430,13 +468,21 @@ double averagePrice(SaleContext& c, int faktisk) {
     if (faktisk && (pure <= sale.Kurs || avg >= pure))
         price = pure;
     // Every open parcel before the sale is among the kept entries (a parcel
-    // leaves the pool's list only with nothing left).
-    if (price > 0)
+    // leaves the pool's list only with nothing left): with a price, exactly
+    // the open pooled rows before the sale carry it from now on.
+    if (price > 0) {
+        c.live.poolPrice = price;
+        c.live.pricedBefore = o;
+    } else if (pricedBefore > 0) {
+        // No new price: the rows that carried the kept one keep it as their own.
         for (std::size_t e = 0; e < kept; ++e) {
-            auto& r = rows[ids[e]];
-            if (r.RestNom > 0 && r.GnsPulje)
-                r.KursOmk = r.KursGns = price;
+            const int i = ids[e];
+            if (c.live.carriesPoolPrice(rows[i], i) &&
+                std::find(joined.begin(), joined.end(), i) == joined.end())
+                rows[i].KursOmk = rows[i].KursGns = poolPrice;
         }
+        c.live.pricedBefore = 0;
+    }
     return price;
 }
 
@@ -524,6 +570,7 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
         auto& h = c.w[i];
         if (parcelKind(h.AktType) != kind || h.Person != c.p || h.RestNom <= 0)
             continue;
+        c.live.settle(h, i);
         const int n = ++c.info.parcels;
         const double V = h.RestNom >= R ? R : h.RestNom;
         double acq = 0;
@@ -720,6 +767,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             exceeded3 = threeYearTest(c, limitGroup, spouse);
             ++run.salesCounter;
             const bool entrySet = info.entryDay != d1993;
+            // The entry prices read and write the rows' own prices.
+            if (anyOld || (s.BorsNot == 1 && entrySet))
+                live.settleAll(w);
             for (const int j : live.open) {
                 if (j >= o || !(anyOld || (s.BorsNot == 1 && entrySet)))
                     break;
@@ -732,6 +782,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 }
             }
         } else {
+            // The company's rules below set the rows' own prices.
+            live.settleAll(w);
             statusChangePrice(c);
             const double h2010 = holdingInList(w, info.nWork, p, startOfYear(2010).c_str());
             if (lateStart) {
@@ -857,6 +909,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         }
         info.rightsAcq = 0;
     }
+    // What reads the list after the walk (the mark-to-market hand-off) reads
+    // the rows' own prices.
+    live.settleAll(w);
 }
 
 } // namespace kalkyle
