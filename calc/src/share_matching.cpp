@@ -710,6 +710,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     live.build(w, info.nWork);
     // The income years' bounds stay as they are through the walk.
     const YearDays yearDays;
+    PostingPlaces postingPlaces(yearDays, s);
     // The walk changes no row's kind.
     const bool allotmentKinds =
         std::any_of(w.begin(), w.begin() + info.nWork,
@@ -861,7 +862,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                             : (sale.AktType == 2 || sale.AktType == 6) ? rights
                                                                        : total - bonus - rights;
         if (held > 0) {
-            c.postDay = postingDayOf(yearDays, s, sale.DagNr);
+            c.postDay = postingPlaces.at(sale.DagNr);
             matchKind(c, entry, exceeded3);
         }
 

@@ -2,7 +2,9 @@
 // year table, which the tax fields and the transfer figures read.
 #include "share_common.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kalkyle {
 
@@ -78,6 +80,35 @@ PostingDay postingDayOf(const YearDays& yd, const TAktieRec& r, int d) {
         pd.block[block] = yd.inIncomeYear(d, firstYear + block);
     yd.forIncomeYears(d, 2002, 2016, [&](int y) { pd.rows[pd.nRows++] = y - 2002; });
     return pd;
+}
+
+PostingPlaces::PostingPlaces(const YearDays& yd, const TAktieRec& r)
+    : yd_(yd)
+    , r_(r) {
+    // A day is on or before 31-12-2005, and in income year y, by comparisons
+    // with these days alone (inIncomeYear: after the end of y - 1 and before
+    // the start of y + 1).
+    bounds_.push_back(fixedDay<31, 12, 2005>() + 1);
+    auto addYear = [&](int y) {
+        bounds_.push_back(yd.end(y - 1) + 1);
+        bounds_.push_back(yd.start(y + 1));
+    };
+    for (int y = 2002; y <= 2016; ++y)
+        addYear(y);
+    addYear(r.IndkAar - 1);
+    addYear(r.IndkAar);
+    std::sort(bounds_.begin(), bounds_.end());
+}
+
+const PostingDay& PostingPlaces::at(int day) {
+    if (day < from_ || day >= to_) {
+        const auto next = std::upper_bound(bounds_.begin(), bounds_.end(), day);
+        from_ = next == bounds_.begin() ? std::numeric_limits<int>::min() : *(next - 1);
+        to_ = next == bounds_.end() ? std::numeric_limits<int>::max() : *next;
+        pd_ = postingDayOf(yd_, r_, day);
+    }
+    pd_.day = day;
+    return pd_;
 }
 
 void postGainAt(TAktieRec& r, int type, double a, const PostingDay& pd, int p, double skala) {
