@@ -87,11 +87,17 @@ template <class Bevaegelse>
 void foersteIndkomstAar(const std::vector<Bevaegelse>& bev, size_t n, bool (&has)[2], int (&first)[2]) {
     n = std::min(n, bev.size());
     const PeriodeTal& periode = periodeTal();
+    // The income year of a date is at least its year + 2016 less the later of
+    // the period's two years: a date whose bound does not lie below the earliest
+    // year so far cannot lower it, and is not read further.
+    const int shift = 2016 - std::max(periode.s.y, periode.e.y);
     for (size_t i = 0; i < n; ++i) {
         const TBevagelseRec& m = bev[i];
         if (m.Person != 0 && m.Person != 1)
             continue;
         has[m.Person] = true;
+        if (LaesDato(m.Dato).y + shift >= first[m.Person])
+            continue;
         first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(periode, m.Dato));
     }
 }

@@ -48,6 +48,7 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
     const int d2005 = fixedDay<31, 12, 2005>();
     // Each movement's date is read once for its income year; its day number is kept.
     const PeriodeTal& periode = periodeTal();
+    const int shift = 2016 - std::max(periode.s.y, periode.e.y);
     for (int s = 0; s < st.Antal; ++s) {
         const auto& a = st.Rows[s];
         if (a.BorsNot != 1)
@@ -58,11 +59,16 @@ std::vector<Dato> buildLimitDates(int person, int civilstand, const Dato& from, 
             if (civilstand == 2 && m.Person != person)
                 continue;
             const DateParts dp = LaesDato(m.Dato);
-            const int y = dp.y -
-                          (DagNummer(dp.d, dp.m, 2016) < periode.startDagMaaned ? periode.e.y : periode.s.y) +
-                          2016;
-            if (firstYear == 0 || y < firstYear)
-                firstYear = y;
+            // The income year is at least the year + 2016 less the later of the
+            // period's years: a date whose bound is not below the earliest so far
+            // cannot lower it.
+            if (firstYear == 0 || dp.y + shift < firstYear) {
+                const int y =
+                    dp.y -
+                    (DagNummer(dp.d, dp.m, 2016) < periode.startDagMaaned ? periode.e.y : periode.s.y) + 2016;
+                if (firstYear == 0 || y < firstYear)
+                    firstYear = y;
+            }
             const int d = m.DagNr;
             if (d < d2005 && m.AktType != 1 && m.AktType != 2)
                 dates.push_back(d < d1993 ? d19051993() : Dato(m.Dato));

@@ -143,6 +143,26 @@ bool settle(Cursor& c, const std::vector<TSalgRec>& records) {
 }
 
 const TSalgLinie* seek(Cursor& c, const std::vector<TSalgRec>& records, int target) {
+    // The caller reads line after line: the next line lies in the cursor's date
+    // or opens the record's next one. The cursor stands on line lineNr while
+    // its record is one of its records (a failed step leaves it past them).
+    if (c.lineNr >= 0 && target == c.lineNr + 1 && c.r < c.recs.size()) {
+        const TSalgRec& rec = records[c.recs[c.r]];
+        if (c.d < rec.Datoer.size()) {
+            const TSalgDato& dato = rec.Datoer[c.d];
+            if (c.l + 1 < dato.Antal) {
+                ++c.l;
+                ++c.lineNr;
+                return &rec.Linier[dato.Start + c.l];
+            }
+            if (c.d + 1 < rec.Datoer.size() && rec.Datoer[c.d + 1].Antal > 0) {
+                ++c.d;
+                c.l = 0;
+                ++c.lineNr;
+                return &rec.Linier[rec.Datoer[c.d].Start];
+            }
+        }
+    }
     if (c.lineNr < 0 || target < c.lineNr) {
         c.r = c.d = c.l = 0;
         c.lineNr = 0;

@@ -167,6 +167,34 @@ void postGain(TAktieRec& r, int type, double amount, const char* date, int p, do
 // The same for a sale date given by its day number.
 void postGainOnDay(TAktieRec& r, int type, double amount, int day, int p, double skala);
 void unpostGain(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
+// The places a gain of one sale day goes to, read once for the sale's lines: the
+// person totals' blocks and the year-table rows whose income years hold the day.
+struct PostingDay {
+    int day = 0;
+    int foreign = 0;        // the share is not Danish
+    bool until2005 = false; // the day is on or before 31-12-2005
+    bool block[2] = {false, false};
+    int nRows = 0;
+    int rows[15] = {}; // year-table rows (income year - 2002)
+};
+PostingDay postingDayOf(const YearDays& yd, const TAktieRec& r, int day);
+// postingDayOf for the days of one share, worked out once for each stretch of
+// days over which the places stay the same: they change only where a day
+// crosses 31-12-2005 or the bound of an income year.
+class PostingPlaces {
+public:
+    PostingPlaces(const YearDays& yd, const TAktieRec& r);
+    const PostingDay& at(int day);
+
+private:
+    const YearDays& yd_;
+    const TAktieRec& r_;
+    std::vector<int> bounds_; // first days of the stretches, rising
+    int from_ = 1, to_ = 0;   // the stretch of pd_: from_ <= day < to_
+    PostingDay pd_;
+};
+// postGainOnDay for the day of pd, with r the share pd was made for.
+void postGainAt(TAktieRec& r, int type, double amount, const PostingDay& pd, int p, double skala);
 void postModified(TAktieRec& r, int type, double amount, const char* date, int p, double skala);
 
 // ---------------------------------------------------------------- share gains

@@ -16,18 +16,22 @@ struct ShareInfo {
     Dato entryDate = d19051993();
     int entryDay = fixedDay<19, 5, 1993>(); // day number of entryDate
     std::vector<Dato> limitDates;
-    std::vector<LimitValue> limitValues;      // of limitDates, in their order
-    LimitValue limit2005;                     // of 31-12-2005
+    std::vector<LimitValue> limitValues; // of limitDates, in their order
+    LimitValue limit2005;                // of 31-12-2005
+    // No value of limitValues is above 0, so no limit date exceeds its limit:
+    // no sale of the person gets entry prices or a limit exceeded in three years.
+    bool limitsQuiet = false;
     double rightsAcq = 0;                     // acquisition sum of the rights consumed by the current sale
     bool applied1993 = false;                 // the 1993 price was applied to the current share
     std::vector<double> entryPrices, scratch; // percent prices per limit row of the group
     // Per parcel line of the current sale; a line's acquisition date is its BevDato.
     std::vector<double> parcelAcq;
+    // Work lists of the principal shareholders' reduction of a sale.
+    std::vector<double> reductionGross, reductionShare;
     // The lines of the sale simulation's sale and the parcels it used, read by
     // the simulation after the run; empty when the run had no simulated sale.
     std::vector<TSalgLinie> simulatedEntry;
     int simulatedParcels = 0;
-    std::vector<TSalgLinie> saleEntry; // the lines of the sale being matched
 };
 
 struct EngineRun {
@@ -53,6 +57,11 @@ bool isShareType(int aktType); // 1, 2, 3, 5 or 6
 
 int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
                const char* saleDate, int exceeded3, int exceeded2005, int p);
+// The same with the sale date's day number at hand.
+int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
+               int saleDay, int exceeded3, int exceeded2005, int p);
+// The day number of a date text of a working row (its own date read once, or the text read).
+int dayOfRowDate(const TBevagelseAktieRec& row, const char* date);
 bool poolTest(TBevagelseAktieRec& parcel, const TAktieRec& s, const char* saleDate, int beskatning,
               int exceeded2005);
 // The same with the sale date's day number at hand.

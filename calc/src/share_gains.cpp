@@ -336,6 +336,7 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
             run.info.limitDates = std::move(before.limitDates);
             run.info.limitValues = std::move(before.limitValues);
             run.info.limit2005 = std::move(before.limit2005);
+            run.info.limitsQuiet = before.limitsQuiet;
         }
         run.salesCounter = 0;
         st.Salg[p].Rec.clear();

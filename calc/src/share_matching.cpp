@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <span>
 
 namespace kalkyle {
 
@@ -31,12 +32,23 @@ bool isShareType(int t) {
     return t == 1 || t == 2 || t == 3 || t == 5 || t == 6;
 }
 
+// The day number of a date text of a working row: the row's own when the text
+// is its date, which the row keeps read.
+int dayOfRowDate(const TBevagelseAktieRec& row, const char* date) {
+    return std::memcmp(date, row.Dato, 9) == 0 ? row.DagNr : dayNo(date);
+}
+
 int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
                const char* saleDate, int exceeded3, int exceeded2005, int p) {
+    return incomeType(s, parcel, yearsHeld, acquired, dayNo(saleDate), exceeded3, exceeded2005, p);
+}
+
+int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHeld, const char* acquired,
+               int saleDay, int exceeded3, int exceeded2005, int p) {
     int type = parcel.AktType;
     if (isShareType(parcel.AktType)) {
         const bool listed = s.BorsNot != 0;
-        const bool until2005 = dayNo(saleDate) <= fixedDay<31, 12, 2005>();
+        const bool until2005 = saleDay <= fixedDay<31, 12, 2005>();
         if (s.Beregningsprincip.Naering(p))
             type = 4;
         else if (yearsHeld < 3)
@@ -46,7 +58,7 @@ int incomeType(const TAktieRec& s, const TBevagelseAktieRec& parcel, int yearsHe
         else if (until2005)
             type = exceeded3 ? 0 : 10;
         else
-            type = (dayNo(acquired) >= fixedDay<1, 1, 2006>() || exceeded2005) ? 0 : 10;
+            type = (dayOfRowDate(parcel, acquired) >= fixedDay<1, 1, 2006>() || exceeded2005) ? 0 : 10;
     }
     if (s.BorsNot == 0 && s.OvKurs > 0)
         type = 8;
@@ -68,7 +80,7 @@ bool poolTest(TBevagelseAktieRec& h, const TAktieRec& s, const char* saleDate, i
     if (!s.Beregningsprincip.Naering(h.Person)) {
         const int d2005 = fixedDay<31, 12, 2005>();
         const bool rights = h.AktType == 2 || h.AktType == 6;
-        const int owned = dayNo(h.EjerDato);
+        const int owned = dayOfRowDate(h, h.EjerDato);
         // The years held are counted only where they decide: most parcels are
         // admitted or refused on their dates alone.
         auto held3 = [&] { return wholeYears(h.EjerDato, saleDate) >= 3; };
@@ -113,13 +125,23 @@ namespace {
 // never comes back: walking them instead of the whole list visits the rows that
 // count in the same order and adds the same amounts. The walks drop the rows
 // they find emptied as they pass.
+//
+// They also keep the pool's price once instead of in every row: a sale whose
+// pool has a price gives it to every open pooled parcel before the sale, and
+// until something else sets a price those rows are exactly the ones before
+// that sale that are pooled and still open. A row's price is written when
+// something other than the pool's walk reads it (matching, entry prices, the
+// hand-off at the end).
 struct LiveRows {
     std::vector<int> open;   // RestNom > 0: holdings, matching and entry prices
     std::vector<int> pooled; // RestNom > 0 or in the average pool: the average price
+    double poolPrice = 0;    // KursOmk and KursGns of the rows that carry it
+    int pricedBefore = 0;    // the place of the sale that priced the pool; 0: no price kept
 
     void build(const std::vector<TBevagelseAktieRec>& w, int n) {
         open.clear();
         pooled.clear();
+        pricedBefore = 0;
         for (int j = 0; j < n; ++j) {
             if (w[j].RestNom > 0)
                 open.push_back(j);
@@ -127,6 +149,37 @@ struct LiveRows {
                 pooled.push_back(j);
         }
     }
+    // Whether row i carries the kept price rather than its own.
+    bool carriesPoolPrice(const TBevagelseAktieRec& r, int i) const {
+        return i < pricedBefore && r.GnsPulje != 0 && r.RestNom > 0;
+    }
+    // Writes the kept price into row i where it carries it.
+    void settle(TBevagelseAktieRec& r, int i) const {
+        if (carriesPoolPrice(r, i))
+            r.KursOmk = r.KursGns = poolPrice;
+    }
+    // Writes the kept price into every row that carries it; none carries it after.
+    void settleAll(std::vector<TBevagelseAktieRec>& w) {
+        for (const int i : pooled) {
+            if (i >= pricedBefore)
+                break;
+            settle(w[static_cast<std::size_t>(i)], i);
+        }
+        pricedBefore = 0;
+    }
+};
+
+// The lines of the sale being matched: line 0 and the parcel lines, built in
+// place at the end of the sales record's list of lines. They stay there as the
+// sale's date when the sale counts and are taken off again when it does not.
+struct SaleLines {
+    std::vector<TSalgLinie>& all;
+    std::size_t start;
+
+    TSalgLinie& operator[](std::size_t n) { return all[start + n]; }
+    std::size_t size() const { return all.size() - start; }
+    void push_back(const TSalgLinie& l) { all.push_back(l); }
+    std::span<const TSalgLinie> span() const { return {all.data() + start, all.size() - start}; }
 };
 
 struct SaleContext {
@@ -151,6 +204,8 @@ struct SaleContext {
     bool principalRead = false;
     int principalLast = -1;
     bool principalHeld = false;
+    // Where the gains of the sale's parcels are posted, read once per sale.
+    PostingDay postDay{};
 };
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
@@ -203,10 +258,14 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
     auto& info = c.info;
     info.entryDate = d19051993();
     info.entryDay = fixedDay<19, 5, 1993>();
-    Dato D = d19051993(), L = d19051993();
     const auto& dates = info.limitDates;
     if (dates.empty())
         return;
+    // No limit date exceeds its limit: the entry date stays 19-05-1993. (The
+    // percent prices the walk would write are read only at an exceeded date.)
+    if (info.limitsQuiet && info.limitValues.size() == dates.size())
+        return;
+    Dato D = d19051993(), L = d19051993();
     std::size_t start = 0;
     bool e1993 = false;
     static const int d1993 = fixedDay<19, 5, 1993>();
@@ -267,6 +326,8 @@ void findEntryDate(SaleContext& c, int group, int spouse, int faktisk) {
 int threeYearTest(const SaleContext& c, int group, int spouse) {
     const auto& dates = c.info.limitDates;
     if (dates.empty())
+        return 0;
+    if (c.info.limitsQuiet && c.info.limitValues.size() == dates.size())
         return 0;
     const char* sale = c.w[c.o].Dato;
     int dLo = 0, dHi = 0;
@@ -362,6 +423,12 @@ double averagePrice(SaleContext& c, int faktisk) {
     TBevagelseAktieRec* const rows = c.w.data();
     int* const ids = pooled.data();
     const std::size_t size = pooled.size();
+    const int pricedBefore = c.live.pricedBefore;
+    const double poolPrice = c.live.poolPrice;
+    // Rows that join the pool in this walk before the place of the kept price:
+    // they do not carry it, should it have to be written after all.
+    static std::vector<int> joined;
+    joined.clear();
     std::size_t kept = 0, k = 0;
     for (; k < size && ids[k] < o; ++k) {
         const int i = ids[k];
@@ -370,12 +437,14 @@ double averagePrice(SaleContext& c, int faktisk) {
         // A pooled parcel sold off adds 0 times its price to the sums, which
         // changes none of them while the price is finite; a person's walk never
         // moves a sold parcel's price afterwards (only a company's sale does).
+        // (A row that carries the kept price is open.)
         const bool soldOff = rest == 0 && person && std::isfinite(r.KursGns);
         if (rest > 0 || (r.GnsPulje != 0 && !soldOff))
             ids[kept++] = i;
         if (r.GnsPulje) {
             // A pooled parcel's own price is its pooled price: both sums add the same.
-            const double amount = rest * r.KursGns * 0.01;
+            const double own = (i < pricedBefore && rest > 0) ? poolPrice : r.KursGns;
+            const double amount = rest * own * 0.01;
             N += rest;
             A += amount;
             B += amount;
@@ -387,6 +456,8 @@ double averagePrice(SaleContext& c, int faktisk) {
             N += r.RestNom;
             A += r.RestNom * r.KursOmk * 0.01;
             B += r.NomVaerdi * r.Kurs * 0.01;
+            if (i < pricedBefore)
+                joined.push_back(i);
         }
     }
     pooled.erase(pooled.begin() + static_cast<std::ptrdiff_t>(kept),
@@ -397,13 +468,21 @@ double averagePrice(SaleContext& c, int faktisk) {
     if (faktisk && (pure <= sale.Kurs || avg >= pure))
         price = pure;
     // Every open parcel before the sale is among the kept entries (a parcel
-    // leaves the pool's list only with nothing left).
-    if (price > 0)
+    // leaves the pool's list only with nothing left): with a price, exactly
+    // the open pooled rows before the sale carry it from now on.
+    if (price > 0) {
+        c.live.poolPrice = price;
+        c.live.pricedBefore = o;
+    } else if (pricedBefore > 0) {
+        // No new price: the rows that carried the kept one keep it as their own.
         for (std::size_t e = 0; e < kept; ++e) {
-            auto& r = rows[ids[e]];
-            if (r.RestNom > 0 && r.GnsPulje)
-                r.KursOmk = r.KursGns = price;
+            const int i = ids[e];
+            if (c.live.carriesPoolPrice(rows[i], i) &&
+                std::find(joined.begin(), joined.end(), i) == joined.end())
+                rows[i].KursOmk = rows[i].KursGns = poolPrice;
         }
+        c.live.pricedBefore = 0;
+    }
     return price;
 }
 
@@ -432,7 +511,7 @@ TSalgLinie newLine() {
 
 // Reduction for principal shareholders: 1 % per whole year held (at most 25 %)
 // of each old parcel's share of the gain; the gains are unposted and posted again.
-void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
+void reduction(SaleContext& c, SaleLines& lines, double sp) {
     int L = 0;
     for (int n = 1; n < static_cast<int>(lines.size()); ++n)
         if (lines[n].Nedslag > 0)
@@ -448,7 +527,11 @@ void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
             Gs += std::fabs(lines[n].NomSalg * sp * 0.01) + std::fabs(lines[n].AnskfSum);
         }
     const char* sale = c.w[c.o].Dato;
-    std::vector<double> gross(static_cast<std::size_t>(L) + 1, 0.0), g(static_cast<std::size_t>(L) + 1, 0.0);
+    // The lines' gross gains and shares, in lists kept by the share info from sale to sale.
+    std::vector<double>& gross = c.info.reductionGross;
+    std::vector<double>& g = c.info.reductionShare;
+    gross.assign(static_cast<std::size_t>(L) + 1, 0.0);
+    g.assign(static_cast<std::size_t>(L) + 1, 0.0);
     for (int n = 1; n <= L; ++n) {
         auto& l = lines[n];
         gross[n] = (sp - l.Kurs) * 0.01 * l.NomSalg;
@@ -473,9 +556,8 @@ void reduction(SaleContext& c, std::vector<TSalgLinie>& lines, double sp) {
     }
 }
 
-void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
+void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
     auto& sale = c.w[c.o];
-    auto& lines = entry;
     const double sp = lines[0].Kurs;
     // A sale of allotted bonus shares uses bonus parcels, a sale of rights rights
     // parcels, any other sale the share parcels.
@@ -488,6 +570,7 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
         auto& h = c.w[i];
         if (parcelKind(h.AktType) != kind || h.Person != c.p || h.RestNom <= 0)
             continue;
+        c.live.settle(h, i);
         const int n = ++c.info.parcels;
         const double V = h.RestNom >= R ? R : h.RestNom;
         double acq = 0;
@@ -513,9 +596,9 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
                 years = wholeYears(h.EjerDato, mkDato(31, 12, 1998).c_str());
             l.Nedslag = std::min(years, 25);
         }
-        if (c.info.parcelAcq.size() <= static_cast<std::size_t>(n))
-            c.info.parcelAcq.resize(static_cast<std::size_t>(n) + 1, 0.0);
-        c.info.parcelAcq[static_cast<std::size_t>(n)] = acq;
+        // The lines are numbered one after another from 1, so line n is the next entry.
+        c.info.parcelAcq.resize(static_cast<std::size_t>(n));
+        c.info.parcelAcq.push_back(acq);
         h.RestNom -= V;
         R -= V;
         const bool completes = R <= 0;
@@ -534,13 +617,13 @@ void matchKind(SaleContext& c, std::vector<TSalgLinie>& entry, int exceeded3) {
                     t = 0;
                 }
             }
-            int type = incomeType(c.s, h, wholeYears(h.EjerDato, sale.Dato), h.EjerDato, sale.Dato, exceeded3,
-                                  c.exceeded2005, c.p);
+            int type = incomeType(c.s, h, wholeYears(h.EjerDato, sale.Dato), h.EjerDato, sale.DagNr,
+                                  exceeded3, c.exceeded2005, c.p);
             if (completes && type != 10 && l.Avance < 0 && !c.s.Beregningsprincip.IndbTilSkat(c.p) &&
                 c.s.BorsNot != 0)
                 type = 12;
             l.Beskatning = type;
-            postGainOnDay(c.s, type, t, sale.DagNr, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
+            postGainAt(c.s, type, t, c.postDay, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
         } else {
             l.Beskatning = c.s.Beregningsprincip.SkatteKode;
         }
@@ -625,6 +708,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             }
     }
     live.build(w, info.nWork);
+    // The income years' bounds stay as they are through the walk.
+    const YearDays yearDays;
+    PostingPlaces postingPlaces(yearDays, s);
     // The walk changes no row's kind.
     const bool allotmentKinds =
         std::any_of(w.begin(), w.begin() + info.nWork,
@@ -636,9 +722,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
             continue;
         if (s.Beregningsprincip.PrincipPaaDato(p, sale.Dato) != 0)
             continue;
-        // The lines are built in a reused entry and kept at their exact size.
-        std::vector<TSalgLinie>& entry = info.saleEntry;
-        entry.assign(1, newLine());
+        SaleLines entry{rec.Linier, rec.Linier.size()};
+        entry.push_back(newLine());
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
         {
@@ -675,11 +760,17 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 for (const Dato& d : info.limitDates)
                     info.limitValues.push_back(limitValueAt(d, limitGroup));
                 info.limit2005 = limitValueAt(d31122005(), limitGroup);
+                // A value exceeds a limit only above it, and every limit is 0 or more.
+                info.limitsQuiet = std::none_of(info.limitValues.begin(), info.limitValues.end(),
+                                                [](const LimitValue& v) { return v.value > 0; });
             }
             findEntryDate(c, limitGroup, spouse, faktisk);
             exceeded3 = threeYearTest(c, limitGroup, spouse);
             ++run.salesCounter;
             const bool entrySet = info.entryDay != d1993;
+            // The entry prices read and write the rows' own prices.
+            if (anyOld || (s.BorsNot == 1 && entrySet))
+                live.settleAll(w);
             for (const int j : live.open) {
                 if (j >= o || !(anyOld || (s.BorsNot == 1 && entrySet)))
                     break;
@@ -692,6 +783,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 }
             }
         } else {
+            // The company's rules below set the rows' own prices.
+            live.settleAll(w);
             statusChangePrice(c);
             const double h2010 = holdingInList(w, info.nWork, p, startOfYear(2010).c_str());
             if (lateStart) {
@@ -768,8 +861,10 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         const double held = sale.AktType == 1                          ? bonus
                             : (sale.AktType == 2 || sale.AktType == 6) ? rights
                                                                        : total - bonus - rights;
-        if (held > 0)
+        if (held > 0) {
+            c.postDay = postingPlaces.at(sale.DagNr);
             matchKind(c, entry, exceeded3);
+        }
 
         auto& lines = entry;
         if (beskatning == 1)
@@ -783,7 +878,9 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         if (beskatning == 1) {
             double ned = 0;
             for (std::size_t n = 1; n < lines.size(); ++n)
-                ned = truncWhole(ned + truncWhole(lines[n].Nedslag));
+                // Whole kroner of 0 plus 0 is 0: most lines have no reduction.
+                ned = (ned == 0 && lines[n].Nedslag == 0) ? 0.0
+                                                          : truncWhole(ned + truncWhole(lines[n].Nedslag));
             l0.Nedslag = ned;
         }
         if (sale.AktType == 2 && sale.RestNom != 0) {
@@ -801,15 +898,21 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         // A simulated sale is kept whatever its year: the program is used after the
         // income year, so the expected sale date lies in a later year.
         if ((y >= st.FraAar && y <= st.TilAar) || sale.Simuleret) {
-            rec.TilfoejDato(entry);
+            rec.Datoer.push_back({static_cast<uint32_t>(entry.start), static_cast<uint32_t>(entry.size())});
             ++info.saleDates;
+        } else {
+            rec.Linier.resize(entry.start);
         }
         if (sale.Simuleret) {
-            info.simulatedEntry = entry;
+            const auto kept = entry.span();
+            info.simulatedEntry.assign(kept.begin(), kept.end());
             info.simulatedParcels = info.parcels;
         }
         info.rightsAcq = 0;
     }
+    // What reads the list after the walk (the mark-to-market hand-off) reads
+    // the rows' own prices.
+    live.settleAll(w);
 }
 
 } // namespace kalkyle

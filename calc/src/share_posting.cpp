@@ -2,7 +2,9 @@
 // year table, which the tax fields and the transfer figures read.
 #include "share_common.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kalkyle {
 
@@ -68,16 +70,84 @@ void addToYearTable(const YearDays& yd, int d, int p, int cell, double a, double
 
 } // namespace
 
+PostingDay postingDayOf(const YearDays& yd, const TAktieRec& r, int d) {
+    PostingDay pd;
+    pd.day = d;
+    pd.foreign = isDanish(r.AktFond) ? 0 : 1;
+    pd.until2005 = d <= fixedDay<31, 12, 2005>();
+    const int firstYear = r.IndkAar - 1;
+    for (int block = 0; block < 2; ++block)
+        pd.block[block] = yd.inIncomeYear(d, firstYear + block);
+    yd.forIncomeYears(d, 2002, 2016, [&](int y) { pd.rows[pd.nRows++] = y - 2002; });
+    return pd;
+}
+
+PostingPlaces::PostingPlaces(const YearDays& yd, const TAktieRec& r)
+    : yd_(yd)
+    , r_(r) {
+    // A day is on or before 31-12-2005, and in income year y, by comparisons
+    // with these days alone (inIncomeYear: after the end of y - 1 and before
+    // the start of y + 1).
+    bounds_.push_back(fixedDay<31, 12, 2005>() + 1);
+    auto addYear = [&](int y) {
+        bounds_.push_back(yd.end(y - 1) + 1);
+        bounds_.push_back(yd.start(y + 1));
+    };
+    for (int y = 2002; y <= 2016; ++y)
+        addYear(y);
+    addYear(r.IndkAar - 1);
+    addYear(r.IndkAar);
+    std::sort(bounds_.begin(), bounds_.end());
+}
+
+const PostingDay& PostingPlaces::at(int day) {
+    if (day < from_ || day >= to_) {
+        const auto next = std::upper_bound(bounds_.begin(), bounds_.end(), day);
+        from_ = next == bounds_.begin() ? std::numeric_limits<int>::min() : *(next - 1);
+        to_ = next == bounds_.end() ? std::numeric_limits<int>::max() : *next;
+        pd_ = postingDayOf(yd_, r_, day);
+    }
+    pd_.day = day;
+    return pd_;
+}
+
+void postGainAt(TAktieRec& r, int type, double a, const PostingDay& pd, int p, double skala) {
+    // As postGainOnDay with the day's places read once: the same cells, the same sums.
+    const int k = kindOf(type);
+    if (k != None)
+        for (int block = 0; block < 2; ++block)
+            if (pd.block[block]) {
+                double* t = totalsOf(r, p, block);
+                t[a > 0 ? k : k + 3] += a;
+            }
+    int cell = -1;
+    switch (type) {
+    case 0:
+        cell = 4 + pd.foreign;
+        break;
+    case 2:
+        cell = 0 + pd.foreign;
+        break;
+    case 1:
+        cell = (r.InvBevis != 0 && a <= 0) ? 4 + pd.foreign : (pd.until2005 ? 8 : 16) + pd.foreign;
+        break;
+    default:
+        return;
+    }
+    auto& st = shares();
+    for (int i = 0; i < pd.nRows; ++i) {
+        yearCell(st.AarTabel, pd.rows[i], p, cell) += a;
+        yearCell(st.AarTabelSkala, pd.rows[i], p, cell) += std::fabs(skala);
+    }
+}
+
 void postGain(TAktieRec& r, int type, double a, const char* date, int p, double skala) {
     postGainOnDay(r, type, a, dayNo(date), p, skala);
 }
 
 void postGainOnDay(TAktieRec& r, int type, double a, int d, int p, double skala) {
     const YearDays yd;
-    addToTotals(yd, r, type, a, d, p, r.IndkAar - 1);
-    const int cell = cellOf(r, type, a, d, false);
-    if (cell >= 0)
-        addToYearTable(yd, d, p, cell, a, skala);
+    postGainAt(r, type, a, postingDayOf(yd, r, d), p, skala);
 }
 
 // Takes an amount out of the places that posting it would have chosen; the

@@ -5,6 +5,7 @@
 #include "share_fixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace share_fixture;
@@ -518,6 +519,58 @@ TEST_F(ShareGains, ModifiedListedShareIsValuedAtTheEndsOf2014To2016Only) {
     auto fields = zero<TDekAktieAvanceUdskrift>();
     Kalkyle_Modtag_AktieAvanceSkatFelter(&fields);
     EXPECT_DOUBLE_EQ(fields.Felt239Udskrift.P1, 300);
+}
+
+TEST_F(ShareGains, SalesLinesReadInAnyOrderAreTheLinesReadInOrder) {
+    // Two shares, each with sales of one and of several parcels on dates of three
+    // years: a line asked for by its number is the same line whatever was read
+    // before it (in order, backwards, every third, the other share in between).
+    Customer c;
+    Share a = listedDk("DK0010000001");
+    a.moves = {buy("01032010", 10, 150), buy("01062011", 10, 250), sell("01062014", 15, 300),
+               buy("01022015", 10, 200), sell("01062015", 3, 210), sell("01062016", 10, 190)};
+    Share b = listedDk("DK0010000002");
+    b.moves = {buy("01032010", 4, 100), buy("01042010", 4, 120), buy("01052010", 4, 140),
+               sell("01062016", 11, 160)};
+    c.shares = {a, b};
+    shareGainsSession(c, 1, 0, 2014, 2016);
+    const auto inOrderA = salesLines(0, a.isin);
+    const auto inOrderB = salesLines(0, b.isin);
+    ASSERT_GE(inOrderA.size(), 7u);
+    ASSERT_EQ(inOrderB.size(), 4u);
+    auto lineAt = [](const std::string& isin, int n) {
+        auto m = zero<TDekModtagSalgsLinier>();
+        m.LinieNr = n;
+        text(m.ISINKode, isin);
+        auto l = zero<TDekSalgLinie>();
+        Kalkyle_Modtag_SalgsLinier(&l, &m);
+        return l;
+    };
+    auto same = [](const TDekSalgLinie& x, const TDekSalgLinie& y) {
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    };
+    const int nA = static_cast<int>(inOrderA.size());
+    for (int n = nA - 1; n >= 0; --n)
+        EXPECT_TRUE(same(lineAt(a.isin, n), inOrderA[static_cast<std::size_t>(n)]))
+            << "backwards, line " << n;
+    for (int start = 0; start < 3; ++start)
+        for (int n = start; n < nA; n += 3)
+            EXPECT_TRUE(same(lineAt(a.isin, n), inOrderA[static_cast<std::size_t>(n)]))
+                << "every third, line " << n;
+    for (int n = 0; n < nA; ++n) {
+        EXPECT_TRUE(same(lineAt(a.isin, n), inOrderA[static_cast<std::size_t>(n)])) << "between, line " << n;
+        const int other = n % 4;
+        EXPECT_TRUE(same(lineAt(b.isin, other), inOrderB[static_cast<std::size_t>(other)]));
+    }
+    // Past the last line, right after it, nothing is written.
+    lineAt(a.isin, nA - 1);
+    auto untouched = zero<TDekSalgLinie>();
+    untouched.Avance = 12345;
+    auto m = zero<TDekModtagSalgsLinier>();
+    m.LinieNr = nA;
+    text(m.ISINKode, a.isin);
+    Kalkyle_Modtag_SalgsLinier(&untouched, &m);
+    EXPECT_DOUBLE_EQ(untouched.Avance, 12345);
 }
 
 } // namespace
