@@ -135,10 +135,8 @@ struct Setup {
         ReportBuilderTable::Instance().Register(kReferenceReport, &ReferenceReport);
         kunde = bench::MakeLargeCustomer();
         tools::AddLargeBonds(*kunde);
-        for (int nr = 0; nr <= kReportCount; ++nr) {
-            if (nr == 12 || !ReportBuilderTable::Instance().Find(nr))
-                continue;
-            numbers.push_back(nr);
+        numbers = ReportBuilderTable::Instance().Numbers();
+        for (int nr : numbers) {
             TPrValgObj& v = liste.Add();
             v.Nr = static_cast<std::uint8_t>(nr);
             const bool status = nr == 2 || nr == 18;

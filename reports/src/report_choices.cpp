@@ -182,6 +182,14 @@ const ReportBuilder* ReportBuilderTable::Find(int nr) const {
     return it == builders_.end() ? nullptr : &it->second;
 }
 
+std::vector<int> ReportBuilderTable::Numbers() const {
+    std::vector<int> numre;
+    for (const auto& [nr, builder] : builders_)
+        if (nr != 12)
+            numre.push_back(nr);
+    return numre;
+}
+
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, const TKunde& kunde,
                  const std::string& kundeFilSti) {

@@ -41,11 +41,8 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
     const auto beregning = NyBeregning(*kunde, lib, log);
 
     TPrValgListObj liste;
-    std::vector<int> numre;
-    for (int nr = 1; nr <= kReportCount; ++nr) {
-        if (nr == 12 || !ReportBuilderTable::Instance().Find(nr))
-            continue;
-        numre.push_back(nr);
+    const std::vector<int> numre = ReportBuilderTable::Instance().Numbers();
+    for (int nr : numre) {
         TPrValgObj& valg = liste.Add();
         valg.Nr = static_cast<std::uint8_t>(nr);
         // The status reports ask about one day, the rest about the customer's period.

@@ -42,10 +42,8 @@ protected:
         ReportSettings() = TReportSettings{};
         kunde = tools::MakeReportFixtureCouple();
         w.Bind(*kunde);
-        for (int nr = 1; nr <= kReportCount; ++nr) {
-            if (nr == 12 || !ReportBuilderTable::Instance().Find(nr))
-                continue;
-            numre.push_back(nr);
+        numre = ReportBuilderTable::Instance().Numbers();
+        for (int nr : numre) {
             TPrValgObj& valg = liste.Add();
             valg.Nr = static_cast<std::uint8_t>(nr);
             valg.FraDato = D(2016, 1, 1);

@@ -101,6 +101,8 @@ public:
     /// A report without a builder yet has its choice disabled; 12 has none to build.
     bool HasBuilder(int nr) const { return nr == 12 || builders_.count(nr) > 0; }
     const ReportBuilder* Find(int nr) const;
+    /// The numbers that build a report, in order (12 builds none).
+    std::vector<int> Numbers() const;
 
 private:
     std::map<int, ReportBuilder> builders_;
