@@ -42,20 +42,24 @@ void addToTotals(const YearDays& yd, TPapirBaseRec& r, int type, double a, int d
 }
 
 // Year-table cell of a plain posting; -1 when the income type adds nothing there.
-int cellOf(const TAktieRec& r, int type, double a, int d, bool lossAsGain) {
-    const int foreign = isDanish(r.AktFond) ? 0 : 1;
+int cellOf(int type, double a, bool invBevis, int foreign, bool until2005, bool lossAsGain) {
     switch (type) {
     case 0:
         return 4 + foreign;
     case 2:
         return 0 + foreign;
     case 1:
-        if (r.InvBevis != 0 && a <= 0 && !lossAsGain)
+        if (invBevis && a <= 0 && !lossAsGain)
             return 4 + foreign;
-        return (d <= fixedDay<31, 12, 2005>() ? 8 : 16) + foreign;
+        return (until2005 ? 8 : 16) + foreign;
     default:
         return -1;
     }
+}
+
+int cellOf(const TAktieRec& r, int type, double a, int d, bool lossAsGain) {
+    return cellOf(type, a, r.InvBevis != 0, isDanish(r.AktFond) ? 0 : 1, d <= fixedDay<31, 12, 2005>(),
+                  lossAsGain);
 }
 
 // Adds sign x a to the cell of every income year from 2002 to 2016 whose period
@@ -120,20 +124,9 @@ void postGainAt(TAktieRec& r, int type, double a, const PostingDay& pd, int p, d
                 double* t = totalsOf(r, p, block);
                 t[a > 0 ? k : k + 3] += a;
             }
-    int cell = -1;
-    switch (type) {
-    case 0:
-        cell = 4 + pd.foreign;
-        break;
-    case 2:
-        cell = 0 + pd.foreign;
-        break;
-    case 1:
-        cell = (r.InvBevis != 0 && a <= 0) ? 4 + pd.foreign : (pd.until2005 ? 8 : 16) + pd.foreign;
-        break;
-    default:
+    const int cell = cellOf(type, a, r.InvBevis != 0, pd.foreign, pd.until2005, false);
+    if (cell < 0)
         return;
-    }
     auto& st = shares();
     for (int i = 0; i < pd.nRows; ++i) {
         yearCell(st.AarTabel, pd.rows[i], p, cell) += a;

@@ -79,7 +79,10 @@ TKodeParser& TPrtTextParser::Parser() {
 }
 
 void TPrtTextParser::GetCellText(int page, int cellNo, std::string& text) {
-    const TPrtCellList& cells = printDlg_.CellList(page);
+    CellText(printDlg_.CellList(page), cellNo, text);
+}
+
+void TPrtTextParser::CellText(const TPrtCellList& cells, int cellNo, std::string& text) {
     text = cellNo >= 1 && cellNo <= static_cast<int>(cells.size())
                ? cells[static_cast<std::size_t>(cellNo - 1)].Text
                : std::string();

@@ -190,10 +190,8 @@ void ReportUserCodes::Answer(int page, int totalPages, std::string& code) {
         clock_ = std::move(clock);
     }
     const print::TPrtCellList& cells = (hf.footer ? *footer_ : *header_).Cells(page > 1 ? 1 : 0);
-    std::string text = hf.cellNo >= 1 && hf.cellNo <= static_cast<int>(cells.size())
-                           ? cells[static_cast<std::size_t>(hf.cellNo - 1)].Text
-                           : std::string();
-    parser_->Parser().Parse(text);
+    std::string text;
+    parser_->CellText(cells, hf.cellNo, text);
     print::ReplacePageCodes(text, page, totalPages);
     code = std::move(text);
 }

@@ -61,6 +61,8 @@ public:
     virtual ~TPrtTextParser() = default;
     /// Page 0 the first-page grid, 1 the remaining pages; cell 1..9. Reads the file anew.
     virtual void GetCellText(int page, int cellNo, std::string& text);
+    /// The same of cells already read: cell 1..9 of `cells` (empty beyond them), its codes replaced.
+    void CellText(const TPrtCellList& cells, int cellNo, std::string& text);
     TKodeParser& Parser();
     TPrintDlg& PrintDlg() { return printDlg_; }
 
