@@ -645,9 +645,10 @@ TDekAarligOplOblRec toRecord(const TAarligOplObl& t) {
     return rec;
 }
 
-TDekSalgLinie toRecord(const TSalgLinie& l) {
-    TDekSalgLinie rec;
-    std::memset(&rec, 0, sizeof rec);
+// The record is packed: its fields are every byte of it.
+static_assert(sizeof(TDekSalgLinie) == 2 * sizeof(int32_t) + 7 * sizeof(double) + 2 * sizeof(TDato));
+
+void copyToRecord(TDekSalgLinie& rec, const TSalgLinie& l) {
     rec.Beskatning = l.Beskatning;
     rec.NomSalg = l.NomSalg;
     std::memcpy(rec.BevDato, l.BevDato, 9);
@@ -659,7 +660,6 @@ TDekSalgLinie toRecord(const TSalgLinie& l) {
     rec.SkattefriUdbytte = l.SkattefriUdbytte;
     rec.Nedslag = l.Nedslag;
     rec.Avance = l.Avance;
-    return rec;
 }
 
 void fillRecordSizes(TDekCheckSizeof& out) {

@@ -42,7 +42,8 @@ void readLimitValue(TDekGranseVardiRec& out, int person, int r, int v);
 TAarligOplAktie fromRecord(const TDekAarligOplAktieRec& rec);
 TDekAarligOplAktieRec toRecord(const TAarligOplAktie& row);
 TDekAarligOplOblRec toRecord(const TAarligOplObl& row);
-TDekSalgLinie toRecord(const TSalgLinie& line);
+// Writes a sales line into the caller's record, every byte of it.
+void copyToRecord(TDekSalgLinie& out, const TSalgLinie& line);
 
 // The record sizes of the size table, in its fixed order.
 void fillRecordSizes(TDekCheckSizeof& out);

@@ -44,6 +44,8 @@ struct Cursor {
     char raw[12]{};           // the caller's first 12 bytes the code was cut from
     std::vector<size_t> recs; // the person's records with the ISIN, in table order
     int lineNr = -1;          // line at the position below; -1 before the first
+    // The person's records of the side, where recs points.
+    const std::vector<TSalgRec>* records = nullptr;
     size_t r = 0, d = 0, l = 0;
 };
 
@@ -120,7 +122,8 @@ Cursor& cursorFor(const SalesSide& s, int salgType, int person, const char* isin
         g_cursor.person = person;
         std::memcpy(g_cursor.isin, key, 13);
         std::memcpy(g_cursor.raw, isin, sizeof g_cursor.raw);
-        g_cursor.recs = recordsOf((*s.salg)[static_cast<size_t>(person)].Rec, salgType, person, key);
+        g_cursor.records = &(*s.salg)[static_cast<size_t>(person)].Rec;
+        g_cursor.recs = recordsOf(*g_cursor.records, salgType, person, key);
     }
     return g_cursor;
 }
@@ -142,27 +145,33 @@ bool settle(Cursor& c, const std::vector<TSalgRec>& records) {
     return false;
 }
 
+// The line after the cursor's when it lies in the cursor's date or opens the
+// record's next date, the cursor moved onto it; null otherwise (or when the
+// cursor stands on no line). The cursor stands on line lineNr while its record
+// is one of its records (a failed step leaves it past them).
+const TSalgLinie* stepForward(Cursor& c, const std::vector<TSalgRec>& records) {
+    if (c.lineNr < 0 || c.r >= c.recs.size())
+        return nullptr;
+    const TSalgRec& rec = records[c.recs[c.r]];
+    const size_t dates = rec.Datoer.size();
+    if (c.d < dates && c.l + 1 < rec.Datoer[c.d].Antal) {
+        ++c.l;
+    } else if (c.d + 1 < dates && rec.Datoer[c.d + 1].Antal > 0) {
+        ++c.d;
+        c.l = 0;
+    } else {
+        return nullptr;
+    }
+    ++c.lineNr;
+    return &rec.Linier[rec.Datoer[c.d].Start + c.l];
+}
+
 const TSalgLinie* seek(Cursor& c, const std::vector<TSalgRec>& records, int target) {
     // The caller reads line after line: the next line lies in the cursor's date
-    // or opens the record's next one. The cursor stands on line lineNr while
-    // its record is one of its records (a failed step leaves it past them).
-    if (c.lineNr >= 0 && target == c.lineNr + 1 && c.r < c.recs.size()) {
-        const TSalgRec& rec = records[c.recs[c.r]];
-        if (c.d < rec.Datoer.size()) {
-            const TSalgDato& dato = rec.Datoer[c.d];
-            if (c.l + 1 < dato.Antal) {
-                ++c.l;
-                ++c.lineNr;
-                return &rec.Linier[dato.Start + c.l];
-            }
-            if (c.d + 1 < rec.Datoer.size() && rec.Datoer[c.d + 1].Antal > 0) {
-                ++c.d;
-                c.l = 0;
-                ++c.lineNr;
-                return &rec.Linier[rec.Datoer[c.d].Start];
-            }
-        }
-    }
+    // or opens the record's next one.
+    if (target == c.lineNr + 1)
+        if (const TSalgLinie* l = stepForward(c, records))
+            return l;
     if (c.lineNr < 0 || target < c.lineNr) {
         c.r = c.d = c.l = 0;
         c.lineNr = 0;
@@ -207,12 +216,21 @@ int TaelSalgsLinier(const TDekCountSalgsLinier& query) {
 
 void ModtagSalgsLinie(TDekSalgLinie& out, const TDekModtagSalgsLinier& query) {
     const int p = query.Person;
+    // The next line, for the caller that reads line after line: while the cursor is valid its side and
+    // records are the ones it was made for, so they are not looked up again.
+    if (g_cursor.records != nullptr && query.LinieNr == g_cursor.lineNr + 1 &&
+        sameSide(g_cursor, query.SalgType, p, query.ISINKode)) {
+        if (const TSalgLinie* l = stepForward(g_cursor, *g_cursor.records)) {
+            copyToRecord(out, *l);
+            return;
+        }
+    }
     SalesSide s = side(query.SalgType);
     if (s.salg == nullptr || (p != 0 && p != 1) || query.LinieNr < 0)
         return;
     Cursor& c = cursorFor(s, query.SalgType, p, query.ISINKode);
     if (const TSalgLinie* l = seek(c, (*s.salg)[static_cast<size_t>(p)].Rec, query.LinieNr))
-        out = toRecord(*l);
+        copyToRecord(out, *l);
 }
 
 void ModtagSalgsLinieSummer(TDekSalgsLinieSummer& out, int person) {

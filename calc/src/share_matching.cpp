@@ -132,11 +132,23 @@ namespace {
 // that sale that are pooled and still open. A row's price is written when
 // something other than the pool's walk reads it (matching, entry prices, the
 // hand-off at the end).
+//
+// The pool's walk reads three fields of a row, from a short copy of them kept
+// beside the list (the rows themselves are long): every write of those fields
+// while the sales are matched writes the copy too.
+struct PoolFields {
+    double rest = 0;    // RestNom
+    double price = 0;   // KursGns
+    int16_t inPool = 0; // GnsPulje
+};
+
 struct LiveRows {
     std::vector<int> open;   // RestNom > 0: holdings, matching and entry prices
     std::vector<int> pooled; // RestNom > 0 or in the average pool: the average price
     double poolPrice = 0;    // KursOmk and KursGns of the rows that carry it
     int pricedBefore = 0;    // the place of the sale that priced the pool; 0: no price kept
+    // The pool's fields of each row of the working list.
+    std::vector<PoolFields> fields;
 
     void build(const std::vector<TBevagelseAktieRec>& w, int n) {
         open.clear();
@@ -148,15 +160,26 @@ struct LiveRows {
             if (w[j].RestNom > 0 || w[j].GnsPulje != 0)
                 pooled.push_back(j);
         }
+        copyFields(w, n);
+    }
+    // Takes the pool's fields of every row afresh, after the rows' prices were set.
+    void copyFields(const std::vector<TBevagelseAktieRec>& w, int n) {
+        fields.resize(static_cast<std::size_t>(n));
+        for (int j = 0; j < n; ++j)
+            fields[static_cast<std::size_t>(j)] = {w[j].RestNom, w[j].KursGns, w[j].GnsPulje};
+    }
+    void setPrice(TBevagelseAktieRec& r, int i, double price) {
+        r.KursOmk = r.KursGns = price;
+        fields[static_cast<std::size_t>(i)].price = price;
     }
     // Whether row i carries the kept price rather than its own.
     bool carriesPoolPrice(const TBevagelseAktieRec& r, int i) const {
         return i < pricedBefore && r.GnsPulje != 0 && r.RestNom > 0;
     }
     // Writes the kept price into row i where it carries it.
-    void settle(TBevagelseAktieRec& r, int i) const {
+    void settle(TBevagelseAktieRec& r, int i) {
         if (carriesPoolPrice(r, i))
-            r.KursOmk = r.KursGns = poolPrice;
+            setPrice(r, i, poolPrice);
     }
     // Writes the kept price into every row that carries it; none carries it after.
     void settleAll(std::vector<TBevagelseAktieRec>& w) {
@@ -421,6 +444,7 @@ double averagePrice(SaleContext& c, int faktisk) {
     const int o = c.o;
     const bool person = c.beskatning == 1;
     TBevagelseAktieRec* const rows = c.w.data();
+    PoolFields* const fields = c.live.fields.data();
     int* const ids = pooled.data();
     const std::size_t size = pooled.size();
     const int pricedBefore = c.live.pricedBefore;
@@ -430,35 +454,49 @@ double averagePrice(SaleContext& c, int faktisk) {
     static std::vector<int> joined;
     joined.clear();
     std::size_t kept = 0, k = 0;
-    for (; k < size && ids[k] < o; ++k) {
+    for (; k < size; ++k) {
         const int i = ids[k];
-        auto& r = rows[i];
-        const double rest = r.RestNom;
+        if (i >= o)
+            break;
+        PoolFields& f = fields[i];
+        const double rest = f.rest;
+        if (rest > 0) {
+            ids[kept++] = i;
+            if (f.inPool) {
+                // A pooled parcel's own price is its pooled price: both sums add the same.
+                const double amount = rest * (i < pricedBefore ? poolPrice : f.price) * 0.01;
+                N += rest;
+                A += amount;
+                B += amount;
+                continue;
+            }
+            auto& r = rows[i];
+            const bool admitted = poolTest(r, c.s, sale.Dato, sale.DagNr, c.beskatning, c.exceeded2005);
+            f.inPool = r.GnsPulje;
+            if (admitted) {
+                N += r.RestNom;
+                A += r.RestNom * r.KursOmk * 0.01;
+                B += r.NomVaerdi * r.Kurs * 0.01;
+                if (i < pricedBefore)
+                    joined.push_back(i);
+            }
+            continue;
+        }
+        // A row with nothing left outside the pool stays out of it (what
+        // poolTest answers for it, without the call: most rows before a late
+        // sale are sales or sold parcels) and leaves the list.
+        if (f.inPool == 0)
+            continue;
         // A pooled parcel sold off adds 0 times its price to the sums, which
         // changes none of them while the price is finite; a person's walk never
         // moves a sold parcel's price afterwards (only a company's sale does).
         // (A row that carries the kept price is open.)
-        const bool soldOff = rest == 0 && person && std::isfinite(r.KursGns);
-        if (rest > 0 || (r.GnsPulje != 0 && !soldOff))
+        if (!(rest == 0 && person && std::isfinite(f.price)))
             ids[kept++] = i;
-        if (r.GnsPulje) {
-            // A pooled parcel's own price is its pooled price: both sums add the same.
-            const double own = (i < pricedBefore && rest > 0) ? poolPrice : r.KursGns;
-            const double amount = rest * own * 0.01;
-            N += rest;
-            A += amount;
-            B += amount;
-        } else if (rest <= 0) {
-            // What poolTest answers for a row with nothing left, without the call:
-            // most rows before a late sale are sales or sold parcels.
-            r.GnsPulje = 0;
-        } else if (poolTest(r, c.s, sale.Dato, sale.DagNr, c.beskatning, c.exceeded2005)) {
-            N += r.RestNom;
-            A += r.RestNom * r.KursOmk * 0.01;
-            B += r.NomVaerdi * r.Kurs * 0.01;
-            if (i < pricedBefore)
-                joined.push_back(i);
-        }
+        const double amount = rest * f.price * 0.01;
+        N += rest;
+        A += amount;
+        B += amount;
     }
     pooled.erase(pooled.begin() + static_cast<std::ptrdiff_t>(kept),
                  pooled.begin() + static_cast<std::ptrdiff_t>(k));
@@ -479,7 +517,7 @@ double averagePrice(SaleContext& c, int faktisk) {
             const int i = ids[e];
             if (c.live.carriesPoolPrice(rows[i], i) &&
                 std::find(joined.begin(), joined.end(), i) == joined.end())
-                rows[i].KursOmk = rows[i].KursGns = poolPrice;
+                c.live.setPrice(rows[i], i, poolPrice);
         }
         c.live.pricedBefore = 0;
     }
@@ -600,6 +638,7 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
         c.info.parcelAcq.resize(static_cast<std::size_t>(n));
         c.info.parcelAcq.push_back(acq);
         h.RestNom -= V;
+        c.live.fields[static_cast<std::size_t>(i)].rest = h.RestNom;
         R -= V;
         const bool completes = R <= 0;
         if (person) {
@@ -802,6 +841,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 skipAverage = true;
             }
             refreshDays();
+            live.copyFields(w, info.nWork);
         }
         if (!skipAverage) {
             const double avg = averagePrice(c, faktisk);
