@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kalkyle {
 
@@ -195,6 +196,8 @@ void handOverShare(int row, const TDekAktieRec& rec) {
         r->Status.resize(static_cast<size_t>(rec.NStatusSkift));
     r->Bev.resize(static_cast<size_t>(r->NBev) + 1);
     r->Aarl.resize(static_cast<size_t>(ikkeNegativ(rec.NAarl)));
+    r->untouchedFrom = 0;
+    r->handInEpoch = stateEpoch();
 }
 
 void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
@@ -209,12 +212,21 @@ void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
 }
 
 void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
+    const uint64_t before = stateEpoch();
     TAktieAll* a = shareState();
     TAktieRec* r = shareRow(row);
     if (r == nullptr || i < 0 || i >= r->NBev)
         return;
     TBevagelseAktieRec& m = r->Bev[static_cast<size_t>(i)];
-    m = TBevagelseAktieRec{};
+    // The movements are mostly handed in one after another straight after their
+    // share: a row the share's hand-in made and nothing has reached since is
+    // zero already, and is not cleared again.
+    if (before != r->handInEpoch)
+        r->untouchedFrom = std::numeric_limits<int32_t>::max();
+    if (i < r->untouchedFrom)
+        m = TBevagelseAktieRec{};
+    else
+        r->untouchedFrom = i + 1;
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);
     m.DagNr = DagNummer(m.Dato);
@@ -238,6 +250,7 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
         a->AarForskydning[0] = a->AarForskydning[1] = 0;
         a->OplAccepteret[0] = a->OplAccepteret[1] = 0;
     }
+    r->handInEpoch = stateEpoch();
 }
 
 void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {

@@ -194,6 +194,12 @@ struct TAktieRec : TPapirBaseRec {
     int16_t SimuleretBev = 0; // 1 while the last movement row is a simulated sale
     std::vector<TStatusSkift> Status;
     bool NyeStykvaerdierKoert = false; // the in-place price conversion has run for this row
+    // The movement hand-in's bookkeeping: the rows from untouchedFrom on are as
+    // the share's hand-in made them (all zero) while the state epoch is still
+    // handInEpoch, the epoch after the share's last hand-in (every other access
+    // to the state moves it on).
+    int32_t untouchedFrom = 0;
+    uint64_t handInEpoch = 0;
 };
 
 struct TObligationRec : TPapirBaseRec {

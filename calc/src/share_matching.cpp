@@ -749,6 +749,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
     live.build(w, info.nWork);
     // The income years' bounds stay as they are through the walk.
     const YearDays yearDays;
+    const PeriodeTal& periode = periodeTal();
     PostingPlaces postingPlaces(yearDays, s);
     // The walk changes no row's kind.
     const bool allotmentKinds =
@@ -934,7 +935,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         l0.SalgsSum = l0.NomSalg * l0.Kurs * 0.01;
         l0.Avance = l0.SalgsSum - l0.AnskfSum - l0.Nedslag + l0.SkattefriUdbytte;
         l0.Beskatning = 20;
-        const int y = incomeYear(sale.Dato);
+        const int y = IndkomstAarAfDato(periode, sale.Dato);
         // A simulated sale is kept whatever its year: the program is used after the
         // income year, so the expected sale date lies in a later year.
         if ((y >= st.FraAar && y <= st.TilAar) || sale.Simuleret) {
