@@ -227,8 +227,9 @@ struct SaleContext {
     bool principalRead = false;
     int principalLast = -1;
     bool principalHeld = false;
-    // Where the gains of the sale's parcels are posted, read once per sale.
-    PostingDay postDay{};
+    // Where the gains of the sale's parcels are posted, read once per sale: the
+    // posting places' own answer, which holds until they are asked again.
+    const PostingDay* postDay = nullptr;
 };
 
 bool isOldNonPrincipal(const TBevagelseAktieRec& h, const char* saleDate) {
@@ -662,7 +663,7 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
                 c.s.BorsNot != 0)
                 type = 12;
             l.Beskatning = type;
-            postGainAt(c.s, type, t, c.postDay, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
+            postGainAt(c.s, type, t, *c.postDay, c.p, l.SalgsSum + l.AnskfSum + std::fabs(acq));
         } else {
             l.Beskatning = c.s.Beregningsprincip.SkatteKode;
         }
@@ -903,7 +904,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                             : (sale.AktType == 2 || sale.AktType == 6) ? rights
                                                                        : total - bonus - rights;
         if (held > 0) {
-            c.postDay = postingPlaces.at(sale.DagNr);
+            c.postDay = &postingPlaces.at(sale.DagNr);
             matchKind(c, entry, exceeded3);
         }
 
