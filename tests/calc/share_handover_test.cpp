@@ -1,0 +1,134 @@
+// The share movements' hand-in into the session state: a movement row holds what
+// was handed in and nothing else, in whatever order the movements arrive and
+// whatever reached the rows since the share was handed in.
+#include "handover.h"
+#include "kalkyle_test_support.h"
+#include "session_state.h"
+
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace kalkyle;
+using namespace kalkyle_test;
+
+namespace {
+
+constexpr int kMoves = 4;
+
+TBevagelseAktieRec& row(int i) {
+    return shareState()->Rows[0].Bev[static_cast<size_t>(i)];
+}
+
+// Writes every field a hand-in leaves alone, as the gains engine's working
+// fields would be left behind.
+void dirty(int i) {
+    TBevagelseAktieRec& m = row(i);
+    m.NomVaerdi = m.RestNom = m.NomKopi = m.AntalNy = 7;
+    m.Kurs1993Sat = m.GnsPulje = m.AfgangSat = m.Simuleret = 1;
+    m.KursGns = m.StatusSkiftKurs = m.StatusSkiftValKurs = 7;
+    std::memcpy(m.ArvDato, "01012000", 9);
+    std::memcpy(m.StatusSkiftDato, "01012000", 9);
+}
+
+TDekBevagelseAktieRec move(int i) {
+    static const char* const dates[kMoves] = {"01022014", "02022014", "03022014", "04022014"};
+    return shareMove(dates[i], 10 + i, 150 + i);
+}
+
+void handIn(int i) {
+    handOverShareMovement(i, 0, move(i));
+}
+
+void handInShare() {
+    handOverShare(0, share("DK0010000001", kMoves));
+}
+
+// Row i as the hand-in of move(i) into a cleared row makes it.
+void expectHandedIn(int i) {
+    const TBevagelseAktieRec& m = row(i);
+    const TDekBevagelseAktieRec rec = move(i);
+    EXPECT_EQ(std::string(m.Dato), std::string(rec.AktDato)) << i;
+    EXPECT_EQ(std::string(m.EjerDato), std::string(rec.AktDato)) << i;
+    EXPECT_EQ(m.DagNr, DagNummer(rec.AktDato)) << i;
+    EXPECT_EQ(m.AntStyk, rec.AntStyk) << i;
+    EXPECT_EQ(m.Kurs, rec.AktKurs) << i;
+    EXPECT_EQ(m.KursOmk, rec.AktKurs) << i;
+    for (const double v :
+         {m.NomVaerdi, m.RestNom, m.NomKopi, m.AntalNy, m.KursGns, m.StatusSkiftKurs, m.StatusSkiftValKurs})
+        EXPECT_EQ(v, 0.0) << i;
+    for (const int v : {+m.Kurs1993Sat, +m.GnsPulje, +m.AfgangSat, +m.Simuleret})
+        EXPECT_EQ(v, 0) << i;
+    EXPECT_EQ(m.ArvDato[0], '\0') << i;
+    EXPECT_EQ(m.StatusSkiftDato[0], '\0') << i;
+}
+
+TEST(KalkyleShareHandOver, AMovementRowHoldsWhatWasHandedInWhateverReachedItBefore) {
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+    };
+    const std::vector<Case> cases = {
+        {"one after another",
+         [] {
+             for (int i = 0; i < kMoves; ++i)
+                 handIn(i);
+         }},
+        {"each row written through the state before its hand-in",
+         [] {
+             for (int i = 0; i < kMoves; ++i) {
+                 dirty(i);
+                 handIn(i);
+             }
+         }},
+        {"later rows written through the state between two hand-ins",
+         [] {
+             handIn(0);
+             for (int i = 1; i < kMoves; ++i)
+                 dirty(i);
+             for (int i = kMoves - 1; i >= 1; --i)
+                 handIn(i);
+         }},
+        {"backwards, then every row again after the rows were written",
+         [] {
+             for (int i = kMoves - 1; i >= 0; --i)
+                 handIn(i);
+             for (int i = 0; i < kMoves; ++i)
+                 dirty(i);
+             for (int i = 0; i < kMoves; ++i)
+                 handIn(i);
+         }},
+        {"a row handed in twice, skipping one, then the one skipped",
+         [] {
+             handIn(0);
+             handIn(2);
+             handIn(2);
+             handIn(3);
+             handIn(1);
+         }},
+        {"rows written before the share is handed in again",
+         [] {
+             for (int i = 0; i < kMoves; ++i) {
+                 handIn(i);
+                 dirty(i);
+             }
+             handInShare();
+             for (int i = 0; i < kMoves; ++i)
+                 handIn(i);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        createSession(1);
+        prepareShares(1, 1, 1, "01012016", "31122016", 2);
+        handInShare();
+        c.script();
+        for (int i = 0; i < kMoves; ++i)
+            expectHandedIn(i);
+        freeSession();
+    }
+}
+
+} // namespace
