@@ -264,9 +264,10 @@ void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {
     if (room > 0)
         row.Aarl.reserve(static_cast<size_t>(room));
     const TGenerelAll* g = generalState();
-    auto addRow = [&](int p, int y) {
+    // A year's date is the same for both persons' rows.
+    auto addRow = [&](int p, int y, const Dato& dato) {
         TAarligOplAktie a;
-        FlytTilAar(y, g->SlutDato.c_str()).copyTo(a.Dato);
+        dato.copyTo(a.Dato);
         a.Kurs = 100;
         kopierTekst(a.Valuta, row.Bev[0].Valuta);
         a.ValKursUdb = 100;
@@ -289,17 +290,19 @@ void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {
                       row.IndkAar + slut.y - 2016 <= 9999;
     }
     if (inYearOrder) {
-        for (int y = from; y <= row.IndkAar; ++y)
+        for (int y = from; y <= row.IndkAar; ++y) {
+            const Dato dato = FlytTilAar(y, g->SlutDato.c_str());
             for (int p = 0; p < 2; ++p)
                 if (has[p] && y >= state.ForsteIndkAar[p])
-                    addRow(p, y);
+                    addRow(p, y, dato);
+        }
         return;
     }
     for (int p = 0; p < 2; ++p) {
         if (!has[p])
             continue;
         for (int y = state.ForsteIndkAar[p]; y <= row.IndkAar; ++y)
-            addRow(p, y);
+            addRow(p, y, FlytTilAar(y, g->SlutDato.c_str()));
     }
     // Rows of equal date have no defined order here; a stable sort keeps person 0's first.
     std::stable_sort(row.Aarl.begin(), row.Aarl.end(),

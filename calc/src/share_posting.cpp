@@ -92,6 +92,7 @@ PostingPlaces::PostingPlaces(const YearDays& yd, const TAktieRec& r)
     // A day is on or before 31-12-2005, and in income year y, by comparisons
     // with these days alone (inIncomeYear: after the end of y - 1 and before
     // the start of y + 1).
+    bounds_.reserve(1 + 2 * (2016 - 2002 + 1) + 4);
     bounds_.push_back(fixedDay<31, 12, 2005>() + 1);
     auto addYear = [&](int y) {
         bounds_.push_back(yd.end(y - 1) + 1);
