@@ -201,7 +201,8 @@ struct SaleLines {
 
     TSalgLinie& operator[](std::size_t n) { return all[start + n]; }
     std::size_t size() const { return all.size() - start; }
-    void push_back(const TSalgLinie& l) { all.push_back(l); }
+    // A new line at the end, all zero.
+    TSalgLinie& add() { return all.emplace_back(); }
     std::span<const TSalgLinie> span() const { return {all.data() + start, all.size() - start}; }
 };
 
@@ -543,11 +544,6 @@ void statusChangePrice(SaleContext& c) {
     }
 }
 
-TSalgLinie newLine() {
-    TSalgLinie l{};
-    return l;
-}
-
 // Reduction for principal shareholders: 1 % per whole year held (at most 25 %)
 // of each old parcel's share of the gain; the gains are unposted and posted again.
 void reduction(SaleContext& c, SaleLines& lines, double sp) {
@@ -617,7 +613,8 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
             acq = V * h.Kurs * 0.01 + h.AktOmk;
             c.info.rightsAcq += acq;
         }
-        TSalgLinie l = newLine();
+        // Built in place: nothing below adds a line or reads the lines.
+        TSalgLinie& l = lines.add();
         l.NomSalg = V;
         std::memcpy(l.BevDato, h.EjerDato, 9);
         std::memcpy(l.KursDato, h.Dato, 9);
@@ -667,7 +664,6 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
         } else {
             l.Beskatning = c.s.Beregningsprincip.SkatteKode;
         }
-        lines.push_back(l);
     }
 }
 
@@ -764,7 +760,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         if (s.Beregningsprincip.PrincipPaaDato(p, sale.Dato) != 0)
             continue;
         SaleLines entry{rec.Linier, rec.Linier.size()};
-        entry.push_back(newLine());
+        entry.add();
         info.parcels = 0;
         info.parcelAcq.assign(1, 0.0);
         {
