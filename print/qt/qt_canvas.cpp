@@ -70,6 +70,7 @@ void QtCanvas::SetPainter(QPainter* painter) {
 
 void QtCanvas::SetMetricsDevice(QPaintDevice* device) {
     device_ = device;
+    widths_.Clear();
 }
 
 QPainter& QtCanvas::Painter() {
@@ -97,6 +98,22 @@ int QtCanvas::TextWidth(std::string_view text) {
     QFontMetricsF fm(qfont_, device_);
     return RoundEven(
         fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+}
+
+int QtCanvas::TextWidthIn(const FontSpec& font, std::string_view text) {
+    if (text.empty()) {
+        return 0;
+    }
+    return widths_.Get(font, text, [&] {
+        if (!measureFontMade_ || !(measureSpec_ == font)) {
+            measureFont_ = font == font_ ? qfont_ : QtFontFor(font);
+            measureSpec_ = font;
+            measureFontMade_ = true;
+        }
+        QFontMetricsF fm(measureFont_, device_);
+        return RoundEven(
+            fm.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+    });
 }
 
 TextMetrics QtCanvas::GetTextMetrics() {

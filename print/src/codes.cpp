@@ -1,5 +1,6 @@
 #include "kursvang/print/codes.h"
 
+#include "code_pool.h"
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/print/engine.h"
@@ -59,6 +60,14 @@ std::string Column(const std::string& label, const std::string& value, int value
 
 TCodeBaseObj::TCodeBaseObj()
     : identity_(NewObjectNumber()) {}
+
+void* TCodeBaseObj::operator new(std::size_t size) {
+    return code_pool::Allocate(size);
+}
+
+void TCodeBaseObj::operator delete(void* block, std::size_t size) noexcept {
+    code_pool::Release(block, size);
+}
 
 void TCodeBaseObj::TakeIdentitiesOfClone() {
     identity_ = NewObjectNumber();

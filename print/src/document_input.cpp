@@ -6,6 +6,8 @@
 #include "kursvang/print/transform.h"
 #include "text_chars.h"
 
+#include <iterator>
+
 namespace kursvang::print {
 
 namespace {
@@ -58,6 +60,7 @@ void TDocuObj::Init(bool resetPrintOptions) {
     trans_ = nullptr;
     widths_.Clear();
     metrics_.Clear();
+    ForgetShadowFont();
     Tab = nullptr;
     Table = std::make_shared<TTableObj>();
     MeasureTable.reset();
@@ -127,6 +130,7 @@ void TDocuObj::BeginDocument(TTransObj* trans) {
     // A new transform may measure on another printer (or a new one at the old address).
     widths_.Clear();
     metrics_.Clear();
+    ForgetShadowFont();
     trans_ = trans;
     if (trans_ && !trans_->IsPrinting()) {
         trans_->ApplyMapping();
@@ -256,21 +260,64 @@ void TDocuObj::AddText(std::string text) {
     AddCode(std::make_unique<TCodeStrObj>(0, std::move(text)));
 }
 
+namespace {
+int StyleOf(const TSettingsRec& s) {
+    return (s.FontBold ? fsBold : 0) | (s.FontItalic ? fsItalic : 0) | (s.FontUnderline ? fsUnderline : 0) |
+           (s.FontStrikeOut ? fsStrikeOut : 0);
+}
+} // namespace
+
 FontSpec TDocuObj::FontAt(int height) const {
     FontSpec f;
     f.Name = Settings.FontName;
     f.Height = height;
-    f.Style = (Settings.FontBold ? fsBold : 0) | (Settings.FontItalic ? fsItalic : 0) |
-              (Settings.FontUnderline ? fsUnderline : 0) | (Settings.FontStrikeOut ? fsStrikeOut : 0);
+    f.Style = StyleOf(Settings);
     f.Color = Settings.FontColor;
     return f;
+}
+
+const FontSpec& TDocuObj::SelectShadowFont() {
+    TShadowDC& shadow = trans_->ShadowDC();
+    if (!shadowFontValid_ || shadowFontSize_ != Settings.FontSize || shadowFont_.Style != StyleOf(Settings) ||
+        shadowFont_.Color != Settings.FontColor || shadowFont_.Name != Settings.FontName) {
+        shadow.SetFont(FontAt(0));
+        shadow.SetFontPoints(Settings.FontSize);
+        shadowFont_ = shadow.Font();
+        shadowFontSize_ = Settings.FontSize;
+        shadowFontValid_ = true;
+        shadowMetricsValid_ = false;
+    } else if (!(shadow.Font() == shadowFont_)) {
+        shadow.SetFont(shadowFont_);
+    }
+    return shadowFont_;
+}
+
+TextMetrics TDocuObj::ShadowFontMetrics() {
+    const FontSpec& font = SelectShadowFont();
+    if (!shadowMetricsValid_) {
+        TShadowDC& shadow = trans_->ShadowDC();
+        shadowMetrics_ = metrics_.Get(font, {}, [&] { return shadow.GetTextMetrics(); });
+        shadowMetricsValid_ = true;
+    }
+    return shadowMetrics_;
+}
+
+void TDocuObj::ForgetShadowFont() {
+    shadowFontValid_ = false;
+    shadowMetricsValid_ = false;
 }
 
 void TDocuObj::SetCanvasFont() {
     if (!trans_) {
         return;
     }
-    trans_->GetCanvas().SetFont(FontAt(trans_->PointsToHeight(Settings.FontSize)));
+    const int height = trans_->PointsToHeight(Settings.FontSize);
+    if (!canvasFontValid_ || canvasFont_.Height != height || canvasFont_.Style != StyleOf(Settings) ||
+        canvasFont_.Color != Settings.FontColor || canvasFont_.Name != Settings.FontName) {
+        canvasFont_ = FontAt(height);
+        canvasFontValid_ = true;
+    }
+    trans_->GetCanvas().SetFont(canvasFont_);
 }
 
 void TDocuObj::SetLineSpace(double v) {
@@ -432,14 +479,13 @@ void TDocuObj::SetRecording(bool on) {
     Engine().docuRecording = on;
 }
 
-double TDocuObj::TextWidth(const std::string& text) {
+double TDocuObj::TextWidth(std::string_view text) {
     if (!trans_ || text.empty()) {
         return 0;
     }
+    const FontSpec& font = SelectShadowFont();
     TShadowDC& shadow = trans_->ShadowDC();
-    shadow.SetFont(FontAt(0));
-    shadow.SetFontPoints(Settings.FontSize);
-    return trans_->PrnDevToLenX(widths_.Get(shadow.Font(), text, [&] { return shadow.TextWidth(text); }));
+    return trans_->PrnDevToLenX(widths_.Get(font, text, [&] { return shadow.TextWidth(text); }));
 }
 
 double TDocuObj::PaperWidth() const {
@@ -632,7 +678,13 @@ void TDocuObj::InsertLeadFontCodes(TLineObj& line) {
         return;
     }
     const auto* lead = static_cast<const TSettingsLeadObj*>(line.SpecObj(idx));
-    line.InsertClones(lead->AllCodes(true), 0, true);
+    // The codes themselves go in, numbered as the clones of them that used to go in.
+    CodeList codes = lead->AllCodes(true);
+    for (const CodePtr& c : codes) {
+        c->TakeIdentitiesOfClone();
+    }
+    line.Codes.insert(line.Codes.begin(), std::make_move_iterator(codes.begin()),
+                      std::make_move_iterator(codes.end()));
 }
 
 } // namespace kursvang::print

@@ -5,12 +5,36 @@
 #include "kursvang/print/transform.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace kursvang::print {
 
 namespace {
 double LineBottom(const TLineObj& l) {
     return l.PosFromTop - l.LineTop + l.Height_Line;
+}
+
+/// Makes `table` a copy of `source` as a clone of it would be, with the identities a clone takes. Every
+/// line of a kept-together block names its table: the copy made for the line before is reused when nothing
+/// else holds it.
+void CopyTableInto(std::shared_ptr<TTableObj>& table, const TTableObj& source) {
+    bool reusable = table && table.use_count() == 1 && typeid(*table) == typeid(TTableObj) &&
+                    table->CellCount() == source.CellCount();
+    for (int i = 0; reusable && i < source.CellCount(); ++i) {
+        reusable = typeid(*source.Cells[static_cast<std::size_t>(i)]) == typeid(TCellObj);
+    }
+    if (!reusable) {
+        table = std::shared_ptr<TTableObj>(source.CloneTable());
+        return;
+    }
+    table->TakeIdentitiesOfClone();
+    table->CoorX = source.CoorX;
+    table->CoorY = source.CoorY;
+    table->Rec = source.Rec;
+    for (std::size_t i = 0; i < source.Cells.size(); ++i) {
+        table->Cells[i]->Rec = source.Cells[i]->Rec;
+    }
+    table->Trans = source.Trans;
 }
 
 TCodeWrap0Obj* WrapRecord(TLineObj& line) {
@@ -23,10 +47,7 @@ void TDocuObj::UpdateLineMetrics() {
     if (!trans_) {
         return;
     }
-    TShadowDC& shadow = trans_->ShadowDC();
-    shadow.SetFont(FontAt(0));
-    shadow.SetFontPoints(Settings.FontSize);
-    const TextMetrics m = metrics_.Get(shadow.Font(), {}, [&] { return shadow.GetTextMetrics(); });
+    const TextMetrics m = ShadowFontMetrics();
     double asc = trans_->PrnDevToLenY(m.Ascent);
     double desc = trans_->PrnDevToLenY(m.Descent);
     if (LineState == 1) {
@@ -199,7 +220,7 @@ void TDocuObj::WrapEndingLine() {
     // height rather than that of the table written before it.
     const TTableObj* own = table.get();
     for (const auto& c : CurLine->Codes)
-        if (const auto* t = dynamic_cast<const TTableObj*>(c.get()))
+        if (const auto* t = CodeAs<TTableObj>(c.get()))
             own = t;
     RowMetricsResult rm = own->WrappedRowMetrics(*CurLine, LineMetrics.Ascent, LineMetrics.Descent);
     auto rec = std::make_unique<TCodeWrap0Obj>();
@@ -521,7 +542,7 @@ void TDocuObj::EndBlock(std::uint8_t action) {
     if (TLineObj* last = bp.LastLine()) {
         bool allTables = last->CodeCount() > 0;
         for (const auto& c : last->Codes) {
-            if (!dynamic_cast<const TTableObj*>(c.get())) {
+            if (!CodeAs<TTableObj>(c.get())) {
                 allTables = false;
             }
         }
@@ -675,8 +696,8 @@ void TDocuObj::PlaceBlock(TBlockObj& block) {
     for (int i = 0; i < lineCount; ++i) {
         std::unique_ptr<TLineObj> line = std::move(page->Lines[static_cast<std::size_t>(i)]);
         for (const auto& c : line->Codes) {
-            if (const auto* t = dynamic_cast<const TTableObj*>(c.get())) {
-                Table = std::shared_ptr<TTableObj>(t->CloneTable());
+            if (const auto* t = CodeAs<TTableObj>(c.get())) {
+                CopyTableInto(Table, *t);
                 Table->SetTrans(trans_);
             }
         }

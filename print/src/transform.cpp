@@ -19,12 +19,7 @@ int TShadowDC::TextWidth(std::string_view text) {
     if (text.empty()) {
         return 0;
     }
-    Canvas& c = trans_.MetricsCanvas();
-    FontSpec saved = c.Font();
-    c.SetFont(font_);
-    int w = c.TextWidth(text);
-    c.SetFont(saved);
-    return w;
+    return trans_.MetricsCanvas().TextWidthIn(font_, text);
 }
 
 int TShadowDC::TextWidthDC(std::string_view text) {

@@ -110,14 +110,36 @@ std::string HyphenStep(TDocuObj& doc, std::string& rest, double width) {
     return line;
 }
 
+/// ExactCast for a code whose class identifier is `id`.
+template <class T>
+const T* CodeWithId(const TCodeBaseObj* c, int id) {
+    return id == T::kRegId && typeid(*c) == typeid(T) ? static_cast<const T*>(c) : nullptr;
+}
+
 struct WrapRec {
     int CellIndex = -1;
     int CodeIndex = -1;
+    /// The cell's lines, when its text does not stand on one line as it is.
     WrappedLines Lines;
+    /// Most cell texts stand on one line as they are: then this is that line (a part of the code's text)
+    /// and `Lines` stays empty.
+    bool IsWhole = false;
+    std::string_view Whole;
+    double WholeWidth = 0;
     double Descent = 0;
     double Ascent = 0;
     bool Overflow = false;
     bool FillOn = false;
+
+    std::size_t LineCount() const { return IsWhole ? 1 : Lines.size(); }
+    std::string FirstText() const { return IsWhole ? std::string(Whole) : Lines[0].Text; }
+    /// The one line as a line of `Lines`, before lines are added to it.
+    void KeepLines() {
+        if (IsWhole) {
+            Lines.push_back({std::string(Whole), WholeWidth});
+            IsWhole = false;
+        }
+    }
 };
 } // namespace
 
@@ -132,30 +154,9 @@ bool LineHasNoText(const TLineObj& line) {
     return true;
 }
 
-WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, double width, bool& numberCheck) {
-    WrappedLines out;
-    if (text.empty() || noWrap) {
-        out.push_back({text, doc.TextWidth(text)});
-        return out;
-    }
-    if (numberCheck) {
-        numberCheck = false;
-        bool isNumber = false;
-        doc.IsStringANumber(text, isNumber);
-        if (isNumber) {
-            double w = doc.TextWidth(text);
-            if (w <= width) {
-                out.push_back({text, w});
-            } else {
-                double starW = doc.TextWidth(std::string(50, '*')) / 50;
-                int n = starW > 0 ? static_cast<int>(width / starW) : 0;
-                std::string stars(static_cast<std::size_t>(std::max(n, 0)), '*');
-                out.push_back({stars, doc.TextWidth(stars)});
-                numberCheck = true;
-            }
-            return out;
-        }
-    }
+namespace {
+/// The lines of a text broken at its blanks (or soft hyphen marks) to `width`.
+void BreakIntoLines(TDocuObj& doc, const std::string& text, double width, WrappedLines& out) {
     bool hyphen = text.find(SoftHyphenMark) != std::string::npos;
     std::string rest = text;
     while (!rest.empty()) {
@@ -175,6 +176,65 @@ WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, doubl
     if (out.empty()) {
         out.push_back({"", 0});
     }
+}
+
+/// WrapText for a text that most often stands on one line as it is: then `whole` is that line (the text, or
+/// the text without its outer blanks) and `wholeWidth` its width, and nothing is added to `out`; otherwise
+/// false, with the lines in `out`. The same lines as WrapText, without copying the text of a line that fits.
+bool WrapTextOrWhole(TDocuObj& doc, const std::string& text, bool noWrap, double width, bool& numberCheck,
+                     WrappedLines& out, std::string_view& whole, double& wholeWidth) {
+    if (text.empty() || noWrap) {
+        whole = text;
+        wholeWidth = doc.TextWidth(text);
+        return true;
+    }
+    if (numberCheck) {
+        numberCheck = false;
+        bool isNumber = false;
+        doc.IsStringANumber(text, isNumber);
+        if (isNumber) {
+            double w = doc.TextWidth(text);
+            if (w <= width) {
+                whole = text;
+                wholeWidth = w;
+                return true;
+            }
+            double starW = doc.TextWidth(std::string(50, '*')) / 50;
+            int n = starW > 0 ? static_cast<int>(width / starW) : 0;
+            std::string stars(static_cast<std::size_t>(std::max(n, 0)), '*');
+            out.push_back({stars, doc.TextWidth(stars)});
+            numberCheck = true;
+            return false;
+        }
+    }
+    if (text.find(SoftHyphenMark) == std::string::npos) {
+        // The first step of the break: the text without its outer blanks, when it fits, is the only line.
+        std::string_view trimmed = text;
+        while (!trimmed.empty() && static_cast<unsigned char>(trimmed.front()) <= ' ') {
+            trimmed.remove_prefix(1);
+        }
+        while (!trimmed.empty() && static_cast<unsigned char>(trimmed.back()) <= ' ') {
+            trimmed.remove_suffix(1);
+        }
+        const double w = doc.TextWidth(trimmed);
+        if (w <= width) {
+            whole = trimmed;
+            wholeWidth = w;
+            return true;
+        }
+    }
+    BreakIntoLines(doc, text, width, out);
+    return false;
+}
+} // namespace
+
+WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, double width, bool& numberCheck) {
+    WrappedLines out;
+    std::string_view whole;
+    double wholeWidth = 0;
+    if (WrapTextOrWhole(doc, text, noWrap, width, numberCheck, out, whole, wholeWidth)) {
+        out.push_back({std::string(whole), wholeWidth});
+    }
     return out;
 }
 
@@ -182,6 +242,7 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
     TSettingsRec savedSettings = doc.Settings;
     LineMetricsRec savedMetrics = doc.LineMetrics;
     std::vector<WrapRec> recs;
+    recs.reserve(16);
     int cellIndex = -1;
     bool wrapOn = true;
     TTableObj* current = table;
@@ -193,11 +254,14 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
         doc.LineState = state;
         return doc.LineMetrics;
     };
-    for (int i = 0; i < line.CodeCount(); ++i) {
-        const TCodeBaseObj* c = line.Code(i);
-        if (const auto* b = ExactCast<TCodeBooleanObj>(c)) {
+    const int codeCount = line.CodeCount();
+    for (int i = 0; i < codeCount; ++i) {
+        const TCodeBaseObj* c = line.Codes[static_cast<std::size_t>(i)].get();
+        // The class identifier asked once per code rather than once per class tested.
+        const int id = c->RegId();
+        if (const auto* b = CodeWithId<TCodeBooleanObj>(c, id)) {
             ApplySettingsSwitch(doc.Settings, b->Kind, b->Value);
-        } else if (const auto* n = ExactCast<TCodeIntegerObj>(c)) {
+        } else if (const auto* n = CodeWithId<TCodeIntegerObj>(c, id)) {
             if (n->Kind == FONTSIZE) {
                 doc.Settings.FontSize = n->Value;
             } else if (n->Kind == BEGINCELL) {
@@ -210,13 +274,15 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
                 cellIndex = -1;
                 wrapOn = true;
             }
-        } else if (const auto* t = ExactCast<TCodeTxtObj>(c); t && t->TxtKind == FONTNAME) {
+        } else if (const auto* t = CodeWithId<TCodeTxtObj>(c, id); t && t->TxtKind == FONTNAME) {
             doc.Settings.FontName = t->Text;
-        } else if (const auto* s = ExactCast<TCodeSingObj>(c); s && s->Kind == CELLNOWRAP) {
+        } else if (const auto* s = CodeWithId<TCodeSingObj>(c, id); s && s->Kind == CELLNOWRAP) {
             wrapOn = false;
-        } else if (const auto* tab = dynamic_cast<const TTableObj*>(c)) {
-            current = const_cast<TTableObj*>(tab);
-        } else if (const auto* txt = ExactCast<TCodeStrObj>(c); txt && cellIndex >= 0 && current) {
+        } else if (const auto* txt = CodeWithId<TCodeStrObj>(c, id)) {
+            // A text (tested before the table, the costlier test, as most codes of a row are texts).
+            if (cellIndex < 0 || !current) {
+                continue;
+            }
             const CellRec& r = current->CellAt(cellIndex)->Rec;
             double width = double(r.Width) - double(r.LMargin) - double(r.RMargin);
             WrapRec rec;
@@ -229,6 +295,17 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
             bool numberCell = r.CellTyp == RightCell || r.CellTyp == DecimCell;
             std::size_t start = 0;
             const std::string& text = txt->Text;
+            if (text.find(CellBreakChar) == std::string::npos) {
+                bool check = numberCell;
+                rec.IsWhole =
+                    WrapTextOrWhole(doc, text, !wrapOn, width, check, rec.Lines, rec.Whole, rec.WholeWidth);
+                if (check) {
+                    rec.Overflow = true;
+                    replaced = true;
+                }
+                recs.push_back(std::move(rec));
+                continue;
+            }
             while (true) {
                 std::size_t p = text.find(CellBreakChar, start);
                 std::string part = text.substr(start, p == std::string::npos ? std::string::npos : p - start);
@@ -249,23 +326,25 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
                 start = p + 1;
             }
             recs.push_back(std::move(rec));
+        } else if (const auto* tab = CodeAs<TTableObj>(c)) {
+            current = const_cast<TTableObj*>(tab);
         }
     }
     std::size_t most = 0;
     for (const auto& r : recs) {
-        most = std::max(most, r.Lines.size());
+        most = std::max(most, r.LineCount());
     }
     std::vector<CellCodeChange> changes;
     auto firstText = [&](const WrapRec& r) {
         CellCodeChange change;
         change.CodeIndex = r.CodeIndex;
-        change.Text = r.Lines[0].Text;
+        change.Text = r.FirstText();
         changes.push_back(std::move(change));
     };
     if (most <= 1) {
         if (replaced) {
             for (const auto& r : recs) {
-                if ((r.Overflow || r.FillOn) && !r.Lines.empty()) {
+                if ((r.Overflow || r.FillOn) && r.LineCount() > 0) {
                     firstText(r);
                 }
             }
@@ -274,13 +353,14 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
         if (Engine().equalCellLines) {
             for (auto& r : recs) {
                 double blank = doc.TextWidth(" ");
+                r.KeepLines();
                 while (r.Lines.size() < most) {
                     r.Lines.push_back({" ", blank});
                 }
             }
         }
         for (const auto& r : recs) {
-            if (r.Lines.size() >= 2) {
+            if (r.LineCount() >= 2) {
                 CellCodeChange change;
                 change.CodeIndex = r.CodeIndex;
                 change.Wrapped = true;
@@ -294,7 +374,7 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
                 change.Ascent = static_cast<float>(r.Ascent);
                 change.Descent = static_cast<float>(r.Descent);
                 changes.push_back(std::move(change));
-            } else if ((r.Overflow || r.FillOn) && !r.Lines.empty()) {
+            } else if ((r.Overflow || r.FillOn) && r.LineCount() > 0) {
                 firstText(r);
             }
         }

@@ -3,8 +3,11 @@
 #include "kursvang/print/lines.h"
 #include "kursvang/print/record_writer.h"
 #include "kursvang/print/settings.h"
+#include "kursvang/print/table.h"
 #include "print_test_support.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -64,6 +67,102 @@ TEST(Codes, EqualityIsByClassAndFields) {
     EXPECT_FALSE(TCodeStrObj(0, "Abc").IsEqual(TCodeStrObj(0, "abc")));
     EXPECT_FALSE(TCodeStrObj(1, "x").IsEqual(TCodeTxtObj(0, "x")));
     EXPECT_FALSE(TCodeTxtObj(USERCODE1, "x").IsEqual(TCodeTxtObj(USERCODE2, "x")));
+}
+
+// The exact class test tells classes apart by their identifiers first; a descendant without an identifier
+// of its own still does not count as its parent, and a table is found whatever code stands before it.
+TEST(Codes, ExactClassTestAndTableTest) {
+    class UnnamedText : public TCodeStrObj {
+    public:
+        UnnamedText()
+            : TCodeStrObj(0, "x") {}
+    };
+    const TCodeStrObj text(0, "x");
+    const TCodeTxtObj code(FONTNAME, "Arial");
+    const UnnamedText unnamed;
+    const TTableObj table;
+    EXPECT_NE(ExactCast<TCodeStrObj>(&text), nullptr);
+    EXPECT_EQ(ExactCast<TCodeStrObj>(&code), nullptr);
+    EXPECT_EQ(ExactCast<TCodeStrObj>(&unnamed), nullptr);
+    EXPECT_EQ(unnamed.RegId(), TCodeStrObj::kRegId);
+    EXPECT_NE(ExactCast<TCodeTxtObj>(&code), nullptr);
+    EXPECT_EQ(ExactCast<TCodeTxtObj>(&text), nullptr);
+    EXPECT_EQ(ExactCast<TCodeSingObj>(static_cast<const TCodeBaseObj*>(nullptr)), nullptr);
+    EXPECT_EQ(CodeAs<TTableObj>(&table), &table);
+    EXPECT_EQ(CodeAs<TTableObj>(&text), nullptr);
+    EXPECT_EQ(CodeAs<TTableObj>(nullptr), nullptr);
+}
+
+// Code objects come from blocks kept per size: objects of every size alive at once lie apart and aligned,
+// and freed blocks serve the next objects without overlapping the ones still alive.
+TEST(Codes, CodeObjectsOfEverySizeLieApart) {
+    ScopedEngineContext context;
+    struct Block {
+        const TCodeBaseObj* object;
+        std::size_t size;
+        std::string description;
+    };
+    std::vector<CodePtr> alive;
+    std::vector<Block> blocks;
+    auto add = [&]<class T>(std::unique_ptr<T> c) {
+        blocks.push_back({c.get(), sizeof(T), c->GetDescription()});
+        alive.push_back(std::move(c));
+    };
+    auto make = [&](int i) {
+        switch (i % 6) {
+        case 0:
+            add(std::make_unique<TCodeSingObj>(CR));
+            break;
+        case 1:
+            add(std::make_unique<TCodeStrObj>(0, std::string(static_cast<std::size_t>(i % 40), 'a')));
+            break;
+        case 2:
+            add(std::make_unique<TLineObj>());
+            break;
+        case 3:
+            add(std::make_unique<TTableObj>());
+            break;
+        case 4:
+            add(std::make_unique<TCellObj>());
+            break;
+        default:
+            add(std::make_unique<TPageObj>());
+            break;
+        }
+    };
+    auto checkApart = [&] {
+        std::vector<std::pair<std::uintptr_t, std::uintptr_t>> spans;
+        for (const Block& b : blocks) {
+            const auto at = reinterpret_cast<std::uintptr_t>(b.object);
+            EXPECT_EQ(at % alignof(std::max_align_t), 0u);
+            spans.emplace_back(at, at + b.size);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i) {
+            EXPECT_LE(spans[i - 1].second, spans[i].first);
+        }
+    };
+    for (int i = 0; i < 20000; ++i) {
+        make(i);
+    }
+    checkApart();
+    // Every other object freed, then as many made again.
+    std::vector<CodePtr> kept;
+    std::vector<Block> keptBlocks;
+    for (std::size_t i = 0; i < alive.size(); i += 2) {
+        kept.push_back(std::move(alive[i]));
+        keptBlocks.push_back(blocks[i]);
+    }
+    alive = std::move(kept);
+    blocks = std::move(keptBlocks);
+    for (int i = 0; i < 10000; ++i) {
+        make(i * 7);
+    }
+    checkApart();
+    // No object was written over by another.
+    for (const Block& b : blocks) {
+        EXPECT_EQ(b.object->GetDescription(), b.description);
+    }
 }
 
 TEST(Codes, TextSearch) {

@@ -232,6 +232,8 @@ TEST_F(LayoutTest, CellTextsAreWrappedAsPinned) {
         {"abc//defghijklm", {"abc-", "defghijkl", "m"}},      // a division point
         {"Kursværdierne", {"Kursværdi", "erne"}},             // a word wider than its cell is cut
         {"Abc Defghijkl", {"Abc", "Defghijkl"}},
+        {"  Abc Defghijkl ", {"Abc", "Defghijkl"}}, // outer blanks go when the text wraps
+        {" Abc ", {" Abc "}},                       // a text that fits stands as written
     };
     for (const Case& c : cases) {
         Calls().clear();

@@ -229,6 +229,12 @@ TEST_F(QtPdfTest, KeptTextWidthsEqualFreshMeasuresInEveryFont) {
                     TTransObj& trans = *doc.Trans();
                     EXPECT_EQ(kept, trans.PrnDevToLenX(trans.ShadowDC().TextWidth(t)))
                         << f.name << f.size << t;
+                    // The canvas keeps its answers too: each is the width in that font selected.
+                    Canvas& canvas = trans.MetricsCanvas();
+                    const FontSpec before = canvas.Font();
+                    canvas.SetFont(trans.ShadowDC().Font());
+                    EXPECT_EQ(kept, trans.PrnDevToLenX(canvas.TextWidth(t))) << f.name << f.size << t;
+                    canvas.SetFont(before);
                     if (round == 0 && t == "Kursværdi")
                         widths.push_back(kept);
                     ++checked;

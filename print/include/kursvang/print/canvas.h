@@ -61,6 +61,14 @@ public:
     virtual const FontSpec& Font() const = 0;
     /// Width of the text in the current font (device units).
     virtual int TextWidth(std::string_view text) = 0;
+    /// Width of the text in `font` (device units); the current font stays. A canvas may keep its answers.
+    virtual int TextWidthIn(const FontSpec& font, std::string_view text) {
+        const FontSpec saved = Font();
+        SetFont(font);
+        const int width = TextWidth(text);
+        SetFont(saved);
+        return width;
+    }
     virtual TextMetrics GetTextMetrics() = 0;
 
     /// Draws text with its base line at y.

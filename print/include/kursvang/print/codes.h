@@ -3,6 +3,7 @@
 // their kinds, wrapped cell texts and line metrics. Lines, tables, settings
 // and placed elements derive from the same root.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <ostream>
@@ -22,8 +23,14 @@ public:
     TCodeBaseObj(const TCodeBaseObj&) = delete;
     TCodeBaseObj& operator=(const TCodeBaseObj&) = delete;
 
+    /// A layout makes and frees millions of small codes: they come from blocks kept per size.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     virtual const char* ClassName() const { return "TCodeBaseObj"; }
-    virtual int RegId() const { return 2000; }
+    /// Every class that has an identifier of its own states it as `kRegId` too (ExactCast tests by it).
+    static constexpr int kRegId = 2000;
+    virtual int RegId() const { return kRegId; }
     virtual std::unique_ptr<TCodeBaseObj> Clone() const;
     /// How many code objects Clone() makes, each taking the next identity.
     virtual std::uint32_t ObjectsInClone() const { return 1; }
@@ -102,7 +109,8 @@ public:
     explicit TCodeSingObj(std::uint8_t kind)
         : Kind(kind) {}
     const char* ClassName() const override { return "TCodeSingObj"; }
-    int RegId() const override { return 2010; }
+    static constexpr int kRegId = 2010;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -116,7 +124,8 @@ public:
         : Kind(kind)
         , Value(value) {}
     const char* ClassName() const override { return "TCodeIntegerObj"; }
-    int RegId() const override { return 2020; }
+    static constexpr int kRegId = 2020;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -131,7 +140,8 @@ public:
         : Kind(kind)
         , Value(value) {}
     const char* ClassName() const override { return "TCodeLongIntObj"; }
-    int RegId() const override { return 2030; }
+    static constexpr int kRegId = 2030;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -146,7 +156,8 @@ public:
         : Kind(kind)
         , Value(value) {}
     const char* ClassName() const override { return "TCodeDoubleObj"; }
-    int RegId() const override { return 2040; }
+    static constexpr int kRegId = 2040;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -161,7 +172,8 @@ public:
         : Kind(kind)
         , Value(value) {}
     const char* ClassName() const override { return "TCodeBooleanObj"; }
-    int RegId() const override { return 2050; }
+    static constexpr int kRegId = 2050;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -177,7 +189,8 @@ public:
         : Kind(kind)
         , Text(std::move(text)) {}
     const char* ClassName() const override { return "TCodeStrObj"; }
-    int RegId() const override { return 2060; }
+    static constexpr int kRegId = 2060;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
@@ -194,7 +207,8 @@ public:
         : TCodeStrObj(1, std::move(text))
         , TxtKind(txtKind) {}
     const char* ClassName() const override { return "TCodeTxtObj"; }
-    int RegId() const override { return 2070; }
+    static constexpr int kRegId = 2070;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -208,7 +222,8 @@ class TCodeWrapObj : public TCodeStrObj {
 public:
     explicit TCodeWrapObj(std::string text);
     const char* ClassName() const override { return "TCodeWrapObj"; }
-    int RegId() const override { return 2080; }
+    static constexpr int kRegId = 2080;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -230,7 +245,8 @@ public:
 class TCodeWrap0Obj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TCodeWrap0Obj"; }
-    int RegId() const override { return 2081; }
+    static constexpr int kRegId = 2081;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
@@ -247,14 +263,32 @@ std::string FormatLen(double value, int width = 8, int decimals = 3);
 /// Indent blanks, then `label` from column 1 and `value` from column `valueCol`.
 std::string Column(const std::string& label, const std::string& value, int valueCol = 20);
 
-/// Exact class test (a descendant does not count).
+/// Exact class test (a descendant does not count). A class with its own identifier is told apart by it
+/// first: comparing the type of two different classes compares their names, and a layout asks this of
+/// every code of every line several times.
+template <class T>
+bool IsExactly(const TCodeBaseObj& code) {
+    if constexpr (requires { T::kRegId; }) {
+        if (code.RegId() != T::kRegId) {
+            return false;
+        }
+    }
+    return typeid(code) == typeid(T);
+}
 template <class T>
 const T* ExactCast(const TCodeBaseObj* code) {
-    return code != nullptr && typeid(*code) == typeid(T) ? static_cast<const T*>(code) : nullptr;
+    return code != nullptr && IsExactly<T>(*code) ? static_cast<const T*>(code) : nullptr;
 }
 template <class T>
 T* ExactCast(TCodeBaseObj* code) {
-    return code != nullptr && typeid(*code) == typeid(T) ? static_cast<T*>(code) : nullptr;
+    return code != nullptr && IsExactly<T>(*code) ? static_cast<T*>(code) : nullptr;
+}
+
+/// `dynamic_cast` to a class whose descendants keep its identifier (a table): the identifier rules out every
+/// other code before the costlier cast, which a layout would make on every code of every line.
+template <class T>
+const T* CodeAs(const TCodeBaseObj* code) {
+    return code != nullptr && code->RegId() == T::kRegId ? dynamic_cast<const T*>(code) : nullptr;
 }
 
 CodeList CloneList(const CodeList& list);

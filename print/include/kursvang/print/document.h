@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kursvang::print {
@@ -91,7 +92,7 @@ public:
     void SetRecording(bool on);
     bool Recording() const { return recording_; }
     /// Width of the text in cm in the current font, measured on the printer.
-    double TextWidth(const std::string& text);
+    double TextWidth(std::string_view text);
     double PaperWidth() const;
     double PaperHeight() const;
 
@@ -191,6 +192,12 @@ private:
     void AddText(std::string text);
     void SetCanvasFont();
     FontSpec FontAt(int height) const;
+    /// The shadow font of the current settings, selected on `trans_`'s shadow DC; made again only when a
+    /// font setting changed (every cell of a report sets its font and measures its text).
+    const FontSpec& SelectShadowFont();
+    /// The shadow font's metrics on the printer.
+    TextMetrics ShadowFontMetrics();
+    void ForgetShadowFont();
     void CloseLine(double h, double o);
     void NextLine(double h);
     void NextTableLine(double h, double o);
@@ -218,6 +225,15 @@ private:
     KeptMeasures<FontSpec> widths_;
     /// The shadow fonts' metrics on that printer (kept under the empty text).
     KeptMeasures<FontSpec, TextMetrics> metrics_;
+    /// The last shadow font made, the font size it was made for, and its metrics once asked.
+    FontSpec shadowFont_;
+    int shadowFontSize_ = 0;
+    bool shadowFontValid_ = false;
+    TextMetrics shadowMetrics_;
+    bool shadowMetricsValid_ = false;
+    /// The font last selected on the canvas for the settings (a cell sets its font six times).
+    FontSpec canvasFont_;
+    bool canvasFontValid_ = false;
     TQwPrinter* printer_ = nullptr;
     bool recording_ = false;
     bool tableMode_ = false;

@@ -13,7 +13,8 @@ class TLineObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TLineObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2090; }
+    static constexpr int kRegId = 2090;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TLineObj> CloneLine() const;
     std::uint32_t ObjectsInClone() const override;
@@ -62,7 +63,8 @@ public:
     TPageObj();
     const char* ClassName() const override { return "TPageObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2100; }
+    static constexpr int kRegId = 2100;
+    int RegId() const override { return kRegId; }
     bool IsEqual(const TCodeBaseObj& other) const override;
     void WriteDump(std::ostream& out, int indent) const override;
     /// A new page holding clones of exactly this page's lines.
@@ -95,7 +97,8 @@ public:
     };
     const char* ClassName() const override { return "TCodeTabObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2260; }
+    static constexpr int kRegId = 2260;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::string GetDescription() const override { return "<CodeTab Object>"; }
     void WriteDump(std::ostream& out, int indent) const override;

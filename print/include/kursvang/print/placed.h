@@ -23,7 +23,8 @@ class TStregObj : public TPlacedObj {
 public:
     const char* ClassName() const override { return "TStregObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2130; }
+    static constexpr int kRegId = 2130;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -41,7 +42,8 @@ class TBoxObj : public TPlacedObj {
 public:
     const char* ClassName() const override { return "TBoxObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2140; }
+    static constexpr int kRegId = 2140;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -60,7 +62,8 @@ public:
     explicit TPicObj(std::string fileName);
     const char* ClassName() const override { return "TPicObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2150; }
+    static constexpr int kRegId = 2150;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -83,7 +86,8 @@ public:
     explicit TFontExtObj(std::string text);
     const char* ClassName() const override { return "TFontExtObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2151; }
+    static constexpr int kRegId = 2151;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     void WriteDump(std::ostream& out, int indent) const override;

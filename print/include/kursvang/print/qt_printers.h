@@ -4,6 +4,7 @@
 // printer list offers, and the virtual A4 printer that serves layout and
 // preview where no printer exists.
 
+#include "kursvang/foundation/kept_measures.h"
 #include "kursvang/platform/atomic_file.h"
 #include "kursvang/print/printer_device.h"
 
@@ -45,6 +46,9 @@ public:
     void SetFont(const FontSpec& font) override;
     const FontSpec& Font() const override { return font_; }
     int TextWidth(std::string_view text) override;
+    /// Kept per font and text while the metrics device stays: a layout measures the same cell texts page
+    /// after page and report after report.
+    int TextWidthIn(const FontSpec& font, std::string_view text) override;
     TextMetrics GetTextMetrics() override;
     void TextOut(int x, int y, std::string_view text) override;
     void TextRect(const DevRect& clip, int x, int y, std::string_view text) override;
@@ -63,6 +67,11 @@ private:
     QPainter* painter_ = nullptr;
     FontSpec font_;
     QFont qfont_;
+    /// The widths TextWidthIn measured, and the font it measured in last.
+    KeptMeasures<FontSpec> widths_;
+    FontSpec measureSpec_;
+    QFont measureFont_;
+    bool measureFontMade_ = false;
 };
 
 /// The PDF printer that the program's printer list always offers, after the

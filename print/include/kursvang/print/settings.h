@@ -54,7 +54,8 @@ public:
         : Settings(s) {}
     const char* ClassName() const override { return "TSettingsObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2161; }
+    static constexpr int kRegId = 2161;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     void WriteDump(std::ostream& out, int indent) const override;
     /// Codes that turn `other` into this object's state.
@@ -76,7 +77,8 @@ public:
         : Page(std::make_unique<TPageObj>()) {}
     const char* ClassName() const override { return "TEmbedPageObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2160; }
+    static constexpr int kRegId = 2160;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     /// The new object, the page it starts with and the copy of this one's page.
     std::uint32_t ObjectsInClone() const override { return 3 + Page->ObjectsInCopy(); }
@@ -88,7 +90,8 @@ public:
 class TTblHeadObj : public TEmbedPageObj {
 public:
     const char* ClassName() const override { return "TTblHeadObj"; }
-    int RegId() const override { return 2170; }
+    static constexpr int kRegId = 2170;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TTblHeadObj> CloneHead() const;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -97,7 +100,8 @@ public:
 class TTblFootObj : public TEmbedPageObj {
 public:
     const char* ClassName() const override { return "TTblFootObj"; }
-    int RegId() const override { return 2180; }
+    static constexpr int kRegId = 2180;
+    int RegId() const override { return kRegId; }
     void WriteDump(std::ostream& out, int indent) const override;
 };
 
@@ -127,14 +131,16 @@ protected:
 class THeaderObj : public TSingDocuObj {
 public:
     const char* Heading() const override { return "**** HEADER ****"; }
-    int RegId() const override { return 2200; }
+    static constexpr int kRegId = 2200;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TSingDocuObj> CloneArea() const override;
 };
 
 class TFooterObj : public TSingDocuObj {
 public:
     const char* Heading() const override { return "**** FOOTER ****"; }
-    int RegId() const override { return 2210; }
+    static constexpr int kRegId = 2210;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TSingDocuObj> CloneArea() const override;
 };
 
@@ -148,7 +154,8 @@ class TDocuPageObj : public TSingDocuObj {
 public:
     TDocuPageObj();
     void WriteDocDump(std::ostream& out, int indent) const override;
-    int RegId() const override { return 2220; }
+    static constexpr int kRegId = 2220;
+    int RegId() const override { return kRegId; }
     void Save(RecordWriter& out) const override;
     TLineObj* Line(int index) const { return Page->Line(index); }
 

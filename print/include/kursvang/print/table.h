@@ -19,7 +19,8 @@ class TPosCodeObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TPosCodeObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2120; }
+    static constexpr int kRegId = 2120;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     double CoorX = 0;
@@ -65,7 +66,8 @@ class TCellObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TCellObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2250; }
+    static constexpr int kRegId = 2250;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     void WriteDump(std::ostream& out, int indent) const override;
@@ -94,11 +96,13 @@ struct RowMetricsResult {
     double BaseLine = 0;
 };
 
+/// A class deriving from it keeps its identifier (CodeAs finds tables by it).
 class TTableObj : public TPosCodeObj {
 public:
     const char* ClassName() const override { return "TTableObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2240; }
+    static constexpr int kRegId = 2240;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TTableObj> CloneTable() const;
     std::uint32_t ObjectsInClone() const override { return 1 + static_cast<std::uint32_t>(Cells.size()); }
@@ -155,7 +159,8 @@ class TCellLineObj : public TCodeBaseObj {
 public:
     const char* ClassName() const override { return "TCellLineObj"; }
     void Save(RecordWriter& out) const override;
-    int RegId() const override { return 2110; }
+    static constexpr int kRegId = 2110;
+    int RegId() const override { return kRegId; }
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override { return "<CellLine>"; }
