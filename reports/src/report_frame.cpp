@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation/system_info.h"
+#include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/model/vaerdi_papir.h"
@@ -298,7 +299,13 @@ ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kun
     , kundeFilNavn_(std::move(kundeFilNavn)) {}
 
 bool ReportFrame::HasRow(const TVaerdiPapir& papir, std::uint8_t person) {
-    return papir.CountBevaegelser(person == 0 ? 0 : 1) > 0 && papir.IsUndergruppeValgt();
+    // The first movement of the person answers: a report asks this of every security, and counting them
+    // all walked every movement.
+    const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
+    for (std::int32_t i = 0; i < papir.CountBevaegelser(2); ++i)
+        if (papir.GetBevaegelse(i)->Person == p)
+            return papir.IsUndergruppeValgt();
+    return false;
 }
 
 void ReportFrame::DefineStandardLayouts(const std::vector<ReportColumn>& columns) {

@@ -31,6 +31,13 @@ std::string Formatted(const char* pattern, int index, int low, int high) {
 
 } // namespace
 
+WorksheetCell& TWorksheet::At(int row, int col) {
+    const std::pair<int, int> at{row, col};
+    if (cells_.empty() || cells_.rbegin()->first < at)
+        return cells_.emplace_hint(cells_.end(), at, WorksheetCell{})->second;
+    return cells_[at];
+}
+
 const WorksheetCell* TWorksheet::Find(int row, int col) const {
     auto it = cells_.find({row, col});
     return it == cells_.end() ? nullptr : &it->second;
@@ -131,9 +138,8 @@ void TMSExcel::SetCellValue(int row, int col, const ExcelValue& value) {
     lastError_.clear();
     if (!CheckIndexes(row, col) || !workbook_)
         return;
-    WorksheetCell cell;
-    if (const WorksheetCell* old = workbook_->Find(row, col))
-        cell.numberFormat = old->numberFormat;
+    // A cell written again keeps its number format unless the value brings one.
+    WorksheetCell& cell = workbook_->At(row, col);
     switch (value.kind) {
     case ExcelValue::Text:
         cell.numberFormat = "@";
@@ -153,7 +159,6 @@ void TMSExcel::SetCellValue(int row, int col, const ExcelValue& value) {
     // A workbook shows a negative zero as "-0"; every zero is written as 0.
     if (cell.value.kind != ExcelValue::Text && cell.value.number == 0)
         cell.value.number = 0.0;
-    workbook_->Set(row, col, std::move(cell));
     saved_ = false;
 }
 

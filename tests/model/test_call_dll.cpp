@@ -1,8 +1,11 @@
 // The calculation bridge against the recording stand-in of the library: the exact call sequence of each
 // operation, the session always freed, and the model untouched when a call fails.
 
+#include "kursvang/foundation/sys_regi.h"
+#include "kursvang/model/genbrugt_beregning.h"
 #include "model2_fixtures.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +99,35 @@ TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)");
     EXPECT_EQ(w.fake.calls[1].rfind("PrepareOverFoerselTAktier", 0), 0u);
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(1)"), 1);
+}
+
+// A report run holds the customer still and hands in hundreds of times: every hand-in of the run takes the
+// number of decimals read from the settings when the customer was first held, as the reused answers' keys
+// do; outside a run each hand-in reads the setting.
+TEST_F(Bridge, HeldStillEveryHandInTakesTheDecimalsReadWhenTheCustomerWasFirstHeld) {
+    enAktie();
+    medGraenser();
+    const std::string print = GetRegDBPath("Print");
+    auto forberedelse = [&] {
+        const auto it = std::find_if(w.fake.calls.begin(), w.fake.calls.end(), [](const std::string& c) {
+            return c.rfind("PrepareOverFoerselTAktier", 0) == 0;
+        });
+        return it == w.fake.calls.end() ? std::string() : *it;
+    };
+    WriteIntToRegDB(0, print, "AntalDecimaler", 2);
+    {
+        GenbrugteBeregninger holdt(*kunde);
+        WriteIntToRegDB(0, print, "AntalDecimaler", 3);
+        for (const BeregningsRamme& ramme : {kunde->GetBeregningsRamme(), BeregningsRamme{1, {2015, 2016}}}) {
+            w.fake.calls.clear();
+            (void)bridge->AvanceAktier(ramme, false);
+            EXPECT_EQ(forberedelse(), "PrepareOverFoerselTAktier(1,1,1,2,01012016,31122016)");
+        }
+    }
+    w.fake.calls.clear();
+    (void)bridge->AvanceAktier(kunde->GetBeregningsRamme(), false);
+    EXPECT_EQ(forberedelse(), "PrepareOverFoerselTAktier(1,1,1,3,01012016,31122016)");
+    WriteIntToRegDB(0, print, "AntalDecimaler", 0);
 }
 
 TEST_F(Bridge, StatementsBeforeTheFirstIncomeYearAreNotHandedInAndTheRestNumberedWithoutGaps) {

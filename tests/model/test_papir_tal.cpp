@@ -11,6 +11,7 @@
 #include "kursvang/model/genbrugt_beregning.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/kunde_tal.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/program_aar.h"
 #include "kursvang/model/xml_log.h"
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -172,6 +174,62 @@ TEST_F(PapirTalTest, TheLargeCustomersFiguresFromOneHandInAreThoseAskedAlone) {
     auto kunde = tools::MakeLargeKunde();
     tools::AddLargeBonds(*kunde);
     sammenlign(*kunde, {kunde->GetBeregningsRamme().periode, {2015, 2016}});
+}
+
+// The sales lines the customer holds for its shares and bonds, field by field.
+std::string salgsLinier(const TKunde& kunde) {
+    std::string out;
+    auto linier = [&](const TNySalgPerson* ns) {
+        out += "|" + std::to_string(ns ? ns->CountAvanceObj() : -1);
+        for (std::int32_t l = 0; ns && l < ns->CountAvanceObj(); ++l) {
+            const TAvanceObj& a = ns->GetAvanceObj(l);
+            for (double v : {static_cast<double>(a.Beskatning), a.BevDato, a.NomSalg, a.KursDato, a.Kurs,
+                             a.SalgsSum, a.AnskfSum, a.SkattefriUdbytte, a.Nedslag, a.Avance,
+                             static_cast<double>(a.FaktiskKurs), a.NomBeholdning31122005})
+                out += bytes(v);
+        }
+    };
+    for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i)
+        for (int p : {0, 1})
+            linier(kunde.GetAktie(i)->GetNySalgPerson(p));
+    for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i)
+        for (int p : {0, 1})
+            linier(kunde.GetObligation(i)->GetNySalgPerson(p));
+    return out;
+}
+
+// A report run applies the gains of several persons and periods in turn while the customer is held still;
+// a gains answer applied again is not read into the customer again. After each step the customer holds the
+// sales lines of the step's own person and period, as when every step computes and applies them anew.
+TEST_F(PapirTalTest, HeldStillEveryGainsStepLeavesTheSalesLinesOfItsOwnPersonAndPeriod) {
+    for (tools::DemoKunde kind : {tools::DemoKunde::Par, tools::DemoKunde::Selskab}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        auto kunde = tools::MakeDemoCustomer(kind);
+        const auto beregning = NyBeregning(*kunde, library, log);
+        const BeregningsPeriode egen = kunde->GetBeregningsRamme().periode;
+        const std::vector<BeregningsRamme> trin{{0, egen}, {1, egen}, {0, egen},         {0, {2015, 2016}},
+                                                {0, egen}, {1, egen}, {1, {2015, 2016}}, {1, egen}};
+        auto koer = [&] {
+            std::vector<std::string> efter;
+            for (const BeregningsRamme& ramme : trin) {
+                (void)BeregnAktieTal(*kunde, ramme, false);
+                (void)BeregnObligationTal(*kunde, ramme);
+                efter.push_back(salgsLinier(*kunde));
+            }
+            return efter;
+        };
+        const std::vector<std::string> hverGang = koer();
+        std::vector<std::string> holdt;
+        {
+            GenbrugteBeregninger genbrug(*kunde);
+            holdt = koer();
+        }
+        ASSERT_EQ(holdt.size(), hverGang.size());
+        for (std::size_t i = 0; i < trin.size(); ++i)
+            EXPECT_EQ(holdt[i], hverGang[i]) << "step " << i;
+        // The frames' lines differ, so the steps show which frame's lines the customer holds.
+        EXPECT_GT(std::set<std::string>(hverGang.begin(), hverGang.end()).size(), 1u);
+    }
 }
 
 } // namespace

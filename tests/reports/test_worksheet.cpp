@@ -13,6 +13,7 @@
 #include "xlsx_reader.h"
 
 #include <clocale>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -87,6 +88,38 @@ TEST_F(WorksheetTest, CellsReadBackWithTheirKindsAndFormats) {
     EXPECT_TRUE(ui.errors.empty());
     EXPECT_EQ(ui.filters, std::vector<std::string>{kXlsxFilter});
     EXPECT_EQ(dir.Entries(), std::set<std::string>{"ark.xlsx"});
+}
+
+// A cell written again keeps its number format unless the new value brings one, whether it is the last cell
+// written or one before it; a zero is written without its sign.
+TEST_F(WorksheetTest, ACellWrittenAgainKeepsItsFormatUnlessTheValueBringsOne) {
+    auto excel = OpenSpreadsheet();
+    ExcelValue beloeb = ExcelValue::OfNumber(1.5);
+    beloeb.format = "#,##0.00";
+    excel->SetCellValue(2, 2, beloeb);
+    excel->SetCellValue(1, 3, ExcelValue::OfText("tekst"));
+    excel->SetCellValue(2, 1, ExcelValue::OfNumber(4));
+    excel->SetCellValue(2, 2, ExcelValue::OfNumber(-0.0));
+    excel->SetCellValue(1, 3, ExcelValue::OfNumber(7));
+    excel->SetCellValue(2, 1, ExcelValue::OfDate(EncodeDate(2016, 1, 1)));
+    ASSERT_NE(excel->Worksheet(), nullptr);
+    const TWorksheet& ark = *excel->Worksheet();
+    EXPECT_EQ(ark.Cells().size(), 3u);
+    EXPECT_EQ(ark.LastRow(), 2);
+    const WorksheetCell* b = ark.Find(2, 2);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->numberFormat, "#,##0.00");
+    EXPECT_EQ(b->value.number, 0.0);
+    EXPECT_FALSE(std::signbit(b->value.number));
+    const WorksheetCell* t = ark.Find(1, 3);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->value.kind, ExcelValue::Number);
+    EXPECT_EQ(t->value.number, 7.0);
+    EXPECT_EQ(t->numberFormat, "@");
+    const WorksheetCell* d = ark.Find(2, 1);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->value.kind, ExcelValue::Date);
+    EXPECT_EQ(d->numberFormat, "dd-mm-yyyy");
 }
 
 // A Danish desktop formats numbers with a decimal comma in C's printf; the workbook's numbers (cells,

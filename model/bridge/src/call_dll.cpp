@@ -70,6 +70,11 @@ void TCallDll::GetSlutDato(char (&out)[9]) const {
 }
 
 std::int32_t TCallDll::GetAntalDecimaler() const {
+    // A report run holds the customer still and hands in hundreds of times: the setting read when it
+    // was first held serves them all, as it serves the reused answers' keys.
+    if (kunde_)
+        if (const std::optional<std::int32_t> holdt = kunde_->AntalDecimalerHoldtStille())
+            return *holdt;
     return ReadAppInt(0, "Print", "AntalDecimaler", 0);
 }
 

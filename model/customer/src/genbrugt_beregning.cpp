@@ -9,7 +9,10 @@
 
 #include <any>
 #include <array>
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace kursvang {
 
@@ -28,6 +31,12 @@ GenbrugteBeregninger::~GenbrugteBeregninger() {
 
 void GenbrugtBeregning::LaesAntalDecimaler() {
     antalDecimaler_ = ReadAppInt(0, "Print", "AntalDecimaler", 0);
+}
+
+std::optional<std::int32_t> GenbrugtBeregning::AntalDecimalerHoldtStille() const {
+    if (!kunde_.afledteData_.HoldtStille())
+        return std::nullopt;
+    return antalDecimaler_;
 }
 
 std::string GenbrugtBeregning::kundeNoegle() const {
@@ -53,8 +62,60 @@ std::string GenbrugtBeregning::kundeNoegle() const {
 void GenbrugtBeregning::glemVedAendring() {
     if (svarVedAendring_ != kunde_.AendringsTaeller()) {
         svar_.clear();
+        anvendteLinier_ = {};
         svarVedAendring_ = kunde_.AendringsTaeller();
     }
+}
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<TDekSalgLinie> &&
+              std::is_trivially_copyable_v<TDekSalgsLinieSummer>);
+
+// The same lines byte for byte: the library's records as they came back.
+bool sammeLinier(const SalgsLinier& a, const SalgsLinier& b) {
+    if (a.perPapir.size() != b.perPapir.size() || std::memcmp(&a.summer, &b.summer, sizeof a.summer) != 0)
+        return false;
+    for (std::size_t i = 0; i < a.perPapir.size(); ++i)
+        for (std::size_t p = 0; p < 2; ++p) {
+            const std::vector<TDekSalgLinie>& x = a.perPapir[i][p];
+            const std::vector<TDekSalgLinie>& y = b.perPapir[i][p];
+            if (x.size() != y.size() ||
+                (!x.empty() && std::memcmp(x.data(), y.data(), x.size() * sizeof(TDekSalgLinie)) != 0))
+                return false;
+        }
+    return true;
+}
+
+// The sales lines of a kept gains answer of the shares or of the bonds; nullptr for any other answer.
+const SalgsLinier* linierAf(const std::any& svar, bool aktier) {
+    if (aktier) {
+        const auto* a = std::any_cast<AvanceAktierResultat>(&svar);
+        return a ? &a->salgsLinier : nullptr;
+    }
+    const auto* o = std::any_cast<AvanceObligationerResultat>(&svar);
+    return o && o->salgsLinier ? &*o->salgsLinier : nullptr;
+}
+
+} // namespace
+
+bool GenbrugtBeregning::HarSalgsLinier(bool aktier, const SalgsLinier& linier) const {
+    const AnvendteLinier& a = anvendteLinier_[aktier ? 0 : 1];
+    return kunde_.afledteData_.HoldtStille() && a.linier && a.vedAendring == kunde_.AendringsTaeller() &&
+           sammeLinier(*a.linier, linier);
+}
+
+void GenbrugtBeregning::SalgsLinierAnvendt(bool aktier, const SalgsLinier& linier) {
+    AnvendteLinier& a = anvendteLinier_[aktier ? 0 : 1];
+    a = {};
+    // Only lines an answer kept at the present change count gave: those are the ones asked again.
+    if (!kunde_.afledteData_.HoldtStille() || svarVedAendring_ != kunde_.AendringsTaeller())
+        return;
+    for (const auto& [noegle, svar] : svar_)
+        if (const SalgsLinier* kept = linierAf(svar, aktier); kept && sammeLinier(*kept, linier)) {
+            a = {kept, kunde_.AendringsTaeller()};
+            return;
+        }
 }
 
 template <class Svar, class Beregn>

@@ -72,12 +72,18 @@ void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
         granser_->Anvend(*resultat.graenser);
         NoterAendring();
     }
+    // A report run applies the same gains for each report that prints them: the shares hold them already.
+    if (genbrugtBeregning_.HarSalgsLinier(true, resultat.salgsLinier))
+        return;
     anvendSalgsLinier(*aktier_, resultat.salgsLinier);
+    genbrugtBeregning_.SalgsLinierAnvendt(true, resultat.salgsLinier);
 }
 
 void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat) {
-    if (resultat.salgsLinier)
-        anvendSalgsLinier(*obligationer_, *resultat.salgsLinier);
+    if (!resultat.salgsLinier || genbrugtBeregning_.HarSalgsLinier(false, *resultat.salgsLinier))
+        return;
+    anvendSalgsLinier(*obligationer_, *resultat.salgsLinier);
+    genbrugtBeregning_.SalgsLinierAnvendt(false, *resultat.salgsLinier);
 }
 
 void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat) {

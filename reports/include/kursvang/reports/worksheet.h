@@ -45,6 +45,9 @@ struct WorksheetCell {
 class TWorksheet {
 public:
     void Set(int row, int col, WorksheetCell cell) { cells_[{row, col}] = std::move(cell); }
+    /// The cell at the place, made empty ("General") when there is none; a cell after every other one
+    /// (rows and their columns written in order) goes in without a search.
+    WorksheetCell& At(int row, int col);
     const WorksheetCell* Find(int row, int col) const;
     const std::map<std::pair<int, int>, WorksheetCell>& Cells() const { return cells_; }
     bool Empty() const { return cells_.empty(); }

@@ -12,6 +12,7 @@
 #include "kursvang/model/beregning.h"
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -59,10 +60,21 @@ public:
     void KundeDestroyed(const KundeView& kunde) override;
 
     // Forgets every answer kept (the customer is no longer held still).
-    void Glem() { svar_.clear(); }
+    void Glem() {
+        svar_.clear();
+        anvendteLinier_ = {};
+    }
+    // While answers are reused: whether the customer's shares (aktier) or bonds hold these sales lines
+    // already, applied at the present change count from an answer kept; applying them again would write
+    // what they hold. A report run applies the same gains for every report that prints them.
+    bool HarSalgsLinier(bool aktier, const SalgsLinier& linier) const;
+    // The customer's shares or bonds now hold these sales lines.
+    void SalgsLinierAnvendt(bool aktier, const SalgsLinier& linier);
     // Reads the number of decimals reports round to, once when the customer is first held still: it is
-    // part of every key, and the settings are not read again at every question.
+    // part of every key, and the settings are not read again at every question or hand-in.
     void LaesAntalDecimaler();
+    // That number while the customer is held still.
+    std::optional<std::int32_t> AntalDecimalerHoldtStille() const;
 
 private:
     Beregning& bundet() const;
@@ -100,6 +112,12 @@ private:
     // The answers kept and the change count they hold for.
     std::map<std::string, std::any> svar_;
     std::uint64_t svarVedAendring_ = 0;
+    // The sales lines of a kept answer the shares [0] and the bonds [1] hold, applied at that change count.
+    struct AnvendteLinier {
+        const SalgsLinier* linier = nullptr;
+        std::uint64_t vedAendring = 0;
+    };
+    std::array<AnvendteLinier, 2> anvendteLinier_{};
 };
 
 // While one lives, the customer is held still: its derived records are brought up to date once per change

@@ -76,6 +76,11 @@ public:
     Beregning* GetBeregning() const override { return beregning_ ? &genbrugtBeregning_ : nullptr; }
     // Every security's derived records brought up to date, as a hand-in of all of them does (afledte_data.h).
     void OpdaterAfledteData() { afledteData_.Opdater(); }
+    // While the customer is held still: the number of decimals the reports round to, read from the settings
+    // once when it was first held; the calculation hands in that number for the whole run.
+    std::optional<std::int32_t> AntalDecimalerHoldtStille() const {
+        return genbrugtBeregning_.AntalDecimalerHoldtStille();
+    }
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override {
         granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
