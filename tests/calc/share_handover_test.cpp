@@ -52,10 +52,11 @@ void expectHandedIn(int i) {
     const TDekBevagelseAktieRec rec = move(i);
     EXPECT_EQ(std::string(m.Dato), std::string(rec.AktDato)) << i;
     EXPECT_EQ(std::string(m.EjerDato), std::string(rec.AktDato)) << i;
-    EXPECT_EQ(m.DagNr, DagNummer(rec.AktDato)) << i;
-    EXPECT_EQ(m.AntStyk, rec.AntStyk) << i;
-    EXPECT_EQ(m.Kurs, rec.AktKurs) << i;
-    EXPECT_EQ(m.KursOmk, rec.AktKurs) << i;
+    // The records are packed: each field is compared as a value, never bound to a reference.
+    EXPECT_EQ(+m.DagNr, DagNummer(rec.AktDato)) << i;
+    EXPECT_EQ(+m.AntStyk, +rec.AntStyk) << i;
+    EXPECT_EQ(+m.Kurs, +rec.AktKurs) << i;
+    EXPECT_EQ(+m.KursOmk, +rec.AktKurs) << i;
     for (const double v :
          {m.NomVaerdi, m.RestNom, m.NomKopi, m.AntalNy, m.KursGns, m.StatusSkiftKurs, m.StatusSkiftValKurs})
         EXPECT_EQ(v, 0.0) << i;
