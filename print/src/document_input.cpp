@@ -265,6 +265,11 @@ int StyleOf(const TSettingsRec& s) {
     return (s.FontBold ? fsBold : 0) | (s.FontItalic ? fsItalic : 0) | (s.FontUnderline ? fsUnderline : 0) |
            (s.FontStrikeOut ? fsStrikeOut : 0);
 }
+
+/// Whether a font made earlier still has the settings' name, style and colour.
+bool HasSettingsFace(const FontSpec& font, const TSettingsRec& s) {
+    return font.Style == StyleOf(s) && font.Color == s.FontColor && font.Name == s.FontName;
+}
 } // namespace
 
 FontSpec TDocuObj::FontAt(int height) const {
@@ -278,8 +283,8 @@ FontSpec TDocuObj::FontAt(int height) const {
 
 const FontSpec& TDocuObj::SelectShadowFont() {
     TShadowDC& shadow = trans_->ShadowDC();
-    if (!shadowFontValid_ || shadowFontSize_ != Settings.FontSize || shadowFont_.Style != StyleOf(Settings) ||
-        shadowFont_.Color != Settings.FontColor || shadowFont_.Name != Settings.FontName) {
+    if (!shadowFontValid_ || shadowFontSize_ != Settings.FontSize ||
+        !HasSettingsFace(shadowFont_, Settings)) {
         shadow.SetFont(FontAt(0));
         shadow.SetFontPoints(Settings.FontSize);
         shadowFont_ = shadow.Font();
@@ -312,8 +317,7 @@ void TDocuObj::SetCanvasFont() {
         return;
     }
     const int height = trans_->PointsToHeight(Settings.FontSize);
-    if (!canvasFontValid_ || canvasFont_.Height != height || canvasFont_.Style != StyleOf(Settings) ||
-        canvasFont_.Color != Settings.FontColor || canvasFont_.Name != Settings.FontName) {
+    if (!canvasFontValid_ || canvasFont_.Height != height || !HasSettingsFace(canvasFont_, Settings)) {
         canvasFont_ = FontAt(height);
         canvasFontValid_ = true;
     }
