@@ -123,7 +123,10 @@ void prepareShares(int antal, int beskatning, int giftHeleAaret, const char* sta
     if (s == nullptr || s->Aktier == nullptr || antal < 0 || startDato == nullptr || slutDato == nullptr)
         return;
     // Opening the share part starts it afresh: no row, cached answer or first
-    // year of an earlier hand-over is left.
+    // year of an earlier hand-over is left (only the rows' storage, cleared
+    // before use).
+    if (s->Aktier)
+        keepMovementStorage(*s->Aktier);
     auto a = std::make_unique<TAktieAll>();
     s->Generel.StartDato = Dato(startDato);
     s->Generel.SlutDato = Dato(slutDato);
@@ -164,6 +167,8 @@ void handOverShare(int row, const TDekAktieRec& rec) {
     TAktieRec* r = shareRow(row);
     if (r == nullptr)
         return;
+    // The row's movement storage is used again, cleared.
+    std::vector<TBevagelseAktieRec> bev = std::move(r->Bev);
     *r = TAktieRec{};
     kopierTekst(r->AktFond, rec.AktFond);
     kopierTekst(r->Navn, rec.Navn);
@@ -194,7 +199,7 @@ void handOverShare(int row, const TDekAktieRec& rec) {
     bp.IndbTilSkatFlag[1] = rec.IndbTilSkatP2 != 0;
     if (rec.NStatusSkift > 0)
         r->Status.resize(static_cast<size_t>(rec.NStatusSkift));
-    r->Bev.resize(static_cast<size_t>(r->NBev) + 1);
+    r->Bev = zeroMovementRows(std::move(bev), static_cast<size_t>(r->NBev) + 1);
     r->Aarl.resize(static_cast<size_t>(ikkeNegativ(rec.NAarl)));
     r->untouchedFrom = 0;
     r->handInEpoch = stateEpoch();

@@ -144,6 +144,16 @@ LimitValue limitValueAt(const Dato& date, int group) {
     return out;
 }
 
+bool limitValueCanBePositive(int group) {
+    // A sum of terms none of which is above 0 is not above 0 either (nor is a
+    // sum that is not a number).
+    for (const auto& row : shares().Graenser[group])
+        for (const auto& v : row.Vaerdier)
+            if (v.GraenseNom * v.GraenseKurs > 0)
+                return true;
+    return false;
+}
+
 double LimitValue::apply(std::vector<double>& pctOut) const {
     if (pctOut.size() < rows)
         pctOut.resize(rows, 0.0);

@@ -1,13 +1,53 @@
 #include "session_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace kalkyle {
 
 namespace {
 std::unique_ptr<Session> g_session;
 uint64_t g_epoch = 1;
+// Movement storage of the last session's share rows, not yet taken again.
+std::vector<std::vector<TBevagelseAktieRec>> g_keptMovements;
+
+// A movement row is all zero bytes when value-initialised, so clearing its
+// storage at once gives the same rows as building them one by one.
+static_assert(std::is_trivially_copyable_v<TBevagelseAktieRec>);
+
+void keepSessionStorage() {
+    if (g_session && g_session->Aktier)
+        keepMovementStorage(*g_session->Aktier);
+}
 } // namespace
+
+void keepMovementStorage(TAktieAll& state) {
+    // Only one session's storage is kept: what the session before left and
+    // this one did not take goes now, unless this one has none to keep.
+    bool cleared = false;
+    for (TAktieRec& row : state.Rows) {
+        if (row.Bev.capacity() == 0)
+            continue;
+        if (!cleared)
+            g_keptMovements.clear();
+        cleared = true;
+        g_keptMovements.push_back(std::move(row.Bev));
+    }
+}
+
+std::vector<TBevagelseAktieRec> zeroMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n) {
+    if (storage.capacity() == 0 && !g_keptMovements.empty()) {
+        storage = std::move(g_keptMovements.back());
+        g_keptMovements.pop_back();
+    }
+    // Rows beyond the storage's size are built zero; the rest are cleared.
+    const std::size_t built = std::min(storage.size(), n);
+    storage.resize(n);
+    if (built > 0)
+        std::memset(static_cast<void*>(storage.data()), 0, built * sizeof(TBevagelseAktieRec));
+    return storage;
+}
 
 Session* currentSession() {
     ++g_epoch;
@@ -37,6 +77,7 @@ void createSession(int type) {
     if (type <= 0)
         return;
     // A new session starts from nothing, whatever an earlier one left.
+    keepSessionStorage();
     auto s = std::make_unique<Session>();
     if (type == 1 || type == 3)
         s->Aktier = std::make_unique<TAktieAll>();
@@ -47,6 +88,7 @@ void createSession(int type) {
 
 void freeSession() {
     ++g_epoch;
+    keepSessionStorage();
     g_session.reset();
 }
 

@@ -76,30 +76,36 @@ struct TBevagelseRec {
     double RestNom = 0;   // part of the nominal not yet matched
 };
 
-struct TBevagelseAktieRec : TBevagelseRec {
-    double AntStyk = 0;     // units, signed
-    double AntStykKopi = 0; // working copy of AntStyk
-    double AktStkStr = 0;   // unit size
-    double AktOmk = 0;      // costs
-    int16_t AktType = 0;    // 1..8, the model's share type of the movement
-    int16_t AktHoved = 0;   // 1 principal shareholder, 2 not
-    int16_t AutoSkift = 0;  // generated for a change of principle
-    int16_t Simuleret = 0;  // the sale simulation's sale, counted whatever its year
-    double AktKursKopi = 0; // the handed-in price, kept
-    double NomKopi = 0;     // second working copy of the nominal
-    double AntalNy = 0;     // units restated in the newest unit size
-    // Working fields of the share gains engine and its mark-to-market pass.
-    int16_t Kurs1993Sat = 0;
-    int16_t GnsPulje = 0;
-    double KursGns = 0;
-    char ArvDato[9]{};
-    int16_t AfgangSat = 0;
+// The fields that the walks over every movement of a share read (day number,
+// kind, units, unit size, the nominal's working copies) come first, so that with
+// the common part's person, date and remaining nominal they lie in a row's first
+// two cache lines: those walks read a session's movements from memory, not cache.
+// A row is three whole cache lines, each row starting on one.
+struct alignas(64) TBevagelseAktieRec : TBevagelseRec {
     // Day number of Dato, kept with it: the share walks compare movement dates
     // far more often than they change them. Dato is written through SaetDato.
     int32_t DagNr = 0;
+    int16_t AktType = 0;    // 1..8, the model's share type of the movement
+    int16_t AktHoved = 0;   // 1 principal shareholder, 2 not
+    double AntStyk = 0;     // units, signed
+    double AntalNy = 0;     // units restated in the newest unit size
+    double AktStkStr = 0;   // unit size
+    double NomKopi = 0;     // second working copy of the nominal
+    double AktOmk = 0;      // costs
+    double AktKursKopi = 0; // the handed-in price, kept
+    double AntStykKopi = 0; // working copy of AntStyk
+    int16_t AutoSkift = 0;  // generated for a change of principle
+    int16_t Simuleret = 0;  // the sale simulation's sale, counted whatever its year
+    // Working fields of the share gains engine and its mark-to-market pass
+    // (the short ones together: a session holds many rows).
+    int16_t Kurs1993Sat = 0;
+    int16_t GnsPulje = 0;
+    int16_t AfgangSat = 0;
+    char ArvDato[9]{};
+    char StatusSkiftDato[9]{};
+    double KursGns = 0;
     double StatusSkiftKurs = 0;
     double StatusSkiftValKurs = 0;
-    char StatusSkiftDato[9]{};
 
     // Copies the 9 bytes of a date text into Dato and reads its day number.
     void SaetDato(const char* dato) {
@@ -107,6 +113,7 @@ struct TBevagelseAktieRec : TBevagelseRec {
         DagNr = DagNummer(Dato);
     }
 };
+static_assert(sizeof(TBevagelseAktieRec) == 192);
 
 struct TBevagelseOblRec : TBevagelseRec {
     double NomBelob = 0;  // signed nominal as handed in
@@ -240,14 +247,15 @@ struct TGraenseRec {
 };
 
 // ---------------------------------------------------------------- sales tables
-// One line of a sale computation (fields of TDekSalgLinie, unpacked).
+// One line of a sale computation (fields of TDekSalgLinie, unpacked; the short
+// fields together, as a session holds many lines).
 struct TSalgLinie {
     int32_t Beskatning = 0; // tax class; 20 marks the total line of a sale date
+    int32_t FaktiskKurs = 0;
     double NomSalg = 0;
     char BevDato[9]{};
     char KursDato[9]{};
     double Kurs = 0;
-    int32_t FaktiskKurs = 0;
     double SalgsSum = 0;
     double AnskfSum = 0;
     double SkattefriUdbytte = 0;
@@ -366,6 +374,15 @@ uint64_t stateEpoch();
 
 void createSession(int type);
 void freeSession();
+
+// The share rows' movement storage outlives its session: a session's rows are
+// kept when it ends (only the last session's) and the next one's share
+// hand-ins take them instead of allocating and building their rows one by one.
+// Takes back every share row's movement storage of a share state about to go.
+void keepMovementStorage(TAktieAll& state);
+// n movement rows, all zero, in the given storage or, when it has none, in
+// storage kept from an earlier session.
+std::vector<TBevagelseAktieRec> zeroMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n);
 
 // The session's period read into numbers, kept while the general record's dates
 // stay the same: the income year of a date is asked for very often.

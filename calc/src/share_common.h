@@ -223,6 +223,9 @@ struct LimitValue {
     double apply(std::vector<double>& pctOut) const;
 };
 LimitValue limitValueAt(const Dato& date, int group);
+// Whether some date's value of a limit group can be above 0 (and so exceed a
+// limit): a value is a sum of units times price over the group's value rows.
+bool limitValueCanBePositive(int group);
 int test2005(int person, int civilstand);
 int limitsControl(int civilstand);
 

@@ -788,7 +788,15 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         double cover = 0;
         if (beskatning == 1) {
             const int spouse = sale.DagNr < fixedDay<1, 3, 2000>() ? 0 : 1;
-            if (run.salesCounter == 0 && !run.limitsKnown) {
+            if (run.salesCounter == 0 && !run.limitsKnown && !limitValueCanBePositive(limitGroup)) {
+                // No date's value can exceed a limit, whatever the dates: the
+                // entry date and the three-year test answer as without limit
+                // dates, so the walk over every movement for them is not made.
+                info.limitDates.clear();
+                info.limitValues.clear();
+                info.limit2005 = limitValueAt(d31122005(), limitGroup);
+                info.limitsQuiet = true;
+            } else if (run.salesCounter == 0 && !run.limitsKnown) {
                 const Dato startNext = startOfYear(2017);
                 const Dato to = dayNo(startNext) < fixedDay<31, 12, 2005>() ? startNext : d31122005();
                 info.limitDates = buildLimitDates(limitGroup, civ, d19051993(), to);

@@ -198,7 +198,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(EntryCase{"ThreeYearsInARow",
                                 {{"31121996", 120, 1000}, {"31121997", 130, 1000}, {"31121998", 130, 1000}},
                                 120},
-                      EntryCase{"NewRunAfterAGap", {{"31121996", 120, 1000}, {"31122000", 150, 1000}}, 150}),
+                      EntryCase{"NewRunAfterAGap", {{"31121996", 120, 1000}, {"31122000", 150, 1000}}, 150},
+                      // Values of no units or at a price below 0 exceed nothing: the parcel's own price.
+                      EntryCase{"NoValueAboveZero", {{"31121996", 120, 0}, {"31121997", -130, 1000}}, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Where a gain of 2016 is posted: the tax fields read the year table's cells of

@@ -132,4 +132,43 @@ TEST(KalkyleShareHandOver, AMovementRowHoldsWhatWasHandedInWhateverReachedItBefo
     }
 }
 
+// A session's movement storage is taken again by the next session's share
+// hand-ins: every row of a share handed in reads zero before its movements
+// arrive, whatever an earlier session wrote into that storage and whether the
+// share has fewer or more movements than the row that storage served.
+TEST(KalkyleShareHandOver, ARowReadsZeroWhateverAnEarlierSessionLeftInItsStorage) {
+    auto allZero = [](const TBevagelseAktieRec& m) {
+        const auto* b = reinterpret_cast<const unsigned char*>(&m);
+        for (size_t k = 0; k < sizeof m; ++k)
+            if (b[k] != 0)
+                return false;
+        return true;
+    };
+    for (const int moves : {1, kMoves, 3 * kMoves}) {
+        SCOPED_TRACE(moves);
+        createSession(1);
+        prepareShares(2, 1, 1, "01012016", "31122016", 2);
+        for (int s = 0; s < 2; ++s) {
+            handOverShare(s, share(s == 0 ? "DK0010000001" : "DK0010000002", kMoves));
+            for (int i = 0; i < kMoves; ++i)
+                handOverShareMovement(i, s, move(i));
+            // Every row of the share, the spare one too, written over.
+            for (auto& m : shareState()->Rows[static_cast<size_t>(s)].Bev)
+                std::memset(static_cast<void*>(&m), 0x5a, sizeof m);
+        }
+        freeSession();
+
+        createSession(1);
+        prepareShares(2, 1, 1, "01012016", "31122016", 2);
+        for (int s = 0; s < 2; ++s) {
+            handOverShare(s, share(s == 0 ? "DK0010000003" : "DK0010000004", moves));
+            const auto& bev = shareState()->Rows[static_cast<size_t>(s)].Bev;
+            ASSERT_EQ(bev.size(), static_cast<size_t>(moves) + 1);
+            for (size_t i = 0; i < bev.size(); ++i)
+                EXPECT_TRUE(allZero(bev[i])) << "share " << s << " row " << i;
+        }
+        freeSession();
+    }
+}
+
 } // namespace
