@@ -67,13 +67,13 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     // whose calculation failed or never ran is in neither table.
     std::vector<NotePapir> beregnede;
     std::vector<double> sums1(6, 0.0);
+    const bool printing = r.Printing();
+    auto a = [dec, printing](double& sum, double value) { return SummedAmount(dec, sum, value, printing); };
     ForHverNotePapir(k, reportNo, [&](const TVaerdiPapir& papir, const TDekRegnskabNoteVPOutput& n) {
         beregnede.push_back({&papir, n});
-        r.Row("Body1",
-              {papir.Fondskode, papir.GetNavn(), SummedAmount(dec, sums1[0], n.AnsPrimo),
-               SummedAmount(dec, sums1[1], n.AnsTilgang), SummedAmount(dec, sums1[2], n.AnsAfgang),
-               SummedAmount(dec, sums1[3], n.AnsUltimo), SummedAmount(dec, sums1[4], n.VaerdiUnder3Aar),
-               SummedAmount(dec, sums1[5], n.VaerdiOver3Aar)});
+        r.Row("Body1", {papir.Fondskode, papir.GetNavn(), a(sums1[0], n.AnsPrimo), a(sums1[1], n.AnsTilgang),
+                        a(sums1[2], n.AnsAfgang), a(sums1[3], n.AnsUltimo), a(sums1[4], n.VaerdiUnder3Aar),
+                        a(sums1[5], n.VaerdiOver3Aar)});
     });
 
     r.Blank(0.5);
@@ -90,7 +90,7 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
         const double values[] = {n.OpsPrimo,    n.OpsTilgang, n.OpsAfgang,  n.OpsUltimo,   n.NedsPrimo,
                                  n.NedsTilgang, n.NedsAfgang, n.NedsUltimo, n.VaerdiUltimo};
         for (std::size_t i = 0; i < sums2.size(); ++i)
-            cells.push_back(SummedAmount(dec, sums2[i], values[i]));
+            cells.push_back(a(sums2[i], values[i]));
         r.Row("Body2", cells);
     }
     r.Blank(0.5);

@@ -193,7 +193,7 @@ std::vector<int> ReportBuilderTable::Numbers() const {
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, const TKunde& kunde,
                  const std::string& kundeFilSti) {
-    PrepareReport(builder, folder);
+    PrepareReport(builder, folder, excel == nullptr);
     if (const ReportBuilder* build = ReportBuilderTable::Instance().Find(nr); build && nr != 12)
         (*build)(BuildArgs{builder, person, nr, excel, liste.FindNr(nr), kunde, kundeFilSti});
 }

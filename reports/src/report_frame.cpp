@@ -231,8 +231,17 @@ RowCell Shown(std::string text, int decimals, double value) {
 } // namespace
 
 RowCell SummedAmount(int decimals, double& sum, double value) {
-    std::string text = AddAndFormatAmountSuppressZero(decimals, sum, value);
-    return Shown(std::move(text), decimals, RoundRowAmount(decimals, value));
+    return SummedAmount(decimals, sum, value, true);
+}
+
+RowCell SummedAmount(int decimals, double& sum, double value, bool printing) {
+    if (IsSuppressedZero(value))
+        return RowCell::Amount({}, 0.0);
+    const double rounded = RoundRowAmount(decimals, value);
+    sum += rounded;
+    const double shown = RoundDec(decimals, rounded);
+    return RowCell::Amount(printing ? FormatReportAmount(decimals, rounded) : std::string(),
+                           shown == 0 ? 0.0 : shown);
 }
 
 RowCell ShownAmount(int decimals, double value) {
@@ -253,11 +262,12 @@ void AddReportRow(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, std::ui
                   const std::string& layout, const std::vector<RowCell>& cells) {
     if (excel) {
         const int decimals = ReportSettings().AntalDecimaler;
-        std::vector<ExcelValue> values;
+        int col = 0;
         for (const RowCell& cell : cells)
-            values.push_back(cell.amount ? AmountValue(decimals, *cell.amount)
-                                         : ExcelValue::OfText(cell.text));
-        WriteVariantRow(rowCounter++, *excel, values);
+            excel->SetCellValue(rowCounter, ++col,
+                                cell.amount ? AmountValue(decimals, *cell.amount)
+                                            : ExcelValue::OfText(cell.text));
+        ++rowCounter;
         return;
     }
     std::vector<std::string> texts;
@@ -279,14 +289,16 @@ void AddHeadingRows(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, const
     builder.AddSection(print::skBody, layout, headings);
 }
 
-void PrepareReport(THiPrintNT& builder, const std::string& folder) {
+void PrepareReport(THiPrintNT& builder, const std::string& folder, bool printing) {
     builder.ClearFormHeader();
     builder.ClearFormFooter();
     builder.ClearPageHeader();
     builder.ClearPageFooter();
     builder.ClearBody();
     builder.ClearSectionDefs();
-    print::BuildPrnHeadFootSections(builder, folder);
+    // A worksheet pass writes its rows into the worksheet: nothing reads a header or footer it would build.
+    if (printing)
+        print::BuildPrnHeadFootSections(builder, folder);
     ReportSettings().ApplyGraphics();
     // Every column holds its heading and its widest value in the report's font and decimals.
     builder.FitColumnsToTexts = true;
@@ -299,13 +311,7 @@ ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kun
     , kundeFilNavn_(std::move(kundeFilNavn)) {}
 
 bool ReportFrame::HasRow(const TVaerdiPapir& papir, std::uint8_t person) {
-    // The first movement of the person answers: a report asks this of every security, and counting them
-    // all walked every movement.
-    const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
-    for (std::int32_t i = 0; i < papir.CountBevaegelser(2); ++i)
-        if (papir.GetBevaegelse(i)->Person == p)
-            return papir.IsUndergruppeValgt();
-    return false;
+    return papir.HarBevaegelseFor(person == 0 ? 0 : 1) && papir.IsUndergruppeValgt();
 }
 
 void ReportFrame::DefineStandardLayouts(const std::vector<ReportColumn>& columns) {
@@ -386,23 +392,31 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
     const int decimals = ReportSettings().AntalDecimaler;
     if (sums_.size() < cells.size())
         sums_.resize(cells.size(), 0.0);
-    std::vector<std::string> texts;
-    std::vector<ExcelValue> values;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        const ReportCell& cell = cells[i];
-        if (!cell.isAmount) {
-            texts.push_back(cell.text);
-            values.push_back(ExcelValue::OfText(cell.text));
-            continue;
-        }
-        texts.push_back(AddAndFormatAmountSuppressZero(decimals, sums_[i], cell.amount));
-        values.push_back(
-            AmountValue(decimals, RoundExcelAmounts ? RoundHalfEven(decimals, cell.amount) : cell.amount));
-    }
     if (excel_) {
-        WriteVariantRow(rowCounter_, *excel_, values);
+        // The worksheet holds the numbers: the texts a print shows are not made, the sums are.
+        int col = 0;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const ReportCell& cell = cells[i];
+            if (!cell.isAmount) {
+                excel_->SetCellValue(rowCounter_, ++col, ExcelValue::OfText(cell.text));
+                continue;
+            }
+            if (!IsSuppressedZero(cell.amount))
+                sums_[i] += RoundRowAmount(decimals, cell.amount);
+            excel_->SetCellValue(rowCounter_, ++col,
+                                 AmountValue(decimals, RoundExcelAmounts
+                                                           ? RoundHalfEven(decimals, cell.amount)
+                                                           : cell.amount));
+        }
         ++rowCounter_;
         return;
+    }
+    std::vector<std::string> texts;
+    texts.reserve(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const ReportCell& cell = cells[i];
+        texts.push_back(cell.isAmount ? AddAndFormatAmountSuppressZero(decimals, sums_[i], cell.amount)
+                                      : cell.text);
     }
     builder_.AddSection(print::skBody, "Body", texts);
 }
@@ -425,7 +439,7 @@ void ReportFrame::AddTotalsRow() {
             AmountValue(decimals, RoundExcelAmounts ? RoundHalfEven(decimals, sums_[i]) : sums_[i]));
     }
     if (excel_) {
-        WriteVariantRow(rowCounter_, *excel_, values);
+        WriteVariantRow(rowCounter_, *excel_, std::move(values));
         ++rowCounter_;
         return;
     }
@@ -434,6 +448,8 @@ void ReportFrame::AddTotalsRow() {
 
 void ReportFrame::AddReportFooter() {
     AddBlank(0.01);
+    if (!Printing())
+        return;
     if (!builder_.FindSectionDef("Fod"))
         builder_.DefineSection("Fod", 1, 0.6, {80.0}, {0}, {PrintFontWith(0, 6)}, {false}, {0}, {0}, {0},
                                {0});

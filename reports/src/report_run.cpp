@@ -12,10 +12,10 @@ void RapportRaekker::Row(const std::string& layout, const std::vector<RowCell>& 
     AddReportRow(k_.builder, k_.excel, rowCounter_, print::skBody, layout, cells);
 }
 
-void RapportRaekker::VariantRow(const std::vector<ExcelValue>& values) {
+void RapportRaekker::VariantRow(std::vector<ExcelValue> values) {
     if (!k_.excel)
         return;
-    WriteVariantRow(rowCounter_, *k_.excel, values);
+    WriteVariantRow(rowCounter_, *k_.excel, std::move(values));
     ++rowCounter_;
 }
 
@@ -81,7 +81,22 @@ std::string PersonNavn(const TKunde& kunde, std::uint8_t person) {
 }
 
 std::string DatoMedPunktum(double date) {
-    return FormatDateTimeStr("dd.mm.yyyy", date);
+    int y = 0, m = 0, d = 0;
+    DecodeDate(date, y, m, d);
+    if (y < 0 || y > 9999)
+        return FormatDateTimeStr("dd.mm.yyyy", date);
+    // The picture's digits written directly: a report writes a date on most of its rows.
+    const char text[10] = {static_cast<char>('0' + d / 10),
+                           static_cast<char>('0' + d % 10),
+                           '.',
+                           static_cast<char>('0' + m / 10),
+                           static_cast<char>('0' + m % 10),
+                           '.',
+                           static_cast<char>('0' + y / 1000),
+                           static_cast<char>('0' + y / 100 % 10),
+                           static_cast<char>('0' + y / 10 % 10),
+                           static_cast<char>('0' + y % 10)};
+    return std::string(text, sizeof text);
 }
 
 std::string AarTekst(double date) {

@@ -32,7 +32,7 @@ public:
     /// A body row of a layout, or a row of the worksheet (amounts as numbers).
     void Row(const std::string& layout, const std::vector<RowCell>& cells);
     /// A worksheet row of texts and numbers (nothing when printing).
-    void VariantRow(const std::vector<ExcelValue>& values);
+    void VariantRow(std::vector<ExcelValue> values);
     /// The headings twice (table head and body) with the layout, or one text row of the headings
     /// on one line.
     void Headings(const std::string& layout, const std::vector<std::string>& headings);

@@ -71,7 +71,7 @@ void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& row
                            TotalOversigtSummer& summer) {
     const int dec = ReportSettings().AntalDecimaler;
     TDekTotalOvsOutput& s = summer.sum;
-    auto a = [dec](double& sum, double value) { return SummedAmount(dec, sum, value); };
+    auto a = [dec, excel](double& sum, double value) { return SummedAmount(dec, sum, value, !excel); };
     auto row = [&](const char* layout, const std::vector<RowCell>& cells) {
         AddReportRow(builder, excel, rowCounter, print::skBody, layout, cells);
     };

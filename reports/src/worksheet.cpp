@@ -134,6 +134,10 @@ bool TMSExcel::CheckIndexes(int row, int col) {
 }
 
 void TMSExcel::SetCellValue(int row, int col, const ExcelValue& value) {
+    SetCellValue(row, col, ExcelValue(value));
+}
+
+void TMSExcel::SetCellValue(int row, int col, ExcelValue&& value) {
     lastResult_ = erOk;
     lastError_.clear();
     if (!CheckIndexes(row, col) || !workbook_)
@@ -155,7 +159,7 @@ void TMSExcel::SetCellValue(int row, int col, const ExcelValue& value) {
             cell.numberFormat = value.format;
         break;
     }
-    cell.value = value;
+    cell.value = std::move(value);
     // A workbook shows a negative zero as "-0"; every zero is written as 0.
     if (cell.value.kind != ExcelValue::Text && cell.value.number == 0)
         cell.value.number = 0.0;
@@ -278,10 +282,10 @@ void WriteTextRow(int row, TMSExcel& excel, const std::vector<std::string>& text
         excel.SetCellValue(row, ++col, ExcelValue::OfText(text));
 }
 
-void WriteVariantRow(int row, TMSExcel& excel, const std::vector<ExcelValue>& values) {
+void WriteVariantRow(int row, TMSExcel& excel, std::vector<ExcelValue> values) {
     int col = 0;
-    for (const ExcelValue& value : values)
-        excel.SetCellValue(row, ++col, value);
+    for (ExcelValue& value : values)
+        excel.SetCellValue(row, ++col, std::move(value));
 }
 
 TSerialExcel::TSerialExcel()

@@ -9,6 +9,9 @@
 #include "model2_fixtures.h"
 #include "model2_stream_helpers.h"
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -308,6 +311,54 @@ TEST(AfledteData, HeldStillTheStepRunsOncePerChangeCount) {
     aar2015.Kurs = 170;
     handIn();
     EXPECT_EQ(modificeretKurs2015(), 170);
+}
+
+// A share's movement records go to the library as they are filled from its movements; held still (no log
+// on) they are filled once per change count and stand for every later hand-in of the share, like the derived
+// records: an edit no count records is first handed in once a result raises the count or the customer is
+// held again. With the XML log on, every hand-in fills them from the movements as they are.
+TEST(AfledteData, HeldStillAShareMovementRecordsAreFilledOncePerChangeCount) {
+    World w;
+    auto k = uopdateretKunde();
+    w.Bind(*k);
+    TAktie& a = *k->FindAktie(kAktieA);
+    TBevagelseAktie& koeb = *a.GetBevaegelse(0);
+    int aar = 2010;
+    // Each question asks of a period of its own, so that no answer is reused and the share goes in.
+    const auto handedInKurs = [&] {
+        ++aar;
+        (void)k->BundetBeregning().StatusAktie(a, {0, {aar, aar}});
+        const std::string& bytes = w.fake.handedIn.at("OverFoerTBevagelseAktRec(0,0)");
+        TDekBevagelseAktieRec r{};
+        EXPECT_EQ(bytes.size(), sizeof r);
+        std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
+        return r.AktKurs;
+    };
+    EXPECT_EQ(handedInKurs(), 100);
+    {
+        GenbrugteBeregninger holdt(*k);
+        koeb.Kurs = 110;
+        EXPECT_EQ(handedInKurs(), 110);
+        koeb.Kurs = 120;
+        EXPECT_EQ(handedInKurs(), 110) << "no change counted: filled once";
+        k->NoterAendring();
+        EXPECT_EQ(handedInKurs(), 120);
+        koeb.Kurs = 130;
+    }
+    {
+        GenbrugteBeregninger holdt(*k);
+        EXPECT_EQ(handedInKurs(), 130) << "held again: filled anew";
+        const std::filesystem::path dir = testSettingsDir() / "textlog-fill";
+        std::filesystem::create_directories(dir);
+        w.log.setTextLogFolder(dir);
+        w.log.TextLog = true;
+        koeb.Kurs = 140;
+        EXPECT_EQ(handedInKurs(), 140) << "the log records what was filled for it";
+        w.log.TextLog = false;
+        std::filesystem::remove_all(dir);
+    }
+    koeb.Kurs = 150;
+    EXPECT_EQ(handedInKurs(), 150);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // how a failing calculation of one security is handled.
 
 #include "gains_reports_support.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/reports/gains_notes_reports.h"
@@ -11,6 +12,7 @@
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "report_avance_common.h"
+#include "report_run.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -201,6 +203,29 @@ TEST(GainsSigns, CostsShowTheirSizeOnBothSignsAndZeroWithoutSign) {
     EXPECT_EQ(FradragSomVist(-0.5), 0.5);
     EXPECT_FALSE(std::signbit(FradragSomVist(-0.0)));
     EXPECT_FALSE(std::signbit(FradragSomVist(0.0)));
+}
+
+// A report's dates are written as the date picture "dd.mm.yyyy" writes them: every day of 1899 to 2100 and
+// around the years 0 and 9999, and days spread from before the one to past the other; with a time of day and
+// without.
+TEST(ReportDates, EveryDayIsWrittenAsThePictureWritesIt) {
+    std::vector<double> days;
+    for (double day = 0; day < 73200; ++day)
+        days.push_back(day);
+    for (const double edge : {EncodeDate(1, 1, 1), EncodeDate(9999, 12, 31)})
+        for (double day = edge - 800; day < edge + 800; ++day)
+            days.push_back(day);
+    for (double day = -700000; day < 3000000; day += 97)
+        days.push_back(day);
+    int differences = 0;
+    for (const double day : days) {
+        for (const double date : {day, day + 0.75, day - 0.25}) {
+            const std::string expected = FormatDateTimeStr("dd.mm.yyyy", date);
+            if (DatoMedPunktum(date) != expected && ++differences <= 5)
+                ADD_FAILURE() << date << ": " << DatoMedPunktum(date) << " against " << expected;
+        }
+    }
+    EXPECT_EQ(differences, 0);
 }
 
 TEST_F(GainsNotes, BondGainsKeepTheCalculationsSignsAndNameThePrinciple) {

@@ -9,6 +9,7 @@
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace kursvang::reports {
@@ -332,6 +333,31 @@ TEST_F(FrameTest, AmountCellsAreNumbersAsShown) {
         EXPECT_EQ(sheet.Find(3, 3)->numberFormat, AmountFormat(decimals));
         EXPECT_EQ(sheet.Find(4, 1)->value.text, "Reg. primo");
     }
+    ReportSettings() = TReportSettings{};
+}
+
+// A worksheet's summed amount (no text made) is the number and the sum the print's gives, and the print's
+// text is the formatted amount, over halves, signs, small amounts and zero, at both numbers of decimals, zero
+// suppression on and off.
+TEST_F(FrameTest, AWorksheetsSummedAmountIsThePrintsNumberAndSum) {
+    const double values[] = {0,       -0.0,      0.0004,    -0.0004, 0.5,       1.5,
+                             2.5,     -2.5,      0.005,     1.005,   -1.005,    0.015,
+                             1234.56, -1234.565, 1e9 + 0.5, 0.4999,  -0.000999, 3.14159};
+    for (bool suppress : {true, false})
+        for (int decimals : {0, 2}) {
+            ReportSettings().UndertrykZero = suppress;
+            double printSum = 0, sheetSum = 0, formattedSum = 0;
+            for (double v : values) {
+                const RowCell printed = SummedAmount(decimals, printSum, v, true);
+                const RowCell sheet = SummedAmount(decimals, sheetSum, v, false);
+                EXPECT_EQ(printed.text, AddAndFormatAmountSuppressZero(decimals, formattedSum, v)) << v;
+                EXPECT_EQ(printSum, formattedSum) << v;
+                ASSERT_TRUE(printed.amount && sheet.amount);
+                EXPECT_EQ(*printed.amount, *sheet.amount) << v << " " << decimals;
+                EXPECT_EQ(std::signbit(*printed.amount), std::signbit(*sheet.amount)) << v;
+                EXPECT_EQ(printSum, sheetSum) << v << " " << decimals;
+            }
+        }
     ReportSettings() = TReportSettings{};
 }
 

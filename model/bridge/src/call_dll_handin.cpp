@@ -75,9 +75,9 @@ void TCallDll::overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t
         attr(n, "MasterIdx", row);
         xmllog::writeRecord(n, r, s);
     }
-    for (std::int32_t j = 0; j < aktie.CountBevaegelser(2); ++j) {
-        TDekBevagelseAktieRec r{};
-        convert::FillBevaegelseAktieRec(*aktie.GetBevaegelse(j), r);
+    const FyldteBevaegelser& fyldte = fyldteBevaegelser(aktie);
+    for (std::int32_t j = 0; j < static_cast<std::int32_t>(fyldte.records.size()); ++j) {
+        const TDekBevagelseAktieRec& r = fyldte.records[static_cast<std::size_t>(j)];
         call(DllCall::OverFoerTBevagelseAktRec, [&] { lib_.OverFoerTBevagelseAktRec(j, row, r); });
         pugi::xml_node n = child(an, "OverFoer_TBevagelseAktRec");
         attr(n, "SubIdx", j);
@@ -86,7 +86,7 @@ void TCallDll::overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t
     }
     // Statements before the income year of the first movement are not handed in; the rest are numbered
     // without gaps.
-    const std::int32_t fra = aktie.GetIndkomstAar(0);
+    const std::int32_t fra = fyldte.foersteIndkomstAar;
     std::int32_t k = 0;
     for (std::int32_t j = 0; j < aktie.CountAarligOpl(); ++j) {
         const TAarligOplAktie* a = aktie.GetAarligOpl(j);
@@ -110,6 +110,30 @@ void TCallDll::overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t
         attr(n, "Idx", j);
         xmllog::writeRecord(n, r, s);
     }
+}
+
+const TCallDll::FyldteBevaegelser& TCallDll::fyldteBevaegelser(const TAktie& aktie) {
+    const TKunde& k = kunde();
+    auto fyld = [&](FyldteBevaegelser& fyldte) {
+        fyldte.vedAendring = k.AendringsTaeller();
+        fyldte.foersteIndkomstAar = aktie.GetIndkomstAar(0);
+        fyldte.records.resize(static_cast<std::size_t>(aktie.CountBevaegelser(2)));
+        for (std::size_t j = 0; j < fyldte.records.size(); ++j) {
+            fyldte.records[j] = TDekBevagelseAktieRec{};
+            convert::FillBevaegelseAktieRec(*aktie.GetBevaegelse(static_cast<std::int32_t>(j)),
+                                            fyldte.records[j]);
+        }
+    };
+    if (!k.AntalDecimalerHoldtStille() || !Genbrugelig()) {
+        Glem();
+        fyld(enkeltFyldte_);
+        return enkeltFyldte_;
+    }
+    const auto [it, ny] = fyldteBevaegelser_.try_emplace(&aktie);
+    if (ny || it->second.vedAendring != k.AendringsTaeller() ||
+        it->second.records.size() != static_cast<std::size_t>(aktie.CountBevaegelser(2)))
+        fyld(it->second);
+    return it->second;
 }
 
 void TCallDll::overfoerObligationer(const std::string& isin, std::int32_t personValg) {

@@ -29,6 +29,13 @@ GenbrugteBeregninger::~GenbrugteBeregninger() {
         kunde_.genbrugtBeregning_.Glem();
 }
 
+void GenbrugtBeregning::Glem() {
+    svar_.clear();
+    anvendteLinier_ = {};
+    if (kunde_.beregning_)
+        bundet().Glem();
+}
+
 void GenbrugtBeregning::LaesAntalDecimaler() {
     antalDecimaler_ = ReadAppInt(0, "Print", "AntalDecimaler", 0);
 }
@@ -137,13 +144,20 @@ Svar GenbrugtBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
 namespace {
 
 // The library takes a year not given (0) as the income year: a period named either way is one question.
-std::string aarNoegle(std::int32_t aar) {
-    return std::to_string(aar == 0 ? kProgramAar : aar);
+std::int32_t aarNoegle(std::int32_t aar) {
+    return aar == 0 ? kProgramAar : aar;
 }
 
+// The question, the code and the frame's numbers as bytes of a fixed length at the end: a report run asks
+// thousands of questions, and a key is only compared, never read.
 std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme) {
-    return std::string(spoergsmaal) + "|" + isin + "|" + std::to_string(ramme.person) + "|" +
-           aarNoegle(ramme.periode.fraAar) + "|" + aarNoegle(ramme.periode.tilAar);
+    const std::array<std::int32_t, 3> tal{ramme.person, aarNoegle(ramme.periode.fraAar),
+                                          aarNoegle(ramme.periode.tilAar)};
+    std::string noegle;
+    noegle.reserve(std::strlen(spoergsmaal) + isin.size() + 2 + sizeof tal + 1 + 12 * sizeof(double));
+    noegle.append(spoergsmaal).append(1, '|').append(isin).append(1, '|');
+    noegle.append(reinterpret_cast<const char*>(tal.data()), sizeof tal);
+    return noegle;
 }
 
 } // namespace

@@ -177,13 +177,6 @@ bool TObligation::Validate(const TObjBase* context, std::int32_t level, std::uin
     return message.empty();
 }
 
-bool TObligation::HarBevaegelseFor(std::int32_t personValg) const {
-    for (std::int32_t j = 0; j < CountBevaegelser(2); ++j)
-        if (GetBevaegelse(j)->IsForPerson(personValg))
-            return true;
-    return false;
-}
-
 TBevagelseObligation* TObligation::GetBevaegelse(std::int32_t index) const {
     return static_cast<TBevagelseObligation*>(TVaerdiPapir::GetBevaegelse(index));
 }

@@ -385,6 +385,13 @@ std::int32_t TVaerdiPapir::CountBevaegelserPerson(TPersonNavn person) const {
     return n;
 }
 
+bool TVaerdiPapir::HarBevaegelseFor(std::int32_t personValg) const {
+    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
+        if (static_cast<const TBevagelse*>(bevaegelser_->GetItem(i))->IsForPerson(personValg))
+            return true;
+    return false;
+}
+
 void TVaerdiPapir::FillBevaegelserIAar(TBusinessObjList* list) const {
     if (!list)
         throw EFRRException(std::string("Listen, der skal udfyldes, er ikke oprettet.  ") + kHotlineSaetning);

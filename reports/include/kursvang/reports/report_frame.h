@@ -112,6 +112,9 @@ struct RowCell {
 /// An amount as a security row shows it (zero suppression; at 0 decimals rounded half to even
 /// first), added to `sum` as shown.
 RowCell SummedAmount(int decimals, double& sum, double value);
+/// The same for a print or, when not `printing`, for a worksheet, which holds the number only: the same
+/// number and sum, no text made.
+RowCell SummedAmount(int decimals, double& sum, double value, bool printing);
 /// An amount shown with zero suppression.
 RowCell ShownAmount(int decimals, double value);
 /// An amount shown as it is, zero included.
@@ -129,8 +132,9 @@ void AddHeadingRows(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, const
 
 // ---- Preparation ----
 /// Clears what a report leaves in the builder, builds the user's header and
-/// footer from the definition files in `folder` and sets the graphics values.
-void PrepareReport(THiPrintNT& builder, const std::string& folder = {});
+/// footer from the definition files in `folder` when `printing` (a worksheet
+/// holds neither) and sets the graphics values.
+void PrepareReport(THiPrintNT& builder, const std::string& folder = {}, bool printing = true);
 
 /// One column of a standard table report.
 struct ReportColumn {
@@ -185,7 +189,7 @@ public:
     void AddSecurityRow(const std::vector<ReportCell>& cells);
     /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns.
     void AddTotalsRow();
-    /// The program line of the first-page footer.
+    /// The program line of the first-page footer (a worksheet has no footer).
     void AddReportFooter();
 
     /// A row of a layout to a section list, or a row of the worksheet.

@@ -109,6 +109,7 @@ public:
     /// format "@"; a number its own format when it has one, else it keeps the
     /// cell's; a negative zero is kept as 0.
     void SetCellValue(int row, int col, const ExcelValue& value);
+    void SetCellValue(int row, int col, ExcelValue&& value);
     /// A date cell ("dd-mm-yyyy") or a date-and-time cell ("dd-mm-yyyy hh:mm:ss").
     void SetDateCell(int row, int col, double day, bool withTime);
 
@@ -161,7 +162,7 @@ std::unique_ptr<TMSExcel> OpenSpreadsheet();
 std::optional<std::string> FinishSpreadsheet(TMSExcel& excel);
 
 void WriteTextRow(int row, TMSExcel& excel, const std::vector<std::string>& texts);
-void WriteVariantRow(int row, TMSExcel& excel, const std::vector<ExcelValue>& values);
+void WriteVariantRow(int row, TMSExcel& excel, std::vector<ExcelValue> values);
 
 /// The model's cell writer, cell by cell and row by row.
 class TSerialExcel final : public TExcelSink {

@@ -115,6 +115,8 @@ public:
     // Whether an answer may stand for the same question asked again while the customer is unchanged: not
     // while a log is to record every call.
     virtual bool Genbrugelig() const { return false; }
+    // Told by the bound customer that it is no longer held still: whatever was kept for reuse goes.
+    virtual void Glem() {}
 };
 
 } // namespace kursvang

@@ -19,6 +19,7 @@
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kursvang {
@@ -109,6 +110,11 @@ public:
     void KundeDestroyed(const KundeView& kunde) override;
     // Not while the XML log or the text log records each call.
     bool Genbrugelig() const override;
+    // Drops the movement records kept while the customer was held still.
+    void Glem() override {
+        if (!fyldteBevaegelser_.empty())
+            fyldteBevaegelser_ = {};
+    }
 
 private:
     class Session;
@@ -164,6 +170,17 @@ private:
     // Hands in the limits a nested check gave back, or else the customer's.
     bool overfoerGraenser(const std::optional<Graenser>& nye);
 
+    // A share's movement records as filled for a hand-in, and the income year of its first movement (its
+    // yearly records from that year on go in): while the customer is held still (and no log records the
+    // calls) they stand for every hand-in of the share at the same change count, where working them out
+    // again would give the same.
+    struct FyldteBevaegelser {
+        std::uint64_t vedAendring = 0;
+        std::int32_t foersteIndkomstAar = 0;
+        std::vector<TDekBevagelseAktieRec> records;
+    };
+    const FyldteBevaegelser& fyldteBevaegelser(const TAktie& aktie);
+
     IKalkyle& lib_;
     TXMLLog& log_;
     const TKunde* kunde_;
@@ -173,6 +190,8 @@ private:
     std::int32_t antalObligationer_ = 0;
     std::int32_t obligationPerson_ = 2;
     BeregningsPeriode periode_;
+    std::unordered_map<const TAktie*, FyldteBevaegelser> fyldteBevaegelser_;
+    FyldteBevaegelser enkeltFyldte_;
 };
 
 } // namespace kursvang

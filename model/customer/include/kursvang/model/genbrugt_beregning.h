@@ -59,11 +59,8 @@ public:
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
 
-    // Forgets every answer kept (the customer is no longer held still).
-    void Glem() {
-        svar_.clear();
-        anvendteLinier_ = {};
-    }
+    // Forgets every answer kept, its own and the bound calculation's (the customer is no longer held still).
+    void Glem() override;
     // While answers are reused: whether the customer's shares (aktier) or bonds hold these sales lines
     // already, applied at the present change count from an answer kept; applying them again would write
     // what they hold. A report run applies the same gains for every report that prints them.

@@ -40,9 +40,6 @@ public:
     void WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const override;
 
     double SumNomBelobPersonValgt() const;
-    // Whether a movement is for the person selector (0 person 1, 1 person 2, 2 either): the bonds a
-    // calculation of all bonds hands in.
-    bool HarBevaegelseFor(std::int32_t personValg) const;
     double GetUdbytteUdlodningKI(std::int32_t aar) const;
     double GetUdbytteUdlodningAI(std::int32_t aar) const;
     double GetUdbytteUdlodningEjSkat(std::int32_t aar) const;

@@ -61,6 +61,9 @@ public:
     // Selector 2: every movement; 0 or 1: those of person 1 or 2 (other values raise the conversion error).
     std::int32_t CountBevaegelser(std::int32_t selector) const override;
     std::int32_t CountBevaegelserPerson(TPersonNavn person) const override;
+    // Whether a movement is for the person selector (0 person 1, 1 person 2, 2 either): stops at the first
+    // one, where counting them walks every movement.
+    bool HarBevaegelseFor(std::int32_t personValg) const;
     // Adds to the caller's list (by reference) every movement dated in 2016.
     virtual void FillBevaegelserIAar(TBusinessObjList* list) const;
     void SortBevaegelser();
