@@ -307,6 +307,14 @@ TextMetrics TDocuObj::ShadowFontMetrics() {
     return shadowMetrics_;
 }
 
+const TextMetrics& TDocuObj::LineFontMetrics() {
+    if (!shadowMetricsValid_ || !shadowFontValid_ || shadowFontSize_ != Settings.FontSize ||
+        !HasSettingsFace(shadowFont_, Settings)) {
+        ShadowFontMetrics();
+    }
+    return shadowMetrics_;
+}
+
 void TDocuObj::ForgetShadowFont() {
     shadowFontValid_ = false;
     shadowMetricsValid_ = false;
