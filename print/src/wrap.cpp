@@ -332,8 +332,10 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
         most = std::max(most, r.LineCount());
     }
     std::vector<CellCodeChange> changes;
-    changes.reserve(recs.size());
     auto firstText = [&](const WrapRec& r) {
+        if (changes.empty()) {
+            changes.reserve(recs.size());
+        }
         CellCodeChange change;
         change.CodeIndex = r.CodeIndex;
         if (r.IsWhole && r.Whole.size() == r.SourceSize) {
