@@ -21,20 +21,40 @@ constexpr double kSlack = 0.02;
 constexpr int kLeastFontSize = 4;
 constexpr double kTiny = 1e-9;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
+/// `visit` for each part of `text` between `separator`s, without its outer blanks, that is not empty.
+template <class Visit>
+void ForEachPart(std::string_view text, char separator, Visit&& visit) {
     std::size_t start = 0;
     while (true) {
         const std::size_t at = text.find(separator, start);
-        std::string part =
-            TrimBoth(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        std::string_view part =
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ')
+            part.remove_prefix(1);
+        while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ')
+            part.remove_suffix(1);
         if (!part.empty())
-            parts.push_back(std::move(part));
-        if (at == std::string::npos)
-            return parts;
+            visit(part);
+        if (at == std::string_view::npos)
+            return;
         start = at + 1;
     }
 }
+
+/// Measures each text once per font: every font step measures the columns' texts again, and one word
+/// stands in many texts.
+class KeptMeasure {
+public:
+    explicit KeptMeasure(const TextMeasure& measureOnce)
+        : measureOnce_(measureOnce) {}
+    double operator()(const PrintFont& font, std::string_view text) {
+        return kept_.Get(font, text, [&] { return measureOnce_(font, std::string(text)); });
+    }
+
+private:
+    const TextMeasure& measureOnce_;
+    KeptMeasures<PrintFont, double> kept_;
+};
 
 bool IsAmountCell(const TSectionDef& def, std::size_t cell) {
     return def.CellJusts[cell] == RightCell || def.CellJusts[cell] == DecimCell;
@@ -62,24 +82,27 @@ struct Needs {
     std::vector<double> need, least;
 };
 
-Needs Measure(const LayoutTexts& layout, int fontStep, const TextMeasure& measure) {
+Needs Measure(const LayoutTexts& layout, int fontStep, KeptMeasure& measure) {
     const TSectionDef& def = *layout.def;
     Needs out;
     for (std::size_t j = 0; j < layout.cells.size(); ++j) {
         const double margins = def.LeftMargins[j] + def.RightMargins[j] + kSlack;
         double need = 0, least = 0;
+        PrintFont plain = def.Fonts[j];
+        plain.Size = std::max(1, plain.Size - fontStep);
+        PrintFont bold = plain;
+        bold.Style |= fsBold;
+        const bool amount = IsAmountCell(def, j);
         for (const PlainCellText& text : layout.cells[j]) {
-            PrintFont font = def.Fonts[j];
-            font.Size = std::max(1, font.Size - fontStep);
-            if (text.Bold)
-                font.Style |= fsBold;
-            for (const std::string& line : Split(text.Text, CellBreakChar)) {
+            const PrintFont& font = text.Bold ? bold : plain;
+            ForEachPart(text.Text, CellBreakChar, [&](std::string_view line) {
                 need = std::max(need, measure(font, line) + margins);
-                if (IsAmountCell(def, j))
-                    continue;
-                for (const std::string& word : Split(line, ' '))
+                if (amount)
+                    return;
+                ForEachPart(line, ' ', [&](std::string_view word) {
                     least = std::max(least, measure(font, word) + margins);
-            }
+                });
+            });
         }
         out.need.push_back(need);
         out.least.push_back(IsAmountCell(def, j) ? need : least);
@@ -104,7 +127,7 @@ struct Column {
 };
 
 /// Fits the layouts that make up one table; a layout's text column takes what the others leave.
-void FitTable(const std::vector<LayoutTexts>& layouts, double available, const TextMeasure& measure,
+void FitTable(const std::vector<LayoutTexts>& layouts, double available, KeptMeasure& measure,
               std::map<const TSectionDef*, FittedLayout>& result) {
     if (layouts.empty())
         return;
@@ -211,12 +234,7 @@ PlainCellText PlainTextOfCell(const std::string& text) {
 
 std::map<const TSectionDef*, FittedLayout> FitColumns(const std::vector<FitRow>& rows, double available,
                                                       const TextMeasure& measureOnce) {
-    // Every font step measures the columns' texts again, and one word stands in many texts: each text is
-    // measured once per font.
-    KeptMeasures<PrintFont, double> kept;
-    const TextMeasure measure = [&](const PrintFont& font, const std::string& text) {
-        return kept.Get(font, text, [&] { return measureOnce(font, text); });
-    };
+    KeptMeasure measure(measureOnce);
     std::vector<LayoutTexts> layouts;
     for (const FitRow& row : rows) {
         const TSectionDef& def = *row.Def;

@@ -307,6 +307,14 @@ TextMetrics TDocuObj::ShadowFontMetrics() {
     return shadowMetrics_;
 }
 
+const TextMetrics& TDocuObj::LineFontMetrics() {
+    if (!shadowMetricsValid_ || !shadowFontValid_ || shadowFontSize_ != Settings.FontSize ||
+        !HasSettingsFace(shadowFont_, Settings)) {
+        ShadowFontMetrics();
+    }
+    return shadowMetrics_;
+}
+
 void TDocuObj::ForgetShadowFont() {
     shadowFontValid_ = false;
     shadowMetricsValid_ = false;
@@ -503,7 +511,9 @@ double TDocuObj::PaperHeight() const {
 void TDocuObj::Write(const std::string& text) {
     std::string_view rest = text;
     while (true) {
-        std::size_t limit = FirstChars(rest, kCodeScanChars).size();
+        // A text of no more bytes than that has no more characters either (most cell texts).
+        std::size_t limit =
+            rest.size() <= kCodeScanChars ? rest.size() : FirstChars(rest, kCodeScanChars).size();
         std::size_t p = rest.substr(0, limit).find('#');
         if (p == std::string_view::npos || p + 1 >= rest.size()) {
             AddText(std::string(rest));

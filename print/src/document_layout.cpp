@@ -47,7 +47,7 @@ void TDocuObj::UpdateLineMetrics() {
     if (!trans_) {
         return;
     }
-    const TextMetrics m = ShadowFontMetrics();
+    const TextMetrics& m = LineFontMetrics();
     double asc = trans_->PrnDevToLenY(m.Ascent);
     double desc = trans_->PrnDevToLenY(m.Descent);
     if (LineState == 1) {
@@ -186,9 +186,9 @@ void TDocuObj::NextLine(double h) {
     GiveLeadSettings(*CurLine);
 }
 
-void TDocuObj::WrapEndingLine() {
+bool TDocuObj::WrapEndingLine() {
     if (!CurLine || WrapRecord(*CurLine)) {
-        return;
+        return false;
     }
     auto table = MeasureTable.lock();
     if (!table) {
@@ -197,7 +197,7 @@ void TDocuObj::WrapEndingLine() {
     bool replaced = false;
     std::vector<CellCodeChange> changes = TDivCalcObj::WrapCells(*this, *CurLine, replaced, table.get());
     if (changes.empty()) {
-        return;
+        return false;
     }
     bool wrapped = false;
     for (const auto& c : changes) {
@@ -210,10 +210,10 @@ void TDocuObj::WrapEndingLine() {
         TDivCalcObj::PassOverCellCodeChanges(*CurLine, changes);
     }
     if (!wrapped) {
-        return;
+        return true;
     }
     if (ResetLineMetrics(), IsZero(LineMetrics.Ascent + LineMetrics.Descent)) {
-        return;
+        return true;
     }
     // The row is measured by its own table (the last one its codes name): a row
     // written into a table of its own, as a table heading is, keeps its own row
@@ -229,10 +229,13 @@ void TDocuObj::WrapEndingLine() {
     rec->MaxAscent = static_cast<float>(LineMetrics.Ascent);
     rec->MaxDescent = static_cast<float>(LineMetrics.Descent);
     CurLine->SpecObjList.push_back(std::move(rec));
+    return false;
 }
 
-void TDocuObj::NextTableLine(double h, double o) {
-    WrapEndingLine();
+void TDocuObj::NextTableLine(double h, double o, bool endingLineSettled) {
+    if (!endingLineSettled) {
+        WrapEndingLine();
+    }
     MeasureTable = Table;
     CloseLine(h, o);
     if (CurLine) {
@@ -293,7 +296,8 @@ void TDocuObj::NewLine() {
             } else {
                 // The ending line's real height includes its wrapped cells.
                 MeasureTable = Table;
-                WrapEndingLine();
+                // A line whose cells this left as they were is left so by the same look in NextTableLine.
+                const bool settled = !WrapEndingLine();
                 double h = rm.Height;
                 if (CurLine) {
                     if (TCodeWrap0Obj* w = WrapRecord(*CurLine)) {
@@ -304,7 +308,7 @@ void TDocuObj::NewLine() {
                     CloseLine(rm.Height, rm.BaseLine);
                     BreakPage();
                 } else {
-                    NextTableLine(rm.Height, rm.BaseLine);
+                    NextTableLine(rm.Height, rm.BaseLine, settled);
                 }
             }
         } else {

@@ -227,7 +227,12 @@ TLineObj* TPageObj::Line(int index) const {
 }
 
 int TPageObj::AddNewLine() {
-    Lines.push_back(std::make_unique<TLineObj>());
+    auto line = std::make_unique<TLineObj>();
+    // A page's lines are mostly alike (a report's rows): room for as many codes as the line before holds.
+    if (!Lines.empty()) {
+        line->Codes.reserve(Lines.back()->Codes.size());
+    }
+    Lines.push_back(std::move(line));
     return LineCount() - 1;
 }
 

@@ -419,36 +419,40 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
                 continue;
             }
             TSingCell& c = t->Cells(j - hidden);
-            if (EnableLines) {
-                c.SetTopLinW(def->TopLines[k]);
-                c.SetBotLinW(def->BotLines[k]);
-                c.SetLeftLinW(def->LeftLines[k]);
-                c.SetRightLinW(def->RightLines[k]);
-                if (k < def->DoubleGaps.size()) {
-                    c.SetDoubleGap(def->DoubleGaps[k]);
+            // Every attribute of the cell in one change, as the cell's own setters would set them one by one.
+            c.Edit([&](CellRec& r) {
+                if (EnableLines) {
+                    r.TopLinW = def->TopLines[k];
+                    r.BotLinW = def->BotLines[k];
+                    r.LeftLinW = def->LeftLines[k];
+                    r.RightLinW = def->RightLines[k];
+                    if (k < def->DoubleGaps.size()) {
+                        r.DoubleGap = def->DoubleGaps[k];
+                    }
+                } else {
+                    r.TopLinW = 0;
+                    r.BotLinW = 0;
+                    r.LeftLinW = 0;
+                    r.RightLinW = 0;
+                    r.DoubleGap = 0.0;
                 }
-            } else {
-                c.SetTopLinW(0);
-                c.SetBotLinW(0);
-                c.SetLeftLinW(0);
-                c.SetRightLinW(0);
-                c.SetDoubleGap(0.0);
-            }
-            c.SetWidth(fitted ? fitted->Widths[k] : def->Widths[k]);
-            c.SetClip(def->Clips[k]);
-            // A justification outside left, centre and right leaves the cell type as it was.
-            if (def->CellJusts[k] <= RightCell) {
-                c.SetCellType(def->CellJusts[k]);
-            }
-            c.SetShadeColor(EnableShades ? def->ShadeColors[k] : clWhite);
-            c.SetLMargin(def->LeftMargins[k]);
-            c.SetRMargin(def->RightMargins[k]);
-            c.SetWrap(fitted ? fitted->Wraps[k] : def->Wraps[k]);
-            c.SetAutoWidth(def->AutoWidth[k]);
+                const double width = fitted ? fitted->Widths[k] : def->Widths[k];
+                r.Width = width < 0 ? 0.0f : static_cast<float>(width);
+                r.CellClipOn = def->Clips[k];
+                // A justification outside left, centre and right leaves the cell type as it was.
+                if (def->CellJusts[k] <= RightCell) {
+                    r.CellTyp = def->CellJusts[k];
+                }
+                r.ShadeColor = EnableShades ? def->ShadeColors[k] : clWhite;
+                r.LMargin = static_cast<float>(def->LeftMargins[k]);
+                r.RMargin = static_cast<float>(def->RightMargins[k]);
+                r.CellWrapOn = fitted ? fitted->Wraps[k] : def->Wraps[k];
+                r.Autowidth = def->AutoWidth[k];
+                r.FillOn = def->FillLeaders[k];
+                r.FillChar = def->FillChars[k];
+                r.FillSpace = def->FillSpaces[k];
+            });
             anyAuto = c.GetAutoWidth() || anyAuto;
-            c.SetFillOn(def->FillLeaders[k]);
-            c.SetFillChar(def->FillChars[k]);
-            c.SetFillSpaces(def->FillSpaces[k]);
         }
     }
     t->SetHeight(def->Height);

@@ -89,6 +89,7 @@ void TTableObj::CopyTo(TTableObj& dest) const {
     dest.CoorX = CoorX;
     dest.CoorY = CoorY;
     dest.Rec = Rec;
+    dest.Cells.reserve(dest.Cells.size() + Cells.size());
     for (std::size_t i = 0; i < Cells.size(); ++i) {
         if (typeid(*Cells[i]) != typeid(TCellObj)) {
             throw EPrtTableWidth("CellError: i=" + std::to_string(i));
@@ -158,6 +159,18 @@ bool TTableObj::DeleteCell(int index) {
     Cells.erase(Cells.begin() + index);
     Relayout();
     return true;
+}
+
+void TTableObj::DeleteFirstCells(int count) {
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0, CellCount()));
+    if (n == 0) {
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        spareCells_.push_back(std::move(Cells[i]));
+    }
+    Cells.erase(Cells.begin(), Cells.begin() + static_cast<std::ptrdiff_t>(n));
+    Relayout();
 }
 
 std::unique_ptr<TCellObj> TTableObj::NewCell(const CellRec& rec) {

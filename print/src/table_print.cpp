@@ -2,6 +2,8 @@
 
 #include "kursvang/print/prog_print.h"
 
+#include <algorithm>
+
 namespace kursvang::print {
 
 TCellObj* TSingCell::Cell() const {
@@ -166,8 +168,16 @@ bool TTablePrint::DeleteCell(int index) {
 }
 
 void TTablePrint::ClearCells() {
-    if (owner_) {
-        while (!cells_.empty() && DeleteCell(0)) {
+    // As deleting the first cell while one is left, in one step: every row of a report starts from no cells.
+    if (owner_ && table_) {
+        const std::size_t n = std::min(cells_.size(), static_cast<std::size_t>(table_->CellCount()));
+        table_->DeleteFirstCells(static_cast<int>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            spare_.push_back(std::move(cells_[i]));
+        }
+        cells_.erase(cells_.begin(), cells_.begin() + static_cast<std::ptrdiff_t>(n));
+        for (std::size_t i = 0; i < cells_.size(); ++i) {
+            cells_[i]->index_ = static_cast<int>(i);
         }
     }
     Changed();

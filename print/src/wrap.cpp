@@ -110,12 +110,6 @@ std::string HyphenStep(TDocuObj& doc, std::string& rest, double width) {
     return line;
 }
 
-/// ExactCast for a code whose class identifier is `id`.
-template <class T>
-const T* CodeWithId(const TCodeBaseObj* c, int id) {
-    return id == T::kRegId && typeid(*c) == typeid(T) ? static_cast<const T*>(c) : nullptr;
-}
-
 struct WrapRec {
     int CellIndex = -1;
     int CodeIndex = -1;
@@ -125,6 +119,8 @@ struct WrapRec {
     /// and `Lines` stays empty.
     bool IsWhole = false;
     std::string_view Whole;
+    /// The length of the code's text (`Whole` of the same length is all of it).
+    std::size_t SourceSize = 0;
     double WholeWidth = 0;
     double Descent = 0;
     double Ascent = 0;
@@ -259,9 +255,9 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
         const TCodeBaseObj* c = line.Codes[static_cast<std::size_t>(i)].get();
         // The class identifier asked once per code rather than once per class tested.
         const int id = c->RegId();
-        if (const auto* b = CodeWithId<TCodeBooleanObj>(c, id)) {
+        if (const auto* b = ExactCast<TCodeBooleanObj>(c, id)) {
             ApplySettingsSwitch(doc.Settings, b->Kind, b->Value);
-        } else if (const auto* n = CodeWithId<TCodeIntegerObj>(c, id)) {
+        } else if (const auto* n = ExactCast<TCodeIntegerObj>(c, id)) {
             if (n->Kind == FONTSIZE) {
                 doc.Settings.FontSize = n->Value;
             } else if (n->Kind == BEGINCELL) {
@@ -274,11 +270,11 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
                 cellIndex = -1;
                 wrapOn = true;
             }
-        } else if (const auto* t = CodeWithId<TCodeTxtObj>(c, id); t && t->TxtKind == FONTNAME) {
+        } else if (const auto* t = ExactCast<TCodeTxtObj>(c, id); t && t->TxtKind == FONTNAME) {
             doc.Settings.FontName = t->Text;
-        } else if (const auto* s = CodeWithId<TCodeSingObj>(c, id); s && s->Kind == CELLNOWRAP) {
+        } else if (const auto* s = ExactCast<TCodeSingObj>(c, id); s && s->Kind == CELLNOWRAP) {
             wrapOn = false;
-        } else if (const auto* txt = CodeWithId<TCodeStrObj>(c, id)) {
+        } else if (const auto* txt = ExactCast<TCodeStrObj>(c, id)) {
             // A text (tested before the table, the costlier test, as most codes of a row are texts).
             if (cellIndex < 0 || !current) {
                 continue;
@@ -295,6 +291,7 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
             bool numberCell = r.CellTyp == RightCell || r.CellTyp == DecimCell;
             std::size_t start = 0;
             const std::string& text = txt->Text;
+            rec.SourceSize = text.size();
             if (text.find(CellBreakChar) == std::string::npos) {
                 bool check = numberCell;
                 rec.IsWhole =
@@ -336,9 +333,16 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
     }
     std::vector<CellCodeChange> changes;
     auto firstText = [&](const WrapRec& r) {
+        if (changes.empty()) {
+            changes.reserve(recs.size());
+        }
         CellCodeChange change;
         change.CodeIndex = r.CodeIndex;
-        change.Text = r.FirstText();
+        if (r.IsWhole && r.Whole.size() == r.SourceSize) {
+            change.KeepsText = true;
+        } else {
+            change.Text = r.FirstText();
+        }
         changes.push_back(std::move(change));
     };
     if (most <= 1) {
@@ -394,8 +398,17 @@ void ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& cha
             wrap->Ascent = c.Ascent;
             wrap->Descent = c.Descent;
             line.ReplaceCode(c.CodeIndex, std::move(wrap));
+        } else if (auto* text = ExactCast<TCodeStrObj>(line.Code(c.CodeIndex))) {
+            // The text code itself takes the new text, numbered as the new code that used to replace it.
+            text->Kind = 0;
+            if (!c.KeepsText && text->Text != c.Text) {
+                text->Text = c.Text;
+            }
+            text->TakeIdentitiesOfClone();
         } else {
-            line.ReplaceCode(c.CodeIndex, std::make_unique<TCodeStrObj>(0, c.Text));
+            const auto* str = dynamic_cast<const TCodeStrObj*>(line.Code(c.CodeIndex));
+            line.ReplaceCode(c.CodeIndex,
+                             std::make_unique<TCodeStrObj>(0, c.KeepsText && str ? str->Text : c.Text));
         }
     }
 }
@@ -406,14 +419,23 @@ void PassOverCellCodeChanges(const TLineObj& line, const std::vector<CellCodeCha
 
 void JoinTexts(TDocuObj& doc) {
     auto joinLine = [](TLineObj& line) {
+        auto plainText = [](TCodeBaseObj* c) {
+            auto* s = ExactCast<TCodeStrObj>(c);
+            return s && s->Kind == 0 ? s : nullptr;
+        };
+        if (line.Codes.empty()) {
+            return;
+        }
+        // Each code asked once: a text joined into the one before it leaves that one to take the next.
+        TCodeStrObj* a = plainText(line.Codes[0].get());
         for (std::size_t i = 0; i + 1 < line.Codes.size();) {
-            auto* a = ExactCast<TCodeStrObj>(line.Codes[i].get());
-            auto* b = ExactCast<TCodeStrObj>(line.Codes[i + 1].get());
-            if (a && b && a->Kind == 0 && b->Kind == 0) {
+            TCodeStrObj* b = plainText(line.Codes[i + 1].get());
+            if (a && b) {
                 a->Text += b->Text;
                 line.Codes.erase(line.Codes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
             } else {
                 ++i;
+                a = b;
             }
         }
     };

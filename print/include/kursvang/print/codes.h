@@ -266,18 +266,29 @@ std::string Column(const std::string& label, const std::string& value, int value
 /// Exact class test (a descendant does not count). A class with its own identifier is told apart by it
 /// first: comparing the type of two different classes compares their names, and a layout asks this of
 /// every code of every line several times.
+/// `regId` is the code's own identifier, for a caller that tests one code against several classes and asks
+/// it once.
 template <class T>
-bool IsExactly(const TCodeBaseObj& code) {
+bool IsExactly(const TCodeBaseObj& code, int regId) {
     if constexpr (requires { T::kRegId; }) {
-        if (code.RegId() != T::kRegId) {
+        if (regId != T::kRegId) {
             return false;
         }
     }
     return typeid(code) == typeid(T);
 }
 template <class T>
+bool IsExactly(const TCodeBaseObj& code) {
+    return IsExactly<T>(code, code.RegId());
+}
+template <class T>
 const T* ExactCast(const TCodeBaseObj* code) {
     return code != nullptr && IsExactly<T>(*code) ? static_cast<const T*>(code) : nullptr;
+}
+/// ExactCast for a code whose identifier the caller already asked.
+template <class T>
+const T* ExactCast(const TCodeBaseObj* code, int regId) {
+    return code != nullptr && IsExactly<T>(*code, regId) ? static_cast<const T*>(code) : nullptr;
 }
 template <class T>
 T* ExactCast(TCodeBaseObj* code) {

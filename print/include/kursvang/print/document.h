@@ -197,11 +197,18 @@ private:
     const FontSpec& SelectShadowFont();
     /// The shadow font's metrics on the printer.
     TextMetrics ShadowFontMetrics();
+    /// The metrics of the settings' font, without selecting it on the shadow DC when they are known (a cell
+    /// sets its font six times; every measure on the shadow DC selects the font it needs itself).
+    const TextMetrics& LineFontMetrics();
     void ForgetShadowFont();
     void CloseLine(double h, double o);
     void NextLine(double h);
-    void NextTableLine(double h, double o);
-    void WrapEndingLine();
+    /// `endingLineSettled`: the ending line was just looked at by WrapEndingLine, which changed none of its
+    /// codes, so a second look would change none either.
+    void NextTableLine(double h, double o, bool endingLineSettled = false);
+    /// Wraps the ending line's cells; true when a second look could change its codes again (it replaced cell
+    /// texts without marking the line as wrapped).
+    bool WrapEndingLine();
     void GiveLeadSettings(TLineObj& line);
     void TakeArea(int kind);
     void BuildAreaTemplates();

@@ -118,6 +118,8 @@ public:
     TCellObj* CellAt(int index) const;
     int AddCell(std::unique_ptr<TCellObj> cell);
     bool DeleteCell(int index);
+    /// DeleteCell(0) `count` times (at most every cell), the cells laid out once.
+    void DeleteFirstCells(int count);
     /// Works out every cell's position and device sizes from the widths; while a hold lasts, once at its end.
     void Relayout();
     /// Many cell changes in a row (a report row sets a dozen attributes per cell): the positions depend only

@@ -41,6 +41,12 @@ public:
     void SetFillChar(char v);
     void SetFillSpaces(std::uint8_t v);
     void SetFillOn(bool v);
+    /// Sets any of the cell's attributes at once (a report row sets a dozen per cell): `set` is called with
+    /// the bound cell's record, as each setter above would be.
+    template <typename Set>
+    void Edit(const Set& set) {
+        Change(set);
+    }
 
 private:
     TCellObj* Cell() const;

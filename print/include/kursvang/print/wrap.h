@@ -27,6 +27,8 @@ using WrappedLines = std::vector<WrappedLine>;
 struct CellCodeChange {
     int CodeIndex = -1;
     std::string Text;
+    /// The code keeps its own text (then `Text` is left empty): only its number is renewed.
+    bool KeepsText = false;
     bool Wrapped = false;
     std::vector<float> PartWidths;
     float Ascent = 0;
