@@ -404,6 +404,45 @@ KURSVANG_STYLE_SETTER(SetFontUnderline, FontUnderline, UNDERLINE)
 KURSVANG_STYLE_SETTER(SetFontStrikeOut, FontStrikeOut, STRIKEOUT)
 #undef KURSVANG_STYLE_SETTER
 
+void TDocuObj::SetFontFace(const std::string& name, int size, int style) {
+    const bool bold = (style & fsBold) != 0;
+    const bool italic = (style & fsItalic) != 0;
+    const bool underline = (style & fsUnderline) != 0;
+    const bool strikeOut = (style & fsStrikeOut) != 0;
+    if (recording_) {
+        AddCode(std::make_unique<TCodeTxtObj>(FONTNAME, name));
+        AddCode(std::make_unique<TCodeIntegerObj>(FONTSIZE, size));
+        AddCode(std::make_unique<TCodeBooleanObj>(BOLD, bold));
+        AddCode(std::make_unique<TCodeBooleanObj>(ITALIC, italic));
+        AddCode(std::make_unique<TCodeBooleanObj>(UNDERLINE, underline));
+        AddCode(std::make_unique<TCodeBooleanObj>(STRIKEOUT, strikeOut));
+    }
+    Settings.FontName = name;
+    if (!trans_) {
+        Settings.FontSize = size;
+        Settings.FontBold = bold;
+        Settings.FontItalic = italic;
+        Settings.FontUnderline = underline;
+        Settings.FontStrikeOut = strikeOut;
+        return;
+    }
+    // The line's metrics take the font after each setting, as one setter after the other merges them; merging
+    // the same font twice in a row changes nothing, so only a setting that changes the font merges again.
+    UpdateLineMetrics();
+    auto step = [this](auto& field, auto value) {
+        if (field != value) {
+            field = value;
+            UpdateLineMetrics();
+        }
+    };
+    step(Settings.FontSize, size);
+    step(Settings.FontBold, bold);
+    step(Settings.FontItalic, italic);
+    step(Settings.FontUnderline, underline);
+    step(Settings.FontStrikeOut, strikeOut);
+    SetCanvasFont();
+}
+
 void TDocuObj::SetFontColor(TColor v) {
     if (recording_) {
         AddCode(std::make_unique<TCodeLongIntObj>(FONTCOLOR, static_cast<std::int32_t>(v)));
@@ -433,12 +472,7 @@ void TDocuObj::SetAllSettings(const TSettingsRec& s) {
     SetBotMargin(s.BotMargin);
     Settings.LeftIndent = s.LeftIndent;
     Settings.RightIndent = s.RightIndent;
-    SetFontName(s.FontName);
-    SetFontSize(s.FontSize);
-    SetFontBold(s.FontBold);
-    SetFontItalic(s.FontItalic);
-    SetFontUnderline(s.FontUnderline);
-    SetFontStrikeOut(s.FontStrikeOut);
+    SetFontFace(s.FontName, s.FontSize, StyleOf(s));
     SetFontColor(s.FontColor);
     TQwPrinter& printer = trans_ ? trans_->Printer() : printer_ ? *printer_ : QwPrinter();
     if (!printer.Printing()) {

@@ -161,6 +161,10 @@ void TProgPrint::SetFontStrikeOut(bool v) {
     FlushLinks();
     doc_.SetFontStrikeOut(v);
 }
+void TProgPrint::SetFontFace(const std::string& name, int size, int style) {
+    FlushLinks();
+    doc_.SetFontFace(name, size, style);
+}
 void TProgPrint::SetFontColor(TColor v) {
     FlushLinks();
     doc_.SetFontColor(v);

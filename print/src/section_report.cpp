@@ -468,12 +468,7 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
         t->BeginCell(static_cast<int>(j) - hidden);
         if (j < def->Fonts.size()) {
             const PrintFont& f = fitted ? fitted->Fonts[j] : def->Fonts[j];
-            p.SetFontName(f.Name);
-            p.SetFontSize(f.Size);
-            p.SetFontBold(f.Style & fsBold);
-            p.SetFontItalic(f.Style & fsItalic);
-            p.SetFontUnderline(f.Style & fsUnderline);
-            p.SetFontStrikeOut(f.Style & fsStrikeOut);
+            p.SetFontFace(f.Name, f.Size, f.Style);
         }
         std::string rest = row->Texts[j];
         while (rest.find("#C") != std::string::npos && rest.find("#c") != std::string::npos) {

@@ -4,6 +4,7 @@
 #include "print_test_support.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -61,6 +62,51 @@ TEST_F(DocumentTest, SettersRecordCodes) {
     doc.SetFontColor(0x0000FF);
     doc.EndCell();
     EXPECT_EQ(Codes(), "<LMARGIN:     0,000><BOLD:false><FONTCOLOR:255><ENDCELL:-1>");
+}
+
+TEST_F(DocumentTest, AFontFaceAtOnceIsTheSixSettersInTurn) {
+    struct Font {
+        const char* name;
+        int size;
+        int style;
+    };
+    const Font fonts[] = {{"Arial", 8, 0},
+                          {"Arial", 14, fsBold},
+                          {"Times New Roman", 10, fsItalic | fsUnderline},
+                          {"Arial", 8, fsBold | fsStrikeOut}};
+    // The line's metrics start empty, so they show every font the settings pass through (a line that
+    // replaces its metrics keeps the last one's, a line that merges them the largest).
+    auto run = [&](const Font& from, std::uint8_t lineState, const std::function<void()>& apply) {
+        doc.SetFontFace(from.name, from.size, from.style);
+        doc.CurLine->ClearCodes();
+        doc.LineState = lineState;
+        doc.LineMetrics = {};
+        apply();
+        const FontSpec& canvas = trans.GetCanvas().Font();
+        return Codes() + " " + doc.Settings.FontName + std::to_string(doc.Settings.FontSize) +
+               std::to_string(doc.Settings.FontBold) + std::to_string(doc.Settings.FontItalic) +
+               std::to_string(doc.Settings.FontUnderline) + std::to_string(doc.Settings.FontStrikeOut) + " " +
+               std::to_string(doc.LineMetrics.Ascent) + "/" + std::to_string(doc.LineMetrics.Descent) + " " +
+               canvas.Name + std::to_string(canvas.Height) + "/" + std::to_string(canvas.Style);
+    };
+    for (const Font& from : fonts) {
+        for (const Font& to : fonts) {
+            for (std::uint8_t lineState : {1, 2}) {
+                const std::string oneByOne = run(from, lineState, [&] {
+                    doc.SetFontName(to.name);
+                    doc.SetFontSize(to.size);
+                    doc.SetFontBold(to.style & fsBold);
+                    doc.SetFontItalic(to.style & fsItalic);
+                    doc.SetFontUnderline(to.style & fsUnderline);
+                    doc.SetFontStrikeOut(to.style & fsStrikeOut);
+                });
+                const std::string atOnce =
+                    run(from, lineState, [&] { doc.SetFontFace(to.name, to.size, to.style); });
+                EXPECT_EQ(atOnce, oneByOne) << from.name << from.size << " to " << to.name << to.size
+                                            << " line state " << int{lineState};
+            }
+        }
+    }
 }
 
 TEST_F(DocumentTest, LineSpaceAsFirstCodeRescalesTheBaseLine) {

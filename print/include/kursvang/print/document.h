@@ -83,6 +83,10 @@ public:
     void SetFontItalic(bool v);
     void SetFontUnderline(bool v);
     void SetFontStrikeOut(bool v);
+    /// The six font settings at once (`style` of FontStyleBits), as SetFontName, SetFontSize, SetFontBold,
+    /// SetFontItalic, SetFontUnderline and SetFontStrikeOut in that order would make them: the same six
+    /// codes, the line's metrics merged for each font the settings pass through, the canvas font set once.
+    void SetFontFace(const std::string& name, int size, int style);
     void SetFontColor(TColor v);
     void SetPrintOrient(TPrinterOrientation v);
     void SetAllSettings(const TSettingsRec& s);

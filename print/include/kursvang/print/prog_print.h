@@ -92,6 +92,9 @@ public:
     void SetFontUnderline(bool v);
     bool FontStrikeOut() const { return doc_.Settings.FontStrikeOut; }
     void SetFontStrikeOut(bool v);
+    /// Name, size and style (FontStyleBits) at once, as the six setters above in that order (a report sets
+    /// all six for every cell).
+    void SetFontFace(const std::string& name, int size, int style);
     TColor FontColor() const { return doc_.Settings.FontColor; }
     void SetFontColor(TColor v);
     TPrinterOrientation PrintOrient() const;
