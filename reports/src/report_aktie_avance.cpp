@@ -39,7 +39,7 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
         if (!aktie || !aktie->IsUndergruppeValgt())
             continue;
         const auto salg =
-            ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+            k.kunde.ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
         ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
             frame.AddSecurityRow(
                 {ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
@@ -189,7 +189,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
         // A share's rows stay on one page.
         BlockProtect block(b);
         const auto salg =
-            ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+            k.kunde.ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
         ForHverDetaljeLinie(r, *aktie, salg.get(), &SalgSkatTekst,
                             [&](const DetaljeLinie& shown) { DetaljeRaekker(r, shown, selskab, dec); });
     }

@@ -55,7 +55,8 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
         const TObligation* obl = k.kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
-        const auto salg = ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i), k.person, salgsLinier);
+        const auto salg =
+            k.kunde.ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i), k.person, salgsLinier);
         ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
             frame.AddSecurityRow({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
                                   ReportCell::Amount(line.SalgsSum), ReportCell::Amount(line.AnskfSum),
@@ -132,8 +133,8 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
         const TObligation* obl = kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
-        const auto salg = avance.salgsLinier ? ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i),
-                                                                      k.person, *avance.salgsLinier)
+        const auto salg = avance.salgsLinier ? kunde.ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i),
+                                                                            k.person, *avance.salgsLinier)
                                              : nullptr;
         ForHverDetaljeLinie(r, *obl, salg.get(), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
             const TAvanceObj& line = shown.line;

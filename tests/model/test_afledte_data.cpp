@@ -15,6 +15,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -362,3 +363,63 @@ TEST(AfledteData, HeldStillAShareMovementRecordsAreFilledOncePerChangeCount) {
 }
 
 } // namespace
+
+// Every gains report of a run reads each security's sales lines in both passes. Held still (no log on) the
+// objects read are kept per change count and handed out again for the same lines; other lines, a new change
+// count, the log on and the end of the hold read them anew, and what was kept goes.
+TEST(AfledteData, HeldStillTheSalesLinesReadAreKeptPerChangeCount) {
+    World w;
+    auto k = uopdateretKunde();
+    w.Bind(*k);
+    const TAktie& a = *k->FindAktie(kAktieA);
+    const std::size_t index = 0;
+    ASSERT_EQ(k->GetAktie(0), &a);
+    TDekSalgLinie linie{};
+    linie.Beskatning = 20;
+    linie.NomSalg = 10;
+    linie.SalgsSum = 1000;
+    SalgsLinier linier;
+    linier.perPapir.resize(1);
+    linier.perPapir[0][0] = {linie};
+    const auto laes = [&] { return k->ReturneredeSalgsLinier(a, index, 0, linier); };
+    const auto salgsSum = [](const std::shared_ptr<const TNySalgPerson>& ns) {
+        return ns && ns->CountAvanceObj() == 1 ? ns->GetAvanceObj(0).SalgsSum : -1.0;
+    };
+
+    const auto ikkeHoldt = laes();
+    EXPECT_EQ(salgsSum(ikkeHoldt), 1000);
+    EXPECT_NE(laes(), ikkeHoldt) << "not held: read anew";
+    EXPECT_EQ(k->ReturneredeSalgsLinier(a, index, 1, linier), nullptr) << "no lines for person 2";
+
+    std::shared_ptr<const TNySalgPerson> kept;
+    {
+        GenbrugteBeregninger holdt(*k);
+        kept = laes();
+        EXPECT_EQ(laes(), kept) << "the same lines at the same change count";
+        linier.perPapir[0][0][0].SalgsSum = 2000;
+        const auto andre = laes();
+        EXPECT_NE(andre, kept);
+        EXPECT_EQ(salgsSum(andre), 2000) << "other lines are read";
+        linier.perPapir[0][0][0].SalgsSum = 1000;
+        EXPECT_EQ(laes(), kept) << "both kept";
+
+        k->NoterAendring();
+        const auto nyTaelling = laes();
+        EXPECT_NE(nyTaelling, kept);
+        EXPECT_EQ(salgsSum(nyTaelling), 1000);
+        EXPECT_EQ(kept.use_count(), 1) << "a new change count drops what was kept";
+        EXPECT_EQ(laes(), nyTaelling);
+
+        const std::filesystem::path dir = testSettingsDir() / "textlog-salgslinier";
+        std::filesystem::create_directories(dir);
+        w.log.setTextLogFolder(dir);
+        w.log.TextLog = true;
+        EXPECT_NE(laes(), nyTaelling) << "the log on: read anew";
+        w.log.TextLog = false;
+        std::filesystem::remove_all(dir);
+        kept = laes();
+        EXPECT_EQ(laes(), kept);
+    }
+    EXPECT_EQ(kept.use_count(), 1) << "the end of the hold drops what was kept";
+    EXPECT_NE(laes(), kept);
+}

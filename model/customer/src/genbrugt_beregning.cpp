@@ -32,6 +32,7 @@ GenbrugteBeregninger::~GenbrugteBeregninger() {
 void GenbrugtBeregning::Glem() {
     svar_.clear();
     anvendteLinier_ = {};
+    laesteLinier_.clear();
     if (kunde_.beregning_)
         bundet().Glem();
 }
@@ -125,9 +126,43 @@ void GenbrugtBeregning::SalgsLinierAnvendt(bool aktier, const SalgsLinier& linie
         }
 }
 
+bool GenbrugtBeregning::genbruger() const {
+    return kunde_.afledteData_.HoldtStille() && kunde_.beregning_ && bundet().Genbrugelig();
+}
+
+std::shared_ptr<const TNySalgPerson>
+GenbrugtBeregning::LaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index, int person,
+                                     const std::vector<TDekSalgLinie>& linier) const {
+    if (laesteVedAendring_ != kunde_.AendringsTaeller() || !genbruger())
+        return nullptr;
+    const auto it = laesteLinier_.find(index * 2 + static_cast<std::size_t>(person));
+    if (it == laesteLinier_.end())
+        return nullptr;
+    for (const LaesteLinier& l : it->second)
+        if (l.papir == &papir && l.linier.size() == linier.size() &&
+            std::memcmp(l.linier.data(), linier.data(), linier.size() * sizeof(TDekSalgLinie)) == 0)
+            return l.objekter;
+    return nullptr;
+}
+
+void GenbrugtBeregning::HuskLaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index, int person,
+                                              const std::vector<TDekSalgLinie>& linier,
+                                              std::shared_ptr<const TNySalgPerson> objekter) {
+    if (!genbruger()) {
+        laesteLinier_.clear();
+        return;
+    }
+    if (laesteVedAendring_ != kunde_.AendringsTaeller()) {
+        laesteLinier_.clear();
+        laesteVedAendring_ = kunde_.AendringsTaeller();
+    }
+    laesteLinier_[index * 2 + static_cast<std::size_t>(person)].push_back(
+        {&papir, linier, std::move(objekter)});
+}
+
 template <class Svar, class Beregn>
 Svar GenbrugtBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
-    if (!kunde_.afledteData_.HoldtStille() || !bundet().Genbrugelig())
+    if (!genbruger())
         return beregn();
     glemVedAendring();
     const std::string fuld = noegle + kundeNoegle();
@@ -166,7 +201,7 @@ template <class Svar, class Beregn>
 Svar GenbrugtBeregning::papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
                                   const BeregningsRamme& ramme, Beregn&& beregn) {
     return genbrugt<Svar>(rammeNoegle(spoergsmaal, papir.GetFondskode(), ramme), [&] {
-        if (kunde_.afledteData_.HoldtStille() && bundet().Genbrugelig())
+        if (genbruger())
             if (std::optional<Svar> svar = samletSvar<Svar>(spoergsmaal, papir, ramme))
                 return *svar;
         opdaterEtPapir(papir, ramme);

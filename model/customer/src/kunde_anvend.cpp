@@ -4,7 +4,6 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kalkyle_readback.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/kunde_tal.h"
 
 namespace kursvang {
 
@@ -45,14 +44,19 @@ void laesSalgsLinier(const TVaerdiPapir& papir, int person, const std::vector<TD
 
 } // namespace
 
-std::unique_ptr<TNySalgPerson> ReturneredeSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
-                                                      std::uint8_t person, const SalgsLinier& salgsLinier) {
+std::shared_ptr<const TNySalgPerson> TKunde::ReturneredeSalgsLinier(const TVaerdiPapir& papir,
+                                                                    std::size_t index, std::uint8_t person,
+                                                                    const SalgsLinier& salgsLinier) const {
     const int p = person == 0 ? 0 : 1;
     if (index >= salgsLinier.perPapir.size() ||
         salgsLinier.perPapir[index][static_cast<std::size_t>(p)].empty())
         return nullptr;
-    auto ns = MakeBusinessObj<TNySalgPerson>(nullptr);
-    laesSalgsLinier(papir, p, salgsLinier.perPapir[index][static_cast<std::size_t>(p)], *ns);
+    const std::vector<TDekSalgLinie>& linier = salgsLinier.perPapir[index][static_cast<std::size_t>(p)];
+    if (auto laest = genbrugtBeregning_.LaesteSalgsLinier(papir, index, p, linier))
+        return laest;
+    std::shared_ptr<TNySalgPerson> ns = MakeBusinessObj<TNySalgPerson>(nullptr);
+    laesSalgsLinier(papir, p, linier, *ns);
+    genbrugtBeregning_.HuskLaesteSalgsLinier(papir, index, p, linier, ns);
     return ns;
 }
 

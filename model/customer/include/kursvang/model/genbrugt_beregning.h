@@ -15,12 +15,17 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace kursvang {
 
 class TKunde;
+class TNySalgPerson;
+class TVaerdiPapir;
 
 class GenbrugtBeregning final : public Beregning {
 public:
@@ -67,6 +72,17 @@ public:
     bool HarSalgsLinier(bool aktier, const SalgsLinier& linier) const;
     // The customer's shares or bonds now hold these sales lines.
     void SalgsLinierAnvendt(bool aktier, const SalgsLinier& linier);
+    // While answers are reused: the sales-line objects read earlier at the present change count for the
+    // security at `index` of its list and the person (0 or 1) from these lines, byte for byte; else none.
+    // Each gains report reads every security's lines again, twice per report (print and worksheet).
+    std::shared_ptr<const TNySalgPerson> LaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
+                                                           int person,
+                                                           const std::vector<TDekSalgLinie>& linier) const;
+    // Keeps the objects read from these lines for the next report that reads the same (only while answers
+    // are reused); dropped when the change count moves or the customer is no longer held still.
+    void HuskLaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index, int person,
+                               const std::vector<TDekSalgLinie>& linier,
+                               std::shared_ptr<const TNySalgPerson> objekter);
     // Reads the number of decimals reports round to, once when the customer is first held still: it is
     // part of every key, and the settings are not read again at every question or hand-in.
     void LaesAntalDecimaler();
@@ -75,6 +91,8 @@ public:
 
 private:
     Beregning& bundet() const;
+    // Whether answers are reused now: the customer held still and no log to record every call.
+    bool genbruger() const;
     // Brings up to date the derived records of what a question hands in (afledte_data.h): the customer's
     // share of that code; its bond of that code, or with none every bond with a movement; the security of
     // a one-security figure when the frame's person has a movement in it.
@@ -115,6 +133,15 @@ private:
         std::uint64_t vedAendring = 0;
     };
     std::array<AnvendteLinier, 2> anvendteLinier_{};
+    // Sales-line objects read from a gains answer's lines, per security index and person (index * 2 +
+    // person), with the lines they were read from and the change count they hold for.
+    struct LaesteLinier {
+        const TVaerdiPapir* papir = nullptr;
+        std::vector<TDekSalgLinie> linier;
+        std::shared_ptr<const TNySalgPerson> objekter;
+    };
+    std::unordered_map<std::size_t, std::vector<LaesteLinier>> laesteLinier_;
+    std::uint64_t laesteVedAendring_ = 0;
 };
 
 // While one lives, the customer is held still: its derived records are brought up to date once per change

@@ -81,6 +81,14 @@ public:
     std::optional<std::int32_t> AntalDecimalerHoldtStille() const {
         return genbrugtBeregning_.AntalDecimalerHoldtStille();
     }
+    // The sales lines a gains calculation returned for the security at `index` of its list and the person
+    // (0 or 1), read as the customer reads them when it keeps them; nullptr when none came back. While the
+    // customer is held still (and no log records the calls) the objects read are kept per change count and
+    // handed out again for the same lines: every gains report of a run reads each security's lines in both
+    // passes.
+    std::shared_ptr<const TNySalgPerson> ReturneredeSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
+                                                                std::uint8_t person,
+                                                                const SalgsLinier& salgsLinier) const;
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override {
         granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());

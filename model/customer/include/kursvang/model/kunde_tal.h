@@ -7,16 +7,12 @@
 #include "kursvang/model/beregnings_ramme.h"
 #include "kursvang/model/kalkyle_records.h"
 
-#include <cstddef>
-#include <memory>
 #include <optional>
 #include <vector>
 
 namespace kursvang {
 
 class TKunde;
-class TNySalgPerson;
-class TVaerdiPapir;
 
 /// The figures of one share or bond for the person and the period asked about.
 struct PapirTal {
@@ -43,10 +39,5 @@ AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSka
 /// gains were not computed).
 std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme,
                                           SalgsLinier* salgsLinier = nullptr);
-
-/// The sales lines a gains calculation returned for the security at `index` of its list and the person
-/// (0 or 1), read as the customer reads them when it keeps them; nullptr when none came back.
-std::unique_ptr<TNySalgPerson> ReturneredeSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
-                                                      std::uint8_t person, const SalgsLinier& salgsLinier);
 
 } // namespace kursvang
