@@ -234,97 +234,138 @@ WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, doubl
     return out;
 }
 
+namespace {
+/// The lines of one cell text: `rec` takes the cell, the code, the font's metrics and the text's lines.
+void WrapCellText(TDocuObj& doc, const TCodeStrObj& txt, int codeIndex, const CellRec& r, int cellIndex,
+                  bool wrapOn, const LineMetricsRec& m, bool& replaced, WrapRec& rec) {
+    double width = double(r.Width) - double(r.LMargin) - double(r.RMargin);
+    rec.CellIndex = cellIndex;
+    rec.CodeIndex = codeIndex;
+    rec.FillOn = r.FillOn;
+    rec.Ascent = m.Ascent;
+    rec.Descent = m.Descent;
+    bool numberCell = r.CellTyp == RightCell || r.CellTyp == DecimCell;
+    std::size_t start = 0;
+    const std::string& text = txt.Text;
+    rec.SourceSize = text.size();
+    if (text.find(CellBreakChar) == std::string::npos) {
+        bool check = numberCell;
+        rec.IsWhole = WrapTextOrWhole(doc, text, !wrapOn, width, check, rec.Lines, rec.Whole, rec.WholeWidth);
+        if (check) {
+            rec.Overflow = true;
+            replaced = true;
+        }
+        return;
+    }
+    while (true) {
+        std::size_t p = text.find(CellBreakChar, start);
+        std::string part = text.substr(start, p == std::string::npos ? std::string::npos : p - start);
+        bool check = numberCell;
+        WrappedLines lines = WrapText(doc, part, !wrapOn, width, check);
+        if (check) {
+            rec.Overflow = true;
+            replaced = true;
+        }
+        for (auto& l : lines) {
+            if (rec.Lines.size() < kMaxParts) {
+                rec.Lines.push_back(std::move(l));
+            }
+        }
+        if (p == std::string::npos) {
+            break;
+        }
+        start = p + 1;
+    }
+}
+} // namespace
+
 std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool& replaced, TTableObj* table) {
     TSettingsRec savedSettings = doc.Settings;
     LineMetricsRec savedMetrics = doc.LineMetrics;
-    std::vector<WrapRec> recs;
-    recs.reserve(16);
+    // One store of cell records for every line a layout wraps: cleared, not freed.
+    static thread_local std::vector<WrapRec> recs;
+    recs.clear();
     int cellIndex = -1;
     bool wrapOn = true;
     TTableObj* current = table;
+    // The font's metrics depend only on the font settings: asked again only after a setting changed them.
+    bool fontChanged = true;
+    LineMetricsRec font;
     auto fontMetrics = [&] {
-        doc.LineMetrics = {};
-        std::uint8_t state = doc.LineState;
-        doc.LineState = 1;
-        doc.UpdateLineMetrics();
-        doc.LineState = state;
-        return doc.LineMetrics;
+        if (fontChanged) {
+            doc.LineMetrics = {};
+            std::uint8_t state = doc.LineState;
+            doc.LineState = 1;
+            doc.UpdateLineMetrics();
+            doc.LineState = state;
+            font = doc.LineMetrics;
+            fontChanged = false;
+        }
+        return font;
     };
     const int codeCount = line.CodeCount();
     for (int i = 0; i < codeCount; ++i) {
         const TCodeBaseObj* c = line.Codes[static_cast<std::size_t>(i)].get();
-        // The class identifier asked once per code rather than once per class tested.
+        // One look at the class identifier picks the code's kind; only a descendant that kept its parent's
+        // identifier is then told apart by its type.
         const int id = c->RegId();
-        if (const auto* b = ExactCast<TCodeBooleanObj>(c, id)) {
-            ApplySettingsSwitch(doc.Settings, b->Kind, b->Value);
-        } else if (const auto* n = ExactCast<TCodeIntegerObj>(c, id)) {
-            if (n->Kind == FONTSIZE) {
-                doc.Settings.FontSize = n->Value;
-            } else if (n->Kind == BEGINCELL) {
-                if (cellIndex < 0 && current && n->Value >= 0 && n->Value < current->CellCount()) {
-                    cellIndex = n->Value;
-                } else {
-                    cellIndex = -1;
-                }
-            } else if (n->Kind == ENDCELL) {
-                cellIndex = -1;
-                wrapOn = true;
+        switch (id) {
+        case TCodeBooleanObj::kRegId:
+            if (const auto* b = ExactCast<TCodeBooleanObj>(c, id)) {
+                const TSettingsRec& s = doc.Settings;
+                const bool bold = s.FontBold, italic = s.FontItalic, underline = s.FontUnderline;
+                const bool strikeOut = s.FontStrikeOut;
+                ApplySettingsSwitch(doc.Settings, b->Kind, b->Value);
+                fontChanged = fontChanged || bold != s.FontBold || italic != s.FontItalic ||
+                              underline != s.FontUnderline || strikeOut != s.FontStrikeOut;
             }
-        } else if (const auto* t = ExactCast<TCodeTxtObj>(c, id); t && t->TxtKind == FONTNAME) {
-            doc.Settings.FontName = t->Text;
-        } else if (const auto* s = ExactCast<TCodeSingObj>(c, id); s && s->Kind == CELLNOWRAP) {
-            wrapOn = false;
-        } else if (const auto* txt = ExactCast<TCodeStrObj>(c, id)) {
-            // A text (tested before the table, the costlier test, as most codes of a row are texts).
-            if (cellIndex < 0 || !current) {
-                continue;
-            }
-            const CellRec& r = current->CellAt(cellIndex)->Rec;
-            double width = double(r.Width) - double(r.LMargin) - double(r.RMargin);
-            WrapRec rec;
-            rec.CellIndex = cellIndex;
-            rec.CodeIndex = i;
-            rec.FillOn = r.FillOn;
-            LineMetricsRec m = fontMetrics();
-            rec.Ascent = m.Ascent;
-            rec.Descent = m.Descent;
-            bool numberCell = r.CellTyp == RightCell || r.CellTyp == DecimCell;
-            std::size_t start = 0;
-            const std::string& text = txt->Text;
-            rec.SourceSize = text.size();
-            if (text.find(CellBreakChar) == std::string::npos) {
-                bool check = numberCell;
-                rec.IsWhole =
-                    WrapTextOrWhole(doc, text, !wrapOn, width, check, rec.Lines, rec.Whole, rec.WholeWidth);
-                if (check) {
-                    rec.Overflow = true;
-                    replaced = true;
-                }
-                recs.push_back(std::move(rec));
-                continue;
-            }
-            while (true) {
-                std::size_t p = text.find(CellBreakChar, start);
-                std::string part = text.substr(start, p == std::string::npos ? std::string::npos : p - start);
-                bool check = numberCell;
-                WrappedLines lines = WrapText(doc, part, !wrapOn, width, check);
-                if (check) {
-                    rec.Overflow = true;
-                    replaced = true;
-                }
-                for (auto& l : lines) {
-                    if (rec.Lines.size() < kMaxParts) {
-                        rec.Lines.push_back(std::move(l));
+            break;
+        case TCodeIntegerObj::kRegId:
+            if (const auto* n = ExactCast<TCodeIntegerObj>(c, id)) {
+                if (n->Kind == FONTSIZE) {
+                    fontChanged = fontChanged || doc.Settings.FontSize != n->Value;
+                    doc.Settings.FontSize = n->Value;
+                } else if (n->Kind == BEGINCELL) {
+                    if (cellIndex < 0 && current && n->Value >= 0 && n->Value < current->CellCount()) {
+                        cellIndex = n->Value;
+                    } else {
+                        cellIndex = -1;
                     }
+                } else if (n->Kind == ENDCELL) {
+                    cellIndex = -1;
+                    wrapOn = true;
                 }
-                if (p == std::string::npos) {
-                    break;
-                }
-                start = p + 1;
             }
-            recs.push_back(std::move(rec));
-        } else if (const auto* tab = CodeAs<TTableObj>(c)) {
-            current = const_cast<TTableObj*>(tab);
+            break;
+        case TCodeTxtObj::kRegId:
+            if (const auto* t = ExactCast<TCodeTxtObj>(c, id); t && t->TxtKind == FONTNAME) {
+                if (doc.Settings.FontName != t->Text) {
+                    doc.Settings.FontName = t->Text;
+                    fontChanged = true;
+                }
+            }
+            break;
+        case TCodeSingObj::kRegId:
+            if (const auto* s = ExactCast<TCodeSingObj>(c, id); s && s->Kind == CELLNOWRAP) {
+                wrapOn = false;
+            }
+            break;
+        case TCodeStrObj::kRegId:
+            if (const auto* txt = ExactCast<TCodeStrObj>(c, id)) {
+                if (cellIndex < 0 || !current) {
+                    continue;
+                }
+                WrapCellText(doc, *txt, i, current->CellAt(cellIndex)->Rec, cellIndex, wrapOn, fontMetrics(),
+                             replaced, recs.emplace_back());
+            }
+            break;
+        case TTableObj::kRegId:
+            if (const auto* tab = CodeAs<TTableObj>(c)) {
+                current = const_cast<TTableObj*>(tab);
+            }
+            break;
+        default:
+            break;
         }
     }
     std::size_t most = 0;
