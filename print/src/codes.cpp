@@ -70,7 +70,11 @@ void TCodeBaseObj::operator delete(void* block, std::size_t size) noexcept {
 }
 
 void TCodeBaseObj::TakeIdentitiesOfClone() {
-    identity_ = NewObjectNumber();
+    NumberAsClone(Engine().nextObjectId);
+}
+
+void TCodeBaseObj::NumberAsClone(std::uint32_t& last) {
+    identity_ = ++last;
 }
 
 std::string TCodeBaseObj::Identity() const {

@@ -40,13 +40,13 @@ std::uint32_t TLineObj::ObjectsInClone() const {
     return n;
 }
 
-void TLineObj::TakeIdentitiesOfClone() {
-    TCodeBaseObj::TakeIdentitiesOfClone();
+void TLineObj::NumberAsClone(std::uint32_t& last) {
+    TCodeBaseObj::NumberAsClone(last);
     for (const auto& c : Codes) {
-        c->TakeIdentitiesOfClone();
+        c->NumberAsClone(last);
     }
     for (const auto& c : SpecObjList) {
-        c->TakeIdentitiesOfClone();
+        c->NumberAsClone(last);
     }
 }
 
@@ -215,10 +215,14 @@ std::uint32_t TPageObj::ObjectsInCopy() const {
 }
 
 void TPageObj::TakeIdentitiesOfCopy() {
-    TCodeBaseObj::TakeIdentitiesOfClone();
-    SkipObjectIdentities(1); // the empty line the new page starts with
+    NumberAsCopy(Engine().nextObjectId);
+}
+
+void TPageObj::NumberAsCopy(std::uint32_t& last) {
+    TCodeBaseObj::NumberAsClone(last);
+    ++last; // the empty line the new page starts with
     for (const auto& l : Lines) {
-        l->TakeIdentitiesOfClone();
+        l->NumberAsClone(last);
     }
 }
 

@@ -125,10 +125,10 @@ std::unique_ptr<TCodeBaseObj> TEmbedPageObj::Clone() const {
     return e;
 }
 
-void TEmbedPageObj::TakeIdentitiesOfClone() {
-    TCodeBaseObj::TakeIdentitiesOfClone();
-    SkipObjectIdentities(2); // the page the new object starts with, and its line
-    Page->TakeIdentitiesOfCopy();
+void TEmbedPageObj::NumberAsClone(std::uint32_t& last) {
+    TCodeBaseObj::NumberAsClone(last);
+    last += 2; // the page the new object starts with, and its line
+    Page->NumberAsCopy(last);
 }
 
 void TEmbedPageObj::WriteDump(std::ostream& out, int indent) const {

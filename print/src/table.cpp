@@ -101,10 +101,10 @@ void TTableObj::CopyTo(TTableObj& dest) const {
     dest.Trans = Trans;
 }
 
-void TTableObj::TakeIdentitiesOfClone() {
-    TCodeBaseObj::TakeIdentitiesOfClone();
+void TTableObj::NumberAsClone(std::uint32_t& last) {
+    TCodeBaseObj::NumberAsClone(last);
     for (const auto& c : Cells) {
-        c->TakeIdentitiesOfClone();
+        c->NumberAsClone(last);
     }
 }
 

@@ -36,7 +36,10 @@ public:
     virtual std::uint32_t ObjectsInClone() const { return 1; }
     /// Takes, for itself and what it owns, the identities Clone() would give the copy, in the same order: an
     /// object changed in place is numbered as the copy that used to replace it.
-    virtual void TakeIdentitiesOfClone();
+    void TakeIdentitiesOfClone();
+    /// The same numbered on from `last`, the last number given: a line renumbers every code of it on one
+    /// running number instead of asking the engine's counter for each.
+    virtual void NumberAsClone(std::uint32_t& last);
     /// True for an object of exactly the same class with equal fields.
     virtual bool IsEqual(const TCodeBaseObj& other) const;
     /// "<" class name ":" class identifier ">".

@@ -18,7 +18,7 @@ public:
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TLineObj> CloneLine() const;
     std::uint32_t ObjectsInClone() const override;
-    void TakeIdentitiesOfClone() override;
+    void NumberAsClone(std::uint32_t& last) override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override;
     bool HasText(std::string_view text, bool caseSensitive) const override;
@@ -72,6 +72,7 @@ public:
     /// How many code objects Copy() makes, and the identities it gives them.
     std::uint32_t ObjectsInCopy() const;
     void TakeIdentitiesOfCopy();
+    void NumberAsCopy(std::uint32_t& last);
 
     TLineObj* Line(int index) const;
     int LineCount() const { return static_cast<int>(Lines.size()); }

@@ -82,7 +82,7 @@ public:
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     /// The new object, the page it starts with and the copy of this one's page.
     std::uint32_t ObjectsInClone() const override { return 3 + Page->ObjectsInCopy(); }
-    void TakeIdentitiesOfClone() override;
+    void NumberAsClone(std::uint32_t& last) override;
     void WriteDump(std::ostream& out, int indent) const override;
     std::unique_ptr<TPageObj> Page;
 };

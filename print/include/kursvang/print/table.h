@@ -106,7 +106,7 @@ public:
     std::unique_ptr<TCodeBaseObj> Clone() const override;
     std::unique_ptr<TTableObj> CloneTable() const;
     std::uint32_t ObjectsInClone() const override { return 1 + static_cast<std::uint32_t>(Cells.size()); }
-    void TakeIdentitiesOfClone() override;
+    void NumberAsClone(std::uint32_t& last) override;
     bool IsEqual(const TCodeBaseObj& other) const override;
     std::string GetDescription() const override { return "<Table Object>"; }
     void WriteDump(std::ostream& out, int indent) const override;
