@@ -726,8 +726,13 @@ void TDocuObj::PlaceBlock(TBlockObj& block) {
 void TDocuObj::ReplaceCodesInLine(TLineObj& line, std::uint8_t mode, int page, int total) {
     for (int i = 0; i < line.CodeCount(); ++i) {
         // Exactly a text code: no class derives from it, and the exact test is the cheap one on every code
-        // of every page.
-        auto* t = ExactCast<TCodeTxtObj>(line.Code(i));
+        // of every page; the class identifier passes over every other code before the type is compared.
+        TCodeBaseObj* c = line.Codes[static_cast<std::size_t>(i)].get();
+        const int id = c ? c->RegId() : 0;
+        if (id != TCodeTxtObj::kRegId) {
+            continue;
+        }
+        auto* t = ExactCast<TCodeTxtObj>(c, id);
         if (!t || (t->TxtKind != USERCODE2 && t->TxtKind != TBLUSERCODE2)) {
             continue;
         }
