@@ -68,15 +68,10 @@ constexpr std::size_t ClassOf(std::size_t size) {
 }
 } // namespace
 
-void* Allocate(std::size_t size) {
-    if (!kPooled || size == 0 || size > kLargest) {
-        return ::operator new(size);
-    }
-    const std::size_t c = ClassOf(size);
-    if (FreeBlock* b = pool.free[c]) {
-        pool.free[c] = b->next;
-        return b;
-    }
+namespace {
+/// A block of class `c` cut from the current chunk, or from a new one. Kept out of Allocate, so that taking
+/// a freed block (nearly every call) saves and restores no registers.
+[[gnu::noinline]] void* CutBlock(std::size_t c) {
     const std::size_t bytes = (c + 1) * kGrain;
     if (pool.cursor == nullptr || static_cast<std::size_t>(pool.end - pool.cursor) < bytes) {
         // The rest of the old chunk serves the smallest class rather than being lost.
@@ -92,6 +87,19 @@ void* Allocate(std::size_t size) {
     void* block = pool.cursor;
     pool.cursor += bytes;
     return block;
+}
+} // namespace
+
+void* Allocate(std::size_t size) {
+    if (!kPooled || size == 0 || size > kLargest) {
+        return ::operator new(size);
+    }
+    const std::size_t c = ClassOf(size);
+    if (FreeBlock* b = pool.free[c]) {
+        pool.free[c] = b->next;
+        return b;
+    }
+    return CutBlock(c);
 }
 
 void Release(void* block, std::size_t size) noexcept {

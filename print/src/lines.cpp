@@ -82,11 +82,6 @@ TCodeBaseObj* TLineObj::Code(int index) const {
     return index >= 0 && index < CodeCount() ? Codes[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-int TLineObj::AddCode(CodePtr code) {
-    Codes.push_back(std::move(code));
-    return CodeCount() - 1;
-}
-
 void TLineObj::InsertCode(int index, CodePtr code, bool before) {
     if (index >= 0 && index < CodeCount()) {
         int at = before ? index : index + 1;

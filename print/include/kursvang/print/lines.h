@@ -26,7 +26,11 @@ public:
 
     TCodeBaseObj* Code(int index) const;
     int CodeCount() const { return static_cast<int>(Codes.size()); }
-    int AddCode(CodePtr code);
+    /// Inline: a layout adds every code of every line through here.
+    int AddCode(CodePtr code) {
+        Codes.push_back(std::move(code));
+        return CodeCount() - 1;
+    }
     void InsertCode(int index, CodePtr code, bool before);
     void InsertClones(const CodeList& list, int index, bool before);
     void AppendLineClones(const TLineObj& line);
