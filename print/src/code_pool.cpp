@@ -61,7 +61,9 @@ struct ThreadPool {
     std::byte* cursor = nullptr;
     std::byte* end = nullptr;
 };
-thread_local ThreadPool pool;
+// The library is linked into programs only: the initial-exec model reaches the pool without a call, so taking
+// or giving back a block saves no registers.
+[[gnu::tls_model("initial-exec")]] thread_local ThreadPool pool;
 
 constexpr std::size_t ClassOf(std::size_t size) {
     return (size + kGrain - 1) / kGrain - 1;
@@ -103,17 +105,17 @@ void* Allocate(std::size_t size) {
 }
 
 void Release(void* block, std::size_t size) noexcept {
-    if (block == nullptr) {
+    // Sizes 1 to kLargest (a size of 0 wraps round and goes to the general allocator).
+    if (kPooled && block != nullptr && size - 1 < kLargest) {
+        auto* b = static_cast<FreeBlock*>(block);
+        const std::size_t c = ClassOf(size);
+        b->next = pool.free[c];
+        pool.free[c] = b;
         return;
     }
-    if (!kPooled || size == 0 || size > kLargest) {
+    if (block != nullptr) {
         ::operator delete(block);
-        return;
     }
-    const std::size_t c = ClassOf(size);
-    auto* b = static_cast<FreeBlock*>(block);
-    b->next = pool.free[c];
-    pool.free[c] = b;
 }
 
 } // namespace kursvang::print::code_pool

@@ -37,7 +37,8 @@ ScopedEngineContext::~ScopedEngineContext() {
 }
 
 std::uint32_t NewObjectNumber() {
-    return static_cast<std::uint32_t>(++Engine().nextObjectId);
+    // The storage itself, not Engine(): every code object made asks this.
+    return ++ContextStorage().nextObjectId;
 }
 
 std::string ObjectIdentityText(std::uint32_t id) {
