@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kalkyle {
 
@@ -198,9 +199,10 @@ void handOverShare(int row, const TDekAktieRec& rec) {
     bp.IndbTilSkatFlag[1] = rec.IndbTilSkatP2 != 0;
     if (rec.NStatusSkift > 0)
         r->Status.resize(static_cast<size_t>(rec.NStatusSkift));
-    r->Bev = movementRows(std::move(bev), static_cast<size_t>(r->NBev) + 1);
+    r->Bev = zeroMovementRows(std::move(bev), static_cast<size_t>(r->NBev) + 1);
     r->Aarl.resize(static_cast<size_t>(ikkeNegativ(rec.NAarl)));
-    leaveRowsUncleared(*r, row);
+    r->untouchedFrom = 0;
+    r->handInEpoch = stateEpoch();
 }
 
 void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
@@ -215,16 +217,21 @@ void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
 }
 
 void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
-    // Straight after its share a movement's row is written whole into storage
-    // not cleared yet; otherwise into a cleared row of the state.
-    TAktieRec* r = i >= 0 ? unclearedRowFor(row, static_cast<size_t>(i)) : nullptr;
-    if (r == nullptr) {
-        r = shareRow(row);
-        if (r == nullptr || i < 0 || i >= r->NBev)
-            return;
-    }
+    const uint64_t before = stateEpoch();
+    TAktieAll* a = shareState();
+    TAktieRec* r = shareRow(row);
+    if (r == nullptr || i < 0 || i >= r->NBev)
+        return;
     TBevagelseAktieRec& m = r->Bev[static_cast<size_t>(i)];
-    m = TBevagelseAktieRec{};
+    // The movements are mostly handed in one after another straight after their
+    // share: a row the share's hand-in made and nothing has reached since is
+    // zero already, and is not cleared again.
+    if (before != r->handInEpoch)
+        r->untouchedFrom = std::numeric_limits<int32_t>::max();
+    if (i < r->untouchedFrom)
+        m = TBevagelseAktieRec{};
+    else
+        r->untouchedFrom = i + 1;
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);
     m.DagNr = DagNummer(m.Dato);
@@ -244,11 +251,11 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
     m.AutoSkift = rec.AutoSkift;
     r->NyeStykvaerdierKoert = false;
     if (i == r->NBev - 1) {
-        TAktieAll* a = shareState();
         buildShareAnnualRows(*a, *r);
         a->AarForskydning[0] = a->AarForskydning[1] = 0;
         a->OplAccepteret[0] = a->OplAccepteret[1] = 0;
     }
+    r->handInEpoch = stateEpoch();
 }
 
 void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {

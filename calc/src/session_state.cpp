@@ -12,30 +12,6 @@ uint64_t g_epoch = 1;
 // Movement storage of the last session's share rows, not yet taken again.
 std::vector<std::vector<TBevagelseAktieRec>> g_keptMovements;
 
-// The rows of the share handed in last that are not cleared yet: from `from`
-// to the end of row->Bev (see leaveRowsUncleared).
-struct UnclearedRows {
-    TAktieRec* row = nullptr;
-    int index = -1;
-    std::size_t from = 0;
-};
-UnclearedRows g_uncleared;
-
-void clearRows(std::vector<TBevagelseAktieRec>& bev, std::size_t from, std::size_t to) {
-    if (from < to)
-        std::memset(static_cast<void*>(bev.data() + from), 0, (to - from) * sizeof(TBevagelseAktieRec));
-}
-
-// Clears the rows not cleared yet; every row of the state reads zero or as
-// written after.
-void clearUnclearedRows() {
-    if (g_uncleared.row == nullptr)
-        return;
-    auto& bev = g_uncleared.row->Bev;
-    clearRows(bev, g_uncleared.from, bev.size());
-    g_uncleared = UnclearedRows{};
-}
-
 // A movement row is all zero bytes when value-initialised, so clearing its
 // storage at once gives the same rows as building them one by one.
 static_assert(std::is_trivially_copyable_v<TBevagelseAktieRec>);
@@ -60,57 +36,36 @@ void keepMovementStorage(TAktieAll& state) {
     }
 }
 
-std::vector<TBevagelseAktieRec> movementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n) {
+std::vector<TBevagelseAktieRec> zeroMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n) {
     if (storage.capacity() == 0 && !g_keptMovements.empty()) {
         storage = std::move(g_keptMovements.back());
         g_keptMovements.pop_back();
     }
-    // Rows beyond the storage's size are built zero; the rest keep their bytes.
+    // Rows beyond the storage's size are built zero; the rest are cleared.
+    const std::size_t built = std::min(storage.size(), n);
     storage.resize(n);
+    if (built > 0)
+        std::memset(static_cast<void*>(storage.data()), 0, built * sizeof(TBevagelseAktieRec));
     return storage;
-}
-
-void leaveRowsUncleared(TAktieRec& row, int index) {
-    clearUnclearedRows();
-    g_uncleared = UnclearedRows{&row, index, 0};
-}
-
-TAktieRec* unclearedRowFor(int index, std::size_t i) {
-    ++g_epoch;
-    if (g_uncleared.row == nullptr || g_uncleared.index != index ||
-        i >= static_cast<std::size_t>(g_uncleared.row->NBev)) {
-        clearUnclearedRows();
-        return nullptr;
-    }
-    if (i >= g_uncleared.from) {
-        clearRows(g_uncleared.row->Bev, g_uncleared.from, i);
-        g_uncleared.from = i + 1;
-    }
-    return g_uncleared.row;
 }
 
 Session* currentSession() {
     ++g_epoch;
-    clearUnclearedRows();
     return g_session.get();
 }
 TGenerelAll* generalState() {
     ++g_epoch;
-    clearUnclearedRows();
     return g_session ? &g_session->Generel : nullptr;
 }
 TAktieAll* shareState() {
     ++g_epoch;
-    clearUnclearedRows();
     return g_session ? g_session->Aktier.get() : nullptr;
 }
 TObligationAll* bondState() {
     ++g_epoch;
-    clearUnclearedRows();
     return g_session ? g_session->Obligationer.get() : nullptr;
 }
 Session* sessionForReadBack() {
-    clearUnclearedRows();
     return g_session.get();
 }
 uint64_t stateEpoch() {
@@ -119,7 +74,6 @@ uint64_t stateEpoch() {
 
 void createSession(int type) {
     ++g_epoch;
-    clearUnclearedRows();
     if (type <= 0)
         return;
     // A new session starts from nothing, whatever an earlier one left.
@@ -134,7 +88,6 @@ void createSession(int type) {
 
 void freeSession() {
     ++g_epoch;
-    clearUnclearedRows();
     keepSessionStorage();
     g_session.reset();
 }

@@ -201,6 +201,12 @@ struct TAktieRec : TPapirBaseRec {
     int16_t SimuleretBev = 0; // 1 while the last movement row is a simulated sale
     std::vector<TStatusSkift> Status;
     bool NyeStykvaerdierKoert = false; // the in-place price conversion has run for this row
+    // The movement hand-in's bookkeeping: the rows from untouchedFrom on are as
+    // the share's hand-in made them (all zero) while the state epoch is still
+    // handInEpoch, the epoch after the share's last hand-in (every other access
+    // to the state moves it on).
+    int32_t untouchedFrom = 0;
+    uint64_t handInEpoch = 0;
 };
 
 struct TObligationRec : TPapirBaseRec {
@@ -374,26 +380,9 @@ void freeSession();
 // hand-ins take them instead of allocating and building their rows one by one.
 // Takes back every share row's movement storage of a share state about to go.
 void keepMovementStorage(TAktieAll& state);
-// n movement rows in the given storage or, when it has none, in storage kept
-// from an earlier session; rows the storage did not hold yet are built zero,
-// the others hold what the storage held (see leaveRowsUncleared).
-std::vector<TBevagelseAktieRec> movementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n);
-
-// A share's movements are mostly handed in one after another straight after
-// the share, and each is written whole into its row: the share's hand-in does
-// not clear the rows first. Until anything else reaches the state, the rows of
-// the share handed in last from the first one not yet written on hold what
-// their storage held; every accessor of the state above (and creating or
-// freeing a session) clears them first, so whatever reads a row reads it zero
-// or as its movement's hand-in wrote it.
-// Marks the rows of share `index`, row, as not cleared (after clearing those
-// of the share before).
-void leaveRowsUncleared(TAktieRec& row, int index);
-// The row of share `index` when its rows are the ones not cleared and i is one
-// of its movements, to write movement i whole: the rows before i not written
-// yet are cleared first. nullptr otherwise (then every row is cleared).
-// Moves the state epoch on as every accessor does.
-TAktieRec* unclearedRowFor(int index, std::size_t i);
+// n movement rows, all zero, in the given storage or, when it has none, in
+// storage kept from an earlier session.
+std::vector<TBevagelseAktieRec> zeroMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n);
 
 // The session's period read into numbers, kept while the general record's dates
 // stay the same: the income year of a date is asked for very often.
