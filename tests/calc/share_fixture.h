@@ -68,6 +68,7 @@ struct Share {
     std::vector<Move> moves;
     std::vector<Statement> statements;
     std::vector<ModPrice> modPrices;
+    std::vector<TDekAktieStatusSkiftRec> statusChanges;
     TDekExtraOplysningRec extra = zero<TDekExtraOplysningRec>();
     TDekSimulation sim = zero<TDekSimulation>();
 };
@@ -140,6 +141,7 @@ inline TDekAktieRec shareRecord(const Share& s, int mode) {
         text(a.FraDato, "01012014");
     a.IndbTilSkatP1 = static_cast<int16_t>(s.indbTilSkat[0]);
     a.IndbTilSkatP2 = static_cast<int16_t>(s.indbTilSkat[1]);
+    a.NStatusSkift = static_cast<int32_t>(s.statusChanges.size());
     return a;
 }
 
@@ -150,6 +152,9 @@ inline void handInShares(const Customer& c, int mode) {
         const Share& s = c.shares[row];
         const auto rec = shareRecord(s, mode);
         Kalkyle_OverFoer_TAktieRec(static_cast<int32_t>(row), &rec);
+        for (size_t i = 0; i < s.statusChanges.size(); ++i)
+            Kalkyle_OverFoer_TAktieStatusSkiftRec(static_cast<int32_t>(i), static_cast<int32_t>(row),
+                                                  &s.statusChanges[i]);
         for (size_t i = 0; i < s.moves.size(); ++i) {
             const Move& m = s.moves[i];
             auto b = zero<TDekBevagelseAktieRec>();

@@ -5,6 +5,7 @@
 #include "kalkyle_test_support.h"
 #include "session_state.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
@@ -135,7 +136,8 @@ TEST(KalkyleShareHandOver, AMovementRowHoldsWhatWasHandedInWhateverReachedItBefo
 // A session's movement storage is taken again by the next session's share
 // hand-ins: every row of a share handed in reads zero before its movements
 // arrive, whatever an earlier session wrote into that storage and whether the
-// share has fewer or more movements than the row that storage served.
+// share has fewer or more movements than the row that storage served, and
+// whichever of its movements arrive before the rows are read.
 TEST(KalkyleShareHandOver, ARowReadsZeroWhateverAnEarlierSessionLeftInItsStorage) {
     auto allZero = [](const TBevagelseAktieRec& m) {
         const auto* b = reinterpret_cast<const unsigned char*>(&m);
@@ -162,10 +164,22 @@ TEST(KalkyleShareHandOver, ARowReadsZeroWhateverAnEarlierSessionLeftInItsStorage
         prepareShares(2, 1, 1, "01012016", "31122016", 2);
         for (int s = 0; s < 2; ++s) {
             handOverShare(s, share(s == 0 ? "DK0010000003" : "DK0010000004", moves));
+            // The first share gets every second of its first movements: the rows
+            // it skips and those after them read zero all the same.
+            std::vector<bool> handedIn(static_cast<size_t>(moves) + 1, false);
+            for (int i = 1; s == 0 && i < std::min(moves, kMoves); i += 2) {
+                handOverShareMovement(i, s, move(i));
+                handedIn[static_cast<size_t>(i)] = true;
+            }
             const auto& bev = shareState()->Rows[static_cast<size_t>(s)].Bev;
             ASSERT_EQ(bev.size(), static_cast<size_t>(moves) + 1);
-            for (size_t i = 0; i < bev.size(); ++i)
-                EXPECT_TRUE(allZero(bev[i])) << "share " << s << " row " << i;
+            for (size_t i = 0; i < bev.size(); ++i) {
+                if (handedIn[i])
+                    EXPECT_EQ(+bev[i].AntStyk, +move(static_cast<int>(i)).AntStyk)
+                        << "share " << s << " row " << i;
+                else
+                    EXPECT_TRUE(allZero(bev[i])) << "share " << s << " row " << i;
+            }
         }
         freeSession();
     }
