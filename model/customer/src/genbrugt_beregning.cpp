@@ -126,14 +126,14 @@ void GenbrugtBeregning::SalgsLinierAnvendt(bool aktier, const SalgsLinier& linie
         }
 }
 
-bool GenbrugtBeregning::genbruger() const {
+bool GenbrugtBeregning::Genbruger() const {
     return kunde_.afledteData_.HoldtStille() && kunde_.beregning_ && bundet().Genbrugelig();
 }
 
 std::shared_ptr<const TNySalgPerson>
 GenbrugtBeregning::LaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index, int person,
                                      const std::vector<TDekSalgLinie>& linier) const {
-    if (laesteVedAendring_ != kunde_.AendringsTaeller() || !genbruger())
+    if (laesteVedAendring_ != kunde_.AendringsTaeller() || !Genbruger())
         return nullptr;
     const auto it = laesteLinier_.find(index * 2 + static_cast<std::size_t>(person));
     if (it == laesteLinier_.end())
@@ -148,7 +148,7 @@ GenbrugtBeregning::LaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t inde
 void GenbrugtBeregning::HuskLaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index, int person,
                                               const std::vector<TDekSalgLinie>& linier,
                                               std::shared_ptr<const TNySalgPerson> objekter) {
-    if (!genbruger()) {
+    if (!Genbruger()) {
         laesteLinier_.clear();
         return;
     }
@@ -162,7 +162,7 @@ void GenbrugtBeregning::HuskLaesteSalgsLinier(const TVaerdiPapir& papir, std::si
 
 template <class Svar, class Beregn>
 Svar GenbrugtBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
-    if (!genbruger())
+    if (!Genbruger())
         return beregn();
     glemVedAendring();
     const std::string fuld = noegle + kundeNoegle();
@@ -201,7 +201,7 @@ template <class Svar, class Beregn>
 Svar GenbrugtBeregning::papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
                                   const BeregningsRamme& ramme, Beregn&& beregn) {
     return genbrugt<Svar>(rammeNoegle(spoergsmaal, papir.GetFondskode(), ramme), [&] {
-        if (genbruger())
+        if (Genbruger())
             if (std::optional<Svar> svar = samletSvar<Svar>(spoergsmaal, papir, ramme))
                 return *svar;
         opdaterEtPapir(papir, ramme);
