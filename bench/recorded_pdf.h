@@ -12,8 +12,11 @@
 #include <QPdfWriter>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kursvang::bench {
@@ -161,6 +164,19 @@ inline void DrawRecorded(const std::vector<DrawOp>& ops, const std::vector<QFont
         QPainter p(writer.get());
         p.setBackgroundMode(Qt::TransparentMode);
         int font = -1;
+        // The pen (colour, width, dashed) and brush (filled, colour) set last, set again only when they
+        // differ, as the printer's canvas sets them.
+        std::optional<std::tuple<TColor, int, bool>> penSet;
+        std::pair<bool, TColor> brushSet{false, 0};
+        auto setPen = [&](TColor color, int width, bool dashed) {
+            if (penSet == std::tuple(color, width, dashed))
+                return;
+            QPen pen(QtColorFor(color));
+            pen.setWidth(width);
+            pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
+            p.setPen(pen);
+            penSet = std::tuple(color, width, dashed);
+        };
         for (const DrawOp& op : ops) {
             switch (op.kind) {
             case DrawOp::Page:
@@ -173,7 +189,7 @@ inline void DrawRecorded(const std::vector<DrawOp>& ops, const std::vector<QFont
                     font = op.font;
                     p.setFont(fonts[static_cast<std::size_t>(font)]);
                 }
-                p.setPen(QtColorFor(op.color));
+                setPen(op.color, 1, false);
                 if (op.kind == DrawOp::Text) {
                     p.drawText(QPointF(op.x, op.y), op.text);
                 } else if (op.kind == DrawOp::ClippedText) {
@@ -190,16 +206,10 @@ inline void DrawRecorded(const std::vector<DrawOp>& ops, const std::vector<QFont
                     p.restore();
                 }
                 break;
-            case DrawOp::Line: {
-                QPen pen(QtColorFor(op.color));
-                pen.setWidth(op.pen <= 1 ? 0 : op.pen);
-                pen.setStyle(op.style == 0 ? Qt::SolidLine : Qt::DashLine);
-                p.save();
-                p.setPen(pen);
+            case DrawOp::Line:
+                setPen(op.color, op.pen <= 1 ? 0 : op.pen, op.style != 0);
                 p.drawLine(op.x, op.y, op.x2, op.y2);
-                p.restore();
                 break;
-            }
             case DrawOp::Picture:
                 p.drawImage(QRect(op.rect.Left, op.rect.Top, op.rect.Right - op.rect.Left + 1,
                                   op.rect.Bottom - op.rect.Top + 1),
@@ -211,17 +221,17 @@ inline void DrawRecorded(const std::vector<DrawOp>& ops, const std::vector<QFont
                            QtColorFor(op.color));
                 break;
             case DrawOp::Box: {
-                QPen pen(QtColorFor(op.color));
-                pen.setWidth(op.pen <= 1 ? 0 : op.pen);
-                p.save();
-                p.setPen(pen);
-                if (op.filled)
-                    p.setBrush(QtColorFor(op.fill));
-                else
-                    p.setBrush(Qt::NoBrush);
+                setPen(op.color, op.pen <= 1 ? 0 : op.pen, false);
+                const std::pair<bool, TColor> brush{op.filled, op.filled ? op.fill : 0};
+                if (brush != brushSet) {
+                    if (op.filled)
+                        p.setBrush(QtColorFor(op.fill));
+                    else
+                        p.setBrush(Qt::NoBrush);
+                    brushSet = brush;
+                }
                 p.drawRect(QRect(op.rect.Left, op.rect.Top, op.rect.Right - op.rect.Left,
                                  op.rect.Bottom - op.rect.Top));
-                p.restore();
                 break;
             }
             }

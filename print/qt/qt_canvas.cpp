@@ -61,6 +61,8 @@ QtCanvas::~QtCanvas() = default;
 
 void QtCanvas::SetPainter(QPainter* painter) {
     painter_ = painter;
+    pen_.reset();
+    brush_ = {};
     if (painter_) {
         painter_->setFont(qfont_);
         painter_->setBackgroundMode(Qt::TransparentMode);
@@ -78,6 +80,30 @@ QPainter& QtCanvas::Painter() {
         throw EPrinter("Printer udskriver ikke for øjeblikket");
     }
     return *painter_;
+}
+
+QPainter& QtCanvas::PainterWith(const PenSpec& pen) {
+    QPainter& p = Painter();
+    if (pen_ != pen) {
+        QPen q(QtColorFor(pen.color));
+        q.setWidth(pen.width);
+        q.setStyle(pen.dashed ? Qt::DashLine : Qt::SolidLine);
+        p.setPen(q);
+        pen_ = pen;
+    }
+    return p;
+}
+
+QPainter& QtCanvas::PainterWith(const PenSpec& pen, const BrushSpec& brush) {
+    QPainter& p = PainterWith(pen);
+    if (!(brush_ == brush)) {
+        if (brush.filled)
+            p.setBrush(QtColorFor(brush.fill));
+        else
+            p.setBrush(Qt::NoBrush);
+        brush_ = brush;
+    }
+    return p;
 }
 
 void QtCanvas::SetFont(const FontSpec& font) {
@@ -127,29 +153,20 @@ TextMetrics QtCanvas::GetTextMetrics() {
 }
 
 void QtCanvas::TextOut(int x, int y, std::string_view text) {
-    QPainter& p = Painter();
-    p.setPen(QtColorFor(font_.Color));
+    QPainter& p = PainterWith({font_.Color});
     p.drawText(QPointF(x, y), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void QtCanvas::TextRect(const DevRect& clip, int x, int y, std::string_view text) {
-    QPainter& p = Painter();
+    QPainter& p = PainterWith({font_.Color});
     p.save();
     p.setClipRect(QRect(clip.Left, clip.Top, clip.Right - clip.Left + 1, clip.Bottom - clip.Top + 1));
-    p.setPen(QtColorFor(font_.Color));
     p.drawText(QPointF(x, y), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     p.restore();
 }
 
 void QtCanvas::Line(int x1, int y1, int x2, int y2, int penWidth, TColor color, int penStyle) {
-    QPainter& p = Painter();
-    QPen pen(QtColorFor(color));
-    pen.setWidth(penWidth <= 1 ? 0 : penWidth);
-    pen.setStyle(penStyle == 0 ? Qt::SolidLine : Qt::DashLine);
-    p.save();
-    p.setPen(pen);
-    p.drawLine(x1, y1, x2, y2);
-    p.restore();
+    PainterWith({color, penWidth <= 1 ? 0 : penWidth, penStyle != 0}).drawLine(x1, y1, x2, y2);
 }
 
 void QtCanvas::FillRect(const DevRect& r, TColor color) {
@@ -157,26 +174,15 @@ void QtCanvas::FillRect(const DevRect& r, TColor color) {
 }
 
 void QtCanvas::Rectangle(const DevRect& r, int penWidth, TColor color, bool filled, TColor fill) {
-    QPainter& p = Painter();
-    p.save();
-    QPen pen(QtColorFor(color));
-    pen.setWidth(penWidth <= 1 ? 0 : penWidth);
-    p.setPen(pen);
-    if (filled) {
-        p.setBrush(QtColorFor(fill));
-    } else {
-        p.setBrush(Qt::NoBrush);
-    }
-    p.drawRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
-    p.restore();
+    PainterWith({color, penWidth <= 1 ? 0 : penWidth}, {filled, filled ? fill : 0})
+        .drawRect(QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top));
 }
 
 void QtCanvas::TextOutAngle(int x, int y, int angle, std::string_view text) {
-    QPainter& p = Painter();
+    QPainter& p = PainterWith({font_.Color});
     p.save();
     p.translate(x, y);
     p.rotate(-angle / 10.0);
-    p.setPen(QtColorFor(font_.Color));
     p.drawText(QPointF(0, 0), QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     p.restore();
 }

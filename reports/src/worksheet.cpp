@@ -8,6 +8,7 @@
 #include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/platform/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -31,20 +32,32 @@ std::string Formatted(const char* pattern, int index, int low, int high) {
 
 } // namespace
 
+namespace {
+
+bool BeforePlace(const WorksheetEntry& entry, const std::pair<int, int>& at) {
+    return entry.first < at;
+}
+
+} // namespace
+
 WorksheetCell& TWorksheet::At(int row, int col) {
     const std::pair<int, int> at{row, col};
-    if (cells_.empty() || cells_.rbegin()->first < at)
-        return cells_.emplace_hint(cells_.end(), at, WorksheetCell{})->second;
-    return cells_[at];
+    if (cells_.empty() || cells_.back().first < at)
+        return cells_.emplace_back(at, WorksheetCell{}).second;
+    auto it = std::lower_bound(cells_.begin(), cells_.end(), at, BeforePlace);
+    if (it == cells_.end() || it->first != at)
+        it = cells_.emplace(it, at, WorksheetCell{});
+    return it->second;
 }
 
 const WorksheetCell* TWorksheet::Find(int row, int col) const {
-    auto it = cells_.find({row, col});
-    return it == cells_.end() ? nullptr : &it->second;
+    const std::pair<int, int> at{row, col};
+    auto it = std::lower_bound(cells_.begin(), cells_.end(), at, BeforePlace);
+    return it == cells_.end() || it->first != at ? nullptr : &it->second;
 }
 
 int TWorksheet::LastRow() const {
-    return cells_.empty() ? 0 : cells_.rbegin()->first.first;
+    return cells_.empty() ? 0 : cells_.back().first.first;
 }
 
 std::string ExcelResultText(std::uint8_t code) {

@@ -312,6 +312,17 @@ TEST(AfledteData, HeldStillTheStepRunsOncePerChangeCount) {
     aar2015.Kurs = 170;
     handIn();
     EXPECT_EQ(modificeretKurs2015(), 170);
+    // Held again at the same change count: nothing brought up to date in the earlier hold counts. Another
+    // period's question (no answer to reuse) at an unchanged count does not bring the share up to date again.
+    {
+        GenbrugteBeregninger holdt(*k);
+        aar2015.Kurs = 175;
+        handIn();
+        EXPECT_EQ(modificeretKurs2015(), 175) << "held again: brought up to date anew";
+        aar2015.Kurs = 180;
+        (void)k->BundetBeregning().StatusAktie(a, {0, {2015, 2015}});
+        EXPECT_EQ(modificeretKurs2015(), 175) << "no change counted: brought up to date once";
+    }
 }
 
 // A share's movement records go to the library as they are filled from its movements; held still (no log

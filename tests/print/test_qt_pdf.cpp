@@ -9,6 +9,8 @@
 
 #include <QColor>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPrinterInfo>
 #include <array>
 #include <cstdio>
@@ -266,6 +268,118 @@ TEST_F(QtPdfTest, FontsAndColoursMapAsPinned) {
     // A monospaced face: every character is as wide as the next.
     EXPECT_EQ(c.TextWidth("iiii"), c.TextWidth("WWWW"));
     EXPECT_GT(c.GetTextMetrics().Ascent, c.GetTextMetrics().Descent);
+}
+
+// Each step drawn the way a painter draws it when it saves its state, sets the step's pen and brush and
+// restores the state after it: the canvas keeps its pen and brush between steps and must draw the same
+// pixels whatever the order of texts, lines and boxes.
+TEST_F(QtPdfTest, TheCanvasDrawsAsAPainterSettingEachStepsPenAfresh) {
+    const FontSpec red{"Tahoma", -18, 0, 0x0000FF};
+    const FontSpec black{"Times New Roman", -16, fsBold, clBlack};
+    struct Step {
+        enum Kind { Text, Clipped, Angled, Line, Box, Fill } kind;
+        int x1, y1, x2, y2, pen = 0, style = 0;
+        TColor color = clBlack, fill = clWhite;
+        bool filled = false;
+        const FontSpec* font = nullptr;
+    };
+    const std::vector<Step> steps{
+        {Step::Text, 10, 30, 0, 0, 0, 0, 0, 0, false, &red},
+        {Step::Line, 10, 40, 300, 40, 1, 0, clBlack},
+        {Step::Line, 10, 50, 300, 50, 1, 0, clBlack},
+        {Step::Line, 10, 60, 300, 60, 3, 1, 0xFF0000},
+        {Step::Text, 20, 80, 0, 0, 0, 0, 0, 0, false, &black},
+        {Step::Box, 20, 90, 200, 140, 2, 0, 0x00FF00, 0xC0C0C0, true},
+        {Step::Line, 10, 150, 300, 150, 3, 1, 0xFF0000},
+        {Step::Box, 220, 90, 300, 140, 1, 0, clBlack, 0, false},
+        {Step::Clipped, 30, 170, 120, 180, 0, 0, 0, 0, false, &red},
+        {Step::Fill, 10, 190, 100, 200, 0, 0, 0x808080},
+        {Step::Box, 120, 190, 200, 230, 1, 0, clBlack, 0x00FFFF, true},
+        {Step::Angled, 250, 250, 900, 0, 0, 0, 0, 0, false, &black},
+        {Step::Line, 10, 240, 300, 280, 1, 1, clBlack},
+        {Step::Text, 20, 290, 0, 0, 0, 0, 0, 0, false, &red},
+    };
+    const char* text = "Kursværdi 1.234,56";
+    auto page = [] {
+        QImage image(320, 300, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        return image;
+    };
+    QImage drawn = page();
+    {
+        QPainter painter(&drawn);
+        QtCanvas canvas(&drawn);
+        canvas.SetPainter(&painter);
+        for (const Step& s : steps) {
+            if (s.font)
+                canvas.SetFont(*s.font);
+            const DevRect rect{s.x1, s.y1, s.x2, s.y2};
+            switch (s.kind) {
+            case Step::Text:
+                canvas.TextOut(s.x1, s.y1, text);
+                break;
+            case Step::Clipped:
+                canvas.TextRect(rect, s.x1, s.y1 + 8, text);
+                break;
+            case Step::Angled:
+                canvas.TextOutAngle(s.x1, s.y1, s.x2, text);
+                break;
+            case Step::Line:
+                canvas.Line(s.x1, s.y1, s.x2, s.y2, s.pen, s.color, s.style);
+                break;
+            case Step::Box:
+                canvas.Rectangle(rect, s.pen, s.color, s.filled, s.fill);
+                break;
+            case Step::Fill:
+                canvas.FillRect(rect, s.color);
+                break;
+            }
+        }
+        canvas.SetPainter(nullptr);
+    }
+    QImage expected = page();
+    {
+        QPainter p(&expected);
+        p.setBackgroundMode(Qt::TransparentMode);
+        for (const Step& s : steps) {
+            if (s.font)
+                p.setFont(QtFontFor(*s.font));
+            const QString q = QString::fromUtf8(text);
+            p.save();
+            QPen pen(QtColorFor(s.font ? s.font->Color : s.color));
+            if (!s.font) {
+                pen.setWidth(s.pen <= 1 ? 0 : s.pen);
+                pen.setStyle(s.style == 0 ? Qt::SolidLine : Qt::DashLine);
+            }
+            p.setPen(pen);
+            p.setBrush(s.filled ? QBrush(QtColorFor(s.fill)) : QBrush(Qt::NoBrush));
+            switch (s.kind) {
+            case Step::Text:
+                p.drawText(QPointF(s.x1, s.y1), q);
+                break;
+            case Step::Clipped:
+                p.setClipRect(QRect(s.x1, s.y1, s.x2 - s.x1 + 1, s.y2 - s.y1 + 1));
+                p.drawText(QPointF(s.x1, s.y1 + 8), q);
+                break;
+            case Step::Angled:
+                p.translate(s.x1, s.y1);
+                p.rotate(-s.x2 / 10.0);
+                p.drawText(QPointF(0, 0), q);
+                break;
+            case Step::Line:
+                p.drawLine(s.x1, s.y1, s.x2, s.y2);
+                break;
+            case Step::Box:
+                p.drawRect(QRect(s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1));
+                break;
+            case Step::Fill:
+                p.fillRect(QRect(s.x1, s.y1, s.x2 - s.x1 + 1, s.y2 - s.y1 + 1), QtColorFor(s.color));
+                break;
+            }
+            p.restore();
+        }
+    }
+    EXPECT_TRUE(drawn == expected);
 }
 
 } // namespace

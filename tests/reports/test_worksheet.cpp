@@ -16,6 +16,8 @@
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace kursvang::reports {
 namespace {
@@ -104,8 +106,14 @@ TEST_F(WorksheetTest, ACellWrittenAgainKeepsItsFormatUnlessTheValueBringsOne) {
     excel->SetCellValue(2, 1, ExcelValue::OfDate(EncodeDate(2016, 1, 1)));
     ASSERT_NE(excel->Worksheet(), nullptr);
     const TWorksheet& ark = *excel->Worksheet();
-    EXPECT_EQ(ark.Cells().size(), 3u);
+    // Every reader (the file writer first) sees the cells in the order of their places, however written.
+    std::vector<std::pair<int, int>> places;
+    for (const auto& [at, cell] : ark.Cells())
+        places.push_back(at);
+    EXPECT_EQ(places, (std::vector<std::pair<int, int>>{{1, 3}, {2, 1}, {2, 2}}));
     EXPECT_EQ(ark.LastRow(), 2);
+    EXPECT_EQ(ark.Find(1, 1), nullptr);
+    EXPECT_EQ(ark.Find(3, 1), nullptr);
     const WorksheetCell* b = ark.Find(2, 2);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->numberFormat, "#,##0.00");

@@ -124,7 +124,7 @@ const TCallDll::FyldteBevaegelser& TCallDll::fyldteBevaegelser(const TAktie& akt
                                             fyldte.records[j]);
         }
     };
-    if (!k.AntalDecimalerHoldtStille() || !Genbrugelig()) {
+    if (!k.GenbrugerSvar()) {
         Glem();
         fyld(enkeltFyldte_);
         return enkeltFyldte_;

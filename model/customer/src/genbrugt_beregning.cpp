@@ -126,14 +126,14 @@ void GenbrugtBeregning::SalgsLinierAnvendt(bool aktier, const SalgsLinier& linie
         }
 }
 
-bool GenbrugtBeregning::genbruger() const {
+bool GenbrugtBeregning::Genbruger() const {
     return kunde_.afledteData_.HoldtStille() && kunde_.beregning_ && bundet().Genbrugelig();
 }
 
 std::shared_ptr<const TNySalgPerson>
 GenbrugtBeregning::LaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index, int person,
                                      const std::vector<TDekSalgLinie>& linier) const {
-    if (laesteVedAendring_ != kunde_.AendringsTaeller() || !genbruger())
+    if (laesteVedAendring_ != kunde_.AendringsTaeller() || !Genbruger())
         return nullptr;
     const auto it = laesteLinier_.find(index * 2 + static_cast<std::size_t>(person));
     if (it == laesteLinier_.end())
@@ -148,7 +148,7 @@ GenbrugtBeregning::LaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t inde
 void GenbrugtBeregning::HuskLaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index, int person,
                                               const std::vector<TDekSalgLinie>& linier,
                                               std::shared_ptr<const TNySalgPerson> objekter) {
-    if (!genbruger()) {
+    if (!Genbruger()) {
         laesteLinier_.clear();
         return;
     }
@@ -162,7 +162,7 @@ void GenbrugtBeregning::HuskLaesteSalgsLinier(const TVaerdiPapir& papir, std::si
 
 template <class Svar, class Beregn>
 Svar GenbrugtBeregning::genbrugt(const std::string& noegle, Beregn&& beregn) {
-    if (!genbruger())
+    if (!Genbruger())
         return beregn();
     glemVedAendring();
     const std::string fuld = noegle + kundeNoegle();
@@ -201,7 +201,7 @@ template <class Svar, class Beregn>
 Svar GenbrugtBeregning::papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
                                   const BeregningsRamme& ramme, Beregn&& beregn) {
     return genbrugt<Svar>(rammeNoegle(spoergsmaal, papir.GetFondskode(), ramme), [&] {
-        if (genbruger())
+        if (Genbruger())
             if (std::optional<Svar> svar = samletSvar<Svar>(spoergsmaal, papir, ramme))
                 return *svar;
         opdaterEtPapir(papir, ramme);
@@ -262,17 +262,21 @@ Beregning& GenbrugtBeregning::bundet() const {
 
 void GenbrugtBeregning::opdaterAktie(const std::string& isin) {
     if (TAktie* a = kunde_.FindAktie(isin))
-        kunde_.afledteData_.Opdater(*a);
+        kunde_.afledteData_.OpdaterFundet(*a);
 }
 
 void GenbrugtBeregning::opdaterObligation(const std::string& isin) {
     if (isin.empty())
         kunde_.afledteData_.OpdaterObligationer();
     else if (TObligation* o = kunde_.FindObligation(isin))
-        kunde_.afledteData_.Opdater(*o);
+        kunde_.afledteData_.OpdaterFundet(*o);
 }
 
 void GenbrugtBeregning::opdaterPapir(const VaerdiPapirView& papir) {
+    // Held still, a security its code found and brought up to date at this change count is answered
+    // without counting its movements or searching its code again.
+    if (kunde_.afledteData_.FundetOgOpdateret(papir))
+        return;
     // A security nobody has a movement in is handed in by no question.
     if (papir.CountBevaegelserPerson(pPerson1) == 0 && papir.CountBevaegelserPerson(pPerson2) == 0)
         return;
@@ -283,6 +287,8 @@ void GenbrugtBeregning::opdaterPapir(const VaerdiPapirView& papir) {
 }
 
 void GenbrugtBeregning::opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme) {
+    if (kunde_.afledteData_.FundetOgOpdateret(papir))
+        return;
     // A security the frame's person has no movement in is not handed in: its figures are zero.
     if (papir.CountBevaegelserPerson(ramme.PersonNavn()) != 0)
         opdaterPapir(papir);

@@ -62,9 +62,29 @@ public:
     DevRect ClipBox() const override;
 
 private:
+    /// A pen as the canvas sets it: a text's is its colour's (width 1, solid).
+    struct PenSpec {
+        TColor color = 0;
+        int width = 1;
+        bool dashed = false;
+        bool operator==(const PenSpec&) const = default;
+    };
+    struct BrushSpec {
+        bool filled = false;
+        TColor fill = 0;
+        bool operator==(const BrushSpec&) const = default;
+    };
     QPainter& Painter();
+    /// The painter with this pen (and brush): set only when it differs from the one the canvas set last,
+    /// since saving and restoring the painter's whole state around every table line and box is most of
+    /// what drawing a table costs. Nothing else the canvas draws reads the pen or the brush.
+    QPainter& PainterWith(const PenSpec& pen);
+    QPainter& PainterWith(const PenSpec& pen, const BrushSpec& brush);
     QPaintDevice* device_;
     QPainter* painter_ = nullptr;
+    /// The pen and brush set on the painter; no pen known until one is set.
+    std::optional<PenSpec> pen_;
+    BrushSpec brush_;
     FontSpec font_;
     QFont qfont_;
     /// The widths TextWidthIn measured, and the font it measured in last.

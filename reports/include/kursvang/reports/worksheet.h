@@ -7,7 +7,6 @@
 #include "kursvang/model/excel_sink.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,21 +40,27 @@ struct WorksheetCell {
     std::string numberFormat = "General";
 };
 
-/// The cells of the one worksheet of an export, by (row, column) from 1.
+/// A cell with its place: (row, column) from 1.
+using WorksheetEntry = std::pair<std::pair<int, int>, WorksheetCell>;
+
+/// The cells of the one worksheet of an export, by (row, column) from 1. They are kept in one array in
+/// the order of their places (row, then column): a report writes its rows and their columns in that
+/// order, so a cell goes in at the end without a search; a cell written again or before the last one
+/// is found by a binary search.
 class TWorksheet {
 public:
-    void Set(int row, int col, WorksheetCell cell) { cells_[{row, col}] = std::move(cell); }
-    /// The cell at the place, made empty ("General") when there is none; a cell after every other one
-    /// (rows and their columns written in order) goes in without a search.
+    void Set(int row, int col, WorksheetCell cell) { At(row, col) = std::move(cell); }
+    /// The cell at the place, made empty ("General") when there is none.
     WorksheetCell& At(int row, int col);
     const WorksheetCell* Find(int row, int col) const;
-    const std::map<std::pair<int, int>, WorksheetCell>& Cells() const { return cells_; }
+    /// Every cell with its place, in the order of the places.
+    const std::vector<WorksheetEntry>& Cells() const { return cells_; }
     bool Empty() const { return cells_.empty(); }
     /// The highest row that holds a cell; 0 when empty.
     int LastRow() const;
 
 private:
-    std::map<std::pair<int, int>, WorksheetCell> cells_;
+    std::vector<WorksheetEntry> cells_;
 };
 
 inline constexpr int kMaxWorksheetRow = 65536;

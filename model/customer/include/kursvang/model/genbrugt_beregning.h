@@ -88,11 +88,12 @@ public:
     void LaesAntalDecimaler();
     // That number while the customer is held still.
     std::optional<std::int32_t> AntalDecimalerHoldtStille() const;
+    // Whether answers are reused now: the customer held still and its bound calculation records no log of
+    // every call. What is kept for a run of questions (here and in the bridge) is kept only then.
+    bool Genbruger() const;
 
 private:
     Beregning& bundet() const;
-    // Whether answers are reused now: the customer held still and no log to record every call.
-    bool genbruger() const;
     // Brings up to date the derived records of what a question hands in (afledte_data.h): the customer's
     // share of that code; its bond of that code, or with none every bond with a movement; the security of
     // a one-security figure when the frame's person has a movement in it.

@@ -81,6 +81,9 @@ public:
     std::optional<std::int32_t> AntalDecimalerHoldtStille() const {
         return genbrugtBeregning_.AntalDecimalerHoldtStille();
     }
+    // Whether the customer's calculation reuses its answers now (held still, no log recording every call):
+    // the one rule for everything kept for a run of questions.
+    bool GenbrugerSvar() const { return genbrugtBeregning_.Genbruger(); }
     // The sales lines a gains calculation returned for the security at `index` of its list and the person
     // (0 or 1), read as the customer reads them when it keeps them; nullptr when none came back. While the
     // customer is held still (and no log records the calls) the objects read are kept per change count and
