@@ -281,10 +281,13 @@ FontSpec TDocuObj::FontAt(int height) const {
     return f;
 }
 
+bool TDocuObj::ShadowFontCurrent() const {
+    return shadowFontValid_ && shadowFontSize_ == Settings.FontSize && HasSettingsFace(shadowFont_, Settings);
+}
+
 const FontSpec& TDocuObj::SelectShadowFont() {
     TShadowDC& shadow = trans_->ShadowDC();
-    if (!shadowFontValid_ || shadowFontSize_ != Settings.FontSize ||
-        !HasSettingsFace(shadowFont_, Settings)) {
+    if (!ShadowFontCurrent()) {
         shadow.SetFont(FontAt(0));
         shadow.SetFontPoints(Settings.FontSize);
         shadowFont_ = shadow.Font();
@@ -308,8 +311,7 @@ TextMetrics TDocuObj::ShadowFontMetrics() {
 }
 
 const TextMetrics& TDocuObj::LineFontMetrics() {
-    if (!shadowMetricsValid_ || !shadowFontValid_ || shadowFontSize_ != Settings.FontSize ||
-        !HasSettingsFace(shadowFont_, Settings)) {
+    if (!shadowMetricsValid_ || !ShadowFontCurrent()) {
         ShadowFontMetrics();
     }
     return shadowMetrics_;

@@ -196,6 +196,8 @@ private:
     void AddText(std::string text);
     void SetCanvasFont();
     FontSpec FontAt(int height) const;
+    /// Whether the shadow font made last still has the settings' size and face.
+    bool ShadowFontCurrent() const;
     /// The shadow font of the current settings, selected on `trans_`'s shadow DC; made again only when a
     /// font setting changed (every cell of a report sets its font and measures its text).
     const FontSpec& SelectShadowFont();
