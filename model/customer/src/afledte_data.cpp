@@ -5,45 +5,20 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 
-#include <atomic>
 #include <exception>
 
 namespace kursvang {
 
-namespace {
-std::atomic<std::uint64_t> g_sidsteHold{0};
-} // namespace
-
-void AfledteData::Hold() {
-    if (holdt_++ == 0)
-        hold_ = ++g_sidsteHold;
-}
-
-bool AfledteData::opdateret(const TVaerdiPapir& papir) const {
-    return HoldtStille() && papir.AfledtVed.hold == hold_ &&
-           papir.AfledtVed.vedAendring == kunde_.AendringsTaeller();
-}
-
 void AfledteData::Opdater(TVaerdiPapir& papir) {
     if (HoldtStille()) {
-        if (opdateret(papir))
+        if (opdateretVed_ != kunde_.AendringsTaeller()) {
+            opdaterede_.clear();
+            opdateretVed_ = kunde_.AendringsTaeller();
+        }
+        if (!opdaterede_.insert(&papir).second)
             return;
-        papir.AfledtVed = {hold_, kunde_.AendringsTaeller(), false};
     }
     papir.OpdaterAfledteData();
-}
-
-void AfledteData::OpdaterFundet(TVaerdiPapir& papir) {
-    Opdater(papir);
-    if (opdateret(papir))
-        papir.AfledtVed.fundetVedKode = true;
-}
-
-bool AfledteData::FundetOgOpdateret(const VaerdiPapirView& papir) const {
-    if (!HoldtStille())
-        return false;
-    const auto* p = dynamic_cast<const TVaerdiPapir*>(&papir);
-    return p && p->AfledtVed.fundetVedKode && opdateret(*p);
 }
 
 void AfledteData::OpdaterAktier() {
@@ -80,8 +55,11 @@ void AfledteData::OpdaterFoerAvanceAktier() {
 }
 
 void AfledteData::Slip() {
-    if (--holdt_ == 0)
+    if (--holdt_ == 0) {
+        opdateretVed_.reset();
+        opdaterede_.clear();
         foerAvanceVed_.reset();
+    }
 }
 
 } // namespace kursvang

@@ -262,21 +262,17 @@ Beregning& GenbrugtBeregning::bundet() const {
 
 void GenbrugtBeregning::opdaterAktie(const std::string& isin) {
     if (TAktie* a = kunde_.FindAktie(isin))
-        kunde_.afledteData_.OpdaterFundet(*a);
+        kunde_.afledteData_.Opdater(*a);
 }
 
 void GenbrugtBeregning::opdaterObligation(const std::string& isin) {
     if (isin.empty())
         kunde_.afledteData_.OpdaterObligationer();
     else if (TObligation* o = kunde_.FindObligation(isin))
-        kunde_.afledteData_.OpdaterFundet(*o);
+        kunde_.afledteData_.Opdater(*o);
 }
 
 void GenbrugtBeregning::opdaterPapir(const VaerdiPapirView& papir) {
-    // Held still, a security its code found and brought up to date at this change count is answered
-    // without counting its movements or searching its code again.
-    if (kunde_.afledteData_.FundetOgOpdateret(papir))
-        return;
     // A security nobody has a movement in is handed in by no question.
     if (papir.CountBevaegelserPerson(pPerson1) == 0 && papir.CountBevaegelserPerson(pPerson2) == 0)
         return;
@@ -287,8 +283,6 @@ void GenbrugtBeregning::opdaterPapir(const VaerdiPapirView& papir) {
 }
 
 void GenbrugtBeregning::opdaterEtPapir(const VaerdiPapirView& papir, const BeregningsRamme& ramme) {
-    if (kunde_.afledteData_.FundetOgOpdateret(papir))
-        return;
     // A security the frame's person has no movement in is not handed in: its figures are zero.
     if (papir.CountBevaegelserPerson(ramme.PersonNavn()) != 0)
         opdaterPapir(papir);

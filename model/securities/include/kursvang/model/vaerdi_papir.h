@@ -114,15 +114,6 @@ public:
     // in: the modified prices from the yearly records (when the period ends on the security's day and
     // month); a share adds its automatic movements at its status changes.
     virtual void OpdaterAfledteData();
-    // While the customer is held still (afledte_data.h): the hold and the customer's change count at which
-    // the derived records were last brought up to date, and whether the customer's search by code found
-    // this security then. Kept by the customer's AfledteData only; never stored or copied.
-    struct AfledtStand {
-        std::uint64_t hold = 0;
-        std::uint64_t vedAendring = 0;
-        bool fundetVedKode = false;
-    };
-    AfledtStand AfledtVed;
 
     // ---- Checks and subclass hooks ----
     bool CheckNegativBeholdning(std::uint8_t orgPerson, TPersonNavn person, TAktieType aktieType,
