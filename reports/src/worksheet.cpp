@@ -30,10 +30,6 @@ std::string Formatted(const char* pattern, int index, int low, int high) {
     return buffer;
 }
 
-} // namespace
-
-namespace {
-
 bool BeforePlace(const WorksheetEntry& entry, const std::pair<int, int>& at) {
     return entry.first < at;
 }
@@ -52,7 +48,7 @@ WorksheetCell& TWorksheet::At(int row, int col) {
 
 const WorksheetCell* TWorksheet::Find(int row, int col) const {
     const std::pair<int, int> at{row, col};
-    auto it = std::lower_bound(cells_.begin(), cells_.end(), at, BeforePlace);
+    const auto it = std::lower_bound(cells_.begin(), cells_.end(), at, BeforePlace);
     return it == cells_.end() || it->first != at ? nullptr : &it->second;
 }
 
