@@ -4,6 +4,7 @@
 #include "kursvang/foundation/app_utils.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/strm_errors.h"
 #include "kursvang/model/granser.h"
 #include "model_stream_helper.h"
 
@@ -250,6 +251,43 @@ TEST(Granser, DeepCopyAndComparison) {
     b->GetAktieGraenseAll(1).GetAktieGranser(2).GetGranseObj(1).SetVaerdi(1);
     EXPECT_FALSE(a->IsEqual(b.get(), 1, 0, 0));
     EXPECT_EQ(a->GetAktieGraenseAll(1).GetAktieGranser(2).GetGranseObj(1).GraenseKurs, 101);
+}
+
+// A damaged file can put any record where a limit record belongs; each list
+// refuses it while the file is read instead of handing it out as the wrong kind.
+TEST(Granser, RecordOfAnotherKindInAListIsRefused) {
+    const FixtureBytes aRow = row("DK0010244508", {150});
+    const FixtureBytes aDate = date(d2004);
+    auto limitList = [](const FixtureBytes& item) {
+        return FixtureBytes().listBegin(1, kLimitList).append(item).listEnd();
+    };
+    auto personWith = [&](const FixtureBytes& rows, const FixtureBytes& dates) {
+        return FixtureBytes().bo(14600, "TAktieGranserAll").i32(0).append(rows).append(dates);
+    };
+    auto rowWith = [&](const FixtureBytes& values) {
+        return FixtureBytes().bo(14800, "").text("DK0010244508").u8(1).append(values);
+    };
+    struct Case {
+        const char* what;
+        FixtureBytes bytes;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"as written", container({person({aRow}, {d2004})}), false},
+        {"a date among the rows", container({personWith(limitList(aDate), limitList(aDate))}), true},
+        {"a row among the dates", container({personWith(limitList(aRow), limitList(aRow))}), true},
+        {"a row where a person belongs", container({aRow}), true},
+        {"a date among a row's values",
+         container({personWith(limitList(rowWith(limitList(aDate))), limitList(aDate))}), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.refused) {
+            EXPECT_THROW(LoadFixture<TAktieGranserPerson>(c.bytes, kNyesteFilVersion, 16800), ESDLoadError);
+        } else {
+            EXPECT_NO_THROW(LoadFixture<TAktieGranserPerson>(c.bytes, kNyesteFilVersion, 16800));
+        }
+    }
 }
 
 TEST(Granser, EveryPrefixOfARecordIsRefused) {

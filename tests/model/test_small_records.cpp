@@ -4,6 +4,7 @@
 #include "fixture_builder.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/strm_errors.h"
 #include "kursvang/model/avance.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/person.h"
@@ -263,6 +264,21 @@ TEST(SkatLinier, NewTableHasTwoGroupsOfTwoLinesStoredAsFour) {
         EXPECT_STREQ(e.what(), "TOSkat.GetOvfSkatObj: Index error: 2");
     }
     EXPECT_THROW(t->GetOvfSkatObj(0).GetSkatLinieObj(-1), Exception);
+}
+
+// A damaged file can put any record where a line or a group belongs; it is
+// refused while the file is read, not taken for a line when the table is used.
+TEST(SkatLinier, RecordOfAnotherKindInAListIsRefused) {
+    auto line = FixtureBytes().bo(16200, "TSkatLinieObj").f64(0).f64(0).f64(0);
+    auto group = [](const FixtureBytes& item) {
+        return FixtureBytes().bo(16300, "TOvfSkatObj").listBegin(1).append(item).listEnd();
+    };
+    auto table = [](const FixtureBytes& item) {
+        return FixtureBytes().bo(16400, "TOSkatObj").listBegin(1).append(item).listEnd();
+    };
+    EXPECT_NO_THROW(LoadFixture<TOSkatObj>(table(group(line)), kNyesteFilVersion, 16400));
+    EXPECT_THROW(LoadFixture<TOSkatObj>(table(line), kNyesteFilVersion, 16400), ESDLoadError);
+    EXPECT_THROW(LoadFixture<TOvfSkatObj>(group(group(line)), kNyesteFilVersion, 16300), ESDLoadError);
 }
 
 TEST(SkatLinier, DeepComparisonSeesOneAmount) {

@@ -137,7 +137,7 @@ void TGransePrAktieObj::Load(TStrmDskObj& strm) {
     } else {
         felt::LoadFields(*this, felt::Tabel(*this), strm, v);
     }
-    list_ = ReadList(strm, this);
+    list_ = ReadListOf<TGranseObj>(strm, this);
     LinkChildren();
 }
 
@@ -230,8 +230,8 @@ void TAktieGranserAll::Save(TStrmDskObj& strm) const {
 void TAktieGranserAll::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
     strm.ReadI32(); // reserved
-    aktier_ = ReadList(strm, this);
-    datoer_ = ReadList(strm, this);
+    aktier_ = ReadListOf<TGransePrAktieObj>(strm, this);
+    datoer_ = ReadListOf<THeaderDatoObj>(strm, this);
     // Repair what older programs left: dates after 31-12-2005 at the end, and
     // rows with more values than there are dates.
     const double limit = EncodeDate(2005, 12, 31);
@@ -407,7 +407,7 @@ void TAktieGranserPerson::Save(TStrmDskObj& strm) const {
 
 void TAktieGranserPerson::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    list_ = ReadList(strm, this);
+    list_ = ReadListOf<TAktieGranserAll>(strm, this);
     list_->CompareMode = 0;
     LinkChildren();
 }

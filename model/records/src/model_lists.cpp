@@ -1,6 +1,7 @@
 #include "model_lists.h"
 
 #include "kursvang/foundation/exception.h"
+#include "kursvang/foundation/strm_errors.h"
 
 #include <algorithm>
 
@@ -17,6 +18,10 @@ std::unique_ptr<TBusinessObjList> ReadList(TStrmDskObj& strm, TBusinessObj* owne
     auto list = strm.ReadObj<TBusinessObjList>(9001);
     list->SetOwner(owner);
     return list;
+}
+
+void UnexpectedItemClass() {
+    throw ESDLoadError("TBusinessObjList.Load: Unexpected item class", 9001);
 }
 
 std::int32_t Count(const TBusinessObjList* list) {

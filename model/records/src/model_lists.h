@@ -20,12 +20,30 @@ enum class ChildRefs : std::uint8_t { NotCopied = 0, Copied = 1 };
 std::unique_ptr<TBusinessObjList> NewList(TBusinessObj* owner, ChildRefs childRefs = ChildRefs::NotCopied);
 // A list record (9001) read from the stream, now owned by `owner`.
 std::unique_ptr<TBusinessObjList> ReadList(TStrmDskObj& strm, TBusinessObj* owner);
+// The same for a list whose items are all T: a damaged file that puts another
+// record among them is refused while it is read, like any unexpected record,
+// instead of being met later where an item is taken as a T.
+template <class T>
+std::unique_ptr<TBusinessObjList> ReadListOf(TStrmDskObj& strm, TBusinessObj* owner);
 
 std::int32_t Count(const TBusinessObjList* list);
 
 template <class T>
 T* Item(const TBusinessObjList& list, std::int32_t index) {
     return dynamic_cast<T*>(list.GetItem(index));
+}
+
+[[noreturn]] void UnexpectedItemClass();
+
+template <class T>
+std::unique_ptr<TBusinessObjList> ReadListOf(TStrmDskObj& strm, TBusinessObj* owner) {
+    auto list = ReadList(strm, owner);
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+        if (Item<T>(*list, i) == nullptr) {
+            UnexpectedItemClass();
+        }
+    }
+    return list;
 }
 
 // Appends an item; the list owns it from then on.

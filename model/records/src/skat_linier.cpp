@@ -67,7 +67,7 @@ void TOvfSkatObj::Save(TStrmDskObj& strm) const {
 
 void TOvfSkatObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    list_ = ReadList(strm, this);
+    list_ = ReadListOf<TSkatLinieObj>(strm, this);
     LinkChildren();
 }
 
@@ -121,7 +121,7 @@ void TOSkatObj::Save(TStrmDskObj& strm) const {
 
 void TOSkatObj::Load(TStrmDskObj& strm) {
     TFrrBasis::Load(strm);
-    list_ = ReadList(strm, this);
+    list_ = ReadListOf<TOvfSkatObj>(strm, this);
     LinkChildren();
 }
 
