@@ -223,8 +223,10 @@ private:
     void PlaceBlock(TBlockObj& block);
     void PlaceBlockLine(TBlockObj& block, std::unique_ptr<TLineObj> line);
     bool InsideProtectBlock(const TBlockObj& block) const;
-    void ReplacePageCodes();
-    void ReplaceCodesInLine(TLineObj& line, std::uint8_t mode, int page, int total);
+    /// The end of the document in one walk over every line of every page: each page code replaced by its
+    /// text for that page, then each run of plain texts joined into its first text.
+    void FinishPageCodes();
+    void FinishLineCodes(TLineObj& line, std::uint8_t mode, int page, int total);
     void InsertLeadFontCodes(TLineObj& line);
     // Output.
     void OutputPage(TDocuPageObj& page);
