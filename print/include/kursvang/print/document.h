@@ -192,7 +192,16 @@ public:
 
 private:
     friend class DocumentOutput;
-    int AddCode(CodePtr code);
+    /// Inline: a report's layout adds some ten codes for every cell of every row through here.
+    int AddCode(CodePtr code) {
+        if (!CurLine) {
+            TakeLastLine();
+        }
+        CodeNo = CurLine->AddCode(std::move(code));
+        return CodeNo;
+    }
+    /// The page's last line becomes the current one (a line made for it on a page without lines).
+    void TakeLastLine();
     void AddText(std::string text);
     void SetCanvasFont();
     FontSpec FontAt(int height) const;
