@@ -245,15 +245,11 @@ void TDocuObj::TakeArea(int kind) {
     }
 }
 
-int TDocuObj::AddCode(CodePtr code) {
-    if (!CurLine) {
-        if (CurPage->LineCount() == 0) {
-            CurPage->AddNewLine();
-        }
-        CurLine = CurPage->LastLine();
+void TDocuObj::TakeLastLine() {
+    if (CurPage->LineCount() == 0) {
+        CurPage->AddNewLine();
     }
-    CodeNo = CurLine->AddCode(std::move(code));
-    return CodeNo;
+    CurLine = CurPage->LastLine();
 }
 
 void TDocuObj::AddText(std::string text) {

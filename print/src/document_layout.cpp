@@ -723,65 +723,84 @@ void TDocuObj::PlaceBlock(TBlockObj& block) {
 
 // The end of the document.
 
-void TDocuObj::ReplaceCodesInLine(TLineObj& line, std::uint8_t mode, int page, int total) {
-    for (int i = 0; i < line.CodeCount(); ++i) {
-        // Exactly a text code: no class derives from it, and the exact test is the cheap one on every code
-        // of every page; the class identifier passes over every other code before the type is compared.
-        TCodeBaseObj* c = line.Codes[static_cast<std::size_t>(i)].get();
+void TDocuObj::FinishLineCodes(TLineObj& line, std::uint8_t mode, int page, int total) {
+    // The plain text just before code `i`: a plain text at `i` is joined into it.
+    TCodeStrObj* joinTo = nullptr;
+    // The codes a replacement wrote stand before this index: they are joined, never replaced again.
+    std::size_t writtenUntil = 0;
+    for (std::size_t i = 0; i < line.Codes.size();) {
+        // One look at the class identifier per code: the exact text and page-code tests are the cheap ones
+        // on every code of every page, the type compared only for a code of their identifier.
+        TCodeBaseObj* c = line.Codes[i].get();
         const int id = c ? c->RegId() : 0;
-        if (id != TCodeTxtObj::kRegId) {
+        if (id == TCodeTxtObj::kRegId && i >= writtenUntil) {
+            auto* t = ExactCast<TCodeTxtObj>(c, id);
+            if (t && (t->TxtKind == USERCODE2 || t->TxtKind == TBLUSERCODE2)) {
+                std::string s = t->Text;
+                GetUserCode2(mode, page, total, s);
+                if (s.find('#') == std::string::npos) {
+                    line.Codes[i] = std::make_unique<TCodeStrObj>(0, s);
+                } else {
+                    // A replacement with inline codes is written like any text.
+                    TLineObj temp;
+                    TLineObj* savedLine = CurLine;
+                    int savedCodeNo = CodeNo;
+                    bool savedForce = ForceCodes;
+                    bool savedRecording = recording_;
+                    TSettingsRec savedSettings = Settings;
+                    CurLine = &temp;
+                    ForceCodes = true;
+                    recording_ = true;
+                    Write(s);
+                    recording_ = savedRecording;
+                    ForceCodes = savedForce;
+                    Settings = savedSettings;
+                    CurLine = savedLine;
+                    CodeNo = savedCodeNo;
+                    line.Codes.erase(line.Codes.begin() + static_cast<std::ptrdiff_t>(i));
+                    line.Codes.insert(line.Codes.begin() + static_cast<std::ptrdiff_t>(i),
+                                      std::make_move_iterator(temp.Codes.begin()),
+                                      std::make_move_iterator(temp.Codes.end()));
+                    writtenUntil = i + temp.Codes.size();
+                }
+                // The code now at `i` is looked at again, to be joined.
+                continue;
+            }
+        }
+        auto* text = id == TCodeStrObj::kRegId && IsExactly<TCodeStrObj>(*c, id)
+                         ? static_cast<TCodeStrObj*>(c)
+                         : nullptr;
+        if (text && text->Kind != 0) {
+            text = nullptr;
+        }
+        if (text && joinTo) {
+            joinTo->Text += text->Text;
+            line.Codes.erase(line.Codes.begin() + static_cast<std::ptrdiff_t>(i));
+            if (writtenUntil > i) {
+                --writtenUntil;
+            }
             continue;
         }
-        auto* t = ExactCast<TCodeTxtObj>(c, id);
-        if (!t || (t->TxtKind != USERCODE2 && t->TxtKind != TBLUSERCODE2)) {
-            continue;
-        }
-        std::string s = t->Text;
-        GetUserCode2(mode, page, total, s);
-        if (s.find('#') == std::string::npos) {
-            line.ReplaceCode(i, std::make_unique<TCodeStrObj>(0, s));
-            continue;
-        }
-        // A replacement with inline codes is written like any text.
-        TLineObj temp;
-        TLineObj* savedLine = CurLine;
-        int savedCodeNo = CodeNo;
-        bool savedForce = ForceCodes;
-        bool savedRecording = recording_;
-        TSettingsRec savedSettings = Settings;
-        CurLine = &temp;
-        ForceCodes = true;
-        recording_ = true;
-        Write(s);
-        recording_ = savedRecording;
-        ForceCodes = savedForce;
-        Settings = savedSettings;
-        CurLine = savedLine;
-        CodeNo = savedCodeNo;
-        line.Codes.erase(line.Codes.begin() + i);
-        int n = temp.CodeCount();
-        for (int k = 0; k < n; ++k) {
-            line.Codes.insert(line.Codes.begin() + i + k, std::move(temp.Codes[static_cast<std::size_t>(k)]));
-        }
-        i += n - 1;
+        joinTo = text;
+        ++i;
     }
 }
 
-void TDocuObj::ReplacePageCodes() {
+void TDocuObj::FinishPageCodes() {
     int total = PageCount();
     for (int p = 0; p < total; ++p) {
         TDocuPageObj& page = *Pages[static_cast<std::size_t>(p)];
         if (page.Header) {
             for (auto& l : page.Header->Page->Lines) {
-                ReplaceCodesInLine(*l, p == 0 ? 0 : 1, p + 1, total);
+                FinishLineCodes(*l, p == 0 ? 0 : 1, p + 1, total);
             }
         }
         for (auto& l : page.Page->Lines) {
-            ReplaceCodesInLine(*l, 4, p + 1, total);
+            FinishLineCodes(*l, 4, p + 1, total);
         }
         if (page.Footer) {
             for (auto& l : page.Footer->Page->Lines) {
-                ReplaceCodesInLine(*l, p == total - 1 ? 3 : 2, p + 1, total);
+                FinishLineCodes(*l, p == total - 1 ? 3 : 2, p + 1, total);
             }
         }
     }
@@ -795,8 +814,7 @@ void TDocuObj::EndDocument() {
         for (int i = 0; i < drop; ++i) {
             Pages.pop_back();
         }
-        ReplacePageCodes();
-        TDivCalcObj::JoinTexts(*this);
+        FinishPageCodes();
         SetRecording(false);
     }
     Table = std::make_shared<TTableObj>();

@@ -458,46 +458,6 @@ void PassOverCellCodeChanges(const TLineObj& line, const std::vector<CellCodeCha
     SkipObjectIdentities(line.ObjectsInClone() + static_cast<std::uint32_t>(changes.size()));
 }
 
-void JoinTexts(TDocuObj& doc) {
-    auto joinLine = [](TLineObj& line) {
-        auto plainText = [](TCodeBaseObj* c) {
-            auto* s = ExactCast<TCodeStrObj>(c);
-            return s && s->Kind == 0 ? s : nullptr;
-        };
-        if (line.Codes.empty()) {
-            return;
-        }
-        // Each code asked once: a text joined into the one before it leaves that one to take the next.
-        TCodeStrObj* a = plainText(line.Codes[0].get());
-        for (std::size_t i = 0; i + 1 < line.Codes.size();) {
-            TCodeStrObj* b = plainText(line.Codes[i + 1].get());
-            if (a && b) {
-                a->Text += b->Text;
-                line.Codes.erase(line.Codes.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-            } else {
-                ++i;
-                a = b;
-            }
-        }
-    };
-    for (int p = 0; p < doc.PageCount(); ++p) {
-        TDocuPageObj* page = doc.Page(p);
-        if (page->Header) {
-            for (auto& l : page->Header->Page->Lines) {
-                joinLine(*l);
-            }
-        }
-        for (auto& l : page->Page->Lines) {
-            joinLine(*l);
-        }
-        if (page->Footer) {
-            for (auto& l : page->Footer->Page->Lines) {
-                joinLine(*l);
-            }
-        }
-    }
-}
-
 bool LineIsEmpty(const TLineObj& line) {
     for (const auto& c : line.Codes) {
         if (dynamic_cast<const TTblHeadObj*>(c.get())) {

@@ -488,6 +488,23 @@ TEST_F(LayoutTest, PageCodesAreParsedAgain) {
     EXPECT_EQ(CountText("/2 m3"), 1);
 }
 
+TEST_F(LayoutTest, PageCodesJoinTheTextsAroundThem) {
+    // A replacement's first and last texts join the plain texts beside the code; its inline codes stay.
+    print.OnGetFooter = [](TProgPrint& p, bool) {
+        p.Write("A");
+        p.WriteUserCode(false, "P");
+        p.Write("B");
+        p.WriteUserCode(false, "Q");
+        p.NewLine();
+    };
+    print.OnGetUserCode2 = [](TProgPrint&, std::uint8_t, int, int, std::string& code) {
+        code = code == "P" ? "p#Bq#b" : "r";
+    };
+    print.OnCreatePrint = [&](TProgPrint&) { Lines(1); };
+    print.Print();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"Linje 1", "Ap", "q", "Br"}));
+}
+
 TEST_F(LayoutTest, FormAndNormAreasFollowTheFooterRule) {
     print.OnGetHeader = [](TProgPrint& p, bool form) {
         p.Write(form ? "FH" : "NH");

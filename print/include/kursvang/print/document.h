@@ -192,7 +192,16 @@ public:
 
 private:
     friend class DocumentOutput;
-    int AddCode(CodePtr code);
+    /// Inline: a report's layout adds some ten codes for every cell of every row through here.
+    int AddCode(CodePtr code) {
+        if (!CurLine) {
+            TakeLastLine();
+        }
+        CodeNo = CurLine->AddCode(std::move(code));
+        return CodeNo;
+    }
+    /// The page's last line becomes the current one (a line made for it on a page without lines).
+    void TakeLastLine();
     void AddText(std::string text);
     void SetCanvasFont();
     FontSpec FontAt(int height) const;
@@ -223,8 +232,10 @@ private:
     void PlaceBlock(TBlockObj& block);
     void PlaceBlockLine(TBlockObj& block, std::unique_ptr<TLineObj> line);
     bool InsideProtectBlock(const TBlockObj& block) const;
-    void ReplacePageCodes();
-    void ReplaceCodesInLine(TLineObj& line, std::uint8_t mode, int page, int total);
+    /// The end of the document in one walk over every line of every page: each page code replaced by its
+    /// text for that page, then each run of plain texts joined into its first text.
+    void FinishPageCodes();
+    void FinishLineCodes(TLineObj& line, std::uint8_t mode, int page, int total);
     void InsertLeadFontCodes(TLineObj& line);
     // Output.
     void OutputPage(TDocuPageObj& page);

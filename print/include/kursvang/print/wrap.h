@@ -50,7 +50,6 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
 void ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& changes);
 /// What ApplyCellCodeChanges numbers, passed over for a line that does not take the changes.
 void PassOverCellCodeChanges(const TLineObj& line, const std::vector<CellCodeChange>& changes);
-void JoinTexts(TDocuObj& doc);
 bool LineIsEmpty(const TLineObj& line);
 bool PageIsEmpty(const TPageObj& page);
 int TrailingEmptyPages(const TDocuObj& doc);
