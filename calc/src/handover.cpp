@@ -199,12 +199,9 @@ void handOverShare(int row, const TDekAktieRec& rec) {
     bp.IndbTilSkatFlag[1] = rec.IndbTilSkatP2 != 0;
     if (rec.NStatusSkift > 0)
         r->Status.resize(static_cast<size_t>(rec.NStatusSkift));
-    size_t stale = 0;
-    r->Bev = staleMovementRows(std::move(bev), static_cast<size_t>(r->NBev) + 1, stale);
+    r->Bev = zeroMovementRows(std::move(bev), static_cast<size_t>(r->NBev) + 1);
     r->Aarl.resize(static_cast<size_t>(ikkeNegativ(rec.NAarl)));
     r->untouchedFrom = 0;
-    r->staleUntil = static_cast<int32_t>(stale);
-    markStaleRows(*r);
     r->handInEpoch = stateEpoch();
 }
 
@@ -221,26 +218,19 @@ void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
 
 void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
     const uint64_t before = stateEpoch();
-    TAktieAll* a = shareStateForHandIn();
-    TAktieRec* r =
-        (a != nullptr && row >= 0 && row < a->Antal) ? &a->Rows[static_cast<size_t>(row)] : nullptr;
-    if (r == nullptr || i < 0 || i >= r->NBev) {
-        zeroStaleRows();
+    TAktieAll* a = shareState();
+    TAktieRec* r = shareRow(row);
+    if (r == nullptr || i < 0 || i >= r->NBev)
         return;
-    }
     TBevagelseAktieRec& m = r->Bev[static_cast<size_t>(i)];
     // The movements are mostly handed in one after another straight after their
     // share: a row the share's hand-in made and nothing has reached since is
-    // zero already and is not cleared again, or stale and is written whole
-    // below. Any other order zeroes the stale rows first.
-    const bool next = before == r->handInEpoch && i == r->untouchedFrom;
-    if (!next)
-        zeroStaleRows();
+    // zero already, and is not cleared again.
     if (before != r->handInEpoch)
         r->untouchedFrom = std::numeric_limits<int32_t>::max();
-    if (i < r->untouchedFrom || i < r->staleUntil)
+    if (i < r->untouchedFrom)
         m = TBevagelseAktieRec{};
-    if (i >= r->untouchedFrom)
+    else
         r->untouchedFrom = i + 1;
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);

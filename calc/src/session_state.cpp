@@ -14,9 +14,6 @@ namespace {
 std::unique_ptr<Session> g_session;
 // Movement storage of the last session's share rows, not yet taken again.
 std::vector<std::vector<TBevagelseAktieRec>> g_keptMovements;
-// The share row whose movement rows [untouchedFrom, staleUntil) are stale; at
-// most one at a time.
-TAktieRec* g_staleRow = nullptr;
 
 // A movement row is all zero bytes when value-initialised, so clearing its
 // storage at once gives the same rows as building them one by one.
@@ -29,9 +26,6 @@ void keepSessionStorage() {
 } // namespace
 
 void keepMovementStorage(TAktieAll& state) {
-    // The rows go with their storage, stale or not: a later hand-in takes the
-    // storage as stale rows.
-    g_staleRow = nullptr;
     // Only one session's storage is kept: what the session before left and
     // this one did not take goes now, unless this one has none to keep.
     bool cleared = false;
@@ -45,44 +39,21 @@ void keepMovementStorage(TAktieAll& state) {
     }
 }
 
-std::vector<TBevagelseAktieRec> staleMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n,
-                                                  std::size_t& stale) {
+std::vector<TBevagelseAktieRec> zeroMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n) {
     if (storage.capacity() == 0 && !g_keptMovements.empty()) {
         storage = std::move(g_keptMovements.back());
         g_keptMovements.pop_back();
     }
-    // Rows beyond the storage's size are built zero; the rest are left stale.
-    stale = std::min(storage.size(), n);
+    // Rows beyond the storage's size are built zero; the rest are cleared.
+    const std::size_t built = std::min(storage.size(), n);
     storage.resize(n);
+    if (built > 0)
+        std::memset(static_cast<void*>(storage.data()), 0, built * sizeof(TBevagelseAktieRec));
     return storage;
-}
-
-void zeroStaleRows() {
-    if (g_staleRow == nullptr)
-        return;
-    TAktieRec& row = *g_staleRow;
-    g_staleRow = nullptr;
-    const std::size_t from = static_cast<std::size_t>(std::max(row.untouchedFrom, 0));
-    const std::size_t to = std::min(static_cast<std::size_t>(std::max(row.staleUntil, 0)), row.Bev.size());
-    row.staleUntil = 0;
-    if (from < to)
-        std::memset(static_cast<void*>(row.Bev.data() + from), 0, (to - from) * sizeof(TBevagelseAktieRec));
-}
-
-void markStaleRows(TAktieRec& row) {
-    if (g_staleRow != &row)
-        zeroStaleRows();
-    g_staleRow = row.untouchedFrom < row.staleUntil ? &row : nullptr;
-}
-
-TAktieAll* shareStateForHandIn() {
-    ++detail::g_stateEpoch;
-    return g_session ? g_session->Aktier.get() : nullptr;
 }
 
 Session* currentSession() {
     ++detail::g_stateEpoch;
-    zeroStaleRows();
     return g_session.get();
 }
 TGenerelAll* generalState() {
@@ -91,7 +62,6 @@ TGenerelAll* generalState() {
 }
 TAktieAll* shareState() {
     ++detail::g_stateEpoch;
-    zeroStaleRows();
     return g_session ? g_session->Aktier.get() : nullptr;
 }
 TObligationAll* bondState() {

@@ -202,13 +202,10 @@ struct TAktieRec : TPapirBaseRec {
     std::vector<TStatusSkift> Status;
     bool NyeStykvaerdierKoert = false; // the in-place price conversion has run for this row
     // The movement hand-in's bookkeeping: the rows from untouchedFrom on are as
-    // the share's hand-in made them while the state epoch is still handInEpoch,
-    // the epoch after the share's last hand-in (every other access to the state
-    // moves it on). Those before staleUntil still hold what their storage held
-    // before (the hand-in writes each of them whole, see staleMovementRows);
-    // the rest are zero.
+    // the share's hand-in made them (all zero) while the state epoch is still
+    // handInEpoch, the epoch after the share's last hand-in (every other access
+    // to the state moves it on).
     int32_t untouchedFrom = 0;
-    int32_t staleUntil = 0;
     uint64_t handInEpoch = 0;
 };
 
@@ -363,9 +360,7 @@ struct Session {
 
 // The current session, or nullptr when none exists. Every access through these
 // accessors may change the state, so each one advances the state epoch, which ends
-// the validity of the sales-line read-back cursor (sales_lines.cpp). The accessors
-// that reach the share rows first zero the movement rows still stale (see
-// staleMovementRows).
+// the validity of the sales-line read-back cursor (sales_lines.cpp).
 Session* currentSession();
 // The parts of the current session, or nullptr when absent.
 TGenerelAll* generalState();
@@ -391,22 +386,9 @@ void freeSession();
 // hand-ins take them instead of allocating and building their rows one by one.
 // Takes back every share row's movement storage of a share state about to go.
 void keepMovementStorage(TAktieAll& state);
-// n movement rows in the given storage or, when it has none, in storage kept
-// from an earlier session. The rows the storage held already are left as they
-// are (their number is `stale`); the rest are zero. Zeroing them here would
-// write every row twice, as the movements' hand-ins write them again: instead
-// the share row is marked (markStaleRows) and its hand-ins write each stale row
-// whole, and any other access to the state zeroes the rows still stale first.
-std::vector<TBevagelseAktieRec> staleMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n,
-                                                  std::size_t& stale);
-// Marks rows [untouchedFrom, staleUntil) of a share row as stale, zeroing first
-// those of any other row still marked.
-void markStaleRows(TAktieRec& row);
-// Zeroes the stale rows left, if any.
-void zeroStaleRows();
-// The share state for a movement's hand-in: as shareState(), without zeroing the
-// stale rows (the hand-in writes or zeroes them itself).
-TAktieAll* shareStateForHandIn();
+// n movement rows, all zero, in the given storage or, when it has none, in
+// storage kept from an earlier session.
+std::vector<TBevagelseAktieRec> zeroMovementRows(std::vector<TBevagelseAktieRec> storage, std::size_t n);
 
 // The session's period read into numbers, kept while the general record's dates
 // stay the same: the income year of a date is asked for very often.
