@@ -214,23 +214,32 @@ int TaelSalgsLinier(const TDekCountSalgsLinier& query) {
     return count;
 }
 
-void ModtagSalgsLinie(TDekSalgLinie& out, const TDekModtagSalgsLinier& query) {
+namespace {
+
+// Any line but the next one of the cursor's side: the side looked up and the line sought.
+[[gnu::noinline]] void ModtagSoegtSalgsLinie(TDekSalgLinie& out, const TDekModtagSalgsLinier& query) {
     const int p = query.Person;
-    // The next line, for the caller that reads line after line: while the cursor is valid its side and
-    // records are the ones it was made for, so they are not looked up again.
-    if (g_cursor.records != nullptr && query.LinieNr == g_cursor.lineNr + 1 &&
-        sameSide(g_cursor, query.SalgType, p, query.ISINKode)) {
-        if (const TSalgLinie* l = stepForward(g_cursor, *g_cursor.records)) {
-            copyToRecord(out, *l);
-            return;
-        }
-    }
     SalesSide s = side(query.SalgType);
     if (s.salg == nullptr || (p != 0 && p != 1) || query.LinieNr < 0)
         return;
     Cursor& c = cursorFor(s, query.SalgType, p, query.ISINKode);
     if (const TSalgLinie* l = seek(c, (*s.salg)[static_cast<size_t>(p)].Rec, query.LinieNr))
         copyToRecord(out, *l);
+}
+
+} // namespace
+
+void ModtagSalgsLinie(TDekSalgLinie& out, const TDekModtagSalgsLinier& query) {
+    // The next line, for the caller that reads line after line: while the cursor is valid its side and
+    // records are the ones it was made for, so they are not looked up again.
+    if (g_cursor.records != nullptr && query.LinieNr == g_cursor.lineNr + 1 &&
+        sameSide(g_cursor, query.SalgType, query.Person, query.ISINKode)) {
+        if (const TSalgLinie* l = stepForward(g_cursor, *g_cursor.records)) {
+            copyToRecord(out, *l);
+            return;
+        }
+    }
+    ModtagSoegtSalgsLinie(out, query);
 }
 
 void ModtagSalgsLinieSummer(TDekSalgsLinieSummer& out, int person) {

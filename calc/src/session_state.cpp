@@ -6,9 +6,12 @@
 
 namespace kalkyle {
 
+namespace detail {
+uint64_t g_stateEpoch = 1;
+} // namespace detail
+
 namespace {
 std::unique_ptr<Session> g_session;
-uint64_t g_epoch = 1;
 // Movement storage of the last session's share rows, not yet taken again.
 std::vector<std::vector<TBevagelseAktieRec>> g_keptMovements;
 
@@ -50,30 +53,27 @@ std::vector<TBevagelseAktieRec> zeroMovementRows(std::vector<TBevagelseAktieRec>
 }
 
 Session* currentSession() {
-    ++g_epoch;
+    ++detail::g_stateEpoch;
     return g_session.get();
 }
 TGenerelAll* generalState() {
-    ++g_epoch;
+    ++detail::g_stateEpoch;
     return g_session ? &g_session->Generel : nullptr;
 }
 TAktieAll* shareState() {
-    ++g_epoch;
+    ++detail::g_stateEpoch;
     return g_session ? g_session->Aktier.get() : nullptr;
 }
 TObligationAll* bondState() {
-    ++g_epoch;
+    ++detail::g_stateEpoch;
     return g_session ? g_session->Obligationer.get() : nullptr;
 }
 Session* sessionForReadBack() {
     return g_session.get();
 }
-uint64_t stateEpoch() {
-    return g_epoch;
-}
 
 void createSession(int type) {
-    ++g_epoch;
+    ++detail::g_stateEpoch;
     if (type <= 0)
         return;
     // A new session starts from nothing, whatever an earlier one left.
@@ -87,7 +87,7 @@ void createSession(int type) {
 }
 
 void freeSession() {
-    ++g_epoch;
+    ++detail::g_stateEpoch;
     keepSessionStorage();
     g_session.reset();
 }

@@ -370,7 +370,13 @@ TObligationAll* bondState();
 // The session for the sales-line read-back, which only reads the tables'
 // structure: it leaves the state epoch as it is.
 Session* sessionForReadBack();
-uint64_t stateEpoch();
+namespace detail {
+extern uint64_t g_stateEpoch;
+}
+// Inline: the sales-line read-back asks it for every line.
+inline uint64_t stateEpoch() {
+    return detail::g_stateEpoch;
+}
 
 void createSession(int type);
 void freeSession();

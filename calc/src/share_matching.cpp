@@ -762,7 +762,8 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         SaleLines entry{rec.Linier, rec.Linier.size()};
         entry.add();
         info.parcels = 0;
-        info.parcelAcq.assign(1, 0.0);
+        info.parcelAcq.clear();
+        info.parcelAcq.push_back(0.0);
         {
             auto& l0 = entry[0];
             std::memcpy(l0.KursDato, sale.Dato, 9);

@@ -137,7 +137,8 @@ TEST(KalkyleShareHandOver, AMovementRowHoldsWhatWasHandedInWhateverReachedItBefo
 // hand-ins: every row of a share handed in reads zero before its movements
 // arrive, whatever an earlier session wrote into that storage and whether the
 // share has fewer or more movements than the row that storage served, and
-// whichever of its movements arrive before the rows are read.
+// whichever of its movements arrive before the rows are read (some of them,
+// none, or all of them one after another, which leaves the spare row).
 TEST(KalkyleShareHandOver, ARowReadsZeroWhateverAnEarlierSessionLeftInItsStorage) {
     auto allZero = [](const TBevagelseAktieRec& m) {
         const auto* b = reinterpret_cast<const unsigned char*>(&m);
@@ -148,10 +149,13 @@ TEST(KalkyleShareHandOver, ARowReadsZeroWhateverAnEarlierSessionLeftInItsStorage
     };
     for (const int moves : {1, kMoves, 3 * kMoves}) {
         SCOPED_TRACE(moves);
+        constexpr int kShares = 3;
+        const char* const earlier[kShares] = {"DK0010000001", "DK0010000002", "DK0010000005"};
+        const char* const later[kShares] = {"DK0010000003", "DK0010000004", "DK0010000006"};
         createSession(1);
-        prepareShares(2, 1, 1, "01012016", "31122016", 2);
-        for (int s = 0; s < 2; ++s) {
-            handOverShare(s, share(s == 0 ? "DK0010000001" : "DK0010000002", kMoves));
+        prepareShares(kShares, 1, 1, "01012016", "31122016", 2);
+        for (int s = 0; s < kShares; ++s) {
+            handOverShare(s, share(earlier[s], kMoves));
             for (int i = 0; i < kMoves; ++i)
                 handOverShareMovement(i, s, move(i));
             // Every row of the share, the spare one too, written over.
@@ -161,21 +165,26 @@ TEST(KalkyleShareHandOver, ARowReadsZeroWhateverAnEarlierSessionLeftInItsStorage
         freeSession();
 
         createSession(1);
-        prepareShares(2, 1, 1, "01012016", "31122016", 2);
-        for (int s = 0; s < 2; ++s) {
-            handOverShare(s, share(s == 0 ? "DK0010000003" : "DK0010000004", moves));
+        prepareShares(kShares, 1, 1, "01012016", "31122016", 2);
+        for (int s = 0; s < kShares; ++s) {
+            handOverShare(s, share(later[s], moves));
             // The first share gets every second of its first movements: the rows
-            // it skips and those after them read zero all the same.
+            // it skips and those after them read zero all the same. The second
+            // gets none, the third every one in order.
             std::vector<bool> handedIn(static_cast<size_t>(moves) + 1, false);
             for (int i = 1; s == 0 && i < std::min(moves, kMoves); i += 2) {
                 handOverShareMovement(i, s, move(i));
+                handedIn[static_cast<size_t>(i)] = true;
+            }
+            for (int i = 0; s == 2 && i < moves; ++i) {
+                handOverShareMovement(i, s, move(i % kMoves));
                 handedIn[static_cast<size_t>(i)] = true;
             }
             const auto& bev = shareState()->Rows[static_cast<size_t>(s)].Bev;
             ASSERT_EQ(bev.size(), static_cast<size_t>(moves) + 1);
             for (size_t i = 0; i < bev.size(); ++i) {
                 if (handedIn[i])
-                    EXPECT_EQ(+bev[i].AntStyk, +move(static_cast<int>(i)).AntStyk)
+                    EXPECT_EQ(+bev[i].AntStyk, +move(static_cast<int>(i) % kMoves).AntStyk)
                         << "share " << s << " row " << i;
                 else
                     EXPECT_TRUE(allZero(bev[i])) << "share " << s << " row " << i;
