@@ -98,6 +98,26 @@ inline void WriteFilePlain(const std::string& path, const void* data, std::size_
     Check(::close(fd) == 0, "close");
 }
 
+/// Moves a synced file over `path` and syncs the folder, the last steps of the program's atomic save.
+inline void RenameDurably(const std::string& from, const std::string& path) {
+    Check(::rename(from.c_str(), path.c_str()) == 0, "rename");
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    Check(dir >= 0, "open folder");
+    ::fsync(dir);
+    ::close(dir);
+}
+
+/// A file another writer (a PDF device, say) wrote beside `path`, made durable and moved over it as the
+/// program's work files are: the file synced, renamed, the folder synced.
+inline void CommitWrittenFile(const std::string& written, const std::string& path) {
+    const int fd = ::open(written.c_str(), O_RDONLY | O_CLOEXEC);
+    Check(fd >= 0, "open");
+    Check(::fsync(fd) == 0, "fsync");
+    Check(::close(fd) == 0, "close");
+    RenameDurably(written, path);
+}
+
 /// A new file beside `path` that replaces it durably when committed: the same
 /// steps as the program's atomic save (write, sync the file, rename, sync the folder).
 class DurableFile {
@@ -119,12 +139,7 @@ public:
         Check(::fsync(fd_) == 0, "fsync");
         Check(::close(fd_) == 0, "close");
         fd_ = -1;
-        Check(::rename(temp_.c_str(), path_.c_str()) == 0, "rename");
-        const std::string folder = std::filesystem::path(path_).parent_path().string();
-        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        Check(dir >= 0, "open folder");
-        ::fsync(dir);
-        ::close(dir);
+        RenameDurably(temp_, path_);
     }
 
 private:

@@ -8,7 +8,7 @@
 //   floor lays out as the layout's floor does and draws the same pages
 //   (recorded once from the work's own print: texts, fonts, lines and boxes
 //   at the same places) with QPainter on a QPdfWriter, written beside the
-//   file and renamed over it as the printer does (no sync, like the printer).
+//   file, synced and renamed over it as the printer does.
 // Read the ratios BM_PrintLayout / BM_MeasureFloor (goal: within 5x) and
 // BM_PrintToPdf / BM_PrintToPdfFloor (goal: within 1.5x).
 #include "bench_support.h"

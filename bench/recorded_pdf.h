@@ -4,6 +4,7 @@
 // every benchmark that prints to a PDF file. The tee passes each call on to
 // the printer's canvas, so the recorded work writes its own file as usual.
 
+#include "bench_support.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
 
@@ -237,7 +238,8 @@ inline void DrawRecorded(const std::vector<DrawOp>& ops, const std::vector<QFont
             }
         }
     }
-    std::filesystem::rename(work, file);
+    // The printer syncs its PDF and the folder as it puts the file in place, as every save does.
+    CommitWrittenFile(work, file);
 }
 
 } // namespace kursvang::bench
