@@ -186,34 +186,30 @@ void TDocuObj::NextLine(double h) {
     GiveLeadSettings(*CurLine);
 }
 
-bool TDocuObj::WrapEndingLine() {
+TDocuObj::EndingLineLook TDocuObj::WrapEndingLine() {
     if (!CurLine || WrapRecord(*CurLine)) {
-        return false;
+        return EndingLineLook::Settled;
     }
     auto table = MeasureTable.lock();
     if (!table) {
         table = Table;
     }
     bool replaced = false;
-    std::vector<CellCodeChange> changes = TDivCalcObj::WrapCells(*this, *CurLine, replaced, table.get());
+    endingLineChanges_ = TDivCalcObj::WrapCells(*this, *CurLine, replaced, table.get());
+    const std::vector<CellCodeChange>& changes = endingLineChanges_;
     if (changes.empty()) {
-        return false;
+        return EndingLineLook::Settled;
     }
     bool wrapped = false;
     for (const auto& c : changes) {
         wrapped = wrapped || c.PartWidths.size() > 1;
     }
-    // Only the line being written takes its wrapped cells.
-    if (CurPage->LastLine() == CurLine) {
-        TDivCalcObj::ApplyCellCodeChanges(*CurLine, changes);
-    } else {
-        TDivCalcObj::PassOverCellCodeChanges(*CurLine, changes);
-    }
+    const bool onlyNumbers = TakeEndingLineChanges();
     if (!wrapped) {
-        return true;
+        return onlyNumbers ? EndingLineLook::Renumbered : EndingLineLook::Changed;
     }
     if (ResetLineMetrics(), IsZero(LineMetrics.Ascent + LineMetrics.Descent)) {
-        return true;
+        return EndingLineLook::Changed;
     }
     // The row is measured by its own table (the last one its codes name): a row
     // written into a table of its own, as a table heading is, keeps its own row
@@ -229,12 +225,24 @@ bool TDocuObj::WrapEndingLine() {
     rec->MaxAscent = static_cast<float>(LineMetrics.Ascent);
     rec->MaxDescent = static_cast<float>(LineMetrics.Descent);
     CurLine->SpecObjList.push_back(std::move(rec));
-    return false;
+    return EndingLineLook::Settled;
 }
 
-void TDocuObj::NextTableLine(double h, double o, bool endingLineSettled) {
-    if (!endingLineSettled) {
+bool TDocuObj::TakeEndingLineChanges() {
+    // Only the line being written takes its wrapped cells.
+    if (CurPage->LastLine() == CurLine) {
+        return TDivCalcObj::ApplyCellCodeChanges(*CurLine, endingLineChanges_);
+    }
+    TDivCalcObj::PassOverCellCodeChanges(*CurLine, endingLineChanges_);
+    return true;
+}
+
+void TDocuObj::NextTableLine(double h, double o, EndingLineLook endingLine) {
+    if (endingLine == EndingLineLook::Changed) {
         WrapEndingLine();
+    } else if (endingLine == EndingLineLook::Renumbered) {
+        // The line reads as it did at the last look, so that look's changes are what a look would find again.
+        TakeEndingLineChanges();
     }
     MeasureTable = Table;
     CloseLine(h, o);
@@ -296,8 +304,8 @@ void TDocuObj::NewLine() {
             } else {
                 // The ending line's real height includes its wrapped cells.
                 MeasureTable = Table;
-                // A line whose cells this left as they were is left so by the same look in NextTableLine.
-                const bool settled = !WrapEndingLine();
+                // NextTableLine looks at the ending line again only as far as this look leaves it to.
+                const EndingLineLook look = WrapEndingLine();
                 double h = rm.Height;
                 if (CurLine) {
                     if (TCodeWrap0Obj* w = WrapRecord(*CurLine)) {
@@ -308,7 +316,7 @@ void TDocuObj::NewLine() {
                     CloseLine(rm.Height, rm.BaseLine);
                     BreakPage();
                 } else {
-                    NextTableLine(rm.Height, rm.BaseLine, settled);
+                    NextTableLine(rm.Height, rm.BaseLine, look);
                 }
             }
         } else {

@@ -430,8 +430,9 @@ std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool&
     return changes;
 }
 
-void ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& changes) {
+bool ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& changes) {
     line.TakeIdentitiesOfClone();
+    bool onlyNumbers = true;
     for (const auto& c : changes) {
         if (c.Wrapped) {
             auto wrap = std::make_unique<TCodeWrapObj>(c.Text);
@@ -439,19 +440,24 @@ void ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& cha
             wrap->Ascent = c.Ascent;
             wrap->Descent = c.Descent;
             line.ReplaceCode(c.CodeIndex, std::move(wrap));
+            onlyNumbers = false;
         } else if (auto* text = ExactCast<TCodeStrObj>(line.Code(c.CodeIndex))) {
             // The text code itself takes the new text, numbered as the new code that used to replace it.
+            onlyNumbers = onlyNumbers && text->Kind == 0;
             text->Kind = 0;
             if (!c.KeepsText && text->Text != c.Text) {
                 text->Text = c.Text;
+                onlyNumbers = false;
             }
             text->TakeIdentitiesOfClone();
         } else {
             const auto* str = dynamic_cast<const TCodeStrObj*>(line.Code(c.CodeIndex));
             line.ReplaceCode(c.CodeIndex,
                              std::make_unique<TCodeStrObj>(0, c.KeepsText && str ? str->Text : c.Text));
+            onlyNumbers = false;
         }
     }
+    return onlyNumbers;
 }
 
 void PassOverCellCodeChanges(const TLineObj& line, const std::vector<CellCodeChange>& changes) {

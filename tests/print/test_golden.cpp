@@ -1,6 +1,7 @@
 // Golden files: the drawing calls of the sample report on the recording
 // printer (page breaks, repeated headings, a kept-together block, wrapped and
-// decimal-aligned cells) and the trace of a small table document over three pages.
+// decimal-aligned cells), the trace of a small table document over three pages and the trace of rows of
+// right-aligned cells in every state.
 // KURSVANG_UPDATE_GOLDEN=1 rewrites them after a deliberate change.
 #include "kursvang/print/sample_documents.h"
 #include "print_test_support.h"
@@ -96,6 +97,43 @@ TEST_F(GoldenTest, TwoPageTableTrace) {
     print.Document().WriteTrace(trace);
     EXPECT_EQ(print.PageCount(), 3);
     CompareWithGolden("two_page_table_trace.txt", trace.str());
+}
+
+// Right-aligned cells in every state a row can leave them: a number that fits, one too wide for its cell
+// (stars), one in a cell that does not wrap, an empty one, beside a cell with leaders and a text that wraps,
+// on rows that run over a page break. The trace holds each object's number, so it shows how often each row's
+// cells were looked at and renumbered as well as their texts.
+TEST_F(GoldenTest, RightCellsTrace) {
+    print.OnCreatePrint = [&](TProgPrint& p) {
+        p.SetFontSize(22);
+        p.SetTableMode(true);
+        const double widths[] = {4, 4, 4, 1.5, 3};
+        for (int i = 1; i <= 30; ++i) {
+            for (int c = 0; c < 5; ++c) {
+                table.Cells(c).SetWidth(widths[c]);
+            }
+            for (int c = 1; c <= 3; ++c) {
+                table.Cells(c).SetCellType(RightCell);
+            }
+            table.Cells(2).SetWrap(i % 3 != 0);
+            table.Cells(4).SetFillOn(i % 4 == 0);
+            const std::string number = std::to_string(i * 1234) + ",50";
+            const std::string texts[] = {i % 5 == 0 ? "Aktier i alt for året" : "Række " + std::to_string(i),
+                                         i % 2 == 0 ? number : "", number,
+                                         i % 6 == 0 ? number + number : std::to_string(i), "Note"};
+            for (int c = 0; c < 5; ++c) {
+                table.BeginCell(c);
+                p.Write(texts[c]);
+                table.EndCell();
+            }
+            p.NewLine();
+        }
+    };
+    print.LayoutForPreview();
+    std::ostringstream trace;
+    print.Document().WriteTrace(trace);
+    EXPECT_GE(print.PageCount(), 2);
+    CompareWithGolden("right_cells_trace.txt", trace.str());
 }
 
 } // namespace

@@ -218,12 +218,23 @@ private:
     void ForgetShadowFont();
     void CloseLine(double h, double o);
     void NextLine(double h);
-    /// `endingLineSettled`: the ending line was just looked at by WrapEndingLine, which changed none of its
-    /// codes, so a second look would change none either.
-    void NextTableLine(double h, double o, bool endingLineSettled = false);
-    /// Wraps the ending line's cells; true when a second look could change its codes again (it replaced cell
-    /// texts without marking the line as wrapped).
-    bool WrapEndingLine();
+    /// What a look at the ending line's cells did to the line, and so what a second look would do.
+    enum class EndingLineLook {
+        /// Nothing changed, or the line was marked as wrapped: a second look changes nothing.
+        Settled,
+        /// Only the numbers of the line's objects were renewed (every changed cell kept its text): a second
+        /// look finds the same changes and renews the numbers again.
+        Renumbered,
+        /// Cell texts were replaced without marking the line as wrapped: a second look must read them again.
+        Changed
+    };
+    /// `endingLine`: what WrapEndingLine just did to the ending line (`Changed` when nobody looked yet).
+    void NextTableLine(double h, double o, EndingLineLook endingLine = EndingLineLook::Changed);
+    /// Wraps the ending line's cells.
+    EndingLineLook WrapEndingLine();
+    /// Puts the last look's changes into the ending line (numbers passed over when it is not the page's
+    /// last line); true when they renewed only numbers.
+    bool TakeEndingLineChanges();
     void GiveLeadSettings(TLineObj& line);
     void TakeArea(int kind);
     void BuildAreaTemplates();
@@ -255,6 +266,8 @@ private:
     bool shadowFontValid_ = false;
     TextMetrics shadowMetrics_;
     bool shadowMetricsValid_ = false;
+    /// The changes the last look at the ending line made, kept for a second look that would find them again.
+    std::vector<CellCodeChange> endingLineChanges_;
     /// The font last selected on the canvas for the settings (a cell sets its font six times).
     FontSpec canvasFont_;
     bool canvasFontValid_ = false;

@@ -47,7 +47,8 @@ WrappedLines WrapText(TDocuObj& doc, const std::string& text, bool noWrap, doubl
 std::vector<CellCodeChange> WrapCells(TDocuObj& doc, const TLineObj& line, bool& replaced, TTableObj* table);
 /// Puts the changed codes into the line in place; the line and its other codes stay as they are. The
 /// objects are numbered as the copy of the whole line that wrapping once made (traces stay the same).
-void ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& changes);
+/// True when the changes renewed only the numbers: every changed code was a plain text that kept its text.
+bool ApplyCellCodeChanges(TLineObj& line, const std::vector<CellCodeChange>& changes);
 /// What ApplyCellCodeChanges numbers, passed over for a line that does not take the changes.
 void PassOverCellCodeChanges(const TLineObj& line, const std::vector<CellCodeChange>& changes);
 bool LineIsEmpty(const TLineObj& line);
