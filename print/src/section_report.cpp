@@ -409,7 +409,8 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
     p.SetTableMode(true);
     bool anyAuto = false;
     int hidden = 0;
-    { // the row's cells laid out once, after all their attributes are set
+    {
+        // The row's cells are laid out once, after their attributes, the row's height and the fitted width.
         TTablePrint::CellBatch batch(*t);
         t->ClearCells();
         for (int j = 0; j < def->CellCount(); ++j) {
@@ -454,10 +455,10 @@ void THiPrintNT::RenderRow(const TSectionBase& section) {
             });
             anyAuto = c.GetAutoWidth() || anyAuto;
         }
-    }
-    t->SetHeight(def->Height);
-    if (anyAuto) {
-        t->SetTableWidth(p.PageWidth() - (p.RightMargin() + p.LeftMargin()));
+        t->SetHeight(def->Height);
+        if (anyAuto) {
+            t->SetTableWidth(p.PageWidth() - (p.RightMargin() + p.LeftMargin()));
+        }
     }
     hidden = 0;
     for (std::size_t j = 0; j < row->Texts.size(); ++j) {
