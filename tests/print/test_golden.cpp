@@ -43,7 +43,16 @@ void CompareWithGolden(const std::string& name, const std::string& actual) {
     }
 }
 
-using GoldenTest = PrintEngineTest;
+class GoldenTest : public PrintEngineTest {
+protected:
+    /// The document laid out as the preview lays it out, and its trace.
+    std::string LaidOutTrace() {
+        print.LayoutForPreview();
+        std::ostringstream trace;
+        print.Document().WriteTrace(trace);
+        return trace.str();
+    }
+};
 
 TEST_F(GoldenTest, SampleReportDrawing) {
     SetUpSampleTableReport(print, table, 70);
@@ -92,11 +101,9 @@ TEST_F(GoldenTest, TwoPageTableTrace) {
             p.NewLine();
         }
     };
-    print.LayoutForPreview();
-    std::ostringstream trace;
-    print.Document().WriteTrace(trace);
+    const std::string trace = LaidOutTrace();
     EXPECT_EQ(print.PageCount(), 3);
-    CompareWithGolden("two_page_table_trace.txt", trace.str());
+    CompareWithGolden("two_page_table_trace.txt", trace);
 }
 
 // Right-aligned cells in every state a row can leave them: a number that fits, one too wide for its cell
@@ -129,11 +136,9 @@ TEST_F(GoldenTest, RightCellsTrace) {
             p.NewLine();
         }
     };
-    print.LayoutForPreview();
-    std::ostringstream trace;
-    print.Document().WriteTrace(trace);
+    const std::string trace = LaidOutTrace();
     EXPECT_GE(print.PageCount(), 2);
-    CompareWithGolden("right_cells_trace.txt", trace.str());
+    CompareWithGolden("right_cells_trace.txt", trace);
 }
 
 } // namespace
