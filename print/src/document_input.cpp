@@ -228,7 +228,7 @@ void TDocuObj::TakeArea(int kind) {
     area->Page->Height_Page = tmpl->Page->Height_Page;
     for (auto& line : area->Page->Lines) {
         for (auto& code : line->Codes) {
-            auto* t = dynamic_cast<TCodeTxtObj*>(code.get());
+            const auto* t = CodeAs<TCodeTxtObj>(code.get());
             if (t && t->TxtKind == USERCODE1) {
                 std::string s = t->Text;
                 GetUserCode1(static_cast<std::uint8_t>(kind), s);

@@ -357,15 +357,13 @@ bool TDocuObj::PageHoldsPrintableText(const TPageObj& page) const {
         bool hasHead = false;
         bool hasText = false;
         for (const auto& c : line->Codes) {
-            if (dynamic_cast<const TTblHeadObj*>(c.get())) {
+            if (CodeAs<TTblHeadObj>(c.get())) {
                 hasHead = true;
             }
             if (const auto* single = ExactCast<TCodeSingObj>(c.get()); single && single->Kind == TBLHEAD) {
                 hasHead = true;
             }
-            if (const auto* s = dynamic_cast<const TCodeStrObj*>(c.get());
-                s && (typeid(*s) == typeid(TCodeStrObj) || typeid(*s) == typeid(TCodeWrapObj)) &&
-                !TrimBoth(s->Text).empty()) {
+            if (const auto* s = PrintedText(c.get()); s && !TrimBoth(s->Text).empty()) {
                 hasText = true;
             }
         }
@@ -431,7 +429,7 @@ void TDocuObj::BreakPage() {
             }
             auto copy = hl->CloneLine();
             for (auto& code : copy->Codes) {
-                auto* t = dynamic_cast<TCodeTxtObj*>(code.get());
+                const auto* t = CodeAs<TCodeTxtObj>(code.get());
                 if (t && t->TxtKind == TBLUSERCODE1) {
                     std::string s = t->Text;
                     GetTableCode1(1, s);
@@ -471,9 +469,8 @@ void TDocuObj::BreakPage() {
         }
         bool hasText = false;
         for (const auto& c : CurLine->Codes) {
-            const auto* s = dynamic_cast<const TCodeStrObj*>(c.get());
-            if (s && (typeid(*s) == typeid(TCodeStrObj) || typeid(*s) == typeid(TCodeWrapObj)) &&
-                !s->Text.empty()) {
+            const auto* s = PrintedText(c.get());
+            if (s && !s->Text.empty()) {
                 hasText = true;
             }
         }

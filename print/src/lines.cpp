@@ -129,7 +129,7 @@ TCodeBaseObj* TLineObj::SpecObj(int index) const {
 
 int TLineObj::Wrap0Index() const {
     for (std::size_t i = 0; i < SpecObjList.size(); ++i) {
-        if (dynamic_cast<const TCodeWrap0Obj*>(SpecObjList[i].get())) {
+        if (CodeAs<TCodeWrap0Obj>(SpecObjList[i].get())) {
             return static_cast<int>(i);
         }
     }
@@ -138,7 +138,7 @@ int TLineObj::Wrap0Index() const {
 
 int TLineObj::LeadSettingsIndex() const {
     for (std::size_t i = 0; i < SpecObjList.size(); ++i) {
-        if (dynamic_cast<const TSettingsLeadObj*>(SpecObjList[i].get())) {
+        if (CodeAs<TSettingsLeadObj>(SpecObjList[i].get())) {
             return static_cast<int>(i);
         }
     }

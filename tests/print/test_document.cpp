@@ -193,6 +193,45 @@ TEST_F(LayoutTest, EmptyPageBreaksAreSkippedOnceSwitchedOn) {
     EXPECT_EQ(run(), 2);
 }
 
+TEST_F(LayoutTest, OnlyPrintableTextKeepsAPageBreak) {
+    // What the first page holds before a new page is asked for: plain and wrapped cell texts print, blanks,
+    // empty cells and page codes do not.
+    struct Case {
+        const char* name;
+        std::function<void(TProgPrint&)> write;
+        int sheets;
+    };
+    auto cell = [&](const std::string& text) {
+        return [this, text](TProgPrint& p) {
+            p.SetTableMode(true);
+            table.Cells(0).SetWidth(1);
+            table.BeginCell(0);
+            p.Write(text);
+            table.EndCell();
+            p.NewLine();
+            p.SetTableMode(false);
+        };
+    };
+    const Case cases[] = {
+        {"plain text", [](TProgPrint& p) { p.Write("Tekst"), p.NewLine(); }, 2},
+        {"blanks", [](TProgPrint& p) { p.Write("   "), p.NewLine(); }, 1},
+        {"page code", [](TProgPrint& p) { p.WriteUserCode(false, "SIDE"), p.NewLine(); }, 1},
+        {"wrapped cell", cell("Aktier i alt for året"), 2},
+        {"empty cell", cell(""), 1},
+    };
+    SwitchOnSkipEmptyPageBreak();
+    for (const Case& c : cases) {
+        print.OnCreatePrint = [&](TProgPrint& p) {
+            c.write(p);
+            p.NewPage();
+            Lines(1);
+        };
+        Calls().clear();
+        print.Print();
+        EXPECT_EQ(Sheets(), c.sheets) << c.name;
+    }
+}
+
 TEST_F(LayoutTest, TableHeadingRepeatsOnEveryPage) {
     print.OnCreatePrint = [&](TProgPrint& p) {
         p.SetTableMode(true);

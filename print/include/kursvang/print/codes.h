@@ -304,6 +304,17 @@ template <class T>
 const T* CodeAs(const TCodeBaseObj* code) {
     return code != nullptr && code->RegId() == T::kRegId ? dynamic_cast<const T*>(code) : nullptr;
 }
+/// A plain text or a wrapped cell text (exactly those classes), or null: the codes that print as text.
+inline const TCodeStrObj* PrintedText(const TCodeBaseObj* code) {
+    if (code == nullptr) {
+        return nullptr;
+    }
+    const int id = code->RegId();
+    if (const auto* s = ExactCast<TCodeStrObj>(code, id)) {
+        return s;
+    }
+    return ExactCast<TCodeWrapObj>(code, id);
+}
 
 CodeList CloneList(const CodeList& list);
 bool ListsEqual(const CodeList& a, const CodeList& b);
