@@ -97,9 +97,10 @@ void foersteIndkomstAar(const std::vector<Bevaegelse>& bev, size_t n, bool (&has
         if (m.Person != 0 && m.Person != 1)
             continue;
         has[m.Person] = true;
-        if (LaesDato(m.Dato).y + shift >= first[m.Person])
+        const DateParts dato = LaesDatoFelt(m.Dato);
+        if (dato.y + shift >= first[m.Person])
             continue;
-        first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(periode, m.Dato));
+        first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(periode, dato));
     }
 }
 
@@ -234,7 +235,7 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
         r->untouchedFrom = i + 1;
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);
-    m.DagNr = DagNummer(m.Dato);
+    m.DagNr = DagNummerFelt(m.Dato);
     copyDate(m.EjerDato, rec.AktDato);
     m.Kl = rec.Kl;
     kopierTekst(m.Valuta, rec.Valuta);

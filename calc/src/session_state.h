@@ -403,10 +403,12 @@ const PeriodeTal& periodeTal();
 // The income year of a date by the session's accounting period (2016 based): a
 // lies before the period's start day and month when its own day number in 2016
 // is smaller (as IndkomstAarAfDato of dates.h).
-inline int IndkomstAarAfDato(const PeriodeTal& p, const char* a) {
-    const DateParts pa = LaesDato(a);
+inline int IndkomstAarAfDato(const PeriodeTal& p, const DateParts& pa) {
     const bool startLater = DagNummer(pa.d, pa.m, 2016) < p.startDagMaaned;
     return pa.y - (startLater ? p.e.y : p.s.y) + 2016;
+}
+inline int IndkomstAarAfDato(const PeriodeTal& p, const char* a) {
+    return IndkomstAarAfDato(p, LaesDato(a));
 }
 inline int IndkomstAarAfDato(const char* a) {
     return IndkomstAarAfDato(periodeTal(), a);

@@ -627,6 +627,8 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
     // parcels, any other sale the share parcels.
     const int kind = sale.AktType == 1 ? 1 : (sale.AktType == 2 || sale.AktType == 6) ? 2 : 3;
     const bool person = c.beskatning == 1;
+    // The sale's date read once for the parcels' years held.
+    const DateParts saleParts = LaesDatoFelt(sale.Dato);
     double R = -sale.NomVaerdi;
     for (const int i : c.live.open) {
         if (i >= c.o || R <= 0)
@@ -656,7 +658,7 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
             const Dato end1998 = endOfYear(1998);
             int years = 0;
             if (dayNo(sale.Dato) < dayNo(end1998))
-                years = wholeYears(h.EjerDato, sale.Dato);
+                years = HeleAarMellem(LaesDatoFelt(h.EjerDato), saleParts);
             else if (dayNo(h.EjerDato) < dayNo(end1998))
                 years = wholeYears(h.EjerDato, mkDato(31, 12, 1998).c_str());
             l.Nedslag = std::min(years, 25);
@@ -683,8 +685,8 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
                     t = 0;
                 }
             }
-            int type = incomeType(c.s, h, wholeYears(h.EjerDato, sale.Dato), h.EjerDato, sale.DagNr,
-                                  exceeded3, c.exceeded2005, c.p);
+            int type = incomeType(c.s, h, HeleAarMellem(LaesDatoFelt(h.EjerDato), saleParts), h.EjerDato,
+                                  sale.DagNr, exceeded3, c.exceeded2005, c.p);
             if (completes && type != 10 && l.Avance < 0 && !c.s.Beregningsprincip.IndbTilSkat(c.p) &&
                 c.s.BorsNot != 0)
                 type = 12;
@@ -970,7 +972,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         l0.SalgsSum = l0.NomSalg * l0.Kurs * 0.01;
         l0.Avance = l0.SalgsSum - l0.AnskfSum - l0.Nedslag + l0.SkattefriUdbytte;
         l0.Beskatning = 20;
-        const int y = IndkomstAarAfDato(periode, sale.Dato);
+        const int y = IndkomstAarAfDato(periode, LaesDatoFelt(sale.Dato));
         // A simulated sale is kept whatever its year: the program is used after the
         // income year, so the expected sale date lies in a later year.
         if ((y >= st.FraAar && y <= st.TilAar) || sale.Simuleret) {
