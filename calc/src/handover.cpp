@@ -82,25 +82,32 @@ void setPrinciple(TBeregningsprincip& bp, int bp1, int bp2, int aar1, int aar2, 
     bp.SetAntalKurser(nKurser);
 }
 
+// The income year of a date is at least its year + 2016 less the later of the
+// period's two years: a date whose bound does not lie below the earliest year
+// so far cannot lower it, and is not read further.
+int foersteAarShift(const PeriodeTal& periode) {
+    return 2016 - std::max(periode.s.y, periode.e.y);
+}
+
+// A movement of person p dated `dato` in the persons' first income years.
+void noterFoersteAar(int p, const DateParts& dato, int shift, bool (&has)[2], int (&first)[2]) {
+    if (p != 0 && p != 1)
+        return;
+    has[p] = true;
+    if (dato.y + shift >= first[p])
+        return;
+    first[p] = std::min(first[p], IndkomstAarAfDato(periodeTal(), dato));
+}
+
 // Whether each person has a movement among the first n, and the income year of
 // the person's earliest one (first[p] is left as it is when none is earlier).
 template <class Bevaegelse>
 void foersteIndkomstAar(const std::vector<Bevaegelse>& bev, size_t n, bool (&has)[2], int (&first)[2]) {
     n = std::min(n, bev.size());
-    const PeriodeTal& periode = periodeTal();
-    // The income year of a date is at least its year + 2016 less the later of
-    // the period's two years: a date whose bound does not lie below the earliest
-    // year so far cannot lower it, and is not read further.
-    const int shift = 2016 - std::max(periode.s.y, periode.e.y);
+    const int shift = foersteAarShift(periodeTal());
     for (size_t i = 0; i < n; ++i) {
         const TBevagelseRec& m = bev[i];
-        if (m.Person != 0 && m.Person != 1)
-            continue;
-        has[m.Person] = true;
-        const DateParts dato = LaesDatoFelt(m.Dato);
-        if (dato.y + shift >= first[m.Person])
-            continue;
-        first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(periode, dato));
+        noterFoersteAar(m.Person, LaesDatoFelt(m.Dato), shift, has, first);
     }
 }
 
@@ -220,14 +227,17 @@ void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
 void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
     const uint64_t before = stateEpoch();
     TAktieAll* a = shareState();
-    TAktieRec* r = shareRow(row);
-    if (r == nullptr || i < 0 || i >= r->NBev)
+    if (a == nullptr || row < 0 || row >= a->Antal)
+        return;
+    TAktieRec* r = &a->Rows[static_cast<size_t>(row)];
+    if (i < 0 || i >= r->NBev)
         return;
     TBevagelseAktieRec& m = r->Bev[static_cast<size_t>(i)];
     // The movements are mostly handed in one after another straight after their
     // share: a row the share's hand-in made and nothing has reached since is
     // zero already, and is not cleared again.
-    if (before != r->handInEpoch)
+    const bool straightAfter = before == r->handInEpoch;
+    if (!straightAfter)
         r->untouchedFrom = std::numeric_limits<int32_t>::max();
     if (i < r->untouchedFrom)
         m = TBevagelseAktieRec{};
@@ -235,7 +245,18 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
         r->untouchedFrom = i + 1;
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);
-    m.DagNr = DagNummerFelt(m.Dato);
+    const DateParts dato = LaesDatoFelt(m.Dato);
+    m.DagNr = m.Dato[0] == '\0' ? 0 : DagNummer(dato.d, dato.m, dato.y);
+    // The annual rows read the first years of the movements as they arrive in
+    // order; any other order leaves the rows to read them when they are built.
+    if (straightAfter && i == r->movementsInOrder) {
+        if (i == 0)
+            r->foersteAar.shift = foersteAarShift(periodeTal());
+        noterFoersteAar(rec.Person, dato, r->foersteAar.shift, r->foersteAar.has, r->foersteAar.first);
+        ++r->movementsInOrder;
+    } else {
+        r->movementsInOrder = -1;
+    }
     copyDate(m.EjerDato, rec.AktDato);
     m.Kl = rec.Kl;
     kopierTekst(m.Valuta, rec.Valuta);
@@ -262,7 +283,12 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
 void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {
     bool has[2] = {false, false};
     int first[2] = {2016, 2016};
-    foersteIndkomstAar(row.Bev, static_cast<size_t>(row.NBev), has, first);
+    if (row.movementsInOrder == row.NBev && static_cast<size_t>(row.NBev) <= row.Bev.size()) {
+        std::copy_n(row.foersteAar.has, 2, has);
+        std::copy_n(row.foersteAar.first, 2, first);
+    } else {
+        foersteIndkomstAar(row.Bev, static_cast<size_t>(row.NBev), has, first);
+    }
     state.ForsteIndkAar[0] = first[0];
     state.ForsteIndkAar[1] = first[1];
     row.Aarl.clear();

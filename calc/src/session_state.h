@@ -207,6 +207,17 @@ struct TAktieRec : TPapirBaseRec {
     // to the state moves it on).
     int32_t untouchedFrom = 0;
     uint64_t handInEpoch = 0;
+    // The first movements handed in one after another from the first, each
+    // straight after the one before (as untouchedFrom counts them), and what
+    // the annual rows read of them: whether each person has one and the income
+    // year of the person's earliest (FoersteAar.shift: the period's, read with
+    // the first of them).
+    int32_t movementsInOrder = 0;
+    struct FoersteAar {
+        bool has[2] = {false, false};
+        int first[2] = {2016, 2016};
+        int shift = 0;
+    } foersteAar;
 };
 
 struct TObligationRec : TPapirBaseRec {
