@@ -3,6 +3,7 @@
 #include "quicksort.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -696,18 +697,30 @@ TDekAarligOplOblRec toRecord(const TAarligOplObl& t) {
 // The record is packed: its fields are every byte of it.
 static_assert(sizeof(TDekSalgLinie) == 2 * sizeof(int32_t) + 7 * sizeof(double) + 2 * sizeof(TDato));
 
+// The two dates lie side by side in both, and so do the five amounts from
+// SalgsSum to Avance: each run is copied whole.
+static_assert(offsetof(TSalgLinie, KursDato) == offsetof(TSalgLinie, BevDato) + 9);
+static_assert(offsetof(TDekSalgLinie, KursDato) == offsetof(TDekSalgLinie, BevDato) + 9);
+static_assert(offsetof(TSalgLinie, Avance) == offsetof(TSalgLinie, SalgsSum) + 4 * sizeof(double));
+static_assert(offsetof(TSalgLinie, AnskfSum) == offsetof(TSalgLinie, SalgsSum) + sizeof(double) &&
+              offsetof(TSalgLinie, SkattefriUdbytte) == offsetof(TSalgLinie, SalgsSum) + 2 * sizeof(double) &&
+              offsetof(TSalgLinie, Nedslag) == offsetof(TSalgLinie, SalgsSum) + 3 * sizeof(double));
+static_assert(offsetof(TDekSalgLinie, AnskfSum) == offsetof(TDekSalgLinie, SalgsSum) + sizeof(double) &&
+              offsetof(TDekSalgLinie, SkattefriUdbytte) ==
+                  offsetof(TDekSalgLinie, SalgsSum) + 2 * sizeof(double) &&
+              offsetof(TDekSalgLinie, Nedslag) == offsetof(TDekSalgLinie, SalgsSum) + 3 * sizeof(double) &&
+              offsetof(TDekSalgLinie, Avance) == offsetof(TDekSalgLinie, SalgsSum) + 4 * sizeof(double));
+
 void copyToRecord(TDekSalgLinie& rec, const TSalgLinie& l) {
     rec.Beskatning = l.Beskatning;
     rec.NomSalg = l.NomSalg;
-    std::memcpy(rec.BevDato, l.BevDato, 9);
-    std::memcpy(rec.KursDato, l.KursDato, 9);
+    auto* to = reinterpret_cast<char*>(&rec);
+    const auto* from = reinterpret_cast<const char*>(&l);
+    std::memcpy(to + offsetof(TDekSalgLinie, BevDato), from + offsetof(TSalgLinie, BevDato), 18);
     rec.Kurs = l.Kurs;
     rec.FaktiskKurs = l.FaktiskKurs;
-    rec.SalgsSum = l.SalgsSum;
-    rec.AnskfSum = l.AnskfSum;
-    rec.SkattefriUdbytte = l.SkattefriUdbytte;
-    rec.Nedslag = l.Nedslag;
-    rec.Avance = l.Avance;
+    std::memcpy(to + offsetof(TDekSalgLinie, SalgsSum), from + offsetof(TSalgLinie, SalgsSum),
+                5 * sizeof(double));
 }
 
 void fillRecordSizes(TDekCheckSizeof& out) {
