@@ -305,10 +305,14 @@ double percentPrice(const TAktieRec& s, double price, const char* date) {
 // memory row by row; asked for one share ahead, the rows arrive while the
 // share before is calculated.
 void prefetchMovements(const TAktieRec& a) {
-    const auto* row = reinterpret_cast<const char*>(a.Bev.data());
-    const auto* end = row + a.Bev.size() * sizeof(TBevagelseAktieRec);
-    for (; row < end; row += 64)
+    // A row is three whole cache lines, each row starting on one.
+    static_assert(sizeof(TBevagelseAktieRec) == 3 * 64 && alignof(TBevagelseAktieRec) == 64);
+    for (const TBevagelseAktieRec& m : a.Bev) {
+        const auto* row = reinterpret_cast<const char*>(&m);
         __builtin_prefetch(row);
+        __builtin_prefetch(row + 64);
+        __builtin_prefetch(row + 128);
+    }
 }
 
 } // namespace
