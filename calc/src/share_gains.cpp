@@ -300,21 +300,6 @@ double percentPrice(const TAktieRec& s, double price, const char* date) {
     return price / unit * 100;
 }
 
-// Asks the processor to bring a share's movement rows into its caches. A
-// session's rows do not fit in them, so the walks of each share would wait for
-// memory row by row; asked for one share ahead, the rows arrive while the
-// share before is calculated.
-void prefetchMovements(const TAktieRec& a) {
-    // A row is three whole cache lines, each row starting on one.
-    static_assert(sizeof(TBevagelseAktieRec) == 3 * 64 && alignof(TBevagelseAktieRec) == 64);
-    for (const TBevagelseAktieRec& m : a.Bev) {
-        const auto* row = reinterpret_cast<const char*>(&m);
-        __builtin_prefetch(row);
-        __builtin_prefetch(row + 64);
-        __builtin_prefetch(row + 128);
-    }
-}
-
 } // namespace
 
 TSalgRec& currentSalesRecord(int p) {
@@ -358,8 +343,6 @@ void runShareEngine(int first, int end, int civilstand, int personValgt) {
         st.Salg[p].Rec.reserve(static_cast<std::size_t>(std::max(0, std::min(end, st.Antal) - first)) + 1);
         for (int s = first; s < end && s < st.Antal; ++s) {
             auto& a = st.Rows[static_cast<std::size_t>(s)];
-            if (s + 1 < end && s + 1 < st.Antal)
-                prefetchMovements(st.Rows[static_cast<std::size_t>(s) + 1]);
             if (p == 0) {
                 // Converted and read here, while the share's movements are at hand
                 // and before its own steps can replace them. Nothing before this
