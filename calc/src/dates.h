@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 namespace kalkyle {
@@ -74,6 +76,25 @@ inline DateParts LaesDato(const char* a) {
     }
     return detail::LaesKortDato(a);
 }
+// LaesDato of a date field (9 bytes, all readable): eight digits, the common
+// case, are read in one word; any other text as LaesDato reads it.
+inline DateParts LaesDatoFelt(const char (&a)[9]) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t hoej = 0xF0F0F0F0F0F0F0F0ULL, nuller = 0x3030303030303030ULL;
+    uint64_t v = 0;
+    std::memcpy(&v, a, 8);
+    // Every byte '0'..'9': its high half is 3, and still 3 with 6 added.
+    if ((v & hoej) != nuller || ((v + 0x0606060606060606ULL) & hoej) != nuller)
+        return LaesDato(a);
+    const uint64_t cifre = v - nuller; // byte k holds digit k (0..9): no borrow
+    // Byte k: 10 * digit k + digit k + 1 (at most 99: no carry).
+    const uint64_t par = cifre * 10 + (cifre >> 8);
+    DateParts r;
+    r.d = static_cast<int>(par & 0xFF);
+    r.m = static_cast<int>((par >> 16) & 0xFF);
+    r.y = static_cast<int>((par >> 32) & 0xFF) * 100 + static_cast<int>((par >> 48) & 0xFF);
+    return r;
+}
 // Day and month with a leading zero below 10, the year unpadded.
 Dato LavDato(int d, int m, int y);
 
@@ -90,6 +111,13 @@ inline int DagNummer(const char* a) {
     if (a == nullptr || a[0] == '\0')
         return 0;
     const DateParts p = LaesDato(a);
+    return DagNummer(p.d, p.m, p.y);
+}
+// DagNummer of a date field (9 bytes, all readable).
+inline int DagNummerFelt(const char (&a)[9]) {
+    if (a[0] == '\0')
+        return 0;
+    const DateParts p = LaesDatoFelt(a);
     return DagNummer(p.d, p.m, p.y);
 }
 // The date of a day number (1 = 01-01-1900), for dates from 1900 on.
@@ -109,15 +137,22 @@ inline bool MellemDatoer(const char* x, const char* a, const char* b) {
 inline int DageMellem(const char* a, const char* b) {
     return DagNummer(b) - DagNummer(a);
 }
-// Whole years from a to b.
-inline int HeleAarMellem(const char* a, const char* b) {
-    const DateParts pa = LaesDato(a), pb = LaesDato(b);
+// Whole years from the date of pa to the date of pb.
+inline int HeleAarMellem(const DateParts& pa, const DateParts& pb) {
     int years = pb.y - pa.y;
     if (pb.m < pa.m)
         --years;
     else if (pb.m == pa.m && pb.d < pa.d)
         --years;
     return years;
+}
+// Whole years from a to b.
+inline int HeleAarMellem(const char* a, const char* b) {
+    return HeleAarMellem(LaesDato(a), LaesDato(b));
+}
+// The same for two date fields (9 bytes each, all readable).
+inline int HeleAarMellemFelter(const char (&a)[9], const char (&b)[9]) {
+    return HeleAarMellem(LaesDatoFelt(a), LaesDatoFelt(b));
 }
 
 // The library's own leap rule for month lengths: divisible by 4, not by 4000, and

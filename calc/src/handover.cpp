@@ -3,6 +3,7 @@
 #include "quicksort.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 
@@ -82,24 +83,32 @@ void setPrinciple(TBeregningsprincip& bp, int bp1, int bp2, int aar1, int aar2, 
     bp.SetAntalKurser(nKurser);
 }
 
+// The income year of a date is at least its year + 2016 less the later of the
+// period's two years: a date whose bound does not lie below the earliest year
+// so far cannot lower it, and is not read further.
+int foersteAarShift(const PeriodeTal& periode) {
+    return 2016 - std::max(periode.s.y, periode.e.y);
+}
+
+// A movement of person p dated `dato` in the persons' first income years.
+void noterFoersteAar(int p, const DateParts& dato, int shift, bool (&has)[2], int (&first)[2]) {
+    if (p != 0 && p != 1)
+        return;
+    has[p] = true;
+    if (dato.y + shift >= first[p])
+        return;
+    first[p] = std::min(first[p], IndkomstAarAfDato(periodeTal(), dato));
+}
+
 // Whether each person has a movement among the first n, and the income year of
 // the person's earliest one (first[p] is left as it is when none is earlier).
 template <class Bevaegelse>
 void foersteIndkomstAar(const std::vector<Bevaegelse>& bev, size_t n, bool (&has)[2], int (&first)[2]) {
     n = std::min(n, bev.size());
-    const PeriodeTal& periode = periodeTal();
-    // The income year of a date is at least its year + 2016 less the later of
-    // the period's two years: a date whose bound does not lie below the earliest
-    // year so far cannot lower it, and is not read further.
-    const int shift = 2016 - std::max(periode.s.y, periode.e.y);
+    const int shift = foersteAarShift(periodeTal());
     for (size_t i = 0; i < n; ++i) {
         const TBevagelseRec& m = bev[i];
-        if (m.Person != 0 && m.Person != 1)
-            continue;
-        has[m.Person] = true;
-        if (LaesDato(m.Dato).y + shift >= first[m.Person])
-            continue;
-        first[m.Person] = std::min(first[m.Person], IndkomstAarAfDato(periode, m.Dato));
+        noterFoersteAar(m.Person, LaesDatoFelt(m.Dato), shift, has, first);
     }
 }
 
@@ -219,14 +228,17 @@ void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
 void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
     const uint64_t before = stateEpoch();
     TAktieAll* a = shareState();
-    TAktieRec* r = shareRow(row);
-    if (r == nullptr || i < 0 || i >= r->NBev)
+    if (a == nullptr || row < 0 || row >= a->Antal)
+        return;
+    TAktieRec* r = &a->Rows[static_cast<size_t>(row)];
+    if (i < 0 || i >= r->NBev)
         return;
     TBevagelseAktieRec& m = r->Bev[static_cast<size_t>(i)];
     // The movements are mostly handed in one after another straight after their
     // share: a row the share's hand-in made and nothing has reached since is
     // zero already, and is not cleared again.
-    if (before != r->handInEpoch)
+    const bool straightAfter = before == r->handInEpoch;
+    if (!straightAfter)
         r->untouchedFrom = std::numeric_limits<int32_t>::max();
     if (i < r->untouchedFrom)
         m = TBevagelseAktieRec{};
@@ -234,7 +246,18 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
         r->untouchedFrom = i + 1;
     m.Person = rec.Person;
     copyDate(m.Dato, rec.AktDato);
-    m.DagNr = DagNummer(m.Dato);
+    const DateParts dato = LaesDatoFelt(m.Dato);
+    m.DagNr = m.Dato[0] == '\0' ? 0 : DagNummer(dato.d, dato.m, dato.y);
+    // The annual rows read the first years of the movements as they arrive in
+    // order; any other order leaves the rows to read them when they are built.
+    if (straightAfter && i == r->movementsInOrder) {
+        if (i == 0)
+            r->foersteAar.shift = foersteAarShift(periodeTal());
+        noterFoersteAar(rec.Person, dato, r->foersteAar.shift, r->foersteAar.has, r->foersteAar.first);
+        ++r->movementsInOrder;
+    } else {
+        r->movementsInOrder = -1;
+    }
     copyDate(m.EjerDato, rec.AktDato);
     m.Kl = rec.Kl;
     kopierTekst(m.Valuta, rec.Valuta);
@@ -261,7 +284,12 @@ void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
 void buildShareAnnualRows(TAktieAll& state, TAktieRec& row) {
     bool has[2] = {false, false};
     int first[2] = {2016, 2016};
-    foersteIndkomstAar(row.Bev, static_cast<size_t>(row.NBev), has, first);
+    if (row.movementsInOrder == row.NBev && static_cast<size_t>(row.NBev) <= row.Bev.size()) {
+        std::copy_n(row.foersteAar.has, 2, has);
+        std::copy_n(row.foersteAar.first, 2, first);
+    } else {
+        foersteIndkomstAar(row.Bev, static_cast<size_t>(row.NBev), has, first);
+    }
     state.ForsteIndkAar[0] = first[0];
     state.ForsteIndkAar[1] = first[1];
     row.Aarl.clear();
@@ -669,18 +697,30 @@ TDekAarligOplOblRec toRecord(const TAarligOplObl& t) {
 // The record is packed: its fields are every byte of it.
 static_assert(sizeof(TDekSalgLinie) == 2 * sizeof(int32_t) + 7 * sizeof(double) + 2 * sizeof(TDato));
 
+// The two dates lie side by side in both, and so do the five amounts from
+// SalgsSum to Avance: each run is copied whole.
+static_assert(offsetof(TSalgLinie, KursDato) == offsetof(TSalgLinie, BevDato) + 9);
+static_assert(offsetof(TDekSalgLinie, KursDato) == offsetof(TDekSalgLinie, BevDato) + 9);
+static_assert(offsetof(TSalgLinie, Avance) == offsetof(TSalgLinie, SalgsSum) + 4 * sizeof(double));
+static_assert(offsetof(TSalgLinie, AnskfSum) == offsetof(TSalgLinie, SalgsSum) + sizeof(double) &&
+              offsetof(TSalgLinie, SkattefriUdbytte) == offsetof(TSalgLinie, SalgsSum) + 2 * sizeof(double) &&
+              offsetof(TSalgLinie, Nedslag) == offsetof(TSalgLinie, SalgsSum) + 3 * sizeof(double));
+static_assert(offsetof(TDekSalgLinie, AnskfSum) == offsetof(TDekSalgLinie, SalgsSum) + sizeof(double) &&
+              offsetof(TDekSalgLinie, SkattefriUdbytte) ==
+                  offsetof(TDekSalgLinie, SalgsSum) + 2 * sizeof(double) &&
+              offsetof(TDekSalgLinie, Nedslag) == offsetof(TDekSalgLinie, SalgsSum) + 3 * sizeof(double) &&
+              offsetof(TDekSalgLinie, Avance) == offsetof(TDekSalgLinie, SalgsSum) + 4 * sizeof(double));
+
 void copyToRecord(TDekSalgLinie& rec, const TSalgLinie& l) {
     rec.Beskatning = l.Beskatning;
     rec.NomSalg = l.NomSalg;
-    std::memcpy(rec.BevDato, l.BevDato, 9);
-    std::memcpy(rec.KursDato, l.KursDato, 9);
+    auto* to = reinterpret_cast<char*>(&rec);
+    const auto* from = reinterpret_cast<const char*>(&l);
+    std::memcpy(to + offsetof(TDekSalgLinie, BevDato), from + offsetof(TSalgLinie, BevDato), 18);
     rec.Kurs = l.Kurs;
     rec.FaktiskKurs = l.FaktiskKurs;
-    rec.SalgsSum = l.SalgsSum;
-    rec.AnskfSum = l.AnskfSum;
-    rec.SkattefriUdbytte = l.SkattefriUdbytte;
-    rec.Nedslag = l.Nedslag;
-    rec.Avance = l.Avance;
+    std::memcpy(to + offsetof(TDekSalgLinie, SalgsSum), from + offsetof(TSalgLinie, SalgsSum),
+                5 * sizeof(double));
 }
 
 void fillRecordSizes(TDekCheckSizeof& out) {

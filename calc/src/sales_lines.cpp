@@ -47,6 +47,10 @@ struct Cursor {
     // The person's records of the side, where recs points.
     const std::vector<TSalgRec>* records = nullptr;
     size_t r = 0, d = 0, l = 0;
+    // The lines after the cursor's in its date, for the caller that reads line
+    // after line; next == dateEnd when none is known.
+    const TSalgLinie* next = nullptr;
+    const TSalgLinie* dateEnd = nullptr;
 };
 
 Cursor g_cursor;
@@ -149,7 +153,15 @@ bool settle(Cursor& c, const std::vector<TSalgRec>& records) {
 // record's next date, the cursor moved onto it; null otherwise (or when the
 // cursor stands on no line). The cursor stands on line lineNr while its record
 // is one of its records (a failed step leaves it past them).
+// Points the cursor's next lines at those after line l of its date d of rec.
+void keepDateRest(Cursor& c, const TSalgRec& rec) {
+    const TSalgDato& date = rec.Datoer[c.d];
+    c.next = rec.Linier.data() + date.Start + c.l + 1;
+    c.dateEnd = rec.Linier.data() + date.Start + date.Antal;
+}
+
 const TSalgLinie* stepForward(Cursor& c, const std::vector<TSalgRec>& records) {
+    c.next = c.dateEnd = nullptr;
     if (c.lineNr < 0 || c.r >= c.recs.size())
         return nullptr;
     const TSalgRec& rec = records[c.recs[c.r]];
@@ -163,6 +175,7 @@ const TSalgLinie* stepForward(Cursor& c, const std::vector<TSalgRec>& records) {
         return nullptr;
     }
     ++c.lineNr;
+    keepDateRest(c, rec);
     return &rec.Linier[rec.Datoer[c.d].Start + c.l];
 }
 
@@ -172,6 +185,7 @@ const TSalgLinie* seek(Cursor& c, const std::vector<TSalgRec>& records, int targ
     if (target == c.lineNr + 1)
         if (const TSalgLinie* l = stepForward(c, records))
             return l;
+    c.next = c.dateEnd = nullptr;
     if (c.lineNr < 0 || target < c.lineNr) {
         c.r = c.d = c.l = 0;
         c.lineNr = 0;
@@ -189,6 +203,7 @@ const TSalgLinie* seek(Cursor& c, const std::vector<TSalgRec>& records, int targ
     if (!settle(c, records))
         return nullptr;
     const TSalgRec& rec = records[c.recs[c.r]];
+    keepDateRest(c, rec);
     return &rec.LinierAf(rec.Datoer[c.d])[c.l];
 }
 
@@ -234,6 +249,13 @@ void ModtagSalgsLinie(TDekSalgLinie& out, const TDekModtagSalgsLinier& query) {
     // records are the ones it was made for, so they are not looked up again.
     if (g_cursor.records != nullptr && query.LinieNr == g_cursor.lineNr + 1 &&
         sameSide(g_cursor, query.SalgType, query.Person, query.ISINKode)) {
+        // The next line of the cursor's date: no step through the records.
+        if (g_cursor.next != g_cursor.dateEnd) {
+            ++g_cursor.l;
+            ++g_cursor.lineNr;
+            copyToRecord(out, *g_cursor.next++);
+            return;
+        }
         if (const TSalgLinie* l = stepForward(g_cursor, *g_cursor.records)) {
             copyToRecord(out, *l);
             return;

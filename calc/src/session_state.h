@@ -207,6 +207,17 @@ struct TAktieRec : TPapirBaseRec {
     // to the state moves it on).
     int32_t untouchedFrom = 0;
     uint64_t handInEpoch = 0;
+    // The first movements handed in one after another from the first, each
+    // straight after the one before (as untouchedFrom counts them), and what
+    // the annual rows read of them: whether each person has one and the income
+    // year of the person's earliest (FoersteAar.shift: the period's, read with
+    // the first of them).
+    int32_t movementsInOrder = 0;
+    struct FoersteAar {
+        bool has[2] = {false, false};
+        int first[2] = {2016, 2016};
+        int shift = 0;
+    } foersteAar;
 };
 
 struct TObligationRec : TPapirBaseRec {
@@ -403,10 +414,12 @@ const PeriodeTal& periodeTal();
 // The income year of a date by the session's accounting period (2016 based): a
 // lies before the period's start day and month when its own day number in 2016
 // is smaller (as IndkomstAarAfDato of dates.h).
-inline int IndkomstAarAfDato(const PeriodeTal& p, const char* a) {
-    const DateParts pa = LaesDato(a);
+inline int IndkomstAarAfDato(const PeriodeTal& p, const DateParts& pa) {
     const bool startLater = DagNummer(pa.d, pa.m, 2016) < p.startDagMaaned;
     return pa.y - (startLater ? p.e.y : p.s.y) + 2016;
+}
+inline int IndkomstAarAfDato(const PeriodeTal& p, const char* a) {
+    return IndkomstAarAfDato(p, LaesDato(a));
 }
 inline int IndkomstAarAfDato(const char* a) {
     return IndkomstAarAfDato(periodeTal(), a);

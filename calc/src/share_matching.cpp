@@ -123,8 +123,7 @@ namespace {
 // order. While the sales are matched a parcel's RestNom only falls and a row
 // with nothing left never rejoins the pool, so a row that leaves these lists
 // never comes back: walking them instead of the whole list visits the rows that
-// count in the same order and adds the same amounts. The walks drop the rows
-// they find emptied as they pass.
+// count in the same order and adds the same amounts.
 //
 // They also keep the pool's price once instead of in every row: a sale whose
 // pool has a price gives it to every open pooled parcel before the sale, and
@@ -134,43 +133,62 @@ namespace {
 // hand-off at the end).
 //
 // The pool's walk reads three fields of a row, from a short copy of them kept
-// beside the list (the rows themselves are long): every write of those fields
-// while the sales are matched writes the copy too.
+// in a compact array beside the list (the rows themselves are long): one entry
+// for each row that was open or pooled when the share's walk began, in list
+// order, so that the walk reads the array from one place to another. Every
+// write of those fields while the sales are matched writes the entry too.
 struct PoolFields {
     double rest = 0;    // RestNom
     double price = 0;   // KursGns
+    int row = 0;        // the row in the working list
     int16_t inPool = 0; // GnsPulje
 };
 
 struct LiveRows {
-    std::vector<int> open;   // RestNom > 0: holdings, matching and entry prices
-    std::vector<int> pooled; // RestNom > 0 or in the average pool: the average price
-    double poolPrice = 0;    // KursOmk and KursGns of the rows that carry it
-    int pricedBefore = 0;    // the place of the sale that priced the pool; 0: no price kept
-    // The pool's fields of each row of the working list.
-    std::vector<PoolFields> fields;
+    std::vector<int> open; // RestNom > 0: holdings, matching and entry prices
+    // The pool's entries, and each row's entry in them (-1: none). The walk
+    // drops the entries it finds emptied at the front: it starts at poolFrom.
+    std::vector<PoolFields> pool;
+    std::vector<int> slot;
+    int poolFrom = 0;
+    int poolEnd = 0;      // the entries of rows before the last walk's sale
+    double poolPrice = 0; // KursOmk and KursGns of the rows that carry it
+    int pricedBefore = 0; // the place of the sale that priced the pool; 0: no price kept
+    int pricedEnd = 0;    // the entries of rows before pricedBefore
 
     void build(const std::vector<TBevagelseAktieRec>& w, int n) {
         open.clear();
-        pooled.clear();
-        pricedBefore = 0;
+        pool.clear();
+        slot.assign(static_cast<std::size_t>(n), -1);
+        poolFrom = poolEnd = 0;
+        pricedBefore = pricedEnd = 0;
         for (int j = 0; j < n; ++j) {
-            if (w[j].RestNom > 0)
+            const auto& r = w[static_cast<std::size_t>(j)];
+            if (r.RestNom > 0)
                 open.push_back(j);
-            if (w[j].RestNom > 0 || w[j].GnsPulje != 0)
-                pooled.push_back(j);
+            if (r.RestNom > 0 || r.GnsPulje != 0) {
+                slot[static_cast<std::size_t>(j)] = static_cast<int>(pool.size());
+                pool.push_back({r.RestNom, r.KursGns, j, r.GnsPulje});
+            }
         }
-        copyFields(w, n);
     }
-    // Takes the pool's fields of every row afresh, after the rows' prices were set.
-    void copyFields(const std::vector<TBevagelseAktieRec>& w, int n) {
-        fields.resize(static_cast<std::size_t>(n));
-        for (int j = 0; j < n; ++j)
-            fields[static_cast<std::size_t>(j)] = {w[j].RestNom, w[j].KursGns, w[j].GnsPulje};
+    // Takes the pool's fields of every entry afresh, after the rows' prices were set.
+    void copyFields(const std::vector<TBevagelseAktieRec>& w) {
+        for (PoolFields& f : pool) {
+            const auto& r = w[static_cast<std::size_t>(f.row)];
+            f.rest = r.RestNom;
+            f.price = r.KursGns;
+            f.inPool = r.GnsPulje;
+        }
+    }
+    // Row i's RestNom was written (only an open row's is: it has an entry).
+    void setRest(int i, double rest) {
+        pool[static_cast<std::size_t>(slot[static_cast<std::size_t>(i)])].rest = rest;
     }
     void setPrice(TBevagelseAktieRec& r, int i, double price) {
         r.KursOmk = r.KursGns = price;
-        fields[static_cast<std::size_t>(i)].price = price;
+        if (const int k = slot[static_cast<std::size_t>(i)]; k >= 0)
+            pool[static_cast<std::size_t>(k)].price = price;
     }
     // Whether row i carries the kept price rather than its own.
     bool carriesPoolPrice(const TBevagelseAktieRec& r, int i) const {
@@ -183,12 +201,12 @@ struct LiveRows {
     }
     // Writes the kept price into every row that carries it; none carries it after.
     void settleAll(std::vector<TBevagelseAktieRec>& w) {
-        for (const int i : pooled) {
-            if (i >= pricedBefore)
-                break;
-            settle(w[static_cast<std::size_t>(i)], i);
-        }
-        pricedBefore = 0;
+        if (pricedBefore > 0)
+            for (int k = poolFrom; k < pricedEnd; ++k) {
+                const int i = pool[static_cast<std::size_t>(k)].row;
+                settle(w[static_cast<std::size_t>(i)], i);
+            }
+        pricedBefore = pricedEnd = 0;
     }
 };
 
@@ -441,87 +459,98 @@ double entryPrice(SaleContext& c, int j, int group) {
 double averagePrice(SaleContext& c, int faktisk) {
     const auto& sale = c.w[c.o];
     double N = 0, A = 0, B = 0;
-    auto& pooled = c.live.pooled;
-    // Read once: the walk writes list entries and rows, none of these.
+    LiveRows& live = c.live;
+    // Read once: the walk writes rows and pool entries, none of these.
     const int o = c.o;
     const bool person = c.beskatning == 1;
     TBevagelseAktieRec* const rows = c.w.data();
-    PoolFields* const fields = c.live.fields.data();
-    int* const ids = pooled.data();
-    const std::size_t size = pooled.size();
-    const int pricedBefore = c.live.pricedBefore;
-    const double poolPrice = c.live.poolPrice;
+    PoolFields* const pool = live.pool.data();
+    const int size = static_cast<int>(live.pool.size());
+    const int pricedBefore = live.pricedBefore;
+    const double poolPrice = live.poolPrice;
+    // The sales come in list order: the entries before this one's grow.
+    int end = live.poolEnd;
+    while (end < size && pool[end].row < o)
+        ++end;
+    live.poolEnd = end;
+    // An entry the walks no longer meet: a row outside the pool with nothing
+    // left (poolTest would refuse it), or a pooled parcel sold off under the
+    // person's rules, whose price no walk moves again (only a company's sale
+    // does): it adds 0 times a finite price to the sums, which changes none of
+    // them.
+    int from = live.poolFrom;
+    for (; from < end; ++from) {
+        const PoolFields& f = pool[from];
+        if (f.inPool == 0 ? f.rest > 0 : !(f.rest == 0 && person && std::isfinite(f.price)))
+            break;
+    }
+    live.poolFrom = from;
     // Rows that join the pool in this walk before the place of the kept price:
     // they do not carry it, should it have to be written after all.
     static std::vector<int> joined;
     joined.clear();
-    std::size_t kept = 0, k = 0;
-    for (; k < size; ++k) {
-        const int i = ids[k];
-        if (i >= o)
-            break;
-        PoolFields& f = fields[i];
-        const double rest = f.rest;
-        if (rest > 0) {
-            ids[kept++] = i;
-            if (f.inPool) {
+    // The entries first..last in list order; with `carried` their open pooled
+    // rows carry the kept price.
+    auto walk = [&](int first, int last, bool carried) {
+        for (int k = first; k < last; ++k) {
+            PoolFields& f = pool[k];
+            const double rest = f.rest;
+            if (rest > 0 && f.inPool) {
                 // A pooled parcel's own price is its pooled price: both sums add the same.
-                const double amount = rest * (i < pricedBefore ? poolPrice : f.price) * 0.01;
+                const double amount = rest * (carried ? poolPrice : f.price) * 0.01;
                 N += rest;
                 A += amount;
                 B += amount;
                 continue;
             }
-            auto& r = rows[i];
-            const bool admitted = poolTest(r, c.s, sale.Dato, sale.DagNr, c.beskatning, c.exceeded2005);
-            f.inPool = r.GnsPulje;
-            if (admitted) {
-                N += r.RestNom;
-                A += r.RestNom * r.KursOmk * 0.01;
-                B += r.NomVaerdi * r.Kurs * 0.01;
-                if (i < pricedBefore)
-                    joined.push_back(i);
+            if (rest > 0) {
+                auto& r = rows[f.row];
+                const bool admitted = poolTest(r, c.s, sale.Dato, sale.DagNr, c.beskatning, c.exceeded2005);
+                f.inPool = r.GnsPulje;
+                if (admitted) {
+                    N += r.RestNom;
+                    A += r.RestNom * r.KursOmk * 0.01;
+                    B += r.NomVaerdi * r.Kurs * 0.01;
+                    if (carried)
+                        joined.push_back(f.row);
+                }
+                continue;
             }
-            continue;
+            // Outside the pool with nothing left: poolTest would refuse it.
+            if (f.inPool == 0)
+                continue;
+            // A pooled parcel with nothing left adds its own price: it carries
+            // no kept price.
+            const double amount = rest * f.price * 0.01;
+            N += rest;
+            A += amount;
+            B += amount;
         }
-        // A row with nothing left outside the pool stays out of it (what
-        // poolTest answers for it, without the call: most rows before a late
-        // sale are sales or sold parcels) and leaves the list.
-        if (f.inPool == 0)
-            continue;
-        // A pooled parcel sold off adds 0 times its price to the sums, which
-        // changes none of them while the price is finite; a person's walk never
-        // moves a sold parcel's price afterwards (only a company's sale does).
-        // (A row that carries the kept price is open.)
-        if (!(rest == 0 && person && std::isfinite(f.price)))
-            ids[kept++] = i;
-        const double amount = rest * f.price * 0.01;
-        N += rest;
-        A += amount;
-        B += amount;
-    }
-    pooled.erase(pooled.begin() + static_cast<std::ptrdiff_t>(kept),
-                 pooled.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    const int split = pricedBefore > 0 ? std::clamp(live.pricedEnd, from, end) : from;
+    walk(from, split, true);
+    walk(split, end, false);
     const double avg = N > 0 ? A / N * 100 : 0.0;
     const double pure = N > 0 ? B / N * 100 : 0.0;
     double price = avg;
     if (faktisk && (pure <= sale.Kurs || avg >= pure))
         price = pure;
-    // Every open parcel before the sale is among the kept entries (a parcel
-    // leaves the pool's list only with nothing left): with a price, exactly
-    // the open pooled rows before the sale carry it from now on.
+    // Every open parcel before the sale has an entry the walk met (an entry
+    // falls behind the walk only with nothing left): with a price, exactly the
+    // open pooled rows before the sale carry it from now on.
     if (price > 0) {
-        c.live.poolPrice = price;
-        c.live.pricedBefore = o;
+        live.poolPrice = price;
+        live.pricedBefore = o;
+        live.pricedEnd = end;
     } else if (pricedBefore > 0) {
         // No new price: the rows that carried the kept one keep it as their own.
-        for (std::size_t e = 0; e < kept; ++e) {
-            const int i = ids[e];
-            if (c.live.carriesPoolPrice(rows[i], i) &&
+        for (int k = from; k < end; ++k) {
+            const int i = pool[k].row;
+            if (live.carriesPoolPrice(rows[i], i) &&
                 std::find(joined.begin(), joined.end(), i) == joined.end())
-                c.live.setPrice(rows[i], i, poolPrice);
+                live.setPrice(rows[i], i, poolPrice);
         }
-        c.live.pricedBefore = 0;
+        live.pricedBefore = live.pricedEnd = 0;
     }
     return price;
 }
@@ -598,6 +627,8 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
     // parcels, any other sale the share parcels.
     const int kind = sale.AktType == 1 ? 1 : (sale.AktType == 2 || sale.AktType == 6) ? 2 : 3;
     const bool person = c.beskatning == 1;
+    // The sale's date read once for the parcels' years held.
+    const DateParts saleParts = LaesDatoFelt(sale.Dato);
     double R = -sale.NomVaerdi;
     for (const int i : c.live.open) {
         if (i >= c.o || R <= 0)
@@ -627,7 +658,7 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
             const Dato end1998 = endOfYear(1998);
             int years = 0;
             if (dayNo(sale.Dato) < dayNo(end1998))
-                years = wholeYears(h.EjerDato, sale.Dato);
+                years = HeleAarMellem(LaesDatoFelt(h.EjerDato), saleParts);
             else if (dayNo(h.EjerDato) < dayNo(end1998))
                 years = wholeYears(h.EjerDato, mkDato(31, 12, 1998).c_str());
             l.Nedslag = std::min(years, 25);
@@ -636,7 +667,7 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
         c.info.parcelAcq.resize(static_cast<std::size_t>(n));
         c.info.parcelAcq.push_back(acq);
         h.RestNom -= V;
-        c.live.fields[static_cast<std::size_t>(i)].rest = h.RestNom;
+        c.live.setRest(i, h.RestNom);
         R -= V;
         const bool completes = R <= 0;
         if (person) {
@@ -654,8 +685,8 @@ void matchKind(SaleContext& c, SaleLines& lines, int exceeded3) {
                     t = 0;
                 }
             }
-            int type = incomeType(c.s, h, wholeYears(h.EjerDato, sale.Dato), h.EjerDato, sale.DagNr,
-                                  exceeded3, c.exceeded2005, c.p);
+            int type = incomeType(c.s, h, HeleAarMellem(LaesDatoFelt(h.EjerDato), saleParts), h.EjerDato,
+                                  sale.DagNr, exceeded3, c.exceeded2005, c.p);
             if (completes && type != 10 && l.Avance < 0 && !c.s.Beregningsprincip.IndbTilSkat(c.p) &&
                 c.s.BorsNot != 0)
                 type = 12;
@@ -848,7 +879,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
                 skipAverage = true;
             }
             refreshDays();
-            live.copyFields(w, info.nWork);
+            live.copyFields(w);
         }
         if (!skipAverage) {
             const double avg = averagePrice(c, faktisk);
@@ -941,7 +972,7 @@ void realiseShare(int sIdx, int p, TSalgRec& rec) {
         l0.SalgsSum = l0.NomSalg * l0.Kurs * 0.01;
         l0.Avance = l0.SalgsSum - l0.AnskfSum - l0.Nedslag + l0.SkattefriUdbytte;
         l0.Beskatning = 20;
-        const int y = IndkomstAarAfDato(periode, sale.Dato);
+        const int y = IndkomstAarAfDato(periode, LaesDatoFelt(sale.Dato));
         // A simulated sale is kept whatever its year: the program is used after the
         // income year, so the expected sale date lies in a later year.
         if ((y >= st.FraAar && y <= st.TilAar) || sale.Simuleret) {

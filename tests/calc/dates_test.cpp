@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -56,6 +58,54 @@ TEST(KalkyleDates, DaysAndWholeYearsBetween) {
     EXPECT_EQ(HeleAarMellem("15052013", "15052016"), 3);
     EXPECT_TRUE(MellemDatoer("02012016", "01012016", "03012016"));
     EXPECT_FALSE(MellemDatoer("01012016", "01012016", "03012016")); // ends excluded
+}
+
+// A date field is read in one word when it holds eight digits: every field,
+// digits or not, full or cut short, reads as its text does. The texts put each
+// byte next to the digits' bounds ('/' and ':') and beyond them.
+TEST(KalkyleDates, AFieldReadsAsItsText) {
+    const char* texts[] = {"01011900",
+                           "31122016",
+                           "29022000",
+                           "00000000",
+                           "99999999",
+                           "15062099",
+                           "1506209",
+                           "",
+                           "0",
+                           "/1012016",
+                           "0101201:",
+                           "01a12016",
+                           "0101-016",
+                           "01012016",
+                           "\xff"
+                           "1012016",
+                           "0101\x80"
+                           "016",
+                           "31 12016"};
+    std::mt19937 e(17);
+    for (int n = 0; n < 2000; ++n) {
+        // Random fields of digits with now and then a byte near or far from them.
+        char f[9] = {};
+        for (int k = 0; k < 8; ++k) {
+            const unsigned r = e() % 100;
+            f[k] = static_cast<char>(r < 90   ? '0' + static_cast<int>(e() % 10)
+                                     : r < 95 ? "/:"[e() % 2]
+                                              : e() % 256);
+        }
+        char g[9] = {};
+        std::memcpy(g, texts[n % std::size(texts)], std::strlen(texts[n % std::size(texts)]));
+        for (const char* t : {static_cast<const char*>(f), static_cast<const char*>(g)}) {
+            char a[9] = {};
+            std::memcpy(a, t, 8);
+            const DateParts want = LaesDato(a), got = LaesDatoFelt(a);
+            EXPECT_EQ(got.d, want.d) << a;
+            EXPECT_EQ(got.m, want.m) << a;
+            EXPECT_EQ(got.y, want.y) << a;
+            EXPECT_EQ(DagNummerFelt(a), DagNummer(a)) << a;
+            EXPECT_EQ(HeleAarMellemFelter(a, f), HeleAarMellem(a, f)) << a;
+        }
+    }
 }
 
 TEST(KalkyleDates, MonthLengths) {

@@ -526,7 +526,8 @@ TEST_F(ShareGains, ModifiedListedShareIsValuedAtTheEndsOf2014To2016Only) {
 TEST_F(ShareGains, SalesLinesReadInAnyOrderAreTheLinesReadInOrder) {
     // Two shares, each with sales of one and of several parcels on dates of three
     // years: a line asked for by its number is the same line whatever was read
-    // before it (in order, backwards, every third, the other share in between).
+    // before it (in order, backwards, every third, each twice, the other share
+    // in between).
     Customer c;
     Share a = listedDk("DK0010000001");
     a.moves = {buy("01032010", 10, 150), buy("01062011", 10, 250), sell("01062014", 15, 300),
@@ -559,6 +560,10 @@ TEST_F(ShareGains, SalesLinesReadInAnyOrderAreTheLinesReadInOrder) {
         for (int n = start; n < nA; n += 3)
             EXPECT_TRUE(same(lineAt(a.isin, n), inOrderA[static_cast<std::size_t>(n)]))
                 << "every third, line " << n;
+    for (int n = 0; n < nA; ++n)
+        for (int twice = 0; twice < 2; ++twice)
+            EXPECT_TRUE(same(lineAt(a.isin, n), inOrderA[static_cast<std::size_t>(n)]))
+                << "twice, line " << n;
     for (int n = 0; n < nA; ++n) {
         EXPECT_TRUE(same(lineAt(a.isin, n), inOrderA[static_cast<std::size_t>(n)])) << "between, line " << n;
         const int other = n % 4;

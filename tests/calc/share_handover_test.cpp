@@ -194,4 +194,79 @@ TEST(KalkyleShareHandOver, ARowReadsZeroWhateverAnEarlierSessionLeftInItsStorage
     }
 }
 
+// The annual rows start at each person's first income year, read from the
+// movement rows as they stand when the last one is handed in, whatever order
+// the movements arrived in and whatever reached the state between them. Person
+// 0 holds moves 0 and 2 (2014, 2015), person 1 moves 1 and 3 (2011, 2012).
+TEST(KalkyleShareHandOver, TheAnnualRowsStartAtEachPersonsFirstIncomeYear) {
+    auto moveOf = [](int i, const char* dato) { return shareMove(dato, 10, 150, 100, i % 2); };
+    const char* const dates[kMoves] = {"01022014", "02022011", "03022015", "04022012"};
+    auto handInAt = [&](int i) { handOverShareMovement(i, 0, moveOf(i, dates[i])); };
+    struct Case {
+        const char* name;
+        std::function<void()> script;
+        int first0, first1;
+    };
+    const std::vector<Case> cases = {
+        {"one after another",
+         [&] {
+             for (int i = 0; i < kMoves; ++i)
+                 handInAt(i);
+         },
+         2014, 2011},
+        {"the first two swapped",
+         [&] {
+             for (const int i : {1, 0, 2, 3})
+                 handInAt(i);
+         },
+         2014, 2011},
+        {"the state reached between two hand-ins",
+         [&] {
+             handInAt(0);
+             handInAt(1);
+             ASSERT_NE(shareState(), nullptr);
+             handInAt(2);
+             handInAt(3);
+         },
+         2014, 2011},
+        {"one after another, then the second moved earlier and the last again",
+         [&] {
+             for (int i = 0; i < kMoves; ++i)
+                 handInAt(i);
+             handOverShareMovement(1, 0, moveOf(1, "05022009"));
+             handInAt(3);
+         },
+         2014, 2009},
+        {"one after another, the share handed in again, then one after another with the first later",
+         [&] {
+             for (int i = 0; i < kMoves; ++i)
+                 handInAt(i);
+             handInShare();
+             handOverShareMovement(0, 0, moveOf(0, "01022016"));
+             for (int i = 1; i < kMoves; ++i)
+                 handInAt(i);
+         },
+         2015, 2011},
+    };
+    // A calendar year and a period that is not: the dates lie before its start
+    // day in the year, so their income years are their years.
+    for (const auto& [start, slut] : {std::pair{"01012016", "31122016"}, std::pair{"01072015", "30062016"}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + start);
+            createSession(1);
+            prepareShares(1, 1, 1, start, slut, 2);
+            handInShare();
+            c.script();
+            const TAktieAll& a = *shareState();
+            EXPECT_EQ(a.ForsteIndkAar[0], c.first0);
+            EXPECT_EQ(a.ForsteIndkAar[1], c.first1);
+            const auto& aarl = a.Rows[0].Aarl;
+            ASSERT_EQ(aarl.size(), static_cast<size_t>(2016 - c.first0 + 1 + 2016 - c.first1 + 1));
+            EXPECT_EQ(aarl.front().Aar, c.first1);
+            EXPECT_EQ(aarl.front().Ejer, 1);
+            freeSession();
+        }
+    }
+}
+
 } // namespace
