@@ -325,6 +325,32 @@ TEST(AfledteData, HeldStillTheStepRunsOncePerChangeCount) {
     }
 }
 
+// The shares' yearly records pass makes nothing new when nothing changed since it ran: held still, it then
+// leaves the change count standing, so that the answers kept for a report run stand. The limit dates it
+// trims raise the limits' count every time; not held, an edit no count records may have changed anything.
+TEST(AfledteData, HeldStillTheYearlyRecordsPassCountsAChangeOnlyAfterOne) {
+    World w;
+    auto k = uopdateretKunde();
+    w.Bind(*k);
+    const auto aendrer = [&] {
+        const std::uint64_t foer = k->AendringsTaeller(), graenserFoer = k->GraenseAendringsTaeller();
+        k->OpdaterAarligOplAktier();
+        EXPECT_GT(k->GraenseAendringsTaeller(), graenserFoer);
+        return k->AendringsTaeller() > foer;
+    };
+    EXPECT_TRUE(aendrer());
+    EXPECT_TRUE(aendrer());
+    {
+        GenbrugteBeregninger holdt(*k);
+        EXPECT_TRUE(aendrer()) << "the first pass of a hold";
+        EXPECT_FALSE(aendrer());
+        k->NoterAendring();
+        EXPECT_TRUE(aendrer());
+        EXPECT_FALSE(aendrer());
+    }
+    EXPECT_TRUE(aendrer());
+}
+
 // A share's movement records go to the library as they are filled from its movements; held still (no log
 // on) they are filled once per change count and stand for every later hand-in of the share, like the derived
 // records: an edit no count records is first handed in once a result raises the count or the customer is

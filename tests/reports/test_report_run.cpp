@@ -100,20 +100,54 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     EXPECT_EQ(igenTekster, holdtTekster);
 }
 
-// A calculation's result that changes what is handed in (here the limits a check stores) raises the
-// customer's change count: what was kept before is asked anew.
+// Held still from a customer whose limits were never checked, as the report choice window may hold it: the
+// first gains bring the shares' yearly records up to date (a change of what every security hands in) and
+// store the limits, and the gains report checks the limits again. Only the first of those asks each
+// security's figures anew; the reports print what they print unheld.
+TEST_F(ReportRun, ARunFromAnUncheckedCustomerAsksEachSecurityAtMostTwice) {
+    std::vector<std::string> holdt;
+    std::vector<std::string> holdtTekster;
+    {
+        GenbrugteBeregninger genbrug(*kunde);
+        holdt = koer(&holdtTekster);
+    }
+    const std::size_t aktier = static_cast<std::size_t>(kunde->CountAktier(true));
+    ASSERT_GT(aktier, 0u);
+    EXPECT_GT(count(holdt, "BeregnStatusAktie("), 0u);
+    EXPECT_LE(count(holdt, "BeregnStatusAktie("), 2 * aktier);
+    std::vector<std::string> igenTekster;
+    (void)koer(&igenTekster);
+    EXPECT_GT(holdtTekster.size(), 100u);
+    EXPECT_EQ(igenTekster, holdtTekster);
+}
+
+// A calculation's result that changes what is handed in raises the customer's change count: what was kept
+// before is asked anew. Limits the check stores change only what the gains hand in: the gains are asked
+// anew, a security's own figures are kept.
 TEST_F(ReportRun, AChangeToWhatIsHandedInIsCalculatedAnew) {
     GenbrugteBeregninger genbrug(*kunde);
     const BeregningsRamme ramme{0, BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31))};
     Beregning& beregning = kunde->BundetBeregning();
     const TAktie& aktie = *kunde->GetAktie(0);
+    // The first gains bring the yearly records up to date first: a change of what every security hands in.
+    (void)beregning.AvanceAktier(ramme, false);
     w.fake.calls.clear();
     (void)beregning.StatusAktie(aktie, ramme);
     (void)beregning.StatusAktie(aktie, ramme);
     EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
+
     const std::uint64_t foer = kunde->AendringsTaeller();
+    const std::uint64_t graenserFoer = kunde->GraenseAendringsTaeller();
     kunde->AnvendGraenser(kunde->BundetBeregning().GranseKontrol(ramme.periode));
-    EXPECT_GT(kunde->AendringsTaeller(), foer);
+    EXPECT_EQ(kunde->AendringsTaeller(), foer);
+    EXPECT_GT(kunde->GraenseAendringsTaeller(), graenserFoer);
+    w.fake.calls.clear();
+    (void)beregning.StatusAktie(aktie, ramme);
+    EXPECT_TRUE(w.fake.calls.empty());
+    (void)beregning.AvanceAktier(ramme, false);
+    EXPECT_EQ(count(sessions(w.fake.calls), "BeregnAktieAvance("), 1u);
+
+    kunde->NoterAendring();
     w.fake.calls.clear();
     (void)beregning.StatusAktie(aktie, ramme);
     EXPECT_EQ(sessions(w.fake.calls).size(), 1u);

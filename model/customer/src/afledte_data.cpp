@@ -40,7 +40,9 @@ void AfledteData::Opdater() {
 void AfledteData::OpdaterFoerAvanceAktier() {
     // Held still, run again only after a change: on an unchanged customer it gives the same records but
     // raises the change count.
-    if (HoldtStille() && foerAvanceVed_ == kunde_.AendringsTaeller())
+    const std::pair<std::uint64_t, std::uint64_t> taellere{kunde_.AendringsTaeller(),
+                                                           kunde_.GraenseAendringsTaeller()};
+    if (HoldtStille() && foerAvanceVed_ == taellere)
         return;
     if (kunde_.AktieGranserPerson().CountAktieGraenseAll() == 0) {
         try {
@@ -51,7 +53,16 @@ void AfledteData::OpdaterFoerAvanceAktier() {
     }
     OpdaterAktier();
     if (HoldtStille())
-        foerAvanceVed_ = kunde_.AendringsTaeller();
+        foerAvanceVed_ = {kunde_.AendringsTaeller(), kunde_.GraenseAendringsTaeller()};
+}
+
+bool AfledteData::AarligOplOpdateret() const {
+    return HoldtStille() && aarligOplVed_ == kunde_.AendringsTaeller();
+}
+
+void AfledteData::AarligOplOpdateretNu() {
+    if (HoldtStille())
+        aarligOplVed_ = kunde_.AendringsTaeller();
 }
 
 void AfledteData::Slip() {
@@ -59,6 +70,7 @@ void AfledteData::Slip() {
         opdateretVed_.reset();
         opdaterede_.clear();
         foerAvanceVed_.reset();
+        aarligOplVed_.reset();
     }
 }
 

@@ -363,13 +363,17 @@ std::vector<double> GenbrugtBeregning::NyeStykvaerdier(const std::string& isin,
 
 AvanceAktierResultat GenbrugtBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
     // While answers are reused, the gains are asked with the tax fields once and that answer serves both
-    // questions: the sales lines and the limits are the same either way.
+    // questions: the sales lines and the limits are the same either way. The gains hand the limits in: an
+    // answer holds for the limits it was given, so the preparation (which may trim them) comes first.
     const bool skatFelter = medSkatFelter || kunde_.afledteData_.HoldtStille();
-    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", std::to_string(skatFelter), ramme),
-                                          [&] {
-                                              kunde_.afledteData_.OpdaterFoerAvanceAktier();
-                                              return bundet().AvanceAktier(ramme, skatFelter);
-                                          });
+    if (Genbruger())
+        kunde_.afledteData_.OpdaterFoerAvanceAktier();
+    const std::string udgave =
+        std::to_string(skatFelter) + "|" + std::to_string(kunde_.GraenseAendringsTaeller());
+    return genbrugt<AvanceAktierResultat>(rammeNoegle("AvanceAktier", udgave, ramme), [&] {
+        kunde_.afledteData_.OpdaterFoerAvanceAktier();
+        return bundet().AvanceAktier(ramme, skatFelter);
+    });
 }
 
 AvanceObligationerResultat GenbrugtBeregning::AvanceObligationer(const BeregningsRamme& ramme,

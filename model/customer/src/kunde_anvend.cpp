@@ -74,7 +74,7 @@ void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
     // The sales lines are the calculation's answer only; the limits of a first check are handed in later.
     if (resultat.graenser) {
         granser_->Anvend(*resultat.graenser);
-        NoterAendring();
+        NoterGraenseAendring();
     }
     // A report run applies the same gains for each report that prints them: the shares hold them already.
     if (genbrugtBeregning_.HarSalgsLinier(true, resultat.salgsLinier))
@@ -99,8 +99,10 @@ void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat)
 
 void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
     NoterAendring();
-    if (resultat.graenser)
+    if (resultat.graenser) {
         granser_->Anvend(*resultat.graenser);
+        NoterGraenseAendring();
+    }
     auto liste = MakeBusinessObj<TSimAvance>(this);
     for (const TDekSimAvanceLinie& l : resultat.sim.Linie) {
         auto row = liste->CreateSingSimAvance();

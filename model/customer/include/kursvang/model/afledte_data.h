@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace kursvang {
 
@@ -35,6 +36,11 @@ public:
     // then every share's derived records, so that they follow the yearly records. Held still, once per
     // change count.
     void OpdaterFoerAvanceAktier();
+    // While the customer is held still: whether every share's yearly records were brought up to date at
+    // the present change count (the pass reads only what a change raises the count for, so running it
+    // again changes nothing); and the note that they were, just now.
+    bool AarligOplOpdateret() const;
+    void AarligOplOpdateretNu();
 
     // While the customer is held still (GenbrugteBeregninger opens and closes it).
     bool HoldtStille() const { return holdt_ > 0; }
@@ -47,8 +53,11 @@ private:
     // While the customer is held still: the securities brought up to date at the change count opdateretVed_.
     std::optional<std::uint64_t> opdateretVed_;
     std::unordered_set<const TVaerdiPapir*> opdaterede_;
-    // The change count the preparation of the share gains last ran at while the customer was held still.
-    std::optional<std::uint64_t> foerAvanceVed_;
+    // The change count and the limits' count the preparation of the share gains last ran at while the
+    // customer was held still: it runs the yearly records' pass only for a customer without limits.
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> foerAvanceVed_;
+    // The change count the shares' yearly records were last brought up to date at while held still.
+    std::optional<std::uint64_t> aarligOplVed_;
 };
 
 } // namespace kursvang

@@ -97,9 +97,14 @@ public:
         granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
     }
     // The change count: raised by every step that changes what a calculation hands in (the results
-    // applied, the shares' yearly records brought up to date).
+    // applied, the shares' yearly records brought up to date), except a change of the limits alone.
     std::uint64_t AendringsTaeller() const { return aendringer_; }
     void NoterAendring() override { ++aendringer_; }
+    // The limits' own change count: only the share gains, the sale simulation, the limit check and the
+    // transfer hand the limits in, so applying limits leaves every other answer kept for a report run
+    // standing.
+    std::uint64_t GraenseAendringsTaeller() const { return graenseAendringer_; }
+    void NoterGraenseAendring() { ++graenseAendringer_; }
     using KundeView::KontrollerGraenser;
     std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override {
         return Graenser().Kontroller(periode);
@@ -136,7 +141,9 @@ public:
     THuskTabObj& HuskTab(int index) { return *huskTab_[static_cast<std::size_t>(index)]; }
 
     // ---- Upkeep ----
-    // Every share's yearly records (TVaerdiPapir::OpdaterAarligOpl).
+    // Every share's yearly records (TVaerdiPapir::OpdaterAarligOpl). The pass makes nothing new when
+    // nothing changed since it last ran: while the customer is held still it then leaves the change count
+    // standing (the limit dates it trims raise the limits' count every time).
     void OpdaterAarligOplAktier();
     // The limit check when the container holds no per-person entry; 0 otherwise.
     std::int32_t CheckGranser() { return Graenser().KontrollerUdenGraenser(); }
@@ -331,6 +338,7 @@ private:
     friend class GenbrugteBeregninger;
     KundensBeregning* beregning_ = nullptr;
     std::uint64_t aendringer_ = 0;
+    std::uint64_t graenseAendringer_ = 0;
     AfledteData afledteData_{*this};
     // Answers in front of the calculation.
     mutable GenbrugtBeregning genbrugtBeregning_{*this};
