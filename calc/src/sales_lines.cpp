@@ -149,10 +149,6 @@ bool settle(Cursor& c, const std::vector<TSalgRec>& records) {
     return false;
 }
 
-// The line after the cursor's when it lies in the cursor's date or opens the
-// record's next date, the cursor moved onto it; null otherwise (or when the
-// cursor stands on no line). The cursor stands on line lineNr while its record
-// is one of its records (a failed step leaves it past them).
 // Points the cursor's next lines at those after line l of its date d of rec.
 void keepDateRest(Cursor& c, const TSalgRec& rec) {
     const TSalgDato& date = rec.Datoer[c.d];
@@ -160,6 +156,10 @@ void keepDateRest(Cursor& c, const TSalgRec& rec) {
     c.dateEnd = rec.Linier.data() + date.Start + date.Antal;
 }
 
+// The line after the cursor's when it lies in the cursor's date or opens the
+// record's next date, the cursor moved onto it; null otherwise (or when the
+// cursor stands on no line). The cursor stands on line lineNr while its record
+// is one of its records (a failed step leaves it past them).
 const TSalgLinie* stepForward(Cursor& c, const std::vector<TSalgRec>& records) {
     c.next = c.dateEnd = nullptr;
     if (c.lineNr < 0 || c.r >= c.recs.size())
