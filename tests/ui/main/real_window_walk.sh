@@ -604,6 +604,9 @@ message_box
 shot afslut
 key Return
 wait_until no_window '^Kursvang 2016' || fail "programmet sluttede ikke"
+# Its window goes before the process ends; a program started meanwhile would find
+# this one still running and only bring it forward.
+wait_until process_ended "${pids[0]}" || fail "programmet sluttede ikke"
 
 # ---- two programs, one customer ----
 "$program" &

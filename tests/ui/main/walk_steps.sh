@@ -18,6 +18,10 @@ fail() {
         for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
             xdotool getwindowname "$id" 2>/dev/null || true
         done
+        echo "--- startede programmer ---"
+        for pid in "${pids[@]}"; do
+            if process_ended "$pid"; then echo "$pid er sluttet"; else echo "$pid kører"; fi
+        done
         echo "--- spor ---"
         grep -v '^tree \|^line ' "$trace" || true
         echo "--- de sidst viste tabellinjer ---"

@@ -25,6 +25,9 @@ wait_until() {
 visible_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 has_window() { [ -n "$(visible_window "$1")" ]; }
 no_window() { [ -z "$(visible_window "$1")" ]; }
+# A program started by the script has ended (bash collects its children as
+# they end, so an ended one is no longer there to signal).
+process_ended() { ! kill -0 "$1" 2>/dev/null; }
 
 # Gives the window the focus, since keys go to the window that has it: through
 # the window manager where one runs, directly on a bare X server. The --sync
