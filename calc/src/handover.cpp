@@ -35,11 +35,14 @@ void readPeriod(const char* startDato, const char* slutDato, Dato& start, Dato& 
     e[0] = pe.d, e[1] = pe.m, e[2] = pe.y;
 }
 
-TAktieRec* shareRow(int row) {
-    TAktieAll* a = shareState();
+TAktieRec* shareRow(TAktieAll* a, int row) {
     if (a == nullptr || row < 0 || row >= a->Antal)
         return nullptr;
     return &a->Rows[static_cast<size_t>(row)];
+}
+
+TAktieRec* shareRow(int row) {
+    return shareRow(shareState(), row);
 }
 
 TObligationRec* bondRow(int row) {
@@ -228,10 +231,8 @@ void handOverShareStatus(int i, int row, const TDekAktieStatusSkiftRec& rec) {
 void handOverShareMovement(int i, int row, const TDekBevagelseAktieRec& rec) {
     const uint64_t before = stateEpoch();
     TAktieAll* a = shareState();
-    if (a == nullptr || row < 0 || row >= a->Antal)
-        return;
-    TAktieRec* r = &a->Rows[static_cast<size_t>(row)];
-    if (i < 0 || i >= r->NBev)
+    TAktieRec* r = shareRow(a, row);
+    if (r == nullptr || i < 0 || i >= r->NBev)
         return;
     TBevagelseAktieRec& m = r->Bev[static_cast<size_t>(i)];
     // The movements are mostly handed in one after another straight after their

@@ -23,10 +23,6 @@ struct OpenCell {
     double base = 0;
     bool fillTracking = false;
 };
-
-bool IsPlainText(const TCodeBaseObj* c) {
-    return ExactCast<TCodeStrObj>(c) != nullptr;
-}
 } // namespace
 
 void TDocuObj::PrintPages(bool ownJob) {
@@ -163,7 +159,7 @@ void TDocuObj::DrawRowFrame(TLineObj& line, int from, double top) {
         if (auto* t = dynamic_cast<TTableObj*>(c)) {
             table = t;
         }
-        if (IsPlainText(c) || ExactCast<TCodeWrapObj>(c)) {
+        if (PrintedText(c)) {
             hasText = true;
         }
     }
