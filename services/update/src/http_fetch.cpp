@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace kursvang {
 
@@ -161,19 +162,13 @@ HttpResponse HttpGet(const HttpRequest& request) {
     response.complete = result == CURLE_OK;
     response.tooLarge = response.tooLarge || result == CURLE_FILESIZE_EXCEEDED;
     if (result == CURLE_OPERATION_TIMEDOUT) {
-        // libcurl ends both limits with the same code. The stall guard can only
-        // have fired once a whole stall window has passed; the overall limit is
-        // the one that fired when the run reached it. libcurl's reported time
-        // may read a little short of the limit it ended on, hence the margin.
-        curl_off_t elapsedMicros = 0;
-        curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &elapsedMicros);
-        const std::chrono::microseconds elapsed(elapsedMicros);
-        const auto& limits = request.limits;
-        const bool stallPossible = limits.lowSpeedTime.count() > 0 && elapsed >= limits.lowSpeedTime;
-        const bool totalReached =
-            limits.total.count() > 0 && elapsed + std::chrono::milliseconds(100) >= limits.total;
-        response.timedOut = totalReached || !stallPossible;
-        response.stalled = !response.timedOut;
+        // libcurl ends the stall guard, the overall limit and the connection
+        // limit with the same code; its message names the stall guard's
+        // ("Operation too slow. Less than 1 bytes/sec transferred the last N
+        // seconds"). Its clocks cannot tell them apart: on a loaded machine the
+        // transfer time it reports can read short of the stall window that ended it.
+        response.stalled = std::string_view(errorBuffer).starts_with("Operation too slow");
+        response.timedOut = !response.stalled;
     }
     if (result != CURLE_OK) {
         response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
