@@ -488,6 +488,24 @@ TEST_F(CustomerSessionTest, AnotherProgramsLockOnTheWholeFileIsWaitedForAtMostTh
     CurrentKundeFilBusyWait() = KundeFilBusyWait{};
 }
 
+// Settings that cannot be written (their folder lies below a file) are no
+// damaged customer: what a read notes in them is left out, and the customer
+// opens as its file holds it.
+TEST_F(CustomerSessionTest, SettingsThatCannotBeWrittenAreNoDamagedCustomer) {
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    const std::string blocked = data() + "/indstillinger-i-en-fil";
+    test_support::WriteWholeFile(blocked, "ingen mappe");
+    ::setenv("XDG_CONFIG_HOME", (blocked + "/config").c_str(), 1);
+    ui.shown.clear();
+    const bool opened = session->Open(data() + "/10002.6D1");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    fs::remove(blocked);
+    EXPECT_TRUE(opened);
+    for (const auto& shown : ui.shown)
+        ADD_FAILURE() << shown.text;
+    session->Close();
+}
+
 TEST_F(CustomerSessionTest, SaveAsMovesTheLockAndAHeldLockRefusesTheSave) {
     ASSERT_TRUE(session->Open(data() + "/10001.6D1"));
     const std::string copy = data() + "/10019.6D1";
