@@ -268,7 +268,7 @@ done
 # told once on standard error, and the run goes on and ends with its own code.
 cp -a "$XDG_CONFIG_HOME" "$work/config-copy"
 cp -a "$XDG_CONFIG_HOME" "$work/config-foreign"
-chown -R 1234:1234 "$work/config-foreign"
+chown -R 1234:1234 "$work/config-foreign" 2>/dev/null
 mkdir -p "$work/config-full"
 read_only=(unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" "$0" && exec "$@"'
     "$XDG_CONFIG_HOME")
@@ -276,8 +276,8 @@ full=(unshare -m sh -c 'mount -t tmpfs -o size=4m,nr_inodes=64 kursvang-fuld "$0
     i=0 && while cp /dev/null "$0/fyld$i" 2>/dev/null; do i=$((i + 1)); done && shift && exec env XDG_CONFIG_HOME="$0" "$@"'
     "$work/config-full" "$work/config-copy")
 foreign=(env XDG_CONFIG_HOME="$work/config-foreign" unshare -r)
-if "${read_only[@]}" true 2>/dev/null && "${full[@]}" true 2>/dev/null && "${foreign[@]}" true 2>/dev/null; then
-    nolog=" kan ikke skrives (*); kørslen fortsætter uden log."
+if [ "$(stat -c %u "$work/config-foreign")" = 1234 ] && "${read_only[@]}" true 2>/dev/null &&
+    "${full[@]}" true 2>/dev/null && "${foreign[@]}" true 2>/dev/null; then
     for settings in read_only full foreign; do
         case "$settings" in
         read_only) runner=("${read_only[@]}") folder_of_log="$XDG_CONFIG_HOME" why="$(system_words EROFS)" ;;
@@ -292,7 +292,7 @@ Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand /logfi
     done
     runner=()
 else
-    echo "Springer indstillinger uden skriveadgang over: unshare er ikke tilladt her."
+    echo "Springer indstillinger uden skriveadgang over: unshare eller chown er ikke tilladt her."
 fi
 # A log that can be written is written; one that is a folder is told once, and the run converts.
 check 0 "" 10002 "/K=$data/10002.6D1" $hand /logfile
