@@ -49,10 +49,11 @@ bool isValueSwitch(const std::string& arg, const char* sw, std::string& value) {
 
 // A customer file named relative to the working folder, as a caller at a
 // shell names it, is that folder's file: made absolute before anything looks
-// at it, so that its folder is never taken for the root. "." steps go; ".."
-// steps stay (through a link they lead where the system leads them). A name
-// in the other system's form ("C:\Data\1234.6D1", "\\server\Data\1234.6D1") is
-// left as it is.
+// at it, so that its folder is never taken for the root. "." steps go, and so
+// does a ".." step after a folder that is no link, with that folder: the path
+// names the same file, whole. A ".." after a link, or after a name that is no
+// folder, stays: it leads where the system leads it. A name in the other
+// system's form ("C:\Data\1234.6D1", "\\server\Data\1234.6D1") is left as it is.
 std::string fromWorkingFolder(const std::string& file) {
     const auto separator = [](char c) { return c == '/' || c == '\\'; };
     if (file.empty() || separator(file.front()) || (file.size() >= 2 && file[1] == ':'))
@@ -62,9 +63,15 @@ std::string fromWorkingFolder(const std::string& file) {
     if (ec)
         return file;
     std::filesystem::path absolute;
-    for (const std::filesystem::path& part : working / file)
-        if (part != "." && !part.empty())
+    for (const std::filesystem::path& part : working / file) {
+        if (part == "." || part.empty())
+            continue;
+        if (part == ".." && absolute.has_relative_path() && absolute.filename() != ".." &&
+            std::filesystem::is_directory(std::filesystem::symlink_status(absolute, ec)))
+            absolute = absolute.parent_path();
+        else
             absolute /= part;
+    }
     // A name that ends in a separator or a "." step names a folder, and still does.
     const bool folder = separator(file.back()) ||
                         (file.back() == '.' && (file.size() == 1 || separator(file[file.size() - 2])));

@@ -4,6 +4,7 @@
 #include "kursvang/foundation/buff_dsk_obj.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/ini_files.h"
+#include "kursvang/foundation/log_failure.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/system_info.h"
@@ -19,6 +20,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -254,28 +256,68 @@ void EnsureDirExists(const std::string& path) {
         fs::create_directories(folder, ec);
 }
 
-void WriteLogLine(const std::string& fileName, const std::string& line) {
-    if (!IsLogFileMode())
-        return;
-    std::string file = fileName.empty() ? GetUserFilePath("LOG.TXT") : fileName;
-    std::string folder = parentOf(file);
+namespace {
+
+LogFailureHandler& logFailureHandler() {
+    static LogFailureHandler h;
+    return h;
+}
+
+// Appends the line; what kept it out of the log, or nothing. Never throws.
+std::optional<LogFailure> appendLogLine(const std::string& file, const std::string& line) {
+    const std::string folder = parentOf(file);
     std::error_code ec;
     if (!folder.empty())
         fs::create_directories(folder, ec);
-    if (!folder.empty() && !fs::is_directory(folder)) {
-        ShowMessage("New directory add failed with error : " + std::to_string(ec.value()),
-                    MsgDlgType::Information, mbOK);
-        return;
-    }
+    std::error_code isFolder;
+    if (!folder.empty() && !fs::is_directory(folder, isFolder))
+        return LogFailure{file, ec ? ec.value() : (isFolder ? isFolder.value() : ENOTDIR), true};
     std::lock_guard lock(logMutex());
     std::FILE* f = std::fopen(file.c_str(), "ab");
     if (!f)
-        throw Exception("I/O error " + std::to_string(errno) + ": " + file);
-    std::string bytes = line + "\r\n";
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok)
-        throw Exception("I/O error: " + file);
+        return LogFailure{file, errno, false};
+    const std::string bytes = line + "\r\n";
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const int writeError = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed)
+        return LogFailure{file, written ? errno : writeError, false};
+    return std::nullopt;
+}
+
+} // namespace
+
+void SetLogFailureHandler(LogFailureHandler handler) {
+    logFailureHandler() = std::move(handler);
+}
+
+void WriteLogLine(const std::string& fileName, const std::string& line) {
+    if (!IsLogFileMode())
+        return;
+    // What reports a failure may write to the log again (a message box that
+    // logs its text): that line is lost, rather than the report repeated
+    // without end.
+    thread_local bool reporting = false;
+    if (reporting)
+        return;
+    const std::string file = fileName.empty() ? GetUserFilePath("LOG.TXT") : fileName;
+    const std::optional<LogFailure> failure = appendLogLine(file, line);
+    if (!failure)
+        return;
+    reporting = true;
+    struct Reported {
+        ~Reported() { reporting = false; }
+    } reported;
+    if (const LogFailureHandler& handler = logFailureHandler()) {
+        handler(*failure);
+        return;
+    }
+    if (failure->folder) {
+        ShowMessage("New directory add failed with error : " + std::to_string(failure->error),
+                    MsgDlgType::Information, mbOK);
+        return;
+    }
+    throw Exception("I/O error " + std::to_string(failure->error) + ": " + file);
 }
 
 void SetFreeSpaceProvider(FreeSpaceProvider provider) {

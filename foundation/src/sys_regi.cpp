@@ -1,6 +1,7 @@
 #include "kursvang/foundation/sys_regi.h"
 
 #include "kursvang/foundation/app_globals.h"
+#include "kursvang/foundation/user_interface.h"
 #include "kursvang/platform/registry.h"
 
 #include <cstring>
@@ -31,7 +32,10 @@ void writeValue(const char* routine, int root, const std::string& key, const std
                 const RegValue& value) {
     try {
         Registry::write(rootOf(root), key, name, value);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The routine's own text says only that the key could not be written: the store's own words (its
+        // file and the system's reason) go to the text log for whoever looks into why.
+        CurrentUserInterface().Log(std::string("Indstillingen ") + name + " kunne ikke gemmes: " + e.what());
         throw ERegistryException(std::string("SysRegi.") + routine + ": \"Registry\" not assigned.");
     }
 }

@@ -19,6 +19,8 @@ constexpr off_t kDenyRead = kLockBase + 3;
 constexpr off_t kDenyWrite = kLockBase + 4;
 
 constexpr off_t kGate = kLockBase;
+// The bytes from kLockBase on that our own locks take (these and a work file's hold).
+constexpr off_t kReservedBytes = 0x20;
 constexpr off_t kShareBytes[] = {kHoldRead, kHoldWrite, kDenyRead, kDenyWrite};
 
 bool TakeShared(int fd, off_t at) {
@@ -39,18 +41,48 @@ void Unlock(int fd, off_t at) {
     fcntl(fd, F_OFD_SETLK, &fl);
 }
 
-// True when another open file description holds a lock on the byte.
-bool HeldByOther(int fd, off_t at) {
+// Who else holds a lock on one of our bytes. Our opens lock reserved bytes
+// only (the system joins an open's neighbouring bytes into one lock); a lock
+// that reaches outside them (a whole-file lock, POSIX or OFD, of a program
+// that knows nothing of the share bytes) is another program's, read or write. While such a lock lies over a
+// byte, the probe sees it and not the locks of our own opens below it.
+enum class Holder { None, Sibling, OtherReader, OtherWriter };
+
+Holder HolderOf(int fd, off_t at) {
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
     fl.l_start = at;
     fl.l_len = 1;
     if (fcntl(fd, F_OFD_GETLK, &fl) != 0) {
-        return true;
+        return Holder::Sibling;
     }
-    return fl.l_type != F_UNLCK;
+    if (fl.l_type == F_UNLCK) {
+        return Holder::None;
+    }
+    if (fl.l_start >= kLockBase && fl.l_len > 0 && fl.l_len <= kReservedBytes - (fl.l_start - kLockBase)) {
+        return Holder::Sibling;
+    }
+    return fl.l_type == F_RDLCK ? Holder::OtherReader : Holder::OtherWriter;
 }
+
+// A program that only reads (its read lock) keeps writers out, never readers:
+// for the bytes that tell of reading only, its lock is no conflict.
+bool HeldAgainstReading(int fd, off_t at) {
+    const Holder holder = HolderOf(fd, at);
+    return holder == Holder::Sibling || holder == Holder::OtherWriter;
+}
+
+bool HeldByOther(int fd, off_t at) {
+    return HolderOf(fd, at) != Holder::None;
+}
+
+// How long an open waits for the gate. Our own opens hold it for a few
+// system calls; a gate held longer is covered by another program's lock on
+// the whole file, which may last for ever: the open is then refused as held,
+// and the caller's own wait (a few seconds, then a message) decides.
+constexpr long kGateWaitNs = 200'000'000;
+constexpr long kGatePauseNs = 2'000'000;
 
 // Taking the share locks and checking the others' is one step for every open
 // that may write: such opens pass a gate one at a time (readers pass it
@@ -66,11 +98,23 @@ public:
         fl.l_whence = SEEK_SET;
         fl.l_start = kGate;
         fl.l_len = 1;
-        while (fcntl(fd_, F_OFD_SETLKW, &fl) != 0) {
-            if (errno != EINTR) {
-                fd_ = -1; // no gate on this file system: the retries below must do
-                break;
+        long waited = 0;
+        while (fcntl(fd_, F_OFD_SETLK, &fl) != 0) {
+            if (errno == EINTR) {
+                continue;
             }
+            if (errno != EAGAIN && errno != EACCES) {
+                fd_ = -1; // no gate on this file system: the retries below must do
+                return;
+            }
+            if (waited >= kGateWaitNs) {
+                fd_ = -1;
+                held_ = true;
+                return;
+            }
+            timespec pause{0, kGatePauseNs};
+            nanosleep(&pause, nullptr);
+            waited += kGatePauseNs;
         }
     }
     ~Gate() {
@@ -81,16 +125,30 @@ public:
     Gate(const Gate&) = delete;
     Gate& operator=(const Gate&) = delete;
 
+    /// True when another program's lock kept the gate shut.
+    bool Held() const { return held_; }
+
 private:
     int fd_;
+    bool held_ = false;
 };
 
-int LockOnce(int fd, bool writable, Access access, Sharing sharing) {
+// The result of one attempt: granted, refused (with the code) and whether
+// trying again at once may help (two of our own opens met in the gate).
+struct Attempt {
+    int result = kErrNone;
+    bool race = false;
+};
+
+Attempt LockOnce(int fd, bool writable, Access access, Sharing sharing) {
     const bool writes = access != Access::Read;
     const bool readAccess = access != Access::Write;
     const bool denyRead = sharing == Sharing::DenyRead || sharing == Sharing::Exclusive;
     const bool denyWrite = sharing == Sharing::DenyWrite || sharing == Sharing::Exclusive;
     const Gate gate(fd, writable);
+    if (gate.Held()) {
+        return {kErrSharingViolation, false};
+    }
     auto release = [fd] {
         for (const off_t at : kShareBytes) {
             Unlock(fd, at);
@@ -100,15 +158,15 @@ int LockOnce(int fd, bool writable, Access access, Sharing sharing) {
         (denyRead && !TakeShared(fd, kDenyRead)) || (denyWrite && !TakeShared(fd, kDenyWrite))) {
         const int err = errno;
         release();
-        return err == EAGAIN || err == EACCES ? kErrSharingViolation : ErrnoToWinError(err);
+        return {err == EAGAIN || err == EACCES ? kErrSharingViolation : ErrnoToWinError(err), false};
     }
-    if ((readAccess && HeldByOther(fd, kDenyRead)) || (writes && HeldByOther(fd, kDenyWrite)) ||
-        (denyRead && HeldByOther(fd, kHoldRead)) || (denyWrite && HeldByOther(fd, kHoldWrite))) {
+    if ((readAccess && HeldAgainstReading(fd, kDenyRead)) || (writes && HeldByOther(fd, kDenyWrite)) ||
+        (denyRead && HeldByOther(fd, kHoldRead)) || (denyWrite && HeldAgainstReading(fd, kHoldWrite))) {
         // Our own bytes go before the gate opens, so that nobody sees them.
         release();
-        return kErrSharingViolation;
+        return {kErrSharingViolation, true};
     }
-    return kErrNone;
+    return {kErrNone, false};
 }
 
 // Takes the share locks for the access and sharing, then checks that no other
@@ -117,8 +175,9 @@ int LockOnce(int fd, bool writable, Access access, Sharing sharing) {
 int Lock(int fd, bool writable, Access access, Sharing sharing) {
     int result = kErrNone;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        result = LockOnce(fd, writable, access, sharing);
-        if (result != kErrSharingViolation) {
+        const Attempt once = LockOnce(fd, writable, access, sharing);
+        result = once.result;
+        if (!once.race) {
             return result;
         }
         timespec pause{0, static_cast<long>(50000 + (static_cast<unsigned>(getpid()) * 7919u +

@@ -99,13 +99,16 @@ at = b.index(sale, b.index(b"DK0030000013"))
 b[at:at + len(sale)] = struct.pack("<d", -200.0) * 2
 open(sys.argv[2], "wb").write(b)
 PY
+# The couple of an older program's file (version 675), without a CPR number for person 2.
+cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
 # A customer file whose name, and so its XML's, is near the longest a name may be (250 bytes).
 long="$(printf 'L%.0s' $(seq 1 246))"
 cp "$data/10001.6D1" "$data/$long.6D1"
 ln -s "$HOME/.ostrim/KursvangKonverter.RIP" "$HOME/.ostrim/KursvangKonverter.RIP"
 
-# One case: exit code, the expected line (a glob pattern), the customer ("-"
-# when none is handed over), the arguments. An earlier XML of the customer is
+# One case: exit code, the expected line (a glob pattern; lines, when the run
+# says more, and none for a run that says nothing), the customer ("-" when
+# none is handed over), the arguments. An earlier XML of the customer is
 # there before the run. The run is started through "${runner[@]}" when set,
 # in the folder "$folder" when set; with kept=1 it is refused before it may
 # change anything, so the earlier XML must be there as it was.
@@ -126,7 +129,7 @@ check() {
     local code=$?
     local label="$customer $*"
     [ "$code" -eq "$want" ] || fail "$label: kode $code, ventet $want"
-    [ "$(wc -l <"$work/err.txt")" -eq $([ "$want" -eq 0 ] && echo 0 || echo 1) ] ||
+    [ "$(wc -l <"$work/err.txt")" -eq $([ -z "$line" ] && echo 0 || printf '%s\n' "$line" | wc -l) ] ||
         fail "$label: standard error: $(cat "$work/err.txt")"
     # shellcheck disable=SC2053
     [[ "$(cat "$work/err.txt")" == $line ]] || fail "$label: linjen '$(cat "$work/err.txt")', ventet '$line'"
@@ -171,9 +174,19 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     folder="$data" check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 /K=30010.6D1 $hand
     check 0 "" 10001 "/K=$data/10001.6d1" $hand
     folder="$data" check 0 "" 10003 /K=10003.6d1 $hand
-    # A sale beyond the holding fails the window's check before the gains: no XML.
-    check 9 "Kundefilen $data/40001.6D1 kan ikke konverteres: Aktie : Denne bevægelse er ikke tilladt, idet beholdningen pr. 17/05/2016 * for person 1 på aktie DK0030000013 Kattegat Vind A/S bliver negativ. *" \
+    # A sale beyond the holding makes the figures wrong: no XML, and the line
+    # says so in one sentence, without what the window tells the user to edit.
+    check 9 "Kundefilen $data/40001.6D1 kan ikke konverteres: Aktie : Denne bevægelse er ikke tilladt, idet beholdningen pr. 17/05/2016 * for person 1 på aktie DK0030000013 Kattegat Vind A/S bliver negativ." \
         40001 "/K=$data/40001.6D1" $hand
+    # A couple of an older program whose person 2 has no CPR number: the
+    # customer's own data belong to the sibling tax program and never refuse it.
+    check 0 "" 12345 "/K=$data/12345.6D1" $hand
+    # A name that names a folder says so, and a ".." step after a folder goes
+    # from the line, which names the file with its whole path.
+    folder="$data" check 6 "Filen $data er et bibliotek og ikke en kundefil." - /K=. $hand
+    folder="$data" check 6 "Filen $data er et bibliotek og ikke en kundefil." - /K=./ $hand
+    check 6 "Filen / er et bibliotek og ikke en kundefil." - /K=/ $hand
+    folder="$data" check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 /K=../2016/30010.6D1 $hand
     # A name near the longest is converted (its work file's name is cut to fit);
     # one longer than any name a file may have names no file.
     check 0 "" "$long" "/K=$data/$long.6D1" $hand
@@ -210,6 +223,86 @@ runner=(env -u XDG_RUNTIME_DIR TMPDIR="$work/tmp")
 check 0 "" 10001 "/K=$data/10001.6D1" /W=4 /M=0 /X=99999
 check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand
 runner=()
+
+# Another program holds the whole customer file (a POSIX lock, an OFD lock),
+# as a program that knows nothing of our share locks does: a writer's lock is
+# waited for as long as a save waits, then told in Danish; a reader's read
+# lock keeps no reader out. The holder signals on its standard output once it
+# holds the lock and lets go when its standard input closes (or after five
+# minutes); every run is bounded by check's timeout.
+cat >"$work/hold.py" <<'PY'
+import fcntl, os, signal, struct, sys
+kind, how, path = sys.argv[1:4]
+signal.alarm(300)
+fd = os.open(path, os.O_RDWR if how == "write" else os.O_RDONLY)
+if kind == "posix":
+    fcntl.lockf(fd, fcntl.LOCK_EX if how == "write" else fcntl.LOCK_SH)
+else:
+    lock = fcntl.F_WRLCK if how == "write" else fcntl.F_RDLCK
+    fcntl.fcntl(fd, getattr(fcntl, "F_OFD_SETLK", 37), struct.pack("hh4xqqi4x", lock, os.SEEK_SET, 0, 0, 0))
+print("holder", flush=True)
+sys.stdin.read()
+PY
+inuse="Kundefilen $data/10001.6D1 kunne ikke læses: Kundefilen 10001.6D1 er i brug af et andet program og kunne ikke åbnes, heller ikke efter 5 sekunder. Intet er ændret: åbn kunden igen, når det andet program er færdigt med filen."
+for held in "posix write" "ofd write" "posix read" "ofd read"; do
+    read -r kind how <<<"$held"
+    coproc HOLDER { exec python3 "$work/hold.py" "$kind" "$how" "$data/10001.6D1"; }
+    holder_in="${HOLDER[1]}"
+    signal=""
+    read -r -t 60 -u "${HOLDER[0]}" signal
+    [ "$signal" = holder ] || fail "$held: låsen blev ikke taget"
+    started=$SECONDS
+    if [ "$how" = write ]; then
+        check 1 "$inuse" 10001 "/K=$data/10001.6D1" $hand
+    else
+        check 0 "" 10001 "/K=$data/10001.6D1" $hand
+    fi
+    [ $((SECONDS - started)) -le 30 ] || fail "$held: kørslen tog $((SECONDS - started)) s"
+    exec {holder_in}>&-
+    wait "$HOLDER_PID"
+done
+
+# Settings that cannot be written (a read-only folder, a disk without free
+# inodes, another user's folder) are no damaged customer: a conversion needs
+# no setting written and converts. A text log ("/logfile") in such a folder is
+# told once on standard error, and the run goes on and ends with its own code.
+cp -a "$XDG_CONFIG_HOME" "$work/config-copy"
+cp -a "$XDG_CONFIG_HOME" "$work/config-foreign"
+chown -R 1234:1234 "$work/config-foreign" 2>/dev/null
+mkdir -p "$work/config-full"
+read_only=(unshare -m sh -c 'mount --bind "$0" "$0" && mount -o remount,bind,ro "$0" "$0" && exec "$@"'
+    "$XDG_CONFIG_HOME")
+full=(unshare -m sh -c 'mount -t tmpfs -o size=4m,nr_inodes=64 kursvang-fuld "$0" && cp -a "$1/." "$0/" &&
+    i=0 && while cp /dev/null "$0/fyld$i" 2>/dev/null; do i=$((i + 1)); done && shift && exec env XDG_CONFIG_HOME="$0" "$@"'
+    "$work/config-full" "$work/config-copy")
+foreign=(env XDG_CONFIG_HOME="$work/config-foreign" unshare -r)
+if [ "$(stat -c %u "$work/config-foreign")" = 1234 ] && "${read_only[@]}" true 2>/dev/null &&
+    "${full[@]}" true 2>/dev/null && "${foreign[@]}" true 2>/dev/null; then
+    for settings in read_only full foreign; do
+        case "$settings" in
+        read_only) runner=("${read_only[@]}") folder_of_log="$XDG_CONFIG_HOME" why="$(system_words EROFS)" ;;
+        full) runner=("${full[@]}") folder_of_log="$work/config-full" why="$(system_words ENOSPC)" ;;
+        foreign) runner=("${foreign[@]}") folder_of_log="$work/config-foreign" why="$(system_words EACCES)" ;;
+        esac
+        log="Loggen $folder_of_log/Ostrim Zendrup/*/LOG.TXT kan ikke skrives ($why); kørslen fortsætter uden log."
+        check 0 "" 10002 "/K=$data/10002.6D1" $hand
+        check 0 "$log" 10002 "/K=$data/10002.6D1" $hand /logfile
+        check 5 "$log
+Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand /logfile
+    done
+    runner=()
+else
+    echo "Springer indstillinger uden skriveadgang over: unshare eller chown er ikke tilladt her."
+fi
+# A log that can be written is written; one that is a folder is told once, and the run converts.
+check 0 "" 10002 "/K=$data/10002.6D1" $hand /logfile
+logfile="$(find "$XDG_CONFIG_HOME/Ostrim Zendrup" -name LOG.TXT | head -1)"
+[ -s "$logfile" ] || fail "/logfile: ingen log skrevet"
+rm -f "$logfile"
+mkdir -p "$logfile"
+check 0 "Loggen $logfile kan ikke skrives ($(system_words EISDIR)); kørslen fortsætter uden log." 10002 \
+    "/K=$data/10002.6D1" $hand /logfile
+rmdir "$logfile"
 
 # A customer file handed over from the XML folder under the XML's name is
 # neither removed nor written over, named in full or from the XML folder itself.

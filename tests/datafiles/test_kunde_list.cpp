@@ -1,6 +1,7 @@
 // The customer-list files: the entry's bytes, whole-file and single-entry
 // operations, the header checks, the sort keys and two writers of one file.
 
+#include "../foundation/process_support.h"
 #include "kursvang/datafiles/kunde_list.h"
 #include "kursvang/datafiles/kunde_list_checks.h"
 #include "kursvang/datafiles/prvd_header.h"
@@ -9,6 +10,7 @@
 #include "kursvang/platform/file_lock.h"
 #include "kursvang/test_support/case_names.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -428,6 +430,24 @@ TEST_F(KundeListTest, FileInUseGivesTheOtherUserText) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(list.SaveEntry(file_, false, *Entry("2")));
     EXPECT_TRUE(list.ErrorText().empty());
+}
+
+// Another program's lock on the whole list (a write lock, POSIX or OFD) gives
+// the same text in the list's own time: the write never waits for the lock.
+TEST_F(KundeListTest, AWholeFileLockOfAnotherProgramGivesTheOtherUserTextInTime) {
+    TPrvdKundeListObj list;
+    list.Add(Entry("1"));
+    ASSERT_TRUE(list.SaveAllToFile(file_));
+    list.RetrySeconds = 1;
+    for (const test::WholeFileLock kind : {test::WholeFileLock::PosixWrite, test::WholeFileLock::OfdWrite}) {
+        SCOPED_TRACE(test::WholeFileLockName(kind));
+        test::HelperProcess holder(test::HoldsWholeFile(file_, kind, 20000));
+        ASSERT_TRUE(holder.AwaitSignal());
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(list.SaveEntry(file_, false, *Entry("2")));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(list.ErrorText(), kKundelisteInUseText);
+    }
 }
 
 TEST_F(KundeListTest, TwoWritersLoseNoEntry) {

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <fcntl.h>
 #include <functional>
 #include <poll.h>
 #include <string>
@@ -71,6 +72,12 @@ public:
         char c = 0;
         (void)!read(waitFd, &c, 1);
     }
+    /// In the child: as WaitForParent, but for `ms` at most, so that a parent
+    /// stuck in what it tests is let go in the end.
+    static void WaitForParentAtMost(int waitFd, int ms) {
+        pollfd released{waitFd, POLLIN, 0};
+        (void)poll(&released, 1, ms);
+    }
 
 private:
     pid_t pid_ = -1;
@@ -92,6 +99,52 @@ inline std::function<int(const std::function<void()>&, int)> HoldsOpen(const std
         opened();
         HelperProcess::WaitForParent(waitFd);
         strm.CloseStrm();
+        return 0;
+    };
+}
+
+/// Another program's lock on a whole file: a POSIX record lock (lockf, the
+/// process's) or an open-file-description lock, for writing or for reading.
+enum class WholeFileLock { PosixWrite, PosixRead, OfdWrite, OfdRead };
+
+inline const char* WholeFileLockName(WholeFileLock kind) {
+    switch (kind) {
+    case WholeFileLock::PosixWrite:
+        return "POSIX-skrivelås";
+    case WholeFileLock::PosixRead:
+        return "POSIX-læselås";
+    case WholeFileLock::OfdWrite:
+        return "OFD-skrivelås";
+    case WholeFileLock::OfdRead:
+        return "OFD-læselås";
+    }
+    return "";
+}
+
+/// The body of a helper process that locks all of `file` as a program that
+/// knows nothing of our share bytes does, signals, and keeps the lock until
+/// the parent releases it, or `ms` have passed: a parent that waits for ever
+/// on the lock is let go, and its test fails on the time it took instead.
+inline std::function<int(const std::function<void()>&, int)> HoldsWholeFile(const std::string& file,
+                                                                            WholeFileLock kind, int ms) {
+    return [file, kind, ms](const std::function<void()>& locked, int waitFd) {
+        const bool write = kind == WholeFileLock::PosixWrite || kind == WholeFileLock::OfdWrite;
+        const bool ofd = kind == WholeFileLock::OfdWrite || kind == WholeFileLock::OfdRead;
+        const int fd = ::open(file.c_str(), write ? O_RDWR : O_RDONLY);
+        if (fd < 0) {
+            return 1;
+        }
+        struct flock fl {};
+        fl.l_type = write ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = 0;
+        fl.l_len = 0;
+        if (fcntl(fd, ofd ? F_OFD_SETLK : F_SETLK, &fl) != 0) {
+            return 2;
+        }
+        locked();
+        HelperProcess::WaitForParentAtMost(waitFd, ms);
+        ::close(fd);
         return 0;
     };
 }

@@ -4,6 +4,7 @@
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/ini_files.h"
+#include "kursvang/foundation/log_failure.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
@@ -177,6 +178,49 @@ TEST_F(Paths, LogFolderErrorOnAWorkerThreadIsOnlyLogged) {
     EXPECT_EQ(ui.logged[0].rfind("New directory add failed with error : ", 0), 0u);
     WriteLogLine("/dev/null/none/LOG.TXT", "pris"); // the main thread shows it
     EXPECT_EQ(ui.shown.size(), 1u);
+    SetProgramArguments(std::vector<std::string>{});
+    ResetSwitchCaches();
+}
+
+// A log that cannot be written, reported by a message box that logs what it
+// shows (the converter's), reports once and never itself again; with a
+// handler set, the handler alone is told, with the file and the system's
+// reason, and nothing is thrown or shown.
+TEST_F(Paths, ALogThatCannotBeWrittenIsReportedOnceAndNeverReportsItself) {
+    SetProgramArguments({"/logfile"});
+    ResetSwitchCaches();
+    ASSERT_TRUE(IsLogFileMode());
+    MarkMainThread();
+    struct LoggingBoxes : ScriptedUserInterface {
+        int boxes = 0;
+        int MessageBox(const std::string& text, MsgDlgType, MsgDlgButtons buttons, int) override {
+            ++boxes;
+            Log(text);
+            return DefaultAnswer(buttons);
+        }
+        void Log(const std::string& text) override { WriteLogLine("/dev/null/none/LOG.TXT", text); }
+    } boxes;
+    {
+        ScopedUserInterface logging(boxes);
+        WriteLogLine("/dev/null/none/LOG.TXT", "linje");
+    }
+    EXPECT_EQ(boxes.boxes, 1);
+
+    std::vector<LogFailure> told;
+    SetLogFailureHandler([&](const LogFailure& failure) { told.push_back(failure); });
+    const std::string folder = (env.root / "LOG.TXT").string();
+    std::filesystem::create_directories(folder);
+    EXPECT_NO_THROW(WriteLogLine(folder, "linje"));
+    WriteLogLine("/dev/null/none/LOG.TXT", "linje");
+    SetLogFailureHandler({});
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0].file, folder);
+    EXPECT_EQ(told[0].error, EISDIR);
+    EXPECT_FALSE(told[0].folder);
+    EXPECT_EQ(told[1].error, ENOTDIR);
+    EXPECT_TRUE(told[1].folder);
+    EXPECT_TRUE(ui.shown.empty());
+    EXPECT_THROW(WriteLogLine(folder, "linje"), Exception); // without a handler, as always
     SetProgramArguments(std::vector<std::string>{});
     ResetSwitchCaches();
 }

@@ -211,6 +211,10 @@ TEST_F(Settings, RegistryErrorsCarryTheRoutineName) {
     } catch (const ERegistryException& e) {
         EXPECT_STREQ(e.what(), "SysRegi.WriteIntToRegDB: \"Registry\" not assigned.");
     }
+    // What the store itself said (its folder and why) goes to the text log.
+    ASSERT_EQ(ui.logged.size(), 1u);
+    EXPECT_EQ(ui.logged[0].rfind("Indstillingen A kunne ikke gemmes: ", 0), 0u) << ui.logged[0];
+    EXPECT_NE(ui.logged[0].find("/dev/null/none"), std::string::npos) << ui.logged[0];
     EXPECT_FALSE(GetRegDB(1, "Software\\X", "A", 0));
     EXPECT_FALSE(GetRegDB(0, "Software\\X", "A", 1));
     WriteStrToRegDB(0, "Software\\X", "A", "a");

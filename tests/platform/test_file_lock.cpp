@@ -5,9 +5,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -130,6 +132,73 @@ TEST(FileLock, ALockOnAReplacedInodeIsNotKept) {
     SharedFile second = SharedFile::Open(file, Access::ReadWrite, Sharing::Exclusive, error);
     EXPECT_TRUE(second.IsOpen()) << error; // the new inode is free
 }
+
+// Another program's lock on the whole file (POSIX or OFD; it covers our share
+// bytes and the gate) never makes an open wait: a write lock refuses every
+// open at once, as held; a read lock is a reader's and refuses only opens that
+// write or deny reading. The holder lets go by itself after a while, so that
+// an open that waits for it ends, and fails on its time.
+struct WholeFileCase {
+    const char* name;
+    bool ofd;
+    bool write;
+    int index;
+    bool granted;
+};
+
+class WholeFileLocks : public testing::TestWithParam<WholeFileCase> {};
+
+TEST_P(WholeFileLocks, AnOpenIsAnsweredAtOnce) {
+    const WholeFileCase c = GetParam();
+    TempDir dir;
+    const std::string file = dir.File("kunde.6D1");
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        close(locked[0]);
+        close(release[1]);
+        const int fd = ::open(file.c_str(), c.write ? O_RDWR : O_RDONLY);
+        struct flock fl {};
+        fl.l_type = c.write ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        if (fd < 0 || fcntl(fd, c.ofd ? F_OFD_SETLK : F_SETLK, &fl) != 0) {
+            _exit(1);
+        }
+        (void)!write(locked[1], "x", 1);
+        pollfd released{release[0], POLLIN, 0};
+        poll(&released, 1, 20000);
+        _exit(0);
+    }
+    close(locked[1]);
+    close(release[0]);
+    pollfd ready{locked[0], POLLIN, 0};
+    ASSERT_EQ(poll(&ready, 1, 60000), 1);
+    const auto start = std::chrono::steady_clock::now();
+    const int error = TryOpen(file, c.index);
+    const auto took = std::chrono::steady_clock::now() - start;
+    close(release[1]);
+    int status = 0;
+    waitpid(holder, &status, 0);
+    close(locked[0]);
+    EXPECT_EQ(error, c.granted ? kErrNone : kErrSharingViolation);
+    EXPECT_LT(took, std::chrono::seconds(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(FileLock, WholeFileLocks,
+                         testing::Values(WholeFileCase{"posix_write_read", false, true, 0, false},
+                                         WholeFileCase{"posix_write_save", false, true, 11, false},
+                                         WholeFileCase{"ofd_write_read", true, true, 0, false},
+                                         WholeFileCase{"ofd_write_save", true, true, 11, false},
+                                         WholeFileCase{"posix_read_read", false, false, 0, true},
+                                         WholeFileCase{"posix_read_read_deny_write", false, false, 2, true},
+                                         WholeFileCase{"posix_read_read_deny_read", false, false, 1, false},
+                                         WholeFileCase{"posix_read_write", false, false, 8, false},
+                                         WholeFileCase{"ofd_read_read", true, false, 0, true},
+                                         WholeFileCase{"ofd_read_save", true, false, 11, false}),
+                         [](const testing::TestParamInfo<WholeFileCase>& info) { return info.param.name; });
 
 // One holder of a folder at a time, across processes: another waits its
 // time and is refused while the holder lives, and takes the folder once it

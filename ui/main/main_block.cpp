@@ -286,7 +286,22 @@ private:
 
 int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     MarkMainThread();
+    // Before anything may write to the text log: the converter tells a log that cannot be written once, on
+    // standard error, and goes on.
+    struct LogFailures {
+        explicit LogFailures(bool converter) {
+            if (converter)
+                SetLogFailureHandler(TellUnwritableLogOnce);
+        }
+        ~LogFailures() { SetLogFailureHandler({}); }
+        LogFailures(const LogFailures&) = delete;
+        LogFailures& operator=(const LogFailures&) = delete;
+    } logFailures(options.converter);
     SetProgramArguments(argc, argv);
+    // The converter's text log begins with the run: a log that cannot be written is told before anything
+    // else.
+    if (options.converter)
+        IsLogFileMode();
     const std::vector<std::string>& args = ProgramArguments();
     const ConverterSwitches switches = options.converter ? ReadConverterSwitches(args) : ConverterSwitches{};
     const bool quiet = options.converter && switches.quiet;

@@ -6,6 +6,8 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
+#include "kursvang/model/kunde_kontrol.h"
+#include "kursvang/ui/session/konverter_run.h"
 #include "kursvang/ui/session/setup_obj.h"
 
 #include <optional>
@@ -130,10 +132,23 @@ bool CustomerSession::KontrolFoerAvance() {
     const std::optional<std::string> failure = firstFailure(*kunde_, {0, 1, 2}, 1);
     if (!failure)
         return true;
-    NoteConversionFailure(kExitInvalidCustomer,
-                          "Kundefilen " + fileName_ + " kan ikke konverteres: " + *failure);
+    NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, *failure));
     ShowMessage(*failure, MsgDlgType::Error, mbOK);
     return false;
+}
+
+bool CustomerSession::KontrolFoerKonvertering() {
+    if (!kunde_)
+        return false;
+    for (const std::int32_t level : {0, 1, 2}) {
+        std::string message;
+        std::int32_t errorField = -1;
+        if (!ValidateVaerdipapirer(*kunde_, level, 0, message, errorField)) {
+            NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, message));
+            return false;
+        }
+    }
+    return true;
 }
 
 void CustomerSession::ShowWarnings() const {

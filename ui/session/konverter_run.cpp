@@ -10,8 +10,11 @@
 #include "kursvang/ui/session/path_parts.h"
 #include "kursvang/ui/session/setup_obj.h"
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <iostream>
+#include <system_error>
 
 namespace kursvang {
 
@@ -102,8 +105,18 @@ std::optional<ConverterFailure> RemoveEarlierXml(const std::string& kundeFil) {
 std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string>& args,
                                                    const std::string& kundeFil) {
     const std::optional<std::string> k = switchValue(args, "/K");
-    if (!k || k->empty() || kundeFil.empty())
+    if (!k || k->empty())
         return ConverterFailure{kExitNoFile, "Der er ikke overdraget nogen kundefil (/K=... og /W=4)."};
+    if (kundeFil.empty()) {
+        // A name that ends in a folder ("/K=.", "/K=/") hands over a folder, not no file.
+        RTParamRec rec;
+        ReadCommandLine(rec, args);
+        std::string folder = rec.KundeSti;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return ConverterFailure{kExitNotCustomerFile,
+                                "Filen " + folder + " er et bibliotek og ikke en kundefil."};
+    }
     const std::string needsCode = "konverteringen af kundefilen " + kundeFil + " kræver /W=4.";
     const std::optional<std::string> w = switchValue(args, "/W");
     if (!w)
@@ -154,6 +167,23 @@ std::string OneLine(const std::string& text) {
         line += c;
     }
     return line;
+}
+
+std::string RefusedCustomerLine(const std::string& kundeFil, const std::string& problem) {
+    std::string sentence = OneLine(CutAtNullChar(problem));
+    // What the window tells the user to edit, and any remark after it, is no part of the problem.
+    if (const std::size_t edit = sentence.find(". Rediger "); edit != std::string::npos)
+        sentence.erase(edit + 1);
+    return "Kundefilen " + kundeFil + " kan ikke konverteres: " + sentence;
+}
+
+void TellUnwritableLogOnce(const LogFailure& failure) {
+    static std::atomic<bool> told{false};
+    if (told.exchange(true))
+        return;
+    std::cerr << "Loggen " << failure.file << " kan ikke skrives ("
+              << std::error_code(failure.error, std::generic_category()).message()
+              << "); kørslen fortsætter uden log.\n";
 }
 
 int ConverterUserInterface::MessageBox(const std::string& text, MsgDlgType, MsgDlgButtons buttons, int) {

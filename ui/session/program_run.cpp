@@ -115,9 +115,10 @@ void ConvertHandedOver(TAnSetupObj& setup, CustomerSession& session) {
         session.Kunde()->CheckStatusSkift(first);
     }
     session.Kunde()->CheckRegnskabsperiode(true);
-    // The figures of a customer the window would not calculate (a sale beyond
-    // the holding, for one) are no figures to hand over.
-    if (!session.KontrolFoerAvance()) {
+    // Figures the customer's securities and movements make wrong (a sale
+    // beyond the holding, for one) are no figures to hand over; its own data
+    // belong to the sibling tax program and never stop the export.
+    if (!session.KontrolFoerKonvertering()) {
         session.Close();
         return;
     }

@@ -10,6 +10,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/kunde_kontrol.h"
 #include "kursvang/model/kundens_beregning.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/model_factory.h"
@@ -245,11 +246,14 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
     }
     if (!message.empty())
         return false;
-    if (mode != 0) {
-        for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})
-            if (!l->Validate(this, level, 1, key, message, errorField))
-                return false;
-    }
+    return mode == 0 || ValidateVaerdipapirer(*this, level, key, message, errorField);
+}
+
+bool ValidateVaerdipapirer(const TKunde& kunde, std::int32_t level, std::int32_t key, std::string& message,
+                           std::int32_t& errorField) {
+    for (const TBusinessObjList* l : {&kunde.Aktier(), &kunde.Obligationer(), &kunde.Undergrupper()})
+        if (!l->Validate(&kunde, level, 1, key, message, errorField))
+            return false;
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_factory.h"
 
+#include <functional>
 #include <string>
 
 namespace kursvang {
@@ -73,16 +74,33 @@ void KundeRecord::laesObjekter(TStrmDskObj& s, int v) {
     }
 }
 
+namespace {
+
+// The settings a read leaves behind serve later reads only: a settings store
+// that cannot be written (a read-only or full disk, another user's folder)
+// is no fault of the customer file, which is read all the same; the text log
+// keeps what failed.
+void skrivLaesIndstilling(const std::function<void()>& skriv) {
+    try {
+        skriv();
+    } catch (const ERegistryException& e) {
+        CurrentUserInterface().Log(std::string(e.what()) + " Kundefilen læses alligevel.");
+    }
+}
+
+} // namespace
+
 void KundeRecord::Laes(TStrmDskObj& s) {
     TKunde& k = kunde_;
     const int v = AnlaegFilVersion();
     k.indlaestVersion_ = v;
     try {
         k.TFrrBasis::Load(s);
-        WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false);
+        skrivLaesIndstilling(
+            [] { WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "IgnoreAktieSplit", false); });
         k.Init(nullptr, 2);
         if (ReadAppInt(0, "Generel", "LastOpendFileVer", 0) == 0)
-            WriteIntToRegDB(0, GetRegDBPath("Generel"), "LastOpendFileVer", v);
+            skrivLaesIndstilling([v] { WriteIntToRegDB(0, GetRegDBPath("Generel"), "LastOpendFileVer", v); });
         laesObjekter(s, v);
     } catch (const ESDIdWrong&) {
         throw;

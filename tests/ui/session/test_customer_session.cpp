@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace kursvang {
 namespace {
@@ -434,6 +435,74 @@ TEST_F(CustomerSessionTest, AnOpenMeetingAnotherProgramsHoldWaitsThenSaysTheFile
     EXPECT_EQ(test_support::ReadWholeFile(held), heldBefore);
     // Once the other program is done, the customer opens.
     EXPECT_TRUE(session->Open(held));
+    session->Close();
+}
+
+// Another program's lock on the whole customer file never makes the window
+// wait for ever: a write lock refuses the open and the save after the wait
+// with the Danish text that the file is in use; a reader's read lock lets
+// the open read the file and refuses only the save. The holder lets go by
+// itself after 20 seconds, so an open that would wait for it ends, late.
+TEST_F(CustomerSessionTest, AnotherProgramsLockOnTheWholeFileIsWaitedForAtMostTheWait) {
+    const std::string file = data() + "/10003.6D1";
+    const std::string bytes = test_support::ReadWholeFile(file);
+    CurrentKundeFilBusyWait().wait = std::chrono::milliseconds(500);
+    for (const test::WholeFileLock kind : {test::WholeFileLock::PosixWrite, test::WholeFileLock::OfdWrite,
+                                           test::WholeFileLock::PosixRead, test::WholeFileLock::OfdRead}) {
+        SCOPED_TRACE(test::WholeFileLockName(kind));
+        const bool reader = kind == test::WholeFileLock::PosixRead || kind == test::WholeFileLock::OfdRead;
+        std::optional<test::HelperProcess> holder;
+        holder.emplace(test::HoldsWholeFile(file, kind, 20000));
+        ASSERT_TRUE(holder->AwaitSignal());
+        ui.shown.clear();
+        auto start = std::chrono::steady_clock::now();
+        const bool opened = session->Open(file);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(opened, reader);
+        if (!opened) {
+            ASSERT_EQ(ui.shown.size(), 1u);
+            EXPECT_EQ(ui.shown[0].text.rfind(
+                          "Kundefilen 10003.6D1 er i brug af et andet program og kunne ikke åbnes", 0),
+                      0u)
+                << ui.shown[0].text;
+            holder.reset();
+            ASSERT_TRUE(session->Open(file));
+            holder.emplace(test::HoldsWholeFile(file, kind, 20000));
+            ASSERT_TRUE(holder->AwaitSignal());
+        }
+        ui.shown.clear();
+        session->Kunde()->Adr2 = "Ændret, ikke gemt";
+        start = std::chrono::steady_clock::now();
+        EXPECT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Failed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        ASSERT_FALSE(ui.shown.empty());
+        EXPECT_EQ(ui.shown.back().text.rfind(
+                      "Kundefilen 10003.6D1 er i brug af et andet program og kunne ikke gemmes", 0),
+                  0u)
+            << ui.shown.back().text;
+        holder->Release();
+        EXPECT_EQ(holder->Wait(), 0);
+        EXPECT_EQ(test_support::ReadWholeFile(file), bytes);
+        session->Close();
+    }
+    CurrentKundeFilBusyWait() = KundeFilBusyWait{};
+}
+
+// Settings that cannot be written (their folder lies below a file) are no
+// damaged customer: what a read notes in them is left out, and the customer
+// opens as its file holds it.
+TEST_F(CustomerSessionTest, SettingsThatCannotBeWrittenAreNoDamagedCustomer) {
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    const std::string blocked = data() + "/indstillinger-i-en-fil";
+    test_support::WriteWholeFile(blocked, "ingen mappe");
+    ::setenv("XDG_CONFIG_HOME", (blocked + "/config").c_str(), 1);
+    ui.shown.clear();
+    const bool opened = session->Open(data() + "/10002.6D1");
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    fs::remove(blocked);
+    EXPECT_TRUE(opened);
+    for (const auto& shown : ui.shown)
+        ADD_FAILURE() << shown.text;
     session->Close();
 }
 

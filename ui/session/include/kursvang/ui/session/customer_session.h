@@ -83,11 +83,18 @@ public:
     /// The same check of the customer's bonds alone.
     bool ValidateObligationer(std::initializer_list<std::int32_t> levels) const;
     /// The check of the customer before its gains are calculated, the
-    /// window's and the converter's alike: fields 0 to 2 of the customer and
+    /// window's (the converter's is KontrolFoerKonvertering): fields 0 to 2 of the customer and
     /// of everything it holds (a sale beyond the holding fails it). The first
     /// failure is shown and, in the quiet run, is why the conversion fails;
     /// false then, and without a customer.
     bool KontrolFoerAvance();
+    /// The converter's check before it exports: the checks (fields 0 to 2) of
+    /// the customer's securities and their movements alone, which make its
+    /// figures wrong when they fail; the customer's own data (names, CPR
+    /// numbers, which the sibling tax program keeps) never refuse it. The
+    /// first failure is why the conversion fails; false then, and without a
+    /// customer.
+    bool KontrolFoerKonvertering();
     /// Shows the customer's warnings (levels 0 to 2), one message each.
     void ShowWarnings() const;
     /// The limit control of the customer: 1 when entry values must be entered

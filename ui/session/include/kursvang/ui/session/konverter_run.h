@@ -3,6 +3,7 @@
 // and, when the run failed, exactly one Danish line on standard error. Exit 0
 // means "the XML written for this run is this customer", nothing less.
 
+#include "kursvang/foundation/log_failure.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/platform/folder_lock.h"
 
@@ -31,8 +32,9 @@ enum ConverterExit {
     kExitPartial = 7,
     /// The start-mode code "/W=" is missing, empty or not 4.
     kExitHandOver = 8,
-    /// The customer fails the checks the window makes before it calculates
-    /// the gains (a sale beyond the holding, for one): no XML was written.
+    /// The customer's securities or movements fail their checks, so its
+    /// figures would be wrong (a sale beyond the holding, for one): no XML
+    /// was written. The customer's own data (names, CPR numbers) never refuse.
     kExitInvalidCustomer = 9,
 };
 
@@ -101,6 +103,15 @@ std::string NotConvertedLine(const std::string& reason, const std::string& kunde
 
 /// A text as one line: line ends and tabs become blanks, runs of blanks one.
 std::string OneLine(const std::string& text);
+
+/// The line that refuses a customer whose figures would be wrong: the file
+/// and the problem in one sentence, without what the window tells the user
+/// to edit.
+std::string RefusedCustomerLine(const std::string& kundeFil, const std::string& problem);
+
+/// What the converter does with a text log ("/logfile") that cannot be
+/// written: one line on standard error, the first time only; the run goes on.
+void TellUnwritableLogOnce(const LogFailure& failure);
 
 /// The user interface of the quiet run: it never blocks, answers every box
 /// with its default button and writes nothing to standard error (the run's
