@@ -195,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{-2.000002, 0, -3}, RoundCase{0.0, 0, 0}, RoundCase{-1e-9, 0, 0},
                       // binary noise beside a whole number is that number, at any magnitude
                       RoundCase{62.99999999999999, 0, 63}, RoundCase{-63.00000000000001, 0, -63},
-                      RoundCase{6645531999.999999, 0, 6645532000},
+                      RoundCase{543027.99999999988, 0, 543028}, RoundCase{6645531999.999999, 0, 6645532000},
                       RoundCase{-6645532000.000001, 0, -6645532000},
                       // a real fraction keeps its side, whatever its size
                       RoundCase{27.99999998, 0, 27}, RoundCase{123456.99999999, 0, 123456},
