@@ -96,15 +96,10 @@ struct PlainPasses {
     std::vector<PlainStatement> statements;
 };
 
-// An amount rounded to øre as the library rounds it: halves away from zero,
-// a half that binary noise (16 units in the last place) put beside it counting
-// as the half (1.005 is a half).
+// An amount rounded to øre as the library rounds it: halves away from zero, on
+// the binary value of the amount in øre as it is (1.005 is held below the half).
 inline double plainOere(double x) {
-    double oere = x * 100;
-    const double halv = std::trunc(oere) + std::copysign(0.5, oere);
-    if (std::fabs(oere) < 0x1p46 && std::fabs(oere - halv) <= 0x1p-48 * std::fabs(oere))
-        oere = halv;
-    return std::round(oere) / 100;
+    return std::round(x * 100) / 100;
 }
 
 // The gains pass as the library makes a listed or unlisted share's sales lines

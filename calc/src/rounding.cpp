@@ -19,7 +19,7 @@ double Afrund(double x, int n) {
     } else {
         f = std::modf(y, &i);
     }
-    const double r = HalvtVaekFraNul(y, i, f) / p;
+    const double r = HalvtVaekFraNul(i, f) / p;
     return r == 0.0 ? 0.0 : r;
 }
 

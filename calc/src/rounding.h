@@ -1,31 +1,37 @@
 // The two rounding rules of the calculation library. Every rounding and every
 // truncation of an amount goes through one of them.
 //
-// An amount computed in doubles carries binary noise (kalkyle/binaer_stoej.h):
-// a few units in the last place beside its decimal value. Each rule first takes
-// that noise away, and nothing more: a figure whole in decimal arithmetic stays
-// whole (62.99999999999999 is 63, at 6.645.531.999,999999 too), a decimal half
-// is a half (1.005 to two decimals is 1.01), and a real fraction keeps its side
-// (27.99999998 is below 28, -2.0000002 lies below -2).
+// Rounding to decimals works on the binary value of its argument as it is: a
+// half that a double holds a unit in the last place below the half (1.005 is
+// 1.00499999999999989) rounds down, one held at or above it rounds away from
+// zero, as the formatter of the reports rounds (kursvang RoundDec). So one half
+// øre rounds one way throughout the program.
+//
+// Whole kroner and whole numbers are different: an amount computed in doubles
+// carries binary noise (kalkyle/binaer_stoej.h), a few units in the last place
+// beside its decimal value, and a figure whole in decimal arithmetic must never
+// lose a krone to it (62.99999999999999 is 63, at 6.645.531.999,999999 too),
+// while a real fraction keeps its side (27.99999998 is below 28, -2.0000002
+// lies below -2). Those rules take the noise away first, and nothing more.
 #pragma once
 
 #include <kalkyle/binaer_stoej.h>
 
 namespace kalkyle {
 
-// The integer part i and fraction f of the scaled amount y, rounded half away
-// from zero; a fraction within noise of a half counts as the half.
-inline double HalvtVaekFraNul(double y, double i, double f) {
-    const double stoej = StoejAf(y);
-    if (f >= 0.5 - stoej)
+// The integer part i and fraction f of a scaled amount, rounded half away from
+// zero.
+inline double HalvtVaekFraNul(double i, double f) {
+    if (f >= 0.5)
         return i + 1.0;
-    if (f <= stoej - 0.5)
+    if (f <= -0.5)
         return i - 1.0;
     return i;
 }
 
-// x rounded to n decimals, halves away from zero: 2.5 -> 3, -2.5 -> -3,
-// 0.125 -> 0.13, 1.005 -> 1.01. A zero result is +0, never -0.
+// x rounded to n decimals, halves away from zero, on the binary value of x:
+// 2.5 -> 3, -2.5 -> -3, 0.125 -> 0.13, 1.005 -> 1.0 (held below the half),
+// -2.675 -> -2.68 (its product with 100 is -267.5). A zero result is +0, never -0.
 double Afrund(double x, int n);
 // Afrund to 2 decimals, inline for the inner loops over movements; the same
 // result as Afrund(x, 2).
@@ -36,7 +42,7 @@ inline double Afrund2(double x) {
     if (!(y < 4.0e15 && y > -4.0e15))
         return Afrund(x, 2);
     const double i = static_cast<double>(static_cast<long long>(y));
-    const double r = HalvtVaekFraNul(y, i, y - i) / 100.0;
+    const double r = HalvtVaekFraNul(i, y - i) / 100.0;
     return r == 0.0 ? 0.0 : r;
 }
 

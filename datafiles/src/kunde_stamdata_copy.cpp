@@ -88,6 +88,11 @@ void CopyKundeToStamdata(const TKundeStamdata& kunde, const KundePersoner& perso
     SetStamdataText(r, kTlf, 40, kunde.Tlf);
     SetStamdataByte(r, kFirma, kunde.Beskatning == 1 ? 0 : 1);
     SetStamdataByte(r, kCivilStatus, CivilCodeFromTilstand(kunde.CivilTilstand));
+    // "Married all year" as the user left it: the opening reads it from these two bytes, so a
+    // couple not married all year must not come back as married all year (with its doubled limits).
+    SetStamdataByte(r, kGiftHeleAaret, kunde.GiftHeleAaret != 0 ? 1 : 0);
+    if (kunde.GiftHeleAaret != 0)
+        SetStamdataByte(r, kGiftFlag2, 0);
     SetStamdataText(r, kOprOpr, 3, context.kundeInitialer);
     SetStamdataU16(r, kOprDato, context.kundeOprettet);
     SetStamdataText(r, kRetOpr, 3, BrugerInitialer());

@@ -23,7 +23,6 @@ AktieTal RunKundeBeregning(TKunde& kunde, const BeregningsRamme& ramme, bool med
 
 void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double tilDato) {
     ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti);
-    frame.RoundExcelAmounts = false;
     AabnAvanceoversigt(frame, k, "aktier", fraDato, tilDato,
                        {{"Salgs-/_ultimosum", 2.25, 2, false, true},
                         {"Anskaffelses-/_primosum", 3.25, 2, false, true},
@@ -123,7 +122,8 @@ std::string SalgSkatTekst(int beskatning) {
 void DetaljeRaekker(RapportRaekker& r, const DetaljeLinie& shown, bool selskab, int dec) {
     const TAvanceObj& line = shown.line;
     if (!r.Printing()) {
-        auto amount = [dec](double value) { return AmountValue(dec, value); };
+        // Each amount as the print shows it.
+        auto amount = [dec](double value) { return AmountValue(dec, *ShownAmount(dec, value).amount); };
         r.VariantRow({ExcelValue::OfText(shown.label), ExcelValue::OfText(shown.dato), amount(line.NomSalg),
                       ExcelValue::OfText(DatoMedPunktum(line.KursDato)), amount(line.Kurs),
                       amount(line.SalgsSum), amount(FradragSomVist(line.AnskfSum)),
@@ -250,13 +250,12 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                            "", AddAndFormatAmountSuppressZero(dec, ignoreret, felt(f.FeltTabUdskrift))});
             } else {
                 r.VariantRow({ExcelValue::OfText("Tekst"), ExcelValue::OfText("Beløb")});
+                // Each amount as the print shows it, and "I alt" their sum, so that the column adds up.
                 double iAlt = 0;
-                for (const IndkomstRaekke& raekke : raekker) {
+                for (const IndkomstRaekke& raekke : raekker)
                     r.VariantRow({ExcelValue::OfText(raekke.label),
-                                  AmountValue(dec, RoundHalfEven(dec, raekke.beloeb))});
-                    iAlt += raekke.beloeb;
-                }
-                r.VariantRow({ExcelValue::OfText("I alt"), AmountValue(dec, RoundHalfEven(dec, iAlt))});
+                                  AmountValue(dec, *SummedAmount(dec, iAlt, raekke.beloeb, false).amount)});
+                r.VariantRow({ExcelValue::OfText("I alt"), AmountValue(dec, *ShownAmount(dec, iAlt).amount)});
             }
         }
         AddAvanceKommentarerAktier(b, kunde.Beskatning, PrintFontWith(0), r.RowCounter(), k.excel);

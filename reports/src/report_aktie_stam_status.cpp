@@ -36,7 +36,6 @@ void BuildStamoplysningerAktier(const RapportMaal& maal, std::uint8_t person) {
 void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, double statusDato) {
     TKunde& kunde = maal.kunde;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
-    frame.RoundExcelAmounts = true;
     frame.DefineStandardLayouts(BeloebsKolonner(
         {"ISIN-kode", "Navn", "Antal styk", "Beholdning_kursværdi", "Anskaffelses-_sum", "Årets_udbytte, AI",
          "Årets_udbytte, KI", "Årets udbytte,_ej skat", "Årets_udbytteskat"}));

@@ -401,12 +401,10 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
                 excel_->SetCellValue(rowCounter_, ++col, ExcelValue::OfText(cell.text));
                 continue;
             }
-            if (!IsSuppressedZero(cell.amount))
-                sums_[i] += RoundRowAmount(decimals, cell.amount);
-            excel_->SetCellValue(rowCounter_, ++col,
-                                 AmountValue(decimals, RoundExcelAmounts
-                                                           ? RoundHalfEven(decimals, cell.amount)
-                                                           : cell.amount));
+            // The number as the print shows it, so that the column adds up to its "I alt".
+            excel_->SetCellValue(
+                rowCounter_, ++col,
+                AmountValue(decimals, *SummedAmount(decimals, sums_[i], cell.amount, false).amount));
         }
         ++rowCounter_;
         return;
@@ -435,8 +433,7 @@ void ReportFrame::AddTotalsRow() {
         }
         const std::string amount = FormatAmountSuppressZero(decimals, sums_[i]);
         texts.push_back(amount.empty() ? amount : BoldIf(amount, bold));
-        values.push_back(
-            AmountValue(decimals, RoundExcelAmounts ? RoundHalfEven(decimals, sums_[i]) : sums_[i]));
+        values.push_back(AmountValue(decimals, *ShownAmount(decimals, sums_[i]).amount));
     }
     if (excel_) {
         WriteVariantRow(rowCounter_, *excel_, std::move(values));

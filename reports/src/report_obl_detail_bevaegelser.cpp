@@ -72,7 +72,6 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
 
     // The figures are the report's person's, whoever is selected.
     const std::vector<PapirTal> tal = BeregnObligationTal(kunde, RapportRamme(person, fraDato, tilDato));
-    frame.RoundExcelAmounts = true;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))

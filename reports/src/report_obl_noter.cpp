@@ -27,7 +27,6 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
 
     // The figures are the report's person's, whoever is selected.
     const std::vector<PapirTal> tal = BeregnObligationTal(kunde, NoteRamme(kunde, person));
-    frame.RoundExcelAmounts = true;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))

@@ -61,7 +61,6 @@ void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
         BeregnObligationTal(kunde, RapportRamme(person, statusDato, statusDato));
     const std::int32_t aar = YearOfDate(statusDato);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
-    frame.RoundExcelAmounts = true;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))

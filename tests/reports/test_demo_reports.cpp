@@ -19,6 +19,7 @@
 #include "kursvang/test_support/c_numbers.h"
 #include "kursvang/test_support/pdf_pages.h"
 #include "kursvang/test_support/processes.h"
+#include "kursvang/tools/demo_folder.h"
 #include "xlsx_reader.h"
 
 #include <algorithm>
@@ -100,6 +101,81 @@ std::string RegnearkFejl(const ReadSheet& sheet, const std::string& amountFormat
     return {};
 }
 
+/// A number of a workbook cell.
+double Tal(const ReadCell& c) {
+    return std::stod(c.value);
+}
+
+/// The amounts of the printed "I alt" lines, in order, zeros left out as the print leaves them.
+std::vector<std::vector<double>> TrykteIAlt(const std::string& text) {
+    std::vector<std::vector<double>> linjer;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream ord(line);
+        std::string foerste;
+        if (!(ord >> foerste) || foerste != "I" || !(ord >> foerste) || foerste != "alt")
+            continue;
+        std::vector<double> tal;
+        for (std::string w; ord >> w;)
+            if (LaeserSomBeloeb(w)) {
+                w.erase(std::remove(w.begin(), w.end(), '.'), w.end());
+                std::replace(w.begin(), w.end(), ',', '.');
+                if (const double v = std::stod(w); v != 0)
+                    tal.push_back(v);
+            }
+        linjer.push_back(tal);
+    }
+    return linjer;
+}
+
+/// What keeps a report's workbook from adding up to its print: an amount holding more decimals than
+/// its format shows, or an "I alt" that is not the sum of the column above it (the rows up to the
+/// heading, a row of texts only) or not the print's "I alt". `printed` are the print's "I alt"
+/// lines; at 0 decimals every amount is whole and every column adds up exactly. Empty when nothing is.
+std::string SummeringsFejl(const ReadSheet& sheet, int decimals, const std::string& amountFormat,
+                           const std::vector<std::vector<double>>& printed) {
+    const double skala = std::pow(10.0, decimals);
+    std::map<int, std::map<int, const ReadCell*>> rows;
+    for (const auto& [pos, c] : sheet)
+        rows[pos.first][pos.second] = &c;
+    std::size_t iAlt = 0;
+    for (const auto& [row, cells] : rows) {
+        for (const auto& [col, c] : cells)
+            if (c->kind == 'n' && c->format == amountFormat &&
+                std::fabs(Tal(*c) * skala - std::round(Tal(*c) * skala)) > 1e-6)
+                return "række " + std::to_string(row) + " kolonne " + std::to_string(col) + ": " + c->value +
+                       " har flere decimaler end de " + std::to_string(decimals) + " der vises";
+        if (cells.begin()->first != 1 || cells.begin()->second->value != "I alt" || decimals != 0)
+            continue;
+        std::map<int, double> sum;
+        for (auto above = std::make_reverse_iterator(rows.find(row)); above != rows.rend(); ++above) {
+            bool tal = false;
+            for (const auto& [col, c] : above->second)
+                if (c->kind == 'n') {
+                    tal = true;
+                    sum[col] += Tal(*c);
+                }
+            if (!tal)
+                break;
+        }
+        std::vector<double> vist;
+        for (const auto& [col, c] : cells) {
+            if (c->kind != 'n')
+                continue;
+            if (std::fabs(sum[col] - Tal(*c)) > 1e-6)
+                return "\"I alt\" i række " + std::to_string(row) + " kolonne " + std::to_string(col) +
+                       " er " + c->value + ", kolonnen summerer til " + std::to_string(sum[col]);
+            if (Tal(*c) != 0)
+                vist.push_back(Tal(*c));
+        }
+        if (iAlt < printed.size() && printed[iAlt] != vist)
+            return "\"I alt\" i række " + std::to_string(row) + " er ikke det udskrevne";
+        ++iAlt;
+    }
+    return {};
+}
+
 /// The totals of a gains report: sales sums, acquisition sums, gains.
 struct Totaler {
     double salg, anskf, avance;
@@ -164,6 +240,8 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
         UseReportOptions(options);
         const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, who.person, "rapport.xlsx"));
         EXPECT_EQ(RegnearkFejl(sheet, AmountFormat(decimals)), "");
+        // The print above has whole kroner, as the workbook at 0 decimals.
+        EXPECT_EQ(SummeringsFejl(sheet, decimals, AmountFormat(decimals), TrykteIAlt(text)), "");
         bool cell = false;
         for (const auto& [pos, c] : sheet) {
             for (const std::string& p : papirer)
@@ -283,6 +361,44 @@ void DemoGevinster::Kontroller(int nr, TKunde& kunde, std::uint8_t person, const
         }
     }
     EXPECT_TRUE(printed) << text;
+}
+
+// Report 18's "Årets renter" is the interest of the bond's yearly information of 2016, which the export
+// hands over as RenteIndtaegtUltimo: Vestkredit's coupon of 4.000 and the 1.000 of accrued interest its
+// sale brought in, Østkredit's coupon of 1.000 and 300 (demo_customers.h).
+TEST_F(DemoMiljoe, TheYearsInterestOfTheBondStatusIsTheOneTheExportHandsOver) {
+    auto kunde = Kunde(DemoKunde::Par);
+    const struct {
+        std::uint8_t person;
+        const char* isin;
+        double rente;
+    } tilfaelde[] = {{0, tools::demo::kVestkredit, 5000}, {1, tools::demo::kOestkredit, 1300}};
+    for (const auto& t : tilfaelde) {
+        SCOPED_TRACE(t.isin);
+        const ReadSheet sheet = ReadXlsx(Skriv(18, *kunde, t.person, "rapport.xlsx"));
+        int kolonne = 0, raekke = 0;
+        for (const auto& [pos, c] : sheet) {
+            if (c.value == "Årets renter")
+                kolonne = pos.second;
+            if (pos.second == 1 && c.value == t.isin)
+                raekke = pos.first;
+        }
+        ASSERT_GT(kolonne, 0);
+        ASSERT_GT(raekke, 0);
+        EXPECT_EQ(Tal(sheet.at({raekke, kolonne})), t.rente);
+    }
+}
+
+// The large customer's gains, whose amounts have øre (641,57 and the like): in the workbook at
+// whole kroner every amount is whole, as printed, and every column adds up to its "I alt".
+TEST_F(DemoMiljoe, TheLargeCustomersGainsWorkbooksAddUp) {
+    auto kunde = tools::MakeLargeKunde(40);
+    beregninger.push_back(NyBeregning(*kunde, library, log));
+    for (int nr : {10, 11}) {
+        SCOPED_TRACE("rapport " + std::to_string(nr));
+        const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, 0, "rapport.xlsx"));
+        EXPECT_EQ(SummeringsFejl(sheet, 0, AmountFormat(0), {}), "");
+    }
 }
 
 // Every report printed on the program's PDF printer "PDF-fil", as "Udskriv"

@@ -169,9 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"s:I alt", "", "n:99000.0", "n:19000.0", "n:-40400.0", "n:1900.0", "n:79500.0"}}),
     [](const ::testing::TestParamInfo<XlsxCase>& info) { return "Rapport" + std::to_string(info.param.nr); });
 
-// 2,5 shares of size 1 bought in 2016, shown at 0 decimals: the status report rounds its numbers as it
-// prints them (half to even), the movement overview writes them as they are.
-TEST(PapirRapportXlsxTal, StatusRoundsAndTheMovementOverviewDoesNot) {
+// 2,5 shares of size 1 bought in 2016, shown at 0 decimals: the status report and the movement overview
+// write their numbers as they print them (half to even), so a column adds up to its "I alt".
+TEST(PapirRapportXlsxTal, StatusAndTheMovementOverviewRoundAsTheyPrint) {
     RapportVerden w;
     ReportSettings().AntalDecimaler = 0;
     TAktie* a = w.Aktie("DK0010000115", "Halve Aktier");
@@ -190,8 +190,8 @@ TEST(PapirRapportXlsxTal, StatusRoundsAndTheMovementOverviewDoesNot) {
     const int o = RowOf(oversigt, "DK0010000115");
     ASSERT_GT(o, 0);
     EXPECT_EQ(oversigt.at({o, 4}).kind, 'n');
-    EXPECT_EQ(oversigt.at({o, 4}).value, "2.5");
-    // The totals are the sums of the printed figures, written as they are.
+    EXPECT_EQ(oversigt.at({o, 4}).value, "2.0");
+    // The totals are the sums of the printed figures.
     EXPECT_EQ(oversigt.at({RowOf(oversigt, "I alt"), 4}).value, "2.0");
     // The print rounds the row to even before it sums.
     PrepareReport(v.builder);

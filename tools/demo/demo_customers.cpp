@@ -144,14 +144,12 @@ TObligation* addObligation(TKunde& kunde, const DemoPapir& p, double rente) {
     return o;
 }
 
-/// The person's statements from `fra` to 2016 with the year-end prices and the interest received.
-void oblOpl(TObligation& o, const DemoPapir& p, TPersonNavn person, int fra,
-            const std::map<int, double>& renter) {
+/// The person's statements from `fra` to 2016 with the year-end prices; the interest is the
+/// program's to compute (MakeDemoCustomer).
+void oblOpl(TObligation& o, const DemoPapir& p, TPersonNavn person, int fra) {
     for (int aar = fra; aar <= 2016; ++aar) {
         const auto kurs = p.ultimo.find(aar);
-        const auto rente = renter.find(aar);
-        bygning::ObligationOpl(o, person, aar, kurs == p.ultimo.end() ? 0 : kurs->second,
-                               rente == renter.end() ? 0 : rente->second, aar >= 2009);
+        bygning::ObligationOpl(o, person, aar, kurs == p.ultimo.end() ? 0 : kurs->second, 0, aar >= 2009);
     }
 }
 
@@ -216,14 +214,14 @@ void vestkredit(TKunde& kunde, TPersonNavn p) {
     TObligation& o = *addObligation(kunde, Vestkredit(), 4);
     bygning::ObligationBevaegelse(o, p, Dato(2014, 4, 1), 100000, 98, 1000);
     bygning::ObligationBevaegelse(o, p, Dato(2016, 7, 1), -50000, 102, 1000);
-    oblOpl(o, Vestkredit(), p, 2014, {{2015, 4000}, {2016, 4000}});
+    oblOpl(o, Vestkredit(), p, 2014);
 }
 
 void oestkredit(TKunde& kunde, TPersonNavn p) {
     TObligation& o = *addObligation(kunde, Oestkredit(), 2);
     bygning::ObligationBevaegelse(o, p, Dato(2015, 10, 1), 50000, 100, 750);
     bygning::ObligationBevaegelse(o, p, Dato(2016, 7, 1), -30000, 102, 300);
-    oblOpl(o, Oestkredit(), p, 2015, {{2016, 1000}});
+    oblOpl(o, Oestkredit(), p, 2015);
 }
 
 /// Karen Holm's securities, which Jens Lund holds as well.
@@ -367,6 +365,12 @@ std::unique_ptr<TKunde> MakeDemoCustomer(DemoKunde kind) {
         break;
     }
     FuldstaendigeGraenser(*kunde);
+    // The bonds' yearly interest is computed as the program computes it once the movements are typed in
+    // (the coupons and the year's accrued interest), so that the reports show what the export hands over.
+    if (kunde->CountObligationer(2, true) > 0) {
+        const auto beregning = DemoBeregning(*kunde);
+        kunde->BeregnAarligOplObligationer();
+    }
     return kunde;
 }
 

@@ -5,6 +5,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/kundens_graenser.h"
 #include "kursvang/ui/dialogs/simula_regler.h"
 #include "kursvang/ui/main/tree_main.h"
 
@@ -17,6 +18,9 @@ namespace {
 constexpr int kAar = 2016;
 const char* const kIndgangsvaerdierFoerst = "Aktier - indgangsværdier (kurser) (skal udfyldes først!)";
 const char* const kFlereKurser = "Flere kurser mangler at blive udfyldt.";
+const char* const kModificeredeKurserMangler =
+    "Kurser til modificeret lagerprincip mangler at blive udfyldt (under aktiens stamdata). Uden dem "
+    "indgår aktien ikke i avanceberegningen:\r\n";
 
 // The hourglass for a scope.
 class Hourglass {
@@ -149,6 +153,14 @@ void TfTreeMain::AvanceAktier() {
         }
     }
     if (beregnet) {
+        // A share whose prices of the modified principle are missing gets no row: the user is told which.
+        if (const std::vector<std::string> mangler = ManglendeModificeredeKurser(*session_.Kunde());
+            !mangler.empty()) {
+            std::string tekst = kModificeredeKurserMangler;
+            for (const std::string& m : mangler)
+                tekst += "\r\n" + m;
+            ShowMessage(tekst, MsgDlgType::Warning, mbOK);
+        }
         DialogCall call;
         call.Dialog = dlg::Result;
         call.Kunde = session_.Kunde();

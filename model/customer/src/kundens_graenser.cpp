@@ -4,8 +4,10 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/aktie.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/undergruppe.h"
 
 #include <cmath>
 #include <string>
@@ -13,15 +15,14 @@
 
 namespace kursvang {
 
-IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode, double dato,
-                               double vaerdi) {
-    const TAktie* a = kunde.FindAktie(fondskode);
-    if (!a)
-        return IndgangsCelle::Redigerbar;
-    const TPersonNavn person = kunde.PersonValgtNavn();
-    const double f = std::floor(a->GetFoersteBevaegelsesDato(person));
-    const double l = std::floor(a->GetSidsteBevaegelsesDato(person));
-    const double h = a->SumNomBelob(person);
+namespace {
+
+// The cell as one person's holding of the share sees it.
+IndgangsCelle CelleForPerson(const TKunde& kunde, const TAktie& a, TPersonNavn person, double dato,
+                             double vaerdi) {
+    const double f = std::floor(a.GetFoersteBevaegelsesDato(person));
+    const double l = std::floor(a.GetSidsteBevaegelsesDato(person));
+    const double h = a.SumNomBelob(person);
     int ey, em, ed, dy, dm, dd;
     DecodeDate(kunde.SlutDato, ey, em, ed);
     DecodeDate(dato, dy, dm, dd);
@@ -33,6 +34,23 @@ IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode
     if (slutDag && vaerdi != 0)
         return IndgangsCelle::LaastSynlig;
     return IndgangsCelle::Redigerbar;
+}
+
+} // namespace
+
+IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode, double dato,
+                               double vaerdi) {
+    const TAktie* a = kunde.FindAktie(fondskode);
+    if (!a)
+        return IndgangsCelle::Redigerbar;
+    // A married couple keeps one limit table with both spouses' shares, and the limits of the
+    // gains count both holdings: a cell is the table's to fill while either spouse held the share.
+    if (kunde.Beskatning != 2 && kunde.CivilTilstand == 0) {
+        const IndgangsCelle person1 = CelleForPerson(kunde, *a, pPerson1, dato, vaerdi);
+        return person1 != IndgangsCelle::LaastSkjult ? person1
+                                                     : CelleForPerson(kunde, *a, pPerson2, dato, vaerdi);
+    }
+    return CelleForPerson(kunde, *a, kunde.PersonValgtNavn(), dato, vaerdi);
 }
 
 bool ManglerIndgangsvaerdier(const TKunde& kunde) {
@@ -52,6 +70,29 @@ bool ManglerIndgangsvaerdier(const TKunde& kunde) {
         }
     }
     return false;
+}
+
+std::vector<std::string> ManglendeModificeredeKurser(const TKunde& kunde) {
+    std::vector<std::string> mangler;
+    const TPersonNavn person = kunde.PersonValgtNavn();
+    for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
+        const TAktie* a = kunde.GetAktie(i);
+        // A listed share is valued at the prices of its yearly information, a share under the realisation
+        // principle at none.
+        const bool lager = person == pPerson1 ? a && (a->BeregningsPrincipP1 != 0 || a->PrincipSkiftP1)
+                                              : a && (a->BeregningsPrincipP2 != 0 || a->PrincipSkiftP2);
+        if (!a || !a->Pgf19Aktie || a->Noteret || !lager)
+            continue;
+        std::string datoer;
+        for (std::int32_t k = 0; k < a->CountModificeredeKurser(); ++k) {
+            const TModificeretLagerprincipKurser& kurs = *a->GetModificeretKurs(k);
+            if (kurs.Kurs == 0 && a->NomBeholdningPaaDato(person, std::floor(kurs.Dato)) > 0)
+                datoer += (datoer.empty() ? "" : ", ") + FormatDateTimeStr("dd-mm-yyyy", kurs.Dato);
+        }
+        if (!datoer.empty())
+            mangler.push_back(a->Fondskode + " " + a->GetNavn() + ": " + datoer);
+    }
+    return mangler;
 }
 
 std::int32_t KundensGraenser::Kontroller(const BeregningsPeriode& periode) {

@@ -696,6 +696,26 @@ private slots:
         QVERIFY(calc.granse.empty());
     }
 
+    // An unlisted §19 share whose price of the modified principle is not typed gets no gains row: the
+    // command names the price before it shows the result.
+    void shareGainsNameTheMissingPricesOfTheModifiedPrinciple() {
+        TfTreeMain& w = open();
+        tools::bygning::AktieStam stam{"DK0060000019", "Limfjorden Invest A/S"};
+        stam.noteret = false;
+        TAktie& aktie = *tools::bygning::NyAktie(*w.WorkingKunde(), stam);
+        aktie.Pgf19Aktie = true;
+        aktie.BeregningsPrincipP1 = 1; // mark-to-market
+        aktie.FraDato = EncodeDate(2015, 9, 1);
+        aktie.TilDato = EncodeDate(2016, 8, 31);
+        tools::bygning::AktieBevaegelse(aktie, pPerson1, EncodeDate(2015, 9, 1), 100, 1000);
+        aktie.CreateModificeredeKurser();
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QVERIFY(shownText("Kurser til modificeret lagerprincip mangler at blive udfyldt"));
+        QVERIFY(ui.shown.back().text.find("DK0060000019 Limfjorden Invest A/S: 31-08-2016") !=
+                std::string::npos);
+        QCOMPARE(dialogs.Count(dlg::Result), 1);
+    }
+
     void shareGainsBridgeFailureShowsTheCommonMessageAndNoResult() {
         TfTreeMain& w = open();
         calc.throwAktie = true;

@@ -34,7 +34,9 @@
 #include "kursvang/tools/demo_customers.h"
 #include "kursvang/tools/demo_folder.h"
 #include "kursvang/tools/demo_gains.h"
+#include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/tools/par_foer_2006.h"
+#include "kursvang/tools/par_over_graensen.h"
 #include "kursvang/tools/price_files.h"
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/setup_obj.h"
@@ -662,6 +664,172 @@ TEST_F(CustomerSessionTest, AShareBoughtBefore2006AsksForItsEntryPricesUntilThey
     session->Close();
 }
 
+// The value of the field `felt` in the first section of the customer's XML whose opening line
+// begins with `section`; empty when there is none.
+std::string XmlFelt(const std::string& xml, const std::string& section, const std::string& felt) {
+    const std::size_t at = xml.find(section);
+    if (at == std::string::npos)
+        return {};
+    const std::string body = xml.substr(at, xml.find("</Section>", at) - at);
+    const std::string aab = "<Felt id=\"" + felt + "\">";
+    const std::size_t f = body.find(aab);
+    return f == std::string::npos
+               ? std::string()
+               : body.substr(f + aab.size(), body.find('<', f + aab.size()) - f - aab.size());
+}
+
+// Half an øre in a sale's acquisition sum rounds as the double holding it does, halves away from zero:
+// one share bought at 1,005 (held as 1,00499999...) costs 1,00 and one at 0,285 costs 0,28, while one
+// at 0,125 (held exactly) costs 0,13; each is sold at 2,00 in 2016.
+TEST_F(CustomerSessionTest, HalfAnOereInAnAcquisitionSumRoundsAsItsDoubleDoes) {
+    auto kunde = tools::bygning::NyKunde(tools::bygning::KundeArt::Person, "10007");
+    const struct {
+        const char* isin;
+        double kurs, anskaffelse;
+    } tilfaelde[] = {
+        {"DK0060000027", 1.005, 1.00}, {"DK0060000035", 0.285, 0.28}, {"DK0060000043", 0.125, 0.13}};
+    for (const auto& t : tilfaelde) {
+        TAktie& aktie = *tools::bygning::NyAktie(*kunde, {t.isin, t.isin});
+        tools::bygning::AktieBevaegelse(aktie, pPerson1, EncodeDate(2016, 2, 1), 1, t.kurs);
+        tools::bygning::AktieBevaegelse(aktie, pPerson1, EncodeDate(2016, 6, 1), -1, 2);
+        tools::bygning::AktieOpl(aktie, pPerson1, 2016, 2);
+    }
+    session->Adopt(std::move(kunde));
+    EXPECT_TRUE(session->Validate({0, 1, 2}));
+    ASSERT_TRUE(session->BeregnAvanceAktier());
+    for (const auto& t : tilfaelde) {
+        const TAktie& aktie = *session->Kunde()->FindAktie(t.isin);
+        ASSERT_GT(aktie.CountNySalgPerson(), 0) << t.isin;
+        const TNySalgPerson& salg = *aktie.GetNySalgPerson(0);
+        std::vector<double> anskaffelser;
+        for (std::int32_t i = 0; i < salg.CountAvanceObj(); ++i)
+            if (salg.GetAvanceObj(i).Beskatning == 20)
+                anskaffelser.push_back(std::fabs(salg.GetAvanceObj(i).AnskfSum));
+        EXPECT_EQ(anskaffelser, std::vector<double>{t.anskaffelse}) << t.kurs;
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
+}
+
+// A couple whose listed holding at 31-12-2005 lies between one person's limit and the doubled
+// limit of a couple married all year: "Personerne er gift i hele indkomståret" decides whether
+// the gain of 40.000 on the parcel bought in 2004 is taxed. The choice is saved and read back,
+// and the gains after the reopening, and field 502 of the export, follow it.
+TEST_F(CustomerSessionTest, MarriedAllYearIsKeptThroughASaveAndDecidesTheLimitOf2005) {
+    struct Tilfaelde {
+        bool giftHeleAaret;
+        std::int32_t klasse;
+        const char* felt502;
+    };
+    for (const Tilfaelde t : {Tilfaelde{false, ssAINot, "45000"}, Tilfaelde{true, ssSkattefri, "5000"}}) {
+        SCOPED_TRACE(t.giftHeleAaret ? "married all year" : "not married all year");
+        const std::string file = data() + "/10005.6D1";
+        session->Adopt(tools::MakeParOverGraensen(t.giftHeleAaret, false));
+        EXPECT_TRUE(session->Validate({0, 1, 2}));
+        EXPECT_EQ(session->GranseKontrol(), 1);
+        tools::TastIndgangskurserOverGraensen(*session->Kunde(), tools::overgraensen::kVesthavn);
+        EXPECT_EQ(session->GranseKontrol(), 0);
+        ASSERT_TRUE(session->BeregnAvanceAktier());
+        EXPECT_EQ(SalgAf(*session->Kunde(), tools::overgraensen::kVesthavn).parcelKlasser,
+                  std::vector<std::int32_t>{t.klasse});
+        ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+        session->Close();
+
+        ASSERT_TRUE(session->Open(file));
+        TKunde& kunde = *session->Kunde();
+        EXPECT_EQ(kunde.GiftHeleAaret, t.giftHeleAaret ? 1 : 0);
+        EXPECT_EQ(session->GranseKontrol(), 0);
+        ASSERT_TRUE(session->BeregnAvanceAktier());
+        const SalgAfAktie vesthavn = SalgAf(kunde, tools::overgraensen::kVesthavn);
+        EXPECT_EQ(vesthavn.avancer, std::vector<double>{40000});
+        EXPECT_EQ(vesthavn.parcelKlasser, std::vector<std::int32_t>{t.klasse});
+        const std::string xml = test_support::ReadWholeFile(session->ExportXml());
+        EXPECT_EQ(XmlFelt(xml, "<Section id=\"ASData2SkObj\" person=\"1\"",
+                          "Felt502AndenAktieIndkNoteredeAktierUdenIndeholdtSkat"),
+                  t.felt502);
+        session->Close();
+        fs::remove(file);
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// A married couple's limits are one table with both spouses' shares: the entry prices of the
+// other spouse's share bought before 2006 are asked for whichever spouse is selected, and they
+// decide the gain. With Inger's share the couple's holding at 31-12-2005 (290.000) lies over
+// the doubled limit, so Jens's gain of 40.000 is taxed; without its prices it would look tax-free.
+TEST_F(CustomerSessionTest, AMarriedCouplesEntryPricesAreAskedForBothSpouses) {
+    using namespace tools::overgraensen;
+    for (std::uint8_t valgt : {0, 1}) {
+        SCOPED_TRACE(valgt == 0 ? "person 1 selected" : "person 2 selected");
+        session->Adopt(tools::MakeParOverGraensen(true, true));
+        TKunde& kunde = *session->Kunde();
+        kunde.PersonValgt = valgt;
+        EXPECT_TRUE(session->Validate({0, 1, 2}));
+        EXPECT_EQ(session->GranseKontrol(), 1);
+        // The selected spouse's own share first: the other's is still missing.
+        tools::TastIndgangskurserOverGraensen(kunde, valgt == 0 ? kVesthavn : kSkagen);
+        EXPECT_TRUE(ManglerIndgangsvaerdier(kunde));
+        EXPECT_EQ(session->GranseKontrol(), 1);
+        tools::TastIndgangskurserOverGraensen(kunde, valgt == 0 ? kSkagen : kVesthavn);
+        EXPECT_FALSE(ManglerIndgangsvaerdier(kunde));
+        EXPECT_EQ(session->GranseKontrol(), 0);
+
+        kunde.PersonValgt = 0;
+        ASSERT_TRUE(session->BeregnAvanceAktier());
+        const SalgAfAktie vesthavn = SalgAf(kunde, kVesthavn);
+        EXPECT_EQ(vesthavn.avancer, std::vector<double>{40000});
+        EXPECT_EQ(vesthavn.parcelKlasser, std::vector<std::int32_t>{ssAINot});
+        session->Close();
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// An unlisted §19 share under the mark-to-market principle whose income year ends 31-08, held by a
+// company from 01-09-2015: its gain comes from the price typed in its table of the modified
+// principle. Without that price its row is worked out at a price of 0 (a loss of all of it), so the
+// prices it lacks are named; with the price the row shows 100 x 1.100 = 110.000 against 100.000.
+TEST_F(CustomerSessionTest, AParagraph19ShareNamesThePricesItsGainsNeed) {
+    auto kunde = tools::bygning::NyKunde(tools::bygning::KundeArt::Selskab, "10006");
+    tools::bygning::AktieStam stam{"DK0060000019", "Limfjorden Invest A/S"};
+    stam.noteret = false;
+    TAktie& aktie = *tools::bygning::NyAktie(*kunde, stam);
+    aktie.Pgf19Aktie = true;
+    aktie.BeregningsPrincipP1 = 1; // mark-to-market
+    aktie.FraDato = EncodeDate(2015, 9, 1);
+    aktie.TilDato = EncodeDate(2016, 8, 31);
+    tools::bygning::AktieBevaegelse(aktie, pPerson1, EncodeDate(2015, 9, 1), 100, 1000);
+    tools::bygning::AktieOpl(aktie, pPerson1, 2015, 1000);
+    tools::bygning::AktieOpl(aktie, pPerson1, 2016, 1100);
+    aktie.CreateModificeredeKurser();
+    session->Adopt(std::move(kunde));
+    TKunde& k = *session->Kunde();
+    TAktie& a = *k.FindAktie("DK0060000019");
+    auto linier = [&] {
+        std::vector<std::vector<double>> l;
+        for (std::int32_t i = 0; a.CountNySalgPerson() > 0 && i < a.GetNySalgPerson(0)->CountAvanceObj();
+             ++i) {
+            const TAvanceObj& line = a.GetNySalgPerson(0)->GetAvanceObj(i);
+            if (line.Beskatning == 20)
+                l.push_back({line.SalgsSum, std::fabs(line.AnskfSum), line.Avance});
+        }
+        return l;
+    };
+    EXPECT_TRUE(session->Validate({0, 1, 2}));
+    ASSERT_TRUE(session->BeregnAvanceAktier());
+    EXPECT_EQ(ManglendeModificeredeKurser(k),
+              std::vector<std::string>{"DK0060000019 Limfjorden Invest A/S: 31-08-2016"});
+    EXPECT_EQ(linier(), (std::vector<std::vector<double>>{{0, 100000, -100000}}));
+
+    for (std::int32_t i = 0; i < a.CountModificeredeKurser(); ++i)
+        if (std::floor(a.GetModificeretKurs(i)->Dato) == EncodeDate(2016, 8, 31))
+            a.GetModificeretKurs(i)->SetKurs(1100);
+    EXPECT_TRUE(ManglendeModificeredeKurser(k).empty());
+    ASSERT_TRUE(session->BeregnAvanceAktier());
+    EXPECT_EQ(linier(), (std::vector<std::vector<double>>{{110000, 100000, 10000}}));
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    session->Close();
+}
+
 TEST_F(CustomerSessionTest, CalculationsRunOnTheOpenCustomerAndAFailureIsShown) {
     std::vector<const TKunde*> ranOn;
     SessionCalculations calc;
@@ -790,6 +958,19 @@ TEST_F(CustomerSessionTest, TheScaledLargeDemoCustomerPassesTheCheckBeforeTheGai
         session->Close();
     }
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// The large customer with the report benchmark's bonds, which are made in memory without a term date (no
+// bond a user types or opens lacks one): the check before the gains refuses it and says why, so a gains
+// command on it never ends without a word.
+TEST_F(CustomerSessionTest, TheLargeCustomerWithTheBenchmarksBondsIsRefusedWithAReason) {
+    auto kunde = tools::MakeLargeKunde(5, 20);
+    tools::AddLargeBonds(*kunde, 10, 20);
+    session->Adopt(std::move(kunde));
+    EXPECT_FALSE(session->KontrolFoerAvance());
+    ASSERT_EQ(ui.shown.size(), 1u);
+    EXPECT_EQ(ui.shown.front().text, "Obligation : Terminsdato skal angives på formen dd/mm.");
+    session->Close();
 }
 
 TEST_F(CustomerSessionTest, AllSharesButOneAreDeletedOnlyForAShareTheCustomerHas) {

@@ -55,7 +55,8 @@ void CopyStamdataToKunde(const TPrvdStamdataObj& block, TKundeStamdata& kunde, K
 
 /// The customer into the block: numbers, names, CPR numbers, address (town
 /// cut to 50 and telephone to 40 characters), the company byte (0 for a
-/// customer taxed as a person, else 1), civil status, the creator from the
+/// customer taxed as a person, else 1), civil status, "married all year" (so
+/// that `CopyStamdataToKunde` reads back the customer's choice), the creator from the
 /// context, the current user as last editor, today as the day of the change,
 /// and the period.
 void CopyKundeToStamdata(const TKundeStamdata& kunde, const KundePersoner& personer,

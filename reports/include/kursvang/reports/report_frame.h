@@ -169,10 +169,6 @@ public:
     int RowCounter() const { return rowCounter_; }
     const TKunde& Kunde() const { return kunde_; }
 
-    /// A worksheet amount is the value rounded as the security rows show it
-    /// (true) or the raw value (false); either is a number in the report's amount format.
-    bool RoundExcelAmounts = false;
-
     /// A security has a row: it has movements of the person and passes the subgroup choice.
     static bool HasRow(const TVaerdiPapir& papir, std::uint8_t person);
 
@@ -185,9 +181,11 @@ public:
     void AddColumnHeadings2(const std::vector<std::string>& headings);
     /// The headings of the defined columns.
     void AddColumnHeadings();
-    /// A body row of layout "Body": amounts formatted and summed into their column.
+    /// A body row of layout "Body": amounts formatted and summed into their column. A worksheet
+    /// gets each amount as the number the print shows, so that a column adds up to its "I alt".
     void AddSecurityRow(const std::vector<ReportCell>& cells);
-    /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns.
+    /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns (in a
+    /// worksheet as the numbers the print shows).
     void AddTotalsRow();
     /// The program line of the first-page footer (a worksheet has no footer).
     void AddReportFooter();

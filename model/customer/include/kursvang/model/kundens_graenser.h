@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kursvang {
 
@@ -23,13 +24,22 @@ enum class IndgangsCelle {
 // blank after the selected person's last movement of a share sold out (but for the accounting year's end day
 // in the year of that movement) and before the person's first movement; locked and shown on the accounting
 // year's end day when a value is there (the yearly information gives it); editable otherwise, and for a code
-// the customer does not hold.
+// the customer does not hold. A married couple's table holds both spouses' shares: there the cell is locked
+// and blank only when it is so for both spouses, whichever is selected.
 IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode, double dato, double vaerdi);
 
 // True when the limits the selected person's entry values are kept in (TKunde::IndgangsvaerdiIndex) lack a
-// price the gains need and the entry-value table asks for: a limit date at which a share is held, without a
-// price, in a cell the table lets the user fill.
+// price the gains need and the entry-value table asks for: a limit date at which a share of the table is
+// held, without a price, in a cell the table lets the user fill (for a married couple every share of both
+// spouses, whichever is selected).
 bool ManglerIndgangsvaerdier(const TKunde& kunde);
+
+// The prices of the modified mark-to-market principle that the selected person's gains need and the user has
+// not typed: of every unlisted §19 share the person holds under the mark-to-market principle (or a change of
+// principle), each date of its price table at which the person holds it, with no price. One text per share:
+// its ISIN code, its name and the dates ("dd-mm-yyyy", comma-separated). Without them the share's gain is
+// worked out at a price of 0, so the user is told.
+std::vector<std::string> ManglendeModificeredeKurser(const TKunde& kunde);
 
 class KundensGraenser {
 public:

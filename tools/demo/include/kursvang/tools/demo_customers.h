@@ -30,8 +30,9 @@
 //     (10.000 kr): 10.000 - 8.000 = 2.000.
 //   Fjordhus: 01-07-2014 buys 20 at 500, 01-11-2016 sells 10 at 700: 7.000 - 5.000 = 2.000.
 //   Vestkredit: 01-04-2014 buys 100.000 at 98 (accrued interest 1.000), 01-07-2016 sells
-//     50.000 at 102 (accrued interest 1.000): 51.000 - 49.000 = 2.000; interest 4.000 in
-//     2015 and 2016.
+//     50.000 at 102 (accrued interest 1.000): 51.000 - 49.000 = 2.000; interest as the
+//     program computes it (the coupons and the year's accrued interest): 4.000 in 2015 and
+//     4.000 + 1.000 = 5.000 in 2016.
 //   Subgroup 1 "Danske aktier" (not chosen for print): Kattegat, Hedebo, Fjordhus.
 // The married couple 10002 "Jens Lund" and "Inger Lund":
 //   Jens: Kattegat, Hedebo, Norrland, Fjordhus and Vestkredit as Karen Holm.
@@ -40,7 +41,8 @@
 //     500 (tax 135). The spouses hold no share in common, so each person's average price is
 //     the person's own, and Inger's one share needs no limits of her own.
 //     Østkredit: 01-10-2015 buys 50.000 at 100 (accrued interest 750), 01-07-2016 sells 30.000
-//     at 102 (accrued interest 300): 30.600 - 30.000 = 600; interest 1.000 in 2016.
+//     at 102 (accrued interest 300): 30.600 - 30.000 = 600; interest 750 in 2015 and
+//     1.000 + 300 = 1.300 in 2016.
 //   Subgroup 1 "Danske aktier" (not chosen): Kattegat, Hedebo, Fjordhus, Mols.
 //   The couple's limits up to 31-12-2005 hold Hedebo as Karen Holm's do.
 // The company 10003 "Fjordbyg ApS":

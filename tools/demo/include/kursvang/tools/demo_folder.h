@@ -48,7 +48,7 @@ void WriteProgramFiles(const std::string& folder, const std::string& systemFolde
 /// "demo-version" (make-demo --version prints it): a folder written by an
 /// older make-demo is written anew by scripts/run. Raise it whenever the demo
 /// customers, prices or program files change in a way a user should see.
-inline constexpr int kDemoVersion = 2;
+inline constexpr int kDemoVersion = 3;
 
 /// What the demo folder holds beside the three demo customers.
 struct DemoFolderOptions {
