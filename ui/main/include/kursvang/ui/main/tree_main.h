@@ -142,7 +142,8 @@ public:
     std::uint8_t SyncPersonButtons();
     /// Records whether a price update runs (the set-up's flag; its menu item disabled meanwhile).
     void SetKursOpdateringKoerer(bool value) { priceUpdate_->SetRunning(value); }
-    void StartPriceUpdate() { priceUpdate_->Start(); }
+    /// `asked`: the user chose "Opdater ultimo kurser".
+    void StartPriceUpdate(bool asked = false) { priceUpdate_->Start(asked); }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
     /// The customer's tree: its nodes and what each is.
