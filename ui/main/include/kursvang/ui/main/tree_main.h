@@ -183,10 +183,6 @@ private:
     void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
-    // A customer the user saves is named and, as a person, has its CPR numbers: what is missing is
-    // said, and the customer panel shows its field. A handed-over customer's master data are the
-    // sibling program's.
-    bool stamdataGemmes();
     void systemSetup();
     void dataFolders();
     void openUrl(const std::string& url);
