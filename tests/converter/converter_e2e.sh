@@ -63,14 +63,12 @@ done
 
 # The customer file of an older program (version 675, no principle-check flag),
 # built from the byte layouts: read in memory, never written back. Its couple
-# has no CPR number for person 2 (the file keeps "0101000000"), which the
-# window's check asks for: not converted, with the missing number as the last line.
+# keeps "0101000000" for person 2's CPR number, the file's form of an empty
+# one, which the CPR check takes as a number: converted.
 cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
 before="$(md5sum <"$data/12345.6D1")"
-run 9 /Q "/K=$data/12345.6D1" /W=4 /M=0 /X=99999 /noautomem
-[ "$(tail -1 "$work/err.txt")" = "Kundefilen $data/12345.6D1 kan ikke konverteres: CPR-nr. for person2 skal angives." ] ||
-    fail "12345: $(tail -1 "$work/err.txt")"
-[ ! -e "$HOME/.ostrim/VP/12345.xml" ] || fail "12345: XML skrevet for en kunde, der ikke kan konverteres"
+run 0 /Q "/K=$data/12345.6D1" /W=4 /M=0 /X=99999 /noautomem
+[ -s "$HOME/.ostrim/VP/12345.xml" ] || fail "12345: ingen XML"
 [ "$(md5sum <"$data/12345.6D1")" = "$before" ] || fail "12345: kundefilen blev ændret"
 [ ! -e "$data/12345.LCK" ] || fail "12345: låsefil efterladt"
 
