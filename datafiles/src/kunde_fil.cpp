@@ -39,7 +39,8 @@ std::string CustomerHeaderText(TStrmDskObj& strm, const std::string& fileName) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(fileName, ec);
     if (!ec && prvd_detail::LostItsSections(strm, static_cast<std::int64_t>(size))) {
-        throw EBeskadigetKundeFil(prvd_detail::DamagedText(fileName));
+        throw EBeskadigetKundeFil(
+            prvd_detail::DamagedReadText(fileName, "Kunden er ikke åbnet, og filen er ikke ændret."));
     }
     return text;
 }

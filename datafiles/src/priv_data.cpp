@@ -48,7 +48,7 @@ std::string OpenAndReadHeader(TStrmDskObj& strm, const std::string& fileName) {
         return {};
     }
     if (LostItsSections(strm, static_cast<std::int64_t>(std::filesystem::file_size(fileName)))) {
-        throw ESDDamagedFile(DamagedText(fileName));
+        throw ESDDamagedFile(DamagedReadText(fileName, "Filen er ikke ændret."));
     }
     return text;
 }

@@ -154,9 +154,18 @@ bool LostItsSections(TStrmDskObj& strm, std::int64_t fileSize) {
     return strm.BookMarks().Count() == 0 && end > TStrmDskObj::kHeaderSize;
 }
 
+namespace {
+std::string lostSections(const std::string& fileName) {
+    return "Filen " + FileNameOnly(fileName) + " er beskadiget: oversigten over filens blokke mangler. ";
+}
+} // namespace
+
 std::string DamagedText(const std::string& fileName) {
-    return "Filen " + FileNameOnly(fileName) +
-           " er beskadiget: oversigten over filens blokke mangler. Filen bliver ikke gemt.";
+    return lostSections(fileName) + "Filen bliver ikke gemt.";
+}
+
+std::string DamagedReadText(const std::string& fileName, const std::string& what) {
+    return lostSections(fileName) + what;
 }
 
 bool ReadableHeader(const std::string& headerText, int blockType) {

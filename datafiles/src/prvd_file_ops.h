@@ -74,8 +74,11 @@ std::int64_t DataEnd(TStrmDskObj& strm, std::int64_t fileSize, bool& hasTail);
 /// lies between the header and the tail.
 bool LostItsSections(TStrmDskObj& strm, std::int64_t fileSize);
 
-/// The text of a damaged-file report.
+/// The text with which a save refuses such a file.
 std::string DamagedText(const std::string& fileName);
+/// The text with which a read refuses it; `what` says what the read does not do
+/// ("Filen er ikke ændret.", or for a customer opened "Kunden er ikke åbnet, og filen er ikke ændret.").
+std::string DamagedReadText(const std::string& fileName, const std::string& what);
 
 /// Whether the reads accept a file with this header text: the whole-file
 /// read checks the file version, the block reads the version of their type.

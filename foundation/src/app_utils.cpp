@@ -48,32 +48,6 @@ int CalcIsinCheckDigit(const std::string& text) {
     return result == 10 ? 0 : result;
 }
 
-int IsinCheckDigit(const std::string& code) {
-    if (!IsValidIsin(code))
-        return -1;
-    std::string digits;
-    for (std::size_t i = 0; i + 1 < code.size(); ++i) {
-        const char c = code[i];
-        if (c >= '0' && c <= '9')
-            digits += c;
-        else
-            digits += std::to_string((c >= 'a' ? c - 'a' : c - 'A') + 10);
-    }
-    // Doubling from the right: the check digit itself would be the first not doubled.
-    int sum = 0;
-    bool doubled = true;
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it, doubled = !doubled) {
-        const int d = (*it - '0') * (doubled ? 2 : 1);
-        sum += d / 10 + d % 10;
-    }
-    return (10 - sum % 10) % 10;
-}
-
-bool HasWrongIsinCheckDigit(const std::string& code) {
-    const int digit = IsinCheckDigit(code);
-    return digit >= 0 && code.back() != static_cast<char>('0' + digit);
-}
-
 bool GetDpiFactor(int pixelsPerInch) {
     SetDpiFactor(1.0);
     if (pixelsPerInch < 97)

@@ -51,9 +51,18 @@ bool TCustomDateCprEdit::IsEmpty() const {
     return true;
 }
 
+void TCustomDateCprEdit::toStartWhenEmpty() {
+    if (IsEmpty() && !hasSelectedText() && cursorPosition() != 0)
+        setCursorPosition(0);
+}
+
 void TCustomDateCprEdit::focusInEvent(QFocusEvent* e) {
     exitFailureShown_ = false;
     QLineEdit::focusInEvent(e);
+    // The line edit puts the cursor at the mask's first place only when Tab brought the focus; the
+    // program's own focus and a window's activation leave it where the last filling put it, at the end,
+    // where nothing can be typed.
+    toStartWhenEmpty();
     QPointer<TCustomDateCprEdit> self(this);
     QTimer::singleShot(0, this, [self] {
         if (self && self->AfterEnter)
@@ -99,7 +108,17 @@ void TCustomDateCprEdit::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
 }
 
+void TCustomDateCprEdit::mousePressEvent(QMouseEvent* e) {
+    QLineEdit::mousePressEvent(e);
+    // A click beside the empty mask starts the entry at its first place.
+    toStartWhenEmpty();
+}
+
 void TCustomDateCprEdit::keyPressEvent(QKeyEvent* e) {
+    // Digits typed into an empty mask start at its first place, wherever the cursor stood.
+    if (!e->text().isEmpty() && e->text().at(0).isPrint() &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        toStartWhenEmpty();
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
         QLineEdit::keyPressEvent(e);
         return;
@@ -233,7 +252,7 @@ void TDateEd::SetDate(double date) {
 }
 
 void TDateEd::mousePressEvent(QMouseEvent* e) {
-    QLineEdit::mousePressEvent(e);
+    TCustomDateCprEdit::mousePressEvent(e);
     if (IsEmpty())
         setSelection(0, 10);
 }

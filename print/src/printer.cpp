@@ -135,13 +135,20 @@ PrinterDevice& TQwPrinter::Device() {
     return *device_;
 }
 
-void TQwPrinter::BeginDoc() {
+void TQwPrinter::BeginDoc(const std::string& title) {
     CheckPrinting(false);
     PrinterDevice& dev = Device();
     if (deviceIsVirtual_) {
         throw EPrinter(kNoDefault);
     }
-    dev.BeginJob();
+    // The device may ask for the job's file as it begins: the name is known then.
+    jobTitle_ = title;
+    try {
+        dev.BeginJob();
+    } catch (...) {
+        jobTitle_.clear();
+        throw;
+    }
     printing_ = true;
     spooling_ = true;
     pageNumber_ = 1;
@@ -171,6 +178,7 @@ void TQwPrinter::EndDoc() {
             printing_ = false;
             spooling_ = false;
             pageNumber_ = 0;
+            jobTitle_.clear();
             try {
                 device_->AbortJob();
             } catch (...) {
@@ -181,6 +189,7 @@ void TQwPrinter::EndDoc() {
     printing_ = false;
     spooling_ = false;
     pageNumber_ = 0;
+    jobTitle_.clear();
 }
 
 void TQwPrinter::Abort() {
@@ -191,6 +200,7 @@ void TQwPrinter::Abort() {
     printing_ = false;
     spooling_ = false;
     pageNumber_ = 0;
+    jobTitle_.clear();
     if (wasSpooling && device_) {
         device_->AbortJob();
     }

@@ -348,7 +348,7 @@ void TProgPrint::Print() {
         if (!reuse) {
             SyncPageSetup(true, true);
         }
-        printer_->BeginDoc();
+        printer_->BeginDoc(JobTitle);
         if (reuse) {
             Engine().eventPrint = this;
         } else {

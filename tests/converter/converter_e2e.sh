@@ -63,9 +63,9 @@ done
 
 # The customer file of an older program (version 675, no principle-check flag),
 # built from the byte layouts: read in memory, never written back. Its couple
-# has no CPR number for person 2 (the file keeps "0101000000"): the customer's
-# own data belong to the sibling tax program and never refuse the conversion,
-# whose XML is the expected one.
+# keeps "0101000000" for person 2's CPR number, the file's form of an empty
+# one; the customer's own data belong to the sibling tax program and never
+# refuse the conversion, whose XML is the expected one.
 cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
 before="$(md5sum <"$data/12345.6D1")"
 run 0 /Q "/K=$data/12345.6D1" /W=4 /M=0 /X=99999 /noautomem

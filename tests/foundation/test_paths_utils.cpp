@@ -236,18 +236,6 @@ TEST(Utilities, IsinEmailAndCodes) {
     EXPECT_FALSE(IsValidIsin("DK001024450"));
     EXPECT_TRUE(IsValidIsin("dk0010244508"));
     EXPECT_FALSE(IsValidIsin("DK00102445-8"));
-    // The check digit of any code, letters inside and either case included.
-    const struct {
-        const char* code;
-        int digit;
-        bool wrong;
-    } checks[] = {{"DK0010244508", 8, false}, {"DK0010244509", 8, true},  {"US0378331005", 5, false},
-                  {"GB00B03MLX29", 9, false}, {"gb00b03mlx29", 9, false}, {"GB00B03MLX20", 9, true},
-                  {"DK001024450A", 8, true},  {"DK001024450", -1, false}, {"DK00102445-8", -1, false}};
-    for (const auto& c : checks) {
-        EXPECT_EQ(IsinCheckDigit(c.code), c.digit) << c.code;
-        EXPECT_EQ(HasWrongIsinCheckDigit(c.code), c.wrong) << c.code;
-    }
 
     EXPECT_TRUE(IsValidEmail("jens@firma.dk"));
     EXPECT_TRUE(IsValidEmail(" john.doe@example.com ")); // a dot before the "@" is fine

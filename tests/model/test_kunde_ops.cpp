@@ -56,22 +56,24 @@ TEST_F(KundeOps, ValidationTable) {
              k.Person1().CprNr = "";
          },
          0, true, -1},
-        {"married needs person 2's name", [](TKunde& k) { k.CivilTilstand = 0; }, 0, false, 12703},
-        {"married needs person 2's CPR",
+        {"married needs person 2's CPR", [](TKunde& k) { k.CivilTilstand = 0; }, 0, false, 12704},
+        {"cohabiting needs person 2's CPR", [](TKunde& k) { k.CivilTilstand = 2; }, 0, false, 12704},
+        {"no name is asked for",
          [](TKunde& k) {
-             k.CivilTilstand = 0;
-             k.Person2().Navn = "Inger Lund";
+             k.Person1().Navn = " ";
+             k.Person2().Navn = "";
          },
-         0, false, 12704},
-        {"person 1 needs a name", [](TKunde& k) { k.Person1().Navn = " "; }, 0, false, 12701},
-        {"a company needs a name",
+         0, true, -1},
+        {"a company without a name",
          [](TKunde& k) {
              k.Beskatning = 2;
              k.Person1().Navn = "";
+             k.Person1().CprNr = "";
          },
-         0, false, 12701},
-        {"an empty CPR kept by a file is missing", [](TKunde& k) { k.Person1().CprNr = "0101000000"; }, 0,
-         false, 12702},
+         0, true, -1},
+        {"an empty CPR is asked for", [](TKunde& k) { k.Person1().CprNr = "  "; }, 0, false, 12702},
+        {"a file's empty CPR passes the check", [](TKunde& k) { k.Person1().CprNr = "0101000000"; }, 0, true,
+         -1},
         {"unmarried needs person 1 only", [](TKunde& k) { k.CivilTilstand = 1; }, 0, true, -1},
         {"bad CPR",
          [](TKunde& k) {

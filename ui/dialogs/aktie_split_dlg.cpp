@@ -356,10 +356,6 @@ bool TfDelSalg::OkAllowed() {
         pbNyDAnr->setFocus();
         return false;
     }
-    if (!KeepIsinDespiteCheckDigit(this, kode)) {
-        pbNyDAnr->setFocus();
-        return false;
-    }
     // The division is written into the copy and the new share here, once; a
     // refused close check below puts the copy back.
     auto& aktie = static_cast<TAktie&>(*BusinessObj);

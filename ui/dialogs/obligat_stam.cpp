@@ -320,7 +320,7 @@ bool TfObligat::CheckTerminsdato() {
 
 bool TfObligat::OkAllowed() {
     // The ISIN exit may have closed the dialog already.
-    return isVisible() && CheckTerminsdato() && TfPapirStam::OkAllowed();
+    return isVisible() && CheckTerminsdato();
 }
 
 void TfObligat::visEgneFelter(const TPapirRecord& r) {

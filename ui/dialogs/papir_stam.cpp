@@ -543,21 +543,6 @@ template void TfPapirStam::readFaelles(TObligationStamKontroller&) const;
 template void TfPapirStam::writeFaelles(const TAktieStamKontroller&);
 template void TfPapirStam::writeFaelles(const TObligationStamKontroller&);
 
-bool TfPapirStam::OkAllowed() {
-    const TVaerdiPapir* p = security();
-    // The code's exit may have closed the dialog already.
-    if (!p || !isVisible())
-        return true;
-    std::string code;
-    GetPapirIsin(cbIsinkode, code);
-    code = TrimBoth(code);
-    // A code the security had already was the user's choice before.
-    if (code == p->Fondskode || KeepIsinDespiteCheckDigit(this, code))
-        return true;
-    cbIsinkode->setFocus();
-    return false;
-}
-
 bool TfPapirStam::ReadKodeNavn(TVaerdiPapir& p) {
     // Code and name are stored trimmed, and the code only when no other security of the customer has it.
     std::string code;

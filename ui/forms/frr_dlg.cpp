@@ -28,15 +28,6 @@ int CenteredMessage(QWidget* owner, const std::string& text, MsgDlgType type, Ms
     return ShowMessage(text, type, buttons, helpContext);
 }
 
-bool KeepIsinDespiteCheckDigit(QWidget* owner, const std::string& code) {
-    if (!HasWrongIsinCheckDigit(code))
-        return true;
-    const std::string text =
-        "Kontrolcifferet i ISIN-koden " + code + " passer ikke: det sidste tegn skulle være " +
-        std::to_string(IsinCheckDigit(code)) + ".\r\nØnsker du at beholde ISIN-koden alligevel?";
-    return CenteredMessage(owner, text, MsgDlgType::Warning, mbYes | mbNo) == mrYes;
-}
-
 namespace {
 
 class OverrideCursor {

@@ -256,8 +256,6 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         return false;
     if (withPanel && CurrentPanel && !CurrentPanel->CommitPanel(false, true))
         return false;
-    if (withPanel && !stamdataGemmes())
-        return false;
     SaveFileQuestions questions;
     questions.askKundeNr = services_.askNytKundeNr;
     questions.askFile = services_.saveFile;
@@ -288,22 +286,6 @@ bool TfTreeMain::SaveKundeFil(bool withPanel, bool saveAs) {
         return false;
     UpdateMainCaption();
     return result == CustomerSession::SaveResult::Saved;
-}
-
-bool TfTreeMain::stamdataGemmes() {
-    const TKunde* kunde = session_.Kunde();
-    if (!kunde || !setup_.StandAlone)
-        return true;
-    std::string message;
-    std::int32_t code = -1;
-    if (kunde->Validate(nullptr, 0, 0, 0, message, code))
-        return true;
-    ShowMessage(message, MsgDlgType::Error, mbOK);
-    if (CurrentPanel != kundePanel_)
-        SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
-    if (CurrentPanel == kundePanel_)
-        kundePanel_->FocusField(code);
-    return false;
 }
 
 void TfTreeMain::UpdateMainCaption() {
@@ -352,7 +334,8 @@ void TfTreeMain::Status(const std::string& text) {
 void TfTreeMain::CheckPrincipSkift(bool afterLoad) {
     if (!session_.Kunde())
         return;
-    // After a load the window shows only the changes that opening made (and saved); the menu always shows it.
+    // After a load the window shows the changes the customer reports (unless the user turned it off); the
+    // menu always shows it.
     const std::vector<std::string> lines =
         afterLoad ? session_.PrincipSkiftVedAabning([this] { SaveKundeFil(false, false); })
                   : session_.PrincipSkiftLinjer();

@@ -484,7 +484,7 @@ void TfTreeMain::buildCommands() {
         Dialogs().Run(this, call);
     });
     addAction(system, QStringLiteral("mmiOpdaterstamdatamfl"), QStringLiteral("&Opdater ultimo kurser"), {},
-              [this] { StartPriceUpdate(); });
+              [this] { StartPriceUpdate(true); });
     QAction* sep = system->addSeparator();
     sep->setObjectName(QStringLiteral("mmiOpdaterSeparator"));
     actions_.insert(QStringLiteral("mmiOpdaterSeparator"), sep);

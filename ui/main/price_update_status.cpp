@@ -36,13 +36,16 @@ PriceUpdateStatus::PriceUpdateStatus(Wiring wiring)
 
 PriceUpdateStatus::~PriceUpdateStatus() = default;
 
-void PriceUpdateStatus::Start() {
+void PriceUpdateStatus::Start(bool asked) {
     wiring_.window->ShowStatusBar();
     SetRunning(true);
-    if (wiring_.start)
+    if (wiring_.start) {
         wiring_.start(wiring_.window);
-    else
-        controller_->Start();
+        return;
+    }
+    PriceUpdateSettings settings = PriceUpdateSettings::FromProgramSettings();
+    settings.serverAsked = asked;
+    controller_->Start(std::move(settings));
 }
 
 void PriceUpdateStatus::SetRunning(bool running) {

@@ -375,6 +375,13 @@ void TfKunde::ObjToForm(TBusinessObj* obj) {
                          : rbSamboende->isChecked() ? QStringLiteral("samboende")
                                                     : QStringLiteral("gift"),
                          q(f.NavnPerson2), q(f.CprPerson2)));
+        // Where person 1's CPR field ends, relative to the window, for a walk under a real X server to
+        // click beside an empty number.
+        if (exCPRPerson1->isVisible()) {
+            const QPoint end =
+                exCPRPerson1->mapTo(window(), QPoint(exCPRPerson1->width() - 4, exCPRPerson1->height() / 2));
+            UiTrace(QStringLiteral("felt exCPRPerson1 %1 %2").arg(end.x()).arg(end.y()));
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "kursvang/ui/report_choice/print_valg.h"
 
 #include "kursvang/foundation/app_utils.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
@@ -565,8 +566,25 @@ int TfPrint::PreviewReport(int reportNo) {
     return progPrint_->Preview();
 }
 
+namespace {
+
+// A print job's name: the customer and the report's title, so that each report printed to a PDF file
+// proposes a file of its own.
+std::string jobTitle(const TKunde& kunde, int reportNo) {
+    std::string navn = TrimBoth(kunde.Person1().Navn);
+    if (navn.empty())
+        navn = TrimBoth(kunde.KundeNr);
+    const std::string titel = reports::GetReportTitle(reportNo);
+    if (navn.empty() || titel.empty())
+        return navn + titel;
+    return navn + " - " + titel;
+}
+
+} // namespace
+
 void TfPrint::PrintReport(int reportNo) {
     orient(reportNo);
+    progPrint_->JobTitle = jobTitle(kunde_, reportNo);
     progPrint_->Print();
 }
 

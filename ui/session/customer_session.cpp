@@ -217,20 +217,19 @@ void CustomerSession::BeregnAarligOpl(bool aktier) {
 std::vector<std::string> CustomerSession::PrincipSkiftVedAabning(const std::function<void()>& save) {
     if (!kunde_ || !ReadAppBool(0, "DefaultSetting", "VisPrincipskifteDialog", true))
         return {};
-    // The changes are recorded in the file for the menu's window; only the opening that made them shows
-    // them, and it saves them at once.
-    bool made = false;
-    kunde_->CheckStatusSkift(made);
-    if (!made) {
-        // A check that found nothing to change only marks the customer as checked: the program's own
+    // The first check of a file changes the principles the rules ask for and is saved at once; every
+    // opening shows the changes the stored marks report, until the user turns the window off.
+    bool first = false;
+    const bool changes = kunde_->CheckStatusSkift(first);
+    if (first) {
+        if (save)
+            save();
+    } else if (reference_) {
+        // A check that changed nothing only marks the customer as checked: the program's own
         // bookkeeping, no change of the user's (the file gets the mark with the customer's next save).
-        if (reference_)
-            reference_->StatusSkiftTjekket = kunde_->StatusSkiftTjekket;
-        return {};
+        reference_->StatusSkiftTjekket = kunde_->StatusSkiftTjekket;
     }
-    if (save)
-        save();
-    return PrincipSkiftLinjer();
+    return changes ? PrincipSkiftLinjer() : std::vector<std::string>{};
 }
 
 std::vector<std::string> CustomerSession::PrincipSkiftLinjer() const {

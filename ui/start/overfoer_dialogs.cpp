@@ -26,7 +26,8 @@ namespace kursvang {
 
 namespace {
 
-const char* const kVisIkke = "Vis ikke denne meddelelse (kan genaktiveres under menupunktet 'Hjælp')";
+// The box's letter lets the keyboard reach it past the read-only text above it.
+const char* const kVisIkke = "&Vis ikke denne meddelelse (kan genaktiveres under menupunktet 'Hjælp')";
 
 void writeDefaultBool(const std::string& name, bool value) {
     try {

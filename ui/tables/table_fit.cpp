@@ -84,6 +84,30 @@ std::string TextOf(TCellValue v, const TCellDef& def) {
 // Wide enough for any text on one line.
 constexpr int kOneLine = 1 << 20;
 
+// A number is never broken over two lines: its width is that of its whole text.
+bool NumberType(TDataType type) {
+    return type == dtDouble || type == dtLongInt;
+}
+
+// An editable number cell whose picture bounds its values ("99,999,999.9999").
+bool BoundedNumber(const TCellDef& def) {
+    return def.CellType() == csPicture && !def.ReadOnly() && NumberType(def.DataType) &&
+           !def.PictureMask().empty();
+}
+
+// The largest value a bounded number cell's picture takes: every digit place a 9.
+TCellValue LargestValue(const TCellDef& def) {
+    const std::string& mask = def.PictureMask();
+    const std::size_t point = mask.find('.');
+    const std::string whole = mask.substr(0, point);
+    const int digits = static_cast<int>(std::count_if(
+        whole.begin(), whole.end(), [](char c) { return c == '9' || c == '0' || c == 'i' || c == '#'; }));
+    if (def.DataType == dtLongInt)
+        return static_cast<std::int32_t>(std::min(std::pow(10.0, digits) - 1, 2147483647.0));
+    const int decimals = point == std::string::npos ? 0 : std::max(def.Decimals, 0);
+    return std::pow(10.0, digits) - std::pow(10.0, -decimals);
+}
+
 } // namespace
 
 bool TTableManager::joinValueGroup(const TCell& cell, int col, int insets, std::vector<int>& lastGroupOfCol) {
@@ -117,6 +141,8 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
         p.TextWidth = 0;
     valueGroups_.clear();
     std::vector<int> lastGroupOfCol(static_cast<std::size_t>(colCount_), -1);
+    // The columns' bounded number cells, once each by definition and indent.
+    std::vector<ValueGroup> largest;
     for (int r = 0; r < LineCount(); ++r) {
         const TLine& line = Line(r);
         const bool parent = IsParentLine(r);
@@ -125,6 +151,14 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
         const int cols = std::min(colCount_, static_cast<int>(line.Cells.size()));
         for (int c = 0; c < cols; ++c) {
             const TCell& cell = line.Cells[static_cast<std::size_t>(c)];
+            if (FitLargestValues && BoundedNumber(*cell.Def)) {
+                const TTextInsets in = textInsets(line, cell, c, parent);
+                const int insets = in.Left + in.Right;
+                if (std::none_of(largest.begin(), largest.end(), [&](const ValueGroup& g) {
+                        return g.Col == c && g.Def == cell.Def && g.Insets == insets;
+                    }))
+                    largest.push_back({c, cell.Def, insets, 0, {}, {}, -1});
+            }
             int width = 0;
             if (byGroups) {
                 const TTextInsets in = textInsets(line, cell, c, parent);
@@ -152,9 +186,15 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
             if (text.empty() || def.CellType() == csComboBox || def.CellType() == csCheckBox)
                 continue;
             TColProperty& p = colProps_[static_cast<std::size_t>(g.Col)];
-            p.TextWidth =
-                std::max(p.TextWidth, g.Insets + 1 + measurer.TextWidth(text, def.Font, def.WordWrap == 1));
+            const bool wraps = def.WordWrap == 1 && !NumberType(def.DataType);
+            p.TextWidth = std::max(p.TextWidth, g.Insets + 1 + measurer.TextWidth(text, def.Font, wraps));
         }
+    }
+    for (const ValueGroup& g : largest) {
+        TCellValue v = LargestValue(*g.Def);
+        const std::string text = FormatCellValue(v, *g.Def);
+        TColProperty& p = colProps_[static_cast<std::size_t>(g.Col)];
+        p.TextWidth = std::max(p.TextWidth, g.Insets + 1 + measurer.TextWidth(text, g.Def->Font, false));
     }
     return true;
 }

@@ -501,7 +501,10 @@ int TTableManager::cellTextWidth(const TLine& line, const TCell& cell, int col, 
         return 0;
     const TTextInsets in = textInsets(line, cell, col, parent);
     const int gridLine = 1;
-    return in.Left + in.Right + gridLine + measurer.TextWidth(*text, def.Font, def.WordWrap == 1);
+    // A number is never broken over two lines.
+    const bool number =
+        def.CellType() == csPicture && (def.DataType == dtDouble || def.DataType == dtLongInt);
+    return in.Left + in.Right + gridLine + measurer.TextWidth(*text, def.Font, def.WordWrap == 1 && !number);
 }
 
 std::string TTableManager::GetCellText(const TCell& cell) const {

@@ -192,17 +192,11 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
             message = "Regnskabsprincip skal angives.";
             errorField = 12604;
         }
-        // A customer is named: the person, the couple's two persons, or the company.
-        auto navn = [&](const TPerson& p, const char* tom, std::int32_t field) {
-            if (TrimBoth(p.Navn).empty()) {
-                message = tom;
-                errorField = field;
-            }
-        };
-        // A customer file keeps an empty CPR number as "0101000000": both are missing.
+        // An empty number is asked for; a customer file's "0101000000" (its form of an empty number) is a
+        // number the check accepts. No name is asked for: a customer is kept with what was typed.
         auto cpr = [&](const TPerson& p, const char* tom, std::int32_t field) {
             const std::string nr = TrimBoth(p.CprNr);
-            if (TPerson::CprNrUkendt(nr)) {
+            if (nr.empty()) {
                 message = tom;
                 errorField = field;
             } else if (CheckCprNr(nr) != 0) {
@@ -210,16 +204,9 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
                 errorField = field;
             }
         };
-        const bool toPersoner = Beskatning != 2 && (CivilTilstand == 0 || CivilTilstand == 2);
-        if (message.empty())
-            navn(*person1_,
-                 Beskatning == 2 ? "Navn for selskabet skal angives." : "Navn for person1 skal angives.",
-                 12701);
         if (message.empty() && Beskatning != 2)
             cpr(*person1_, "CPR-nr. for person1 skal angives.", 12702);
-        if (message.empty() && toPersoner)
-            navn(*person2_, "Navn for person2 skal angives.", 12703);
-        if (message.empty() && toPersoner)
+        if (message.empty() && Beskatning != 2 && (CivilTilstand == 0 || CivilTilstand == 2))
             cpr(*person2_, "CPR-nr. for person2 skal angives.", 12704);
     } else if (level == 1) {
         int y, m, d;

@@ -1,6 +1,7 @@
 #include "kursvang/print/ui/pdf_file_dialog.h"
 
 #include "kursvang/foundation/sys_regi.h"
+#include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
 
 #include <QApplication>
@@ -31,6 +32,20 @@ public:
 };
 } // namespace
 
+QString ProposedPdfFileName(const std::string& jobTitle) {
+    QString name = QString::fromStdString(jobTitle);
+    name.replace(QStringLiteral(": "), QStringLiteral(" - "));
+    for (const QChar c :
+         {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':'), QLatin1Char('*'), QLatin1Char('?'),
+          QLatin1Char('"'), QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('|')})
+        name.replace(c, QLatin1Char('-'));
+    name = name.simplified();
+    // A name of dots alone would name no file.
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    return (name.isEmpty() ? QStringLiteral("Udskrift") : name) + QStringLiteral(".pdf");
+}
+
 std::optional<std::string> AskPdfFileName(QWidget* owner) {
     const ArrowCursor arrow;
     QFileDialog dialog(owner ? owner : QApplication::activeWindow(), QString::fromUtf8(kPdfFileDialogTitle),
@@ -41,7 +56,7 @@ std::optional<std::string> AskPdfFileName(QWidget* owner) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.selectFile(QStringLiteral("Udskrift.pdf"));
+    dialog.selectFile(ProposedPdfFileName(QwPrinter().JobTitle()));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString chosen = dialog.selectedFiles().first();

@@ -87,6 +87,57 @@ struct SlistDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
 
+// What a failed transfer's code means, in the words of the messages and logs the user reads; the
+// transfer library's own description stays in HttpResponse::error.
+std::string danishReason(CURLcode code, const HttpResponse& response, long maxRedirects) {
+    switch (code) {
+    case CURLE_OK:
+        return {};
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return "serverens navn kunne ikke findes";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return "proxyserverens navn kunne ikke findes";
+    case CURLE_COULDNT_CONNECT:
+        return "der kunne ikke oprettes forbindelse til serveren";
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: {
+        std::string text = "forbindelsen blev lukket, før hele filen var modtaget";
+        if (response.contentLength > response.received)
+            text += " (" + std::to_string(response.contentLength - response.received) + " bytes manglede)";
+        return text;
+    }
+    case CURLE_SEND_ERROR:
+        return "forespørgslen kunne ikke sendes til serveren";
+    case CURLE_TOO_MANY_REDIRECTS:
+        return "serveren viderestillede mere end " + std::to_string(maxRedirects) + " gange";
+    case CURLE_OPERATION_TIMEDOUT:
+        return "tidsgrænsen blev overskredet";
+    case CURLE_FILESIZE_EXCEEDED:
+        return "filen er større, end der ventes";
+    case CURLE_WRITE_ERROR:
+        return "det modtagne kunne ikke gemmes";
+    case CURLE_ABORTED_BY_CALLBACK:
+        return "overførslen blev afbrudt";
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return "serverens certifikat kunne ikke godkendes";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        return "der kunne ikke oprettes en sikker forbindelse til serveren";
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return "adressen kan ikke bruges";
+    case CURLE_WEIRD_SERVER_REPLY:
+        return "serverens svar kunne ikke forstås";
+    default:
+        return "overførslen mislykkedes (fejlkode " + std::to_string(static_cast<int>(code)) + ")";
+    }
+}
+
+constexpr long kMaxRedirects = 5;
+
 } // namespace
 
 void InitHttp() {
@@ -109,6 +160,7 @@ HttpResponse HttpGet(const HttpRequest& request) {
     if (!curl) {
         response.initFailed = true;
         response.error = "libcurl kunne ikke startes";
+        response.reason = "overførslen kunne ikke startes";
         return response;
     }
     std::unique_ptr<curl_slist, SlistDeleter> headers;
@@ -127,7 +179,7 @@ HttpResponse HttpGet(const HttpRequest& request) {
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.limits.connect.count()));
@@ -172,6 +224,7 @@ HttpResponse HttpGet(const HttpRequest& request) {
     }
     if (result != CURLE_OK) {
         response.error = errorBuffer[0] != '\0' ? std::string(errorBuffer) : curl_easy_strerror(result);
+        response.reason = danishReason(result, response, kMaxRedirects);
     }
     return response;
 }
@@ -193,15 +246,14 @@ std::string TransferFailureText(const HttpRequest& request, const HttpResponse& 
     }
     if (response.timedOut) {
         return request.url + " blev ikke hentet inden for tidsgrænsen på " +
-               SecondsText(request.limits.total) + " (" + response.error + ")";
+               SecondsText(request.limits.total);
     }
     if (response.stalled) {
         return request.url + " blev ikke hentet: serveren sendte intet i " +
-               SecondsText(request.limits.lowSpeedTime) + " (grænsen for en overførsel, der står stille; " +
-               response.error + ")";
+               SecondsText(request.limits.lowSpeedTime) + " (grænsen for en overførsel, der står stille)";
     }
     return request.url + " blev ikke hentet helt: " +
-           (response.error.empty() ? std::string("overførslen sluttede for tidligt") : response.error);
+           (response.reason.empty() ? std::string("overførslen sluttede for tidligt") : response.reason);
 }
 
 } // namespace kursvang

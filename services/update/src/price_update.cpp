@@ -199,20 +199,28 @@ HttpResponse PriceUpdateRun::get(HttpRequest& request, std::int64_t maxBytes, st
 }
 
 std::string PriceUpdateRun::checked(const HttpRequest& request, HttpResponse&& response) {
-    // The exceptions of a failed fetch speak of the status alone; the log
-    // must say which file it was.
+    // The price log says in Danish which file failed and why; the transfer
+    // library's own words go to the text log.
+    if (!response.error.empty()) {
+        log(request.url + ": " + response.error);
+    }
     if (!response.opened && (response.timedOut || response.stalled)) {
         // A server that took the request and never answered was ended by a
         // limit: the log names it, as for a server that stops mid-body.
         throw Exception(TransferFailureText(request, response));
     }
-    try {
-        return CheckedBody(request, std::move(response));
-    } catch (const HttpErrorException& e) {
-        throw Exception(request.url + " blev ikke hentet: " + e.what());
-    } catch (const WinNetException& e) {
-        throw Exception(request.url + " blev ikke hentet: " + e.what());
+    if (response.initFailed || !response.opened) {
+        throw Exception(request.url + " blev ikke hentet: " +
+                        (response.reason.empty() ? std::string("serveren svarede ikke") : response.reason));
     }
+    if (response.status != 200 && response.status != 302) {
+        throw Exception(request.url + " blev ikke hentet: serveren svarede med HTTP-status " +
+                        response.statusText);
+    }
+    if (!response.complete) {
+        throw Exception(TransferFailureText(request, response));
+    }
+    return std::move(response.body);
 }
 
 std::string PriceUpdateRun::fetch(const std::string& remote, std::int64_t maxBytes) {
@@ -271,6 +279,10 @@ void PriceUpdateRun::Execute() {
         const fs::path versionFile = active / kPriceVersionFile;
         log("LocalStamDataVersionFil: " + versionFile.string());
 
+        if (settings_.downloadKurser && settings_.serverBase.empty() && settings_.serverAsked) {
+            // Asked for by the user, an update without a server is a failed one, told as every other.
+            throw Exception("Der er ikke angivet nogen kursserver, så kurserne kunne ikke hentes");
+        }
         if (!settings_.downloadKurser || settings_.serverBase.empty() || hold.Busy()) {
             if (hold.Busy()) {
                 history.Add("En anden kursopdatering kører; kurserne indlæses, som de er");

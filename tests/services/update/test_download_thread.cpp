@@ -95,16 +95,19 @@ TEST(DownloadThread, FailuresWriteNoFileAndReachTheErrorHandler) {
     struct Row {
         std::string url, error;
     };
-    // A body cut short is reported in the transfer library's words, not as
+    // A body cut short is reported with what was missing, in Danish, not as
     // the status "200" it came with.
     const Row rows[] = {
         {server.BaseUrl() + "/missing", "HTTP server returned error: 404"},
         {server.BaseUrl() + "/server-error", "HTTP server returned error: 500"},
         {server.BaseUrl() + "/short",
-         server.BaseUrl() + "/short blev ikke hentet helt: transfer closed with 10 bytes remaining to read"},
-        {server.BaseUrl() + "/dropped",
          server.BaseUrl() +
-             "/dropped blev ikke hentet helt: transfer closed with 3500 bytes remaining to read"},
+             "/short blev ikke hentet helt: forbindelsen blev lukket, før hele filen var modtaget (10 bytes "
+             "manglede)"},
+        {server.BaseUrl() + "/dropped", server.BaseUrl() +
+                                            "/dropped blev ikke hentet helt: forbindelsen blev lukket, før "
+                                            "hele filen var modtaget (3500 bytes "
+                                            "manglede)"},
         {closed, "Cannot open URL " + closed},
     };
     for (const Row& row : rows) {

@@ -202,6 +202,7 @@ struct Scenario {
     After files;
     After loaded;
     std::string newestLog; // the start of "01" after the run; empty: nothing written
+    bool asked = false;    // the user asked for the update ("Opdater ultimo kurser")
 };
 
 // A run that asked the server ends its history with the outcome, good or bad.
@@ -277,6 +278,7 @@ TEST_P(PriceUpdateScenario, RequestsPostsFilesAndPrices) {
                           : s.host == Host::ClosedPort ? LoopbackHttpServer::ClosedPortUrl()
                                                        : std::string();
     settings.downloadKurser = s.downloads;
+    settings.serverAsked = s.asked;
     settings.folder = folder.string();
     settings.agent = "Kursvang 2016";
     settings.limits = test::TestLimits();
@@ -335,6 +337,10 @@ INSTANTIATE_TEST_SUITE_P(
                  After::Unchanged, After::Unchanged, ""},
         Scenario{"NoHostConfigured", Local::Older, true, Host::Empty, Fault::None, 0, 0, kLocalOnly,
                  After::Unchanged, After::Unchanged, ""},
+        Scenario{"NoHostAskedFor", Local::Older, true, Host::Empty, Fault::None, 0, 0, FailedAfter({}),
+                 After::Unchanged, After::Unchanged, kErrorResult, true},
+        Scenario{"DownloadsOffAskedFor", Local::Older, false, Host::Empty, Fault::None, 0, 0, kLocalOnly,
+                 After::Unchanged, After::Unchanged, "", true},
         Scenario{"ClosedPort", Local::Older, true, Host::ClosedPort, Fault::None, 0, 0, FailedAfter({{2, 4}}),
                  After::Unchanged, After::Unchanged, kErrorResult},
         Scenario{"NotFoundOnTheFourthFile", Local::Older, true, Host::Server, Fault::NotFoundFourth, 1, 4,

@@ -93,6 +93,7 @@ enum class Fault {
     NotFound,
     ServerError,
     CutShort,
+    RedirectLoop,
     Garbage
 };
 
@@ -188,6 +189,10 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
     case Fault::CutShort:
         bad.Answer(kRemote + "obldata.txt", {.body = obldata, .cutAfter = obldata.size() / 2});
         break;
+    case Fault::RedirectLoop:
+        bad.Answer(kRemote + "obldata.txt",
+                   {.status = 302, .headers = {{"Location", bad.BaseUrl() + kRemote + "obldata.txt"}}});
+        break;
     case Fault::Garbage: {
         // Random bytes of exactly the announced size.
         std::mt19937 gen(3);
@@ -216,7 +221,12 @@ TEST_P(ServerFault, EndsAsAFailedRunAndKeepsTheInstalledSet) {
     ASSERT_TRUE(kurser.GetAktieKurs(installed.FirstShare(), 201001, kurs));
     EXPECT_EQ(kurs, installed.FirstSharePrice());
     const std::string error = ReadStrFromRegDB(0, GetRegDBPath("KursDataLog"), "02", "");
+    EXPECT_EQ(error.rfind("Fejl i TOpstartThread.Execute; ", 0), 0u) << error;
     EXPECT_NE(error.find(c.logged), std::string::npos) << error;
+    // The reason in Danish: none of the transfer library's words.
+    for (const char* english : {"HTTP server", "returned", "transfer", "remaining", "redirects", "Operation",
+                                "Cannot", "timed out", "bytes/sec"})
+        EXPECT_EQ(error.find(english), std::string::npos) << error;
     if (c.fault == Fault::AnnouncedTooLarge) {
         EXPECT_EQ(bad.TotalRequests(), 1) << "a price file was asked for";
     }
@@ -252,10 +262,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"AnnouncedTooLarge", Fault::AnnouncedTooLarge,
                   "angiver 419430400 bytes for obldata.dat, mere end de højst 134217728 bytes"},
         FaultCase{"NotFound", Fault::NotFound,
-                  "obldata.txt blev ikke hentet: HTTP server returned error: 404"},
+                  "obldata.txt blev ikke hentet: serveren svarede med HTTP-status 404"},
         FaultCase{"ServerError", Fault::ServerError,
-                  "obldata.txt blev ikke hentet: HTTP server returned error: 500"},
-        FaultCase{"CutShort", Fault::CutShort, "transfer closed with"},
+                  "obldata.txt blev ikke hentet: serveren svarede med HTTP-status 500"},
+        FaultCase{
+            "CutShort", Fault::CutShort,
+            "obldata.txt blev ikke hentet helt: forbindelsen blev lukket, før hele filen var modtaget ("},
+        FaultCase{"RedirectLoop", Fault::RedirectLoop, "serveren viderestillede mere end 5 gange"},
         FaultCase{"Garbage", Fault::Garbage, "obldata.dat er beskadiget (post 0"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
 

@@ -10,6 +10,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/services/update/price_update.h"
 #include "kursvang/tools/price_files.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/session/setup_obj.h"
@@ -114,6 +115,42 @@ private slots:
         }
         QVERIFY2(timer.elapsed() < 15000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(test::PriceFolderFiles(ActivePriceSetFolder(folder.string())), before);
+        QCOMPARE(test::PriceFolderFiles(folder), before);
+        SetAnSetupObj(nullptr);
+    }
+
+    // Without a price server the program's start loads the prices on disk without a word; "Opdater ultimo
+    // kurser" chosen by the user is a failed update, told in the status line as every other, with its
+    // reason in Danish in the price log.
+    void anUpdateAskedForWithoutAServerSaysSo() {
+        test::SettingsEnv env;
+        const fs::path folder = env.root / "program" / "XMLStamdata";
+        tools::WritePriceDatabase(tools::MakeSyntheticPrices(8, 4, 5), folder.string());
+        const Files before = test::PriceFolderFiles(folder);
+        auto setup = makeSetup();
+        DeleteRegDBValue(0, GetRegDBPath("Server"), "KursServer");
+        const std::string log = GetRegDBPath("KursDataLog");
+        {
+            TfTreeMain window(*setup, services());
+            QAction* menuItem = window.Action(QStringLiteral("mmiOpdaterstamdatamfl"));
+            QVERIFY(menuItem != nullptr);
+            QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 60000);
+            QCOMPARE(window.StatusText(), QString::fromStdString(KursStatusText(12)));
+            QCOMPARE(ReadStrFromRegDB(0, log, "01", ""), std::string());
+            menuItem->trigger();
+            QVERIFY(setup->KursOpdateringKoerer);
+            QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 60000);
+            QCOMPARE(window.StatusText(), QString::fromStdString(KursStatusText(1)));
+            QVERIFY(menuItem->isEnabled());
+        }
+        // Each line of the price log ends with its time.
+        const std::string fejl = ReadStrFromRegDB(0, log, "02", "");
+        QVERIFY2(
+            fejl.rfind("Fejl i TOpstartThread.Execute; Der er ikke angivet nogen kursserver, så kurserne "
+                       "kunne ikke hentes",
+                       0) == 0,
+            fejl.c_str());
+        QVERIFY(ReadStrFromRegDB(0, log, "01", "").rfind(KursStatusText(1), 0) == 0);
         QCOMPARE(test::PriceFolderFiles(folder), before);
         SetAnSetupObj(nullptr);
     }

@@ -496,21 +496,27 @@ wait_until saved || fail "kunden blev ikke gemt"
 shot gemt-igen
 close_unchanged "lukningen efter gem spurgte"
 
-# ---- a new customer: printed before its first save, saved under a number with letters, closed and opened
-# again by typing that number ----
+# ---- a new customer without a CPR number: printed before its first save, its gains asked for the number,
+# saved as typed under a number with letters, closed and opened again by typing that number; the number
+# typed afterwards into the empty field, clicked beside its mask ----
 window '^Kursvang 2016$'
 mark
 key ctrl+n
 window '^Kursvang 2016 \[NY\]$'
 wait_traced "^panel kursvang::TfKunde node Kunde$"
-# From the taxation on to person 1's name, back to the CPR number before it, on to the civil status:
-# single (the arrow key from "Gift"). A customer is saved with its name and CPR number.
+# From the taxation on to person 1's name, past the CPR number after it, on to the civil status: single
+# (the arrow key from "Gift").
 key Tab Tab Tab Tab
 type_text "Anders Bøgh"
-key shift+Tab
-type_text 0304651234
-key Tab Tab Tab Tab Right
+key Tab Tab Tab Right
 shot ny-kunde
+# The gains ask for the number; the save does not.
+mark
+menu b k b
+wait_traced "^message CPR-nr. for person1 skal angives.$"
+message_box
+key Return
+window '^Kursvang 2016 \[NY\]$'
 ny_pdf="$work/out/ny-kunde.pdf"
 key ctrl+p
 window '^Valg af udskrifter$'
@@ -530,6 +536,7 @@ step=$((step + 1))
 pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$ny_pdf" "$(printf '%s/%02d-ny-kunde-udskrevet' "$artifacts" "$step")" ||
     fail "PDF-filen kunne ikke vises"
 window '^Kursvang 2016 \[NY\]$'
+mark
 key ctrl+g
 window '^Gem kunde$'
 type_text ab2c
@@ -537,6 +544,7 @@ shot gem-kunde
 key Return
 gone '^Gem kunde$'
 window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
+! traced "^message" || fail "gem spurgte: $(since_mark | grep '^message')"
 data="$work/demo/data/2016"
 [ -e "$data/AB2C.6D1" ] || fail "den nye kunde blev ikke gemt som AB2C.6D1: $(ls "$data")"
 close_unchanged "lukningen af den nye kunde spurgte" "$data/AB2C.LCK"
@@ -547,14 +555,28 @@ type_text ab2c
 key Return
 window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
 wait_traced "^panel kursvang::TfKunde node Kunde$"
-! traced "^message" || fail "kunden blev ikke åbnet: $(tail -n +"$((mark_at + 1))" "$trace" | grep '^message')"
-wait_traced "^kunde Anders Bøgh ; 0304651234 ; ugift ;"
+! traced "^message" || fail "kunden blev ikke åbnet: $(since_mark | grep '^message')"
+wait_traced "^kunde Anders Bøgh ;  ; ugift ;"
+wait_traced "^felt exCPRPerson1 "
 shot ny-kunde-genaabnet
+saved_without_cpr="$(md5sum <"$data/AB2C.6D1")"
+# A click beside the empty mask, then the number: it fills the field from its first place.
+cpr_end="$(last_traced "^felt exCPRPerson1 " | cut -d' ' -f3,4)"
+click_in_window '^Kursvang 2016    Fil: AB2C.6D1' "$cpr_end"
+type_text 1503721232
+shot cpr-indtastet
+click_node 1 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)$'
+click_node 0 kursvang::TfKunde 'Kunde$'
+wait_traced "^kunde Anders Bøgh ; 1503721232 ; ugift ;"
+key ctrl+g
+cpr_saved() { [ "$(md5sum <"$data/AB2C.6D1")" != "$saved_without_cpr" ]; }
+wait_until cpr_saved || fail "CPR-nummeret blev ikke gemt"
 close_unchanged "lukningen af den genåbnede kunde spurgte" "$data/AB2C.LCK"
 
 # ---- every demo customer opened, each panel looked at and closed untouched: no question, no write ----
-# The company's first opening makes its automatic principle change, shows it and saves it at once; its second
-# opening finds nothing to change.
+# The company's first opening makes its automatic principle change, shows it and saves it at once ("gemt");
+# every later opening shows the change again and writes nothing ("igen"), until the window's "Vis ikke denne
+# meddelelse" is checked ("fra"); then no opening shows it ("nej").
 untouched() {
     local number="$1" principle="$2" file="$data/$1.6D1" before opened
     before="$(md5sum "$file")"
@@ -564,18 +586,22 @@ untouched() {
     window '^Indtast kundenummer'
     type_text "$number"
     key Return
-    if [ "$principle" = ja ]; then
+    if [ "$principle" != nej ]; then
         window '^Automatisk principskifte$'
-        shot "principskifte-$number"
+        if [ "$principle" = fra ]; then
+            # The check box "Vis ikke denne meddelelse ..." by its letter.
+            key alt+v
+        fi
+        shot "principskifte-$number-$principle"
         key Return
         gone '^Automatisk principskifte$'
     fi
     window "^Kursvang 2016    Fil: $number.6D1"
     # The principle change comes, modally, before the panel: after the panel it can no longer come.
     wait_traced "^panel kursvang::TfKunde node Kunde$"
-    no_window '^Automatisk principskifte$' || fail "principskiftet kom igen ved åbning af $number"
+    no_window '^Automatisk principskifte$' || fail "principskiftet kom to gange ved åbning af $number"
     opened="$(md5sum "$file")"
-    if [ "$principle" = ja ]; then
+    if [ "$principle" = gemt ]; then
         [ "$opened" != "$before" ] || fail "principskiftet i $number blev ikke gemt"
     else
         [ "$opened" = "$before" ] || fail "åbningen af $number skrev kundefilen"
@@ -592,7 +618,9 @@ untouched() {
     [ "$(md5sum "$file")" = "$opened" ] || fail "lukningen af $number skrev kundefilen"
 }
 untouched 10001 nej
-untouched 10003 ja
+untouched 10003 gemt
+untouched 10003 igen
+untouched 10003 fra
 untouched 10003 nej
 untouched 10002 nej
 

@@ -1,8 +1,9 @@
 // A customer edited through the main window as the program builds it, with its
 // own panels and master-data dialog: a company's new listed share and the
-// selection after it, a new code with a wrong check digit, the partial split's first field (the new
-// share's code, proposed as the share's own), a customer without name or CPR number, an invalid start
-// date on closing, and a customer created while another is opened.
+// selection after it, a new code whose last character is not its check digit, the partial split's first
+// field (the new share's code, proposed as the share's own), a customer without name or CPR number saved
+// as typed, the empty CPR field's cursor, an invalid start date on closing, and a customer created while
+// another is opened.
 
 #include "../panels/share_fixture.h"
 #include "kursvang/foundation/app_globals.h"
@@ -126,45 +127,36 @@ private slots:
         QCOMPARE(movementShares, (std::vector<std::string>{"DK0000000076", "DK0000000076"}));
     }
 
-    // A new share's code whose last character is not its check digit is told, with the choice of going
-    // back to the code ("Nej": the dialog stays, the code has the focus) or keeping it ("Ja").
-    void aNewCodeWithAWrongCheckDigitIsToldAndMayBeKept() {
-        for (int answer : {int(mrNo), int(mrYes)}) {
-            TfTreeMain& w = open("10003.6D1");
-            SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
-            auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
-            QVERIFY(panel);
-            // The new share's first movement follows.
-            panel->EditBevaegelse = [](QWidget*, TBevagelseAktie*& m, TBusinessObjList&, TAktie& share) {
-                m = test::Bev(share, test::D(2016, 2, 1), 10);
-                return true;
-            };
-            bool stayed = false, codeFocused = false;
-            ScopedDialogRunner runner([&](QDialog& d) -> int {
-                auto& aktie = dynamic_cast<TfAktie&>(d);
-                aktie.show();
-                typeInto(aktie.cbIsinkode, QStringLiteral("DK0000000077"));
-                typeInto(aktie.cbNavn, QStringLiteral("Tastefejl A/S"));
-                ui.Answer(answer);
-                QTest::mouseClick(aktie.btnOK, Qt::LeftButton);
-                stayed = aktie.isVisible();
-                codeFocused = aktie.focusWidget() == aktie.cbIsinkode ||
-                              aktie.cbIsinkode->isAncestorOf(aktie.focusWidget());
-                if (stayed)
-                    QTest::mouseClick(aktie.btnCancel, Qt::LeftButton);
-                return aktie.result();
-            });
-            w.Action(QStringLiteral("mmiNytPapir"))->trigger();
-            QCOMPARE(shownStarting("Kontrolcifferet i ISIN-koden DK0000000077 passer ikke: det sidste tegn "
-                                   "skulle være 6."),
-                     1);
-            QCOMPARE(stayed, answer == mrNo);
-            QCOMPARE(codeFocused, answer == mrNo);
-            QCOMPARE(TKunde::IndexOfFondskode(w.WorkingKunde()->Aktier(), "DK0000000077") >= 0,
-                     answer == mrYes);
-            w.SetCloseWithoutAsking(true);
-            test::CloseMainWindow(window, setup);
-        }
+    // A new share's code whose last character is not its check digit (a made-up code of an unlisted holding)
+    // is taken at OK without a question, as any code of twelve letters and digits.
+    void aNewCodeIsTakenWhateverItsLastCharacter() {
+        TfTreeMain& w = open("10003.6D1");
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+        auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
+        QVERIFY(panel);
+        // The new share's first movement follows.
+        panel->EditBevaegelse = [](QWidget*, TBevagelseAktie*& m, TBusinessObjList&, TAktie& share) {
+            m = test::Bev(share, test::D(2016, 2, 1), 10);
+            return true;
+        };
+        bool closed = false;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            auto& aktie = dynamic_cast<TfAktie&>(d);
+            aktie.show();
+            typeInto(aktie.cbIsinkode, QStringLiteral("DK0000000077"));
+            typeInto(aktie.cbNavn, QStringLiteral("Unoteret Holding A/S"));
+            QTest::mouseClick(aktie.btnOK, Qt::LeftButton);
+            closed = !aktie.isVisible();
+            if (!closed)
+                QTest::mouseClick(aktie.btnCancel, Qt::LeftButton);
+            return aktie.result();
+        });
+        w.Action(QStringLiteral("mmiNytPapir"))->trigger();
+        QVERIFY(ui.shown.empty());
+        QVERIFY(closed);
+        QVERIFY(TKunde::IndexOfFondskode(w.WorkingKunde()->Aktier(), "DK0000000077") >= 0);
+        w.SetCloseWithoutAsking(true);
+        test::CloseMainWindow(window, setup);
     }
 
     // "S&plit" proposes no code for the new share (the share's own would only be refused): the dialog
@@ -199,36 +191,70 @@ private slots:
         QVERIFY(focused);
     }
 
-    // An empty CPR number is kept as "0101000000" in the customer file: it shows empty, without an age,
-    // and a customer is saved only with its name and CPR number, which the save asks for by name.
-    void anEmptyCprShowsEmptyAndIsAskedForOnSave() {
+    // A save keeps what was typed: a customer without a CPR number, or without a name as well, is written
+    // without a question and opens again as it was saved. The empty number is kept as "0101000000" and shows
+    // empty, without an age; the gains ask for an empty number, never for a name.
+    void aSaveKeepsACustomerWithoutCprNumberOrName() {
+        const std::string file = world->data() + "/10001.6D1";
+        const std::string before = test_support::ReadWholeFile(file);
+        for (const char* navn : {"Karen Holm", ""}) {
+            TfTreeMain& w = open("10001.6D1");
+            TfKunde& panel = kundePanel();
+            panel.pbPerson1Navn->setFocus();
+            QTest::keyClick(panel.pbPerson1Navn, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(panel.pbPerson1Navn, Qt::Key_Delete);
+            QTest::keyClicks(panel.pbPerson1Navn, QString::fromUtf8(navn));
+            panel.exCPRPerson1->setFocus();
+            panel.exCPRPerson1->selectAll();
+            QTest::keyClick(panel.exCPRPerson1, Qt::Key_Delete);
+            w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+            QCOMPARE(shownStarting("CPR-nr. for person1 skal angives."), 1);
+            ui.shown.clear();
+            w.Action(QStringLiteral("ActionSave"))->trigger();
+            QCOMPARE(int(ui.shown.size()), 0);
+            QVERIFY(test_support::ReadWholeFile(file) != before);
+            QVERIFY(!w.Session().IsModified());
+            w.CloseKunde();
+            w.OpenKundeFil(file);
+            QVERIFY(w.WorkingKunde());
+            QCOMPARE(w.WorkingKunde()->Person1().Navn, std::string(navn));
+            QCOMPARE(w.WorkingKunde()->Person1().CprNr, std::string("0101000000"));
+            QVERIFY(kundePanel().exCPRPerson1->IsEmpty());
+            QCOMPARE(kundePanel().pbPerson1Navn->text(), QString::fromUtf8(navn));
+            QVERIFY(kundePanel().labPerson1Alder->text().isEmpty() ||
+                    !kundePanel().labPerson1Alder->isVisible());
+            w.SetCloseWithoutAsking(true);
+            w.CloseKunde();
+            test_support::WriteWholeFile(file, before);
+        }
+    }
+
+    // An empty CPR field takes typed digits from the start of its mask, however the focus got there: by the
+    // program (the field of a failed check), back from a message box, or by a click beside the text.
+    void anEmptyCprFieldTakesTypedDigitsFromItsStart() {
         const std::string file = world->data() + "/10001.6D1";
         const std::string before = test_support::ReadWholeFile(file);
         TfTreeMain& w = open("10001.6D1");
-        w.WorkingKunde()->Person1().CprNr.clear();
-        QCOMPARE(w.Session().SaveTo(file), CustomerSession::SaveResult::Saved);
-        w.CloseKunde();
-        w.OpenKundeFil(file);
-        QVERIFY(w.WorkingKunde());
-        QCOMPARE(w.WorkingKunde()->Person1().CprNr, std::string("0101000000"));
         TfKunde& panel = kundePanel();
-        QVERIFY(panel.exCPRPerson1->IsEmpty());
-        QVERIFY(panel.labPerson1Alder->text().isEmpty() || !panel.labPerson1Alder->isVisible());
-        const std::string stored = test_support::ReadWholeFile(file);
-        const struct {
-            const char* navn;
-            const char* message;
-            QWidget* felt;
-        } cases[] = {{"Karen Holm", "CPR-nr. for person1 skal angives.", panel.exCPRPerson1},
-                     {"", "Navn for person1 skal angives.", panel.pbPerson1Navn}};
-        for (const auto& c : cases) {
-            panel.pbPerson1Navn->setText(QString::fromUtf8(c.navn));
-            ui.shown.clear();
-            w.Action(QStringLiteral("ActionSave"))->trigger();
-            QCOMPARE(int(ui.shown.size()), 1);
-            QCOMPARE(ui.shown[0].text, std::string(c.message));
-            QCOMPARE(w.focusWidget(), c.felt);
-            QVERIFY(test_support::ReadWholeFile(file) == stored);
+        TCPREdit* cpr = panel.exCPRPerson1;
+        const std::function<void()> ways[] = {
+            [&] { panel.FocusField(12702); },
+            [&] {
+                cpr->setFocus(Qt::OtherFocusReason);
+                QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(cpr, &back);
+            },
+            [&] { QTest::mouseClick(cpr, Qt::LeftButton, {}, QPoint(cpr->width() - 3, cpr->height() / 2)); },
+        };
+        for (const auto& focus : ways) {
+            panel.pbPerson1Navn->setFocus();
+            // The panel filled again, as a commit does: the empty mask's cursor stands at its end.
+            cpr->clear();
+            cpr->setCursorPosition(cpr->text().size());
+            focus();
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(cpr));
+            QTest::keyClicks(cpr, QStringLiteral("1503721232"));
+            QCOMPARE(cpr->CprText(), QStringLiteral("1503721232"));
         }
         w.SetCloseWithoutAsking(true);
         w.CloseKunde();

@@ -737,8 +737,9 @@ private slots:
 
     // Every demo customer, and a customer the program saved, opens, has each of its panels looked at and
     // closes without the question whether to save and without a write. Only the company's first opening
-    // writes its file: its automatic principle change is shown and saved at once, so its next opening shows
-    // nothing, changes nothing and writes nothing.
+    // writes its file: its automatic principle change is made and saved at once. The change is shown at that
+    // opening and at every later one (which changes and writes nothing), until the window's "Vis ikke denne
+    // meddelelse" turns it off.
     void anUntouchedCustomerClosesWithoutTheQuestion() {
         auto setup = test::FreshSetup({});
         std::vector<std::vector<std::string>> principSkift;
@@ -759,21 +760,25 @@ private slots:
         w.CloseKunde();
         const struct {
             const char* file;
-            bool principSkift;
-        } openings[] = {{"10001.6D1", false},
-                        {"10002.6D1", false},
-                        {"10003.6D1", true},
-                        {"10003.6D1", false},
-                        {"10008.6D1", false}};
+            bool shown;
+            bool written;
+            bool turnedOff; // the window's box checked before the opening
+        } openings[] = {{"10001.6D1", false, false, false}, {"10002.6D1", false, false, false},
+                        {"10003.6D1", true, true, false},   {"10003.6D1", true, false, false},
+                        {"10008.6D1", false, false, false}, {"10003.6D1", false, false, true}};
         for (const auto& o : openings) {
             const std::string file = world->data() + "/" + o.file;
             const std::string before = readAll(file);
             const std::size_t shownBefore = principSkift.size();
+            if (o.turnedOff)
+                WriteBoolToRegDB(0, GetRegDBPath("DefaultSetting"), "VisPrincipskifteDialog", false);
             ui.shown.clear();
             w.OpenKundeFil(file);
             QVERIFY2(w.WorkingKunde(), o.file);
-            QCOMPARE(principSkift.size(), shownBefore + (o.principSkift ? 1 : 0));
-            QCOMPARE(readAll(file) != before, o.principSkift);
+            QCOMPARE(principSkift.size(), shownBefore + (o.shown ? 1 : 0));
+            if (o.shown)
+                QCOMPARE(principSkift.back().front(), std::string("Aktier:"));
+            QCOMPARE(readAll(file) != before, o.written);
             for (QTreeWidgetItem* node :
                  {w.Tree().NodeAktie(), w.Tree().NodeAktieKS(), w.Tree().NodeAktieAarlig(),
                   w.Tree().NodeObligation(), w.Tree().NodeOblKS(), w.Tree().NodeOblAarlig(),
@@ -786,8 +791,7 @@ private slots:
             QVERIFY(!w.WorkingKunde());
             QVERIFY2(readAll(file) == opened, o.file);
         }
-        QVERIFY(!principSkift.front().empty());
-        QCOMPARE(principSkift.front().front(), std::string("Aktier:"));
+        DeleteRegDBValue(0, GetRegDBPath("DefaultSetting"), "VisPrincipskifteDialog");
         std::ofstream(company, std::ios::binary | std::ios::trunc) << companyAsWritten;
         fs::remove(world->data() + "/10008.6D1");
     }

@@ -4,6 +4,8 @@
 // keys, and the file reads back with the report; Escape there prints nothing
 // and says nothing.
 #include "../../foundation_qt/qt_test_env.h"
+#include "kursvang/foundation/sys_regi.h"
+#include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/print/printer.h"
@@ -136,6 +138,67 @@ private slots:
         const std::string text = test_support::PdfText(pdf);
         QVERIFY2(text.find("Stamoplysninger for aktier") != std::string::npos, text.c_str());
         QCOMPARE(dir.Entries(), (std::set<std::string>{"stamoplysninger.pdf"}));
+    }
+
+    // Several reports printed at once ask for a file each, proposing the customer and the report's title in
+    // the folder of the last PDF print: Return in each dialog writes each report to a file of its own.
+    void eachReportProposesAFileNamedByTheCustomerAndItsTitle() {
+        ScopedUserInterface scoped(ui);
+        ui.shown.clear();
+        test_support::TempDir dir("kv-pdf-print");
+        WriteStrToRegDB(0, GetRegDBPath("Print"), "PdfMappe", dir.Path().string());
+        auto kunde = tools::MakeReportFixture(tools::ReportFixtureKind::Couple);
+        const QString navn = QString::fromStdString(TrimBoth(kunde->Person1().Navn));
+        QVERIFY(!navn.isEmpty());
+        MainDialogs dialogs;
+        RegisterPrintValgDialog(dialogs);
+        QStringList proposed;
+        QObject scope;
+        // Every file dialog that comes is answered with Return on the name it proposes.
+        auto* answering = new QTimer(&scope);
+        answering->setInterval(10);
+        QObject::connect(answering, &QTimer::timeout, [&proposed] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d || d->property("answered").toBool())
+                return;
+            d->setProperty("answered", true);
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!name) {
+                d->reject();
+                return;
+            }
+            proposed << name->text();
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        OnModal<TfPrint>(&scope, [&](TfPrint* dlg) {
+            // The shares' and the bonds' master data, each ticked on its own page.
+            for (auto* page : {&dlg->AktiePage, &dlg->ObligationPage}) {
+                QCheckBox* box = page->boxes[int(reports::ChoiceBox::StamOpl)];
+                QVERIFY(box->isEnabled());
+                box->click();
+                QVERIFY(box->isChecked());
+            }
+            answering->start();
+            QTest::mouseClick(dlg->PrintBtn, Qt::LeftButton);
+            answering->stop();
+            if (dlg->isVisible())
+                dlg->reject();
+        });
+        DialogCall call;
+        call.Dialog = dlg::Print;
+        call.Kunde = kunde.get();
+        dialogs.Run(nullptr, call);
+        QVERIFY2(ui.shown.empty(), ui.shown.empty() ? "" : ui.shown.front().text.c_str());
+        QCOMPARE(proposed.size(), 2);
+        QCOMPARE(proposed[0], navn + QStringLiteral(" - Aktier - Stamoplysninger.pdf"));
+        QCOMPARE(proposed[1], navn + QStringLiteral(" - Obligationer - Stamoplysninger.pdf"));
+        std::set<std::string> written;
+        for (const QString& name : proposed)
+            written.insert(name.toStdString());
+        QCOMPARE(dir.Entries(), written);
+        QVERIFY(
+            test_support::PdfText(dir.File(proposed[0].toStdString())).find("Stamoplysninger for aktier") !=
+            std::string::npos);
     }
 
     // "Printervalg" in "Valg af udskrifter" lists the printers a print chooses from, the PDF printer that

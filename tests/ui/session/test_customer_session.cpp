@@ -344,7 +344,8 @@ TEST_F(CustomerSessionTest, AnOpenMovesTheLockAndARefusedOpenKeepsTheOpenCustome
 // The demo couple's customer file damaged every way a disk or a copy damages
 // it: cut short at points across the file, and a byte flipped at points
 // across it. Each is read, or refused in Danish: a damaged file
-// with "Filen … er beskadiget:" and what was damaged; the reader's own text
+// with "Filen … er beskadiget:", what was damaged and that the customer is
+// not opened and the file not changed; the reader's own text
 // goes to the text log, never to the user. The file is never changed and no
 // lock is left.
 TEST_F(CustomerSessionTest, EveryDamagedCustomerFileIsReadOrRefusedInDanish) {
@@ -382,7 +383,15 @@ TEST_F(CustomerSessionTest, EveryDamagedCustomerFileIsReadOrRefusedInDanish) {
         } else {
             ASSERT_FALSE(ui.shown.empty());
             const std::string& text = ui.shown.back().text;
-            refusedAsDamaged += text.rfind("Filen 10098.6D1 er beskadiget: ", 0) == 0 ? 1 : 0;
+            const bool damagedText = text.rfind("Filen 10098.6D1 er beskadiget: ", 0) == 0;
+            refusedAsDamaged += damagedText ? 1 : 0;
+            // What an opening refused: the customer, not opened, and the file, not changed.
+            const std::string notOpened = "Kunden er ikke åbnet, og filen er ikke ændret.";
+            if (damagedText) {
+                EXPECT_TRUE(text.size() >= notOpened.size() &&
+                            text.compare(text.size() - notOpened.size(), notOpened.size(), notOpened) == 0)
+                    << text;
+            }
         }
         if (bytes == once) {
             ASSERT_FALSE(ui.shown.empty());

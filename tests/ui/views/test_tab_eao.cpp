@@ -12,6 +12,7 @@
 #include "model2_fixtures.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace kursvang;
@@ -103,6 +104,48 @@ private slots:
         m.CommitText(r, 4, "131,5");
         QCOMPARE(f.aktie->GetAarligOpl(1)->Kurs, 131.5);
         QVERIFY(f.w.ui.shown.empty()); // no other person's row to ask about
+    }
+
+    // A price typed at the field's full width (8 integer digits, 4 decimals) shows whole while it is typed
+    // and afterwards, on one line, as do 1.400 and the rest of the shares' and the bonds' number columns.
+    void aPriceOfAnySizeShowsWholeOnOneLine() {
+        for (std::uint8_t layout : {TfTabEAO::LayoutAktier, TfTabEAO::LayoutObligationer}) {
+            Fixture f;
+            f.vis(layout);
+            TTableManager& m = f.panel.Manager();
+            auto* table = f.panel.findChild<TOvcTableEx*>();
+            QVERIFY(table);
+            const int r = f.raekke(2015);
+            const int col = layout == TfTabEAO::LayoutAktier ? 4 : 3;
+            QVERIFY(r > 0);
+            const QFontMetrics fm(table->font());
+            for (const QString& typed : {QStringLiteral("1400"), QStringLiteral("99999999,9999")}) {
+                table->setFocus();
+                table->SetActiveCell(r, col);
+                QTest::keyClick(table, typed.at(0).toLatin1());
+                auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                QVERIFY(editor);
+                QTest::keyClicks(editor, typed.mid(1));
+                QCoreApplication::processEvents();
+                // The editor stands in the cell, which takes the field's largest value whole.
+                QVERIFY2(table->columnWidth(col) > fm.horizontalAdvance(QStringLiteral("99.999.999,9999")),
+                         qPrintable(QString::number(table->columnWidth(col))));
+                QTest::keyClick(editor, Qt::Key_Return);
+                QCoreApplication::processEvents();
+                const std::string shown = m.GetCellText(m.Line(r).Cell(col));
+                QCOMPARE(shown,
+                         typed.size() == 4 ? std::string("1.400,0000") : std::string("99.999.999,9999"));
+                // Every number of the row in its column's width on one line.
+                for (int c = 0; c < m.ColCount(); ++c) {
+                    const QString text = QString::fromStdString(m.GetCellText(m.Line(r).Cell(c)));
+                    if (m.ColProperty(c).Hidden || text.isEmpty() || !text.at(0).isDigit())
+                        continue;
+                    QVERIFY2(m.ColProperty(c).ActualWidth > fm.horizontalAdvance(text),
+                             qPrintable(QStringLiteral("%1 in column %2").arg(text).arg(c)));
+                }
+                QVERIFY2(m.Line(r).Height < 2 * fm.height(), qPrintable(QString::number(m.Line(r).Height)));
+            }
+        }
     }
 
     void theAutomaticPriceBox() {

@@ -46,6 +46,12 @@ void ShowYearlyShares(const SnapshotLook& look) {
                 r->Kurs = 100 + 7.5 * (aar - 2010) + i * 12;
                 r->KursDato = EncodeDate(aar, 12, 31);
                 r->UdbytteUdlodningKI = 250 + 10 * i;
+                // The first share's last year at the fields' full width: every cell shows its largest value
+                // whole.
+                if (i == 0 && aar == 2016 && p == pPerson1) {
+                    r->Kurs = 99999999.9999;
+                    r->UdbytteUdlodningKI = 999999999999.99;
+                }
                 a.AddAarligOpl(std::move(r));
             }
         }
@@ -104,6 +110,9 @@ void ShowYearlyBonds(const SnapshotLook& look) {
                 opl.Indeks = 100;
                 opl.Rente = 1250000.75;
                 opl.UdbytteUdlodningKI = p.invBevis ? 3125.5 : 0;
+                // The first bond's last year at the fields' full width.
+                if (n == 0 && aar == 2016 && person == pPerson1)
+                    opl.Kurs = 99999999.9999;
                 bond->AddAarligOpl(std::move(r));
             }
         }
@@ -112,7 +121,9 @@ void ShowYearlyBonds(const SnapshotLook& look) {
     }
     IngenKurser db;
     TfTabEAO panel(nullptr, &db);
-    panel.resize(1100, 420);
+    // As wide as the panel of a maximised main window on a desktop of 1920 pixels beside the tree: every
+    // column at the width of its largest value.
+    panel.resize(1500, 420);
     panel.Layout = TfTabEAO::LayoutObligationer;
     panel.BusinessObj = &kunde->Obligationer();
     panel.show();

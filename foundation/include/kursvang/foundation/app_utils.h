@@ -12,12 +12,6 @@ bool IsValidIsin(const std::string& text);
 // Raises kursvang::Exception for a country character that is no capital letter
 // or a non-digit at positions 3 to 11. The last character is not read.
 int CalcIsinCheckDigit(const std::string& text);
-// The check digit of any code that passes IsValidIsin, letters at every place
-// (each letter counts as two digits, A = 10 .. Z = 35, either case), over its
-// first eleven characters; -1 for a text that does not pass IsValidIsin.
-int IsinCheckDigit(const std::string& code);
-// A code that passes IsValidIsin whose last character is not its check digit.
-bool HasWrongIsinCheckDigit(const std::string& code);
 
 // Sets DpiFactor from the screen's pixels per inch: 1.0 and false below 97,
 // else dpi / 96 and true.

@@ -32,6 +32,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void changeEvent(QEvent* e) override;
     // Sets the mask and a width that shows a whole entry in the edit's font
     // (70 pixels at the least, the width of the design).
@@ -41,6 +42,8 @@ protected:
     void Fail(const QString& message, bool silent);
 
 private:
+    // An empty mask's cursor to its first place (a selection is left as it is).
+    void toStartWhenEmpty();
     bool exitFailureShown_ = false;
 };
 

@@ -40,9 +40,10 @@ public:
     /// Replaces where printers come from (start-up and tests); forgets the list.
     void SetBackend(std::unique_ptr<PrinterBackend> backend);
 
-    /// Starts a spooled job on the current printer. Without an installed
-    /// printer raises "Der er ikke valgt en default printer".
-    void BeginDoc();
+    /// Starts a spooled job on the current printer, named `title` (a PDF
+    /// printer proposes it as the file's name). Without an installed printer
+    /// raises "Der er ikke valgt en default printer".
+    void BeginDoc(const std::string& title = std::string());
     /// A layout without a job (the preview): measures only.
     void BeginDocNoSpool();
     void EndDocNoSpool();
@@ -54,6 +55,8 @@ public:
     void NewPage();
 
     bool Printing() const { return printing_; }
+    /// The name of the job being started or running; empty outside a job.
+    const std::string& JobTitle() const { return jobTitle_; }
     bool Spooling() const { return spooling_; }
     int PageNumber() const { return pageNumber_; }
 
@@ -98,6 +101,7 @@ private:
     bool printing_ = false;
     bool spooling_ = false;
     int pageNumber_ = 0;
+    std::string jobTitle_;
     PrinterSettings settings_;
 };
 

@@ -109,6 +109,8 @@ public:
     void SetCollate(bool v) { doc_.Collate = v; }
     int Copies() const { return doc_.Copies; }
     void SetCopies(int v) { doc_.Copies = v; }
+    /// The name of the print job `Print` starts (a PDF printer proposes it as the file's name).
+    std::string JobTitle;
     bool PrtDebugOn = false;
     const std::string& PrtDebugFile() const { return prtDebugFile_; }
     void SetPrtDebugFile(const std::string& v);

@@ -67,6 +67,7 @@ struct HttpResponse {
     std::int64_t contentLength = -1;
     std::int64_t received = 0; // body bytes that arrived (also those of a body cut off)
     std::string error;         // libcurl's description of a failure
+    std::string reason; // what went wrong, in Danish (the texts the user reads); empty when nothing did
 
     // Only 200 and a 302 that could not be followed count, and only whole.
     bool Accepted() const { return opened && complete && (status == 200 || status == 302); }
@@ -85,8 +86,7 @@ HttpResponse HttpGet(const HttpRequest& request);
 std::string SecondsText(std::chrono::milliseconds time);
 
 // What went wrong with a fetch that was opened and answered 200 or 302 but
-// did not arrive whole, in the transfer library's words (a body cut short, a
-// time limit, a cap passed).
+// did not arrive whole, in Danish (a body cut short, a time limit, a cap passed).
 std::string TransferFailureText(const HttpRequest& request, const HttpResponse& response);
 
 // The base address joined with a path that begins with "/": a trailing "/" of

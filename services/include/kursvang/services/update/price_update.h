@@ -90,6 +90,10 @@ inline constexpr std::int64_t kMaxPriceFileBytes = 128LL * 1024 * 1024;
 struct PriceUpdateSettings {
     std::string serverBase; // "Server"/"KursServer"; empty: no request at all
     bool downloadKurser = true;
+    // The user asked for the update ("Opdater ultimo kurser"): without a server
+    // the run fails as any run that cannot reach it. Otherwise (the program's
+    // start) the prices on disk are loaded without a word.
+    bool serverAsked = false;
     std::string folder; // the price files, "XMLStamdata" below the program folder
     std::string agent;  // the application title
     std::string caFile; // "Server"/"Certifikater": trusted certificates for "https://"

@@ -78,8 +78,6 @@ protected:
     // the price database's file of the kind.
     TfPapirStam(QWidget* parent, const QString& pgf19Caption, const char* prisFil);
     void CancelClicked() override;
-    // A new or changed code with a wrong check digit is kept only when the user says so.
-    bool OkAllowed() override;
 
     // The kind's rules, run on a click (`changed`) or on loading.
     virtual void opdaterPrincipper(bool changed) = 0;

@@ -32,11 +32,6 @@ class TKunde;
 int CenteredMessage(QWidget* owner, const std::string& text, MsgDlgType type, MsgDlgButtons buttons,
                     int helpContext = 0);
 
-// A new security code whose last character is not its check digit is most
-// likely mistyped: the user is told and chooses to keep it (true) or to go
-// back to it (false). Any other code answers true without a question.
-bool KeepIsinDespiteCheckDigit(QWidget* owner, const std::string& code);
-
 class TfFrrDlg : public TfModalAnc {
     Q_OBJECT
 public:

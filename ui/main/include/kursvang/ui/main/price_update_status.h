@@ -41,7 +41,8 @@ public:
     PriceUpdateStatus(const PriceUpdateStatus&) = delete;
     PriceUpdateStatus& operator=(const PriceUpdateStatus&) = delete;
 
-    void Start();
+    /// Starts an update; `asked` when the user asked for it (a missing server is then told).
+    void Start(bool asked = false);
     /// Records whether an update runs: the set-up's flag, and the item enabled only while none does.
     void SetRunning(bool running);
     /// A message of the run: 2 a status code, 3 the progress, 4 the end. Other kinds are not the run's.

@@ -142,7 +142,8 @@ public:
     std::uint8_t SyncPersonButtons();
     /// Records whether a price update runs (the set-up's flag; its menu item disabled meanwhile).
     void SetKursOpdateringKoerer(bool value) { priceUpdate_->SetRunning(value); }
-    void StartPriceUpdate() { priceUpdate_->Start(); }
+    /// `asked`: the user chose "Opdater ultimo kurser".
+    void StartPriceUpdate(bool asked = false) { priceUpdate_->Start(asked); }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     QMenu* Menu(const QString& name) const { return menus_.value(name); }
     /// The customer's tree: its nodes and what each is.
@@ -182,10 +183,6 @@ private:
     void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
-    // A customer the user saves is named and, as a person, has its CPR numbers: what is missing is
-    // said, and the customer panel shows its field. A handed-over customer's master data are the
-    // sibling program's.
-    bool stamdataGemmes();
     void systemSetup();
     void dataFolders();
     void openUrl(const std::string& url);

@@ -111,7 +111,8 @@ public:
     /// The check for changes of taxation principle that follows an opening (unless the setting
     /// DefaultSetting/VisPrincipskifteDialog is off): the first check of a file changes the principles the
     /// rules ask for, and `save` writes the customer at once, so that the next opening finds nothing to
-    /// change. The lines (PrincipSkiftLinjer) of the changes this opening made; none when it made none.
+    /// change. The lines (PrincipSkiftLinjer) of the changes the customer's marks report, at every opening
+    /// while they report one; none when they report none.
     std::vector<std::string> PrincipSkiftVedAabning(const std::function<void()>& save);
     /// The customer's recorded changes of taxation principle as the principle-change window lists them:
     /// "Aktier:" and a line per share, then, for bonds, an empty line, "Obligationer:" and a line per bond.

@@ -332,6 +332,10 @@ public:
     bool AutoIndentContent = false;
     /// Every cell is shown read-only.
     bool ReadOnly = false;
+    /// A column is as wide as the largest value its editable number cells take
+    /// (their picture's every digit), so that a value typed shows whole while it
+    /// is typed and afterwards; otherwise as wide as the values it holds.
+    bool FitLargestValues = false;
     bool HandlesHelpContext = false; ///< the grid's help context follows the active cell's row
     /// With a browse-row grid the active row's highlight replaces the enabled colours.
     bool BrowseRow = false;
