@@ -13,6 +13,7 @@
 #include "kursvang/datafiles/kunde_fil_model.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
@@ -186,6 +187,163 @@ void BM_ConverterFloor_Plain(benchmark::State& state) {
     state.counters["xml_bytes"] = static_cast<double>(recorded.xml.size());
 }
 BENCHMARK(BM_ConverterFloor_Plain)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+
+// ---- The XML export alone ------------------------------------------------------------------
+// The loaded large customer's XML built through the model and written
+// durably (the export with the transfer figures handed in), beside a floor
+// that writes the same bytes with plain code: the document's lines recorded
+// once from the work's own file (for each field line its depth, id and value
+// as texts, every other line whole), then each field line put together with
+// plain appends into one buffer (id and value escaped by a plain loop), the
+// buffer converted to Windows-1252 and written durably. The floor walks no
+// model and formats no figures (the value texts are recorded), so if anything
+// it is too fast.
+
+struct RecordedLines {
+    struct Line {
+        std::size_t depth = 0; // blanks before the line
+        bool felt = false;
+        std::string id, value, whole; // in UTF-8; id and value unescaped
+    };
+    std::vector<Line> lines;
+    std::size_t bytes = 0;
+
+    static std::string Unescaped(std::string_view text) {
+        std::string out;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '&') {
+                out += text[i];
+                continue;
+            }
+            const std::size_t end = text.find(';', i);
+            const std::string_view entity = text.substr(i + 1, end - i - 1);
+            if (entity == "amp")
+                out += '&';
+            else if (entity == "lt")
+                out += '<';
+            else if (entity == "gt")
+                out += '>';
+            else if (entity == "quot")
+                out += '"';
+            else
+                out += static_cast<char>(std::stoi(std::string(entity.substr(1))));
+            i = end;
+        }
+        return out;
+    }
+
+    explicit RecordedLines(const std::vector<char>& xml) {
+        bytes = xml.size();
+        const std::string text = Cp1252ToUtf8(std::string_view(xml.data(), xml.size()));
+        constexpr std::string_view open = "<Felt id=\"", middle = "\">", close = "</Felt>";
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = std::min(text.find("\r\n", at), text.size());
+            const std::string_view line(text.data() + at, end - at);
+            at = end + 2;
+            Line l;
+            l.depth = std::min(line.find_first_not_of(' '), line.size());
+            const std::string_view rest = line.substr(l.depth);
+            const std::size_t idEnd = rest.find(middle);
+            // A field of a person's (a second attribute) is kept whole.
+            if (rest.starts_with(open) && rest.ends_with(close) && idEnd != std::string_view::npos &&
+                rest.substr(open.size(), idEnd - open.size()).find('"') == std::string_view::npos) {
+                l.felt = true;
+                l.id = Unescaped(rest.substr(open.size(), idEnd - open.size()));
+                l.value = Unescaped(
+                    rest.substr(idEnd + middle.size(), rest.size() - close.size() - idEnd - middle.size()));
+            } else {
+                l.whole = std::string(rest);
+            }
+            lines.push_back(std::move(l));
+        }
+    }
+};
+
+void PlainEscaped(std::string& out, const std::string& text, bool quote) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '"' && quote)
+            out += "&quot;";
+        else if (c == '>' && i >= 2 && text[i - 1] == ']' && text[i - 2] == ']')
+            out += "&gt;";
+        else if (u < 0x20)
+            out += "&#" + std::to_string(u) + ";";
+        else
+            out += c;
+    }
+}
+
+struct LoadedLarge {
+    std::unique_ptr<TKunde> kunde;
+    std::unique_ptr<KundensBeregning> beregning; // held as the export is, for every run
+    OverfoerselTal overfoersel;
+    std::unique_ptr<RecordedLines> recorded;
+    explicit LoadedLarge(const Fixture& f) {
+        tools::PrepareCustomerFiles();
+        kunde = LoadAnlaegData(f.file);
+        LoadKundeStamdata(f.file, *kunde, TKundeFilModel{});
+        beregning = tools::DemoBeregning(*kunde);
+        BeregnOverfoerselTal(*kunde, overfoersel);
+        const std::string out = (f.root / "recorded-lines.xml").string();
+        ExportKundeXML(out, *kunde, TKundeFilModel{}, overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",
+                       true);
+        recorded = std::make_unique<RecordedLines>(bench::FileBytes(out));
+        fs::remove(out);
+    }
+};
+
+LoadedLarge& TheLoadedLarge(const Fixture& f) {
+    static LoadedLarge loaded(f);
+    return loaded;
+}
+
+void BM_XmlExport(benchmark::State& state) {
+    Fixture& f = WarmFixture();
+    LoadedLarge& l = TheLoadedLarge(f);
+    const std::string out = (f.root / "export.xml").string();
+    for (auto _ : state) {
+        ExportKundeXML(out, *l.kunde, TKundeFilModel{}, l.overfoersel, "Brimmel Ostrim:Kursvang 2016", "16.0",
+                       true);
+    }
+    state.counters["xml_bytes"] = static_cast<double>(l.recorded->bytes);
+}
+BENCHMARK(BM_XmlExport)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
+
+void BM_XmlExportFloor(benchmark::State& state) {
+    Fixture& f = WarmFixture();
+    const RecordedLines& recorded = *TheLoadedLarge(f).recorded;
+    const std::string out = (f.root / "export-floor.xml").string();
+    std::string text;
+    for (auto _ : state) {
+        text.clear();
+        for (const auto& l : recorded.lines) {
+            text.append(l.depth, ' ');
+            if (l.felt) {
+                text += "<Felt id=\"";
+                PlainEscaped(text, l.id, true);
+                text += "\">";
+                PlainEscaped(text, l.value, false);
+                text += "</Felt>";
+            } else {
+                text += l.whole;
+            }
+            text += "\r\n";
+        }
+        Utf8ToCp1252InPlace(text);
+        bench::WriteFileDurably(out, text.data(), text.size());
+    }
+    if (text.size() != recorded.bytes)
+        state.SkipWithError(("the floor's bytes differ from the export's: " + std::to_string(text.size()) +
+                             " " + std::to_string(recorded.bytes))
+                                .c_str());
+    state.counters["xml_bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_XmlExportFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 } // namespace
 

@@ -131,12 +131,33 @@ void DecodeTime(double date, int& hour, int& minute, int& second) {
     second = static_cast<int>(s % 60);
 }
 
-std::string DateToDanishText(double date) {
+std::string_view DateToDanishText(double date, DanishDateBuffer& buffer) {
     int y = 0, m = 0, d = 0;
     DecodeDate(date, y, m, d);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d, m, y);
-    return buf;
+    if (d < 0 || d > 99 || m < 0 || m > 99 || y < 0 || y > 9999) {
+        // Outside the days a file holds: the general form.
+        const int n = std::snprintf(buffer.data(), buffer.size(), "%02d-%02d-%04d", d, m, y);
+        return {buffer.data(),
+                static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(buffer.size()) - 1))};
+    }
+    // Digit by digit: an export writes a date on most of its lines.
+    char* p = buffer.data();
+    const auto two = [&p](int v) {
+        *p++ = static_cast<char>('0' + v / 10);
+        *p++ = static_cast<char>('0' + v % 10);
+    };
+    two(d);
+    *p++ = '-';
+    two(m);
+    *p++ = '-';
+    two(y / 100);
+    two(y % 100);
+    return {buffer.data(), static_cast<std::size_t>(p - buffer.data())};
+}
+
+std::string DateToDanishText(double date) {
+    DanishDateBuffer buffer;
+    return std::string(DateToDanishText(date, buffer));
 }
 
 std::string DateTimeToDanishText(double dateTime) {

@@ -336,3 +336,32 @@ TEST(FieldTableRules, CorrectedUnitsCompareToTwoDecimals) {
     b->AntalKorr = 7.13;
     EXPECT_FALSE(b->IsEqual(a.get(), 0, 0, 0));
 }
+
+// The XML order of a table: table order unless an entry names its place, the
+// entries of one place in table order, a computed item among them, and an
+// entry placed beyond twice the table's size left out.
+namespace {
+struct PlacedRecord {
+    double A = 1, B = 2, C = 3, D = 4, E = 5;
+    static void writeItem(TXmlTransformer& xml, const PlacedRecord&) { xml.AddString("Item", "x"); }
+    static constexpr auto Felter() {
+        using R = PlacedRecord;
+        using namespace felt;
+        return std::tuple{
+            MakeField("A", &R::A).XmlAt(3),   MakeField("B", &R::B),           MakeField("C", &R::C).XmlAt(0),
+            MakeXmlItem<R>(1, &R::writeItem), MakeField("D", &R::D).XmlAt(12), MakeField("E", &R::E),
+        };
+    }
+};
+} // namespace
+
+TEST(FieldTableRules, XmlOrderByPlaceThenTable) {
+    const PlacedRecord r;
+    TXmlTransformer xml("", "", false);
+    felt::WriteXmlFields(r, felt::Tabel(r), xml, nullptr);
+    EXPECT_EQ(xml.Text(), "<Felt id=\"C\">3</Felt>\r\n"
+                          "<Felt id=\"B\">2</Felt>\r\n"
+                          "<Felt id=\"Item\">x</Felt>\r\n"
+                          "<Felt id=\"A\">1</Felt>\r\n"
+                          "<Felt id=\"E\">5</Felt>\r\n");
+}

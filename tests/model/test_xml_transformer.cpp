@@ -58,6 +58,10 @@ TEST(XmlNumbers, Dates) {
     EXPECT_EQ(DateToDanishText(42735), "31-12-2016");
     EXPECT_EQ(DateToDanishText(42429.9), "29-02-2016");
     EXPECT_EQ(DateToDanishText(2), "01-01-1900");
+    // The first and last days of four-digit years, and beyond them the general form.
+    EXPECT_EQ(DateToDanishText(-693593), "01-01-0001");
+    EXPECT_EQ(DateToDanishText(2958465), "31-12-9999");
+    EXPECT_EQ(DateToDanishText(2958466), "01-01-10000");
     EXPECT_EQ(DateTimeToDanishText(42436.5 + 1.0 / 86400 * 61), "07-03-2016 12:01:01");
 }
 

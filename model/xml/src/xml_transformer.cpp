@@ -5,6 +5,9 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/number_format.h"
 
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 
@@ -28,39 +31,63 @@ std::string trimBlanks(const std::string& text) {
     return std::string(trimmedBlanks(text));
 }
 
+// What a character asks of the escaping: 0 nothing (most characters), 1 an
+// entity or a character reference, 2 the double quote (in attribute values
+// only), 3 the ">" (only after "]]").
+constexpr std::array<std::uint8_t, 256> kMarkup = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 0x20; ++c) {
+        t[static_cast<std::size_t>(c)] = 1;
+    }
+    t['&'] = 1;
+    t['<'] = 1;
+    t['"'] = 2;
+    t['>'] = 3;
+    return t;
+}();
+
 // Every text the writer puts into the document goes through here: the markup
 // characters become entities, and the control characters (which a customer's
 // text may carry in from a paste or an older file) become character
 // references, so that no value can break the document or add elements to it.
 // In attribute values the double quote is escaped as well. Appended straight
-// to the document, runs of plain characters whole: a large customer's
-// document has a million fields.
+// to the document, runs of plain characters whole, found by one table look-up
+// a character: a large customer's document has a million fields.
 void appendEscaped(std::string& out, std::string_view value, bool quote) {
+    const char* const text = value.data();
+    const std::size_t size = value.size();
     std::size_t plain = 0; // the start of the run of plain characters not yet appended
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
-        const auto u = static_cast<unsigned char>(c);
-        const char* entity = nullptr;
-        if (c == '&') {
-            entity = "&amp;";
-        } else if (c == '"' && quote) {
-            entity = "&quot;";
-        } else if (c == '<') {
-            entity = "&lt;";
-        } else if (c == '>' && i >= 2 && value[i - 1] == ']' && value[i - 2] == ']') {
-            entity = "&gt;"; // "]]>" may not stand in a document; a lone ">" may
-        } else if (u >= 0x20) {
-            continue;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto u = static_cast<unsigned char>(text[i]);
+        const std::uint8_t kind = kMarkup[u];
+        if (kind == 0 || (kind == 2 && !quote) ||
+            (kind == 3 && !(i >= 2 && text[i - 1] == ']' && text[i - 2] == ']'))) {
+            continue; // "]]>" may not stand in a document; a lone ">" may
         }
-        out.append(value.data() + plain, i - plain);
+        out.append(text + plain, i - plain);
         plain = i + 1;
-        if (entity) {
-            out += entity;
-        } else {
-            out += "&#" + std::to_string(u) + ";";
+        switch (u) {
+        case '&':
+            out.append("&amp;", 5);
+            break;
+        case '"':
+            out.append("&quot;", 6);
+            break;
+        case '<':
+            out.append("&lt;", 4);
+            break;
+        case '>':
+            out.append("&gt;", 4);
+            break;
+        default: {
+            char reference[8] = {'&', '#'};
+            char* end = std::to_chars(reference + 2, reference + sizeof reference - 1, u).ptr;
+            *end++ = ';';
+            out.append(reference, static_cast<std::size_t>(end - reference));
+        }
         }
     }
-    out.append(value.data() + plain, value.size() - plain);
+    out.append(text + plain, size - plain);
 }
 
 std::string escapeXml(const std::string& value, bool quote) {
@@ -109,17 +136,21 @@ void TXmlTransformer::Flush() {
     text_.clear();
 }
 
-void TXmlTransformer::open(const std::string& name) {
-    openNames_.push_back(name);
+void TXmlTransformer::open(std::string_view name) {
+    openNames_.emplace_back(name);
 }
 
+// The end tag of the element opened last, written in place.
 void TXmlTransformer::close() {
-    const std::string name = openNames_.empty() ? std::string() : openNames_.back();
+    outdent();
+    text_ += indent_;
+    text_.append("</", 2);
     if (!openNames_.empty()) {
+        text_ += openNames_.back();
         openNames_.pop_back();
     }
-    outdent();
-    line(indent_ + "</" + name + ">");
+    text_.append(">\r\n", 3);
+    lineDone();
 }
 
 void TXmlTransformer::outdent() {
@@ -146,15 +177,28 @@ void TXmlTransformer::WriteFoot() {
     line("</Data>");
 }
 
-void TXmlTransformer::BeginSection(const std::string& id) {
+void TXmlTransformer::BeginSection(std::string_view id) {
     open("Section");
-    line(indent_ + "<Section id=\"" + escapeAttribute(id) + "\">");
+    text_ += indent_;
+    text_.append("<Section id=\"", 13);
+    appendEscaped(text_, id, true);
+    text_.append("\">\r\n", 4);
+    lineDone();
     indent();
 }
 
-void TXmlTransformer::BeginSectionPerson(const std::string& id, int person) {
+// A section a movement or a year opens: written in place, as a field is.
+void TXmlTransformer::BeginSectionPerson(std::string_view id, int person) {
     open("Section");
-    line(indent_ + "<Section id=\"" + escapeAttribute(id) + "\" person=\"" + std::to_string(person) + "\">");
+    text_ += indent_;
+    text_.append("<Section id=\"", 13);
+    appendEscaped(text_, id, true);
+    text_.append("\" person=\"", 10);
+    char number[16];
+    text_.append(
+        number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, person).ptr - number));
+    text_.append("\">\r\n", 4);
+    lineDone();
     indent();
 }
 
@@ -177,18 +221,18 @@ void TXmlTransformer::EndElement() {
     close();
 }
 
-void TXmlTransformer::AddFelt(const std::string& id, const std::string& value, bool force) {
+void TXmlTransformer::AddFelt(std::string_view id, std::string_view value, bool force) {
     const std::string_view trimmed = trimmedBlanks(value);
     if (!force && (trimmed.empty() || trimmed == "0")) {
         return;
     }
     // The line written in place (see line()): fields are most of a document.
     text_ += indent_;
-    text_ += "<Felt id=\"";
+    text_.append("<Felt id=\"", 10);
     appendEscaped(text_, id, true);
-    text_ += "\">";
+    text_.append("\">", 2);
     appendEscaped(text_, trimmed, false);
-    text_ += "</Felt>\r\n";
+    text_.append("</Felt>\r\n", 9);
     lineDone();
 }
 
@@ -213,27 +257,30 @@ void TXmlTransformer::AddFeltPersoner(const std::string& id, const std::string& 
     }
 }
 
-void TXmlTransformer::AddString(const std::string& id, const std::string& text) {
+void TXmlTransformer::AddString(std::string_view id, std::string_view text) {
     AddFelt(id, text, false);
 }
 
-void TXmlTransformer::AddInteger(const std::string& id, std::int64_t number, bool force) {
-    AddFelt(id, std::to_string(number), force);
+void TXmlTransformer::AddInteger(std::string_view id, std::int64_t number, bool force) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    AddFelt(id, std::string_view(digits, static_cast<std::size_t>(end - digits)), force);
 }
 
-void TXmlTransformer::AddFloat(const std::string& id, double value) {
+void TXmlTransformer::AddFloat(std::string_view id, double value) {
     AddFelt(id, FloatToGeneralText(value), false);
 }
 
-void TXmlTransformer::AddBoolean(const std::string& id, int flag) {
-    AddFelt(id, flag == 1 ? "true" : "false", false);
+void TXmlTransformer::AddBoolean(std::string_view id, int flag) {
+    AddFelt(id, flag == 1 ? std::string_view("true") : std::string_view("false"), false);
 }
 
-void TXmlTransformer::AddDate(const std::string& id, double date) {
+void TXmlTransformer::AddDate(std::string_view id, double date) {
     if (date == 0) {
         return;
     }
-    AddFelt(id, DateToDanishText(date), false);
+    DanishDateBuffer text;
+    AddFelt(id, DateToDanishText(date, text), false);
 }
 
 std::string TXmlTransformer::Bytes() const {

@@ -55,6 +55,10 @@ std::string MonthText(double date);
 // "dd-mm-yyyy" of the whole-day part of a date (day 0 is 30-12-1899): the date
 // text of the exports, the logs and the messages.
 std::string DateToDanishText(double date);
+// The same text written into `buffer`, for a writer that puts out a date per
+// line: the text written, which lives as long as the buffer.
+using DanishDateBuffer = std::array<char, 32>;
+std::string_view DateToDanishText(double date, DanishDateBuffer& buffer);
 // "dd-mm-yyyy hh:nn:ss", the time of day rounded to the second.
 std::string DateTimeToDanishText(double dateTime);
 int YearOfDate(double date);

@@ -10,10 +10,13 @@
 #include "kursvang/model/field_table.h"
 #include "kursvang/model/xml_transformer.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 namespace kursvang::felt {
 
@@ -280,26 +283,60 @@ bool FieldsEqual(const R& a, const R& b, const Table& table, std::uint8_t mode, 
     return equal;
 }
 
+namespace detail {
+
+// Writes entry I of a table into the XML.
+template <class R, class Table, std::size_t I>
+void writeXmlEntry(const R& r, const Table& table, TXmlTransformer& xml, TXmlMapper* mapper) {
+    const auto& e = std::get<I>(table);
+    using E = std::decay_t<decltype(e)>;
+    if constexpr (Kind<E>::field) {
+        writeXml(xml, e, r.*e.member);
+    } else if constexpr (Kind<E>::child) {
+        (r.*e.member)->WriteXml(xml, mapper);
+    } else if constexpr (Kind<E>::xmlItem) {
+        e.write(xml, r);
+    }
+}
+
+template <class R, class Table, std::size_t... I>
+constexpr auto xmlEntryWriters(std::index_sequence<I...>) {
+    using Writer = void (*)(const R&, const Table&, TXmlTransformer&, TXmlMapper*);
+    return std::array<Writer, sizeof...(I)>{&writeXmlEntry<R, Table, I>...};
+}
+
+} // namespace detail
+
 // Writes the XML fields in their XML order (table order unless an entry
-// names its place); an owned object writes its own fields.
+// names its place; entries of one place in table order; a place beyond twice
+// the table's size is never written); an owned object writes its own fields.
+// The entries are put in order once per record, each then written by its own
+// writer: a large customer writes a hundred thousand movements.
 template <class R, class Table>
 void WriteXmlFields(const R& r, const Table& table, TXmlTransformer& xml, TXmlMapper* mapper) {
-    constexpr int n = static_cast<int>(std::tuple_size_v<Table>);
-    for (int pos = 0; pos < 2 * n; ++pos) {
-        int index = 0;
-        detail::each(table, [&](const auto& e) {
-            using E = std::decay_t<decltype(e)>;
-            if (detail::xmlKey(e, index++) != pos) {
-                return;
-            }
-            if constexpr (detail::Kind<E>::field) {
-                detail::writeXml(xml, e, r.*e.member);
-            } else if constexpr (detail::Kind<E>::child) {
-                (r.*e.member)->WriteXml(xml, mapper);
-            } else if constexpr (detail::Kind<E>::xmlItem) {
-                e.write(xml, r);
-            }
-        });
+    constexpr std::size_t n = std::tuple_size_v<Table>;
+    static constexpr auto writers = detail::xmlEntryWriters<R, Table>(std::make_index_sequence<n>{});
+    std::array<int, n> places{};
+    int index = 0;
+    detail::each(table, [&](const auto& e) {
+        places[static_cast<std::size_t>(index)] = detail::xmlKey(e, index);
+        ++index;
+    });
+    std::array<std::size_t, n> order{};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int place = places[i];
+        if (place < 0 || place >= static_cast<int>(2 * n)) {
+            continue;
+        }
+        std::size_t j = count++;
+        for (; j > 0 && places[order[j - 1]] > place; --j) {
+            order[j] = order[j - 1];
+        }
+        order[j] = i;
+    }
+    for (std::size_t j = 0; j < count; ++j) {
+        writers[order[j]](r, table, xml, mapper);
     }
 }
 

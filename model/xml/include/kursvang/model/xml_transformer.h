@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kursvang {
@@ -23,7 +24,7 @@ public:
     virtual ~TXmlTransformer() = default;
 
     virtual void WriteHead(const std::string& programName, const std::string& version);
-    virtual void AddFelt(const std::string& id, const std::string& value, bool force);
+    virtual void AddFelt(std::string_view id, std::string_view value, bool force);
     virtual void AddFeltPersoner(const std::string& id, const std::string& valueP1,
                                  const std::string& valueP2, bool force);
     virtual void AddFeltPerson(const std::string& id, int person, const std::string& value);
@@ -31,18 +32,18 @@ public:
 
     void EndDocument() { WriteFoot(); }
 
-    void BeginSection(const std::string& id);
-    void BeginSectionPerson(const std::string& id, int person);
+    void BeginSection(std::string_view id);
+    void BeginSectionPerson(std::string_view id, int person);
     void EndSection();
     // Attributes as a flat list: name, value, name, value...; values escaped.
     void AddElement(const std::string& name, const std::vector<std::string>& attributes);
     void EndElement();
 
-    void AddString(const std::string& id, const std::string& text);
-    void AddInteger(const std::string& id, std::int64_t number, bool force);
-    void AddFloat(const std::string& id, double value);
-    void AddBoolean(const std::string& id, int flag);
-    void AddDate(const std::string& id, double date);
+    void AddString(std::string_view id, std::string_view text);
+    void AddInteger(std::string_view id, std::int64_t number, bool force);
+    void AddFloat(std::string_view id, double value);
+    void AddBoolean(std::string_view id, int flag);
+    void AddDate(std::string_view id, double date);
 
     // Hands the document on in pieces rather than holding it whole (a large
     // customer's document is tens of megabytes): once the text held reaches
@@ -72,7 +73,7 @@ private:
             Flush();
         }
     }
-    void open(const std::string& name);
+    void open(std::string_view name);
     void close();
     void indent() { indent_ += "  "; }
     void outdent();
