@@ -115,10 +115,10 @@ TEST_F(RapportKoersler, EveryDemoCustomersReportsPrintTheSameWhateverWasPrintedB
     Sammenlign([] { return tools::MakeDemoCustomer(DemoKunde::Selskab); }, {0}, numre);
 }
 
-// The large customer (its shares have no year-end price, and it holds no limits): the status reports and a
-// gains report, whose figures the first gains of a run once changed.
+// The large customer (its shares have no year-end price, and it holds no limits): its status once printed
+// other totals after the first gains of a run.
 TEST_F(RapportKoersler, TheLargeCustomersReportsPrintTheSameWhateverWasPrintedBefore) {
-    Sammenlign([] { return tools::MakeLargeKunde(); }, {0, 1}, {2, 10, 18});
+    Sammenlign([] { return tools::MakeLargeKunde(); }, {0, 1}, ReportBuilderTable::Instance().Numbers());
 }
 
 } // namespace
