@@ -21,6 +21,7 @@
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/codes.h"
 #include "kursvang/print/column_fit.h"
@@ -161,7 +162,8 @@ Setup& setup() {
 /// One report printed into a laid-out document, then written into a worksheet;
 /// `betweenPasses` runs after the print pass with the builder as the print pass left it.
 template <typename BetweenPasses>
-std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, int nr, print::TQwPrinter& printer, LayoutViewer& viewer,
+std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, UdskriftsKoersel& koersel, int nr,
+                                         print::TQwPrinter& printer, LayoutViewer& viewer,
                                          BetweenPasses betweenPasses) {
     print::TProgPrint prog(&printer);
     print::TTablePrint table;
@@ -171,21 +173,21 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, int nr, print::TQwPrinter& pr
     AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
     prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
                                               : print::TPrinterOrientation::poPortrait);
-    BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+    BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, koersel, "90000.6D1");
     prog.Preview();
     betweenPasses(static_cast<const print::THiPrintNT&>(builder));
     auto excel = OpenSpreadsheet();
-    BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, *s.kunde, "90000.6D1");
+    BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, koersel, "90000.6D1");
     return excel;
 }
 
-/// Every report once: printed into a laid-out document and written into a worksheet, the customer held
-/// still as the report choice window holds it.
+/// Every report once: printed into a laid-out document and written into a worksheet, in one report run as
+/// the report choice window runs them.
 int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
-    GenbrugteBeregninger genbrug(*s.kunde);
+    UdskriftsKoersel koersel(*s.kunde);
     int cells = 0;
     for (int nr : s.numbers) {
-        auto excel = PrintThenSheet(s, nr, printer, viewer, [](const print::THiPrintNT&) {});
+        auto excel = PrintThenSheet(s, koersel, nr, printer, viewer, [](const print::THiPrintNT&) {});
         if (excel->Worksheet())
             cells += excel->Worksheet()->LastRow();
     }
@@ -331,18 +333,19 @@ struct RecordedReports {
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
         // Each calculation handed in once for the whole run, as in the program's report run.
-        GenbrugteBeregninger genbrug(*s.kunde);
+        UdskriftsKoersel koersel(*s.kunde);
         for (int nr : s.numbers) {
             std::size_t printCalls = 0;
             const int pagesBefore = viewer.pages;
-            auto excel = PrintThenSheet(s, nr, printer, viewer, [&](const print::THiPrintNT& builder) {
-                printCalls = recorder.Calls.size();
-                FloorReport& r = reports.emplace_back();
-                r.pages = viewer.pages - pagesBefore;
-                RecordRows(builder, builder.Body(), fonts, r.body);
-                for (const auto* list : {&builder.PageHeader(), &builder.PageFooter()})
-                    RecordRows(builder, *list, fonts, r.pageRows);
-            });
+            auto excel =
+                PrintThenSheet(s, koersel, nr, printer, viewer, [&](const print::THiPrintNT& builder) {
+                    printCalls = recorder.Calls.size();
+                    FloorReport& r = reports.emplace_back();
+                    r.pages = viewer.pages - pagesBefore;
+                    RecordRows(builder, builder.Body(), fonts, r.body);
+                    for (const auto* list : {&builder.PageHeader(), &builder.PageFooter()})
+                        RecordRows(builder, *list, fonts, r.pageRows);
+                });
             recorder.Calls.resize(printCalls); // a worksheet pass that asked again would not be replayed
             sheets.emplace_back();
             if (excel->Worksheet())
@@ -487,13 +490,13 @@ void BM_ReportsFloor(benchmark::State& state) {
 BENCHMARK(BM_ReportsFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 /// Every report printed to its own PDF file as the program prints a report to a file (a new printer, print
-/// job, builder and table print each), the customer held still for the run as the report choice window
-/// holds it. `backendFor` gives each report's printer.
+/// job, builder and table print each), in one report run as the report choice window runs them.
+/// `backendFor` gives each report's printer.
 template <typename BackendFor>
 void PrintEveryReport(Setup& s, const BackendFor& backendFor) {
-    GenbrugteBeregninger genbrug(*s.kunde);
+    UdskriftsKoersel koersel(*s.kunde);
     for (int nr : s.numbers)
-        PrintReportOn(backendFor(nr), nr, *s.kunde, 0, s.liste, std::string(), "90000.6D1");
+        PrintReportOn(backendFor(nr), nr, koersel, 0, s.liste, std::string(), "90000.6D1");
 }
 
 std::string PdfOf(const bench::TempFolder& folder, int nr) {

@@ -1,6 +1,7 @@
 #include "papir_rapport_rows.h"
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/vaerdi_papir.h"
 
 namespace kursvang::reports::papir {

@@ -10,9 +10,7 @@ namespace kursvang::reports {
 namespace {
 
 RapportMaal MaalAf(const BuildArgs& a) {
-    // The report choice hands over the open customer, which the reports
-    // change as the calculation needs (report period, accounting principle).
-    return {a.builder, a.excel, const_cast<TKunde&>(a.kunde), a.kundeFilSti};
+    return {a.builder, a.excel, a.kunde, a.kundeFilSti, a.koersel};
 }
 
 /// The dates of the choice; without one the customer's accounting period.

@@ -4,6 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_avance_common.h"
 #include "report_beregning.h"
@@ -12,11 +13,11 @@ namespace kursvang::reports {
 
 namespace {
 
-/// Runs the customer's share calculation of the report's person and period, the gains with the tax fields
-/// when asked; its errors are shown inside it.
-AktieTal RunKundeBeregning(TKunde& kunde, const BeregningsRamme& ramme, bool medSkatFelter) {
-    kunde.CheckGranserEnGang(ramme.periode);
-    return BeregnAktieTal(kunde, ramme, medSkatFelter);
+/// Runs the run's share calculation of the report's person and period, the gains with the tax fields when
+/// asked, after the customer's limit check (once per customer); its errors are shown inside it.
+AktieTal RunKundeBeregning(const RapportKontekst& k, const BeregningsRamme& ramme, bool medSkatFelter) {
+    k.koersel.KontrollerGraenserEnGang(ramme.periode);
+    return BeregnAktieTal(k.kunde, k.koersel.Beregner(), ramme, medSkatFelter);
 }
 
 } // namespace
@@ -31,14 +32,14 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
                         {"Avance", 2.25, 2, false, true}});
 
     // The rows are the lines the calculation returned, never lines the customer kept from an earlier one.
-    const AktieTal tal = RunKundeBeregning(k.kunde, RapportRamme(k.person, fraDato, tilDato), false);
+    const AktieTal tal = RunKundeBeregning(k, RapportRamme(k.person, fraDato, tilDato), false);
 
     for (std::int32_t i = 0; i < k.kunde.CountAktier(true); ++i) {
         const TAktie* aktie = k.kunde.GetAktie(i);
         if (!aktie || !aktie->IsUndergruppeValgt())
             continue;
         const auto salg =
-            k.kunde.ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+            k.koersel.LaesteSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
         ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
             frame.AddSecurityRow(
                 {ReportCell::Text(aktie->Fondskode), ReportCell::Text(aktie->GetNavn()),
@@ -162,7 +163,7 @@ struct IndkomstRaekke {
 void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDato, double tilDato) {
     RapportRaekker r(k);
     print::THiPrintNT& b = k.builder;
-    TKunde& kunde = k.kunde;
+    const TKunde& kunde = k.kunde;
     const bool selskab = kunde.Beskatning == 2;
     const int tilAar = YearOfDate(tilDato);
     DefineDetaljeretAktieLayouts(b);
@@ -179,7 +180,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                               "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Skattefrit_udbytte", "Nedslag",
                               "Avance"});
 
-    const AktieTal tal = RunKundeBeregning(kunde, RapportRamme(k.person, fraDato, tilDato), true);
+    const AktieTal tal = RunKundeBeregning(k, RapportRamme(k.person, fraDato, tilDato), true);
 
     const int dec = ReportSettings().AntalDecimaler;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
@@ -189,7 +190,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
         // A share's rows stay on one page.
         BlockProtect block(b);
         const auto salg =
-            k.kunde.ReturneredeSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
+            k.koersel.LaesteSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
         ForHverDetaljeLinie(r, *aktie, salg.get(), &SalgSkatTekst,
                             [&](const DetaljeLinie& shown) { DetaljeRaekker(r, shown, selskab, dec); });
     }

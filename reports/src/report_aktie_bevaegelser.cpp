@@ -2,6 +2,7 @@
 // (report 3) or market value (report 4).
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -11,7 +12,7 @@ using namespace papir;
 
 void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_t person, double fraDato,
                                     double tilDato) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     const bool kurs = nr == 4;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     frame.DefineStandardLayouts(BevaegelsesKolonner(kurs));
@@ -24,7 +25,8 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    const AktieTal tal = BeregnAktieTal(kunde, RapportRamme(person, fraDato, tilDato), false);
+    const AktieTal tal =
+        BeregnAktieTal(kunde, maal.koersel.Beregner(), RapportRamme(person, fraDato, tilDato), false);
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!HarRaekke(*aktie, person))

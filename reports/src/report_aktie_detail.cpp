@@ -2,6 +2,7 @@
 // period of days, grouped by share (report 7).
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/report_periode.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
@@ -11,7 +12,7 @@ namespace kursvang::reports {
 using namespace papir;
 
 void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, double fraDato, double tilDato) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     std::vector<ReportColumn> kolonner{
         {"ISIN-kode", 2.5, 0, false, false},    {"Bilags-_nr.", 1.5, 0, false, false},
@@ -26,7 +27,7 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
 
     // The report shows no figures, but it runs the shares' calculation of the period for the report's
     // person as the other share reports do, and the customer keeps the gains' sales lines.
-    (void)BeregnAktieTal(kunde, RapportRamme(person, fraDato, tilDato), false);
+    (void)BeregnAktieTal(kunde, maal.koersel.Beregner(), RapportRamme(person, fraDato, tilDato), false);
     const RapportPeriode periode{fraDato, tilDato};
     const int decimaler = ReportSettings().AntalDecimaler;
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;

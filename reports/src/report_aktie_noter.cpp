@@ -4,6 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -35,10 +36,13 @@ void BoksOmTotaler(print::THiPrintNT& builder) {
 } // namespace
 
 void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip) {
-    TKunde& kunde = maal.kunde;
-    if (princip >= rpKursvardi && princip <= rpAnskafSumLifo)
-        kunde.RgnSkPrincip = static_cast<std::uint8_t>(princip);
-    const bool kursVaerdi = kunde.RgnSkPrincip == rpKursvardi;
+    const TKunde& kunde = maal.kunde;
+    // The principle chosen for the report, else the customer's own: the figures are asked under it, and
+    // the customer keeps its own.
+    const std::uint8_t noterPrincip = princip >= rpKursvardi && princip <= rpAnskafSumLifo
+                                          ? static_cast<std::uint8_t>(princip)
+                                          : kunde.RgnSkPrincip;
+    const bool kursVaerdi = noterPrincip == rpKursvardi;
 
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     frame.DefineStandardLayouts(BevaegelsesKolonner(kursVaerdi));
@@ -47,13 +51,15 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
     AddTitel(frame, "Noter for aktier for indkomståret 2016 for " + PersonNavn(kunde, person));
     frame.AddBlank(0.1);
     AddTitel(frame, "Oversigten er baseret på: " +
-                        KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(kunde.RgnSkPrincip)));
+                        KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(noterPrincip)));
     AddUndergruppeLinie(frame);
     frame.AddBlank(0.25);
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    const AktieTal tal = BeregnAktieTal(kunde, NoteRamme(kunde, person), false);
+    BeregningsRamme ramme = NoteRamme(kunde, person);
+    ramme.princip = noterPrincip;
+    const AktieTal tal = BeregnAktieTal(kunde, maal.koersel.Beregner(), ramme, false);
     const int decimaler = ReportSettings().AntalDecimaler;
     double skjultRegulering = 0;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {

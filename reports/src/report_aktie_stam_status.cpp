@@ -3,6 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -11,7 +12,7 @@ namespace kursvang::reports {
 using namespace papir;
 
 void BuildStamoplysningerAktier(const RapportMaal& maal, std::uint8_t person) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
                                  {"Navn", 5.0, 0, true, false},
@@ -34,7 +35,7 @@ void BuildStamoplysningerAktier(const RapportMaal& maal, std::uint8_t person) {
 }
 
 void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, double statusDato) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     frame.DefineStandardLayouts(BeloebsKolonner(
         {"ISIN-kode", "Navn", "Antal styk", "Beholdning_kursværdi", "Anskaffelses-_sum", "Årets_udbytte, AI",
@@ -45,7 +46,8 @@ void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    const AktieTal tal = BeregnAktieTal(kunde, RapportRamme(person, statusDato, statusDato), false);
+    const AktieTal tal =
+        BeregnAktieTal(kunde, maal.koersel.Beregner(), RapportRamme(person, statusDato, statusDato), false);
     const std::int32_t aar = YearOfDate(statusDato);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {

@@ -2,6 +2,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/papir_rapporter.h"
 #include "kursvang/reports/report_frame.h"
 
@@ -191,11 +192,19 @@ std::vector<int> ReportBuilderTable::Numbers() const {
 }
 
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
-                 std::uint8_t person, const TPrValgListObj& liste, const TKunde& kunde,
+                 std::uint8_t person, const TPrValgListObj& liste, UdskriftsKoersel& koersel,
                  const std::string& kundeFilSti) {
     PrepareReport(builder, folder, excel == nullptr);
     if (const ReportBuilder* build = ReportBuilderTable::Instance().Find(nr); build && nr != 12)
-        (*build)(BuildArgs{builder, person, nr, excel, liste.FindNr(nr), kunde, kundeFilSti});
+        (*build)(
+            BuildArgs{builder, person, nr, excel, liste.FindNr(nr), koersel.Kunde(), kundeFilSti, koersel});
+}
+
+void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
+                 std::uint8_t person, const TPrValgListObj& liste, TKunde& kunde,
+                 const std::string& kundeFilSti) {
+    UdskriftsKoersel koersel(kunde);
+    BuildReport(nr, excel, builder, folder, person, liste, koersel, kundeFilSti);
 }
 
 } // namespace kursvang::reports

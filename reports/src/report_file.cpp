@@ -1,6 +1,7 @@
 #include "kursvang/reports/report_file.h"
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/qt_printers.h"
@@ -115,20 +116,33 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile) {
+    UdskriftsKoersel koersel(kunde);
+    WriteReportFile(nr, koersel, person, choices, folder, kundeFilSti, outFile);
+}
+
+void WriteReportFile(int nr, UdskriftsKoersel& koersel, std::uint8_t person, const TPrValgListObj& choices,
+                     const std::string& folder, const std::string& kundeFilSti, const std::string& outFile) {
     if (EndsWith(outFile, ".xlsx")) {
         print::THiPrintNT builder;
         auto excel = OpenSpreadsheet();
-        BuildReport(nr, excel.get(), builder, folder, person, choices, kunde, kundeFilSti);
+        BuildReport(nr, excel.get(), builder, folder, person, choices, koersel, kundeFilSti);
         excel->SaveWorkbookAs(outFile);
         if (excel->LastResult() != erOk)
             throw std::runtime_error(excel->LastError());
         return;
     }
-    PrintReportOn(ReportFilePrinter(outFile), nr, kunde, person, choices, folder, kundeFilSti);
+    PrintReportOn(ReportFilePrinter(outFile), nr, koersel, person, choices, folder, kundeFilSti);
 }
 
 void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKunde& kunde, std::uint8_t person,
                    const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti) {
+    UdskriftsKoersel koersel(kunde);
+    PrintReportOn(std::move(backend), nr, koersel, person, choices, folder, kundeFilSti);
+}
+
+void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, UdskriftsKoersel& koersel,
+                   std::uint8_t person, const TPrValgListObj& choices, const std::string& folder,
+                   const std::string& kundeFilSti) {
     print::THiPrintNT builder;
     print::TQwPrinter printer(std::move(backend));
     print::TProgPrint prog(&printer);
@@ -136,8 +150,8 @@ void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKund
     prog.SetTable(&table);
     prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
                                               : print::TPrinterOrientation::poPortrait);
-    BuildReport(nr, nullptr, builder, folder, person, choices, kunde, kundeFilSti);
-    AttachReport(prog, builder, folder, &kunde, kundeFilSti);
+    BuildReport(nr, nullptr, builder, folder, person, choices, koersel, kundeFilSti);
+    AttachReport(prog, builder, folder, &koersel.Kunde(), kundeFilSti);
     prog.Print();
 }
 

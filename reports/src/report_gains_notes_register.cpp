@@ -10,9 +10,7 @@ namespace kursvang::reports {
 namespace {
 
 RapportKontekst KontekstOf(const BuildArgs& a) {
-    // These reports run the customer's calculations, which refill its sales lines and set its report
-    // period; the choice hands the open customer itself.
-    return {a.builder, const_cast<TKunde&>(a.kunde), a.kundeFilSti, a.person, a.excel};
+    return {a.builder, a.kunde, a.kundeFilSti, a.person, a.excel, a.koersel};
 }
 
 double FraDato(const BuildArgs& a) {

@@ -3,6 +3,7 @@
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "report_beregning.h"
 
 #include <exception>
@@ -43,14 +44,14 @@ void ForHverNotePapir(const RapportKontekst& k, int reportNo,
         ForHver(
             k, k.kunde.CountAktier(true), &TKunde::GetAktie,
             [&k, &ramme](TAktie& a, TDekRegnskabNoteVPOutput& out) {
-                out = k.kunde.BundetBeregning().NoteRegnskabAktie(a, ramme);
+                out = k.koersel.Beregner().NoteRegnskabAktie(a, ramme);
             },
             note);
     if (MedObligationer(reportNo))
         ForHver(
             k, k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
             [&k, &ramme](TObligation& o, TDekRegnskabNoteVPOutput& out) {
-                out = k.kunde.BundetBeregning().NoteRegnskabObligation(o, ramme);
+                out = k.koersel.Beregner().NoteRegnskabObligation(o, ramme);
             },
             note);
 }

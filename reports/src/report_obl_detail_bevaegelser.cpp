@@ -3,6 +3,7 @@
 // or market value (21).
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/report_periode.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
@@ -13,7 +14,7 @@ using namespace papir;
 
 void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t person, double fraDato,
                                      double tilDato) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
                                  {"Bilags-_nr.", 1.5, 0, false, false},
@@ -30,7 +31,7 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
 
     // The report shows no figures, but it runs the bonds' calculation of the period for the report's
     // person as the other bond reports do, and the customer keeps the gains' sales lines.
-    (void)BeregnObligationTal(kunde, RapportRamme(person, fraDato, tilDato));
+    (void)BeregnObligationTal(kunde, maal.koersel.Beregner(), RapportRamme(person, fraDato, tilDato));
     const RapportPeriode periode{fraDato, tilDato};
     const int decimaler = ReportSettings().AntalDecimaler;
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
@@ -57,7 +58,7 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
 
 void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::uint8_t person,
                                           double fraDato, double tilDato) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     const bool kurs = nr == 21;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     const std::vector<ReportColumn> kolonner = BevaegelsesKolonner(kurs);
@@ -71,7 +72,8 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    const std::vector<PapirTal> tal = BeregnObligationTal(kunde, RapportRamme(person, fraDato, tilDato));
+    const std::vector<PapirTal> tal =
+        BeregnObligationTal(kunde, maal.koersel.Beregner(), RapportRamme(person, fraDato, tilDato));
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))

@@ -4,6 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -12,9 +13,12 @@ namespace kursvang::reports {
 using namespace papir;
 
 void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int princip) {
-    TKunde& kunde = maal.kunde;
-    if (princip >= rpKursvardi && princip <= rpAnskafSumLifo)
-        kunde.RgnSkPrincip = static_cast<std::uint8_t>(princip);
+    const TKunde& kunde = maal.kunde;
+    // The principle chosen for the report, else the customer's own: the figures are asked under it, and
+    // the customer keeps its own.
+    const std::uint8_t noterPrincip = princip >= rpKursvardi && princip <= rpAnskafSumLifo
+                                          ? static_cast<std::uint8_t>(princip)
+                                          : kunde.RgnSkPrincip;
 
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     const std::vector<ReportColumn> kolonner = BevaegelsesKolonner(true);
@@ -22,11 +26,13 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
     maal.builder.SetSectionCellAttributes("EnkeltLinie", {true}, {true}, {GreyColor(255)}, {0.1}, {0.1});
     frame.AddTitleRows("Noter for obligationer for indkomståret 2016 for " + PersonNavn(kunde, person) +
                        " baseret på " +
-                       KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(kunde.RgnSkPrincip)));
+                       KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(noterPrincip)));
     frame.AddColumnHeadings();
 
     // The figures are the report's person's, whoever is selected.
-    const std::vector<PapirTal> tal = BeregnObligationTal(kunde, NoteRamme(kunde, person));
+    BeregningsRamme ramme = NoteRamme(kunde, person);
+    ramme.princip = noterPrincip;
+    const std::vector<PapirTal> tal = BeregnObligationTal(kunde, maal.koersel.Beregner(), ramme);
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))

@@ -3,6 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -23,7 +24,7 @@ double AarsRente(const TObligation& obl, std::int32_t aar, TPersonNavn person) {
 } // namespace
 
 void BuildStamoplysningerObligationer(const RapportMaal& maal, std::uint8_t person) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
                                  {"Navn", 5.0, 0, true, false},
@@ -45,7 +46,7 @@ void BuildStamoplysningerObligationer(const RapportMaal& maal, std::uint8_t pers
 }
 
 void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t person, double statusDato) {
-    TKunde& kunde = maal.kunde;
+    const TKunde& kunde = maal.kunde;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
     const std::vector<ReportColumn> kolonner =
         BeloebsKolonner({"ISIN-kode", "Navn", "Nominelt_salg/værdi", "Beholdning_kursværdi",
@@ -58,7 +59,7 @@ void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
 
     // The figures are the report's person's, whoever is selected.
     const std::vector<PapirTal> tal =
-        BeregnObligationTal(kunde, RapportRamme(person, statusDato, statusDato));
+        BeregnObligationTal(kunde, maal.koersel.Beregner(), RapportRamme(person, statusDato, statusDato));
     const std::int32_t aar = YearOfDate(statusDato);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {

@@ -7,6 +7,7 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_avance_common.h"
 #include "report_beregning.h"
@@ -17,15 +18,14 @@ namespace kursvang::reports {
 
 namespace {
 
-/// The bond gains with the tax-return fields; the customer keeps their sales lines. Without bonds, or when
-/// the calculation fails (shown here), the result is empty.
-AvanceObligationerResultat RunObligationsAvanceMedSkatFelter(TKunde& kunde, const BeregningsRamme& ramme) {
-    if (kunde.CountObligationer(2, true) == 0)
+/// The bond gains with the tax-return fields, asked of the report run. Without bonds, or when the
+/// calculation fails (shown here), the result is empty.
+AvanceObligationerResultat RunObligationsAvanceMedSkatFelter(const RapportKontekst& k,
+                                                             const BeregningsRamme& ramme) {
+    if (k.kunde.CountObligationer(2, true) == 0)
         return {};
     try {
-        AvanceObligationerResultat avance = kunde.BundetBeregning().AvanceObligationer(ramme, true, true);
-        kunde.AnvendAvanceObligationer(avance);
-        return avance;
+        return k.koersel.Beregner().AvanceObligationer(ramme, true, true);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -47,7 +47,8 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
 
     // The rows are the lines the calculation returned, never lines the customer kept from an earlier one.
     SalgsLinier salgsLinier;
-    (void)BeregnObligationTal(k.kunde, RapportRamme(k.person, fraDato, tilDato), &salgsLinier);
+    (void)BeregnObligationTal(k.kunde, k.koersel.Beregner(), RapportRamme(k.person, fraDato, tilDato),
+                              &salgsLinier);
 
     // The worksheet holds the amounts as shown, so they add up to the totals row.
     for (std::int32_t i = 0; i < k.kunde.CountObligationer(2, true); ++i) {
@@ -55,7 +56,7 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
         const auto salg =
-            k.kunde.ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i), k.person, salgsLinier);
+            k.koersel.LaesteSalgsLinier(*obl, static_cast<std::size_t>(i), k.person, salgsLinier);
         ForHverAfsluttendeLinie(salg.get(), [&](const TAvanceObj& line) {
             frame.AddSecurityRow({ReportCell::Text(obl->Fondskode), ReportCell::Text(obl->GetNavn()),
                                   ReportCell::Amount(line.SalgsSum), ReportCell::Amount(line.AnskfSum),
@@ -116,7 +117,7 @@ std::string SalgSkatOblTekst(int beskatning) {
 void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double fraDato, double tilDato) {
     RapportRaekker r(k);
     print::THiPrintNT& b = k.builder;
-    TKunde& kunde = k.kunde;
+    const TKunde& kunde = k.kunde;
     const bool selskab = kunde.Beskatning == 2;
     const int tilAar = YearOfDate(tilDato);
     DefineDetaljeretObligationLayouts(b);
@@ -125,15 +126,15 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
                           "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
 
     const AvanceObligationerResultat avance =
-        RunObligationsAvanceMedSkatFelter(kunde, RapportRamme(k.person, fraDato, tilDato));
+        RunObligationsAvanceMedSkatFelter(k, RapportRamme(k.person, fraDato, tilDato));
 
     const int dec = ReportSettings().AntalDecimaler;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
             continue;
-        const auto salg = avance.salgsLinier ? kunde.ReturneredeSalgsLinier(*obl, static_cast<std::size_t>(i),
-                                                                            k.person, *avance.salgsLinier)
+        const auto salg = avance.salgsLinier ? k.koersel.LaesteSalgsLinier(*obl, static_cast<std::size_t>(i),
+                                                                           k.person, *avance.salgsLinier)
                                              : nullptr;
         ForHverDetaljeLinie(r, *obl, salg.get(), &SalgSkatOblTekst, [&](const DetaljeLinie& shown) {
             const TAvanceObj& line = shown.line;

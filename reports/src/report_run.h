@@ -25,7 +25,7 @@ public:
     print::THiPrintNT& Builder() { return k_.builder; }
     TMSExcel* Excel() { return k_.excel; }
     bool Printing() const { return k_.excel == nullptr; }
-    TKunde& Kunde() { return k_.kunde; }
+    const TKunde& Kunde() const { return k_.kunde; }
     std::uint8_t Person() const { return k_.person; }
     int& RowCounter() { return rowCounter_; }
 

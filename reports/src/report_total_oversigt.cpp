@@ -5,6 +5,7 @@
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_beregning.h"
 #include "report_run.h"
@@ -47,7 +48,7 @@ bool HarNominelVaerdi(const TDekTotalOvsOutput& r) {
 template <class Papir, class Beregn>
 void TotalOversigtLoop(RapportRaekker& r, std::int32_t count, Papir* (TKunde::*get)(std::int32_t) const,
                        Beregn beregn, TotalOversigtSummer& summer) {
-    TKunde& kunde = r.Kunde();
+    const TKunde& kunde = r.Kunde();
     try {
         for (std::int32_t i = 0; i < count; ++i) {
             Papir* papir = (kunde.*get)(i);
@@ -112,14 +113,14 @@ void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
         TotalOversigtLoop(
             r, k.kunde.CountAktier(true), &TKunde::GetAktie,
             [&k, &ramme](TAktie& a, TDekTotalOvsOutput& out) {
-                out = k.kunde.BundetBeregning().TotalOvsAktie(a, ramme);
+                out = k.koersel.Beregner().TotalOvsAktie(a, ramme);
             },
             summer);
     if (MedObligationer(reportNo))
         TotalOversigtLoop(
             r, k.kunde.CountObligationer(2, true), &TKunde::GetObligation,
             [&k, &ramme](TObligation& o, TDekTotalOvsOutput& out) {
-                out = k.kunde.BundetBeregning().TotalOvsObligation(o, ramme);
+                out = k.koersel.Beregner().TotalOvsObligation(o, ramme);
             },
             summer);
 

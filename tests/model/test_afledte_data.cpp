@@ -2,10 +2,11 @@
 // company share's automatic movements at its status changes, and before the share gains the shares' yearly
 // records) are brought up to date for the securities a question to the customer's calculation hands in,
 // and for no others: what the library receives and what the customer stores afterwards are those of a
-// customer whose handed-in securities were brought up to date by hand first. While the customer is held
-// still a security is brought up to date once per change count.
+// customer whose handed-in securities were brought up to date by hand first. A report run brings every
+// security up to date once, when it is made.
 
 #include "kursvang/model/kunde_tal.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "model2_fixtures.h"
 #include "model2_stream_helpers.h"
 
@@ -272,10 +273,10 @@ TEST(AfledteData, SharesGainsOfACustomerWithLimitsLeaveTheYearlyRecords) {
     EXPECT_EQ(direkte.papirer, vedHaanden.papirer);
 }
 
-// Held still, the step runs once per change count: an edit that raises no count (the windows' edits, which
-// no hold sees) is first picked up once a calculation's result raises it. Not held, every hand-in picks an
-// edit up.
-TEST(AfledteData, HeldStillTheStepRunsOncePerChangeCount) {
+// Outside a report run every hand-in brings its securities up to date. A run brings the customer up to date
+// once, when it is made, and its questions hand in the customer as it was then: a run ends when something
+// its reports read changes, and the next one sees the change.
+TEST(AfledteData, ARunBringsTheCustomerUpToDateWhenItIsMade) {
     World w;
     auto k = uopdateretKunde();
     w.Bind(*k);
@@ -297,65 +298,23 @@ TEST(AfledteData, HeldStillTheStepRunsOncePerChangeCount) {
     aar2015.Kurs = 155;
     handIn();
     EXPECT_EQ(modificeretKurs2015(), 155);
+    aar2015.Kurs = 160;
     {
-        GenbrugteBeregninger holdt(*k);
-        aar2015.Kurs = 160;
-        handIn();
+        UdskriftsKoersel koersel(*k);
+        EXPECT_EQ(modificeretKurs2015(), 160) << "made: brought up to date";
+        (void)koersel.Beregner().StatusAktie(a, {0, {2015, 2015}});
+        (void)koersel.Beregner().StatusAktie(a, {0, {2016, 2016}});
         EXPECT_EQ(modificeretKurs2015(), 160);
-        aar2015.Kurs = 165;
-        handIn();
-        EXPECT_EQ(modificeretKurs2015(), 160) << "no change counted: brought up to date once";
-        k->NoterAendring();
-        handIn();
-        EXPECT_EQ(modificeretKurs2015(), 165);
     }
     aar2015.Kurs = 170;
-    handIn();
-    EXPECT_EQ(modificeretKurs2015(), 170);
-    // Held again at the same change count: nothing brought up to date in the earlier hold counts. Another
-    // period's question (no answer to reuse) at an unchanged count does not bring the share up to date again.
-    {
-        GenbrugteBeregninger holdt(*k);
-        aar2015.Kurs = 175;
-        handIn();
-        EXPECT_EQ(modificeretKurs2015(), 175) << "held again: brought up to date anew";
-        aar2015.Kurs = 180;
-        (void)k->BundetBeregning().StatusAktie(a, {0, {2015, 2015}});
-        EXPECT_EQ(modificeretKurs2015(), 175) << "no change counted: brought up to date once";
-    }
+    UdskriftsKoersel naeste(*k);
+    EXPECT_EQ(modificeretKurs2015(), 170) << "the next run sees the change";
 }
 
-// The shares' yearly records pass makes nothing new when nothing changed since it ran: held still, it then
-// leaves the change count standing, so that the answers kept for a report run stand. The limit dates it
-// trims raise the limits' count every time; not held, an edit no count records may have changed anything.
-TEST(AfledteData, HeldStillTheYearlyRecordsPassCountsAChangeOnlyAfterOne) {
-    World w;
-    auto k = uopdateretKunde();
-    w.Bind(*k);
-    const auto aendrer = [&] {
-        const std::uint64_t foer = k->AendringsTaeller(), graenserFoer = k->GraenseAendringsTaeller();
-        k->OpdaterAarligOplAktier();
-        EXPECT_GT(k->GraenseAendringsTaeller(), graenserFoer);
-        return k->AendringsTaeller() > foer;
-    };
-    EXPECT_TRUE(aendrer());
-    EXPECT_TRUE(aendrer());
-    {
-        GenbrugteBeregninger holdt(*k);
-        EXPECT_TRUE(aendrer()) << "the first pass of a hold";
-        EXPECT_FALSE(aendrer());
-        k->NoterAendring();
-        EXPECT_TRUE(aendrer());
-        EXPECT_FALSE(aendrer());
-    }
-    EXPECT_TRUE(aendrer());
-}
-
-// A share's movement records go to the library as they are filled from its movements; held still (no log
-// on) they are filled once per change count and stand for every later hand-in of the share, like the derived
-// records: an edit no count records is first handed in once a result raises the count or the customer is
-// held again. With the XML log on, every hand-in fills them from the movements as they are.
-TEST(AfledteData, HeldStillAShareMovementRecordsAreFilledOncePerChangeCount) {
+// A share's movement records go to the library as they are filled from its movements; in a report run (no
+// log on) they are filled once and stand for every later hand-in of the share in the run, and the next run
+// fills them anew. With the text log on, every hand-in fills them from the movements as they are.
+TEST(AfledteData, InARunAShareMovementRecordsAreFilledOnce) {
     World w;
     auto k = uopdateretKunde();
     w.Bind(*k);
@@ -363,48 +322,47 @@ TEST(AfledteData, HeldStillAShareMovementRecordsAreFilledOncePerChangeCount) {
     TBevagelseAktie& koeb = *a.GetBevaegelse(0);
     int aar = 2010;
     // Each question asks of a period of its own, so that no answer is reused and the share goes in.
-    const auto handedInKurs = [&] {
+    const auto handedInKurs = [&](Beregning& beregning) {
         ++aar;
-        (void)k->BundetBeregning().StatusAktie(a, {0, {aar, aar}});
+        (void)beregning.StatusAktie(a, {0, {aar, aar}});
         const std::string& bytes = w.fake.handedIn.at("OverFoerTBevagelseAktRec(0,0)");
         TDekBevagelseAktieRec r{};
         EXPECT_EQ(bytes.size(), sizeof r);
         std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
         return r.AktKurs;
     };
-    EXPECT_EQ(handedInKurs(), 100);
+    EXPECT_EQ(handedInKurs(k->BundetBeregning()), 100);
     {
-        GenbrugteBeregninger holdt(*k);
+        UdskriftsKoersel koersel(*k);
         koeb.Kurs = 110;
-        EXPECT_EQ(handedInKurs(), 110);
+        EXPECT_EQ(handedInKurs(koersel.Beregner()), 110);
         koeb.Kurs = 120;
-        EXPECT_EQ(handedInKurs(), 110) << "no change counted: filled once";
-        k->NoterAendring();
-        EXPECT_EQ(handedInKurs(), 120);
+        EXPECT_EQ(handedInKurs(koersel.Beregner()), 110) << "filled once for the run";
+        EXPECT_EQ(handedInKurs(k->BundetBeregning()), 120) << "outside the run: filled as they are";
         koeb.Kurs = 130;
     }
     {
-        GenbrugteBeregninger holdt(*k);
-        EXPECT_EQ(handedInKurs(), 130) << "held again: filled anew";
+        UdskriftsKoersel koersel(*k);
+        EXPECT_EQ(handedInKurs(koersel.Beregner()), 130) << "a new run: filled anew";
         const std::filesystem::path dir = testSettingsDir() / "textlog-fill";
         std::filesystem::create_directories(dir);
         w.log.setTextLogFolder(dir);
         w.log.TextLog = true;
         koeb.Kurs = 140;
-        EXPECT_EQ(handedInKurs(), 140) << "the log records what was filled for it";
+        EXPECT_EQ(handedInKurs(koersel.Beregner()), 140) << "the log records what was filled for it";
         w.log.TextLog = false;
         std::filesystem::remove_all(dir);
     }
     koeb.Kurs = 150;
-    EXPECT_EQ(handedInKurs(), 150);
+    EXPECT_EQ(handedInKurs(k->BundetBeregning()), 150);
 }
 
 } // namespace
 
-// Every gains report of a run reads each security's sales lines in both passes. Held still (no log on) the
-// objects read are kept per change count and handed out again for the same lines; other lines, a new change
-// count, the log on and the end of the hold read them anew, and what was kept goes.
-TEST(AfledteData, HeldStillTheSalesLinesReadAreKeptPerChangeCount) {
+// Every gains report of a run reads each security's sales lines in both passes. The run keeps the objects
+// read and hands them out again for the same lines; other lines are read anew, and what was kept goes with
+// the run.
+TEST(AfledteData, ARunKeepsTheSalesLinesItRead) {
     World w;
     auto k = uopdateretKunde();
     w.Bind(*k);
@@ -418,45 +376,27 @@ TEST(AfledteData, HeldStillTheSalesLinesReadAreKeptPerChangeCount) {
     SalgsLinier linier;
     linier.perPapir.resize(1);
     linier.perPapir[0][0] = {linie};
-    const auto laes = [&] { return k->ReturneredeSalgsLinier(a, index, 0, linier); };
     const auto salgsSum = [](const std::shared_ptr<const TNySalgPerson>& ns) {
         return ns && ns->CountAvanceObj() == 1 ? ns->GetAvanceObj(0).SalgsSum : -1.0;
     };
 
-    const auto ikkeHoldt = laes();
-    EXPECT_EQ(salgsSum(ikkeHoldt), 1000);
-    EXPECT_NE(laes(), ikkeHoldt) << "not held: read anew";
-    EXPECT_EQ(k->ReturneredeSalgsLinier(a, index, 1, linier), nullptr) << "no lines for person 2";
+    EXPECT_EQ(salgsSum(LaesSalgsLinier(a, index, 0, linier)), 1000);
+    EXPECT_EQ(LaesSalgsLinier(a, index, 1, linier), nullptr) << "no lines for person 2";
 
     std::shared_ptr<const TNySalgPerson> kept;
     {
-        GenbrugteBeregninger holdt(*k);
+        UdskriftsKoersel koersel(*k);
+        const auto laes = [&] { return koersel.LaesteSalgsLinier(a, index, 0, linier); };
         kept = laes();
-        EXPECT_EQ(laes(), kept) << "the same lines at the same change count";
+        EXPECT_EQ(salgsSum(kept), 1000);
+        EXPECT_EQ(laes(), kept) << "the same lines";
         linier.perPapir[0][0][0].SalgsSum = 2000;
         const auto andre = laes();
         EXPECT_NE(andre, kept);
         EXPECT_EQ(salgsSum(andre), 2000) << "other lines are read";
         linier.perPapir[0][0][0].SalgsSum = 1000;
         EXPECT_EQ(laes(), kept) << "both kept";
-
-        k->NoterAendring();
-        const auto nyTaelling = laes();
-        EXPECT_NE(nyTaelling, kept);
-        EXPECT_EQ(salgsSum(nyTaelling), 1000);
-        EXPECT_EQ(kept.use_count(), 1) << "a new change count drops what was kept";
-        EXPECT_EQ(laes(), nyTaelling);
-
-        const std::filesystem::path dir = testSettingsDir() / "textlog-salgslinier";
-        std::filesystem::create_directories(dir);
-        w.log.setTextLogFolder(dir);
-        w.log.TextLog = true;
-        EXPECT_NE(laes(), nyTaelling) << "the log on: read anew";
-        w.log.TextLog = false;
-        std::filesystem::remove_all(dir);
-        kept = laes();
-        EXPECT_EQ(laes(), kept);
+        EXPECT_EQ(koersel.LaesteSalgsLinier(a, index, 1, linier), nullptr);
     }
-    EXPECT_EQ(kept.use_count(), 1) << "the end of the hold drops what was kept";
-    EXPECT_NE(laes(), kept);
+    EXPECT_EQ(kept.use_count(), 1) << "the end of the run drops what was kept";
 }

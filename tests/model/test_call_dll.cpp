@@ -2,7 +2,7 @@
 // operation, the session always freed, and the model untouched when a call fails.
 
 #include "kursvang/foundation/sys_regi.h"
-#include "kursvang/model/genbrugt_beregning.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "model2_fixtures.h"
 
 #include <algorithm>
@@ -101,10 +101,9 @@ TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(1)"), 1);
 }
 
-// A report run holds the customer still and hands in hundreds of times: every hand-in of the run takes the
-// number of decimals read from the settings when the customer was first held, as the reused answers' keys
-// do; outside a run each hand-in reads the setting.
-TEST_F(Bridge, HeldStillEveryHandInTakesTheDecimalsReadWhenTheCustomerWasFirstHeld) {
+// A report run hands in hundreds of times: every hand-in of the run takes the number of decimals read from
+// the settings when the run was made; outside a run each hand-in reads the setting.
+TEST_F(Bridge, EveryHandInOfARunTakesTheDecimalsReadWhenTheRunWasMade) {
     enAktie();
     medGraenser();
     const std::string print = GetRegDBPath("Print");
@@ -116,13 +115,17 @@ TEST_F(Bridge, HeldStillEveryHandInTakesTheDecimalsReadWhenTheCustomerWasFirstHe
     };
     WriteIntToRegDB(0, print, "AntalDecimaler", 2);
     {
-        GenbrugteBeregninger holdt(*kunde);
+        UdskriftsKoersel koersel(*kunde);
         WriteIntToRegDB(0, print, "AntalDecimaler", 3);
         for (const BeregningsRamme& ramme : {kunde->GetBeregningsRamme(), BeregningsRamme{1, {2015, 2016}}}) {
             w.fake.calls.clear();
-            (void)bridge->AvanceAktier(ramme, false);
+            (void)koersel.Beregner().AvanceAktier(ramme, false);
             EXPECT_EQ(forberedelse(), "PrepareOverFoerselTAktier(1,1,1,2,01012016,31122016)");
         }
+        w.fake.calls.clear();
+        (void)bridge->AvanceAktier(kunde->GetBeregningsRamme(), false);
+        EXPECT_EQ(forberedelse(), "PrepareOverFoerselTAktier(1,1,1,3,01012016,31122016)")
+            << "a question outside the run reads the setting";
     }
     w.fake.calls.clear();
     (void)bridge->AvanceAktier(kunde->GetBeregningsRamme(), false);

@@ -1,4 +1,4 @@
-// While a customer is held still, the first one-security question about a security and period hands the
+// In a report run, the first one-security question about a security and period hands the
 // security in once and keeps every one-security figure of it (status, overview with note, accounts' note,
 // total overview, both persons). Over the demo customers and the large customer, every figure kept is the
 // figure the question asked alone (one library session per question) gives, byte for byte of the library's
@@ -8,12 +8,12 @@
 
 #include "counting_kalkyle.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/model/genbrugt_beregning.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/kunde_tal.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/program_aar.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/tools/demo_customers.h"
 #include "kursvang/tools/demo_folder.h"
@@ -86,16 +86,17 @@ protected:
     }
 
     // The answers to the questions, asked in the order given by `orden` (indexes into `alle`).
-    static std::vector<std::string> svar(TKunde& kunde, const std::vector<Spoergsmaalet>& alle,
+    static std::vector<std::string> svar(Beregning& beregning, const std::vector<Spoergsmaalet>& alle,
                                          const std::vector<std::size_t>& orden) {
         std::vector<std::string> out(alle.size());
         for (std::size_t i : orden)
-            out[i] = alle[i].spoerg(*kunde.GetBeregning(), *alle[i].papir, alle[i].ramme);
+            out[i] = alle[i].spoerg(beregning, *alle[i].papir, alle[i].ramme);
         return out;
     }
 
-    // Asks every question alone, then twice while the customer is held still (in the walk's order and
-    // backwards), and compares every answer; the hand-ins of the first held pass are counted.
+    // Asks every question alone, then in two report runs (in the walk's order and backwards), and compares
+    // every answer; the hand-ins of the first run are counted. A first run brings the customer up to date
+    // before the questions asked alone.
     void sammenlign(TKunde& kunde, const std::vector<BeregningsPeriode>& perioder) {
         test::CountingKalkyle lib(library);
         const auto beregning = NyBeregning(kunde, lib, log);
@@ -105,29 +106,30 @@ protected:
         for (std::size_t i = 0; i < frem.size(); ++i)
             frem[i] = i;
         const std::vector<std::size_t> tilbage(frem.rbegin(), frem.rend());
+        { const UdskriftsKoersel forberedelse(kunde); }
 
         lib.Nulstil();
-        const std::vector<std::string> alene = svar(kunde, spoergsmaal, frem);
+        const std::vector<std::string> alene = svar(*kunde.GetBeregning(), spoergsmaal, frem);
         int indleveretAlene = 0;
         for (const auto& [noegle, gange] : lib.indleveret)
             indleveretAlene += gange;
         std::vector<std::string> holdtFrem, holdtTilbage;
         lib.Nulstil();
         {
-            GenbrugteBeregninger holdt(kunde);
-            holdtFrem = svar(kunde, spoergsmaal, frem);
+            UdskriftsKoersel koersel(kunde);
+            holdtFrem = svar(koersel.Beregner(), spoergsmaal, frem);
         }
         const auto indleveret = lib.indleveret;
         {
-            GenbrugteBeregninger holdt(kunde);
-            holdtTilbage = svar(kunde, spoergsmaal, tilbage);
+            UdskriftsKoersel koersel(kunde);
+            holdtTilbage = svar(koersel.Beregner(), spoergsmaal, tilbage);
         }
         int forskellige = 0;
         for (std::size_t i = 0; i < spoergsmaal.size() && forskellige < 10; ++i) {
             if (holdtFrem[i] != alene[i] || holdtTilbage[i] != alene[i]) {
                 ++forskellige;
                 ADD_FAILURE() << spoergsmaal[i].navn
-                              << ": held still the figures differ from those asked alone";
+                              << ": in a run the figures differ from those asked alone";
             }
         }
         // Some figures are not zero.
@@ -139,7 +141,7 @@ protected:
         for (const auto& [noegle, gange] : indleveret)
             indleveretHoldt += gange;
         std::cout << spoergsmaal.size() << " questions: securities handed in " << indleveretAlene
-                  << " times asked alone, " << indleveretHoldt << " times held still\n";
+                  << " times asked alone, " << indleveretHoldt << " times in a run\n";
         // Each security goes in once per period; the period outside the income year again for the second
         // person's overview.
         ASSERT_FALSE(indleveret.empty());
@@ -174,62 +176,6 @@ TEST_F(PapirTalTest, TheLargeCustomersFiguresFromOneHandInAreThoseAskedAlone) {
     auto kunde = tools::MakeLargeKunde();
     tools::AddLargeBonds(*kunde);
     sammenlign(*kunde, {kunde->GetBeregningsRamme().periode, {2015, 2016}});
-}
-
-// The sales lines the customer holds for its shares and bonds, field by field.
-std::string salgsLinier(const TKunde& kunde) {
-    std::string out;
-    auto linier = [&](const TNySalgPerson* ns) {
-        out += "|" + std::to_string(ns ? ns->CountAvanceObj() : -1);
-        for (std::int32_t l = 0; ns && l < ns->CountAvanceObj(); ++l) {
-            const TAvanceObj& a = ns->GetAvanceObj(l);
-            for (double v : {static_cast<double>(a.Beskatning), a.BevDato, a.NomSalg, a.KursDato, a.Kurs,
-                             a.SalgsSum, a.AnskfSum, a.SkattefriUdbytte, a.Nedslag, a.Avance,
-                             static_cast<double>(a.FaktiskKurs), a.NomBeholdning31122005})
-                out += bytes(v);
-        }
-    };
-    for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i)
-        for (int p : {0, 1})
-            linier(kunde.GetAktie(i)->GetNySalgPerson(p));
-    for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i)
-        for (int p : {0, 1})
-            linier(kunde.GetObligation(i)->GetNySalgPerson(p));
-    return out;
-}
-
-// A report run applies the gains of several persons and periods in turn while the customer is held still;
-// a gains answer applied again is not read into the customer again. After each step the customer holds the
-// sales lines of the step's own person and period, as when every step computes and applies them anew.
-TEST_F(PapirTalTest, HeldStillEveryGainsStepLeavesTheSalesLinesOfItsOwnPersonAndPeriod) {
-    for (tools::DemoKunde kind : {tools::DemoKunde::Par, tools::DemoKunde::Selskab}) {
-        SCOPED_TRACE(static_cast<int>(kind));
-        auto kunde = tools::MakeDemoCustomer(kind);
-        const auto beregning = NyBeregning(*kunde, library, log);
-        const BeregningsPeriode egen = kunde->GetBeregningsRamme().periode;
-        const std::vector<BeregningsRamme> trin{{0, egen}, {1, egen}, {0, egen},         {0, {2015, 2016}},
-                                                {0, egen}, {1, egen}, {1, {2015, 2016}}, {1, egen}};
-        auto koer = [&] {
-            std::vector<std::string> efter;
-            for (const BeregningsRamme& ramme : trin) {
-                (void)BeregnAktieTal(*kunde, ramme, false);
-                (void)BeregnObligationTal(*kunde, ramme);
-                efter.push_back(salgsLinier(*kunde));
-            }
-            return efter;
-        };
-        const std::vector<std::string> hverGang = koer();
-        std::vector<std::string> holdt;
-        {
-            GenbrugteBeregninger genbrug(*kunde);
-            holdt = koer();
-        }
-        ASSERT_EQ(holdt.size(), hverGang.size());
-        for (std::size_t i = 0; i < trin.size(); ++i)
-            EXPECT_EQ(holdt[i], hverGang[i]) << "step " << i;
-        // The frames' lines differ, so the steps show which frame's lines the customer holds.
-        EXPECT_GT(std::set<std::string>(hverGang.begin(), hverGang.end()).size(), 1u);
-    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/section_report.h"
 #include "kursvang/reports/papir_rapporter.h"
@@ -78,7 +79,11 @@ struct RapportVerden {
                 kunde->GetUndergruppe(i)->Udskriv = false;
     }
 
-    RapportMaal Maal(TMSExcel* excel = nullptr) { return {builder, excel, *kunde, "/data/2016/1001.6D1"}; }
+    // Each report in a run of its own, made on the customer as it is now.
+    RapportMaal Maal(TMSExcel* excel = nullptr) {
+        koersel = std::make_unique<UdskriftsKoersel>(*kunde);
+        return {builder, excel, *kunde, "/data/2016/1001.6D1", *koersel};
+    }
 
     TAktie* Aktie(const std::string& isin, const std::string& navn) {
         return tools::bygning::NyAktie(*kunde, {isin.c_str(), navn.c_str()});
@@ -131,6 +136,7 @@ struct RapportVerden {
     KalkyleLibrary lib;
     TXMLLog log;
     std::unique_ptr<TKunde> kunde;
+    std::unique_ptr<UdskriftsKoersel> koersel;
     std::unique_ptr<KundensBeregning> beregning;
     print::THiPrintNT builder;
 };

@@ -6,6 +6,7 @@
 #include "gains_reports_support.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "kursvang/reports/papir_rapporter.h"
@@ -14,6 +15,7 @@
 #include "report_avance_common.h"
 #include "report_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -55,8 +57,16 @@ protected:
         oblBev(*o, D(2015, 3, 2), 10000, person);
         return o;
     }
+    // Each report in a run of its own, made on the customer as it is now.
+    UdskriftsKoersel& koersel() {
+        run = std::make_unique<UdskriftsKoersel>(*kunde);
+        return *run;
+    }
     RapportKontekst ctx(std::uint8_t person = 0, TMSExcel* excel = nullptr) {
-        return {builder, *kunde, "/data/2016/1001.6D1", person, excel};
+        return ctxFor(builder, person, excel);
+    }
+    RapportKontekst ctxFor(print::THiPrintNT& b, std::uint8_t person = 0, TMSExcel* excel = nullptr) {
+        return {b, *kunde, "/data/2016/1001.6D1", person, excel, koersel()};
     }
     std::vector<std::string> texts(const std::string& layout, std::size_t index = 0) {
         auto rows = RowsOf(builder, layout);
@@ -70,6 +80,7 @@ protected:
 
     ReportWorld w;
     std::unique_ptr<TKunde> kunde;
+    std::unique_ptr<UdskriftsKoersel> run;
     print::THiPrintNT builder;
 };
 
@@ -137,9 +148,10 @@ TEST_F(GainsNotes, GainsReportsPrintTheLinesTheirCalculationReturnedNeverKeptOne
         w.fake.failOn.clear();
         print::THiPrintNT foerste;
         PrepareReport(foerste);
-        t.byg({foerste, *kunde, "/data/2016/1001.6D1", 0, nullptr}, D(2016, 1, 1), D(2016, 12, 31));
+        t.byg(ctxFor(foerste), D(2016, 1, 1), D(2016, 12, 31));
         ASSERT_GT(raekkerMed(foerste, isin), 0u);
-        ASSERT_GT((t.aktier ? kunde->FindAktie(kA1)->GetNySalgPerson(0)
+        // The report prints the lines and leaves the customer's own as they were.
+        EXPECT_EQ((t.aktier ? kunde->FindAktie(kA1)->GetNySalgPerson(0)
                             : kunde->FindObligation(kO1)->GetNySalgPerson(0))
                       ->CountAvanceObj(),
                   0);
@@ -147,7 +159,7 @@ TEST_F(GainsNotes, GainsReportsPrintTheLinesTheirCalculationReturnedNeverKeptOne
         w.fake.failOn = t.fejl;
         print::THiPrintNT anden;
         PrepareReport(anden);
-        t.byg({anden, *kunde, "/data/2016/1001.6D1", 0, nullptr}, D(2016, 1, 1), D(2016, 12, 31));
+        t.byg(ctxFor(anden), D(2016, 1, 1), D(2016, 12, 31));
         EXPECT_EQ(w.ui.shown.size(), 1u);
         EXPECT_EQ(raekkerMed(anden, isin), 0u);
     }
@@ -691,29 +703,33 @@ TEST_F(GainsNotes, FixedAssetNoteTotalsAreFormattedAsTheRows) {
 
 // ---- The share and bond reports' figures ----
 
-// The figures are the report's person's: each of the person's shares in turn, then the gains of all shares,
-// whose sales lines the customer keeps; the customer's own choice of person stays.
+// The figures are the report's person's: each of the person's shares in turn (in the report's run every
+// one-security figure of a share at once), then the gains of all shares; the customer's own choice of person
+// and its sales lines stay.
 TEST_F(GainsNotes, ShareStatusAsksEveryShareThenTheGainsForTheReportsPerson) {
     aktieBev(*aktie(kA1, "Alfa"), D(2015, 3, 2), 50, pPerson2);
     aktie(kA2, "Beta");
     aktie(kA3, "Gamma", pPerson2);
     w.fake.statusAktie.Nominel = 5000;
     w.fake.AddSalgsLinie(0, 1, kA3, SalgsLinie(20, 100, 500, -600, -100));
-    BuildStatusoversigtAktier({builder, nullptr, *kunde, "/data/2016/1001.6D1"}, 1, D(2016, 12, 31));
+    BuildStatusoversigtAktier({builder, nullptr, *kunde, "/data/2016/1001.6D1", koersel()}, 1,
+                              D(2016, 12, 31));
 
     std::vector<std::string> beregninger;
     for (const std::string& call : w.fake.calls)
         if (call.rfind("Beregn", 0) == 0)
             beregninger.push_back(call);
-    EXPECT_EQ(beregninger, (std::vector<std::string>{"BeregnStatusAktie(1)", "BeregnOvsOgNoteAktie(1,1)",
-                                                     "BeregnStatusAktie(1)", "BeregnOvsOgNoteAktie(1,1)",
-                                                     "BeregnAktieAvance(1,1,2016,2016)"}));
+    ASSERT_FALSE(beregninger.empty());
+    EXPECT_EQ(beregninger.back(), "BeregnAktieAvance(1,1,2016,2016)");
+    EXPECT_EQ(std::count(beregninger.begin(), beregninger.end(), "BeregnAktieAvance(1,1,2016,2016)"), 1);
+    EXPECT_EQ(std::count(beregninger.begin(), beregninger.end(), "BeregnStatusAktie(1)"), 2)
+        << "each of the person's two shares";
     auto body = RowsOf(builder, "Body");
     ASSERT_EQ(body.size(), 2u);
     EXPECT_EQ(body[0].texts[0], kA1);
     EXPECT_EQ(body[0].texts[2], "5.000");
     EXPECT_EQ(body[1].texts[0], kA3);
-    EXPECT_EQ(kunde->GetAktie(2)->GetNySalgPerson(1)->CountAvanceObj(), 1);
+    EXPECT_EQ(kunde->GetAktie(2)->GetNySalgPerson(1)->CountAvanceObj(), 0);
     EXPECT_EQ(kunde->PersonValgt, 0);
     EXPECT_TRUE(w.ui.shown.empty());
 }
@@ -725,8 +741,8 @@ TEST_F(GainsNotes, ShareMovementsWithAFailingOverviewShowOneMessageAndNoFigures)
     aktie(kA2, "Beta");
     w.fake.statusAktie.Nominel = 5000;
     w.fake.failOn = "BeregnOvsOgNoteAktie";
-    BuildBevaegelsesoversigtAktier({builder, nullptr, *kunde, "/data/2016/1001.6D1"}, 3, 0, D(2015, 1, 1),
-                                   D(2016, 12, 31));
+    BuildBevaegelsesoversigtAktier({builder, nullptr, *kunde, "/data/2016/1001.6D1", koersel()}, 3, 0,
+                                   D(2015, 1, 1), D(2016, 12, 31));
 
     EXPECT_EQ(w.ui.shown.size(), 1u);
     EXPECT_EQ(w.fake.sequence().find("BeregnAktieAvance"), std::string::npos);
@@ -737,30 +753,33 @@ TEST_F(GainsNotes, ShareMovementsWithAFailingOverviewShowOneMessageAndNoFigures)
     EXPECT_EQ(body[0].texts, (std::vector<std::string>{kA1, "Alfa", "0", "0", "0", "0"}));
 }
 
-// Each bond's status and overview, then the gains of all bonds once, with their sales lines but without the
-// tax fields; a failure is shown, never raised.
+// Each bond's status and overview (in the report's run every one-security figure of a bond at once), then
+// the gains of all bonds once (the run asks them with everything, one answer for every report); the
+// customer's own sales lines stay. A failure is shown, never raised.
 TEST_F(GainsNotes, BondMovementsAskEachBondThenTheGainsOnce) {
     obligation(kO1, "Stat");
     obligation(kO2, "Real");
     w.fake.AddSalgsLinie(1, 0, kO2, SalgsLinie(20, 1000, 1010, 1000, 10));
-    BuildBevaegelsesoversigtObligationer({builder, nullptr, *kunde, "/data/2016/1001.6D1"}, 20, 0,
+    BuildBevaegelsesoversigtObligationer({builder, nullptr, *kunde, "/data/2016/1001.6D1", koersel()}, 20, 0,
                                          D(2015, 1, 1), D(2016, 12, 31));
     std::vector<std::string> beregninger;
     for (const std::string& call : w.fake.calls)
         if (call.rfind("Beregn", 0) == 0 || call.rfind("ModtagObligationAvanceSkatFelter", 0) == 0)
             beregninger.push_back(call);
-    EXPECT_EQ(beregninger,
-              (std::vector<std::string>{"BeregnStatusObligation(0)", "BeregnOvsOgNoteObligation(0,1)",
-                                        "BeregnStatusObligation(0)", "BeregnOvsOgNoteObligation(0,1)",
-                                        "BeregnAvanceObligation(2015,2016)"}));
-    EXPECT_EQ(kunde->GetObligation(1)->GetNySalgPerson(0)->CountAvanceObj(), 1);
+    EXPECT_EQ(beregninger, (std::vector<std::string>{
+                               "BeregnStatusObligation(0)", "BeregnOvsOgNoteObligation(0,1)",
+                               "BeregnNoteRegnskabObligation(0,1,1,0)", "BeregnTotalOvsObligation(0)",
+                               "BeregnStatusObligation(0)", "BeregnOvsOgNoteObligation(0,1)",
+                               "BeregnNoteRegnskabObligation(0,1,1,0)", "BeregnTotalOvsObligation(0)",
+                               "BeregnAvanceObligation(2015,2016)", "ModtagObligationAvanceSkatFelter()"}));
+    EXPECT_EQ(kunde->GetObligation(1)->GetNySalgPerson(0)->CountAvanceObj(), 0);
     EXPECT_TRUE(w.ui.shown.empty());
 
     w.fake.failOn = "BeregnStatusObligation";
     print::THiPrintNT igen;
     PrepareReport(igen);
-    EXPECT_NO_THROW(BuildBevaegelsesoversigtObligationer({igen, nullptr, *kunde, "/data/2016/1001.6D1"}, 20,
-                                                         0, D(2015, 1, 1), D(2016, 12, 31)));
+    EXPECT_NO_THROW(BuildBevaegelsesoversigtObligationer(
+        {igen, nullptr, *kunde, "/data/2016/1001.6D1", koersel()}, 20, 0, D(2015, 1, 1), D(2016, 12, 31)));
     EXPECT_EQ(w.ui.shown.size(), 1u);
 }
 

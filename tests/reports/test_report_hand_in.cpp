@@ -1,13 +1,13 @@
 // A run of every report on the large customer (500 shares, 100 bonds, both persons in each), printed and then
-// written to a worksheet while the customer is held still, as the report choice window holds it, over the
+// written to a worksheet in one report run, as the report choice window runs them, over the
 // real library: each security is handed in alone at most once per period the run asks about, for every
 // one-security figure of both persons.
 
 #include "counting_kalkyle.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/model/genbrugt_beregning.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/model_context.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/section_report.h"
 #include "kursvang/reports/report_choices.h"
@@ -49,21 +49,23 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
         const bool status = nr == 2 || nr == 18;
         valg.FraDato = status ? kunde->SlutDato : kunde->StartDato;
         valg.TilDato = kunde->SlutDato;
+        // The notes under the customer's own principle: another principle is another question.
+        valg.Princip = kunde->RgnSkPrincip;
     }
     ASSERT_GT(numre.size(), 20u);
-    // The report choice holds a customer whose limits are checked (a check's limits change what is handed
-    // in, and a run asks anew after a change).
+    // The report choice shows a customer whose limits are checked (a check's limits change what is handed
+    // in, and a run that checks them asks anew).
     kunde->CheckGranserEnGang(BeregningsPeriode::AfDatoer(kunde->StartDato, kunde->SlutDato));
     lib.Nulstil();
     {
-        GenbrugteBeregninger genbrug(*kunde);
+        UdskriftsKoersel koersel(*kunde);
         for (int nr : numre) {
             print::THiPrintNT tryk;
-            BuildReport(nr, nullptr, tryk, std::string(), 0, liste, *kunde, "/data/2016/90000.6D1");
+            BuildReport(nr, nullptr, tryk, std::string(), 0, liste, koersel, "/data/2016/90000.6D1");
             TMSExcel excel;
             excel.Connect();
             print::THiPrintNT ark;
-            BuildReport(nr, &excel, ark, std::string(), 0, liste, *kunde, "/data/2016/90000.6D1");
+            BuildReport(nr, &excel, ark, std::string(), 0, liste, koersel, "/data/2016/90000.6D1");
         }
     }
     int alene = 0;

@@ -1,7 +1,8 @@
-// A run of reports while the customer is held still, as the report choice window holds it: every
-// report printed and then written to a worksheet hands each calculation in to the library once.
+// A report run, as the report choice window runs its reports: every report printed and then written to a
+// worksheet hands each calculation in to the library once.
 
 #include "gains_reports_support.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_registry.h"
@@ -50,13 +51,19 @@ protected:
             valg.TilDato = D(2016, 12, 31);
         }
     }
-    // Every report printed, then written to a worksheet; the library sessions it ran. The printed rows of
-    // every report go to `tekster`.
-    std::vector<std::string> koer(std::vector<std::string>* tekster = nullptr) {
+    // Every report printed, then written to a worksheet, in the run given (else each in a run of its own);
+    // the library sessions it ran. The printed rows of every report go to `tekster`.
+    std::vector<std::string> koer(UdskriftsKoersel* koersel, std::vector<std::string>* tekster = nullptr) {
         w.fake.calls.clear();
+        auto build = [&](int nr, TMSExcel* excel, print::THiPrintNT& builder) {
+            if (koersel)
+                BuildReport(nr, excel, builder, std::string(), 0, liste, *koersel, "/data/2016/1001.6D1");
+            else
+                BuildReport(nr, excel, builder, std::string(), 0, liste, *kunde, "/data/2016/1001.6D1");
+        };
         for (int nr : numre) {
             print::THiPrintNT tryk;
-            BuildReport(nr, nullptr, tryk, std::string(), 0, liste, *kunde, "/data/2016/1001.6D1");
+            build(nr, nullptr, tryk);
             if (tekster)
                 for (const BodyRow& row : BodyRows(tryk))
                     for (const std::string& tekst : row.texts)
@@ -64,7 +71,7 @@ protected:
             TMSExcel excel;
             excel.Connect();
             print::THiPrintNT ark;
-            BuildReport(nr, &excel, ark, std::string(), 0, liste, *kunde, "/data/2016/1001.6D1");
+            build(nr, &excel, ark);
         }
         return sessions(w.fake.calls);
     }
@@ -78,13 +85,13 @@ protected:
 TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     ASSERT_GT(numre.size(), 20u);
     // The customer's limits are checked once, a change of what is handed in (its own test below); the
-    // report choice holds a customer whose check has run.
+    // report choice shows a customer whose check has run.
     kunde->CheckGranserEnGang(BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31)));
     std::vector<std::string> holdt;
     std::vector<std::string> holdtTekster;
     {
-        GenbrugteBeregninger genbrug(*kunde);
-        holdt = koer(&holdtTekster);
+        UdskriftsKoersel koersel(*kunde);
+        holdt = koer(&koersel, &holdtTekster);
     }
     ASSERT_FALSE(holdt.empty());
     // The whole customer's shares and bonds go in once for their gains, and no calculation is repeated.
@@ -92,71 +99,70 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     EXPECT_EQ(count(holdt, "BeregnAvanceObligation("), 1u);
     EXPECT_EQ(std::set<std::string>(holdt.begin(), holdt.end()).size(), holdt.size());
 
-    // Outside a run that holds the customer still every report asks again, and prints the same.
+    // Each report in a run of its own asks again, and prints the same.
     std::vector<std::string> igenTekster;
-    const std::vector<std::string> igen = koer(&igenTekster);
+    const std::vector<std::string> igen = koer(nullptr, &igenTekster);
     EXPECT_GT(count(igen, "BeregnAktieAvance("), 1u);
     EXPECT_GT(holdtTekster.size(), 100u);
     EXPECT_EQ(igenTekster, holdtTekster);
 }
 
-// Held still from a customer whose limits were never checked, as the report choice window may hold it: the
-// first gains bring the shares' yearly records up to date (a change of what every security hands in) and
-// store the limits, and the gains report checks the limits again. Only the first of those asks each
-// security's figures anew; the reports print what they print unheld.
+// A run on a customer whose limits were never checked, as the report choice window may run it: the gains
+// report checks the limits (a change of what the gains hand in), and the run asks anew after it; the reports
+// print what they print each in a run of its own.
 TEST_F(ReportRun, ARunFromAnUncheckedCustomerAsksEachSecurityAtMostTwice) {
     std::vector<std::string> holdt;
     std::vector<std::string> holdtTekster;
     {
-        GenbrugteBeregninger genbrug(*kunde);
-        holdt = koer(&holdtTekster);
+        UdskriftsKoersel koersel(*kunde);
+        holdt = koer(&koersel, &holdtTekster);
     }
     const std::size_t aktier = static_cast<std::size_t>(kunde->CountAktier(true));
     ASSERT_GT(aktier, 0u);
     EXPECT_GT(count(holdt, "BeregnStatusAktie("), 0u);
     EXPECT_LE(count(holdt, "BeregnStatusAktie("), 2 * aktier);
     std::vector<std::string> igenTekster;
-    (void)koer(&igenTekster);
+    (void)koer(nullptr, &igenTekster);
     EXPECT_GT(holdtTekster.size(), 100u);
     EXPECT_EQ(igenTekster, holdtTekster);
 }
 
-// A calculation's result that changes what is handed in raises the customer's change count: what was kept
-// before is asked anew. Limits the check stores change only what the gains hand in: the gains are asked
-// anew, a security's own figures are kept.
-TEST_F(ReportRun, AChangeToWhatIsHandedInIsCalculatedAnew) {
-    GenbrugteBeregninger genbrug(*kunde);
+// A run keeps its answers for the whole run; the limit check it runs for the gains reports stores limits the
+// gains hand in, so the run asks anew after it. A new run asks anew, and while the XML log records every call
+// nothing is reused.
+TEST_F(ReportRun, ARunKeepsItsAnswersUntilItChecksTheLimitsAndANewRunAsksAnew) {
     const BeregningsRamme ramme{0, BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31))};
-    Beregning& beregning = kunde->BundetBeregning();
     const TAktie& aktie = *kunde->GetAktie(0);
-    // The first gains bring the yearly records up to date first: a change of what every security hands in.
-    (void)beregning.AvanceAktier(ramme, false);
-    w.fake.calls.clear();
-    (void)beregning.StatusAktie(aktie, ramme);
-    (void)beregning.StatusAktie(aktie, ramme);
-    EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
+    {
+        UdskriftsKoersel koersel(*kunde);
+        Beregning& beregning = koersel.Beregner();
+        (void)beregning.AvanceAktier(ramme, false);
+        w.fake.calls.clear();
+        (void)beregning.StatusAktie(aktie, ramme);
+        (void)beregning.StatusAktie(aktie, ramme);
+        (void)beregning.AvanceAktier(ramme, true);
+        EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
 
-    const std::uint64_t foer = kunde->AendringsTaeller();
-    const std::uint64_t graenserFoer = kunde->GraenseAendringsTaeller();
-    kunde->AnvendGraenser(kunde->BundetBeregning().GranseKontrol(ramme.periode));
-    EXPECT_EQ(kunde->AendringsTaeller(), foer);
-    EXPECT_GT(kunde->GraenseAendringsTaeller(), graenserFoer);
-    w.fake.calls.clear();
-    (void)beregning.StatusAktie(aktie, ramme);
-    EXPECT_TRUE(w.fake.calls.empty());
-    (void)beregning.AvanceAktier(ramme, false);
-    EXPECT_EQ(count(sessions(w.fake.calls), "BeregnAktieAvance("), 1u);
+        koersel.KontrollerGraenserEnGang(ramme.periode);
+        w.fake.calls.clear();
+        (void)beregning.AvanceAktier(ramme, false);
+        EXPECT_EQ(count(sessions(w.fake.calls), "BeregnAktieAvance("), 1u);
+        w.fake.calls.clear();
+        koersel.KontrollerGraenserEnGang(ramme.periode);
+        (void)beregning.AvanceAktier(ramme, false);
+        EXPECT_TRUE(w.fake.calls.empty()) << "the limits are checked once";
 
-    kunde->NoterAendring();
+        // The XML log records every call: nothing is reused while it is on.
+        w.log.Master = true;
+        w.fake.calls.clear();
+        (void)beregning.StatusAktie(aktie, ramme);
+        EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
+        w.log.Master = false;
+    }
+    UdskriftsKoersel naeste(*kunde);
     w.fake.calls.clear();
-    (void)beregning.StatusAktie(aktie, ramme);
+    (void)naeste.Beregner().StatusAktie(aktie, ramme);
     EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
-    // The XML log records every call: nothing is reused while it is on.
-    w.log.Master = true;
-    w.fake.calls.clear();
-    (void)beregning.StatusAktie(aktie, ramme);
-    EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
-    w.log.Master = false;
 }
 
 } // namespace

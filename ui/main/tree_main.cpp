@@ -73,7 +73,12 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
     prices.window = this;
     prices.setup = &setup_;
     prices.item = [this] { return Action(QStringLiteral("mmiOpdaterstamdatamfl")); };
-    prices.applyPrices = [this] { session_.ApplyFetchedPrices(); };
+    prices.applyPrices = [this] {
+        session_.ApplyFetchedPrices();
+        // An open report choice prints its next report with the prices just written.
+        for (TfPrint* valg : findChildren<TfPrint*>())
+            valg->KundenAendret();
+    };
     prices.start = services_.startPriceUpdate;
     priceUpdate_ = std::make_unique<PriceUpdateStatus>(std::move(prices));
     try {

@@ -260,11 +260,17 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
         rbPerson2->setEnabled(false);
     }
 
-    connect(GrafikChk, &QCheckBox::clicked, this,
-            [](bool on) { reports::ReportSettings().UdenGrafik = !on; });
-    connect(UndertrykZeroChk, &QCheckBox::clicked, this,
-            [](bool on) { reports::ReportSettings().UndertrykZero = on; });
+    connect(GrafikChk, &QCheckBox::clicked, this, [this](bool on) {
+        reports::ReportSettings().UdenGrafik = !on;
+        KundenAendret();
+    });
+    connect(UndertrykZeroChk, &QCheckBox::clicked, this, [this](bool on) {
+        reports::ReportSettings().UndertrykZero = on;
+        KundenAendret();
+    });
     connect(cbDec, &QComboBox::activated, this, [this](int index) {
+        // The run rounds to the decimals it was made with: a new one reads the new number.
+        KundenAendret();
         guarded([index] {
             reports::ReportSettings().AntalDecimaler = index;
             reports::WritePrintSettings(reports::ReportSettings());
@@ -373,9 +379,10 @@ QWidget* TfPrint::buildPage(ChoicePage page, PageWidgets& w) {
         connect(w.indgangsvaerdier, &QPushButton::clicked, this, [this] {
             guarded([this] {
                 if (Indgangsvaerdier) {
+                    // The entry values are handed in: the reports calculate anew, in a new run.
+                    KundenAendret();
                     Indgangsvaerdier(this, kunde_);
-                    // The entry values are handed in: the reports calculate anew.
-                    kunde_.NoterAendring();
+                    KundenAendret();
                 }
             });
         });
@@ -465,6 +472,7 @@ void TfPrint::boxClicked(ChoicePage page, ChoiceBox box, bool checked) {
 }
 
 void TfPrint::choosePerson(std::uint8_t person) {
+    KundenAendret();
     Person = person;
     Rules.SetPerson(person);
     kunde_.SetPersonValgt(Rules.Person);
@@ -557,8 +565,15 @@ void TfPrint::orient(int reportNo) {
                                                                     : print::TPrinterOrientation::poPortrait);
 }
 
+UdskriftsKoersel& TfPrint::Koersel() {
+    if (!koersel_)
+        koersel_ = std::make_unique<UdskriftsKoersel>(kunde_);
+    return *koersel_;
+}
+
 void TfPrint::BuildReport(int reportNo, reports::TMSExcel* excel) {
-    reports::BuildReport(reportNo, excel, hiPrint_, std::string(), Person, ValgListe, kunde_, kundeFilSti_);
+    reports::BuildReport(reportNo, excel, hiPrint_, std::string(), Person, ValgListe, Koersel(),
+                         kundeFilSti_);
 }
 
 int TfPrint::PreviewReport(int reportNo) {
@@ -629,6 +644,7 @@ void TfPrint::ExcelEksportBtnClick() {
 }
 
 void TfPrint::SkrifttypeClick() {
+    KundenAendret();
     if (const std::optional<QFont> chosen = FontDialog(ToQFont(Font), this))
         FromQFont(*chosen, Font);
     reports::GetPrintFont() = Font.font;
@@ -636,6 +652,7 @@ void TfPrint::SkrifttypeClick() {
 }
 
 void TfPrint::UndergruppeClick() {
+    KundenAendret();
     if (kunde_.CountUndergrupper() > 0) {
         RunUndergruppeValg(this, kunde_.Undergrupper());
         ShowUndergruppeStatus();

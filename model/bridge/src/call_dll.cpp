@@ -70,12 +70,14 @@ void TCallDll::GetSlutDato(char (&out)[9]) const {
 }
 
 std::int32_t TCallDll::GetAntalDecimaler() const {
-    // A report run holds the customer still and hands in hundreds of times: the setting read when it
-    // was first held serves them all, as it serves the reused answers' keys.
-    if (kunde_)
-        if (const std::optional<std::int32_t> holdt = kunde_->AntalDecimalerHoldtStille())
-            return *holdt;
+    // A report run rounds to the decimals it was made with; every other question to the setting as it is.
+    if (koersel_)
+        return koersel_->antalDecimaler;
     return ReadAppInt(0, "Print", "AntalDecimaler", 0);
+}
+
+std::uint8_t TCallDll::princip() const {
+    return princip_ ? *princip_ : kunde().RgnSkPrincip;
 }
 
 std::int32_t TCallDll::GetAntalPersoner() const {

@@ -45,17 +45,26 @@ private:
 class TCallDll::PeriodeScope {
 public:
     PeriodeScope(TCallDll& bridge, const BeregningsPeriode& periode)
+        : PeriodeScope(bridge, BeregningsRamme{0, periode, std::nullopt}) {}
+    // The frame's period and the principle it asks under.
+    PeriodeScope(TCallDll& bridge, const BeregningsRamme& ramme)
         : bridge_(bridge)
-        , saved_(bridge.periode_) {
-        bridge_.periode_ = periode;
+        , saved_(bridge.periode_)
+        , savedPrincip_(bridge.princip_) {
+        bridge_.periode_ = ramme.periode;
+        bridge_.princip_ = ramme.princip;
     }
-    ~PeriodeScope() { bridge_.periode_ = saved_; }
+    ~PeriodeScope() {
+        bridge_.periode_ = saved_;
+        bridge_.princip_ = savedPrincip_;
+    }
     PeriodeScope(const PeriodeScope&) = delete;
     PeriodeScope& operator=(const PeriodeScope&) = delete;
 
 private:
     TCallDll& bridge_;
     BeregningsPeriode saved_;
+    std::optional<std::uint8_t> savedPrincip_;
 };
 
 template <class F>

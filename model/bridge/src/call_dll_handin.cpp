@@ -61,6 +61,7 @@ void TCallDll::overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t
 
     TDekAktieRec rec{};
     convert::FillAktieRec(aktie, kunde(), GetFraAar(), GetTilAar(), mode, rec);
+    rec.Princip = princip();
     call(DllCall::OverFoerTAktieRec, [&] { lib_.OverFoerTAktieRec(row, rec); });
     pugi::xml_node an = child(parent, "Overfoer_TAktieRec");
     attr(an, "MasterIdx", row);
@@ -113,9 +114,7 @@ void TCallDll::overfoerAktie(const TAktie& aktie, std::int32_t row, std::int16_t
 }
 
 const TCallDll::FyldteBevaegelser& TCallDll::fyldteBevaegelser(const TAktie& aktie) {
-    const TKunde& k = kunde();
     auto fyld = [&](FyldteBevaegelser& fyldte) {
-        fyldte.vedAendring = k.AendringsTaeller();
         fyldte.foersteIndkomstAar = aktie.GetIndkomstAar(0);
         fyldte.records.resize(static_cast<std::size_t>(aktie.CountBevaegelser(2)));
         for (std::size_t j = 0; j < fyldte.records.size(); ++j) {
@@ -124,14 +123,23 @@ const TCallDll::FyldteBevaegelser& TCallDll::fyldteBevaegelser(const TAktie& akt
                                             fyldte.records[j]);
         }
     };
-    if (!k.GenbrugerSvar()) {
-        Glem();
+    // Within a report run nothing changes the customer: a share's records filled once stand for every
+    // hand-in of the run, and go with it. Outside one, and while a log records every call, they are filled
+    // for each hand-in.
+    if (!koersel_ || !Genbrugelig()) {
         fyld(enkeltFyldte_);
         return enkeltFyldte_;
     }
-    const auto [it, ny] = fyldteBevaegelser_.try_emplace(&aktie);
-    if (ny || it->second.vedAendring != k.AendringsTaeller() ||
-        it->second.records.size() != static_cast<std::size_t>(aktie.CountBevaegelser(2)))
+    using Fyldte = std::unordered_map<const TAktie*, FyldteBevaegelser>;
+    if (!koersel_->bundet.has_value())
+        koersel_->bundet = Fyldte{};
+    Fyldte* alle = std::any_cast<Fyldte>(&koersel_->bundet);
+    if (!alle) {
+        fyld(enkeltFyldte_);
+        return enkeltFyldte_;
+    }
+    const auto [it, ny] = alle->try_emplace(&aktie);
+    if (ny)
         fyld(it->second);
     return it->second;
 }
@@ -173,6 +181,7 @@ void TCallDll::overfoerObligation(const TObligation& o, std::int32_t row, std::i
     const bool s = log_.Sammenligning;
     TDekObligationRec rec{};
     convert::FillObligationRec(o, kunde(), GetFraAar(), GetTilAar(), personValg, rec);
+    rec.Princip = princip();
     call(DllCall::OverFoerTObligationRec, [&] { lib_.OverFoerTObligationRec(row, rec); });
     pugi::xml_node on = child(parent, "OverFoer_TObligationRec");
     attr(on, "MasterIdx", row);

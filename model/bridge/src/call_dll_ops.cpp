@@ -94,7 +94,7 @@ GraenseKontrolResultat TCallDll::GranseKontrol(const BeregningsPeriode& periode)
 
 AvanceAktierResultat TCallDll::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
     const TKunde& k = kunde();
-    PeriodeScope p(*this, ramme.periode);
+    PeriodeScope p(*this, ramme);
     const bool logIt = logOn(swBeregnAvanceAktie) || logOn(swBeregnAvanceAktieAlt);
     logNode_ = pugi::xml_node();
     if (logIt || log_.Master)
@@ -128,7 +128,7 @@ AvanceAktierResultat TCallDll::AvanceAktier(const BeregningsRamme& ramme, bool m
 
 SimAvanceResultat TCallDll::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {
     const TKunde& k = kunde();
-    PeriodeScope p(*this, ramme.periode);
+    PeriodeScope p(*this, ramme);
     pugi::xml_node e = operationNode("BeregnSimAvance", swBeregnSimAvance);
     SimAvanceResultat res;
     res.graenser = nestedGranseKontrol(ramme.periode);
@@ -166,7 +166,7 @@ void TCallDll::spoerg(bool, std::int32_t person, TDekStatusOblOutput& out) {
 }
 
 void TCallDll::spoerg(bool aktie, std::int32_t person, TDekOvsKursOvsNomNoteOutput& out) {
-    const std::int32_t princip = kunde().RgnSkPrincip;
+    const std::int32_t princip = this->princip();
     if (aktie)
         call(DllCall::BeregnOvsOgNoteAktie, [&] { lib_.BeregnOvsOgNoteAktie(person, princip, out); });
     else
@@ -210,7 +210,7 @@ Record TCallDll::etPapir(const char* navn, int sw, std::int16_t mode, const Vaer
     Record result{};
     if (!harBevaegelser(papir, ramme))
         return result;
-    PeriodeScope p(*this, ramme.periode);
+    PeriodeScope p(*this, ramme);
     pugi::xml_node e = operationNode(navn, sw);
     attr(e, "Isin", papir.Fondskode.c_str());
     if (sw == swBeregnStatusAktie || sw == swBeregnStatusObligation)
@@ -267,8 +267,9 @@ TDekTotalOvsOutput TCallDll::TotalOvsObligation(const VaerdiPapirView& obligatio
                                        ramme);
 }
 
-PapirTalSvar TCallDll::PapirTal(const VaerdiPapirView& view, const BeregningsPeriode& periode,
-                                std::uint8_t oversigtPerson) {
+PapirTalSvar TCallDll::PapirTal(const VaerdiPapirView& view, const BeregningsRamme& ramme) {
+    const BeregningsPeriode& periode = ramme.periode;
+    const std::uint8_t oversigtPerson = ramme.person;
     const TVaerdiPapir& papir = dynamic_cast<const TVaerdiPapir&>(view);
     (void)kunde();
     const bool aktie = view.ErAktie();
@@ -280,7 +281,7 @@ PapirTalSvar TCallDll::PapirTal(const VaerdiPapirView& view, const BeregningsPer
     svar.harOversigt = {!med[0], !med[1]};
     if (!med[0] && !med[1])
         return svar;
-    PeriodeScope p(*this, periode);
+    PeriodeScope p(*this, ramme);
     Session s(*this, aktie ? 1 : 2);
     overfoerEtPapir(view, kStatus);
     // The status reads the period's last year, the overview both years; the overview then sets the
@@ -346,7 +347,7 @@ AarligeOplObligationer TCallDll::AarligOplObligationer(const std::string& isin,
 
 AvanceObligationerResultat TCallDll::AvanceObligationer(const BeregningsRamme& ramme, bool medSalgsLinier,
                                                         bool medSkatFelter) {
-    PeriodeScope p(*this, ramme.periode);
+    PeriodeScope p(*this, ramme);
     pugi::xml_node e = operationNode("BeregnAvanceObligation", swBeregnAvanceObligation);
     attr(e, "PersonValgt", static_cast<int>(ramme.person));
     attr(e, "FraAar", GetFraAar());

@@ -10,14 +10,6 @@
 namespace kursvang {
 
 void AfledteData::Opdater(TVaerdiPapir& papir) {
-    if (HoldtStille()) {
-        if (opdateretVed_ != kunde_.AendringsTaeller()) {
-            opdaterede_.clear();
-            opdateretVed_ = kunde_.AendringsTaeller();
-        }
-        if (!opdaterede_.insert(&papir).second)
-            return;
-    }
     papir.OpdaterAfledteData();
 }
 
@@ -38,12 +30,6 @@ void AfledteData::Opdater() {
 }
 
 void AfledteData::OpdaterFoerAvanceAktier() {
-    // Held still, run again only after a change: on an unchanged customer it gives the same records but
-    // raises the change count.
-    const std::pair<std::uint64_t, std::uint64_t> taellere{kunde_.AendringsTaeller(),
-                                                           kunde_.GraenseAendringsTaeller()};
-    if (HoldtStille() && foerAvanceVed_ == taellere)
-        return;
     if (kunde_.AktieGranserPerson().CountAktieGraenseAll() == 0) {
         try {
             kunde_.OpdaterAarligOplAktier();
@@ -52,26 +38,6 @@ void AfledteData::OpdaterFoerAvanceAktier() {
         }
     }
     OpdaterAktier();
-    if (HoldtStille())
-        foerAvanceVed_ = {kunde_.AendringsTaeller(), kunde_.GraenseAendringsTaeller()};
-}
-
-bool AfledteData::AarligOplOpdateret() const {
-    return HoldtStille() && aarligOplVed_ == kunde_.AendringsTaeller();
-}
-
-void AfledteData::AarligOplOpdateretNu() {
-    if (HoldtStille())
-        aarligOplVed_ = kunde_.AendringsTaeller();
-}
-
-void AfledteData::Slip() {
-    if (--holdt_ == 0) {
-        opdateretVed_.reset();
-        opdaterede_.clear();
-        foerAvanceVed_.reset();
-        aarligOplVed_.reset();
-    }
 }
 
 } // namespace kursvang

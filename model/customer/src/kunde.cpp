@@ -265,9 +265,6 @@ void TKunde::SetSimAvance(std::unique_ptr<TSimAvance> sim) {
 void TKunde::OpdaterAarligOplAktier() {
     if (aktier_->Count() == 0)
         return;
-    NoterGraenseAendring();
-    if (!afledteData_.AarligOplOpdateret())
-        NoterAendring();
     // Each share drops the limit dates before the customer's first movement year, a walk over every
     // share's movements: read it once for the whole pass instead of once per share.
     struct Glem {
@@ -277,7 +274,6 @@ void TKunde::OpdaterAarligOplAktier() {
     foersteBevaegelsesAarUnderOpdatering_ = GetFoersteBevaegelsesAar();
     for (std::int32_t i = 0; i < aktier_->Count(); ++i)
         static_cast<TAktie*>(aktier_->GetItem(i))->OpdaterAarligOpl();
-    afledteData_.AarligOplOpdateretNu();
 }
 
 BeregningsRamme TKunde::GetBeregningsRamme() const {

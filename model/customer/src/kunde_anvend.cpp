@@ -44,19 +44,14 @@ void laesSalgsLinier(const TVaerdiPapir& papir, int person, const std::vector<TD
 
 } // namespace
 
-std::shared_ptr<const TNySalgPerson> TKunde::ReturneredeSalgsLinier(const TVaerdiPapir& papir,
-                                                                    std::size_t index, std::uint8_t person,
-                                                                    const SalgsLinier& salgsLinier) const {
+std::shared_ptr<const TNySalgPerson> LaesSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
+                                                     std::uint8_t person, const SalgsLinier& salgsLinier) {
     const int p = person == 0 ? 0 : 1;
     if (index >= salgsLinier.perPapir.size() ||
         salgsLinier.perPapir[index][static_cast<std::size_t>(p)].empty())
         return nullptr;
-    const std::vector<TDekSalgLinie>& linier = salgsLinier.perPapir[index][static_cast<std::size_t>(p)];
-    if (auto laest = genbrugtBeregning_.LaesteSalgsLinier(papir, index, p, linier))
-        return laest;
     std::shared_ptr<TNySalgPerson> ns = MakeBusinessObj<TNySalgPerson>(nullptr);
-    laesSalgsLinier(papir, p, linier, *ns);
-    genbrugtBeregning_.HuskLaesteSalgsLinier(papir, index, p, linier, ns);
+    laesSalgsLinier(papir, p, salgsLinier.perPapir[index][static_cast<std::size_t>(p)], *ns);
     return ns;
 }
 
@@ -72,37 +67,25 @@ void TKunde::anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinie
 
 void TKunde::AnvendAvanceAktier(const AvanceAktierResultat& resultat) {
     // The sales lines are the calculation's answer only; the limits of a first check are handed in later.
-    if (resultat.graenser) {
+    if (resultat.graenser)
         granser_->Anvend(*resultat.graenser);
-        NoterGraenseAendring();
-    }
-    // A report run applies the same gains for each report that prints them: the shares hold them already.
-    if (genbrugtBeregning_.HarSalgsLinier(true, resultat.salgsLinier))
-        return;
     anvendSalgsLinier(*aktier_, resultat.salgsLinier);
-    genbrugtBeregning_.SalgsLinierAnvendt(true, resultat.salgsLinier);
 }
 
 void TKunde::AnvendAvanceObligationer(const AvanceObligationerResultat& resultat) {
-    if (!resultat.salgsLinier || genbrugtBeregning_.HarSalgsLinier(false, *resultat.salgsLinier))
-        return;
-    anvendSalgsLinier(*obligationer_, *resultat.salgsLinier);
-    genbrugtBeregning_.SalgsLinierAnvendt(false, *resultat.salgsLinier);
+    if (resultat.salgsLinier)
+        anvendSalgsLinier(*obligationer_, *resultat.salgsLinier);
 }
 
 void TKunde::AnvendAarligOplObligationer(const AarligeOplObligationer& resultat) {
-    NoterAendring();
     for (const AarligOplObligationRaekke& raekke : resultat.raekker)
         if (TObligation* o = GetObligation(raekke.papirIndex))
             o->AnvendAarligOpl(raekke);
 }
 
 void TKunde::AnvendSimAvance(const SimAvanceResultat& resultat) {
-    NoterAendring();
-    if (resultat.graenser) {
+    if (resultat.graenser)
         granser_->Anvend(*resultat.graenser);
-        NoterGraenseAendring();
-    }
     auto liste = MakeBusinessObj<TSimAvance>(this);
     for (const TDekSimAvanceLinie& l : resultat.sim.Linie) {
         auto row = liste->CreateSingSimAvance();

@@ -12,11 +12,14 @@ KundensBeregning::KundensBeregning(TKunde& kunde, std::unique_ptr<Beregning> ber
     if (kunde.beregning_)
         throw Exception("Kunden har allerede en beregning.");
     kunde.beregning_ = this;
+    kunde.front_ = std::make_unique<OpdateretBeregning>(kunde);
 }
 
 KundensBeregning::~KundensBeregning() {
-    if (kunde_ && kunde_->beregning_ == this)
+    if (kunde_ && kunde_->beregning_ == this) {
         kunde_->beregning_ = nullptr;
+        kunde_->front_.reset();
+    }
 }
 
 } // namespace kursvang

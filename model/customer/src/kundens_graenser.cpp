@@ -123,7 +123,6 @@ std::int32_t KundensGraenser::KontrollerEnGang(const BeregningsPeriode& periode)
 void KundensGraenser::Anvend(const GraenseKontrolResultat& resultat) {
     if (resultat.graenser) {
         kunde_.AktieGranserPerson().Anvend(*resultat.graenser);
-        kunde_.NoterGraenseAendring();
     }
 }
 

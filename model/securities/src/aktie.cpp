@@ -327,8 +327,6 @@ bool TAktie::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
 }
 
 void TAktie::AnvendNyeStykvaerdier(const std::vector<double>& vaerdier) {
-    if (KundeView* kunde = FindKundeView(this))
-        kunde->NoterAendring();
     for (std::size_t j = 0; j < vaerdier.size() && static_cast<std::int32_t>(j) < CountBevaegelser(2); ++j)
         GetBevaegelse(static_cast<std::int32_t>(j))->SetAntalKorr(vaerdier[j]);
 }

@@ -5,6 +5,10 @@ kursvang_add_test(NAME test_ui_print_valg SOURCES ${CMAKE_CURRENT_LIST_DIR}/test
 if(TARGET demo_data)
     kursvang_add_test(NAME test_ui_report_export SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_export.cpp
         LIBS ui demo_data LABEL reports QT)
+    # One report run in the window: changes made while it is open are printed, and printing changes nothing.
+    kursvang_add_test(NAME test_ui_report_run_window
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_report_run_window.cpp LIBS ui demo_data price_files
+        LABEL reports QT)
 endif()
 # Printing as the program sets it up, through the PDF printer and its file dialog.
 kursvang_add_test(NAME test_ui_pdf_printing SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_pdf_printing.cpp

@@ -12,18 +12,20 @@
 
 namespace kursvang {
 class TKunde;
-}
+class UdskriftsKoersel;
+} // namespace kursvang
 
 namespace kursvang::reports {
 
-/// What one builder run works on: where the rows go, the customer (whose
-/// calculations the gains reports run) and the chosen person.
+/// What one builder run works on: where the rows go, the customer, the chosen person and the report run
+/// whose calculation the reports ask (the customer is left as it is).
 struct RapportKontekst {
     print::THiPrintNT& builder;
-    TKunde& kunde;
+    const TKunde& kunde;
     std::string kundeFilSti;
-    std::uint8_t person = 0;   ///< 0 person 1, 1 person 2
-    TMSExcel* excel = nullptr; ///< none: print
+    std::uint8_t person; ///< 0 person 1, 1 person 2
+    TMSExcel* excel;     ///< none: print
+    UdskriftsKoersel& koersel;
 };
 
 /// Report 10: one row per sale of a share in the years of the two dates.

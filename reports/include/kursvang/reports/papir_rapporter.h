@@ -13,18 +13,20 @@
 
 namespace kursvang {
 class TKunde;
-}
+class UdskriftsKoersel;
+} // namespace kursvang
 
 namespace kursvang::reports {
 
-/// Where a report goes and on which customer. The reports with figures set
-/// the customer's report period (and the notes its accounting principle)
-/// and run its calculation, so the customer is changed by them.
+/// Where a report goes and on which customer, and the report run it prints in: the reports with figures
+/// ask the run's calculation about the report's person, period (and the notes' principle), and change
+/// nothing in the customer.
 struct RapportMaal {
     print::THiPrintNT& builder;
     TMSExcel* excel; ///< none: print
-    TKunde& kunde;
+    const TKunde& kunde;
     std::string kundeFilSti; ///< the open customer file, for the footer line
+    UdskriftsKoersel& koersel;
 };
 
 // person: 0 person 1, 1 person 2. Dates are day numbers.

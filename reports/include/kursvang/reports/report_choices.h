@@ -14,7 +14,8 @@
 
 namespace kursvang {
 class TKunde;
-}
+class UdskriftsKoersel;
+} // namespace kursvang
 namespace kursvang::print {
 class THiPrintNT;
 }
@@ -90,6 +91,7 @@ struct BuildArgs {
     const TPrValgObj* choice;
     const TKunde& kunde;
     std::string kundeFilSti;
+    UdskriftsKoersel& koersel; ///< the run the report prints in
 };
 using ReportBuilder = std::function<void(const BuildArgs&)>;
 
@@ -109,10 +111,14 @@ private:
 };
 
 /// Prepares the builder (header and footer from `folder`) and runs the
-/// builder of the number; 12 and numbers without a builder leave the
-/// prepared builder as it is.
+/// builder of the number in the report run `koersel` on its customer; 12 and
+/// numbers without a builder leave the prepared builder as it is.
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
-                 std::uint8_t person, const TPrValgListObj& liste, const TKunde& kunde,
+                 std::uint8_t person, const TPrValgListObj& liste, UdskriftsKoersel& koersel,
+                 const std::string& kundeFilSti);
+/// The same in a report run of its own, made on the customer for this report alone.
+void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
+                 std::uint8_t person, const TPrValgListObj& liste, TKunde& kunde,
                  const std::string& kundeFilSti);
 
 } // namespace kursvang::reports

@@ -12,7 +12,8 @@
 
 namespace kursvang {
 class TKunde;
-}
+class UdskriftsKoersel;
+} // namespace kursvang
 namespace kursvang::print {
 class PrinterBackend;
 }
@@ -37,9 +38,16 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 /// Raises when the file cannot be written.
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);
+/// The same in the report run `koersel`, on its customer.
+void WriteReportFile(int nr, UdskriftsKoersel& koersel, std::uint8_t person, const TPrValgListObj& choices,
+                     const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);
 
 /// Builds report `nr` as WriteReportFile does for a PDF or pictures and prints it on `backend`'s printer.
 void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKunde& kunde, std::uint8_t person,
                    const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti);
+/// The same in the report run `koersel`, on its customer.
+void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, UdskriftsKoersel& koersel,
+                   std::uint8_t person, const TPrValgListObj& choices, const std::string& folder,
+                   const std::string& kundeFilSti);
 
 } // namespace kursvang::reports

@@ -11,7 +11,9 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kalkyle_records.h"
 
+#include <any>
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,14 @@ namespace kursvang {
 
 class KundeView;
 class VaerdiPapirView;
+
+// What one report run keeps for the calculation it asks, owned by the run and gone with it: the number of
+// decimals the run's reports round to, read when the run was made, and what the calculation keeps between
+// the run's hand-ins (the bridge: the shares' movement records as filled for a hand-in).
+struct KoerselsLager {
+    std::int32_t antalDecimaler = 0;
+    std::any bundet;
+};
 
 // The figures and rows for the sibling tax program, as the library computed them; the transfer blocks are
 // filled from them.
@@ -66,10 +76,10 @@ public:
     virtual TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) = 0;
     virtual TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                                   const BeregningsRamme& ramme) = 0;
-    // Every one-security figure of the share or bond for the period (above), the security handed in once;
-    // the overview of the person named first when only one overview can be given.
-    [[nodiscard]] virtual PapirTalSvar
-    PapirTal(const VaerdiPapirView& papir, const BeregningsPeriode& periode, std::uint8_t oversigtPerson) = 0;
+    // Every one-security figure of the share or bond for the period and principle of the frame (above), the
+    // security handed in once; the overview of the frame's person when only one overview can be given.
+    [[nodiscard]] virtual PapirTalSvar PapirTal(const VaerdiPapirView& papir,
+                                                const BeregningsRamme& ramme) = 0;
     // The accrued interest of a bond movement; needs no customer. The library's date error passes on as it
     // is.
     virtual double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
@@ -112,11 +122,13 @@ public:
     // Told by a customer bound to this calculation that it is being destroyed.
     virtual void KundeDestroyed(const KundeView& kunde) = 0;
 
-    // Whether an answer may stand for the same question asked again while the customer is unchanged: not
-    // while a log is to record every call.
+    // Whether an answer may stand for the same question asked again in one report run: not while a log is to
+    // record every call.
     virtual bool Genbrugelig() const { return false; }
-    // Told by the bound customer that it is no longer held still: whatever was kept for reuse goes.
-    virtual void Glem() {}
+    // Handed the store of the report run asking the next questions (udskrifts_koersel.h), and none again
+    // after them: the number of decimals the run rounds to, and room for what the calculation keeps for the
+    // run's hand-ins. Outside a run the calculation reads the setting at every question and keeps nothing.
+    virtual void BrugKoersel(KoerselsLager* lager) { (void)lager; }
 };
 
 } // namespace kursvang

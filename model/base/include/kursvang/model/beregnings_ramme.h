@@ -6,6 +6,7 @@
 #include "kursvang/model/enums.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace kursvang {
 
@@ -21,9 +22,19 @@ struct BeregningsPeriode {
 };
 
 struct BeregningsRamme {
+    BeregningsRamme() = default;
+    BeregningsRamme(std::uint8_t person_, BeregningsPeriode periode_,
+                    std::optional<std::uint8_t> princip_ = std::nullopt)
+        : person(person_)
+        , periode(periode_)
+        , princip(princip_) {}
+
     // 0 person 1, 1 person 2.
     std::uint8_t person = 0;
     BeregningsPeriode periode;
+    // The accounting principle the figures are computed under (a notes report prints under the one its user
+    // chose); none: the customer's own.
+    std::optional<std::uint8_t> princip;
 
     TPersonNavn PersonNavn() const { return person == 0 ? pPerson1 : pPerson2; }
 

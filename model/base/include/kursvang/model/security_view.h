@@ -84,9 +84,6 @@ public:
     // The one change a share makes to its customer: once it dropped its yearly records without movements,
     // the customer's limits drop the years before the customer's first movement.
     virtual void DropGranseDatoerFoerFoersteBevaegelse() {}
-    // A security tells its customer that what a calculation hands in of it was changed by a calculation's
-    // result (its corrected numbers of units).
-    virtual void NoterAendring() {}
     // The limit check: the customer brings its shares' yearly records up to date, its calculation computes
     // the limits and the customer stores them; the number of limits exceeded (1 = entry prices are
     // missing). The shares are handed in with the period's years. A customer without a calculation checks

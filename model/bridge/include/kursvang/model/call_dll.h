@@ -63,6 +63,7 @@ public:
     // ---- Values of the bound customer ----
     void GetStartDato(char (&out)[9]) const;
     void GetSlutDato(char (&out)[9]) const;
+    // The number of decimals of the report run asking, or else the setting as it stands now.
     std::int32_t GetAntalDecimaler() const;
     // The years of the period of the operation running (0 outside one).
     std::int32_t GetFraAar() const { return periode_.fraAar; }
@@ -91,8 +92,7 @@ public:
     TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override;
     TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                           const BeregningsRamme& ramme) override;
-    [[nodiscard]] PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsPeriode& periode,
-                                        std::uint8_t oversigtPerson) override;
+    [[nodiscard]] PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsRamme& ramme) override;
     double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                         double nomBelob) override;
     [[nodiscard]] AarligeOplObligationer AarligOplObligationer(const std::string& isin,
@@ -110,11 +110,8 @@ public:
     void KundeDestroyed(const KundeView& kunde) override;
     // Not while the XML log or the text log records each call.
     bool Genbrugelig() const override;
-    // Drops the movement records kept while the customer was held still.
-    void Glem() override {
-        if (!fyldteBevaegelser_.empty())
-            fyldteBevaegelser_ = {};
-    }
+    // The run asking the next questions: its decimals and the movement records filled for its hand-ins.
+    void BrugKoersel(KoerselsLager* lager) override { koersel_ = lager; }
 
 private:
     class Session;
@@ -170,12 +167,12 @@ private:
     // Hands in the limits a nested check gave back, or else the customer's.
     bool overfoerGraenser(const std::optional<Graenser>& nye);
 
+    // The accounting principle the operation running asks under: its frame's, or else the customer's.
+    std::uint8_t princip() const;
     // A share's movement records as filled for a hand-in, and the income year of its first movement (its
-    // yearly records from that year on go in): while the customer is held still (and no log records the
-    // calls) they stand for every hand-in of the share at the same change count, where working them out
-    // again would give the same.
+    // yearly records from that year on go in): within a report run (and while no log records the calls) the
+    // run keeps them for every hand-in of the share, where working them out again would give the same.
     struct FyldteBevaegelser {
-        std::uint64_t vedAendring = 0;
         std::int32_t foersteIndkomstAar = 0;
         std::vector<TDekBevagelseAktieRec> records;
     };
@@ -190,7 +187,9 @@ private:
     std::int32_t antalObligationer_ = 0;
     std::int32_t obligationPerson_ = 2;
     BeregningsPeriode periode_;
-    std::unordered_map<const TAktie*, FyldteBevaegelser> fyldteBevaegelser_;
+    std::optional<std::uint8_t> princip_;
+    // The store of the report run asking now (not owned); none outside a run.
+    KoerselsLager* koersel_ = nullptr;
     FyldteBevaegelser enkeltFyldte_;
 };
 

@@ -7,13 +7,13 @@
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/frr_basis.h"
-#include "kursvang/model/genbrugt_beregning.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_records.h"
 #include "kursvang/model/kunde_record.h"
 #include "kursvang/model/kunde_stamdata.h"
 #include "kursvang/model/kundens_graenser.h"
 #include "kursvang/model/obligation.h"
+#include "kursvang/model/opdateret_beregning.h"
 #include "kursvang/model/person.h"
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/undergruppe.h"
@@ -28,6 +28,7 @@
 namespace kursvang {
 
 class KundensBeregning;
+class OpdateretBeregning;
 class TXmlTransformer;
 class TXmlMapper;
 
@@ -72,39 +73,17 @@ public:
     const TUndergruppeObj* FindUndergruppe(std::int32_t nummer) const override;
     void WriteAnlaegXml(const std::string& fondsKode, TXmlTransformer& xml) const override;
     // The customer's own calculation in front of the one made for it (none without one,
-    // kundens_beregning.h): it reuses its answers while the customer is held still (genbrugt_beregning.h).
-    Beregning* GetBeregning() const override { return beregning_ ? &genbrugtBeregning_ : nullptr; }
+    // kundens_beregning.h): it brings the derived records of what each question hands in up to date first
+    // (opdateret_beregning.h). It keeps no answer: a report run keeps its own (udskrifts_koersel.h).
+    Beregning* GetBeregning() const override { return beregning_ ? front_.get() : nullptr; }
+    // The calculation made for this customer; none while there is none.
+    KundensBeregning* Beregningen() const { return beregning_; }
     // Every security's derived records brought up to date, as a hand-in of all of them does (afledte_data.h).
-    void OpdaterAfledteData() { afledteData_.Opdater(); }
-    // While the customer is held still: the number of decimals the reports round to, read from the settings
-    // once when it was first held; the calculation hands in that number for the whole run.
-    std::optional<std::int32_t> AntalDecimalerHoldtStille() const {
-        return genbrugtBeregning_.AntalDecimalerHoldtStille();
-    }
-    // Whether the customer's calculation reuses its answers now (held still, no log recording every call):
-    // the one rule for everything kept for a run of questions.
-    bool GenbrugerSvar() const { return genbrugtBeregning_.Genbruger(); }
-    // The sales lines a gains calculation returned for the security at `index` of its list and the person
-    // (0 or 1), read as the customer reads them when it keeps them; nullptr when none came back. While the
-    // customer is held still (and no log records the calls) the objects read are kept per change count and
-    // handed out again for the same lines: every gains report of a run reads each security's lines in both
-    // passes.
-    std::shared_ptr<const TNySalgPerson> ReturneredeSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
-                                                                std::uint8_t person,
-                                                                const SalgsLinier& salgsLinier) const;
+    void OpdaterAfledteData() { AfledteData(*this).Opdater(); }
     const KursOpslag& Kurser() const override;
     void DropGranseDatoerFoerFoersteBevaegelse() override {
         granser_->DropDatoerFoer(GetFoersteBevaegelsesAar());
     }
-    // The change count: raised by every step that changes what a calculation hands in (the results
-    // applied, the shares' yearly records brought up to date), except a change of the limits alone.
-    std::uint64_t AendringsTaeller() const { return aendringer_; }
-    void NoterAendring() override { ++aendringer_; }
-    // The limits' own change count: only the share gains, the sale simulation, the limit check and the
-    // transfer hand the limits in, so applying limits leaves every other answer kept for a report run
-    // standing.
-    std::uint64_t GraenseAendringsTaeller() const { return graenseAendringer_; }
-    void NoterGraenseAendring() { ++graenseAendringer_; }
     using KundeView::KontrollerGraenser;
     std::int32_t KontrollerGraenser(const BeregningsPeriode& periode) override {
         return Graenser().Kontroller(periode);
@@ -142,8 +121,7 @@ public:
 
     // ---- Upkeep ----
     // Every share's yearly records (TVaerdiPapir::OpdaterAarligOpl). The pass makes nothing new when
-    // nothing changed since it last ran: while the customer is held still it then leaves the change count
-    // standing (the limit dates it trims raise the limits' count every time).
+    // nothing changed since it last ran.
     void OpdaterAarligOplAktier();
     // The limit check when the container holds no per-person entry; 0 otherwise.
     std::int32_t CheckGranser() { return Graenser().KontrollerUdenGraenser(); }
@@ -334,15 +312,15 @@ private:
     // The calculation made for this customer, while it lives (it registers itself); the customer tells it
     // when the customer goes first.
     friend class KundensBeregning;
-    friend class GenbrugtBeregning;
-    friend class GenbrugteBeregninger;
     KundensBeregning* beregning_ = nullptr;
-    std::uint64_t aendringer_ = 0;
-    std::uint64_t graenseAendringer_ = 0;
-    AfledteData afledteData_{*this};
-    // Answers in front of the calculation.
-    mutable GenbrugtBeregning genbrugtBeregning_{*this};
+    // The calculation in front of the one made for the customer, while there is one.
+    std::unique_ptr<OpdateretBeregning> front_;
 };
+
+// The sales lines a gains calculation returned for the security at `index` of its list and the person (0 or
+// 1), read as the customer reads them when it keeps them; nullptr when none came back.
+std::shared_ptr<const TNySalgPerson> LaesSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
+                                                     std::uint8_t person, const SalgsLinier& salgsLinier);
 
 // The nearest customer up the owner chain from Obj (Obj itself included); nullptr when none.
 TKunde* FindKunde(const TBusinessObj* obj);

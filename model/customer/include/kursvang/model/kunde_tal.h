@@ -12,6 +12,7 @@
 
 namespace kursvang {
 
+class Beregning;
 class TKunde;
 
 /// The figures of one share or bond for the person and the period asked about.
@@ -34,10 +35,17 @@ struct AktieTal {
 /// (and the limits of a first limit check) the customer keeps through its own step, as the panels compute
 /// them. A failure is shown and ends the run: the shares it did not reach have zero figures.
 AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSkatFelter);
+/// The same figures asked of `beregning` (a report run's), the customer left as it is: the gains' sales
+/// lines come back in the figures only.
+AktieTal BeregnAktieTal(const TKunde& kunde, Beregning& beregning, const BeregningsRamme& ramme,
+                        bool medSkatFelter);
 /// Likewise for the bonds: each bond's status and overview, then the gains of all bonds with their sales
 /// lines, kept by the customer and, when asked for, handed back in `salgsLinier` (left as it is when the
 /// gains were not computed).
 std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& ramme,
                                           SalgsLinier* salgsLinier = nullptr);
+/// The same figures asked of `beregning` (a report run's), the customer left as it is.
+std::vector<PapirTal> BeregnObligationTal(const TKunde& kunde, Beregning& beregning,
+                                          const BeregningsRamme& ramme, SalgsLinier* salgsLinier = nullptr);
 
 } // namespace kursvang

@@ -1,0 +1,281 @@
+// One report run: the customer brought up to date once, and the answers kept while its reports print.
+
+#include "kursvang/model/udskrifts_koersel.h"
+
+#include "kursvang/foundation/settings.h"
+#include "kursvang/model/afledte_data.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/model/kundens_beregning.h"
+#include "kursvang/model/program_aar.h"
+
+#include <any>
+#include <array>
+#include <cstring>
+#include <map>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+namespace kursvang {
+
+namespace {
+
+static_assert(std::is_trivially_copyable_v<TDekSalgLinie>);
+
+// The library takes a year not given (0) as the income year: a period named either way is one question.
+std::int32_t aarNoegle(std::int32_t aar) {
+    return aar == 0 ? kProgramAar : aar;
+}
+
+// The question, the code and the frame's numbers as bytes of a fixed length at the end: a report run asks
+// thousands of questions, and a key is only compared, never read. A frame that names the customer's own
+// principle asks what a frame naming none asks.
+std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme,
+                        std::uint8_t egetPrincip) {
+    const std::array<std::int32_t, 4> tal{ramme.person, aarNoegle(ramme.periode.fraAar),
+                                          aarNoegle(ramme.periode.tilAar),
+                                          ramme.princip.value_or(egetPrincip)};
+    std::string noegle;
+    noegle.reserve(std::strlen(spoergsmaal) + isin.size() + 2 + sizeof tal);
+    noegle.append(spoergsmaal).append(1, '|').append(isin).append(1, '|');
+    noegle.append(reinterpret_cast<const char*>(tal.data()), sizeof tal);
+    return noegle;
+}
+
+} // namespace
+
+// The run's calculation: the bound calculation asked with the run's store, each answer kept for the run.
+class UdskriftsKoersel::Svar final : public Beregning {
+public:
+    Svar(TKunde& kunde, KoerselsLager& lager)
+        : kunde_(kunde)
+        , lager_(lager) {}
+
+    // Forgets every answer kept.
+    void Glem() { svar_.clear(); }
+
+    TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
+        return papirSvar<TDekStatusAktieOutput>("StatusAktie", aktie, ramme,
+                                                [&] { return bundet().StatusAktie(aktie, ramme); });
+    }
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie,
+                                               const BeregningsRamme& ramme) override {
+        return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteAktie", aktie, ramme,
+                                                      [&] { return bundet().OvsOgNoteAktie(aktie, ramme); });
+    }
+    TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation,
+                                         const BeregningsRamme& ramme) override {
+        return papirSvar<TDekStatusOblOutput>("StatusObligation", obligation, ramme,
+                                              [&] { return bundet().StatusObligation(obligation, ramme); });
+    }
+    TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation,
+                                                    const BeregningsRamme& ramme) override {
+        return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteObligation", obligation, ramme, [&] {
+            return bundet().OvsOgNoteObligation(obligation, ramme);
+        });
+    }
+    TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie,
+                                               const BeregningsRamme& ramme) override {
+        return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabAktie", aktie, ramme,
+                                                   [&] { return bundet().NoteRegnskabAktie(aktie, ramme); });
+    }
+    TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation,
+                                                    const BeregningsRamme& ramme) override {
+        return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabObligation", obligation, ramme, [&] {
+            return bundet().NoteRegnskabObligation(obligation, ramme);
+        });
+    }
+    TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
+        return papirSvar<TDekTotalOvsOutput>("TotalOvsAktie", aktie, ramme,
+                                             [&] { return bundet().TotalOvsAktie(aktie, ramme); });
+    }
+    TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
+                                          const BeregningsRamme& ramme) override {
+        return papirSvar<TDekTotalOvsOutput>("TotalOvsObligation", obligation, ramme,
+                                             [&] { return bundet().TotalOvsObligation(obligation, ramme); });
+    }
+    PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsRamme& ramme) override {
+        return brug([&] { return bundet().PapirTal(papir, ramme); });
+    }
+    double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
+                        double nomBelob) override {
+        return brug([&] { return bundet().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob); });
+    }
+    AarligeOplObligationer AarligOplObligationer(const std::string& isin,
+                                                 const BeregningsPeriode& periode) override {
+        return brug([&] { return bundet().AarligOplObligationer(isin, periode); });
+    }
+    std::vector<double> NyeStykvaerdier(const std::string& isin, const BeregningsPeriode& periode) override {
+        return brug([&] { return bundet().NyeStykvaerdier(isin, periode); });
+    }
+    AvanceAktierResultat AvanceAktier(const BeregningsRamme& ramme, bool /*medSkatFelter*/) override {
+        // The gains are asked with the tax fields once, and that answer serves both questions: the sales
+        // lines and the limits are the same either way.
+        return genbrugt<AvanceAktierResultat>(noegle("AvanceAktier", {}, ramme),
+                                              [&] { return bundet().AvanceAktier(ramme, true); });
+    }
+    AvanceObligationerResultat AvanceObligationer(const BeregningsRamme& ramme, bool /*medSalgsLinier*/,
+                                                  bool /*medSkatFelter*/) override {
+        // As for the shares: one answer with everything serves every question.
+        return genbrugt<AvanceObligationerResultat>(noegle("AvanceObligationer", {}, ramme), [&] {
+            return bundet().AvanceObligationer(ramme, true, true);
+        });
+    }
+    SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) override {
+        return brug([&] { return bundet().SimAvance(aktieIndex, ramme); });
+    }
+    void LogAarligOplAktier(const std::string& isin) override {
+        brug([&] {
+            bundet().LogAarligOplAktier(isin);
+            return 0;
+        });
+    }
+    GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) override {
+        return brug([&] { return bundet().GranseKontrol(periode); });
+    }
+    OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override {
+        return brug([&] { return bundet().Overfoersel(periode); });
+    }
+    void KundeDestroyed(const KundeView& kunde) override { bundet().KundeDestroyed(kunde); }
+    bool Genbrugelig() const override { return bundet().Genbrugelig(); }
+
+private:
+    Beregning& bundet() const {
+        const KundensBeregning* beregning = kunde_.Beregningen();
+        if (!beregning)
+            throw Exception("Beregningsmodulet er ikke startet.");
+        return beregning->Bundet();
+    }
+
+    std::string noegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme) const {
+        return rammeNoegle(spoergsmaal, isin, ramme, kunde_.RgnSkPrincip);
+    }
+
+    // The bound calculation asked with the run's store, and without it again afterwards, also on failure.
+    template <class F>
+    auto brug(F&& f) -> decltype(f()) {
+        Beregning& b = bundet();
+        struct Slip {
+            Beregning& b;
+            ~Slip() { b.BrugKoersel(nullptr); }
+        } slip{b};
+        b.BrugKoersel(&lager_);
+        return f();
+    }
+
+    // The answer to the question named by noegle: reused when the run asked it before, else computed by
+    // beregn and kept; asked every time while a log records every call.
+    template <class Result, class Beregn>
+    Result genbrugt(const std::string& noegle, Beregn&& beregn) {
+        if (!Genbrugelig())
+            return brug(beregn);
+        if (const auto it = svar_.find(noegle); it != svar_.end())
+            return std::any_cast<const Result&>(it->second);
+        Result svar = brug(beregn);
+        svar_.emplace(noegle, svar);
+        return svar;
+    }
+
+    // A one-security figure: reused as genbrugt does, else the first question about a security and period
+    // keeps the answers of every one-security question about it (samletSvar); beregn asks only what that
+    // could not give.
+    template <class Result, class Beregn>
+    Result papirSvar(const char* spoergsmaal, const VaerdiPapirView& papir, const BeregningsRamme& ramme,
+                     Beregn&& beregn) {
+        return genbrugt<Result>(noegle(spoergsmaal, papir.GetFondskode(), ramme), [&] {
+            if (Genbrugelig())
+                if (std::optional<Result> svar = samletSvar<Result>(spoergsmaal, papir, ramme))
+                    return *svar;
+            return beregn();
+        });
+    }
+
+    template <class Result>
+    std::optional<Result> samletSvar(const char* spoergsmaal, const VaerdiPapirView& papir,
+                                     const BeregningsRamme& ramme) {
+        const std::string isin = papir.GetFondskode();
+        const std::string samlet = noegle("PapirTal", isin, {0, ramme.periode, ramme.princip});
+        if (svar_.count(samlet) != 0)
+            return std::nullopt;
+        PapirTalSvar tal;
+        try {
+            tal = brug([&] { return bundet().PapirTal(papir, ramme); });
+        } catch (const std::exception&) {
+            // Each question then asks alone and fails, or not, as it alone would.
+            svar_.emplace(samlet, false);
+            return std::nullopt;
+        }
+        svar_.emplace(samlet, true);
+        const bool aktie = papir.ErAktie();
+        auto personNoegle = [&](const char* aktieNavn, const char* obligationNavn, std::uint8_t person) {
+            return noegle(aktie ? aktieNavn : obligationNavn, isin, {person, ramme.periode, ramme.princip});
+        };
+        auto gem = [&](const char* aktieNavn, const char* obligationNavn, const auto& svar) {
+            for (std::uint8_t person : {0, 1})
+                svar_.emplace(personNoegle(aktieNavn, obligationNavn, person), svar[person]);
+        };
+        if (aktie)
+            gem("StatusAktie", "", tal.statusAktie);
+        else
+            gem("", "StatusObligation", tal.statusObligation);
+        for (std::uint8_t person : {0, 1})
+            if (tal.harOversigt[person])
+                svar_.emplace(personNoegle("OvsOgNoteAktie", "OvsOgNoteObligation", person),
+                              tal.oversigt[person]);
+        gem("NoteRegnskabAktie", "NoteRegnskabObligation", tal.noteRegnskab);
+        gem("TotalOvsAktie", "TotalOvsObligation", tal.totalOvs);
+        const auto it = svar_.find(noegle(spoergsmaal, isin, ramme));
+        if (it == svar_.end())
+            return std::nullopt;
+        return std::any_cast<const Result&>(it->second);
+    }
+
+    TKunde& kunde_;
+    KoerselsLager& lager_;
+    std::map<std::string, std::any> svar_;
+};
+
+UdskriftsKoersel::UdskriftsKoersel(TKunde& kunde)
+    : kunde_(kunde)
+    , lager_{ReadAppInt(0, "Print", "AntalDecimaler", 0), {}}
+    , svar_(std::make_unique<Svar>(kunde_, lager_)) {
+    // Without a calculation nothing is asked, and nothing is brought up to date.
+    if (!kunde_.Beregningen())
+        return;
+    AfledteData afledte(kunde_);
+    afledte.OpdaterFoerAvanceAktier();
+    afledte.OpdaterObligationer();
+}
+
+UdskriftsKoersel::~UdskriftsKoersel() = default;
+
+Beregning& UdskriftsKoersel::Beregner() {
+    return *svar_;
+}
+
+std::shared_ptr<const TNySalgPerson> UdskriftsKoersel::LaesteSalgsLinier(const TVaerdiPapir& papir,
+                                                                         std::size_t index,
+                                                                         std::uint8_t person,
+                                                                         const SalgsLinier& linier) {
+    const int p = person == 0 ? 0 : 1;
+    if (index >= linier.perPapir.size() || linier.perPapir[index][static_cast<std::size_t>(p)].empty())
+        return nullptr;
+    const std::vector<TDekSalgLinie>& egne = linier.perPapir[index][static_cast<std::size_t>(p)];
+    std::vector<LaesteLinier>& laeste = laesteLinier_[index * 2 + static_cast<std::size_t>(p)];
+    for (const LaesteLinier& l : laeste)
+        if (l.papir == &papir && l.linier.size() == egne.size() &&
+            std::memcmp(l.linier.data(), egne.data(), egne.size() * sizeof(TDekSalgLinie)) == 0)
+            return l.objekter;
+    std::shared_ptr<const TNySalgPerson> objekter = LaesSalgsLinier(papir, index, person, linier);
+    laeste.push_back({&papir, egne, objekter});
+    return objekter;
+}
+
+void UdskriftsKoersel::KontrollerGraenserEnGang(const BeregningsPeriode& periode) {
+    if (kunde_.GranserKontrolleret)
+        return;
+    kunde_.CheckGranserEnGang(periode);
+    svar_->Glem();
+}
+
+} // namespace kursvang
