@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 
 namespace kursvang {
 
@@ -72,9 +73,13 @@ std::string fromWorkingFolder(const std::string& file) {
         else
             absolute /= part;
     }
-    // A name that ends in a separator or a "." step names a folder, and still does.
-    const bool folder = separator(file.back()) ||
-                        (file.back() == '.' && (file.size() == 1 || separator(file[file.size() - 2])));
+    // A name that ends in a separator, a "." or a ".." step names a folder, and still does.
+    const auto endsInStep = [&](std::string_view step) {
+        return file.size() >= step.size() &&
+               file.compare(file.size() - step.size(), step.size(), step) == 0 &&
+               (file.size() == step.size() || separator(file[file.size() - step.size() - 1]));
+    };
+    const bool folder = separator(file.back()) || endsInStep(".") || endsInStep("..");
     return absolute.string() + (folder ? "/" : "");
 }
 

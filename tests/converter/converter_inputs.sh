@@ -185,6 +185,7 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     # from the line, which names the file with its whole path.
     folder="$data" check 6 "Filen $data er et bibliotek og ikke en kundefil." - /K=. $hand
     folder="$data" check 6 "Filen $data er et bibliotek og ikke en kundefil." - /K=./ $hand
+    folder="$data" check 6 "Filen $(dirname "$data") er et bibliotek og ikke en kundefil." - /K=.. $hand
     check 6 "Filen / er et bibliotek og ikke en kundefil." - /K=/ $hand
     folder="$data" check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 /K=../2016/30010.6D1 $hand
     # A name near the longest is converted (its work file's name is cut to fit);

@@ -30,12 +30,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             handed = arg.substr(3);
         }
     }
-    // A relative name whose last step is "." names its folder: no file name is taken from it.
+    // A relative name whose last step is "." or ".." names a folder: no file name is taken from it.
     const bool relative = !handed.empty() && handed.front() != '/' && handed.front() != '\\' &&
                           !(handed.size() >= 2 && handed[1] == ':');
-    const bool endsInDot =
-        !handed.empty() && handed.back() == '.' &&
-        (handed.size() == 1 || handed[handed.size() - 2] == '/' || handed[handed.size() - 2] == '\\');
+    const auto endsInStep = [&](const std::string& step) {
+        const std::size_t n = step.size();
+        return handed.size() >= n && handed.compare(handed.size() - n, n, step) == 0 &&
+               (handed.size() == n || handed[handed.size() - n - 1] == '/' ||
+                handed[handed.size() - n - 1] == '\\');
+    };
+    const bool endsInDot = endsInStep(".") || endsInStep("..");
     if (relative && endsInDot) {
         Require(rec.KundeFilNavn.empty(), "a folder handed over gave a file name");
     } else if (!handed.empty()) {
