@@ -335,7 +335,11 @@ bool TKundePanelModel::FormToObj(TKunde& kunde, bool silent, TKundeFelt& fejlFel
             const std::string cvr = withoutBlanks(Form.CvrNr);
             kunde.CVRNr = cvr.empty() || std::stoll(cvr) == 0 ? "00000000" : cvr;
         }
-        kunde.Person1().CprNr.clear();
+        // A company has no CPR number. A number stored as unknown ("0101000000", as the sibling program
+        // writes it) already says so and stays as the file has it: a commit that changed nothing writes the
+        // bytes the file had.
+        if (!TPerson::CprNrUkendt(kunde.Person1().CprNr))
+            kunde.Person1().CprNr.clear();
         Form.CprPerson1.clear();
     }
     if (aendret(&TKundeForm::NavnPerson1))

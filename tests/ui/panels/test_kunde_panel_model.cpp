@@ -128,6 +128,25 @@ TEST(KundePanelModel, CompanyWithPerson1SelectedAsksForNoChangeOfPerson) {
     EXPECT_TRUE(w.personer.empty());
 }
 
+// A company's commit empties a CPR number of person 1, but one stored as unknown stays as the file has it,
+// so that a commit that changed nothing writes the file's bytes again.
+TEST(KundePanelModel, CompanyCommitEmptiesOnlyARealCprNumber) {
+    const struct {
+        const char* gemt;
+        const char* efter;
+    } cases[] = {{"0101000000", "0101000000"}, {"", ""}, {"1207581231", ""}};
+    for (const auto& c : cases) {
+        World w;
+        w.kunde->Beskatning = 2;
+        w.kunde->Person1().CprNr = c.gemt;
+        w.load();
+        TKundeFelt felt;
+        ASSERT_TRUE(w.model.Commit(true, felt)) << c.gemt;
+        EXPECT_EQ(w.kunde->Person1().CprNr, c.efter) << c.gemt;
+        EXPECT_TRUE(w.model.Form.CprPerson1.empty()) << c.gemt;
+    }
+}
+
 TEST(KundePanelModel, CompanyTaxpayerWithoutSecuritiesChangesAtOnceAndBackAgain) {
     World w;
     w.load();

@@ -267,10 +267,7 @@ private slots:
             QVERIFY2(failures.empty(), joinedFailures().c_str());
             QVERIFY2(!w.Session().IsModified(), nummer);
             QVERIFY(w.Session().SaveTo(file) == CustomerSession::SaveResult::Saved);
-            // The company's file is written otherwise after the window was merely opened and closed, a
-            // report printed or not: the bytes are compared for the persons' files.
-            if (std::string(nummer) != "10003")
-                QVERIFY2(test_support::ReadWholeFile(file) == before, nummer);
+            QVERIFY2(test_support::ReadWholeFile(file) == before, nummer);
             close();
             test_support::WriteWholeFile(file, kept);
         }
