@@ -14,9 +14,8 @@ namespace kursvang::reports {
 namespace {
 
 /// Runs the run's share calculation of the report's person and period, the gains with the tax fields when
-/// asked, after the customer's limit check (once per customer); its errors are shown inside it.
+/// asked, with the limits the run checked for the period; its errors are shown inside it.
 AktieTal RunKundeBeregning(const RapportKontekst& k, const BeregningsRamme& ramme, bool medSkatFelter) {
-    k.koersel.KontrollerGraenserEnGang(ramme.periode);
     return BeregnAktieTal(k.kunde, k.koersel.Beregner(), ramme, medSkatFelter);
 }
 

@@ -84,9 +84,6 @@ protected:
 
 TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     ASSERT_GT(numre.size(), 20u);
-    // The customer's limits are checked once, a change of what is handed in (its own test below); the
-    // report choice shows a customer whose check has run.
-    kunde->CheckGranserEnGang(BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31)));
     std::vector<std::string> holdt;
     std::vector<std::string> holdtTekster;
     {
@@ -94,7 +91,9 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
         holdt = koer(&koersel, &holdtTekster);
     }
     ASSERT_FALSE(holdt.empty());
-    // The whole customer's shares and bonds go in once for their gains, and no calculation is repeated.
+    // The whole customer's shares and bonds go in once for their gains, after one limit check, and no
+    // calculation is repeated.
+    EXPECT_EQ(count(holdt, "BeregnGranseKontrol("), 1u);
     EXPECT_EQ(count(holdt, "BeregnAktieAvance("), 1u);
     EXPECT_EQ(count(holdt, "BeregnAvanceObligation("), 1u);
     EXPECT_EQ(std::set<std::string>(holdt.begin(), holdt.end()).size(), holdt.size());
@@ -107,50 +106,58 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     EXPECT_EQ(igenTekster, holdtTekster);
 }
 
-// A run on a customer whose limits were never checked, as the report choice window may run it: the gains
-// report checks the limits (a change of what the gains hand in), and the run asks anew after it; the reports
-// print what they print each in a run of its own.
-TEST_F(ReportRun, ARunFromAnUncheckedCustomerAsksEachSecurityAtMostTwice) {
-    std::vector<std::string> holdt;
+// The run checks the limits for its gains itself: every report prints what it prints after the customer's
+// own check, and the customer, its limits included, is left as it was.
+TEST_F(ReportRun, ARunChecksTheLimitsItselfAndLeavesTheCustomersAsTheyAre) {
+    auto uroert = MakeBusinessObj<TKunde>(nullptr);
+    uroert->Assign(*kunde, 1, 0, 0);
     std::vector<std::string> holdtTekster;
     {
         UdskriftsKoersel koersel(*kunde);
-        holdt = koer(&koersel, &holdtTekster);
+        (void)koer(&koersel, &holdtTekster);
     }
-    const std::size_t aktier = static_cast<std::size_t>(kunde->CountAktier(true));
-    ASSERT_GT(aktier, 0u);
-    EXPECT_GT(count(holdt, "BeregnStatusAktie("), 0u);
-    EXPECT_LE(count(holdt, "BeregnStatusAktie("), 2 * aktier);
-    std::vector<std::string> igenTekster;
-    (void)koer(nullptr, &igenTekster);
+    EXPECT_TRUE(kunde->IsEqual(uroert.get(), 1, 0, 0));
+    EXPECT_TRUE(kunde->AktieGranserPerson().IsEqual(&uroert->AktieGranserPerson(), 1, 0, 0));
+    EXPECT_EQ(kunde->GranserKontrolleret, 0);
+
+    // The customer's own check changes its limits: the run computed with the checked ones.
+    kunde->CheckGranserEnGang(BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31)));
+    ASSERT_FALSE(kunde->AktieGranserPerson().IsEqual(&uroert->AktieGranserPerson(), 1, 0, 0));
+    std::vector<std::string> kontrolleretTekster;
+    (void)koer(nullptr, &kontrolleretTekster);
     EXPECT_GT(holdtTekster.size(), 100u);
-    EXPECT_EQ(igenTekster, holdtTekster);
+    EXPECT_EQ(kontrolleretTekster, holdtTekster);
 }
 
-// A run keeps its answers for the whole run; the limit check it runs for the gains reports stores limits the
-// gains hand in, so the run asks anew after it. A new run asks anew, and while the XML log records every call
-// nothing is reused.
-TEST_F(ReportRun, ARunKeepsItsAnswersUntilItChecksTheLimitsAndANewRunAsksAnew) {
+// A run keeps its answers for the whole run and checks the limits once per period, before the first gains
+// of the period. A new run asks anew, and while the XML log records every call nothing is reused.
+TEST_F(ReportRun, ARunKeepsItsAnswersAndChecksTheLimitsOncePerPeriod) {
     const BeregningsRamme ramme{0, BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31))};
     const TAktie& aktie = *kunde->GetAktie(0);
     {
         UdskriftsKoersel koersel(*kunde);
         Beregning& beregning = koersel.Beregner();
         (void)beregning.AvanceAktier(ramme, false);
+        EXPECT_EQ(count(sessions(w.fake.calls), "BeregnGranseKontrol("), 1u);
         w.fake.calls.clear();
         (void)beregning.StatusAktie(aktie, ramme);
         (void)beregning.StatusAktie(aktie, ramme);
         (void)beregning.AvanceAktier(ramme, true);
         EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
 
-        koersel.KontrollerGraenserEnGang(ramme.periode);
+        // A year not given is the income year: the same period, checked already.
         w.fake.calls.clear();
-        (void)beregning.AvanceAktier(ramme, false);
-        EXPECT_EQ(count(sessions(w.fake.calls), "BeregnAktieAvance("), 1u);
+        (void)beregning.AvanceAktier({0, BeregningsPeriode{0, 2016}}, false);
+        EXPECT_TRUE(w.fake.calls.empty());
+
+        // Another period is checked once for itself.
+        const BeregningsRamme andet{0, BeregningsPeriode::AfDatoer(D(2015, 1, 1), D(2016, 12, 31))};
         w.fake.calls.clear();
-        koersel.KontrollerGraenserEnGang(ramme.periode);
-        (void)beregning.AvanceAktier(ramme, false);
-        EXPECT_TRUE(w.fake.calls.empty()) << "the limits are checked once";
+        (void)beregning.AvanceAktier(andet, false);
+        (void)beregning.SimAvance(0, andet);
+        const std::vector<std::string> andre = sessions(w.fake.calls);
+        EXPECT_EQ(count(andre, "BeregnGranseKontrol("), 1u);
+        EXPECT_EQ(count(andre, "BeregnAktieAvance("), 1u);
 
         // The XML log records every call: nothing is reused while it is on.
         w.log.Master = true;

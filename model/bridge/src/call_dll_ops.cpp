@@ -39,6 +39,10 @@ private:
 } // namespace
 
 std::optional<Graenser> TCallDll::nestedGranseKontrol(const BeregningsPeriode& periode) {
+    // A report run hands in the limits it checked for the period, whatever the customer holds.
+    if (koersel_)
+        if (const Graenser* kontrollerede = koersel_->KontrolleredeGraenser(periode))
+            return *kontrollerede;
     if (kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
         return std::nullopt;
     LogNodeKeeper keep(logNode_);

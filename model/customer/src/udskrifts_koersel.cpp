@@ -4,9 +4,9 @@
 
 #include "kursvang/foundation/settings.h"
 #include "kursvang/model/afledte_data.h"
+#include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/kundens_beregning.h"
-#include "kursvang/model/program_aar.h"
 
 #include <any>
 #include <array>
@@ -22,19 +22,14 @@ namespace {
 
 static_assert(std::is_trivially_copyable_v<TDekSalgLinie>);
 
-// The library takes a year not given (0) as the income year: a period named either way is one question.
-std::int32_t aarNoegle(std::int32_t aar) {
-    return aar == 0 ? kProgramAar : aar;
-}
-
 // The question, the code and the frame's numbers as bytes of a fixed length at the end: a report run asks
 // thousands of questions, and a key is only compared, never read. A frame that names the customer's own
 // principle asks what a frame naming none asks.
 std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme,
                         std::uint8_t egetPrincip) {
-    const std::array<std::int32_t, 4> tal{ramme.person, aarNoegle(ramme.periode.fraAar),
-                                          aarNoegle(ramme.periode.tilAar),
-                                          ramme.princip.value_or(egetPrincip)};
+    // The library takes a year not given (0) as the income year: a period named either way is one question.
+    const auto [fra, til] = KoerselsLager::Noegle(ramme.periode);
+    const std::array<std::int32_t, 4> tal{ramme.person, fra, til, ramme.princip.value_or(egetPrincip)};
     std::string noegle;
     noegle.reserve(std::strlen(spoergsmaal) + isin.size() + 2 + sizeof tal);
     noegle.append(spoergsmaal).append(1, '|').append(isin).append(1, '|');
@@ -50,9 +45,6 @@ public:
     Svar(TKunde& kunde, KoerselsLager& lager)
         : kunde_(kunde)
         , lager_(lager) {}
-
-    // Forgets every answer kept.
-    void Glem() { svar_.clear(); }
 
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
         return papirSvar<TDekStatusAktieOutput>("StatusAktie", aktie, ramme,
@@ -109,6 +101,7 @@ public:
         return brug([&] { return bundet().NyeStykvaerdier(isin, periode); });
     }
     AvanceAktierResultat AvanceAktier(const BeregningsRamme& ramme, bool /*medSkatFelter*/) override {
+        kontrollerGraenser(ramme.periode);
         // The gains are asked with the tax fields once, and that answer serves both questions: the sales
         // lines and the limits are the same either way.
         return genbrugt<AvanceAktierResultat>(noegle("AvanceAktier", {}, ramme),
@@ -122,6 +115,7 @@ public:
         });
     }
     SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) override {
+        kontrollerGraenser(ramme.periode);
         return brug([&] { return bundet().SimAvance(aktieIndex, ramme); });
     }
     void LogAarligOplAktier(const std::string& isin) override {
@@ -145,6 +139,21 @@ private:
         if (!beregning)
             throw Exception("Beregningsmodulet er ikke startet.");
         return beregning->Bundet();
+    }
+
+    // The run's limit check for the period, once: the gains hand in the limits it gave (KoerselsLager), and
+    // the customer keeps its own. A failure is shown, and the gains then hand in the customer's limits.
+    void kontrollerGraenser(const BeregningsPeriode& periode) {
+        const KoerselsLager::PeriodeNoegle periodeNoegle = KoerselsLager::Noegle(periode);
+        if (lager_.graenser.count(periodeNoegle) != 0)
+            return;
+        std::optional<Graenser> graenser;
+        try {
+            graenser = brug([&] { return bundet().GranseKontrol(periode); }).graenser;
+        } catch (const std::exception& e) {
+            ShowBeregningFejl(e);
+        }
+        lager_.graenser.emplace(periodeNoegle, std::move(graenser));
     }
 
     std::string noegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme) const {
@@ -242,9 +251,15 @@ UdskriftsKoersel::UdskriftsKoersel(TKunde& kunde)
     // Without a calculation nothing is asked, and nothing is brought up to date.
     if (!kunde_.Beregningen())
         return;
+    // The run's gains check the limits first, from the shares' yearly records as the customer's own check
+    // reads them: those come up to date here, once, with the derived records.
+    try {
+        kunde_.OpdaterAarligOplAktier();
+    } catch (const std::exception& e) {
+        ShowBeregningFejl(e);
+    }
     AfledteData afledte(kunde_);
-    afledte.OpdaterFoerAvanceAktier();
-    afledte.OpdaterObligationer();
+    afledte.Opdater();
 }
 
 UdskriftsKoersel::~UdskriftsKoersel() = default;
@@ -269,13 +284,6 @@ std::shared_ptr<const TNySalgPerson> UdskriftsKoersel::LaesteSalgsLinier(const T
     std::shared_ptr<const TNySalgPerson> objekter = LaesSalgsLinier(papir, index, person, linier);
     laeste.push_back({&papir, egne, objekter});
     return objekter;
-}
-
-void UdskriftsKoersel::KontrollerGraenserEnGang(const BeregningsPeriode& periode) {
-    if (kunde_.GranserKontrolleret)
-        return;
-    kunde_.CheckGranserEnGang(periode);
-    svar_->Glem();
 }
 
 } // namespace kursvang

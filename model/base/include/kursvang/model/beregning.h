@@ -14,7 +14,10 @@
 #include <any>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kursvang {
@@ -23,11 +26,23 @@ class KundeView;
 class VaerdiPapirView;
 
 // What one report run keeps for the calculation it asks, owned by the run and gone with it: the number of
-// decimals the run's reports round to, read when the run was made, and what the calculation keeps between
-// the run's hand-ins (the bridge: the shares' movement records as filled for a hand-in).
+// decimals the run's reports round to, read when the run was made, the limits its limit check gave, and what
+// the calculation keeps between the run's hand-ins (the bridge: the shares' movement records as filled for
+// a hand-in).
 struct KoerselsLager {
+    using PeriodeNoegle = std::pair<std::int32_t, std::int32_t>;
+    // The from-year and to-year of a period, a year not given (0) as the income year the library takes.
+    static PeriodeNoegle Noegle(const BeregningsPeriode& periode);
+
     std::int32_t antalDecimaler = 0;
+    // The limits of the run's limit check per period (none: it gave none): the run's gains and simulations
+    // hand these in, not the customer's, so every report of the run computes with the same limits whatever
+    // was printed before, and no report changes the customer's limits.
+    std::map<PeriodeNoegle, std::optional<Graenser>> graenser;
     std::any bundet;
+
+    // The limits checked for the period; null when the run checked none for it.
+    const Graenser* KontrolleredeGraenser(const BeregningsPeriode& periode) const;
 };
 
 // The figures and rows for the sibling tax program, as the library computed them; the transfer blocks are

@@ -46,10 +46,6 @@ public:
     // print and its worksheet.
     std::shared_ptr<const TNySalgPerson> LaesteSalgsLinier(const TVaerdiPapir& papir, std::size_t index,
                                                            std::uint8_t person, const SalgsLinier& linier);
-    // The customer's limit check for the period, once per customer (TKunde::CheckGranserEnGang), before the
-    // gains reports ask their gains. The limits it stores are handed in with the gains: what the run kept
-    // before is asked anew.
-    void KontrollerGraenserEnGang(const BeregningsPeriode& periode);
 
 private:
     class Svar;
