@@ -53,9 +53,6 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
         valg.Princip = kunde->RgnSkPrincip;
     }
     ASSERT_GT(numre.size(), 20u);
-    // The report choice shows a customer whose limits are checked (a check's limits change what is handed
-    // in, and a run that checks them asks anew).
-    kunde->CheckGranserEnGang(BeregningsPeriode::AfDatoer(kunde->StartDato, kunde->SlutDato));
     lib.Nulstil();
     {
         UdskriftsKoersel koersel(*kunde);
@@ -79,8 +76,9 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
     // Every security of the customer is asked about.
     EXPECT_EQ(papirer.size(),
               static_cast<std::size_t>(kunde->CountAktier(true) + kunde->CountObligationer(2, true)));
-    // Each share twice in all: alone for its own figures, and with every share for the gains.
-    EXPECT_EQ(lib.aktier, 2 * kunde->CountAktier(true));
+    // Each share three times in all: alone for its own figures, with every share for the run's one check of
+    // the limits, and with every share for the gains.
+    EXPECT_EQ(lib.aktier, 3 * kunde->CountAktier(true));
     std::cout << "Shares handed in per run: " << lib.aktier << "; securities handed in alone: " << alene
               << " (" << papirer.size() << " securities)\n";
 }
