@@ -103,10 +103,28 @@ void CustomerSession::keepReference() {
 }
 
 void CustomerSession::KeepFiguresAsUnchanged() {
-    // Compared first: the copy of a large customer costs more than the comparison, and a command inside
-    // another (a window's around the session's own) finds it kept already.
+    // Compared first: the copy of a large customer costs more than a comparison, which stops at the first
+    // figure the command wrote.
     if (kunde_ && reference_ && IsModified())
         keepReference();
+}
+
+FiguresOnly::FiguresOnly(CustomerSession& session)
+    : session_(session)
+    , outermost_(session.figuresScope_ ? session.figuresScope_ : this) {
+    if (outermost_ != this)
+        return;
+    session_.figuresScope_ = this;
+    kunde_ = session.Kunde();
+    unchanged_ = kunde_ && !session.IsModified();
+}
+
+FiguresOnly::~FiguresOnly() {
+    if (outermost_ != this)
+        return;
+    session_.figuresScope_ = nullptr;
+    if (unchanged_ && session_.Kunde() == kunde_)
+        session_.KeepFiguresAsUnchanged();
 }
 
 void CustomerSession::dropCustomer() {

@@ -626,6 +626,47 @@ TEST_F(CustomerSessionTest, TheLibraryCalculatesTheGainsOfTheOpenCustomer) {
     EXPECT_EQ(session->Bridge(), nullptr);
 }
 
+// The gains shown in a command mark an unchanged customer unchanged, whether the command's scope holds the
+// session's own calculation or not; what the user enters in any scope of the command stays a change when the
+// command ends.
+TEST_F(CustomerSessionTest, FiguresShownAreNoChangeAndWhatTheUserEntersIs) {
+    const std::string file = data() + "/10002.6D1";
+    const std::string before = test_support::ReadWholeFile(file);
+    struct Tilfaelde {
+        const char* navn;
+        bool ydre;        // the command opens a scope around the session's calculation
+        bool brugerIndre; // the user enters data inside the calculation's own scope
+        bool aendret;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"beregning alene", false, false, false},
+        {"beregning i en kommando", true, false, false},
+        {"indtastet i kommandoens beregning", true, true, true},
+    };
+    for (const Tilfaelde& t : tilfaelde) {
+        ASSERT_TRUE(session->Open(file)) << t.navn;
+        ASSERT_FALSE(session->IsModified()) << t.navn;
+        auto beregn = [&] {
+            ASSERT_TRUE(session->BeregnAvanceAktier()) << t.navn;
+            if (t.brugerIndre) {
+                FiguresOnly indre(*session);
+                session->Kunde()->Adr2 = "Bagbygningen";
+                indre.UserEntered();
+            }
+        };
+        if (t.ydre) {
+            FiguresOnly ydre(*session);
+            beregn();
+        } else {
+            beregn();
+        }
+        EXPECT_GT(gainLines(*session->Kunde()), 0) << t.navn;
+        EXPECT_EQ(session->IsModified(), t.aendret) << t.navn;
+        session->Close();
+        EXPECT_EQ(test_support::ReadWholeFile(file), before) << t.navn;
+    }
+}
+
 // The gains of the closing lines and the tax classes of the parcel lines of a share's sales of person 1.
 struct SalgAfAktie {
     std::vector<double> avancer;

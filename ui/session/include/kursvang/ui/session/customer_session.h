@@ -38,6 +38,8 @@ struct SessionCalculations {
     std::function<void(TKunde&, int aktieIndex)> SimAvance;
 };
 
+class FiguresOnly;
+
 class CustomerSession {
 public:
     explicit CustomerSession(TAnSetupObj& setup);
@@ -246,29 +248,29 @@ private:
     std::function<void()> onReplace_;
     ConversionOutcome conversion_;
     std::size_t calcErrorsBefore_ = 0;
+    // The outermost figures-only scope open on this session, if any.
+    FiguresOnly* figuresScope_ = nullptr;
+    friend class FiguresOnly;
 };
 
 /// A command that shows figures (gains, a simulation) marks no customer changed: an open customer unchanged
 /// when the scope begins is unchanged when it ends, unless the user entered data on the way (`UserEntered`:
-/// the entry values the gains asked for).
+/// the entry values the gains asked for). A scope opened inside another (the session's own calculation in a
+/// window's command) leaves the answer to the outermost one: the customer is compared once when the command
+/// begins and once when it ends, however deep its calculations call.
 class FiguresOnly {
 public:
-    explicit FiguresOnly(CustomerSession& session)
-        : session_(session)
-        , kunde_(session.Kunde())
-        , unchanged_(kunde_ && !session.IsModified()) {}
-    ~FiguresOnly() {
-        if (unchanged_ && session_.Kunde() == kunde_)
-            session_.KeepFiguresAsUnchanged();
-    }
+    explicit FiguresOnly(CustomerSession& session);
+    ~FiguresOnly();
     FiguresOnly(const FiguresOnly&) = delete;
     FiguresOnly& operator=(const FiguresOnly&) = delete;
-    void UserEntered() { unchanged_ = false; }
+    void UserEntered() { outermost_->unchanged_ = false; }
 
 private:
     CustomerSession& session_;
-    const TKunde* kunde_;
-    bool unchanged_;
+    FiguresOnly* outermost_;
+    const TKunde* kunde_ = nullptr;
+    bool unchanged_ = false;
 };
 
 } // namespace kursvang
