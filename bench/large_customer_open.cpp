@@ -11,8 +11,13 @@
 // (`make-demo --large --scale N`): an opening should grow with the customer,
 // not faster.
 //
+// After the first fill the process computes the share gains as the menu's
+// command does (its checks, the limit control and the calculation, the
+// customer kept unchanged), up to the result window, which is not shown.
+//
 // Counters (seconds, the median of the processes): first_open, first_fill,
-// later_open, later_fill (goal for the first two: under 1 s), and beside each
+// later_open, later_fill, first_gains (goal for the first two and the gains:
+// under 1 s), and beside each
 // the process's processor time in that step (first_open_cpu, ...): on a
 // loaded machine the wall time grows with the waits, the processor time not.
 // The same at twice and four times the movements (first_open_2x, ...,
@@ -23,6 +28,7 @@
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/tools/demo_folder.h"
+#include "kursvang/ui/commands/main_command_seams.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/session/setup_obj.h"
 
@@ -31,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -71,10 +78,11 @@ std::pair<double, double> Seconds(const std::function<void()>& f) {
             ProcessorSeconds() - cpu0};
 }
 
-constexpr std::size_t kSteps = 4;
+constexpr std::size_t kSteps = 5;
 
 // The child: the window as the program builds it, then the timed steps;
-// prints the wall times "first_open first_fill later_open later_fill", then
+// prints the wall times "first_open first_fill later_open later_fill
+// first_gains", then
 // their processor times in the same order.
 int RunChild(const std::string& root) {
     UseWorld(root);
@@ -95,6 +103,8 @@ int RunChild(const std::string& root) {
     auto window = std::make_unique<TfTreeMain>(*setup, std::move(s));
     window->SetKursOpdateringKoerer(false);
     window->resize(1200, 800);
+    // The gains' result window would wait for the user: the step ends where it would open.
+    window->Dialogs().RegisterSimple(dlg::Result, [](QWidget*, const DialogCall&) { return DialogAnswer{}; });
     window->show();
     QApplication::processEvents();
     const std::string file = root + "/demo/data/2016/90000.6D1";
@@ -110,15 +120,32 @@ int RunChild(const std::string& root) {
             window->TreeView->setCurrentItem(window->Tree().NodeAktieKS());
             QApplication::processEvents();
         });
+        if (round == 0) {
+            t[4] = Seconds([&] {
+                window->AvanceAktier();
+                QApplication::processEvents();
+            });
+            if (window->Session().IsModified())
+                throw std::runtime_error("the gains marked the large customer changed");
+        }
         window->TreeView->setCurrentItem(window->Tree().NodeKunde());
         window->SetCloseWithoutAsking(true);
         window->CloseKunde();
     }
+    // Written in the C locale's digits whatever the desktop's: the parent reads them with scanf, and Qt set
+    // the numeric locale from the environment (a Danish desktop writes "0,97").
+    std::string line;
+    auto put = [&line](double seconds) {
+        char digits[32];
+        const auto end =
+            std::to_chars(digits, digits + sizeof digits, seconds, std::chars_format::fixed, 6).ptr;
+        line.append(digits, end).push_back(' ');
+    };
     for (const auto& step : t)
-        std::printf("%.6f ", step.first);
+        put(step.first);
     for (const auto& step : t)
-        std::printf("%.6f ", step.second);
-    std::printf("\n");
+        put(step.second);
+    std::printf("%s\n", line.c_str());
     window.reset();
     SetAnSetupObj(nullptr);
     setup.reset();
@@ -196,7 +223,7 @@ void BM_FirstOpenAndFill(benchmark::State& state) {
             at[s] = MedianOfThreeProcesses(kScales[s]);
         state.SetIterationTime(at[0][0] + at[0][1]);
     }
-    const char* names[kSteps] = {"first_open", "first_fill", "later_open", "later_fill"};
+    const char* names[kSteps] = {"first_open", "first_fill", "later_open", "later_fill", "first_gains"};
     for (std::size_t s = 0; s < kScales.size(); ++s) {
         const std::string suffix = kScales[s] == 1 ? "" : "_" + std::to_string(kScales[s]) + "x";
         for (std::size_t k = 0; k < kSteps; ++k) {
