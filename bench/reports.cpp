@@ -1,17 +1,21 @@
 // Every report of the report table on the large customer (500 shares x 200
 // movements, 100 bonds x 20 movements): built into the report builder
 // object, paginated on the virtual A4 printer and written into a worksheet,
-// plus a reference report over every security that the frame alone builds.
-// The floor does the same job the plainest way: the customer handed in once
-// and the calculation calls of the run made once (recorded from the work's
-// print pass first thing in the process, whichever benchmark runs first), every figure of the reports' rows
-// formatted, every cell text measured (each distinct string once per font, metrics made once), wrapped at its
-// blanks when wider than its cell, and placed in its cell by its justification (the page's header and footer
-// rows once per page), and each report's worksheet cells copied into a worksheet. Read BM_Reports /
-// BM_ReportsFloor (goal: within 3x).
+// plus a reference report over every security that the frame alone builds;
+// each run is the first after loading the customer.
+// The floor does the same job the plainest way: the run's calculation
+// questions fixed by the report table and the customer (report_questions.h),
+// one session each with each security it needs handed in once, checked before
+// timing to give every answer the work's run was given; every figure of the
+// reports' rows formatted, every cell text measured (each distinct string once
+// per font, metrics made once), wrapped at its blanks when wider than its
+// cell, and placed in its cell by its justification (the page's header and
+// footer rows once per page), and each report's worksheet cells copied into a
+// worksheet. Read BM_Reports / BM_ReportsFloor (goal: within 3x).
 // Every report of the report table printed to its own PDF file as the program prints a report to a file,
 // beside the same pages (recorded once from the work) drawn with QPainter on a QPdfWriter and written as
 // the printer writes. Read BM_PrintEveryReport / BM_PrintEveryReportFloor (goal: within 1.5x).
+#include "answer_log.h"
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -41,13 +45,14 @@
 #include "kursvang/tools/demo_data.h"
 #include "large_customer.h"
 #include "recorded_pdf.h"
-#include "recording_kalkyle.h"
+#include "report_questions.h"
 
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -128,14 +133,20 @@ const std::filesystem::path& folders() {
     return root;
 }
 
+/// The large customer with its bonds, as a run finds it after loading.
+std::unique_ptr<TKunde> LoadedCustomer() {
+    auto kunde = bench::MakeLargeCustomer();
+    tools::AddLargeBonds(*kunde);
+    return kunde;
+}
+
 struct Setup {
     Setup() {
         folders();
         bench::OffscreenApp("bench_reports");
         RegisterReportBuilders();
         ReportBuilderTable::Instance().Register(kReferenceReport, &ReferenceReport);
-        kunde = bench::MakeLargeCustomer();
-        tools::AddLargeBonds(*kunde);
+        kunde = LoadedCustomer();
         numbers = ReportBuilderTable::Instance().Numbers();
         for (int nr : numbers) {
             TPrValgObj& v = liste.Add();
@@ -162,7 +173,7 @@ Setup& setup() {
 /// One report printed into a laid-out document, then written into a worksheet;
 /// `betweenPasses` runs after the print pass with the builder as the print pass left it.
 template <typename BetweenPasses>
-std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, UdskriftsKoersel& koersel, int nr,
+std::unique_ptr<TMSExcel> PrintThenSheet(const Setup& s, TKunde& kunde, UdskriftsKoersel& koersel, int nr,
                                          print::TQwPrinter& printer, LayoutViewer& viewer,
                                          BetweenPasses betweenPasses) {
     print::TProgPrint prog(&printer);
@@ -170,7 +181,7 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, UdskriftsKoersel& koersel, in
     prog.SetTable(&table);
     prog.SetViewer(&viewer);
     print::THiPrintNT builder;
-    AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
+    AttachReport(prog, builder, std::string(), &kunde, "90000.6D1");
     prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
                                               : print::TPrinterOrientation::poPortrait);
     BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, koersel, "90000.6D1");
@@ -183,31 +194,42 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, UdskriftsKoersel& koersel, in
 
 /// Every report once: printed into a laid-out document and written into a worksheet, in one report run as
 /// the report choice window runs them.
-int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
-    UdskriftsKoersel koersel(*s.kunde);
+int BuildAll(const Setup& s, TKunde& kunde, print::TQwPrinter& printer, LayoutViewer& viewer) {
+    UdskriftsKoersel koersel(kunde);
     int cells = 0;
     for (int nr : s.numbers) {
-        auto excel = PrintThenSheet(s, koersel, nr, printer, viewer, [](const print::THiPrintNT&) {});
+        auto excel = PrintThenSheet(s, kunde, koersel, nr, printer, viewer, [](const print::THiPrintNT&) {});
         if (excel->Worksheet())
             cells += excel->Worksheet()->LastRow();
     }
     return cells;
 }
 
-/// The setup once the floor's recording is made (see FreshRun).
-Setup& setupAfterRecording();
+/// A loaded customer and the calculation made for it, dropped in this order.
+struct LoadedRun {
+    TXMLLog log;
+    std::unique_ptr<TKunde> kunde = LoadedCustomer();
+    std::unique_ptr<KundensBeregning> beregning;
+    explicit LoadedRun(IKalkyle& lib)
+        : beregning(NyBeregning(*kunde, lib, log)) {}
+};
 
 void BM_Reports(benchmark::State& state) {
-    Setup& s = setupAfterRecording();
+    Setup& s = setup();
     KalkyleLibrary lib;
-    TXMLLog log;
-    const auto beregning = NyBeregning(*s.kunde, lib, log);
     print::TQwPrinter printer(std::make_unique<VirtualOnly>());
     LayoutViewer viewer;
     int rows = 0;
     for (auto _ : state) {
+        // Each run is the first after loading: a customer of its own with its calculation made for it.
+        state.PauseTiming();
+        auto loaded = std::make_unique<LoadedRun>(lib);
+        state.ResumeTiming();
         viewer.pages = 0;
-        rows = BuildAll(s, printer, viewer);
+        rows = BuildAll(s, *loaded->kunde, printer, viewer);
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
     }
     state.counters["rapporter"] = static_cast<double>(s.numbers.size());
     state.counters["sider"] = viewer.pages;
@@ -320,38 +342,67 @@ void RecordRows(const print::THiPrintNT& builder, const print::SectionList& list
             rows.push_back(RecordRow(builder, *row, fonts));
 }
 
-/// What the floor replays: the run's calculation calls of the print pass, each report's rows and pages,
-/// and each report's worksheet cells.
+/// The first difference between the work's answers and the floor's (every answer the work was given must be
+/// one the floor asks for, to the last bit); empty when there is none. `extra` counts the floor's answers
+/// the work did not ask for.
+std::string DifferenceOfAnswers(const std::map<std::string, std::string>& work,
+                                const std::map<std::string, std::string>& floor, long& extra) {
+    extra = 0;
+    for (const auto& [question, answer] : floor)
+        extra += work.count(question) == 0 ? 1 : 0;
+    for (const auto& [question, answer] : work) {
+        const auto it = floor.find(question);
+        if (it == floor.end())
+            return "the floor does not ask " + question;
+        if (it->second != answer)
+            return "the floor's answer differs for " + question;
+    }
+    return {};
+}
+
+/// What the floor replays, made before any timing: each report's rows, pages and worksheet cells (recorded
+/// from one run of the work on a loaded customer), and the calculation questions of the run, made from the
+/// report table and the customer (bench::QuestionsOfReports) and checked against that run's answers.
 struct RecordedReports {
-    bench::RecordingKalkyle recorder;
     FloorFonts fonts;
     std::vector<FloorReport> reports;
     std::vector<std::vector<std::pair<std::pair<int, int>, WorksheetCell>>> sheets;
+    bench::ReportCalls calls;
+    std::string difference;
+    long workSessions = 0, floorSessions = 0, workAnswers = 0, extraAnswers = 0;
     explicit RecordedReports(Setup& s) {
-        TXMLLog log;
-        const auto beregning = NyBeregning(*s.kunde, recorder, log);
+        KalkyleLibrary lib;
+        bench::AnswerLog work(lib);
+        LoadedRun loaded(work);
+        TKunde& kunde = *loaded.kunde;
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
         // Each calculation handed in once for the whole run, as in the program's report run.
-        UdskriftsKoersel koersel(*s.kunde);
+        UdskriftsKoersel koersel(kunde);
         for (int nr : s.numbers) {
-            std::size_t printCalls = 0;
             const int pagesBefore = viewer.pages;
             auto excel =
-                PrintThenSheet(s, koersel, nr, printer, viewer, [&](const print::THiPrintNT& builder) {
-                    printCalls = recorder.Calls.size();
+                PrintThenSheet(s, kunde, koersel, nr, printer, viewer, [&](const print::THiPrintNT& builder) {
                     FloorReport& r = reports.emplace_back();
                     r.pages = viewer.pages - pagesBefore;
                     RecordRows(builder, builder.Body(), fonts, r.body);
                     for (const auto* list : {&builder.PageHeader(), &builder.PageFooter()})
                         RecordRows(builder, *list, fonts, r.pageRows);
                 });
-            recorder.Calls.resize(printCalls); // a worksheet pass that asked again would not be replayed
             sheets.emplace_back();
             if (excel->Worksheet())
                 for (const auto& cell : excel->Worksheet()->Cells())
                     sheets.back().push_back(cell);
         }
+        // The questions, from the report table and the customer as the run's reports read it.
+        calls = bench::QuestionsOfReports(kunde, s.numbers, s.liste, koersel.AntalDecimaler());
+        bench::AnswerLog floor(lib);
+        bench::ReplayBuffers buffers;
+        bench::ReplayQuestions(calls, floor, buffers);
+        difference = DifferenceOfAnswers(work.Answers, floor.Answers, extraAnswers);
+        workSessions = work.Sessions;
+        floorSessions = floor.Sessions;
+        workAnswers = static_cast<long>(work.Answers.size());
     }
 };
 
@@ -434,32 +485,33 @@ private:
     std::vector<std::unordered_map<std::string, double>> widths_;
 };
 
-/// The setup and the floor's recording, made first thing in the process whichever benchmark asks first: the
-/// calls a report run makes depend on what ran before it in the process, so the recording is always that of a
-/// fresh run.
-struct FreshRun {
-    Setup& shared = setup();
-    RecordedReports recorded{shared};
-};
-
-FreshRun& freshRun() {
-    static FreshRun run;
-    return run;
-}
-
-Setup& setupAfterRecording() {
-    return freshRun().shared;
+const RecordedReports& recordedReports() {
+    static const RecordedReports r(setup());
+    return r;
 }
 
 void BM_ReportsFloor(benchmark::State& state) {
-    const RecordedReports& recorded = freshRun().recorded;
+    const RecordedReports& recorded = recordedReports();
+    if (!recorded.difference.empty()) {
+        std::fprintf(stderr,
+                     "bench_reports: the floor's calculation calls do not give the reports' figures: %s\n",
+                     recorded.difference.c_str());
+        state.SkipWithError(
+            ("the floor's calculation calls do not give the reports' figures: " + recorded.difference)
+                .c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
     KalkyleLibrary lib;
     PlainLayout layout(recorded.fonts);
     int rows = 0;
     std::size_t cells = 0;
+    bench::ReplayBuffers buffers;
     for (auto _ : state) {
-        for (const auto& call : recorded.recorder.Calls)
-            call(lib);
+        // The first run: every question asked, every text measured anew.
+        bench::ReplayQuestions(recorded.calls, lib, buffers);
+        benchmark::DoNotOptimize(buffers.sum);
         layout.Clear();
         double placed = 0;
         cells = 0;
@@ -483,7 +535,10 @@ void BM_ReportsFloor(benchmark::State& state) {
             rows += sheet.LastRow();
         }
     }
-    state.counters["kald"] = static_cast<double>(recorded.recorder.Calls.size());
+    state.counters["sessioner"] = static_cast<double>(recorded.calls.questions.size());
+    state.counters["arbejdets_sessioner"] = static_cast<double>(recorded.workSessions);
+    state.counters["svar"] = static_cast<double>(recorded.workAnswers);
+    state.counters["ekstra_svar"] = static_cast<double>(recorded.extraAnswers);
     state.counters["celler"] = static_cast<double>(cells);
     state.counters["regnearksrækker"] = rows;
 }
