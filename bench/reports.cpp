@@ -6,8 +6,9 @@
 // The floor does the same job the plainest way: the run's calculation
 // questions fixed by the report table and the customer (report_questions.h),
 // one session each with each security it needs handed in once, checked before
-// timing to give every answer the work's run was given; every figure of the
-// reports' rows formatted, every cell text measured (each distinct string once
+// timing to give every answer the work's run was given; each row's cells set
+// side by side in the page's printable width as the table print sets them,
+// every figure of the reports' rows formatted, every cell text measured (each distinct string once
 // per font, metrics made once), wrapped at its blanks when wider than its
 // cell, and placed in its cell by its justification (the page's header and
 // footer rows once per page), and each report's worksheet cells copied into a
@@ -186,7 +187,8 @@ std::unique_ptr<TMSExcel> PrintThenSheet(const Setup& s, TKunde& kunde, Udskrift
                                               : print::TPrinterOrientation::poPortrait);
     BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, koersel, "90000.6D1");
     prog.Preview();
-    betweenPasses(static_cast<const print::THiPrintNT&>(builder));
+    betweenPasses(static_cast<const print::THiPrintNT&>(builder),
+                  static_cast<const print::TProgPrint&>(prog));
     auto excel = OpenSpreadsheet();
     BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, koersel, "90000.6D1");
     return excel;
@@ -198,7 +200,8 @@ int BuildAll(const Setup& s, TKunde& kunde, print::TQwPrinter& printer, LayoutVi
     UdskriftsKoersel koersel(kunde);
     int cells = 0;
     for (int nr : s.numbers) {
-        auto excel = PrintThenSheet(s, kunde, koersel, nr, printer, viewer, [](const print::THiPrintNT&) {});
+        auto excel = PrintThenSheet(s, kunde, koersel, nr, printer, viewer,
+                                    [](const print::THiPrintNT&, const print::TProgPrint&) {});
         if (excel->Worksheet())
             cells += excel->Worksheet()->LastRow();
     }
@@ -238,16 +241,16 @@ void BM_Reports(benchmark::State& state) {
 BENCHMARK(BM_Reports)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 /// One cell of a report's row as the floor lays it out: a figure (formatted by the floor) or a text, in a
-/// font, with its cell's place and width on the page (device pixels at 600 dpi), margins, justification and
-/// whether it wraps.
+/// font, with its cell's width as its layout defines it (device pixels at 600 dpi), whether it takes its part
+/// of what the page leaves, its margins, justification and whether it wraps.
 struct FloorCell {
     std::string text;
     bool figure = false;
     double value = 0;
     int decimals = 0;
     int font = 0;
-    double left = 0;
     double width = 0;
+    bool autoWidth = false;
     double lMargin = 0;
     double rMargin = 0;
     std::uint8_t just = print::LeftCell;
@@ -256,11 +259,12 @@ struct FloorCell {
 using FloorRow = std::vector<FloorCell>;
 
 /// A report's rows: the body once, the page header and footer rows on each of its pages (the first page's
-/// form header and footer stand in their place).
+/// form header and footer stand in their place), and the printable width of its pages.
 struct FloorReport {
     std::vector<FloorRow> body;
     std::vector<FloorRow> pageRows;
     int pages = 0;
+    double printable = 0;
 };
 
 constexpr double kDevicePerCm = 600 / 2.54;
@@ -313,7 +317,6 @@ FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row,
     const print::TSectionDef* def = builder.FindSectionDef(row.DefName);
     if (!def)
         return cells;
-    double left = 0;
     for (std::size_t k = 0; k < row.Texts.size() && k < static_cast<std::size_t>(def->CellCount()); ++k) {
         if (def->Hidden[k])
             continue;
@@ -322,13 +325,12 @@ FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row,
         c.text = plain.Text;
         c.figure = ParseFigure(plain.Text, c.value, c.decimals);
         c.font = fonts.Index(def->Fonts[k], plain.Bold);
-        c.left = left;
         c.width = def->Widths[k] * kDevicePerCm;
+        c.autoWidth = def->AutoWidth[k];
         c.lMargin = def->LeftMargins[k] * kDevicePerCm;
         c.rMargin = def->RightMargins[k] * kDevicePerCm;
         c.just = def->CellJusts[k];
         c.wraps = def->Wraps[k];
-        left += c.width;
         cells.push_back(std::move(c));
     }
     return cells;
@@ -381,10 +383,13 @@ struct RecordedReports {
         UdskriftsKoersel koersel(kunde);
         for (int nr : s.numbers) {
             const int pagesBefore = viewer.pages;
-            auto excel =
-                PrintThenSheet(s, kunde, koersel, nr, printer, viewer, [&](const print::THiPrintNT& builder) {
+            auto excel = PrintThenSheet(
+                s, kunde, koersel, nr, printer, viewer,
+                [&](const print::THiPrintNT& builder, const print::TProgPrint& prog) {
                     FloorReport& r = reports.emplace_back();
                     r.pages = viewer.pages - pagesBefore;
+                    r.printable =
+                        (prog.PageWidth() - (prog.RightMargin() + prog.LeftMargin())) * kDevicePerCm;
                     RecordRows(builder, builder.Body(), fonts, r.body);
                     for (const auto* list : {&builder.PageHeader(), &builder.PageFooter()})
                         RecordRows(builder, *list, fonts, r.pageRows);
@@ -426,15 +431,27 @@ public:
         for (auto& w : widths_)
             w.clear();
     }
-    /// The sum of the placed strings' left edges (a figure nothing can skip).
-    double Place(const FloorRow& row) {
-        double placed = 0;
+    /// The sum of the placed strings' left edges (a figure nothing can skip). A row with cells that take
+    /// their part of the page's width spreads what the `printable` width leaves (or lacks) over them in
+    /// proportion to their widths, as the table print does.
+    double Place(const FloorRow& row, double printable) {
+        double total = 0, autoSum = 0;
         for (const FloorCell& c : row) {
+            total += c.width;
+            autoSum += c.autoWidth ? c.width : 0;
+        }
+        const double excess = total - printable;
+        const double factor = autoSum > 0 && autoSum > excess ? 1 - excess / autoSum : 1;
+        double placed = 0, left = 0;
+        for (const FloorCell& c : row) {
+            const double width = c.autoWidth ? c.width * factor : c.width;
+            const double cellLeft = left;
+            left += width;
             const std::string text = c.figure ? FormatReportAmount(c.decimals, c.value) : c.text;
-            const double inner = c.width - c.lMargin - c.rMargin;
+            const double inner = width - c.lMargin - c.rMargin;
             double w = Width(c.font, text);
             if (w <= inner || !c.wraps) {
-                placed += At(c, w);
+                placed += At(c, cellLeft, width, w);
                 continue;
             }
             // Wrapped at blanks: as many words on a line as fit.
@@ -447,14 +464,14 @@ public:
                     end = text.size();
                 const double word = Width(c.font, text.substr(start, end - start));
                 if (line > 0 && line + blank + word > inner) {
-                    placed += At(c, line);
+                    placed += At(c, cellLeft, width, line);
                     line = word;
                 } else {
                     line += (line > 0 ? blank : 0) + word;
                 }
                 start = end + 1;
             }
-            placed += At(c, line);
+            placed += At(c, cellLeft, width, line);
         }
         return placed;
     }
@@ -470,14 +487,14 @@ private:
                      .first;
         return it->second;
     }
-    static double At(const FloorCell& c, double w) {
+    static double At(const FloorCell& c, double left, double width, double w) {
         switch (c.just) {
         case print::RightCell:
-            return c.left + c.width - c.rMargin - w;
+            return left + width - c.rMargin - w;
         case print::CenterCell:
-            return c.left + (c.width - w) / 2;
+            return left + (width - w) / 2;
         default:
-            return c.left + c.lMargin;
+            return left + c.lMargin;
         }
     }
     QPdfWriter device_;
@@ -517,12 +534,12 @@ void BM_ReportsFloor(benchmark::State& state) {
         cells = 0;
         for (const FloorReport& r : recorded.reports) {
             for (const FloorRow& row : r.body) {
-                placed += layout.Place(row);
+                placed += layout.Place(row, r.printable);
                 cells += row.size();
             }
             for (int page = 0; page < r.pages; ++page)
                 for (const FloorRow& row : r.pageRows) {
-                    placed += layout.Place(row);
+                    placed += layout.Place(row, r.printable);
                     cells += row.size();
                 }
         }
