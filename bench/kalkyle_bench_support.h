@@ -87,48 +87,21 @@ struct PlainDated {
     double quantity = 0, accrued = 0;
 };
 
-// Reused work lists of the floor's passes.
-struct PlainPasses {
+// Reused work lists of the floor's passes; Sale is the floor's sales line.
+template <class Sale>
+struct PlainPassesOf {
     std::vector<PlainDated> dated; // one person's movements
     std::vector<PlainParcel> parcels;
-    std::vector<PlainSale> saleLines; // the lines of the sale being made
-    std::vector<PlainSale> sales;
+    std::vector<Sale> saleLines; // the lines of the sale being made
+    std::vector<Sale> sales;
     std::vector<PlainStatement> statements;
 };
+using PlainPasses = PlainPassesOf<PlainSale>;
 
 // An amount rounded to øre as the library rounds it: halves away from zero, on
 // the binary value of the amount in øre as it is (1.005 is held below the half).
 inline double plainOere(double x) {
     return std::round(x * 100) / 100;
-}
-
-// The gains pass as the library makes a listed or unlisted share's sales lines
-// for one person under the average method: the movements in the order handed
-// in, purchases added to one pool (amount and costs), each sale taking its
-// part of the pool at the pool's average and making its total line and one
-// line for the pool, every figure in øre. Movement m gives quantity(m)
-// (negative for a sale), price(m) per unit and costs(m).
-template <class Move, class Quantity, class Price, class Costs>
-void plainAverageSalesLines(const std::vector<Move>& moves, int person, PlainPasses& w, Quantity quantity,
-                            Price price, Costs costs) {
-    double held = 0, poolCost = 0;
-    for (const Move& m : moves) {
-        if (m.Person != person)
-            continue;
-        const double q = quantity(m);
-        if (q > 0) {
-            held += q;
-            poolCost += q * price(m) + costs(m);
-            continue;
-        }
-        const double part = held > 0 ? poolCost * -q / held : 0;
-        PlainSale line{0, -q, plainOere(-q * price(m) - costs(m)), plainOere(part), 0};
-        line.gain = plainOere(line.proceeds - line.cost);
-        w.sales.push_back(line); // the sale's total line
-        w.sales.push_back(line); // the line of the pool it took from
-        held += q;
-        poolCost -= part;
-    }
 }
 
 // Sorts movements by their date text (dateOf), equal dates kept in order.
@@ -143,14 +116,15 @@ void sortByDate(std::vector<Move>& v, DateOf dateOf) {
 // (`order`: the bonds' by date, the shares' as handed in), and run `passes`
 // (the sales lines and, for bonds, the yearly statements' interest) over each
 // security's movements, into buffers kept across iterations (the library
-// keeps its own tables as long). Data holds .rec and .moves.
-template <class Data, class Order, class Passes>
+// keeps its own tables as long). Data holds .rec and .moves; Sale is the
+// floor's sales line (a .gain at least).
+template <class Sale = PlainSale, class Data, class Order, class Passes>
 void copyFloor(benchmark::State& state, const std::vector<Data>& data, Order order, Passes passes) {
     using Rec = decltype(data.front().rec);
     using Move = typename decltype(data.front().moves)::value_type;
     std::vector<Rec> recs(data.size());
     std::vector<std::vector<Move>> moves(data.size());
-    PlainPasses w;
+    PlainPassesOf<Sale> w;
     double checksum = 0;
     for (auto _ : state) {
         w.sales.clear();
@@ -163,7 +137,7 @@ void copyFloor(benchmark::State& state, const std::vector<Data>& data, Order ord
             passes(recs[i], v, w);
         }
         double gains = 0;
-        for (const PlainSale& s : w.sales)
+        for (const Sale& s : w.sales)
             gains += s.gain;
         checksum += gains;
         state.counters["gain_sum"] = gains;

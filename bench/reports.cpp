@@ -1,17 +1,22 @@
 // Every report of the report table on the large customer (500 shares x 200
 // movements, 100 bonds x 20 movements): built into the report builder
 // object, paginated on the virtual A4 printer and written into a worksheet,
-// plus a reference report over every security that the frame alone builds.
-// The floor does the same job the plainest way: the customer handed in once
-// and the calculation calls of the run made once (recorded from the work's
-// print pass first thing in the process, whichever benchmark runs first), every figure of the reports' rows
-// formatted, every cell text measured (each distinct string once per font, metrics made once), wrapped at its
-// blanks when wider than its cell, and placed in its cell by its justification (the page's header and footer
-// rows once per page), and each report's worksheet cells copied into a worksheet. Read BM_Reports /
-// BM_ReportsFloor (goal: within 3x).
+// plus a reference report over every security that the frame alone builds;
+// each run is the first after loading the customer.
+// The floor does the same job the plainest way: the run's calculation
+// questions fixed by the report table and the customer (report_questions.h),
+// one session each with each security it needs handed in once, checked before
+// timing to give every answer the work's run was given; each row's cells set
+// side by side in the page's printable width as the table print sets them,
+// every figure of the reports' rows formatted, every cell text measured (each distinct string once
+// per font, metrics made once), wrapped at its blanks when wider than its
+// cell, and placed in its cell by its justification (the page's header and
+// footer rows once per page), and each report's worksheet cells copied into a
+// worksheet. Read BM_Reports / BM_ReportsFloor (goal: within 3x).
 // Every report of the report table printed to its own PDF file as the program prints a report to a file,
 // beside the same pages (recorded once from the work) drawn with QPainter on a QPdfWriter and written as
 // the printer writes. Read BM_PrintEveryReport / BM_PrintEveryReportFloor (goal: within 1.5x).
+#include "answer_log.h"
 #include "bench_qt_app.h"
 #include "bench_support.h"
 #include "kursvang/foundation/user_interface.h"
@@ -41,13 +46,14 @@
 #include "kursvang/tools/demo_data.h"
 #include "large_customer.h"
 #include "recorded_pdf.h"
-#include "recording_kalkyle.h"
+#include "report_questions.h"
 
 #include <QFontMetricsF>
 #include <QPdfWriter>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -128,14 +134,20 @@ const std::filesystem::path& folders() {
     return root;
 }
 
+/// The large customer with its bonds, as a run finds it after loading.
+std::unique_ptr<TKunde> LoadedCustomer() {
+    auto kunde = bench::MakeLargeCustomer();
+    tools::AddLargeBonds(*kunde);
+    return kunde;
+}
+
 struct Setup {
     Setup() {
         folders();
         bench::OffscreenApp("bench_reports");
         RegisterReportBuilders();
         ReportBuilderTable::Instance().Register(kReferenceReport, &ReferenceReport);
-        kunde = bench::MakeLargeCustomer();
-        tools::AddLargeBonds(*kunde);
+        kunde = LoadedCustomer();
         numbers = ReportBuilderTable::Instance().Numbers();
         for (int nr : numbers) {
             TPrValgObj& v = liste.Add();
@@ -162,7 +174,7 @@ Setup& setup() {
 /// One report printed into a laid-out document, then written into a worksheet;
 /// `betweenPasses` runs after the print pass with the builder as the print pass left it.
 template <typename BetweenPasses>
-std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, UdskriftsKoersel& koersel, int nr,
+std::unique_ptr<TMSExcel> PrintThenSheet(const Setup& s, TKunde& kunde, UdskriftsKoersel& koersel, int nr,
                                          print::TQwPrinter& printer, LayoutViewer& viewer,
                                          BetweenPasses betweenPasses) {
     print::TProgPrint prog(&printer);
@@ -170,12 +182,13 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, UdskriftsKoersel& koersel, in
     prog.SetTable(&table);
     prog.SetViewer(&viewer);
     print::THiPrintNT builder;
-    AttachReport(prog, builder, std::string(), s.kunde.get(), "90000.6D1");
+    AttachReport(prog, builder, std::string(), &kunde, "90000.6D1");
     prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
                                               : print::TPrinterOrientation::poPortrait);
     BuildReport(nr, nullptr, builder, std::string(), 0, s.liste, koersel, "90000.6D1");
     prog.Preview();
-    betweenPasses(static_cast<const print::THiPrintNT&>(builder));
+    betweenPasses(static_cast<const print::THiPrintNT&>(builder),
+                  static_cast<const print::TProgPrint&>(prog));
     auto excel = OpenSpreadsheet();
     BuildReport(nr, excel.get(), builder, std::string(), 0, s.liste, koersel, "90000.6D1");
     return excel;
@@ -183,31 +196,43 @@ std::unique_ptr<TMSExcel> PrintThenSheet(Setup& s, UdskriftsKoersel& koersel, in
 
 /// Every report once: printed into a laid-out document and written into a worksheet, in one report run as
 /// the report choice window runs them.
-int BuildAll(Setup& s, print::TQwPrinter& printer, LayoutViewer& viewer) {
-    UdskriftsKoersel koersel(*s.kunde);
+int BuildAll(const Setup& s, TKunde& kunde, print::TQwPrinter& printer, LayoutViewer& viewer) {
+    UdskriftsKoersel koersel(kunde);
     int cells = 0;
     for (int nr : s.numbers) {
-        auto excel = PrintThenSheet(s, koersel, nr, printer, viewer, [](const print::THiPrintNT&) {});
+        auto excel = PrintThenSheet(s, kunde, koersel, nr, printer, viewer,
+                                    [](const print::THiPrintNT&, const print::TProgPrint&) {});
         if (excel->Worksheet())
             cells += excel->Worksheet()->LastRow();
     }
     return cells;
 }
 
-/// The setup once the floor's recording is made (see FreshRun).
-Setup& setupAfterRecording();
+/// A loaded customer and the calculation made for it, dropped in this order.
+struct LoadedRun {
+    TXMLLog log;
+    std::unique_ptr<TKunde> kunde = LoadedCustomer();
+    std::unique_ptr<KundensBeregning> beregning;
+    explicit LoadedRun(IKalkyle& lib)
+        : beregning(NyBeregning(*kunde, lib, log)) {}
+};
 
 void BM_Reports(benchmark::State& state) {
-    Setup& s = setupAfterRecording();
+    Setup& s = setup();
     KalkyleLibrary lib;
-    TXMLLog log;
-    const auto beregning = NyBeregning(*s.kunde, lib, log);
     print::TQwPrinter printer(std::make_unique<VirtualOnly>());
     LayoutViewer viewer;
     int rows = 0;
     for (auto _ : state) {
+        // Each run is the first after loading: a customer of its own with its calculation made for it.
+        state.PauseTiming();
+        auto loaded = std::make_unique<LoadedRun>(lib);
+        state.ResumeTiming();
         viewer.pages = 0;
-        rows = BuildAll(s, printer, viewer);
+        rows = BuildAll(s, *loaded->kunde, printer, viewer);
+        state.PauseTiming();
+        loaded.reset();
+        state.ResumeTiming();
     }
     state.counters["rapporter"] = static_cast<double>(s.numbers.size());
     state.counters["sider"] = viewer.pages;
@@ -216,16 +241,16 @@ void BM_Reports(benchmark::State& state) {
 BENCHMARK(BM_Reports)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
 
 /// One cell of a report's row as the floor lays it out: a figure (formatted by the floor) or a text, in a
-/// font, with its cell's place and width on the page (device pixels at 600 dpi), margins, justification and
-/// whether it wraps.
+/// font, with its cell's width as its layout defines it (device pixels at 600 dpi), whether it takes its part
+/// of what the page leaves, its margins, justification and whether it wraps.
 struct FloorCell {
     std::string text;
     bool figure = false;
     double value = 0;
     int decimals = 0;
     int font = 0;
-    double left = 0;
     double width = 0;
+    bool autoWidth = false;
     double lMargin = 0;
     double rMargin = 0;
     std::uint8_t just = print::LeftCell;
@@ -234,11 +259,12 @@ struct FloorCell {
 using FloorRow = std::vector<FloorCell>;
 
 /// A report's rows: the body once, the page header and footer rows on each of its pages (the first page's
-/// form header and footer stand in their place).
+/// form header and footer stand in their place), and the printable width of its pages.
 struct FloorReport {
     std::vector<FloorRow> body;
     std::vector<FloorRow> pageRows;
     int pages = 0;
+    double printable = 0;
 };
 
 constexpr double kDevicePerCm = 600 / 2.54;
@@ -291,7 +317,6 @@ FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row,
     const print::TSectionDef* def = builder.FindSectionDef(row.DefName);
     if (!def)
         return cells;
-    double left = 0;
     for (std::size_t k = 0; k < row.Texts.size() && k < static_cast<std::size_t>(def->CellCount()); ++k) {
         if (def->Hidden[k])
             continue;
@@ -300,13 +325,12 @@ FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row,
         c.text = plain.Text;
         c.figure = ParseFigure(plain.Text, c.value, c.decimals);
         c.font = fonts.Index(def->Fonts[k], plain.Bold);
-        c.left = left;
         c.width = def->Widths[k] * kDevicePerCm;
+        c.autoWidth = def->AutoWidth[k];
         c.lMargin = def->LeftMargins[k] * kDevicePerCm;
         c.rMargin = def->RightMargins[k] * kDevicePerCm;
         c.just = def->CellJusts[k];
         c.wraps = def->Wraps[k];
-        left += c.width;
         cells.push_back(std::move(c));
     }
     return cells;
@@ -320,38 +344,70 @@ void RecordRows(const print::THiPrintNT& builder, const print::SectionList& list
             rows.push_back(RecordRow(builder, *row, fonts));
 }
 
-/// What the floor replays: the run's calculation calls of the print pass, each report's rows and pages,
-/// and each report's worksheet cells.
+/// The first difference between the work's answers and the floor's (every answer the work was given must be
+/// one the floor asks for, to the last bit); empty when there is none. `extra` counts the floor's answers
+/// the work did not ask for.
+std::string DifferenceOfAnswers(const std::map<std::string, std::string>& work,
+                                const std::map<std::string, std::string>& floor, long& extra) {
+    extra = 0;
+    for (const auto& [question, answer] : floor)
+        extra += work.count(question) == 0 ? 1 : 0;
+    for (const auto& [question, answer] : work) {
+        const auto it = floor.find(question);
+        if (it == floor.end())
+            return "the floor does not ask " + question;
+        if (it->second != answer)
+            return "the floor's answer differs for " + question;
+    }
+    return {};
+}
+
+/// What the floor replays, made before any timing: each report's rows, pages and worksheet cells (recorded
+/// from one run of the work on a loaded customer), and the calculation questions of the run, made from the
+/// report table and the customer (bench::QuestionsOfReports) and checked against that run's answers.
 struct RecordedReports {
-    bench::RecordingKalkyle recorder;
     FloorFonts fonts;
     std::vector<FloorReport> reports;
     std::vector<std::vector<std::pair<std::pair<int, int>, WorksheetCell>>> sheets;
+    bench::ReportCalls calls;
+    std::string difference;
+    long workSessions = 0, floorSessions = 0, workAnswers = 0, extraAnswers = 0;
     explicit RecordedReports(Setup& s) {
-        TXMLLog log;
-        const auto beregning = NyBeregning(*s.kunde, recorder, log);
+        KalkyleLibrary lib;
+        bench::AnswerLog work(lib);
+        LoadedRun loaded(work);
+        TKunde& kunde = *loaded.kunde;
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
         // Each calculation handed in once for the whole run, as in the program's report run.
-        UdskriftsKoersel koersel(*s.kunde);
+        UdskriftsKoersel koersel(kunde);
         for (int nr : s.numbers) {
-            std::size_t printCalls = 0;
             const int pagesBefore = viewer.pages;
-            auto excel =
-                PrintThenSheet(s, koersel, nr, printer, viewer, [&](const print::THiPrintNT& builder) {
-                    printCalls = recorder.Calls.size();
+            auto excel = PrintThenSheet(
+                s, kunde, koersel, nr, printer, viewer,
+                [&](const print::THiPrintNT& builder, const print::TProgPrint& prog) {
                     FloorReport& r = reports.emplace_back();
                     r.pages = viewer.pages - pagesBefore;
+                    r.printable =
+                        (prog.PageWidth() - (prog.RightMargin() + prog.LeftMargin())) * kDevicePerCm;
                     RecordRows(builder, builder.Body(), fonts, r.body);
                     for (const auto* list : {&builder.PageHeader(), &builder.PageFooter()})
                         RecordRows(builder, *list, fonts, r.pageRows);
                 });
-            recorder.Calls.resize(printCalls); // a worksheet pass that asked again would not be replayed
             sheets.emplace_back();
             if (excel->Worksheet())
                 for (const auto& cell : excel->Worksheet()->Cells())
                     sheets.back().push_back(cell);
         }
+        // The questions, from the report table and the customer as the run's reports read it.
+        calls = bench::QuestionsOfReports(kunde, s.numbers, s.liste, koersel.AntalDecimaler());
+        bench::AnswerLog floor(lib);
+        bench::ReplayBuffers buffers;
+        bench::ReplayQuestions(calls, floor, buffers);
+        difference = DifferenceOfAnswers(work.Answers, floor.Answers, extraAnswers);
+        workSessions = work.Sessions;
+        floorSessions = floor.Sessions;
+        workAnswers = static_cast<long>(work.Answers.size());
     }
 };
 
@@ -375,15 +431,27 @@ public:
         for (auto& w : widths_)
             w.clear();
     }
-    /// The sum of the placed strings' left edges (a figure nothing can skip).
-    double Place(const FloorRow& row) {
-        double placed = 0;
+    /// The sum of the placed strings' left edges (a figure nothing can skip). A row with cells that take
+    /// their part of the page's width spreads what the `printable` width leaves (or lacks) over them in
+    /// proportion to their widths, as the table print does.
+    double Place(const FloorRow& row, double printable) {
+        double total = 0, autoSum = 0;
         for (const FloorCell& c : row) {
+            total += c.width;
+            autoSum += c.autoWidth ? c.width : 0;
+        }
+        const double excess = total - printable;
+        const double factor = autoSum > 0 && autoSum > excess ? 1 - excess / autoSum : 1;
+        double placed = 0, left = 0;
+        for (const FloorCell& c : row) {
+            const double width = c.autoWidth ? c.width * factor : c.width;
+            const double cellLeft = left;
+            left += width;
             const std::string text = c.figure ? FormatReportAmount(c.decimals, c.value) : c.text;
-            const double inner = c.width - c.lMargin - c.rMargin;
+            const double inner = width - c.lMargin - c.rMargin;
             double w = Width(c.font, text);
             if (w <= inner || !c.wraps) {
-                placed += At(c, w);
+                placed += At(c, cellLeft, width, w);
                 continue;
             }
             // Wrapped at blanks: as many words on a line as fit.
@@ -396,14 +464,14 @@ public:
                     end = text.size();
                 const double word = Width(c.font, text.substr(start, end - start));
                 if (line > 0 && line + blank + word > inner) {
-                    placed += At(c, line);
+                    placed += At(c, cellLeft, width, line);
                     line = word;
                 } else {
                     line += (line > 0 ? blank : 0) + word;
                 }
                 start = end + 1;
             }
-            placed += At(c, line);
+            placed += At(c, cellLeft, width, line);
         }
         return placed;
     }
@@ -419,14 +487,14 @@ private:
                      .first;
         return it->second;
     }
-    static double At(const FloorCell& c, double w) {
+    static double At(const FloorCell& c, double left, double width, double w) {
         switch (c.just) {
         case print::RightCell:
-            return c.left + c.width - c.rMargin - w;
+            return left + width - c.rMargin - w;
         case print::CenterCell:
-            return c.left + (c.width - w) / 2;
+            return left + (width - w) / 2;
         default:
-            return c.left + c.lMargin;
+            return left + c.lMargin;
         }
     }
     QPdfWriter device_;
@@ -434,43 +502,44 @@ private:
     std::vector<std::unordered_map<std::string, double>> widths_;
 };
 
-/// The setup and the floor's recording, made first thing in the process whichever benchmark asks first: the
-/// calls a report run makes depend on what ran before it in the process, so the recording is always that of a
-/// fresh run.
-struct FreshRun {
-    Setup& shared = setup();
-    RecordedReports recorded{shared};
-};
-
-FreshRun& freshRun() {
-    static FreshRun run;
-    return run;
-}
-
-Setup& setupAfterRecording() {
-    return freshRun().shared;
+const RecordedReports& recordedReports() {
+    static const RecordedReports r(setup());
+    return r;
 }
 
 void BM_ReportsFloor(benchmark::State& state) {
-    const RecordedReports& recorded = freshRun().recorded;
+    const RecordedReports& recorded = recordedReports();
+    if (!recorded.difference.empty()) {
+        std::fprintf(stderr,
+                     "bench_reports: the floor's calculation calls do not give the reports' figures: %s\n",
+                     recorded.difference.c_str());
+        state.SkipWithError(
+            ("the floor's calculation calls do not give the reports' figures: " + recorded.difference)
+                .c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
     KalkyleLibrary lib;
     PlainLayout layout(recorded.fonts);
     int rows = 0;
     std::size_t cells = 0;
+    bench::ReplayBuffers buffers;
     for (auto _ : state) {
-        for (const auto& call : recorded.recorder.Calls)
-            call(lib);
+        // The first run: every question asked, every text measured anew.
+        bench::ReplayQuestions(recorded.calls, lib, buffers);
+        benchmark::DoNotOptimize(buffers.sum);
         layout.Clear();
         double placed = 0;
         cells = 0;
         for (const FloorReport& r : recorded.reports) {
             for (const FloorRow& row : r.body) {
-                placed += layout.Place(row);
+                placed += layout.Place(row, r.printable);
                 cells += row.size();
             }
             for (int page = 0; page < r.pages; ++page)
                 for (const FloorRow& row : r.pageRows) {
-                    placed += layout.Place(row);
+                    placed += layout.Place(row, r.printable);
                     cells += row.size();
                 }
         }
@@ -483,7 +552,10 @@ void BM_ReportsFloor(benchmark::State& state) {
             rows += sheet.LastRow();
         }
     }
-    state.counters["kald"] = static_cast<double>(recorded.recorder.Calls.size());
+    state.counters["sessioner"] = static_cast<double>(recorded.calls.questions.size());
+    state.counters["arbejdets_sessioner"] = static_cast<double>(recorded.workSessions);
+    state.counters["svar"] = static_cast<double>(recorded.workAnswers);
+    state.counters["ekstra_svar"] = static_cast<double>(recorded.extraAnswers);
     state.counters["celler"] = static_cast<double>(cells);
     state.counters["regnearksrækker"] = rows;
 }
