@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kursvang::test {
@@ -28,16 +29,19 @@ struct ServedPriceSet {
     tools::PriceDatabase db;
     std::map<std::string, std::string> remote; // remote name -> body
 
-    ServedPriceSet(std::uint32_t seed, int version, int shares = 6, int bonds = 4) {
-        db = tools::MakeSyntheticPrices(shares, bonds, seed);
-        db.CurrentVersion = version;
+    ServedPriceSet(std::uint32_t seed, int version, int shares = 6, int bonds = 4)
+        : ServedPriceSet(withVersion(tools::MakeSyntheticPrices(shares, bonds, seed), version)) {}
+
+    // The given database as the server serves it, at its own version.
+    explicit ServedPriceSet(tools::PriceDatabase database)
+        : db(std::move(database)) {
         remote["aktie.txt"] = bytes(tools::IndexFileBytes(db.Aktier));
         remote["obl.txt"] = bytes(tools::IndexFileBytes(db.Obligationer));
         remote["valuta.txt"] = bytes(tools::IndexFileBytes(db.Valutaer));
         remote["aktiedata.txt"] = bytes(tools::PapirDataBytes(db.Aktier));
         remote["obldata.txt"] = bytes(tools::PapirDataBytes(db.Obligationer));
         remote["valutadata.txt"] = bytes(tools::ValutaDataBytes(db.Valutaer));
-        remote["Version.xml"] = "<Kursopdatering><CurrentVersion>" + std::to_string(version) +
+        remote["Version.xml"] = "<Kursopdatering><CurrentVersion>" + std::to_string(db.CurrentVersion) +
                                 "</CurrentVersion><BeginId>200912</BeginId><EndId>201701</EndId>" +
                                 size("SizeAktie", "aktie.txt") + size("SizeObl", "obl.txt") +
                                 size("SizeValuta", "valuta.txt") + size("SizeAktieData", "aktiedata.txt") +
@@ -60,6 +64,10 @@ struct ServedPriceSet {
     }
 
 private:
+    static tools::PriceDatabase withVersion(tools::PriceDatabase database, int version) {
+        database.CurrentVersion = version;
+        return database;
+    }
     static std::string bytes(const std::vector<std::uint8_t>& data) { return {data.begin(), data.end()}; }
     std::string size(const std::string& element, const std::string& file) {
         return "<" + element + ">" + std::to_string(remote[file].size()) + "</" + element + ">";

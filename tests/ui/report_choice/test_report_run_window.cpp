@@ -1,7 +1,8 @@
 // One report run in "Valg af udskrifter", through the main window's own wiring on the demo customers: a
-// report printed after a change the user makes while the window is open (the decimals, a finished price
-// update) is the report a fresh window prints after that change; and printing, previewing or exporting any
-// report marks no customer changed, and a save afterwards writes the bytes the file had.
+// report printed after a change the user makes while the window is open (the decimals, an entry value in the
+// table the window's button leads to, a price update from the price server that finishes) is the report a
+// fresh window prints after that change; and printing, previewing or exporting any report marks no customer
+// changed, and a save afterwards writes the bytes the file had.
 
 #include "../main/main_test_support.h"
 #include "kursvang/foundation/app_globals.h"
@@ -17,18 +18,34 @@
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/worksheet.h"
+#include "kursvang/services/update/price_update.h"
 #include "kursvang/test_support/files.h"
+#include "kursvang/tools/demo_customers.h"
+#include "kursvang/tools/demo_folder.h"
+#include "kursvang/tools/par_over_graensen.h"
 #include "kursvang/tools/price_files.h"
+#include "kursvang/ui/dialogs/ind_vrdi.h"
+#include "kursvang/ui/dialogs/result_dlg.h"
+#include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/main_seams.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/report_choice/print_valg.h"
 #include "kursvang/ui/session/setup_obj.h"
+#include "kursvang/ui/tables/ovc_table_ex.h"
+#include "kursvang/ui/tables/table_manager.h"
+#include "loopback_http_server.h"
+#include "served_price_set.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
+#include <chrono>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,12 +84,9 @@ private:
     std::unique_ptr<TfTreeMain> window;
     std::vector<std::string> failures;
 
-    /// The main window as the program builds it, with its own dialogs, on the customer file (and on the
-    /// price database given).
-    TfTreeMain& open(const std::string& file, TAutoKurser* prices = nullptr) {
+    /// The main window as the program builds it, with its own dialogs, on the customer file.
+    TfTreeMain& open(const std::string& file) {
         setup = test::FreshSetup();
-        if (prices)
-            setup->SetPrisDatabase(prices);
         window = test::OpenMainWindow(*setup, test::QuietServices(), file);
         if (!window->WorkingKunde())
             qFatal("kunden kunne ikke åbnes");
@@ -131,6 +145,40 @@ private:
         QCOMPARE(dlg.cbDec->currentIndex(), decimals);
     }
 
+    /// Each report printed after a change equals the report a fresh window prints now, and some report
+    /// printed other texts before it.
+    void expectFresh(const std::vector<std::string>& before, const std::vector<std::string>& after) {
+        const std::vector<int> numbers = Reports();
+        QCOMPARE(after.size(), numbers.size());
+        bool changed = false;
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            changed = changed || after[i] != before[i];
+            QVERIFY2(
+                after[i] == fresh(numbers[i]),
+                qPrintable(QString("rapport %1:\n%2").arg(numbers[i]).arg(QString::fromStdString(after[i]))));
+        }
+        QVERIFY(changed);
+    }
+
+    /// Keys the entry price 700 into every open value cell of the couple's share bought in 2004, as its
+    /// owner keys it in the table of entry values.
+    void editEntryValue(TfResult& dlg) {
+        auto* table = dlg.findChild<TOvcTableEx*>();
+        TTableManager* m = table ? table->TabMan() : nullptr;
+        for (int r = 0; m && r < m->LineCount(); ++r) {
+            if (m->GetCellText(m->Line(r).Cell(0)) != tools::overgraensen::kVesthavn)
+                continue;
+            int keyed = 0;
+            for (int c = 3; c < m->ColCount(); ++c)
+                if (m->Line(r).Cell(c).Enabled && m->CommitText(r, c, "700") == TEditOutcome::Stored)
+                    ++keyed;
+            if (keyed == 0)
+                failures.push_back("der kunne ikke tastes nogen indgangsværdi");
+            return;
+        }
+        failures.push_back("indgangsværdierne blev ikke vist");
+    }
+
     std::string joinedFailures() const {
         std::string all;
         for (const std::string& f : failures)
@@ -156,6 +204,7 @@ private slots:
     }
     void cleanup() {
         close();
+        DeleteRegDBValue(0, GetRegDBPath("Server"), "KursServer");
         WriteIntToRegDB(0, GetRegDBPath("Print"), "AntalDecimaler", 0);
     }
 
@@ -191,53 +240,97 @@ private slots:
         }
     }
 
-    // A price update that finishes while the window is open writes its prices into the customer: the reports
-    // printed afterwards are those a fresh window prints with the new prices.
-    void aPriceUpdateFinishedWhileTheWindowIsOpenIsPrinted() {
-        const test_support::TempDir folder("kv-run-prices");
-        TAutoKurser prices(folder.Path().string());
-        TfTreeMain& w = open(world->data() + "/10001.6D1", &prices);
-        TKunde& k = *w.WorkingKunde();
-        TAktie& aktie = *k.GetAktie(0);
-        TAarligOpl& statement = *aktie.GetAarligOpl(aktie.IndexOfAarligOpl(2016, pPerson1));
-        statement.UsedAutoKurs = true;
-        auto writePrices = [&](double kurs) {
-            tools::PriceDatabase db;
-            tools::PriceSecurity share;
-            share.Isin = aktie.Fondskode;
-            share.Navn = "Aktie";
-            share.Kurser.fill(kurs);
-            db.Aktier.push_back(share);
-            tools::WritePriceDatabase(db, folder.Path().string());
-        };
-        writePrices(321.5);
-        QVERIFY(prices.LoadPrices());
-        k.HentAutoKurser();
-        QCOMPARE(statement.Kurs, 321.5);
-
+    // Entry values keyed while the window is open, through its button "Indgangsværdier (kurser)", the
+    // explanation's link and the table of entry values as the program opens them: every report printed
+    // afterwards is the report a fresh window prints with the values, and some report shows them. The
+    // couple's share bought in 2004 is worth more than the limit of 2005 only at the price keyed, and its
+    // gain is then taxed.
+    void entryValuesKeyedWhileTheWindowIsOpenArePrinted() {
+        const std::string file = world->data() + "/10005.6D1";
+        tools::WriteDemoKundeFil(file, *tools::MakeParOverGraensen(false, false));
+        open(file);
+        const ScopedDialogRunner runner([this](QDialog& d) {
+            d.show();
+            if (auto* forklaring = dynamic_cast<TfIndVrdi*>(&d)) {
+                emit forklaring->labVurderingsprincip->linkActivated(QStringLiteral("#"));
+                forklaring->btnOK->click();
+            } else if (auto* tabel = dynamic_cast<TfResult*>(&d)) {
+                editEntryValue(*tabel);
+                tabel->btnOK->click();
+            } else {
+                failures.push_back("uventet dialog " + d.objectName().toStdString());
+                d.reject();
+            }
+            return d.result();
+        });
         std::vector<std::string> before, after;
         inReportChoice([&](TfPrint& dlg) {
             for (int nr : Reports())
                 before.push_back(printed(dlg, nr));
-            // The update writes the new files and reloads them, then tells the main window it is done.
-            writePrices(400);
-            QVERIFY(prices.LoadPrices());
-            QCoreApplication::sendEvent(&w, new TPostedMessage(kMsgUpdate, 4, 0));
+            dlg.findChild<QCheckBox*>(QStringLiteral("A_AvanceChk"))->click();
+            auto* button = dlg.findChild<QPushButton*>(QStringLiteral("bAktieAvanceIndgangsvrdi"));
+            QVERIFY(button && button->isEnabled());
+            button->click();
             for (int nr : Reports())
                 after.push_back(printed(dlg, nr));
         });
         QVERIFY2(failures.empty(), joinedFailures().c_str());
-        QCOMPARE(statement.Kurs, 400.0);
-        const std::vector<int> numbers = Reports();
-        bool changed = false;
-        for (std::size_t i = 0; i < numbers.size(); ++i) {
-            changed = changed || after[i] != before[i];
-            QVERIFY2(
-                after[i] == fresh(numbers[i]),
-                qPrintable(QString("rapport %1:\n%2").arg(numbers[i]).arg(QString::fromStdString(after[i]))));
-        }
-        QVERIFY(changed);
-        close();
+        expectFresh(before, after);
+    }
+
+    // A price update from the price server (on this machine) that finishes while the window is open, run by
+    // the program's own update from its start: the customer takes the new prices, and every report printed
+    // afterwards is the report a fresh window prints with them.
+    void aPriceUpdateFinishedWhileTheWindowIsOpenIsPrinted() {
+        const std::string folder = world->program() + "/XMLStamdata";
+        tools::PriceDatabase priser = tools::MakeSyntheticPrices(40, 12, 2016);
+        tools::AddDemoPrices(priser);
+        // The server holds a newer version in which every share costs a quarter more.
+        for (tools::PriceSecurity& aktie : priser.Aktier)
+            for (double& kurs : aktie.Kurser)
+                kurs = std::round(kurs * 125) / 100;
+        priser.CurrentVersion = 2;
+        const test::ServedPriceSet served(priser);
+        test::LoopbackHttpServer server;
+        served.Serve(server);
+        // The version is answered late: the update ends only once the window is open.
+        server.Answer(test::kPriceRemotePath + "Version.xml",
+                      {.body = served.remote.at("Version.xml"), .delay = std::chrono::milliseconds(4000)});
+        TAutoKurser prices(folder);
+        QVERIFY(prices.LoadPrices());
+        // The window and its update end before the prices they reload go.
+        const auto closeFirst = qScopeGuard([this] { close(); });
+        setup = test::FreshSetup();
+        WriteStrToRegDB(0, GetRegDBPath("Server"), "KursServer", server.BaseUrl());
+        setup->SetPrisDatabase(&prices);
+        MainWindowServices services = test::QuietServices();
+        services.startPriceUpdate = nullptr;
+        services.runUpdateCheck = [](bool, QWidget*) {};
+        services.getFaqLink = [](const std::function<bool()>&) { return std::string(); };
+        window = std::make_unique<TfTreeMain>(*setup, std::move(services));
+        QVERIFY(setup->KursOpdateringKoerer);
+        window->OpenKundeFil(world->data() + "/10001.6D1");
+        TKunde* k = window->WorkingKunde();
+        QVERIFY(k);
+        TAktie& aktie = *k->GetAktie(0);
+        TAarligOpl& statement = *aktie.GetAarligOpl(aktie.IndexOfAarligOpl(2016, pPerson1));
+        QVERIFY(statement.UsedAutoKurs);
+        const double old = statement.Kurs;
+
+        std::vector<std::string> before, after;
+        inReportChoice([&](TfPrint& dlg) {
+            QVERIFY2(setup->KursOpdateringKoerer, "kursopdateringen sluttede, før vinduet var åbent");
+            for (int nr : Reports())
+                before.push_back(printed(dlg, nr));
+            QTRY_VERIFY_WITH_TIMEOUT(!setup->KursOpdateringKoerer, 60000);
+            for (int nr : Reports())
+                after.push_back(printed(dlg, nr));
+        });
+        QVERIFY2(failures.empty(), joinedFailures().c_str());
+        QCOMPARE(window->StatusText(), QString::fromStdString(KursStatusText(ksKursdataKlar)));
+        QCOMPARE(server.Requests(test::kPriceRemotePath + "aktiedata.txt"), 1);
+        QVERIFY2(statement.Kurs != old, qPrintable(QString::number(old)));
+        expectFresh(before, after);
     }
 
     // Every report of every demo customer printed, previewed and exported from the window: the customer is
