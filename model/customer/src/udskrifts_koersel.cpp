@@ -246,7 +246,7 @@ private:
 
 UdskriftsKoersel::UdskriftsKoersel(TKunde& kunde)
     : kunde_(kunde)
-    , lager_{ReadAppInt(0, "Print", "AntalDecimaler", 0), {}}
+    , lager_{ReadAppInt(0, "Print", "AntalDecimaler", 0), {}, {}}
     , svar_(std::make_unique<Svar>(kunde_, lager_)) {
     // Without a calculation nothing is asked, and nothing is brought up to date.
     if (!kunde_.Beregningen())
