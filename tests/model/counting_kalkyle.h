@@ -3,7 +3,7 @@
 // handed in with them (a year not given counted as the income year), all of them and those handed in alone
 // (a session of one share or one bond, as the one-security questions open).
 
-#include "forwarding_kalkyle.h"
+#include "kursvang/model/forwarding_kalkyle.h"
 #include "kursvang/model/program_aar.h"
 
 #include <cstring>

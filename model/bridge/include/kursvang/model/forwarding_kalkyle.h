@@ -1,10 +1,10 @@
 #pragma once
-// The calculation library behind another one, every call passed on as it is: a test overrides the calls it
-// watches and passes them on in turn.
+// The calculation library behind another one, every call passed on as it is: a test or a benchmark overrides
+// the calls it watches and passes them on in turn.
 
 #include "kursvang/model/kalkyle_api.h"
 
-namespace kursvang::test {
+namespace kursvang {
 
 class ForwardingKalkyle : public IKalkyle {
 public:
@@ -179,8 +179,11 @@ public:
         lib_.ModtagTGranseVardiRec(out, person, row, valueRow);
     }
 
+protected:
+    IKalkyle& Library() const { return lib_; }
+
 private:
     IKalkyle& lib_;
 };
 
-} // namespace kursvang::test
+} // namespace kursvang
