@@ -66,21 +66,27 @@ const std::vector<ShareData>& data() {
     return shares;
 }
 
+// A session of the library with every share handed in and the gains computed, as the work and the check
+// both ask it.
+void handInAndComputeGains(const std::vector<ShareData>& shares) {
+    Kalkyle_CreateGlobals(1);
+    Kalkyle_PrepareOverFoersel_TAktier(kShares, 1, 1, "01012016", "31122016", 2);
+    for (int s = 0; s < kShares; ++s) {
+        const ShareData& d = shares[static_cast<size_t>(s)];
+        Kalkyle_OverFoer_TAktieRec(s, &d.rec);
+        for (int i = 0; i < kMovements; ++i)
+            Kalkyle_OverFoer_TBevagelseAktRec(i, s, &d.moves[static_cast<size_t>(i)]);
+    }
+    Kalkyle_OverFoer_TGraensePerson(0, 0);
+    Kalkyle_BeregnAktieAvance(0, 1, 2007, 2016);
+}
+
 void BM_KalkyleShareSession(benchmark::State& state) {
     const auto& shares = data();
     double checksum = 0;
     long lines = 0;
     for (auto _ : state) {
-        Kalkyle_CreateGlobals(1);
-        Kalkyle_PrepareOverFoersel_TAktier(kShares, 1, 1, "01012016", "31122016", 2);
-        for (int s = 0; s < kShares; ++s) {
-            const ShareData& d = shares[static_cast<size_t>(s)];
-            Kalkyle_OverFoer_TAktieRec(s, &d.rec);
-            for (int i = 0; i < kMovements; ++i)
-                Kalkyle_OverFoer_TBevagelseAktRec(i, s, &d.moves[static_cast<size_t>(i)]);
-        }
-        Kalkyle_OverFoer_TGraensePerson(0, 0);
-        Kalkyle_BeregnAktieAvance(0, 1, 2007, 2016);
+        handInAndComputeGains(shares);
         double gains = 0;
         lines = 0;
         for (int s = 0; s < kShares; ++s)
@@ -211,16 +217,7 @@ std::string describe(const ShareSale& l) {
 // are the same, else the first difference.
 std::string differenceFromLibrary() {
     const auto& shares = data();
-    Kalkyle_CreateGlobals(1);
-    Kalkyle_PrepareOverFoersel_TAktier(kShares, 1, 1, "01012016", "31122016", 2);
-    for (int s = 0; s < kShares; ++s) {
-        const ShareData& d = shares[static_cast<size_t>(s)];
-        Kalkyle_OverFoer_TAktieRec(s, &d.rec);
-        for (int i = 0; i < kMovements; ++i)
-            Kalkyle_OverFoer_TBevagelseAktRec(i, s, &d.moves[static_cast<size_t>(i)]);
-    }
-    Kalkyle_OverFoer_TGraensePerson(0, 0);
-    Kalkyle_BeregnAktieAvance(0, 1, 2007, 2016);
+    handInAndComputeGains(shares);
     std::string difference;
     SharePasses w;
     std::vector<PoolParcel> pool;
