@@ -6,13 +6,16 @@
 // The floor does the same job the plainest way: the run's calculation
 // questions fixed by the report table and the customer (report_questions.h),
 // one session each with each security it needs handed in once, checked before
-// timing to give every answer the work's run was given; each row's cells set
-// side by side in the page's printable width as the table print sets them,
-// every figure of the reports' rows formatted, every cell text measured (each distinct string once
-// per font, metrics made once), wrapped at its blanks when wider than its
-// cell, and placed in its cell by its justification (the page's header and
-// footer rows once per page), and each report's worksheet cells copied into a
-// worksheet. Read BM_Reports / BM_ReportsFloor (goal: within 3x).
+// timing to give every answer the work's run was given; every figure of the
+// reports' rows formatted, each report's body columns fitted to their widest
+// texts as the reports fit them (checked before timing against the reports'
+// own fitting rule), each row's cells set side by side in the page's printable
+// width, every cell text measured (each distinct string once per font,
+// metrics made once, measured and turned into cm as the print engine does),
+// wrapped at its blanks when wider than its cell, and placed in its cell by
+// its justification (the page's header and footer rows once per page), and
+// each report's worksheet cells copied into a worksheet. Read BM_Reports /
+// BM_ReportsFloor (goal: within 3x).
 // Every report of the report table printed to its own PDF file as the program prints a report to a file,
 // beside the same pages (recorded once from the work) drawn with QPainter on a QPdfWriter and written as
 // the printer writes. Read BM_PrintEveryReport / BM_PrintEveryReportFloor (goal: within 1.5x).
@@ -31,6 +34,7 @@
 #include "kursvang/print/codes.h"
 #include "kursvang/print/column_fit.h"
 #include "kursvang/print/document.h"
+#include "kursvang/print/engine.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/qt_printers.h"
@@ -46,10 +50,12 @@
 #include "kursvang/tools/demo_data.h"
 #include "large_customer.h"
 #include "recorded_pdf.h"
+#include "report_fit_floor.h"
 #include "report_questions.h"
 
 #include <QFontMetricsF>
 #include <QPdfWriter>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <cstdint>
@@ -87,11 +93,18 @@ public:
     int Execute(print::TProgPrint& p) override {
         p.LayoutForPreview();
         pages += p.PageCount();
+        printable = p.PageWidth() - (p.RightMargin() + p.LeftMargin());
+        if (const print::TTransObj* trans = p.Trans())
+            cmPerPixel = trans->GetPrinterPage().WidthCm / trans->GetPrinterPage().WidthPx;
         return 1;
     }
     print::Canvas* PreviewCanvas() override { return nullptr; }
     print::DevRect PreviewRect() override { return {0, 0, 3267, 3267}; }
     int pages = 0;
+    /// The printable width of the pages last laid out, in cm.
+    double printable = 0;
+    /// The printer's page width over its width in device pixels, as the document turns pixels into cm.
+    double cmPerPixel = 2.54 / 600;
 };
 
 /// One row per security: its code, name, number of movements and of yearly
@@ -208,6 +221,51 @@ int BuildAll(const Setup& s, TKunde& kunde, print::TQwPrinter& printer, LayoutVi
     return cells;
 }
 
+/// A report font as the floor measures it on its 600 dpi device.
+QFont FloorFont(const print::PrintFont& f) {
+    print::FontSpec spec;
+    spec.Name = f.Name;
+    spec.Height = -static_cast<int>(600 * f.Size / 72.0);
+    spec.Style = f.Style;
+    return print::QtFontFor(spec);
+}
+
+/// Texts measured in cm on a 600 dpi device, each font's metrics made once.
+class CmMeasure {
+public:
+    CmMeasure()
+        : device_(QString()) {
+        device_.setResolution(600);
+    }
+    double operator()(const print::PrintFont& font, const std::string& text) {
+        auto it =
+            std::find_if(metrics_.begin(), metrics_.end(), [&](const auto& m) { return m.first == font; });
+        if (it == metrics_.end())
+            it = metrics_.insert(metrics_.end(), {font, QFontMetricsF(FloorFont(font), &device_)});
+        return print::RoundEven(it->second.horizontalAdvance(QString::fromStdString(text))) * cmPerPixel_;
+    }
+    void SetCmPerPixel(double cmPerPixel) { cmPerPixel_ = cmPerPixel; }
+
+private:
+    QPdfWriter device_;
+    std::vector<std::pair<print::PrintFont, QFontMetricsF>> metrics_;
+    double cmPerPixel_ = 2.54 / 600;
+};
+
+/// The columns of the report's body as the work's own rule fits them on the printable width (cm).
+std::map<const print::TSectionDef*, print::FittedLayout> WorkFit(const print::THiPrintNT& builder,
+                                                                 double available, CmMeasure& measure) {
+    std::vector<print::FitRow> rows;
+    for (const auto& section : builder.Body())
+        if (const auto* row = dynamic_cast<const print::TSection*>(section.get());
+            row && row->Output != print::soRtf)
+            if (const print::TSectionDef* def = builder.FindSectionDef(row->DefName))
+                rows.push_back({def, &row->Texts});
+    return print::FitColumns(
+        rows, available,
+        [&measure](const print::PrintFont& font, const std::string& text) { return measure(font, text); });
+}
+
 /// A loaded customer and the calculation made for it, dropped in this order.
 struct LoadedRun {
     TXMLLog log;
@@ -244,6 +302,9 @@ BENCHMARK(BM_Reports)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds
 /// font, with its cell's width as its layout defines it (device pixels at 600 dpi), whether it takes its part
 /// of what the page leaves, its margins, justification and whether it wraps.
 struct FloorCell {
+    /// The cell's place in its layout, and whether a code turns its text bold.
+    std::size_t cell = 0;
+    bool bold = false;
     std::string text;
     bool figure = false;
     double value = 0;
@@ -256,18 +317,33 @@ struct FloorCell {
     std::uint8_t just = print::LeftCell;
     bool wraps = false;
 };
-using FloorRow = std::vector<FloorCell>;
+/// A row of a report: its cells and, for a body row, its layout's place in the report's layouts.
+struct FloorRow {
+    int layout = -1;
+    std::vector<FloorCell> cells;
+};
 
 /// A report's rows: the body once, the page header and footer rows on each of its pages (the first page's
-/// form header and footer stand in their place), and the printable width of its pages.
+/// form header and footer stand in their place), and the printable width of its pages. The body's layouts
+/// as the floor fits them, their rows, and the fonts of their cells at each step down the fitting may take
+/// (`fontOf[layout][step][cell * 2 + bold]`).
 struct FloorReport {
     std::vector<FloorRow> body;
     std::vector<FloorRow> pageRows;
     int pages = 0;
     double printable = 0;
+    /// Device pixels per cm as the work turns its measures into cm.
+    double pxPerCm = 600 / 2.54;
+    std::vector<bench::FitFloorLayout> layouts;
+    /// The layouts' names; while the report is recorded, the layouts themselves.
+    std::vector<std::string> names;
+    std::vector<const print::TSectionDef*> defs;
+    std::vector<std::vector<int>> rowsOf;
+    std::vector<std::vector<std::vector<int>>> fontOf;
+    /// Where each body row's texts start in the run's texts of the body.
+    std::vector<std::size_t> textAt;
+    std::size_t texts = 0;
 };
-
-constexpr double kDevicePerCm = 600 / 2.54;
 
 /// The number a report wrote as "1.234.567,89" (Danish, thousands points), when the report's own amount
 /// formatting writes exactly that text again at those decimals.
@@ -312,36 +388,97 @@ private:
     std::vector<print::PrintFont> fonts_;
 };
 
-FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row, FloorFonts& fonts) {
-    FloorRow cells;
+FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row, FloorFonts& fonts,
+                   double pxPerCm) {
+    FloorRow out;
+    auto& cells = out.cells;
     const print::TSectionDef* def = builder.FindSectionDef(row.DefName);
     if (!def)
-        return cells;
+        return out;
     for (std::size_t k = 0; k < row.Texts.size() && k < static_cast<std::size_t>(def->CellCount()); ++k) {
         if (def->Hidden[k])
             continue;
         const print::PlainCellText plain = print::PlainTextOfCell(row.Texts[k]);
         FloorCell c;
+        c.cell = k;
+        c.bold = plain.Bold;
         c.text = plain.Text;
         c.figure = ParseFigure(plain.Text, c.value, c.decimals);
         c.font = fonts.Index(def->Fonts[k], plain.Bold);
-        c.width = def->Widths[k] * kDevicePerCm;
+        c.width = def->Widths[k] * pxPerCm;
         c.autoWidth = def->AutoWidth[k];
-        c.lMargin = def->LeftMargins[k] * kDevicePerCm;
-        c.rMargin = def->RightMargins[k] * kDevicePerCm;
+        c.lMargin = def->LeftMargins[k] * pxPerCm;
+        c.rMargin = def->RightMargins[k] * pxPerCm;
         c.just = def->CellJusts[k];
         c.wraps = def->Wraps[k];
         cells.push_back(std::move(c));
     }
-    return cells;
+    return out;
 }
 
 void RecordRows(const print::THiPrintNT& builder, const print::SectionList& list, FloorFonts& fonts,
-                std::vector<FloorRow>& rows) {
+                double pxPerCm, std::vector<FloorRow>& rows) {
     for (const auto& section : list)
         if (const auto* row = dynamic_cast<const print::TSection*>(section.get());
             row && row->Output != print::soRtf)
-            rows.push_back(RecordRow(builder, *row, fonts));
+            rows.push_back(RecordRow(builder, *row, fonts, pxPerCm));
+}
+
+/// The slack the fitting gives a column beyond its widest text, in cm.
+constexpr double kFitSlack = 0.02;
+
+/// The report's body rows with their layouts: each layout once as the floor fits it (a layout with one text
+/// column and no hidden cell; any other prints as defined) and its fonts at each step down to `steps`.
+void RecordBody(const print::THiPrintNT& builder, FloorFonts& fonts, int steps, FloorReport& r) {
+    for (const auto& section : builder.Body()) {
+        const auto* row = dynamic_cast<const print::TSection*>(section.get());
+        if (!row || row->Output == print::soRtf)
+            continue;
+        FloorRow recorded = RecordRow(builder, *row, fonts, r.pxPerCm);
+        const print::TSectionDef* def = builder.FindSectionDef(row->DefName);
+        if (def) {
+            auto at = std::find(r.defs.begin(), r.defs.end(), def);
+            if (at == r.defs.end()) {
+                r.defs.push_back(def);
+                r.names.push_back(def->Name);
+                bench::FitFloorLayout& l = r.layouts.emplace_back();
+                const auto autos = std::count(def->AutoWidth.begin(), def->AutoWidth.end(), true);
+                const bool hidden =
+                    std::find(def->Hidden.begin(), def->Hidden.end(), true) != def->Hidden.end();
+                if (autos == 1 && !hidden)
+                    l.autoCell =
+                        static_cast<int>(std::find(def->AutoWidth.begin(), def->AutoWidth.end(), true) -
+                                         def->AutoWidth.begin());
+                auto& byStep = r.fontOf.emplace_back();
+                for (int step = 0; step <= steps; ++step) {
+                    auto& f = byStep.emplace_back();
+                    for (std::size_t k = 0; k < static_cast<std::size_t>(def->CellCount()); ++k)
+                        for (bool bold : {false, true}) {
+                            print::PrintFont font = def->Fonts[k];
+                            font.Size = std::max(1, font.Size - step);
+                            f.push_back(fonts.Index(font, bold));
+                        }
+                }
+                for (std::size_t k = 0; k < static_cast<std::size_t>(def->CellCount()); ++k) {
+                    l.widths.push_back(def->Widths[k]);
+                    l.margins.push_back(def->LeftMargins[k] + def->RightMargins[k] + kFitSlack);
+                    l.amounts.push_back(def->CellJusts[k] == print::RightCell ||
+                                        def->CellJusts[k] == print::DecimCell);
+                    l.wraps.push_back(def->Wraps[k]);
+                    l.sizes.push_back(def->Fonts[k].Size);
+                }
+                r.rowsOf.emplace_back();
+                at = r.defs.end() - 1;
+            }
+            recorded.layout = static_cast<int>(at - r.defs.begin());
+            if (r.layouts[static_cast<std::size_t>(recorded.layout)].autoCell >= 0)
+                r.rowsOf[static_cast<std::size_t>(recorded.layout)].push_back(
+                    static_cast<int>(r.body.size()));
+        }
+        r.textAt.push_back(r.texts);
+        r.texts += recorded.cells.size();
+        r.body.push_back(std::move(recorded));
+    }
 }
 
 /// The first difference between the work's answers and the floor's (every answer the work was given must be
@@ -368,6 +505,8 @@ std::string DifferenceOfAnswers(const std::map<std::string, std::string>& work,
 struct RecordedReports {
     FloorFonts fonts;
     std::vector<FloorReport> reports;
+    /// Per report, per body layout, the work's own fitting of its columns (empty widths: not fitted).
+    std::vector<std::vector<print::FittedLayout>> fits;
     std::vector<std::vector<std::pair<std::pair<int, int>, WorksheetCell>>> sheets;
     bench::ReportCalls calls;
     std::string difference;
@@ -379,20 +518,34 @@ struct RecordedReports {
         TKunde& kunde = *loaded.kunde;
         print::TQwPrinter printer(std::make_unique<VirtualOnly>());
         LayoutViewer viewer;
+        CmMeasure measure;
         // Each calculation handed in once for the whole run, as in the program's report run.
         UdskriftsKoersel koersel(kunde);
         for (int nr : s.numbers) {
             const int pagesBefore = viewer.pages;
             auto excel = PrintThenSheet(
                 s, kunde, koersel, nr, printer, viewer,
-                [&](const print::THiPrintNT& builder, const print::TProgPrint& prog) {
+                [&](const print::THiPrintNT& builder, const print::TProgPrint&) {
                     FloorReport& r = reports.emplace_back();
                     r.pages = viewer.pages - pagesBefore;
-                    r.printable =
-                        (prog.PageWidth() - (prog.RightMargin() + prog.LeftMargin())) * kDevicePerCm;
-                    RecordRows(builder, builder.Body(), fonts, r.body);
+                    const double available = viewer.printable;
+                    r.pxPerCm = 1 / viewer.cmPerPixel;
+                    r.printable = available * r.pxPerCm;
+                    measure.SetCmPerPixel(viewer.cmPerPixel);
+                    const auto workFit = WorkFit(builder, available, measure);
+                    int steps = 0;
+                    for (const auto& [def, fitted] : workFit)
+                        for (std::size_t k = 0; k < fitted.Fonts.size(); ++k)
+                            steps = std::max(steps, def->Fonts[k].Size - fitted.Fonts[k].Size);
+                    RecordBody(builder, fonts, steps, r);
+                    auto& fitted = fits.emplace_back();
+                    for (const print::TSectionDef* def : r.defs) {
+                        const auto it = workFit.find(def);
+                        fitted.push_back(it == workFit.end() ? print::FittedLayout{} : it->second);
+                    }
+                    r.defs.clear();
                     for (const auto* list : {&builder.PageHeader(), &builder.PageFooter()})
-                        RecordRows(builder, *list, fonts, r.pageRows);
+                        RecordRows(builder, *list, fonts, r.pxPerCm, r.pageRows);
                 });
             sheets.emplace_back();
             if (excel->Worksheet())
@@ -418,51 +571,52 @@ public:
     explicit PlainLayout(const FloorFonts& fonts)
         : device_(QString()) {
         device_.setResolution(600);
-        for (const print::PrintFont& f : fonts.All()) {
-            print::FontSpec spec;
-            spec.Name = f.Name;
-            spec.Height = -static_cast<int>(600 * f.Size / 72.0);
-            spec.Style = f.Style;
-            metrics_.emplace_back(print::QtFontFor(spec), &device_);
-        }
+        for (const print::PrintFont& f : fonts.All())
+            metrics_.emplace_back(FloorFont(f), &device_);
         widths_.resize(metrics_.size());
     }
     void Clear() {
         for (auto& w : widths_)
             w.clear();
     }
-    /// The sum of the placed strings' left edges (a figure nothing can skip). A row with cells that take
+    /// The sum of the placed strings' left edges (a figure nothing can skip). `texts` are the row's cell
+    /// texts; a fitted row takes its cells' widths, wrapping and fonts from `fit`. A row with cells that take
     /// their part of the page's width spreads what the `printable` width leaves (or lacks) over them in
     /// proportion to their widths, as the table print does.
-    double Place(const FloorRow& row, double printable) {
+    double Place(const FloorRow& row, const std::string* texts, double printable, const FloorReport& r,
+                 const bench::FitFloorResult* fit) {
+        auto widthOf = [&](const FloorCell& c) { return fit ? fit->widths[c.cell] * r.pxPerCm : c.width; };
         double total = 0, autoSum = 0;
-        for (const FloorCell& c : row) {
-            total += c.width;
-            autoSum += c.autoWidth ? c.width : 0;
+        for (const FloorCell& c : row.cells) {
+            total += widthOf(c);
+            autoSum += c.autoWidth ? widthOf(c) : 0;
         }
         const double excess = total - printable;
         const double factor = autoSum > 0 && autoSum > excess ? 1 - excess / autoSum : 1;
         double placed = 0, left = 0;
-        for (const FloorCell& c : row) {
-            const double width = c.autoWidth ? c.width * factor : c.width;
+        for (std::size_t n = 0; n < row.cells.size(); ++n) {
+            const FloorCell& c = row.cells[n];
+            const double width = c.autoWidth ? widthOf(c) * factor : widthOf(c);
+            const bool wraps = fit ? fit->wraps[c.cell] : c.wraps;
+            const int font = fit ? FontOf(r, row.layout, fit->step, c) : c.font;
             const double cellLeft = left;
             left += width;
-            const std::string text = c.figure ? FormatReportAmount(c.decimals, c.value) : c.text;
+            const std::string& text = texts[n];
             const double inner = width - c.lMargin - c.rMargin;
-            double w = Width(c.font, text);
-            if (w <= inner || !c.wraps) {
+            double w = Width(font, text);
+            if (w <= inner || !wraps) {
                 placed += At(c, cellLeft, width, w);
                 continue;
             }
             // Wrapped at blanks: as many words on a line as fit.
-            const double blank = Width(c.font, " ");
+            const double blank = Width(font, " ");
             double line = 0;
             std::size_t start = 0;
             while (start < text.size()) {
                 std::size_t end = text.find(' ', start);
                 if (end == std::string::npos)
                     end = text.size();
-                const double word = Width(c.font, text.substr(start, end - start));
+                const double word = Width(font, std::string_view(text).substr(start, end - start));
                 if (line > 0 && line + blank + word > inner) {
                     placed += At(c, cellLeft, width, line);
                     line = word;
@@ -476,17 +630,26 @@ public:
         return placed;
     }
 
-private:
-    double Width(int font, const std::string& text) {
+    /// The width of `text` in device pixels, each distinct text measured once per font.
+    double Width(int font, std::string_view text) {
         auto& widths = widths_[static_cast<std::size_t>(font)];
         auto it = widths.find(text);
         if (it == widths.end())
             it = widths
-                     .emplace(text, metrics_[static_cast<std::size_t>(font)].horizontalAdvance(
-                                        QString::fromStdString(text)))
+                     .emplace(std::string(text),
+                              print::RoundEven(metrics_[static_cast<std::size_t>(font)].horizontalAdvance(
+                                  QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))))
                      .first;
         return it->second;
     }
+
+    static int FontOf(const FloorReport& r, int layout, int step, const FloorCell& c) {
+        const auto& byStep = r.fontOf[static_cast<std::size_t>(layout)];
+        const auto& fonts = byStep[std::min(static_cast<std::size_t>(step), byStep.size() - 1)];
+        return fonts[c.cell * 2 + (c.bold ? 1 : 0)];
+    }
+
+private:
     static double At(const FloorCell& c, double left, double width, double w) {
         switch (c.just) {
         case print::RightCell:
@@ -499,8 +662,68 @@ private:
     }
     QPdfWriter device_;
     std::vector<QFontMetricsF> metrics_;
-    std::vector<std::unordered_map<std::string, double>> widths_;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::vector<std::unordered_map<std::string, double, Hash, std::equal_to<>>> widths_;
 };
+
+/// Each cell text of `row` as the report prints it (figures formatted), appended to `out`.
+void FormatTexts(const FloorRow& row, std::vector<std::string>& out) {
+    for (const FloorCell& c : row.cells)
+        out.push_back(c.figure ? FormatReportAmount(c.decimals, c.value) : c.text);
+}
+
+/// The report's body layouts fitted to `texts` (the body's cell texts, as FormatTexts gives them).
+std::vector<bench::FitFloorResult> FitBody(const FloorReport& r, const std::vector<std::string>& texts,
+                                           PlainLayout& layout) {
+    return bench::FitReportColumns(
+        r.layouts, r.rowsOf, r.printable / r.pxPerCm, print::CellBreakChar,
+        [&](std::size_t, int row, std::size_t cell) {
+            const FloorRow& fr = r.body[static_cast<std::size_t>(row)];
+            if (cell >= fr.cells.size())
+                return std::pair<std::string_view, bool>{};
+            return std::pair<std::string_view, bool>{texts[r.textAt[static_cast<std::size_t>(row)] + cell],
+                                                     fr.cells[cell].bold};
+        },
+        [&](std::size_t i, std::size_t cell, bool bold, int step, std::string_view text) {
+            FloorCell c;
+            c.cell = cell;
+            c.bold = bold;
+            return layout.Width(PlainLayout::FontOf(r, static_cast<int>(i), step, c), text) / r.pxPerCm;
+        });
+}
+
+/// The first difference between the work's fitted columns and the floor's; empty when there is none.
+std::string DifferenceOfFits(const RecordedReports& recorded, PlainLayout& layout) {
+    // Both measure on a 600 dpi device; the work's search for how far the columns give way stops within
+    // a billionth of the exact point the floor works out.
+    constexpr double kTolerance = 1e-6;
+    std::vector<std::string> texts;
+    for (std::size_t n = 0; n < recorded.reports.size(); ++n) {
+        const FloorReport& r = recorded.reports[n];
+        texts.clear();
+        for (const FloorRow& row : r.body)
+            FormatTexts(row, texts);
+        const auto floor = FitBody(r, texts, layout);
+        for (std::size_t i = 0; i < r.layouts.size(); ++i) {
+            const print::FittedLayout& work = recorded.fits[n][i];
+            const bench::FitFloorResult& mine = floor[i];
+            const std::string where = "report " + std::to_string(n) + ", layout " + r.names[i];
+            if (work.Widths.size() != mine.widths.size())
+                return where + ": fitted by one and not the other";
+            for (std::size_t k = 0; k < mine.widths.size(); ++k) {
+                const int step = r.layouts[i].sizes[k] - work.Fonts[k].Size;
+                if (std::abs(work.Widths[k] - mine.widths[k]) > kTolerance ||
+                    work.Wraps[k] != mine.wraps[k] || (step != mine.step && mine.widths.size() > 1))
+                    return where + ", cell " + std::to_string(k) + ": " + std::to_string(work.Widths[k]) +
+                           " cm against " + std::to_string(mine.widths[k]) + " cm";
+            }
+        }
+    }
+    return {};
+}
 
 const RecordedReports& recordedReports() {
     static const RecordedReports r(setup());
@@ -522,9 +745,18 @@ void BM_ReportsFloor(benchmark::State& state) {
     }
     KalkyleLibrary lib;
     PlainLayout layout(recorded.fonts);
+    if (const std::string difference = DifferenceOfFits(recorded, layout); !difference.empty()) {
+        std::fprintf(stderr, "bench_reports: the floor fits the columns otherwise than the work: %s\n",
+                     difference.c_str());
+        state.SkipWithError(("the floor fits the columns otherwise than the work: " + difference).c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
     int rows = 0;
     std::size_t cells = 0;
     bench::ReplayBuffers buffers;
+    std::vector<std::string> texts, pageTexts;
     for (auto _ : state) {
         // The first run: every question asked, every text measured anew.
         bench::ReplayQuestions(recorded.calls, lib, buffers);
@@ -533,14 +765,25 @@ void BM_ReportsFloor(benchmark::State& state) {
         double placed = 0;
         cells = 0;
         for (const FloorReport& r : recorded.reports) {
-            for (const FloorRow& row : r.body) {
-                placed += layout.Place(row, r.printable);
-                cells += row.size();
+            texts.clear();
+            for (const FloorRow& row : r.body)
+                FormatTexts(row, texts);
+            const auto fits = FitBody(r, texts, layout);
+            for (std::size_t n = 0; n < r.body.size(); ++n) {
+                const FloorRow& row = r.body[n];
+                const bench::FitFloorResult* fit =
+                    row.layout >= 0 && !fits[static_cast<std::size_t>(row.layout)].widths.empty()
+                        ? &fits[static_cast<std::size_t>(row.layout)]
+                        : nullptr;
+                placed += layout.Place(row, texts.data() + r.textAt[n], r.printable, r, fit);
+                cells += row.cells.size();
             }
             for (int page = 0; page < r.pages; ++page)
                 for (const FloorRow& row : r.pageRows) {
-                    placed += layout.Place(row, r.printable);
-                    cells += row.size();
+                    pageTexts.clear();
+                    FormatTexts(row, pageTexts);
+                    placed += layout.Place(row, pageTexts.data(), r.printable, r, nullptr);
+                    cells += row.cells.size();
                 }
         }
         benchmark::DoNotOptimize(placed);
