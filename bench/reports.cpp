@@ -13,9 +13,11 @@
 // width, every cell text measured (each distinct string once per font,
 // metrics made once, measured and turned into cm as the print engine does),
 // wrapped at its blanks when wider than its cell, and placed in its cell by
-// its justification (the page's header and footer rows once per page), and
-// each report's worksheet cells copied into a worksheet. Read BM_Reports /
-// BM_ReportsFloor (goal: within 3x).
+// its justification; each row's height taken and the body set on pages
+// (checked before timing to give each report the work's number of pages), the
+// page's header and footer rows once per page; and each report's worksheet
+// cells copied into a worksheet. Read BM_Reports / BM_ReportsFloor (goal:
+// within 3x).
 // Every report of the report table printed to its own PDF file as the program prints a report to a file,
 // beside the same pages (recorded once from the work) drawn with QPainter on a QPdfWriter and written as
 // the printer writes. Read BM_PrintEveryReport / BM_PrintEveryReportFloor (goal: within 1.5x).
@@ -51,6 +53,7 @@
 #include "large_customer.h"
 #include "recorded_pdf.h"
 #include "report_fit_floor.h"
+#include "report_page_floor.h"
 #include "report_questions.h"
 
 #include <QFontMetricsF>
@@ -94,8 +97,21 @@ public:
         p.LayoutForPreview();
         pages += p.PageCount();
         printable = p.PageWidth() - (p.RightMargin() + p.LeftMargin());
-        if (const print::TTransObj* trans = p.Trans())
+        if (const print::TTransObj* trans = p.Trans()) {
             cmPerPixel = trans->GetPrinterPage().WidthCm / trans->GetPrinterPage().WidthPx;
+            cmPerPixelY = trans->GetPrinterPage().HeightCm / trans->GetPrinterPage().HeightPx;
+        }
+        const print::TDocuObj& doc = p.Document();
+        frame.printHeight = doc.PrintHeight;
+        for (int page = 0; page < std::min(doc.PageCount(), 2); ++page) {
+            const print::TDocuPageObj& pg = *doc.Page(page);
+            const double header = pg.Header ? pg.Header->Page->Height_Page : 0;
+            const double footer = pg.Footer ? pg.Footer->Page->Height_Page : 0;
+            if (page == 0)
+                frame.firstHeader = frame.header = header, frame.firstFooter = frame.footer = footer;
+            else
+                frame.header = header, frame.footer = footer;
+        }
         return 1;
     }
     print::Canvas* PreviewCanvas() override { return nullptr; }
@@ -103,8 +119,12 @@ public:
     int pages = 0;
     /// The printable width of the pages last laid out, in cm.
     double printable = 0;
-    /// The printer's page width over its width in device pixels, as the document turns pixels into cm.
+    /// The printer's page width over its width in device pixels, as the document turns pixels into cm, and
+    /// the same of its height.
     double cmPerPixel = 2.54 / 600;
+    double cmPerPixelY = 2.54 / 600;
+    /// The page of the document last laid out: its printable height and its header's and footer's heights.
+    bench::PageFloorFrame frame;
 };
 
 /// One row per security: its code, name, number of movements and of yearly
@@ -323,6 +343,14 @@ struct FloorRow {
     std::vector<FloorCell> cells;
 };
 
+/// A row of the body as the page takes it: its row of cells (-1: a blank row of a fixed height, or a row
+/// that prints nothing) and the height its layout fixes (0: as its fonts give).
+struct FloorItem {
+    bench::PageFloorItem page;
+    int row = -1;
+    double fixedHeight = 0;
+};
+
 /// A report's rows: the body once, the page header and footer rows on each of its pages (the first page's
 /// form header and footer stand in their place), and the printable width of its pages. The body's layouts
 /// as the floor fits them, their rows, and the fonts of their cells at each step down the fitting may take
@@ -340,6 +368,11 @@ struct FloorReport {
     std::vector<const print::TSectionDef*> defs;
     std::vector<std::vector<int>> rowsOf;
     std::vector<std::vector<std::vector<int>>> fontOf;
+    /// The body in the order it prints, the page it is set on, and the printer's page height over its height
+    /// in device pixels, as the document turns font metrics into cm.
+    std::vector<FloorItem> items;
+    bench::PageFloorFrame frame;
+    double cmPerPixelY = 2.54 / 600;
     /// Where each body row's texts start in the run's texts of the body.
     std::vector<std::size_t> textAt;
     std::size_t texts = 0;
@@ -431,11 +464,27 @@ constexpr double kFitSlack = 0.02;
 /// column and no hidden cell; any other prints as defined) and its fonts at each step down to `steps`.
 void RecordBody(const print::THiPrintNT& builder, FloorFonts& fonts, int steps, FloorReport& r) {
     for (const auto& section : builder.Body()) {
+        FloorItem& item = r.items.emplace_back();
+        item.page.pageBreak = section->PageBreak;
+        if (section->Output == print::soRtf)
+            continue; // only its page break prints
+        item.page.marks = section->BlockMarks;
+        item.page.tableHead = section->TableHead;
+        item.page.headPos = section->HeadPos;
+        if (const auto* blank = dynamic_cast<const print::TBlankSection*>(section.get()))
+            item.page.height = static_cast<float>(blank->Height);
         const auto* row = dynamic_cast<const print::TSection*>(section.get());
-        if (!row || row->Output == print::soRtf)
+        if (!row)
             continue;
         FloorRow recorded = RecordRow(builder, *row, fonts, r.pxPerCm);
         const print::TSectionDef* def = builder.FindSectionDef(row->DefName);
+        if (!def)
+            continue; // a row without its layout prints nothing
+        item.row = static_cast<int>(r.body.size());
+        item.fixedHeight = def->Height;
+        for (const FloorCell& c : recorded.cells)
+            item.page.printable =
+                item.page.printable || c.figure || c.text.find_first_not_of(" \t") != std::string::npos;
         if (def) {
             auto at = std::find(r.defs.begin(), r.defs.end(), def);
             if (at == r.defs.end()) {
@@ -499,8 +548,9 @@ std::string DifferenceOfAnswers(const std::map<std::string, std::string>& work,
     return {};
 }
 
-/// What the floor replays, made before any timing: each report's rows, pages and worksheet cells (recorded
-/// from one run of the work on a loaded customer), and the calculation questions of the run, made from the
+/// What the floor replays, made before any timing: each report's rows, layouts, page frame and worksheet
+/// cells (recorded from one run of the work on a loaded customer, with the work's number of pages and its
+/// fitted columns to check the floor's against), and the calculation questions of the run, made from the
 /// report table and the customer (bench::QuestionsOfReports) and checked against that run's answers.
 struct RecordedReports {
     FloorFonts fonts;
@@ -530,6 +580,8 @@ struct RecordedReports {
                     r.pages = viewer.pages - pagesBefore;
                     const double available = viewer.printable;
                     r.pxPerCm = 1 / viewer.cmPerPixel;
+                    r.cmPerPixelY = viewer.cmPerPixelY;
+                    r.frame = viewer.frame;
                     r.printable = available * r.pxPerCm;
                     measure.SetCmPerPixel(viewer.cmPerPixel);
                     const auto workFit = WorkFit(builder, available, measure);
@@ -571,8 +623,11 @@ public:
     explicit PlainLayout(const FloorFonts& fonts)
         : device_(QString()) {
         device_.setResolution(600);
-        for (const print::PrintFont& f : fonts.All())
+        for (const print::PrintFont& f : fonts.All()) {
             metrics_.emplace_back(FloorFont(f), &device_);
+            ascents_.push_back(print::RoundEven(metrics_.back().ascent()));
+            descents_.push_back(print::RoundEven(metrics_.back().descent()));
+        }
         widths_.resize(metrics_.size());
     }
     void Clear() {
@@ -583,8 +638,10 @@ public:
     /// texts; a fitted row takes its cells' widths, wrapping and fonts from `fit`. A row with cells that take
     /// their part of the page's width spreads what the `printable` width leaves (or lacks) over them in
     /// proportion to their widths, as the table print does.
+    /// `height`, when given, gets the row's height in cm: `fixedHeight` unless a cell wraps (0: as the
+    /// fonts give), as the table print makes it.
     double Place(const FloorRow& row, const std::string* texts, double printable, const FloorReport& r,
-                 const bench::FitFloorResult* fit) {
+                 const bench::FitFloorResult* fit, double fixedHeight = 0, double* height = nullptr) {
         auto widthOf = [&](const FloorCell& c) { return fit ? fit->widths[c.cell] * r.pxPerCm : c.width; };
         double total = 0, autoSum = 0;
         for (const FloorCell& c : row.cells) {
@@ -594,6 +651,7 @@ public:
         const double excess = total - printable;
         const double factor = autoSum > 0 && autoSum > excess ? 1 - excess / autoSum : 1;
         double placed = 0, left = 0;
+        RowHeight rowHeight;
         for (std::size_t n = 0; n < row.cells.size(); ++n) {
             const FloorCell& c = row.cells[n];
             const double width = c.autoWidth ? widthOf(c) * factor : widthOf(c);
@@ -603,11 +661,15 @@ public:
             left += width;
             const std::string& text = texts[n];
             const double inner = width - c.lMargin - c.rMargin;
+            const double ascent = ascents_[static_cast<std::size_t>(font)] * r.cmPerPixelY;
+            const double descent = descents_[static_cast<std::size_t>(font)] * r.cmPerPixelY;
+            rowHeight.Font(ascent, descent);
             double w = Width(font, text);
             if (w <= inner || !wraps) {
                 placed += At(c, cellLeft, width, w);
                 continue;
             }
+            int parts = 1;
             // Wrapped at blanks: as many words on a line as fit.
             const double blank = Width(font, " ");
             double line = 0;
@@ -620,15 +682,65 @@ public:
                 if (line > 0 && line + blank + word > inner) {
                     placed += At(c, cellLeft, width, line);
                     line = word;
+                    ++parts;
                 } else {
                     line += (line > 0 ? blank : 0) + word;
                 }
                 start = end + 1;
             }
             placed += At(c, cellLeft, width, line);
+            if (parts > 1)
+                rowHeight.Wrapped(ascent, descent, parts);
         }
+        if (height)
+            *height = rowHeight.Height(fixedHeight);
         return placed;
     }
+
+    /// A table row's height (cm): the row's fixed height, or what its fonts need (the tallest font with the
+    /// table's room above and below); a row with wrapped cells as tall as its tallest wrapped cell's lines,
+    /// with the room an unwrapped row has above its base line and below it.
+    class RowHeight {
+    public:
+        void Font(double ascent, double descent) {
+            ascent_ = std::max(ascent_, ascent);
+            descent_ = std::max(descent_, descent);
+        }
+        void Wrapped(double ascent, double descent, int parts) {
+            const double f = ascent + descent;
+            const double h = f * parts * (1 + kGap) + f * (kUp + kDown - kGap);
+            const double b = h - f * kDown - descent;
+            wrapped_ = true;
+            height_ = std::max(height_, h);
+            base_ = std::max(base_, b);
+        }
+        double Height(double fixed) const {
+            const double t = ascent_ + descent_;
+            const double unwrapped = t * (1 + kUp + kDown);
+            if (!wrapped_)
+                return fixed > 0 ? static_cast<float>(fixed) : unwrapped;
+            double h = height_, b = base_;
+            const double base = ascent_ + t * kUp;
+            if (b < base) {
+                h += base - b;
+                b = base;
+            }
+            if (h < unwrapped) {
+                b += unwrapped - h;
+                h = unwrapped;
+            }
+            if (h - b < unwrapped - base)
+                h = b + unwrapped - base;
+            return static_cast<float>(h);
+        }
+
+    private:
+        // The table's room above and below a cell's text and between its lines, in parts of the font's
+        // height.
+        static constexpr double kUp = double(0.1f), kDown = double(0.1f), kGap = double(0.05f);
+        double ascent_ = 0, descent_ = 0, height_ = 0, base_ = 0;
+        bool wrapped_ = false;
+    };
 
     /// The width of `text` in device pixels, each distinct text measured once per font.
     double Width(int font, std::string_view text) {
@@ -662,6 +774,7 @@ private:
     }
     QPdfWriter device_;
     std::vector<QFontMetricsF> metrics_;
+    std::vector<int> ascents_, descents_;
     struct Hash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
@@ -693,6 +806,50 @@ std::vector<bench::FitFloorResult> FitBody(const FloorReport& r, const std::vect
             c.bold = bold;
             return layout.Width(PlainLayout::FontOf(r, static_cast<int>(i), step, c), text) / r.pxPerCm;
         });
+}
+
+/// The report's body laid out: its figures formatted, its columns fitted, each row placed and its height
+/// taken, and the rows set on pages; the number of pages. `placed` and `cells` grow by what was placed.
+int LayOutBody(const FloorReport& r, PlainLayout& layout, std::vector<std::string>& texts,
+               std::vector<bench::PageFloorItem>& pageItems, double& placed, std::size_t& cells) {
+    texts.clear();
+    for (const FloorRow& row : r.body)
+        FormatTexts(row, texts);
+    const auto fits = FitBody(r, texts, layout);
+    pageItems.resize(r.items.size());
+    for (std::size_t i = 0; i < r.items.size(); ++i) {
+        const FloorItem& item = r.items[i];
+        bench::PageFloorItem& page = pageItems[i];
+        page = item.page;
+        if (item.row < 0)
+            continue;
+        const auto n = static_cast<std::size_t>(item.row);
+        const FloorRow& row = r.body[n];
+        const bench::FitFloorResult* fit =
+            row.layout >= 0 && !fits[static_cast<std::size_t>(row.layout)].widths.empty()
+                ? &fits[static_cast<std::size_t>(row.layout)]
+                : nullptr;
+        placed += layout.Place(row, texts.data() + r.textAt[n], r.printable, r, fit, item.fixedHeight,
+                               &page.height);
+        cells += row.cells.size();
+    }
+    return bench::PaginateBody(pageItems, r.frame);
+}
+
+/// The first report whose body the floor sets on another number of pages than the work; empty when none.
+std::string DifferenceOfPages(const RecordedReports& recorded, PlainLayout& layout) {
+    std::vector<std::string> texts;
+    std::vector<bench::PageFloorItem> pageItems;
+    double placed = 0;
+    std::size_t cells = 0;
+    std::string out;
+    for (std::size_t n = 0; n < recorded.reports.size(); ++n) {
+        const int pages = LayOutBody(recorded.reports[n], layout, texts, pageItems, placed, cells);
+        if (pages != recorded.reports[n].pages)
+            out += "report " + std::to_string(n) + ": " + std::to_string(pages) +
+                   " pages against the work's " + std::to_string(recorded.reports[n].pages) + "; ";
+    }
+    return out;
 }
 
 /// The first difference between the work's fitted columns and the floor's; empty when there is none.
@@ -753,10 +910,20 @@ void BM_ReportsFloor(benchmark::State& state) {
         }
         return;
     }
+    if (const std::string difference = DifferenceOfPages(recorded, layout); !difference.empty()) {
+        std::fprintf(stderr, "bench_reports: the floor paginates otherwise than the work: %s\n",
+                     difference.c_str());
+        state.SkipWithError(("the floor paginates otherwise than the work: " + difference).c_str());
+        for (auto _ : state) {
+        }
+        return;
+    }
     int rows = 0;
     std::size_t cells = 0;
     bench::ReplayBuffers buffers;
     std::vector<std::string> texts, pageTexts;
+    std::vector<bench::PageFloorItem> pageItems;
+    int allPages = 0;
     for (auto _ : state) {
         // The first run: every question asked, every text measured anew.
         bench::ReplayQuestions(recorded.calls, lib, buffers);
@@ -764,21 +931,11 @@ void BM_ReportsFloor(benchmark::State& state) {
         layout.Clear();
         double placed = 0;
         cells = 0;
+        allPages = 0;
         for (const FloorReport& r : recorded.reports) {
-            texts.clear();
-            for (const FloorRow& row : r.body)
-                FormatTexts(row, texts);
-            const auto fits = FitBody(r, texts, layout);
-            for (std::size_t n = 0; n < r.body.size(); ++n) {
-                const FloorRow& row = r.body[n];
-                const bench::FitFloorResult* fit =
-                    row.layout >= 0 && !fits[static_cast<std::size_t>(row.layout)].widths.empty()
-                        ? &fits[static_cast<std::size_t>(row.layout)]
-                        : nullptr;
-                placed += layout.Place(row, texts.data() + r.textAt[n], r.printable, r, fit);
-                cells += row.cells.size();
-            }
-            for (int page = 0; page < r.pages; ++page)
+            const int pages = LayOutBody(r, layout, texts, pageItems, placed, cells);
+            allPages += pages;
+            for (int page = 0; page < pages; ++page)
                 for (const FloorRow& row : r.pageRows) {
                     pageTexts.clear();
                     FormatTexts(row, pageTexts);
@@ -800,6 +957,7 @@ void BM_ReportsFloor(benchmark::State& state) {
     state.counters["svar"] = static_cast<double>(recorded.workAnswers);
     state.counters["ekstra_svar"] = static_cast<double>(recorded.extraAnswers);
     state.counters["celler"] = static_cast<double>(cells);
+    state.counters["sider"] = allPages;
     state.counters["regnearksrækker"] = rows;
 }
 BENCHMARK(BM_ReportsFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSeconds)->UseRealTime();
