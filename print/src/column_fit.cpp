@@ -60,19 +60,30 @@ bool IsAmountCell(const TSectionDef& def, std::size_t cell) {
     return def.CellJusts[cell] == RightCell || def.CellJusts[cell] == DecimCell;
 }
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+using TextSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+
 /// The distinct texts of one layout's cells over all its rows: a column's need is its widest text, so a
 /// text repeated in row after row (a date, an amount, a heading) is measured once.
 struct LayoutTexts {
     const TSectionDef* def = nullptr;
     std::size_t autoCell = 0;
-    std::vector<std::vector<PlainCellText>> cells;
-    /// Per cell, the texts already in `cells` (the text and its boldness).
-    std::vector<std::unordered_set<std::string>> seen;
-    void Add(std::size_t cell, PlainCellText text) {
-        std::string key = text.Text;
-        key += text.Bold ? '\1' : '\0';
-        if (seen[cell].insert(std::move(key)).second)
-            cells[cell].push_back(std::move(text));
+    /// Per cell, its distinct plain texts and its distinct bold ones.
+    std::vector<TextSet> plain, bold;
+    std::size_t CellCount() const { return plain.size(); }
+    /// Adds a cell's text as it stands in the row, with its inline codes.
+    void Add(std::size_t cell, const std::string& text) {
+        // Most cells hold no code: their text is what they print, and a text seen before costs no copy.
+        if (text.find('#') == std::string::npos) {
+            if (!plain[cell].contains(std::string_view(text)))
+                plain[cell].insert(text);
+            return;
+        }
+        PlainCellText p = PlainTextOfCell(text);
+        (p.Bold ? bold : plain)[cell].insert(std::move(p.Text));
     }
 };
 
@@ -85,7 +96,7 @@ struct Needs {
 Needs Measure(const LayoutTexts& layout, int fontStep, KeptMeasure& measure) {
     const TSectionDef& def = *layout.def;
     Needs out;
-    for (std::size_t j = 0; j < layout.cells.size(); ++j) {
+    for (std::size_t j = 0; j < layout.CellCount(); ++j) {
         const double margins = def.LeftMargins[j] + def.RightMargins[j] + kSlack;
         double need = 0, least = 0;
         PrintFont plain = def.Fonts[j];
@@ -93,16 +104,18 @@ Needs Measure(const LayoutTexts& layout, int fontStep, KeptMeasure& measure) {
         PrintFont bold = plain;
         bold.Style |= fsBold;
         const bool amount = IsAmountCell(def, j);
-        for (const PlainCellText& text : layout.cells[j]) {
-            const PrintFont& font = text.Bold ? bold : plain;
-            ForEachPart(text.Text, CellBreakChar, [&](std::string_view line) {
-                need = std::max(need, measure(font, line) + margins);
-                if (amount)
-                    return;
-                ForEachPart(line, ' ', [&](std::string_view word) {
-                    least = std::max(least, measure(font, word) + margins);
+        for (const bool isBold : {false, true}) {
+            const PrintFont& font = isBold ? bold : plain;
+            for (const std::string& text : (isBold ? layout.bold : layout.plain)[j]) {
+                ForEachPart(text, CellBreakChar, [&](std::string_view line) {
+                    need = std::max(need, measure(font, line) + margins);
+                    if (amount)
+                        return;
+                    ForEachPart(line, ' ', [&](std::string_view word) {
+                        least = std::max(least, measure(font, word) + margins);
+                    });
                 });
-            });
+            }
         }
         out.need.push_back(need);
         out.least.push_back(IsAmountCell(def, j) ? need : least);
@@ -117,7 +130,7 @@ using ColumnKey = std::pair<int, std::size_t>;
 ColumnKey KeyOf(const LayoutTexts& layout, std::size_t cell) {
     if (cell < layout.autoCell)
         return {0, cell};
-    return {1, layout.cells.size() - 1 - cell};
+    return {1, layout.CellCount() - 1 - cell};
 }
 
 struct Column {
@@ -141,7 +154,7 @@ void FitTable(const std::vector<LayoutTexts>& layouts, double available, KeptMea
         std::map<ColumnKey, Column> columns;
         for (const LayoutTexts& l : layouts) {
             needs.push_back(Measure(l, step, measure));
-            for (std::size_t j = 0; j < l.cells.size(); ++j) {
+            for (std::size_t j = 0; j < l.CellCount(); ++j) {
                 if (j == l.autoCell)
                     continue;
                 Column& c = columns[KeyOf(l, j)];
@@ -157,7 +170,7 @@ void FitTable(const std::vector<LayoutTexts>& layouts, double available, KeptMea
         }
         auto rest = [&](std::size_t i, double t) {
             double used = 0;
-            for (std::size_t j = 0; j < layouts[i].cells.size(); ++j)
+            for (std::size_t j = 0; j < layouts[i].CellCount(); ++j)
                 if (j != layouts[i].autoCell)
                     used += columns[KeyOf(layouts[i], j)].At(t);
             return available - used;
@@ -187,7 +200,7 @@ void FitTable(const std::vector<LayoutTexts>& layouts, double available, KeptMea
             out.Fonts = l.def->Fonts;
             for (PrintFont& f : out.Fonts)
                 f.Size = std::max(1, f.Size - step);
-            for (std::size_t j = 0; j < l.cells.size(); ++j) {
+            for (std::size_t j = 0; j < l.CellCount(); ++j) {
                 const double width =
                     j == l.autoCell ? std::max(rest(i, t), needs[i].least[j]) : columns[KeyOf(l, j)].At(t);
                 out.Widths.push_back(width);
@@ -248,20 +261,20 @@ std::map<const TSectionDef*, FittedLayout> FitColumns(const std::vector<FitRow>&
             l.def = &def;
             l.autoCell = static_cast<std::size_t>(
                 std::find(def.AutoWidth.begin(), def.AutoWidth.end(), true) - def.AutoWidth.begin());
-            l.cells.resize(static_cast<std::size_t>(def.CellCount()));
-            l.seen.resize(l.cells.size());
+            l.plain.resize(static_cast<std::size_t>(def.CellCount()));
+            l.bold.resize(l.plain.size());
             layouts.push_back(std::move(l));
             it = layouts.end() - 1;
         }
-        for (std::size_t j = 0; j < row.Texts->size() && j < it->cells.size(); ++j)
-            it->Add(j, PlainTextOfCell((*row.Texts)[j]));
+        for (std::size_t j = 0; j < row.Texts->size() && j < it->CellCount(); ++j)
+            it->Add(j, (*row.Texts)[j]);
     }
 
     // A layout of one cell spans the page (a title line) and is fitted on its own.
     std::map<const TSectionDef*, FittedLayout> result;
     std::vector<LayoutTexts> table;
     for (LayoutTexts& l : layouts) {
-        if (l.cells.size() > 1) {
+        if (l.CellCount() > 1) {
             table.push_back(std::move(l));
             continue;
         }
