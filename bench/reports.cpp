@@ -460,8 +460,44 @@ void RecordRows(const print::THiPrintNT& builder, const print::SectionList& list
 /// The slack the fitting gives a column beyond its widest text, in cm.
 constexpr double kFitSlack = 0.02;
 
-/// The report's body rows with their layouts: each layout once as the floor fits it (a layout with one text
-/// column and no hidden cell; any other prints as defined) and its fonts at each step down to `steps`.
+/// The place of `def` in the report's layouts, recorded the first time it is asked for: as the floor fits it
+/// (a layout with one text column and no hidden cell; any other prints as defined), with its fonts at each
+/// step down to `steps`.
+int LayoutOf(const print::TSectionDef& def, FloorFonts& fonts, int steps, FloorReport& r) {
+    const auto at = std::find(r.defs.begin(), r.defs.end(), &def);
+    if (at != r.defs.end())
+        return static_cast<int>(at - r.defs.begin());
+    r.defs.push_back(&def);
+    r.names.push_back(def.Name);
+    r.rowsOf.emplace_back();
+    bench::FitFloorLayout& l = r.layouts.emplace_back();
+    const auto cells = static_cast<std::size_t>(def.CellCount());
+    const auto autoCell = std::find(def.AutoWidth.begin(), def.AutoWidth.end(), true);
+    if (std::count(def.AutoWidth.begin(), def.AutoWidth.end(), true) == 1 &&
+        std::find(def.Hidden.begin(), def.Hidden.end(), true) == def.Hidden.end())
+        l.autoCell = static_cast<int>(autoCell - def.AutoWidth.begin());
+    for (std::size_t k = 0; k < cells; ++k) {
+        l.widths.push_back(def.Widths[k]);
+        l.margins.push_back(def.LeftMargins[k] + def.RightMargins[k] + kFitSlack);
+        l.amounts.push_back(def.CellJusts[k] == print::RightCell || def.CellJusts[k] == print::DecimCell);
+        l.wraps.push_back(def.Wraps[k]);
+        l.sizes.push_back(def.Fonts[k].Size);
+    }
+    auto& byStep = r.fontOf.emplace_back();
+    for (int step = 0; step <= steps; ++step) {
+        auto& f = byStep.emplace_back();
+        for (std::size_t k = 0; k < cells; ++k)
+            for (bool bold : {false, true}) {
+                print::PrintFont font = def.Fonts[k];
+                font.Size = std::max(1, font.Size - step);
+                f.push_back(fonts.Index(font, bold));
+            }
+    }
+    return static_cast<int>(r.layouts.size() - 1);
+}
+
+/// The report's body in the order it prints: each section as the page takes it, and each row of cells with
+/// its layout (LayoutOf).
 void RecordBody(const print::THiPrintNT& builder, FloorFonts& fonts, int steps, FloorReport& r) {
     for (const auto& section : builder.Body()) {
         FloorItem& item = r.items.emplace_back();
@@ -485,45 +521,9 @@ void RecordBody(const print::THiPrintNT& builder, FloorFonts& fonts, int steps, 
         for (const FloorCell& c : recorded.cells)
             item.page.printable =
                 item.page.printable || c.figure || c.text.find_first_not_of(" \t") != std::string::npos;
-        if (def) {
-            auto at = std::find(r.defs.begin(), r.defs.end(), def);
-            if (at == r.defs.end()) {
-                r.defs.push_back(def);
-                r.names.push_back(def->Name);
-                bench::FitFloorLayout& l = r.layouts.emplace_back();
-                const auto autos = std::count(def->AutoWidth.begin(), def->AutoWidth.end(), true);
-                const bool hidden =
-                    std::find(def->Hidden.begin(), def->Hidden.end(), true) != def->Hidden.end();
-                if (autos == 1 && !hidden)
-                    l.autoCell =
-                        static_cast<int>(std::find(def->AutoWidth.begin(), def->AutoWidth.end(), true) -
-                                         def->AutoWidth.begin());
-                auto& byStep = r.fontOf.emplace_back();
-                for (int step = 0; step <= steps; ++step) {
-                    auto& f = byStep.emplace_back();
-                    for (std::size_t k = 0; k < static_cast<std::size_t>(def->CellCount()); ++k)
-                        for (bool bold : {false, true}) {
-                            print::PrintFont font = def->Fonts[k];
-                            font.Size = std::max(1, font.Size - step);
-                            f.push_back(fonts.Index(font, bold));
-                        }
-                }
-                for (std::size_t k = 0; k < static_cast<std::size_t>(def->CellCount()); ++k) {
-                    l.widths.push_back(def->Widths[k]);
-                    l.margins.push_back(def->LeftMargins[k] + def->RightMargins[k] + kFitSlack);
-                    l.amounts.push_back(def->CellJusts[k] == print::RightCell ||
-                                        def->CellJusts[k] == print::DecimCell);
-                    l.wraps.push_back(def->Wraps[k]);
-                    l.sizes.push_back(def->Fonts[k].Size);
-                }
-                r.rowsOf.emplace_back();
-                at = r.defs.end() - 1;
-            }
-            recorded.layout = static_cast<int>(at - r.defs.begin());
-            if (r.layouts[static_cast<std::size_t>(recorded.layout)].autoCell >= 0)
-                r.rowsOf[static_cast<std::size_t>(recorded.layout)].push_back(
-                    static_cast<int>(r.body.size()));
-        }
+        recorded.layout = LayoutOf(*def, fonts, steps, r);
+        if (r.layouts[static_cast<std::size_t>(recorded.layout)].autoCell >= 0)
+            r.rowsOf[static_cast<std::size_t>(recorded.layout)].push_back(static_cast<int>(r.body.size()));
         r.textAt.push_back(r.texts);
         r.texts += recorded.cells.size();
         r.body.push_back(std::move(recorded));
