@@ -9,6 +9,8 @@
 // width), and when even those do not fit the table's font steps down a point.
 // A layout of one cell spans the page. Widths are in cm.
 
+#include "kursvang/print/column_fit.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -41,26 +43,6 @@ constexpr double kFitFloorTiny = 1e-9;
 /// The table's font steps down no further than this, in points.
 constexpr int kFitFloorLeastFont = 4;
 
-/// `visit` for each part of `text` between `separator`s without its outer blanks, that is not empty.
-template <class Visit>
-void ForEachTrimmedPart(std::string_view text, char separator, Visit&& visit) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        std::string_view part =
-            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-        while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ')
-            part.remove_prefix(1);
-        while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ')
-            part.remove_suffix(1);
-        if (!part.empty())
-            visit(part);
-        if (at == std::string_view::npos)
-            return;
-        start = at + 1;
-    }
-}
-
 /// The widest line (`need`) and widest word (`least`) of each cell of one layout over its rows.
 /// `texts(row, cell)` gives a row's cell text and whether it is bold; `measure(cell, bold, step, text)` its
 /// width in cm.
@@ -73,10 +55,10 @@ void MeasureLayout(const FitFloorLayout& layout, const std::vector<int>& rows, c
     for (int row : rows)
         for (std::size_t j = 0; j < cells; ++j) {
             const auto [text, bold] = texts(row, j);
-            ForEachTrimmedPart(text, lineBreak, [&](std::string_view line) {
+            print::ForEachTrimmedPart(text, lineBreak, [&](std::string_view line) {
                 need[j] = std::max(need[j], measure(j, bold, step, line) + layout.margins[j]);
                 if (!layout.amounts[j])
-                    ForEachTrimmedPart(line, ' ', [&](std::string_view word) {
+                    print::ForEachTrimmedPart(line, ' ', [&](std::string_view word) {
                         least[j] = std::max(least[j], measure(j, bold, step, word) + layout.margins[j]);
                     });
             });

@@ -21,26 +21,6 @@ constexpr double kSlack = 0.02;
 constexpr int kLeastFontSize = 4;
 constexpr double kTiny = 1e-9;
 
-/// `visit` for each part of `text` between `separator`s, without its outer blanks, that is not empty.
-template <class Visit>
-void ForEachPart(std::string_view text, char separator, Visit&& visit) {
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        std::string_view part =
-            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
-        while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ')
-            part.remove_prefix(1);
-        while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ')
-            part.remove_suffix(1);
-        if (!part.empty())
-            visit(part);
-        if (at == std::string_view::npos)
-            return;
-        start = at + 1;
-    }
-}
-
 /// Measures each text once per font: every font step measures the columns' texts again, and one word
 /// stands in many texts.
 class KeptMeasure {
@@ -107,11 +87,11 @@ Needs Measure(const LayoutTexts& layout, int fontStep, KeptMeasure& measure) {
         for (const bool isBold : {false, true}) {
             const PrintFont& font = isBold ? bold : plain;
             for (const std::string& text : (isBold ? layout.bold : layout.plain)[j]) {
-                ForEachPart(text, CellBreakChar, [&](std::string_view line) {
+                ForEachTrimmedPart(text, CellBreakChar, [&](std::string_view line) {
                     need = std::max(need, measure(font, line) + margins);
                     if (amount)
                         return;
-                    ForEachPart(line, ' ', [&](std::string_view word) {
+                    ForEachTrimmedPart(line, ' ', [&](std::string_view word) {
                         least = std::max(least, measure(font, word) + margins);
                     });
                 });

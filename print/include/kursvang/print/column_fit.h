@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kursvang::print {
@@ -35,6 +36,27 @@ using TextMeasure = std::function<double(const PrintFont& font, const std::strin
 /// in the result: it prints as defined.
 std::map<const TSectionDef*, FittedLayout> FitColumns(const std::vector<FitRow>& rows, double available,
                                                       const TextMeasure& measure);
+
+/// `visit` for each part of `text` between `separator`s, without its outer
+/// blanks, that is not empty: the lines of a cell text, the words of a line.
+template <class Visit>
+void ForEachTrimmedPart(std::string_view text, char separator, Visit&& visit) {
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        std::string_view part =
+            text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
+        while (!part.empty() && static_cast<unsigned char>(part.front()) <= ' ')
+            part.remove_prefix(1);
+        while (!part.empty() && static_cast<unsigned char>(part.back()) <= ' ')
+            part.remove_suffix(1);
+        if (!part.empty())
+            visit(part);
+        if (at == std::string_view::npos)
+            return;
+        start = at + 1;
+    }
+}
 
 /// The text a cell prints without the inline codes, and whether a bold code
 /// turns any of it bold.
