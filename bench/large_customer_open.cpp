@@ -20,6 +20,9 @@
 // under 1 s), and beside each
 // the process's processor time in that step (first_open_cpu, ...): on a
 // loaded machine the wall time grows with the waits, the processor time not.
+// And the page faults the process took in that step (first_open_faults, ...):
+// a fresh process pays for every page it touches first, and on some machines
+// a fresh page costs more than the work done on it.
 // The same at twice and four times the movements (first_open_2x, ...,
 // first_open_4x_cpu, ...), and the growth per size factor of each step from 1x
 // to 4x: its time at 4x over its time at 1x, over 4 (first_open_growth, ...;
@@ -46,6 +49,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 #include <utility>
@@ -69,21 +73,33 @@ double ProcessorSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-// The wall time and the process's processor time of `f`.
-std::pair<double, double> Seconds(const std::function<void()>& f) {
+double PageFaults() {
+    rusage u{};
+    ::getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_minflt + u.ru_majflt);
+}
+
+// What one step took: its wall time, the process's processor time and the page faults it took.
+struct StepCost {
+    double wall = 0, cpu = 0, faults = 0;
+};
+
+StepCost Measure(const std::function<void()>& f) {
     const auto t0 = std::chrono::steady_clock::now();
     const double cpu0 = ProcessorSeconds();
+    const double faults0 = PageFaults();
     f();
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-            ProcessorSeconds() - cpu0};
+            ProcessorSeconds() - cpu0, PageFaults() - faults0};
 }
 
 constexpr std::size_t kSteps = 5;
+// Per step: the wall time, the processor time and the page faults.
+constexpr std::size_t kFigures = 3 * kSteps;
 
 // The child: the window as the program builds it, then the timed steps;
 // prints the wall times "first_open first_fill later_open later_fill
-// first_gains", then
-// their processor times in the same order.
+// first_gains", then their processor times and their page faults in the same order.
 int RunChild(const std::string& root) {
     UseWorld(root);
     int argc = 1;
@@ -108,20 +124,20 @@ int RunChild(const std::string& root) {
     window->show();
     QApplication::processEvents();
     const std::string file = root + "/demo/data/2016/90000.6D1";
-    std::array<std::pair<double, double>, kSteps> t{};
+    std::array<StepCost, kSteps> t{};
     for (int round = 0; round < 2; ++round) {
-        t[static_cast<std::size_t>(2 * round)] = Seconds([&] {
+        t[static_cast<std::size_t>(2 * round)] = Measure([&] {
             window->OpenKundeFil(file);
             QApplication::processEvents();
         });
         if (!window->WorkingKunde())
             throw std::runtime_error("the large customer did not open");
-        t[static_cast<std::size_t>(2 * round + 1)] = Seconds([&] {
+        t[static_cast<std::size_t>(2 * round + 1)] = Measure([&] {
             window->TreeView->setCurrentItem(window->Tree().NodeAktieKS());
             QApplication::processEvents();
         });
         if (round == 0) {
-            t[4] = Seconds([&] {
+            t[4] = Measure([&] {
                 window->AvanceAktier();
                 QApplication::processEvents();
             });
@@ -142,9 +158,11 @@ int RunChild(const std::string& root) {
         line.append(digits, end).push_back(' ');
     };
     for (const auto& step : t)
-        put(step.first);
+        put(step.wall);
     for (const auto& step : t)
-        put(step.second);
+        put(step.cpu);
+    for (const auto& step : t)
+        put(step.faults);
     std::printf("%s\n", line.c_str());
     window.reset();
     SetAnSetupObj(nullptr);
@@ -179,13 +197,13 @@ struct World {
     std::string root;
 };
 
-std::array<double, 2 * kSteps> RunFreshProcess(const std::string& root) {
+std::array<double, kFigures> RunFreshProcess(const std::string& root) {
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const std::string command = "'" + self + "' --child '" + root + "' 2>/dev/null";
     std::FILE* p = ::popen(command.c_str(), "r");
     if (!p)
         throw std::runtime_error("the child did not start");
-    std::array<double, 2 * kSteps> t{};
+    std::array<double, kFigures> t{};
     std::size_t read = 0;
     while (read < t.size() && std::fscanf(p, "%lf", &t[read]) == 1)
         ++read;
@@ -201,23 +219,23 @@ double Median(std::vector<double> v) {
 
 constexpr std::array<int, 3> kScales{1, 2, 4};
 
-// The median of three fresh processes per step, wall times then processor times.
-std::array<double, 2 * kSteps> MedianOfThreeProcesses(int scale) {
+// The median of three fresh processes per step: wall times, processor times, page faults.
+std::array<double, kFigures> MedianOfThreeProcesses(int scale) {
     World world(scale);
-    std::array<std::vector<double>, 2 * kSteps> runs;
+    std::array<std::vector<double>, kFigures> runs;
     for (int i = 0; i < 3; ++i) {
-        const std::array<double, 2 * kSteps> t = RunFreshProcess(world.root);
+        const std::array<double, kFigures> t = RunFreshProcess(world.root);
         for (std::size_t k = 0; k < t.size(); ++k)
             runs[k].push_back(t[k]);
     }
-    std::array<double, 2 * kSteps> median{};
+    std::array<double, kFigures> median{};
     for (std::size_t k = 0; k < median.size(); ++k)
         median[k] = Median(runs[k]);
     return median;
 }
 
 void BM_FirstOpenAndFill(benchmark::State& state) {
-    std::array<std::array<double, 2 * kSteps>, kScales.size()> at{};
+    std::array<std::array<double, kFigures>, kScales.size()> at{};
     for (auto _ : state) {
         for (std::size_t s = 0; s < kScales.size(); ++s)
             at[s] = MedianOfThreeProcesses(kScales[s]);
@@ -229,6 +247,7 @@ void BM_FirstOpenAndFill(benchmark::State& state) {
         for (std::size_t k = 0; k < kSteps; ++k) {
             state.counters[names[k] + suffix] = at[s][k];
             state.counters[std::string(names[k]) + suffix + "_cpu"] = at[s][kSteps + k];
+            state.counters[std::string(names[k]) + suffix + "_faults"] = at[s][2 * kSteps + k];
         }
     }
     const double factor = static_cast<double>(kScales.back()) / kScales.front();
