@@ -421,11 +421,11 @@ private:
     std::vector<print::PrintFont> fonts_;
 };
 
-FloorRow RecordRow(const print::THiPrintNT& builder, const print::TSection& row, FloorFonts& fonts,
+/// A row's cells as its layout `def` prints them.
+FloorRow RecordRow(const print::TSectionDef* def, const print::TSection& row, FloorFonts& fonts,
                    double pxPerCm) {
     FloorRow out;
     auto& cells = out.cells;
-    const print::TSectionDef* def = builder.FindSectionDef(row.DefName);
     if (!def)
         return out;
     for (std::size_t k = 0; k < row.Texts.size() && k < static_cast<std::size_t>(def->CellCount()); ++k) {
@@ -454,7 +454,7 @@ void RecordRows(const print::THiPrintNT& builder, const print::SectionList& list
     for (const auto& section : list)
         if (const auto* row = dynamic_cast<const print::TSection*>(section.get());
             row && row->Output != print::soRtf)
-            rows.push_back(RecordRow(builder, *row, fonts, pxPerCm));
+            rows.push_back(RecordRow(builder.FindSectionDef(row->DefName), *row, fonts, pxPerCm));
 }
 
 /// The slack the fitting gives a column beyond its widest text, in cm.
@@ -512,10 +512,10 @@ void RecordBody(const print::THiPrintNT& builder, FloorFonts& fonts, int steps, 
         const auto* row = dynamic_cast<const print::TSection*>(section.get());
         if (!row)
             continue;
-        FloorRow recorded = RecordRow(builder, *row, fonts, r.pxPerCm);
         const print::TSectionDef* def = builder.FindSectionDef(row->DefName);
         if (!def)
             continue; // a row without its layout prints nothing
+        FloorRow recorded = RecordRow(def, *row, fonts, r.pxPerCm);
         item.row = static_cast<int>(r.body.size());
         item.fixedHeight = def->Height;
         for (const FloorCell& c : recorded.cells)
@@ -736,8 +736,9 @@ public:
 
     private:
         // The table's room above and below a cell's text and between its lines, in parts of the font's
-        // height.
-        static constexpr double kUp = double(0.1f), kDown = double(0.1f), kGap = double(0.05f);
+        // height, as a table keeps it.
+        static constexpr print::TableRec kRoom{};
+        static constexpr double kUp = kRoom.CellUpFact, kDown = kRoom.CellDownFact, kGap = kRoom.CellLineGap;
         double ascent_ = 0, descent_ = 0, height_ = 0, base_ = 0;
         bool wrapped_ = false;
     };
@@ -887,37 +888,27 @@ const RecordedReports& recordedReports() {
     return r;
 }
 
+/// Whether a check before timing found a `difference`: then the benchmark says `what` and runs nothing.
+bool Refused(benchmark::State& state, const std::string& what, const std::string& difference) {
+    if (difference.empty())
+        return false;
+    std::fprintf(stderr, "bench_reports: %s: %s\n", what.c_str(), difference.c_str());
+    state.SkipWithError((what + ": " + difference).c_str());
+    for (auto _ : state) {
+    }
+    return true;
+}
+
 void BM_ReportsFloor(benchmark::State& state) {
     const RecordedReports& recorded = recordedReports();
-    if (!recorded.difference.empty()) {
-        std::fprintf(stderr,
-                     "bench_reports: the floor's calculation calls do not give the reports' figures: %s\n",
-                     recorded.difference.c_str());
-        state.SkipWithError(
-            ("the floor's calculation calls do not give the reports' figures: " + recorded.difference)
-                .c_str());
-        for (auto _ : state) {
-        }
+    if (Refused(state, "the floor's calculation calls do not give the reports' figures", recorded.difference))
         return;
-    }
     KalkyleLibrary lib;
     PlainLayout layout(recorded.fonts);
-    if (const std::string difference = DifferenceOfFits(recorded, layout); !difference.empty()) {
-        std::fprintf(stderr, "bench_reports: the floor fits the columns otherwise than the work: %s\n",
-                     difference.c_str());
-        state.SkipWithError(("the floor fits the columns otherwise than the work: " + difference).c_str());
-        for (auto _ : state) {
-        }
+    if (Refused(state, "the floor fits the columns otherwise than the work",
+                DifferenceOfFits(recorded, layout)) ||
+        Refused(state, "the floor paginates otherwise than the work", DifferenceOfPages(recorded, layout)))
         return;
-    }
-    if (const std::string difference = DifferenceOfPages(recorded, layout); !difference.empty()) {
-        std::fprintf(stderr, "bench_reports: the floor paginates otherwise than the work: %s\n",
-                     difference.c_str());
-        state.SkipWithError(("the floor paginates otherwise than the work: " + difference).c_str());
-        for (auto _ : state) {
-        }
-        return;
-    }
     int rows = 0;
     std::size_t cells = 0;
     bench::ReplayBuffers buffers;
