@@ -1,5 +1,6 @@
 #include "code_pool.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -27,10 +28,28 @@ constexpr std::size_t kGrain = alignof(std::max_align_t);
 /// Larger objects (pages, areas) are few and go to the general allocator.
 constexpr std::size_t kLargest = 512;
 constexpr std::size_t kClasses = kLargest / kGrain;
+/// Chunks are aligned to their size, so a block finds its chunk's head by its address.
 constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
 struct FreeBlock {
     FreeBlock* next;
+};
+
+/// The start of every chunk: the thread that cuts it, and that thread's next chunk.
+struct alignas(kGrain) ChunkHead {
+    std::uint64_t owner = 0;
+    ChunkHead* next = nullptr;
+};
+
+ChunkHead* HeadOf(const void* block) {
+    return reinterpret_cast<ChunkHead*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunkBytes - 1));
+}
+
+struct ChunkDelete {
+    void operator()(ChunkHead* head) const {
+        head->~ChunkHead();
+        ::operator delete (head, std::align_val_t{kChunkBytes});
+    }
 };
 
 /// The chunks stay for the life of the program (a block may be freed by any
@@ -38,14 +57,16 @@ struct FreeBlock {
 /// kept here they remain reachable.
 struct Chunks {
     std::mutex lock;
-    std::vector<std::unique_ptr<std::byte[]>> all;
+    std::vector<std::unique_ptr<ChunkHead, ChunkDelete>> all;
+    std::atomic<std::uint64_t> lastOwner{0};
 
-    std::byte* Add() {
-        auto chunk = std::make_unique<std::byte[]>(kChunkBytes);
-        std::byte* start = chunk.get();
+    ChunkHead* Add(std::uint64_t owner) {
+        std::unique_ptr<ChunkHead, ChunkDelete> chunk(
+            new (::operator new (kChunkBytes, std::align_val_t{kChunkBytes})) ChunkHead{owner, nullptr});
+        ChunkHead* head = chunk.get();
         std::lock_guard<std::mutex> guard(lock);
         all.push_back(std::move(chunk));
-        return start;
+        return head;
     }
 };
 
@@ -55,11 +76,21 @@ Chunks& AllChunks() {
     return *chunks;
 }
 
-/// One thread's freed blocks per size class and the rest of its current chunk.
+/// One thread's freed blocks per size class, the rest of its current chunk and its chunks in the order cut.
+/// Every member is trivial, so the pool needs no guard at each use.
 struct ThreadPool {
     FreeBlock* free[kClasses] = {};
     std::byte* cursor = nullptr;
     std::byte* end = nullptr;
+    /// The thread's number as the owner of its chunks, given with its first chunk (0: none yet).
+    std::uint64_t id = 0;
+    /// The blocks of this thread's chunks in use, or lying on another thread's lists: none, and every block
+    /// of its chunks is on its own lists or not yet cut.
+    std::size_t live = 0;
+    ChunkHead* first = nullptr;
+    ChunkHead* last = nullptr;
+    /// The next of its chunks to cut again once all were given back.
+    ChunkHead* reuse = nullptr;
 };
 // The library is linked into programs only: the initial-exec model reaches the pool without a call, so taking
 // or giving back a block saves no registers.
@@ -68,11 +99,22 @@ struct ThreadPool {
 constexpr std::size_t ClassOf(std::size_t size) {
     return (size + kGrain - 1) / kGrain - 1;
 }
-} // namespace
 
-namespace {
-/// A block of class `c` cut from the current chunk, or from a new one. Kept out of Allocate, so that taking
-/// a freed block (nearly every call) saves and restores no registers.
+ChunkHead* NextChunk() {
+    if (ChunkHead* again = pool.reuse) {
+        pool.reuse = again->next;
+        return again;
+    }
+    if (pool.id == 0)
+        pool.id = ++AllChunks().lastOwner;
+    ChunkHead* chunk = AllChunks().Add(pool.id);
+    (pool.last ? pool.last->next : pool.first) = chunk;
+    pool.last = chunk;
+    return chunk;
+}
+
+/// A block of class `c` cut from the current chunk, or from the next one. Kept out of Allocate, so that
+/// taking a freed block (nearly every call) saves and restores no registers.
 [[gnu::noinline]] void* CutBlock(std::size_t c) {
     const std::size_t bytes = (c + 1) * kGrain;
     if (pool.cursor == nullptr || static_cast<std::size_t>(pool.end - pool.cursor) < bytes) {
@@ -83,12 +125,25 @@ namespace {
             pool.free[0] = rest;
             pool.cursor += kGrain;
         }
-        pool.cursor = AllChunks().Add();
-        pool.end = pool.cursor + kChunkBytes;
+        ChunkHead* chunk = NextChunk();
+        pool.cursor = reinterpret_cast<std::byte*>(chunk) + sizeof(ChunkHead);
+        pool.end = reinterpret_cast<std::byte*>(chunk) + kChunkBytes;
     }
     void* block = pool.cursor;
     pool.cursor += bytes;
+    ++pool.live;
     return block;
+}
+
+/// Every block of this thread's chunks is back: its chunks are cut again from the start. Blocks of other
+/// threads' chunks on its lists are let go with the lists; their own thread counts them as in use and so
+/// never starts over while they might still be handed out.
+[[gnu::noinline]] void StartOver() noexcept {
+    for (FreeBlock*& list : pool.free)
+        list = nullptr;
+    pool.cursor = nullptr;
+    pool.end = nullptr;
+    pool.reuse = pool.first;
 }
 } // namespace
 
@@ -99,6 +154,8 @@ void* Allocate(std::size_t size) {
     const std::size_t c = ClassOf(size);
     if (FreeBlock* b = pool.free[c]) {
         pool.free[c] = b->next;
+        if (HeadOf(b)->owner == pool.id)
+            ++pool.live;
         return b;
     }
     return CutBlock(c);
@@ -111,11 +168,18 @@ void Release(void* block, std::size_t size) noexcept {
         const std::size_t c = ClassOf(size);
         b->next = pool.free[c];
         pool.free[c] = b;
+        // A block of another thread's chunk stays counted by that thread: it lies on this thread's lists now.
+        if (HeadOf(b)->owner == pool.id && --pool.live == 0)
+            StartOver();
         return;
     }
     if (block != nullptr) {
         ::operator delete(block);
     }
+}
+
+bool Pooled() noexcept {
+    return kPooled;
 }
 
 } // namespace kursvang::print::code_pool

@@ -2,7 +2,10 @@
 // Storage for the code objects a layout makes: millions of small objects of a
 // handful of sizes, made and freed by the page. Each size keeps its freed
 // blocks for the next object of that size, so a report run does not go
-// through the general allocator for every code of every cell.
+// through the general allocator for every code of every cell; once every
+// block a thread cut is back (a document closed), the thread cuts its chunks
+// again from the start, so the next document's codes lie in the order they
+// are made rather than in the order the last one's were freed.
 
 #include <cstddef>
 
@@ -10,7 +13,9 @@ namespace kursvang::print::code_pool {
 
 /// A block of `size` bytes aligned for any code object.
 void* Allocate(std::size_t size);
-/// Gives back a block `Allocate(size)` handed out.
+/// Gives back a block `Allocate(size)` handed out, on any thread.
 void Release(void* block, std::size_t size) noexcept;
+/// Whether blocks come from the pool (not under the sanitizers, which must see every object).
+bool Pooled() noexcept;
 
 } // namespace kursvang::print::code_pool
