@@ -1,9 +1,11 @@
-// The code objects' storage: blocks of a document are handed out again in the
-// order they are made once every block of the thread is back, never while a
-// block of its chunks is still in use somewhere, on any thread.
+// The code objects' storage: once a document is closed, the next one's blocks
+// are cut from the chunks again in the order they are made, whatever order the
+// last one's came back in and whatever blocks are kept for long; a block in
+// use, on any thread, is never handed out a second time.
 #include "code_pool.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <random>
 #include <thread>
@@ -14,22 +16,41 @@ namespace {
 
 // The sizes of a table cell's codes, as a layout makes them one after the other.
 const std::vector<std::size_t> kSizes = {48, 40, 32, 32, 32, 32, 64, 40, 96, 24, 200, 512, 16};
+// Enough cells for several dozen chunks.
+constexpr std::size_t kCells = 3000;
 
-std::vector<void*> MakeDocument(std::size_t cells) {
+std::size_t SizeAt(std::size_t i) {
+    return kSizes[i % kSizes.size()];
+}
+
+std::vector<void*> MakeDocument(std::size_t cells = kCells) {
     std::vector<void*> blocks;
-    for (std::size_t i = 0; i < cells; ++i)
-        for (std::size_t size : kSizes)
-            blocks.push_back(Allocate(size));
+    for (std::size_t i = 0; i < cells * kSizes.size(); ++i)
+        blocks.push_back(Allocate(SizeAt(i)));
     return blocks;
 }
 
-void Close(std::vector<void*> blocks, unsigned seed) {
-    std::vector<std::size_t> order(blocks.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+/// Gives every block back in a scattered order, but those at `kept`.
+void Close(const std::vector<void*>& blocks, unsigned seed, const std::vector<std::size_t>& kept = {}) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        if (std::find(kept.begin(), kept.end(), i) == kept.end())
+            order.push_back(i);
     std::shuffle(order.begin(), order.end(), std::mt19937(seed));
     for (std::size_t i : order)
-        Release(blocks[i], kSizes[i % kSizes.size()]);
+        Release(blocks[i], SizeAt(i));
+}
+
+/// How many blocks do not lie right behind the block made before them.
+std::size_t BreaksInOrder(const std::vector<void*>& blocks) {
+    std::size_t breaks = 0;
+    for (std::size_t i = 1; i < blocks.size(); ++i) {
+        const auto before = reinterpret_cast<std::uintptr_t>(blocks[i - 1]);
+        const std::size_t size =
+            (SizeAt(i - 1) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+        breaks += reinterpret_cast<std::uintptr_t>(blocks[i]) != before + size;
+    }
+    return breaks;
 }
 
 // Runs `work` on a thread of its own, so that the pool it sees holds nothing else.
@@ -42,31 +63,38 @@ TEST(CodePool, TheNextDocumentIsCutInTheOrderMadeNotInTheOrderTheLastOneWasFreed
     if (!Pooled())
         GTEST_SKIP() << "every block comes from the general allocator here";
     OnFreshThread([] {
-        // Several chunks' worth, freed in a scattered order.
-        const std::vector<void*> first = MakeDocument(3000);
+        const std::vector<void*> first = MakeDocument();
+        // Only where a chunk ends, and where its rest serves the smallest blocks.
+        EXPECT_LT(BreaksInOrder(first), first.size() / 10);
         Close(first, 1);
-        const std::vector<void*> second = MakeDocument(3000);
-        EXPECT_EQ(second, first);
+        const std::vector<void*> second = MakeDocument();
+        EXPECT_LT(BreaksInOrder(second), second.size() / 10);
         Close(second, 2);
     });
 }
 
-TEST(CodePool, WhileABlockIsInUseItsThreadHandsOutFreedBlocksAndCutsNothingAgain) {
+TEST(CodePool, BlocksKeptForLongHoldBackOnlyTheirOwnChunksAndAreNeverHandedOutAgain) {
     if (!Pooled())
         GTEST_SKIP() << "every block comes from the general allocator here";
     OnFreshThread([] {
-        std::vector<void*> blocks = MakeDocument(10);
-        void* kept = blocks[5];
-        std::vector<void*> rest = blocks;
-        rest.erase(rest.begin() + 5);
-        for (std::size_t i = 0; i < blocks.size(); ++i)
-            if (i != 5)
-                Release(blocks[i], kSizes[i % kSizes.size()]);
-        // The first block of the chunk is free, but the chunk is not cut again while `kept` is out.
-        const std::vector<void*> again = MakeDocument(10);
-        EXPECT_EQ(std::count(again.begin(), again.end(), kept), 0);
-        Release(kept, kSizes[5]);
-        Close(again, 3);
+        const std::vector<void*> first = MakeDocument();
+        // A table and its heading kept from one print run to the next, in the first chunks and the last.
+        const std::vector<std::size_t> kept = {0, 1, 7, first.size() - 2};
+        Close(first, 3, kept);
+        for (int run = 0; run < 3; ++run) {
+            const std::vector<void*> next = MakeDocument();
+            EXPECT_LT(BreaksInOrder(next), next.size() / 10) << "run " << run;
+            for (std::size_t k : kept)
+                EXPECT_EQ(std::count(next.begin(), next.end(), first[k]), 0) << "run " << run;
+            Close(next, 4 + static_cast<unsigned>(run));
+        }
+        // Once they are back their chunks are cut again, and no block is handed out twice.
+        for (std::size_t k : kept)
+            Release(first[k], SizeAt(k));
+        std::vector<void*> last = MakeDocument();
+        Close(last, 8);
+        std::sort(last.begin(), last.end());
+        EXPECT_EQ(std::adjacent_find(last.begin(), last.end()), last.end());
     });
 }
 
@@ -74,22 +102,21 @@ TEST(CodePool, ABlockGivenBackOnAnotherThreadStaysCountedByTheThreadThatCutIt) {
     if (!Pooled())
         GTEST_SKIP() << "every block comes from the general allocator here";
     OnFreshThread([] {
-        void* first = Allocate(32);
-        void* second = Allocate(32);
-        // The other thread gives `first` back and takes it again for an object of its own.
+        const std::vector<void*> document = MakeDocument();
+        void* const handedOver = document[0];
+        // The other thread gives the block back and takes it again for an object of its own.
         void* takenByOther = nullptr;
         std::thread([&] {
-            Release(first, 32);
-            takenByOther = Allocate(32);
+            Release(handedOver, SizeAt(0));
+            takenByOther = Allocate(SizeAt(0));
         }).join();
-        ASSERT_EQ(takenByOther, first);
-        // Every block this thread handed out itself is back, but `first` is in use on the other thread:
-        // starting over would hand it out a second time.
-        Release(second, 32);
-        const std::vector<void*> next = MakeDocument(5);
-        EXPECT_EQ(std::count(next.begin(), next.end(), first), 0);
-        Close(next, 4);
-        Release(takenByOther, 32);
+        ASSERT_EQ(takenByOther, handedOver);
+        // Every other block is back: cutting the first chunk again would hand out the other thread's block.
+        Close(document, 5, {0});
+        const std::vector<void*> next = MakeDocument();
+        EXPECT_EQ(std::count(next.begin(), next.end(), handedOver), 0);
+        Close(next, 6);
+        Release(takenByOther, SizeAt(0));
     });
 }
 
