@@ -35,7 +35,7 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
     int raekke = frame.RowCounter();
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
-        if (!aktie->IsUndergruppeValgt() || CountBevaegelserIPeriode(*aktie, periode) == 0)
+        if (!aktie->IsUndergruppeValgt() || !HarBevaegelserIPeriode(*aktie, periode))
             continue;
         bool foerste = true;
         for (std::int32_t j = 0; j < aktie->Bevaegelser().Count(); ++j) {

@@ -37,7 +37,7 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
-        if (CountBevaegelserIPeriode(*obl, periode) == 0 || !obl->IsUndergruppeValgt())
+        if (!HarBevaegelserIPeriode(*obl, periode) || !obl->IsUndergruppeValgt())
             continue;
         bool foerste = true;
         for (std::int32_t j = 0; j < obl->Bevaegelser().Count(); ++j) {

@@ -10,12 +10,11 @@ bool DatoIPeriode(double dato, const RapportPeriode& periode) {
     return DateOf(periode.FraDato) <= dag && dag <= DateOf(periode.TilDato);
 }
 
-std::int32_t CountBevaegelserIPeriode(const TVaerdiPapir& papir, const RapportPeriode& periode) {
-    std::int32_t antal = 0;
+bool HarBevaegelserIPeriode(const TVaerdiPapir& papir, const RapportPeriode& periode) {
     for (std::int32_t i = 0; i < papir.Bevaegelser().Count(); ++i)
         if (DatoIPeriode(papir.GetBevaegelse(i)->Dato, periode))
-            ++antal;
-    return antal;
+            return true;
+    return false;
 }
 
 } // namespace kursvang::reports

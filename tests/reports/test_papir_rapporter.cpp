@@ -95,11 +95,13 @@ TEST(RapportPeriode, DaysOfThePeriodBothIncluded) {
     ParVerden w;
     // Fjordbank in 2016: person 1's sale in June and person 2's sale in the last minute; neither the
     // purchases of 2015 nor person 1's purchase on the first of January 2017.
-    EXPECT_EQ(CountBevaegelserIPeriode(*w.kunde->FindAktie(rf::kFjordbank), aar2016), 2);
-    EXPECT_EQ(CountBevaegelserIPeriode(*w.kunde->FindAktie(rf::kFjordbank), {D(2015, 1, 1), D(2017, 1, 1)}),
-              5);
+    const TAktie& fjordbank = *w.kunde->FindAktie(rf::kFjordbank);
+    EXPECT_TRUE(HarBevaegelserIPeriode(fjordbank, aar2016));
+    EXPECT_TRUE(HarBevaegelserIPeriode(fjordbank, {D(2016, 12, 31), D(2016, 12, 31)}));
+    EXPECT_TRUE(HarBevaegelserIPeriode(fjordbank, {D(2017, 1, 1), D(2017, 1, 1)}));
+    EXPECT_FALSE(HarBevaegelserIPeriode(fjordbank, {D(2017, 1, 2), D(2018, 1, 1)}));
     // Statslån's only movement of 2016 is person 2's.
-    EXPECT_EQ(CountBevaegelserIPeriode(*w.kunde->FindObligation(rf::kStatslaan), aar2016), 1);
+    EXPECT_TRUE(HarBevaegelserIPeriode(*w.kunde->FindObligation(rf::kStatslaan), aar2016));
 }
 
 struct TitelCase {

@@ -18,7 +18,7 @@ struct RapportPeriode {
 };
 
 bool DatoIPeriode(double dato, const RapportPeriode& periode);
-/// The security's movements, of either person, dated in the period.
-std::int32_t CountBevaegelserIPeriode(const TVaerdiPapir& papir, const RapportPeriode& periode);
+/// Whether a movement of the security, of either person, is dated in the period.
+bool HarBevaegelserIPeriode(const TVaerdiPapir& papir, const RapportPeriode& periode);
 
 } // namespace kursvang::reports
