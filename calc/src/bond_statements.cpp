@@ -142,34 +142,35 @@ DateParts slut2016() {
 
 double kuponer(const TObligationRec& bond, ValoerTabel& vt, const DateParts& slut, int Y, int person) {
     const DateParts term = LaesDato(bond.Termin);
-    const int s = bond.Tilskriv == 2 ? 6 : (bond.Tilskriv == 3 ? 3 : 0);
+    const int interval = TerminMaaneder(bond.Tilskriv);
+    // A term on the last day of its month pays on the last day of every payment
+    // month (as the accrued interest moves it); any other on its own day, limited
+    // to the month's length.
+    const bool maanedsSlut = term.d == DageIMaaned(term.m, term.y);
+    auto betalingsDag = [&](int maaned, int aar) {
+        const int laengde = DageIMaaned(maaned, aar);
+        return maanedsSlut ? laengde : std::min(term.d, laengde);
+    };
+    // The last payment date T of the year: the latest of the bond's payment dates
+    // on or before the end of income year Y, whichever of them was typed as the
+    // term, so that a payment in the year-end month is the year's own.
     const int E = slut.m, e = slut.d;
-    int d = term.d, m = term.m, y = Y;
-    // The last payment date T of the year.
-    if (m > E) {
-        while (m > E && s > 0)
-            m -= s;
+    const int yE = Y - (2016 - slut.y);
+    int m = E, yT = yE;
+    for (int tilbage = 0; tilbage <= 12; ++tilbage) {
+        m = E - tilbage;
+        yT = yE;
         if (m <= 0) {
             m += 12;
-            --y;
+            --yT;
         }
-    } else if (m < E) {
-        while (m + s < E && s > 0)
-            m += s;
-    } else if (d > e) {
-        m -= s;
-        if (m <= 0) {
-            m += 12;
-            --y;
-        }
+        const bool betalingsMaaned = ((m - term.m) % interval + interval) % interval == 0;
+        if (betalingsMaaned && (tilbage > 0 || betalingsDag(m, yT) <= e))
+            break;
     }
-    const int yT = y - (2016 - slut.y);
 
     // The first period runs from T one year earlier to one interval later.
-    int fd = d, fm = m, fy = yT - 1;
-    if (fd > DageIMaaned(fm, fy))
-        fd = DageIMaaned(fm, fy);
-    const int interval = TerminMaaneder(bond.Tilskriv);
+    int fd = betalingsDag(m, yT - 1), fm = m, fy = yT - 1;
     int gd = fd, gm = fm, gy = fy;
     FlytMaaneder(gd, gm, gy, interval);
     const int periods = bond.Tilskriv == 2 ? 2 : (bond.Tilskriv == 3 ? 4 : 1);

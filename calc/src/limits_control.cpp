@@ -33,6 +33,22 @@ bool hasListedMovement(int p) {
     return false;
 }
 
+// The limit group (the person with separate groups, else both persons) has a
+// movement dated before 2006 in a listed share.
+bool hasListedMovementBefore2006(int p, int c) {
+    const auto& st = shares();
+    const int first2006 = fixedDay<1, 1, 2006>();
+    for (int s = 0; s < st.Antal; ++s) {
+        const auto& a = st.Rows[s];
+        if (a.BorsNot != 1)
+            continue;
+        for (int i = 0; i < a.NBev; ++i)
+            if ((c != 2 || a.Bev[i].Person == p) && dayNo(a.Bev[i].Dato) < first2006)
+                return true;
+    }
+    return false;
+}
+
 // Some share is under mark-to-market in TilAar for the person, or the person sold.
 bool needsControl(int p) {
     const auto& st = shares();
@@ -134,13 +150,9 @@ int controlPerson(int p, int c) {
     auto& table = st.Graenser[p];
     alignPrices(p);
 
-    // The shares of the limit group: the person's own with separate groups,
-    // else those of either person.
-    int sharesWithMovements = 0;
-    for (int s = 0; s < st.Antal; ++s)
-        if (c == 2 ? hasMovementOf(st.Rows[s], p) : st.Rows[s].NBev > 0)
-            ++sharesWithMovements;
-    if (!hasRoom() || sharesWithMovements < 2)
+    // The limit applies to the value of all of the group's listed shares, so a
+    // group holding one listed share before 2006 is tested as one holding many.
+    if (!hasRoom() || !hasListedMovementBefore2006(p, c))
         return 0;
 
     const std::vector<Dato> dates = buildLimitDates(p, c, d19051993(), d31122005());

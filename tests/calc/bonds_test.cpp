@@ -179,17 +179,136 @@ TEST(KalkyleBondStatements, AccruedInterestOfTheYearIsAdded) {
     EXPECT_NEAR(rente(0, 0, 2016), 4002.75 - 1000, 1e-9);
 }
 
-TEST(KalkyleBondStatements, PaymentMonthsIncludingDecimber) {
-    // Termin 15.06 and 15.12 name the same payment dates, yet the year's periods
-    // are found from the month given (15.06: T = 15.06; 15.12: T = 15.12).
-    SessionGuard guard;
-    handIn({halfYearly("15061999", "01012014"), halfYearly("15121999", "01012014")});
-    Kalkyle_BeregnAarlObligation();
-    // 15.06.2015-15.12.2015 183/365 (2,005.48) + 15.12.2015-15.06.2016 17/365 + 166/366 (2,000.51)
-    EXPECT_NEAR(rente(0, 0, 2016), 4005.99, 1e-9);
-    // 15.12.2015-15.06.2016 (2,000.51) + 15.06.2016-15.12.2016 183/366 (2,000.00)
-    EXPECT_NEAR(rente(1, 0, 2016), 4000.51, 1e-9);
+// One bond, whichever of its payment dates is typed as its term: the year's
+// coupons are those paid on or before the end of the income year, the last of
+// them included. 4 % of 100,000 (4,000 a year); a purchase's value date is its
+// trade date and its accrued interest (negative) is given by hand.
+struct AnyTermCase {
+    const char* name;
+    int tilskriv;
+    const char* start;
+    const char* slut;
+    std::vector<const char*> terms; // every payment date of the bond
+    const char* bought;
+    double handelsRt;
+    double expected; // the interest of income year 2016
+};
+
+class KalkyleBondAnyTerm : public ::testing::TestWithParam<AnyTermCase> {};
+
+TEST_P(KalkyleBondAnyTerm, TheYearsCouponsAreThosePaidInIt) {
+    const auto& c = GetParam();
+    for (const char* term : c.terms) {
+        SCOPED_TRACE(term);
+        SessionGuard guard;
+        auto b = halfYearly(term, c.bought, c.handelsRt);
+        b.rec.Tilskriv = c.tilskriv;
+        handIn({b}, std::string(c.slut) == "31122016" ? 1 : 2, c.start, c.slut);
+        Kalkyle_BeregnAarlObligation();
+        EXPECT_NEAR(rente(0, 0, 2016), c.expected, 1e-6);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KalkyleBondAnyTerm,
+    ::testing::Values(
+        // 15.12.2015-15.06.2016 17/365 + 166/366 (2,000.51) + 15.06-15.12.2016 183/366 (2,000.00)
+        AnyTermCase{
+            "half_yearly", 2, "01012016", "31122016", {"15061999", "15121999"}, "01012014", 0, 4000.51},
+        // Bought after the June payment: the December coupon less 15.06-01.08.2016 47/366 (513.66)
+        AnyTermCase{"half_yearly_bought_after_june",
+                    2,
+                    "01012016",
+                    "31122016",
+                    {"15061999", "15121999"},
+                    "01082016",
+                    -513.66,
+                    2000.00 - 513.66},
+        // Month ends: 31.12.2015-30.06.2016 1/365 + 181/366 (1,989.10) + 30.06-31.12.2016 184/366 (2,010.93)
+        AnyTermCase{"half_yearly_month_ends",
+                    2,
+                    "01012016",
+                    "31122016",
+                    {"30062001", "31122001"},
+                    "01012014",
+                    0,
+                    4000.03},
+        // 01.12.2015-01.03.2016 31/365 + 60/366 (995.46), 92/366 (1,005.46) twice, 91/366 (994.54)
+        AnyTermCase{"quarterly",
+                    3,
+                    "01012016",
+                    "31122016",
+                    {"01031999", "01061999", "01091999", "01121999"},
+                    "01012014",
+                    0,
+                    4000.92},
+        // Bought after the June payment: 1,005.46 + 994.54, less 01.06-15.07.2016 44/366 (480.87)
+        AnyTermCase{"quarterly_bought_after_june",
+                    3,
+                    "01012016",
+                    "31122016",
+                    {"01031999", "01061999", "01091999", "01121999"},
+                    "15072016",
+                    -480.87,
+                    2000.00 - 480.87},
+        // 15.12.2015-15.12.2016: 17/365 + 349/366
+        AnyTermCase{"yearly", 1, "01012016", "31122016", {"15121999", "15122010"}, "01012014", 0, 4000.51},
+        // A company's year 01.07.2015-30.06.2016: the September payment of 2015 is the year's,
+        // 15.09.2014-15.09.2015 365/365
+        AnyTermCase{"yearly_after_the_year_end_month",
+                    1,
+                    "01072015",
+                    "30062016",
+                    {"15091999"},
+                    "01012013",
+                    0,
+                    4000.00},
+        // A year ending 15.12 and a payment on 20.12: the year's is that of 20.12.2015
+        AnyTermCase{"yearly_later_in_the_year_end_month",
+                    1,
+                    "16122015",
+                    "15122016",
+                    {"20121999"},
+                    "01012013",
+                    0,
+                    4000.00},
+        // 15.06.2015-15.12.2015 183/365 (2,005.48) + 15.12.2015-15.06.2016 (2,000.51)
+        AnyTermCase{"company_half_yearly",
+                    2,
+                    "01072015",
+                    "30062016",
+                    {"15061999", "15121999"},
+                    "01012013",
+                    0,
+                    4005.99},
+        // Bought after the December payment: 2,000.51 less 15.12.2015-01.02.2016 17/365 + 31/366 (525.10)
+        AnyTermCase{"company_half_yearly_bought_after_december",
+                    2,
+                    "01072015",
+                    "30062016",
+                    {"15061999", "15121999"},
+                    "01022016",
+                    -525.10,
+                    2000.51 - 525.10},
+        // 15.06-15.09.2015 92/365 (1,008.22), 91/365 (997.26), 17/365 + 74/366 (995.04), 92/366 (1,005.46)
+        AnyTermCase{"company_quarterly",
+                    3,
+                    "01072015",
+                    "30062016",
+                    {"15031999", "15061999", "15091999", "15121999"},
+                    "01012013",
+                    0,
+                    4005.98},
+        // Bought after the December payment: 995.04 + 1,005.46 less 15.12.2015-10.01.2016 (284.66)
+        AnyTermCase{"company_quarterly_bought_after_december",
+                    3,
+                    "01072015",
+                    "30062016",
+                    {"15031999", "15061999", "15091999", "15121999"},
+                    "10012016",
+                    -284.66,
+                    2000.50 - 284.66}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KalkyleBondStatements, CertificatesAndMovementsWithoutValueDateEarnNothing) {
     SessionGuard guard;

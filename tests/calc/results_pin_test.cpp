@@ -138,7 +138,9 @@ TEST(KalkyleResultsPin, VariedBondSession) {
         readSums(g, p);
     Kalkyle_FreeGlobals(2);
     EXPECT_GT(g.values, 3000);
-    EXPECT_EQ(g.h, 0x80920677c80b59beull) << std::hex << g.h << std::dec << " over " << g.values << " values";
+    // Pinned again when a year's coupons came to be those paid on or before its
+    // end whichever payment date was typed as the term (the interest rows move).
+    EXPECT_EQ(g.h, 0x9b985aa25577e37full) << std::hex << g.h << std::dec << " over " << g.values << " values";
 }
 
 TEST(KalkyleResultsPin, VariedShareSession) {
