@@ -145,8 +145,9 @@ double kuponer(const TObligationRec& bond, ValoerTabel& vt, const DateParts& slu
     const int interval = TerminMaaneder(bond.Tilskriv);
     // A term on the last day of its month pays on the last day of every payment
     // month (as the accrued interest moves it); any other on its own day, limited
-    // to the month's length.
-    const bool maanedsSlut = term.d == DageIMaaned(term.m, term.y);
+    // to the month's length. The term's year is a placeholder (the program keeps
+    // 1900), so February ends on the 29th here: a term of 28-02 keeps its day.
+    const bool maanedsSlut = term.d == DageIMaaned(term.m, 2000);
     auto betalingsDag = [&](int maaned, int aar) {
         const int laengde = DageIMaaned(maaned, aar);
         return maanedsSlut ? laengde : std::min(term.d, laengde);

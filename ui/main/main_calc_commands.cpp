@@ -271,7 +271,8 @@ void TfTreeMain::AvanceSimulering() {
 bool TfTreeMain::EkstraKurser() {
     if (!session_.Kunde() || !commitCurrentPanel())
         return false;
-    if (session_.Kunde()->CountAktierForPerson(session_.Kunde()->PersonValgtNavn()) <= 1) {
+    // Entry values matter to a person (or couple) with a listed share from before 2006, be it one share.
+    if (!session_.Kunde()->HarNoteretAktieFoer2006(session_.Kunde()->PersonValgtNavn())) {
         ShowMessage(
             "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før 31/12 "
             "2005) er 0 eller 1 (for lavt).",

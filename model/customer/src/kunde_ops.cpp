@@ -101,6 +101,23 @@ std::int32_t TKunde::CountAktierForPerson(TPersonNavn person) const {
     return n;
 }
 
+bool TKunde::HarNoteretAktieFoer2006(TPersonNavn person) const {
+    const double foer2006 = EncodeDate(2006, 1, 1);
+    for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
+        const TVaerdiPapir& a = *papirAt(*aktier_, i);
+        if (!a.Noteret)
+            continue;
+        for (const TPersonNavn p : {pPerson1, pPerson2}) {
+            if (CivilTilstand == 2 && p != person)
+                continue;
+            const TBevagelse* foerste = a.GetFoersteBevaegelse(p);
+            if (foerste && std::floor(foerste->Dato) < foer2006)
+                return true;
+        }
+    }
+    return false;
+}
+
 std::int32_t TKunde::CountObligationerForPerson(TPersonNavn person) const {
     std::int32_t n = 0;
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
@@ -362,7 +379,8 @@ bool TKunde::CheckIndgangsvaerdier(std::string& message, bool strict) const {
     if (granser_->CountAktieGraenseAll() == 0)
         return false;
     const TAktieGranserAll& all = granser_->GetAktieGraenseAll(IndgangsvaerdiIndex());
-    if (all.CountAktieGranser() > 1 && all.CountGranseDatoer() >= 1)
+    // One listed share is tested against the limits as many are: its entry values apply too.
+    if (all.CountAktieGranser() > 0 && all.CountGranseDatoer() >= 1)
         return true;
     message = "Indgangsværdier er ikke relevante for den valgte person.";
     return !strict;

@@ -821,15 +821,30 @@ private slots:
     }
 
     // ---- entry values ----
-    void entryValuesForOneShareShowTheMessage() {
+    // Entry values concern a person with a listed share bought before 2006, one share as well as
+    // many: with the demo's share of 2013 alone the menu says they are not relevant, with its
+    // share of 2004 alone it goes on to the limit control.
+    void entryValuesNeedAListedShareFrom2005OrBefore_data() {
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("one share bought in 2013") << 0 << true;
+        QTest::newRow("one share bought in 2004") << 1 << false;
+    }
+    void entryValuesNeedAListedShareFrom2005OrBefore() {
+        QFETCH(int, kept);
+        QFETCH(bool, message);
         TfTreeMain& w = open();
         TKunde& k = *w.WorkingKunde();
-        k.DeleteAktierExcept(k.GetAktie(0)->Fondskode);
+        k.DeleteAktierExcept(k.GetAktie(kept)->Fondskode);
         w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
-        QVERIFY(
+        QCOMPARE(
             shownText("Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før "
-                      "31/12 2005) er 0 eller 1 (for lavt)."));
-        QCOMPARE(dialogs.Count(dlg::Result), 0);
+                      "31/12 2005) er 0 eller 1 (for lavt)."),
+            message);
+        // Past the message the command shows the table, or says that the control gave it no limits.
+        const bool wentOn = dialogs.Count(dlg::Result) > 0 ||
+                            shownText("Der er ikke beregnet ekstra kurser for den valgte person.");
+        QCOMPARE(wentOn, !message);
     }
 
     void entryValuesUseThePersonsLimits_data() {
@@ -848,7 +863,8 @@ private slots:
         TfTreeMain& w = open();
         TKunde& k = *w.WorkingKunde();
         k.CivilTilstand = static_cast<std::uint8_t>(civil);
-        // Entry values concern a person with two shares or more; the demo's second person holds one.
+        // Entry values concern a person with a listed share from before 2006; the demo's second
+        // person's share is from 2015.
         TAktie& anden = *k.GetAktie(0);
         auto mv = anden.CreateBevaegelse();
         auto* b = static_cast<TBevagelseAktie*>(mv.get());
@@ -870,23 +886,28 @@ private slots:
         QCOMPARE(call.Year, 2016);
     }
 
-    // Where the selected person's limits cover a single share, entry values
-    // are no concern of the menu (modes 1, 2), but the share gains whose
-    // limit is exceeded (mode 0) still show the table.
+    // Where the selected person's limits cover no share, entry values are no
+    // concern of the menu (modes 1, 2), but the share gains whose limit is
+    // exceeded (mode 0) still show the table; limits of a single share are
+    // asked for in every mode, as those of several are.
     void entryValuesAreCheckedByTheirMode_data() {
         QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("shares");
         QTest::addColumn<bool>("table");
-        QTest::newRow("0, share gains") << 0 << true;
-        QTest::newRow("1, simulation") << 1 << false;
-        QTest::newRow("2, entry values") << 2 << false;
+        QTest::newRow("0, share gains, no share") << 0 << 0 << true;
+        QTest::newRow("1, simulation, no share") << 1 << 0 << false;
+        QTest::newRow("2, entry values, no share") << 2 << 0 << false;
+        QTest::newRow("1, simulation, one share") << 1 << 1 << true;
+        QTest::newRow("2, entry values, one share") << 2 << 1 << true;
     }
     void entryValuesAreCheckedByTheirMode() {
         QFETCH(int, mode);
+        QFETCH(int, shares);
         QFETCH(bool, table);
         TfTreeMain& w = open();
         TKunde& k = *w.WorkingKunde();
         k.CivilTilstand = 2;
-        addLimits(k, 1);
+        addLimits(k, shares);
         w.SelectPerson(true);
         std::int32_t result = mrNone;
         QCOMPARE(w.ShowIndgangsvaerdier("Indgangsværdier", static_cast<std::uint8_t>(mode), result, true),

@@ -19,11 +19,13 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/aarlig_opl.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/model/granser.h"
 #include "kursvang/model/kalkyle_api.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kundens_graenser.h"
@@ -43,6 +45,7 @@
 #include "plain_demo_world.h"
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -830,6 +833,229 @@ TEST_F(CustomerSessionTest, AMarriedCouplesEntryPricesAreAskedForBothSpouses) {
         EXPECT_EQ(vesthavn.avancer, std::vector<double>{40000});
         EXPECT_EQ(vesthavn.parcelKlasser, std::vector<std::int32_t>{ssAINot});
         session->Close();
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// Keys every price the limits of the customer still lack as `kurs`, as a user fills the entry-value
+// table once the limit control has made its rows.
+void TastAlleIndgangskurser(TKunde& kunde, double kurs) {
+    TAktieGranserPerson& granser = kunde.AktieGranserPerson();
+    for (std::int32_t p = 0; p < granser.CountAktieGraenseAll(); ++p) {
+        TAktieGranserAll& all = granser.GetAktieGraenseAll(p);
+        for (std::int32_t r = 0; r < all.CountAktieGranser(); ++r) {
+            TGransePrAktieObj& row = all.GetAktieGranser(r);
+            for (std::int32_t v = 0; v < row.CountGranseObj() && v < all.CountGranseDatoer(); ++v)
+                if (row.GetGranseObj(v).GraenseNom > 0 && row.GetGranseObj(v).GraenseKurs == 0)
+                    row.GetGranseObj(v).SetVaerdi(kurs);
+        }
+    }
+}
+
+// The limit of 2005 is on the value of all of the group's listed shares, so one holding bought on
+// 01-03-2004 at 700 a share gives the same figures as one share or split over two shares with the
+// same dates and the same total: half of it is sold on 10-05-2016 at 1.100 (a gain of 400 a share),
+// tax-free when the holding at 31-12-2005 was worth no more than the limit (136.600 for a person or a
+// couple not married all year, 273.100 for a couple married all year), otherwise taxed in field 502.
+TEST_F(CustomerSessionTest, OneHoldingSplitOrNotMeetsTheLimitOf2005Alike) {
+    struct Tilfaelde {
+        const char* navn;
+        tools::bygning::KundeArt art;
+        bool giftHeleAaret;
+        double antal;   // shares held at 31-12-2005, at 700
+        bool beskattet; // over the limit
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"person over (140.000)", tools::bygning::KundeArt::Person, false, 200, true},
+        {"person under (131.600)", tools::bygning::KundeArt::Person, false, 188, false},
+        {"couple not married all year, over (140.000)", tools::bygning::KundeArt::Par, false, 200, true},
+        {"couple not married all year, under (131.600)", tools::bygning::KundeArt::Par, false, 188, false},
+        {"couple married all year, over (280.000)", tools::bygning::KundeArt::Par, true, 400, true},
+        {"couple married all year, under (271.600)", tools::bygning::KundeArt::Par, true, 388, false},
+    };
+    const std::string file = data() + "/10008.6D1";
+    for (const Tilfaelde& t : tilfaelde) {
+        const double avance = t.antal / 2 * 400;
+        for (const int dele : {1, 2}) {
+            SCOPED_TRACE(std::string(t.navn) + (dele == 1 ? ", one share" : ", two shares"));
+            auto kunde = tools::bygning::NyKunde(t.art, "10008");
+            kunde->GiftHeleAaret = t.giftHeleAaret ? 1 : 0;
+            const char* const isins[] = {"DK0060000050", "DK0060000068"};
+            for (int d = 0; d < dele; ++d) {
+                TAktie& aktie = *tools::bygning::NyAktie(*kunde, {isins[d], isins[d]});
+                tools::bygning::AktieBevaegelse(aktie, pPerson1, EncodeDate(2004, 3, 1), t.antal / dele, 700);
+                tools::bygning::AktieBevaegelse(aktie, pPerson1, EncodeDate(2016, 5, 10), -t.antal / 2 / dele,
+                                                1100);
+                tools::bygning::AktieOpl(aktie, pPerson1, 2015, 1000);
+                tools::bygning::AktieOpl(aktie, pPerson1, 2016, 1100);
+            }
+            session->Adopt(std::move(kunde));
+            TKunde& k = *session->Kunde();
+            EXPECT_TRUE(session->Validate({0, 1, 2}));
+            // The control makes the rows of every share and asks for their prices.
+            EXPECT_EQ(session->GranseKontrol(), 1);
+            EXPECT_TRUE(ManglerIndgangsvaerdier(k));
+            std::string tekst;
+            EXPECT_TRUE(k.CheckIndgangsvaerdier(tekst, true)) << tekst;
+            EXPECT_TRUE(k.HarNoteretAktieFoer2006(pPerson1));
+            TastAlleIndgangskurser(k, 700);
+            EXPECT_EQ(session->GranseKontrol(), 0);
+            ASSERT_TRUE(session->BeregnAvanceAktier());
+
+            double sum = 0;
+            std::vector<std::int32_t> klasser;
+            for (int d = 0; d < dele; ++d) {
+                const SalgAfAktie salg = SalgAf(k, isins[d]);
+                for (const double a : salg.avancer)
+                    sum += a;
+                klasser.insert(klasser.end(), salg.parcelKlasser.begin(), salg.parcelKlasser.end());
+            }
+            EXPECT_DOUBLE_EQ(sum, avance);
+            EXPECT_EQ(klasser, std::vector<std::int32_t>(static_cast<std::size_t>(dele),
+                                                         t.beskattet ? ssAINot : ssSkattefri));
+            ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+            const std::string xml = test_support::ReadWholeFile(session->ExportXml());
+            EXPECT_EQ(XmlFelt(xml, "<Section id=\"ASData2SkObj\" person=\"1\"",
+                              "Felt502AndenAktieIndkNoteredeAktierUdenIndeholdtSkat"),
+                      t.beskattet ? std::to_string(static_cast<int>(avance)) : std::string());
+            session->Close();
+            fs::remove(file);
+        }
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+}
+
+// The customer's XML without the lines that name a bond's term date and the time it was written.
+std::string UdenTerminOgTid(const std::string& xml) {
+    std::string ud;
+    std::size_t fra = 0;
+    while (fra < xml.size()) {
+        std::size_t til = xml.find('\n', fra);
+        til = til == std::string::npos ? xml.size() : til + 1;
+        const std::string linie = xml.substr(fra, til - fra);
+        if (linie.find("<Felt id=\"Termin\">") == std::string::npos &&
+            linie.find("<Meta ") == std::string::npos)
+            ud += linie;
+        fra = til;
+    }
+    return ud;
+}
+
+// One bond, whichever of its payment dates is typed as its term: the year's coupons are those paid
+// on or before the end of the income year, so every choice gives the same yearly statements,
+// interest, field 233 and XML. 4 % of 100.000 (4.000 a year), bought with its accrued interest
+// keyed in (negative); the interest of 2016 is worked out by hand below.
+TEST_F(CustomerSessionTest, OneBondGivesTheSameInterestWhicheverPaymentDateIsItsTerm) {
+    struct Tilfaelde {
+        const char* navn;
+        tools::bygning::KundeArt art;
+        TTilskrivType tilskriv;
+        std::vector<double> terminer;
+        double koebt;
+        double handelsRente;
+        double rente2016;
+    };
+    const Tilfaelde tilfaelde[] = {
+        // 15.12.2015-15.12.2016: 17/365 + 349/366
+        {"yearly",
+         tools::bygning::KundeArt::Person,
+         tsAarlig,
+         {EncodeDate(2001, 12, 15)},
+         EncodeDate(2014, 1, 2),
+         0,
+         4000.51},
+        // 15.12.2015-15.06.2016 17/365 + 166/366 (2.000,51) + 15.06-15.12.2016 183/366 (2.000,00)
+        {"half-yearly, bought before June",
+         tools::bygning::KundeArt::Person,
+         tsHalvAar,
+         {EncodeDate(2001, 6, 15), EncodeDate(2001, 12, 15)},
+         EncodeDate(2016, 2, 1),
+         -525.10, // 15.12.2015-01.02.2016: 17/365 + 31/366
+         4000.51 - 525.10},
+        // The December coupon, less 15.06-01.08.2016: 47/366 (513,66)
+        {"half-yearly, bought after June",
+         tools::bygning::KundeArt::Person,
+         tsHalvAar,
+         {EncodeDate(2001, 6, 15), EncodeDate(2001, 12, 15)},
+         EncodeDate(2016, 8, 1),
+         -513.66,
+         2000.00 - 513.66},
+        // 01.12.2015-01.03.2016 31/365 + 60/366 (995,46), 92/366 (1.005,46) twice, 91/366 (994,54);
+        // bought after the June payment: the last two, less 01.06-15.07.2016 44/366 (480,87)
+        {"quarterly, bought after June",
+         tools::bygning::KundeArt::Person,
+         tsKvartal,
+         {EncodeDate(2001, 3, 1), EncodeDate(2001, 6, 1), EncodeDate(2001, 9, 1), EncodeDate(2001, 12, 1)},
+         EncodeDate(2016, 7, 15),
+         -480.87,
+         2000.00 - 480.87},
+        // A company's year 01.07.2015-30.06.2016: 15.06-15.12.2015 183/365 (2.005,48) and
+        // 15.12.2015-15.06.2016 (2.000,51), less 15.06-01.10.2015 108/365 (1.183,56)
+        {"company, half-yearly, bought before December",
+         tools::bygning::KundeArt::Selskab,
+         tsHalvAar,
+         {EncodeDate(2001, 6, 15), EncodeDate(2001, 12, 15)},
+         EncodeDate(2015, 10, 1),
+         -1183.56,
+         4005.99 - 1183.56},
+        // 15.06-15.09.2015 92/365 (1.008,22), 91/365 (997,26), 17/365 + 74/366 (995,04), 92/366
+        // (1.005,46); bought after the December payment: the last two, less 17/365 + 9/366 (284,66)
+        {"company, quarterly, bought after December",
+         tools::bygning::KundeArt::Selskab,
+         tsKvartal,
+         {EncodeDate(2001, 3, 15), EncodeDate(2001, 6, 15), EncodeDate(2001, 9, 15),
+          EncodeDate(2001, 12, 15)},
+         EncodeDate(2016, 1, 10),
+         -284.66,
+         2000.50 - 284.66},
+        // The September payment of 2015 is the company's year's: 15.09.2014-15.09.2015, 365/365
+        {"company, yearly after the year-end month",
+         tools::bygning::KundeArt::Selskab,
+         tsAarlig,
+         {EncodeDate(2001, 9, 15)},
+         EncodeDate(2013, 1, 2),
+         0,
+         4000.00},
+    };
+    const std::string file = data() + "/10009.6D1";
+    for (const Tilfaelde& t : tilfaelde) {
+        std::optional<std::string> foersteXml;
+        for (const double termin : t.terminer) {
+            SCOPED_TRACE(std::string(t.navn) + ", term " + FormatDateTimeStr("dd-mm", termin));
+            auto kunde = tools::bygning::NyKunde(t.art, "10009");
+            if (t.art == tools::bygning::KundeArt::Selskab) {
+                kunde->StartDato = EncodeDate(2015, 7, 1);
+                kunde->SlutDato = EncodeDate(2016, 6, 30);
+            }
+            TObligation& o = *tools::bygning::NyObligation(*kunde, "DK0009900019", "Kystkredit 4 %", 4, 0);
+            o.Tilskriv = t.tilskriv;
+            o.Termin = termin;
+            tools::bygning::ObligationBevaegelse(o, pPerson1, t.koebt, 100000, 100, t.handelsRente);
+            session->Adopt(std::move(kunde));
+            TKunde& k = *session->Kunde();
+            EXPECT_TRUE(session->Validate({0, 1, 2}));
+            k.BeregnAarligOplObligationer();
+            const TObligation& beregnet = *k.FindObligation("DK0009900019");
+            const std::int32_t i = beregnet.IndexOfAarligOpl(2016, pPerson1);
+            ASSERT_GE(i, 0);
+            EXPECT_NEAR(static_cast<const TAarligOplObligation*>(beregnet.GetAarligOpl(i))->Rente,
+                        t.rente2016, 0.005);
+            ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+            const std::string xml = UdenTerminOgTid(test_support::ReadWholeFile(session->ExportXml()));
+            if (t.art != tools::bygning::KundeArt::Selskab) {
+                char felt[32];
+                std::snprintf(felt, sizeof felt, "%.0f", std::round(t.rente2016));
+                EXPECT_EQ(
+                    XmlFelt(xml, "<Section id=\"ASData2SkObj\" person=\"1\"", "Felt233KapIndkUdbytteObl"),
+                    felt);
+            }
+            if (!foersteXml)
+                foersteXml = xml;
+            else
+                EXPECT_EQ(xml, *foersteXml);
+            session->Close();
+            fs::remove(file);
+        }
     }
     EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
 }

@@ -132,6 +132,10 @@ public:
     std::int32_t CountAktier(bool all) const;
     std::int32_t CountObligationer(std::int32_t kind, bool all) const;
     std::int32_t CountAktierForPerson(TPersonNavn person) const;
+    // Whether the person's limit group (the person alone when cohabiting, else both persons) has a
+    // movement dated before 2006 in a listed share: the group whose listed holding the limits test,
+    // so that its entry values are relevant, for one such share as for many.
+    bool HarNoteretAktieFoer2006(TPersonNavn person) const;
     std::int32_t CountObligationerForPerson(TPersonNavn person) const;
     TAktie* GetAktie(std::int32_t index) const;
     TObligation* GetObligation(std::int32_t index) const;
