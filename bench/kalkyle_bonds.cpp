@@ -177,9 +177,9 @@ void plainInterest(const TDekObligationRec& rec, const std::vector<Move>& moves,
     const int interval = rec.Tilskriv == 2 ? 6 : (rec.Tilskriv == 3 ? 3 : 12);
     const int termDay = twoDigits(rec.Termin);
     // The last payment of a year: the term month moved on by whole intervals
-    // while it stays before December.
+    // while it stays in the year, December included.
     int lastMonth = twoDigits(rec.Termin + 2);
-    while (interval < 12 && lastMonth + interval < 12)
+    while (interval < 12 && lastMonth + interval <= 12)
         lastMonth += interval;
     for (int year = first; year <= rec.IndkAar; ++year) {
         double held = 0, accrued = 0;
