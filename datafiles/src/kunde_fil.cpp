@@ -39,27 +39,30 @@ std::string CustomerHeaderText(TStrmDskObj& strm, const std::string& fileName) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(fileName, ec);
     if (!ec && prvd_detail::LostItsSections(strm, static_cast<std::int64_t>(size))) {
-        throw EBeskadigetKundeFil(
-            prvd_detail::DamagedReadText(fileName, "Kunden er ikke åbnet, og filen er ikke ændret."));
+        throw EBeskadigetKundeFil(prvd_detail::DamagedReadText(fileName, kIkkeAabnet));
     }
     return text;
 }
 
-std::string RefusedText(const std::string& fileName, std::int32_t version) {
-    return "Kundefilen " + FileNameOnly(fileName) +
-           " indeholder kundedata fra en nyere programversion (version " + std::to_string(version) +
-           "). Filen kan ikke åbnes eller gemmes med dette program.";
+// The opening says, as every refused opening does, that nothing happened; the save that it kept the file.
+std::string RefusedText(const std::string& fileName, std::int32_t version, KundeFilAdgang adgang) {
+    const std::string newer = "Kundefilen " + FileNameOnly(fileName) +
+                              " indeholder kundedata fra en nyere programversion (version " +
+                              std::to_string(version) + ")";
+    if (adgang == KundeFilAdgang::Aabn) {
+        return newer + " og kan ikke åbnes med dette program. " + kIkkeAabnet;
+    }
+    return newer + ". Filen kan ikke åbnes eller gemmes med dette program.";
 }
 
 } // namespace
 
 std::string IkkeKundeFilText(const std::string& fileName) {
-    return "Filen " + fileName + " er ikke en kundefil og kan ikke åbnes.";
+    return "Filen " + fileName + " er ikke en kundefil. " + kIkkeAabnet;
 }
 
 std::string BeskadigetKundeFilText(const std::string& fileName, const std::string& part) {
-    return "Filen " + FileNameOnly(fileName) + " er beskadiget: " + part +
-           " kan ikke læses. Kunden er ikke åbnet, og filen er ikke ændret.";
+    return "Filen " + FileNameOnly(fileName) + " er beskadiget: " + part + " kan ikke læses. " + kIkkeAabnet;
 }
 
 namespace {
@@ -101,7 +104,7 @@ void ReadKundeFilPart(const std::string& fileName, const char* part, const std::
 }
 
 EAnlaegBlockRefused::EAnlaegBlockRefused(const std::string& fileName, std::int32_t version)
-    : Exception(RefusedText(fileName, version))
+    : Exception(RefusedText(fileName, version, KundeFilAdgang::Aabn))
     , Version(version) {}
 
 AnlaegBlockInfo ExamineAnlaegBlock(const std::string& fileName) {
@@ -139,7 +142,7 @@ std::unique_ptr<TAnlaegDataBlockObj> ReadAnlaegBlockOnce(const std::string& file
     if (prvd_detail::IsUnfinishedFile(fileName)) {
         // Never a customer without data: the file was not written to the end.
         strm.AbortStrm();
-        throw EIkkeKundeFil(prvd_detail::UnfinishedText(fileName));
+        throw EIkkeKundeFil(prvd_detail::UnfinishedText(fileName, kIkkeAabnet));
     }
     std::unique_ptr<TObjStrmBase> obj;
     try {
@@ -190,7 +193,7 @@ KundeFilSaveResult SaveKundeFilBlocksOnce(const std::string& fileName, const Kun
     if (blocks.anlaeg != nullptr && layout.exists) {
         const AnlaegBlockInfo info = ExamineAnlaegBlock(fileName);
         if (info.status == AnlaegBlockStatus::Refused) {
-            result.errorText = RefusedText(fileName, info.version);
+            result.errorText = RefusedText(fileName, info.version, KundeFilAdgang::Gem);
             return result;
         }
         if (info.status == AnlaegBlockStatus::Present) {
@@ -248,11 +251,14 @@ KundeFilSaveResult SaveKundeFilBlocksOnce(const std::string& fileName, const Kun
 
 namespace {
 
+std::string HeldText(const std::string& fileName, std::chrono::milliseconds waited, KundeFilAdgang adgang) {
+    return "Kundefilen " + FileNameOnly(fileName) + " er i brug af et andet program og kunne ikke " +
+           (adgang == KundeFilAdgang::Gem ? "gemmes" : "åbnes") + ", heller ikke efter " +
+           std::to_string((waited.count() + 999) / 1000) + " sekunder.";
+}
+
 std::string IBrugText(const std::string& fileName, std::chrono::milliseconds waited, KundeFilAdgang adgang) {
-    const std::string held = "Kundefilen " + FileNameOnly(fileName) +
-                             " er i brug af et andet program og kunne ikke " +
-                             (adgang == KundeFilAdgang::Gem ? "gemmes" : "åbnes") + ", heller ikke efter " +
-                             std::to_string((waited.count() + 999) / 1000) + " sekunder. ";
+    const std::string held = HeldText(fileName, waited, adgang) + " ";
     if (adgang == KundeFilAdgang::Gem) {
         return held +
                "Kunden er ikke gemt, men dine ændringer er bevaret: gem igen, når det andet program er "
@@ -265,7 +271,8 @@ std::string IBrugText(const std::string& fileName, std::chrono::milliseconds wai
 
 EKundeFilIBrug::EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited,
                                KundeFilAdgang adgang)
-    : Exception(IBrugText(fileName, waited, adgang)) {}
+    : Exception(IBrugText(fileName, waited, adgang))
+    , Holdt(HeldText(fileName, waited, adgang)) {}
 
 KundeFilBusyWait& CurrentKundeFilBusyWait() {
     static KundeFilBusyWait busy;

@@ -39,7 +39,7 @@ std::string OpenAndReadHeader(TStrmDskObj& strm, const std::string& fileName) {
     strm.OpenReadStrmEx(fileName);
     if (IsUnfinishedFile(fileName)) {
         // Never read as a file without blocks: it is what an interrupted creation left.
-        throw ESDDamagedFile(UnfinishedText(fileName));
+        throw ESDDamagedFile(UnfinishedText(fileName, "Den erstattes, næste gang der gemmes i den."));
     }
     std::string text;
     try {

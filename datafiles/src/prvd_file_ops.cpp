@@ -124,10 +124,9 @@ bool IsUnfinishedFile(const std::string& fileName) {
     return !ec && size < static_cast<std::uintmax_t>(TStrmDskObj::kHeaderSize);
 }
 
-std::string UnfinishedText(const std::string& fileName) {
+std::string UnfinishedText(const std::string& fileName, const std::string& what) {
     return "Filen " + FileNameOnly(fileName) +
-           " er ufuldstændig: den blev ikke skrevet færdig og indeholder ingen data. Den erstattes, "
-           "næste gang der gemmes i den.";
+           " er ufuldstændig: den blev ikke skrevet færdig og indeholder ingen data. " + what;
 }
 
 std::int64_t DataEnd(TStrmDskObj& strm, std::int64_t fileSize, bool& hasTail) {

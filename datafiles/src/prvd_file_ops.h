@@ -63,7 +63,9 @@ bool PublishNewFile(TempFile& from, const std::string& to);
 bool IsUnfinishedFile(const std::string& fileName);
 
 /// The text with which a read reports such a file.
-std::string UnfinishedText(const std::string& fileName);
+/// `what` says what the read does not do, or what becomes of the file ("Den erstattes, næste gang der gemmes
+/// i den.").
+std::string UnfinishedText(const std::string& fileName, const std::string& what);
 
 /// Where the object data of an open (read-mode) stream ends: the tail
 /// position, or the file size when the file has no trailer. `hasTail` tells which.

@@ -1,5 +1,7 @@
 #include "kursvang/platform/atomic_file.h"
 
+#include "kursvang/platform/shared_file_waits.h"
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -300,7 +302,25 @@ bool UpdateFileLocked(const std::string& path,
                       const std::function<bool(std::string& content, bool exists)>& change, int waitMs) {
     using Clock = std::chrono::steady_clock;
     const std::string lockPath = path + ".lock";
-    const auto deadline = Clock::now() + std::chrono::milliseconds(waitMs < 0 ? 0 : waitMs);
+    // A run that gave up a write on another program's lock writes no further setting, and all its writes
+    // together wait no longer than the run allows.
+    SharedFileWaits* const run = CurrentSharedFileWaits();
+    std::chrono::milliseconds wait(waitMs < 0 ? 0 : waitMs);
+    if (run != nullptr) {
+        if (const std::string heldFile = run->GivenUpOn(); !heldFile.empty()) {
+            throw FileUpdateError("Filen " + path + " ændres ikke i denne kørsel: et andet program holdt " +
+                                  heldFile + " længere, end kørslen kan vente.");
+        }
+        wait = run->Next(wait);
+    }
+    const auto start = Clock::now();
+    const auto deadline = start + wait;
+    const auto spent = [&](bool gaveUp) {
+        if (run != nullptr) {
+            run->Spent(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start), gaveUp,
+                       path);
+        }
+    };
     int fd = -1;
     for (;;) {
         fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -325,11 +345,13 @@ bool UpdateFileLocked(const std::string& path,
         ::close(fd);
         fd = -1;
         if (Clock::now() >= deadline) {
+            spent(true);
             throw FileUpdateError("Filen " + path +
                                   " kan ikke ændres, fordi et andet program er i gang med at ændre den.");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    spent(false);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -75,6 +76,34 @@ bool HeldAgainstReading(int fd, off_t at) {
 
 bool HeldByOther(int fd, off_t at) {
     return HolderOf(fd, at) != Holder::None;
+}
+
+// A lock of another program that leaves our reserved bytes alone: a write
+// lock on any of the file's bytes (fcntl, POSIX or OFD) or an exclusive
+// `flock` keeps out every open; a read lock, or a shared `flock`, keeps out
+// only the opens that may write. Our own opens lock reserved bytes alone and
+// never `flock` a file, so whatever these probes meet is another program's.
+bool HeldOutsideReserved(int fd, bool writes) {
+    struct Range {
+        off_t start;
+        off_t len; // 0: to the end of every file
+    };
+    for (const Range r : {Range{0, kLockBase}, Range{kLockBase + kReservedBytes, 0}}) {
+        struct flock fl {};
+        fl.l_type = writes ? F_WRLCK : F_RDLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = r.start;
+        fl.l_len = r.len;
+        if (fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK) {
+            return true;
+        }
+    }
+    // The probe's own lock is let go at once: it belongs to this description only.
+    if (flock(fd, (writes ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        return errno == EWOULDBLOCK;
+    }
+    flock(fd, LOCK_UN);
+    return false;
 }
 
 // How long an open waits for the gate. Our own opens hold it for a few
@@ -165,6 +194,10 @@ Attempt LockOnce(int fd, bool writable, Access access, Sharing sharing) {
         // Our own bytes go before the gate opens, so that nobody sees them.
         release();
         return {kErrSharingViolation, true};
+    }
+    if (HeldOutsideReserved(fd, writes)) {
+        release();
+        return {kErrSharingViolation, false};
     }
     return {kErrNone, false};
 }

@@ -7,6 +7,13 @@
 // them go and cuts its chunks again from the start, each as soon as none of
 // its blocks is in use: the next document's codes lie in the order they are
 // made, not scattered in the order the last one's were freed.
+//
+// Only the thread that cuts a chunk counts its blocks: a block given back on
+// another thread goes home to it, and a thread that ends leaves its chunks to
+// the next thread that needs one, so a chunk is cut again once all its blocks
+// are back, whichever thread gave them back and whichever thread ended. Under
+// AddressSanitizer a block on the lists is poisoned, so a code object used
+// after it was given back is still found.
 
 #include <cstddef>
 
@@ -16,7 +23,7 @@ namespace kursvang::print::code_pool {
 void* Allocate(std::size_t size);
 /// Gives back a block `Allocate(size)` handed out, on any thread.
 void Release(void* block, std::size_t size) noexcept;
-/// Whether blocks come from the pool (not under the sanitizers, which must see every object).
-bool Pooled() noexcept;
+/// How many chunks the storage holds, for every thread together.
+std::size_t ChunkCount();
 
 } // namespace kursvang::print::code_pool

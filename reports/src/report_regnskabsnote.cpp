@@ -3,6 +3,7 @@
 // acquisition sums, write-ups, write-downs and book values.
 
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/library_fields.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_note_papirer.h"
 
@@ -37,8 +38,12 @@ void AddNote(TDekRegnskabNoteVPOutput& s, const TDekRegnskabNoteVPOutput& r) {
                        &TDekRegnskabNoteVPOutput::OpsAfgang, &TDekRegnskabNoteVPOutput::OpsUltimo,
                        &TDekRegnskabNoteVPOutput::NedsPrimo, &TDekRegnskabNoteVPOutput::NedsTilgang,
                        &TDekRegnskabNoteVPOutput::NedsAfgang, &TDekRegnskabNoteVPOutput::NedsUltimo,
-                       &TDekRegnskabNoteVPOutput::VaerdiUltimo, &TDekRegnskabNoteVPOutput::VaerdiPrimo})
-        AddToSum(s.*field, r.*field);
+                       &TDekRegnskabNoteVPOutput::VaerdiUltimo, &TDekRegnskabNoteVPOutput::VaerdiPrimo}) {
+        // The record is packed: its fields are copied out and back rather than summed where they lie.
+        double sum = convert::fields::getNumber(s, field);
+        AddToSum(sum, convert::fields::getNumber(r, field));
+        convert::fields::putNumber(s, field, sum);
+    }
 }
 
 } // namespace

@@ -108,12 +108,52 @@ run 4 /Q "/K=$data/10002.6D1" /W=4 /M=0 /X=99999
 [ "$(tail -1 "$work/err.txt")" = "Programinstallationen er ikke komplet: kundefilen $data/10002.6D1 er ikke konverteret." ] ||
     fail "installation: $(tail -1 "$work/err.txt")"
 mv "$work/away.so" "$work/demo/program/libKalkyle.so"
-# "/Q=..." counts as "/Q"; without "/Q" nothing is exported and the run still ends with 0.
+# "/Q=..." counts as "/Q"; without "/Q" nothing is exported and the run still ends with 0, saying nothing on
+# standard error, a missing file included.
 rm -f "$HOME/.ostrim/VP/10001.xml"
 run 0 "/K=$data/10001.6D1" /W=4 /M=0 /X=99999
 [ ! -e "$HOME/.ostrim/VP/10001.xml" ] || fail "uden /Q blev der eksporteret"
+[ ! -s "$work/err.txt" ] || fail "uden /Q: standard error: $(cat "$work/err.txt")"
+run 0 "/K=$data/77777.6D1" /W=4 /M=0 /X=99999
+[ ! -s "$work/err.txt" ] || fail "uden /Q, manglende fil: standard error: $(cat "$work/err.txt")"
 run 0 /Q=1 "/K=$data/10001.6D1" /W=4 /M=0 /X=99999
 [ -e "$HOME/.ostrim/VP/10001.xml" ] || fail "/Q=1 eksporterede ikke"
+
+# A price set installed after the customers were saved (the year-end price of Kattegat Vind raised from 240
+# to 300) reaches the XML as it reaches the window: the quiet run loads the local set as it stands, and the
+# opening applies its automatic prices.
+python3 - "$work/demo/program/XMLStamdata" <<'PY' || fail "nyt kurssæt kunne ikke installeres"
+import os, shutil, struct, sys
+folder = sys.argv[1]
+link = os.path.join(folder, "aktuelt")
+current = os.path.realpath(link) if os.path.isdir(link) else folder
+new = os.path.join(folder, "kurssaet-e2e")
+os.mkdir(new)
+for name in os.listdir(current):
+    if os.path.isfile(os.path.join(current, name)):
+        shutil.copy(os.path.join(current, name), new)
+data = os.path.join(new, "aktiedata.dat")
+b = bytearray(open(data, "rb").read())
+record = b.index(b"DK0030000013") // 789 * 789
+december_2016 = record + 101 + 8 * ((2016 - 2009) * 12)
+assert struct.unpack_from("<d", b, december_2016)[0] == 240.0, struct.unpack_from("<d", b, december_2016)
+struct.pack_into("<d", b, december_2016, 300.0)
+open(data, "wb").write(b)
+os.symlink("kurssaet-e2e", link + ".ny")
+os.rename(link + ".ny", link)
+PY
+before="$(md5sum <"$data/10002.6D1")"
+run 0 /Q "/K=$data/10002.6D1" /W=4 /M=0 /X=99999
+python3 - "$HOME/.ostrim/VP/10002.xml" <<'PY' || fail "10002 efter nyt kurssæt: XML'en har ikke de nye kurser"
+import re, sys
+xml = open(sys.argv[1], encoding="cp1252").read()
+section = re.search(r'<Section id="APAktiePrObj" person="1">((?:(?!</Section>).)*DK0030000013(?:(?!</Section>).)*)</Section>',
+                    xml, re.S).group(1)
+fields = dict(re.findall(r'<Felt id="(\w+)">([^<]*)</Felt>', section))
+print(fields["KursUltimo"], fields["KursVaerdiUltimo"])
+assert fields["KursUltimo"] == "300" and fields["KursVaerdiUltimo"] == "21000", fields
+PY
+[ "$(md5sum <"$data/10002.6D1")" = "$before" ] || fail "10002 efter nyt kurssæt: kundefilen blev ændret"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "ok"

@@ -99,6 +99,21 @@ at = b.index(sale, b.index(b"DK0030000013"))
 b[at:at + len(sale)] = struct.pack("<d", -200.0) * 2
 open(sys.argv[2], "wb").write(b)
 PY
+# Karen Holm's file with the code of her Kattegat share made one of the wrong form throughout.
+python3 - "$data/10001.6D1" "$data/40002.6D1" <<'PY'
+import sys
+b = open(sys.argv[1], "rb").read()
+open(sys.argv[2], "wb").write(b.replace(b"DK0030000013", b"DK003000001#"))
+PY
+# The couple's file as a newer program would write it: its customer block of version 999.
+python3 - "$data/10002.6D1" "$data/30014.6D1" <<'PY'
+import struct, sys
+b = bytearray(open(sys.argv[1], "rb").read())
+header = b.index(b"ANLAEG")
+at = b.rindex(struct.pack("<i", 716), header - 16, header)
+b[at:at + 4] = struct.pack("<i", 999)
+open(sys.argv[2], "wb").write(b)
+PY
 # The couple of an older program's file (version 675), without a CPR number for person 2.
 cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
 # A customer file whose name, and so its XML's, is near the longest a name may be (250 bytes).
@@ -148,7 +163,9 @@ check() {
 
 preload=""
 hand="/W=4 /M=0 /X=99999"
-notcustomer=" er ikke en kundefil og kan ikke åbnes."
+# Every refusal of an opening keeps its own reason and ends the same way.
+notopened="Kunden er ikke åbnet, og filen er ikke ændret."
+notcustomer=" er ikke en kundefil. $notopened"
 # shellcheck disable=SC2086
 {
     # code line customer arguments
@@ -157,11 +174,11 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     check 6 "Filen $data/30003.6D1$notcustomer" 30003 "/K=$data/30003.6D1" $hand
     check 6 "Filen $data/30004.6D1$notcustomer" 30004 "/K=$data/30004.6D1" $hand
     check 6 "Filen $data/30005.6D1$notcustomer" 30005 "/K=$data/30005.6D1" $hand
-    check 6 "Kundefilen $data/30006.6D1 kan ikke konverteres: Filen 30006.6D1 er ufuldstændig: *" 30006 \
+    check 6 "Kundefilen $data/30006.6D1 kan ikke konverteres: Filen 30006.6D1 er ufuldstændig: * $notopened" 30006 \
         "/K=$data/30006.6D1" $hand
-    check 1 "Kundefilen $data/30007.6D1 kunne ikke læses: Filen 30007.6D1 er beskadiget: *" 30007 \
+    check 1 "Kundefilen $data/30007.6D1 kunne ikke læses: Filen 30007.6D1 er beskadiget: * $notopened" 30007 \
         "/K=$data/30007.6D1" $hand
-    check 1 "Kundefilen $data/30013.6D1 kunne ikke læses: Filen 30013.6D1 er beskadiget: kundens værdipapirdata kan ikke læses. Kunden er ikke åbnet, og filen er ikke ændret." \
+    check 1 "Kundefilen $data/30013.6D1 kunne ikke læses: Filen 30013.6D1 er beskadiget: kundens værdipapirdata kan ikke læses. $notopened" \
         30013 "/K=$data/30013.6D1" $hand
     check 6 "Kundefilen $data/30008.6D1 indeholder ingen værdipapirdata og kan ikke konverteres til XML." 30008 \
         "/K=$data/30008.6D1" $hand
@@ -174,10 +191,16 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     folder="$data" check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 /K=30010.6D1 $hand
     check 0 "" 10001 "/K=$data/10001.6d1" $hand
     folder="$data" check 0 "" 10003 /K=10003.6d1 $hand
+    check 1 "Kundefilen $data/30014.6D1 kunne ikke læses: Kundefilen 30014.6D1 indeholder kundedata fra en nyere programversion (version 999) og kan ikke åbnes med dette program. $notopened" \
+        30014 "/K=$data/30014.6D1" $hand
     # A sale beyond the holding makes the figures wrong: no XML, and the line
-    # says so in one sentence, without what the window tells the user to edit.
-    check 9 "Kundefilen $data/40001.6D1 kan ikke konverteres: Aktie : Denne bevægelse er ikke tilladt, idet beholdningen pr. 17/05/2016 * for person 1 på aktie DK0030000013 Kattegat Vind A/S bliver negativ." \
+    # says so in one sentence that names the security, without what the
+    # window tells the user to edit.
+    check 9 "Kundefilen $data/40001.6D1 kan ikke konverteres: beholdningen pr. 17-05-2016 for person 1 på aktie DK0030000013 Kattegat Vind A/S bliver negativ: der er solgt mere, end der var købt." \
         40001 "/K=$data/40001.6D1" $hand
+    # Anything else the window's checks would ask of the user converts as the
+    # file holds it: a share code of the wrong form.
+    check 0 "" 40002 "/K=$data/40002.6D1" $hand
     # A couple of an older program whose person 2 has no CPR number: the
     # customer's own data belong to the sibling tax program and never refuse it.
     check 0 "" 12345 "/K=$data/12345.6D1" $hand
@@ -188,6 +211,9 @@ notcustomer=" er ikke en kundefil og kan ikke åbnes."
     folder="$data" check 6 "Filen $(dirname "$data") er et bibliotek og ikke en kundefil." - /K=.. $hand
     check 6 "Filen / er et bibliotek og ikke en kundefil." - /K=/ $hand
     folder="$data" check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 /K=../2016/30010.6D1 $hand
+    # A ".." after a file leads nowhere: no such file, and no folder either.
+    check 5 "Kundefilen findes ikke: $data/10001.6D1/.." - "/K=$data/10001.6D1/.." $hand
+    folder="$data" check 5 "Kundefilen findes ikke: $data/10001.6D1/.." - /K=10001.6D1/.. $hand
     # A name near the longest is converted (its work file's name is cut to fit);
     # one longer than any name a file may have names no file.
     check 0 "" "$long" "/K=$data/$long.6D1" $hand
@@ -225,8 +251,9 @@ check 0 "" 10001 "/K=$data/10001.6D1" /W=4 /M=0 /X=99999
 check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand
 runner=()
 
-# Another program holds the whole customer file (a POSIX lock, an OFD lock),
-# as a program that knows nothing of our share locks does: a writer's lock is
+# Another program holds the customer file, as a program that knows nothing of
+# our share locks does: a POSIX lock on the whole file, on its first 100 bytes
+# or on every data byte, an OFD lock, a `flock`. A writer's lock is
 # waited for as long as a save waits, then told in Danish; a reader's read
 # lock keeps no reader out. The holder signals on its standard output once it
 # holds the lock and lets go when its standard input closes (or after five
@@ -238,14 +265,21 @@ signal.alarm(300)
 fd = os.open(path, os.O_RDWR if how == "write" else os.O_RDONLY)
 if kind == "posix":
     fcntl.lockf(fd, fcntl.LOCK_EX if how == "write" else fcntl.LOCK_SH)
+elif kind == "range":
+    fcntl.lockf(fd, fcntl.LOCK_EX if how == "write" else fcntl.LOCK_SH, 100, 0)
+elif kind == "data":
+    fcntl.lockf(fd, fcntl.LOCK_EX if how == "write" else fcntl.LOCK_SH, os.fstat(fd).st_size, 0)
+elif kind == "flock":
+    fcntl.flock(fd, fcntl.LOCK_EX if how == "write" else fcntl.LOCK_SH)
 else:
     lock = fcntl.F_WRLCK if how == "write" else fcntl.F_RDLCK
     fcntl.fcntl(fd, getattr(fcntl, "F_OFD_SETLK", 37), struct.pack("hh4xqqi4x", lock, os.SEEK_SET, 0, 0, 0))
 print("holder", flush=True)
 sys.stdin.read()
 PY
-inuse="Kundefilen $data/10001.6D1 kunne ikke læses: Kundefilen 10001.6D1 er i brug af et andet program og kunne ikke åbnes, heller ikke efter 5 sekunder. Intet er ændret: åbn kunden igen, når det andet program er færdigt med filen."
-for held in "posix write" "ofd write" "posix read" "ofd read"; do
+inuse="Kundefilen $data/10001.6D1 kunne ikke læses: Kundefilen 10001.6D1 er i brug af et andet program og kunne ikke åbnes, heller ikke efter 5 sekunder. Den er ikke konverteret, og der ligger ingen XML-fil af den: konverter igen, når det andet program er færdigt med filen."
+for held in "posix write" "ofd write" "range write" "data write" "flock write" "posix read" "ofd read" \
+    "range read" "flock read"; do
     read -r kind how <<<"$held"
     coproc HOLDER { exec python3 "$work/hold.py" "$kind" "$how" "$data/10001.6D1"; }
     holder_in="${HOLDER[1]}"
@@ -262,6 +296,37 @@ for held in "posix write" "ofd write" "posix read" "ofd read"; do
     exec {holder_in}>&-
     wait "$HOLDER_PID"
 done
+
+# Another program holds the settings' lock file as long as it likes: the run
+# waits for the settings no longer than the README's 5 seconds in all, writes
+# no further setting once one was given up, and converts; with the customer
+# file held too, it waits for that as for any held file and says so.
+settings_lock="$XDG_CONFIG_HOME/ostrim-zendrup/registry.ini.lock"
+touch "$settings_lock"
+mkfifo "$work/settings-release"
+python3 "$work/hold.py" posix write "$settings_lock" <"$work/settings-release" >"$work/settings-held" &
+settings_pid=$!
+exec {settings_release}>"$work/settings-release"
+wait_for_file "$work/settings-held"
+[ "$(cat "$work/settings-held")" = holder ] || fail "indstillingernes lås blev ikke taget"
+started=$SECONDS
+check 0 "" 10002 "/K=$data/10002.6D1" $hand
+[ $((SECONDS - started)) -le 15 ] || fail "holdt indstillingslås: kørslen tog $((SECONDS - started)) s"
+started=$SECONDS
+check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand
+[ $((SECONDS - started)) -le 15 ] || fail "holdt indstillingslås, manglende fil: $((SECONDS - started)) s"
+coproc HOLDER { exec python3 "$work/hold.py" posix write "$data/10001.6D1"; }
+holder_in="${HOLDER[1]}"
+signal=""
+read -r -t 60 -u "${HOLDER[0]}" signal
+[ "$signal" = holder ] || fail "kundefilens lås blev ikke taget"
+started=$SECONDS
+check 1 "$inuse" 10001 "/K=$data/10001.6D1" $hand
+[ $((SECONDS - started)) -le 20 ] || fail "holdt indstillingslås og kundefil: $((SECONDS - started)) s"
+exec {holder_in}>&-
+wait "$HOLDER_PID"
+exec {settings_release}>&-
+wait "$settings_pid"
 
 # Settings that cannot be written (a read-only folder, a disk without free
 # inodes, another user's folder) are no damaged customer: a conversion needs
@@ -285,7 +350,7 @@ if [ "$(stat -c %u "$work/config-foreign")" = 1234 ] && "${read_only[@]}" true 2
         full) runner=("${full[@]}") folder_of_log="$work/config-full" why="$(system_words ENOSPC)" ;;
         foreign) runner=("${foreign[@]}") folder_of_log="$work/config-foreign" why="$(system_words EACCES)" ;;
         esac
-        log="Loggen $folder_of_log/Ostrim Zendrup/*/LOG.TXT kan ikke skrives ($why); kørslen fortsætter uden log."
+        log="Loggen $folder_of_log/Ostrim Zendrup/Ostrim Kursvang 2016/*/LOG.TXT kan ikke skrives ($why); kørslen fortsætter uden log."
         check 0 "" 10002 "/K=$data/10002.6D1" $hand
         check 0 "$log" 10002 "/K=$data/10002.6D1" $hand /logfile
         check 5 "$log
@@ -295,10 +360,14 @@ Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/30010.6D1" $hand /logfi
 else
     echo "Springer indstillinger uden skriveadgang over: unshare eller chown er ikke tilladt her."
 fi
-# A log that can be written is written; one that is a folder is told once, and the run converts.
+# A log that can be written is written, one for the whole run; one that is a folder is told once, and the
+# run converts.
+find "$XDG_CONFIG_HOME/Ostrim Zendrup" -name LOG.TXT -delete 2>/dev/null
 check 0 "" 10002 "/K=$data/10002.6D1" $hand /logfile
-logfile="$(find "$XDG_CONFIG_HOME/Ostrim Zendrup" -name LOG.TXT | head -1)"
-[ -s "$logfile" ] || fail "/logfile: ingen log skrevet"
+logfile="$(find "$XDG_CONFIG_HOME/Ostrim Zendrup" -name LOG.TXT)"
+[ "$(printf '%s\n' "$logfile" | wc -l)" = 1 ] && [ -s "$logfile" ] || fail "/logfile: logge skrevet: '$logfile'"
+[[ "$logfile" == "$XDG_CONFIG_HOME/Ostrim Zendrup/Ostrim Kursvang 2016/"*/LOG.TXT ]] ||
+    fail "/logfile: loggen ligger ikke i konverterens mappe: $logfile"
 rm -f "$logfile"
 mkdir -p "$logfile"
 check 0 "Loggen $logfile kan ikke skrives ($(system_words EISDIR)); kørslen fortsætter uden log." 10002 \

@@ -1,5 +1,6 @@
 #include "kursvang/platform/atomic_file.h"
 #include "kursvang/platform/file_lock.h"
+#include "kursvang/platform/shared_file_waits.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
 
@@ -7,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <new>
 #include <set>
@@ -188,6 +190,48 @@ TEST(AtomicFile, AnUpdateWithoutItsLockIsAnErrorNeverAWrite) {
                  FileUpdateError);
     EXPECT_FALSE(called);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// Another program holds a settings file's lock for as long as it likes: the
+// run waits what it has left, then writes no further setting, on that file or
+// any other, without waiting again; the next run writes as before.
+TEST(AtomicFile, ARunThatMetAHeldLockWritesNoFurtherSetting) {
+    using namespace std::chrono;
+    TempDir dir("kv-atomic");
+    const std::string held = dir.File("registry.ini");
+    const std::string free = dir.File("Ostrim.ini");
+    // Another open description's lock is another program's to this one.
+    const int holder = ::open((held + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    ASSERT_GE(holder, 0);
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_len = 1;
+    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &fl), 0);
+    const auto write = [](const std::string& file) {
+        UpdateFileLocked(file, [](std::string& text, bool) {
+            text = "x";
+            return true;
+        });
+    };
+    {
+        SharedFileWaits waits(milliseconds(300));
+        const ScopedSharedFileWaits run(waits);
+        const auto start = steady_clock::now();
+        EXPECT_THROW(write(held), FileUpdateError);
+        const auto first = steady_clock::now() - start;
+        EXPECT_GE(first, milliseconds(300));
+        EXPECT_THROW(write(free), FileUpdateError);
+        EXPECT_THROW(write(held), FileUpdateError);
+        EXPECT_LT(steady_clock::now() - start - first, milliseconds(100));
+        EXPECT_EQ(waits.GivenUpOn(), held);
+        EXPECT_FALSE(std::filesystem::exists(free));
+    }
+    SharedFileWaits next(milliseconds(300));
+    const ScopedSharedFileWaits run(next);
+    write(free);
+    EXPECT_EQ(ReadWholeFile(free), "x");
+    ::close(holder);
 }
 
 // Two programs taking the same lock file at the same instant: exactly one of

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,25 +134,28 @@ TEST(FileLock, ALockOnAReplacedInodeIsNotKept) {
     EXPECT_TRUE(second.IsOpen()) << error; // the new inode is free
 }
 
-// Another program's lock on the whole file (POSIX or OFD; it covers our share
-// bytes and the gate) never makes an open wait: a write lock refuses every
-// open at once, as held; a read lock is a reader's and refuses only opens that
-// write or deny reading. The holder lets go by itself after a while, so that
-// an open that waits for it ends, and fails on its time.
-struct WholeFileCase {
+// Another program's lock (POSIX or OFD on the whole file, which covers our
+// share bytes and the gate, or on a few bytes of its data; or `flock`) never
+// makes an open wait: a write lock refuses every open at once, as held; a
+// read lock is a reader's and refuses only opens that write or deny reading.
+// The holder lets go by itself after a while, so that an open that waits for
+// it ends, and fails on its time.
+enum class Held { Posix, Ofd, PosixRange, Flock };
+
+struct ForeignLockCase {
     const char* name;
-    bool ofd;
+    Held held;
     bool write;
     int index;
     bool granted;
 };
 
-class WholeFileLocks : public testing::TestWithParam<WholeFileCase> {};
+class ForeignLocks : public testing::TestWithParam<ForeignLockCase> {};
 
-TEST_P(WholeFileLocks, AnOpenIsAnsweredAtOnce) {
-    const WholeFileCase c = GetParam();
+TEST_P(ForeignLocks, AnOpenIsAnsweredAtOnce) {
+    const ForeignLockCase c = GetParam();
     TempDir dir;
-    const std::string file = dir.File("kunde.6D1");
+    const std::string file = dir.File("kunde.6D1", std::string(4096, 'k').c_str());
     int locked[2];
     int release[2];
     ASSERT_EQ(pipe(locked), 0);
@@ -164,7 +168,13 @@ TEST_P(WholeFileLocks, AnOpenIsAnsweredAtOnce) {
         struct flock fl {};
         fl.l_type = c.write ? F_WRLCK : F_RDLCK;
         fl.l_whence = SEEK_SET;
-        if (fd < 0 || fcntl(fd, c.ofd ? F_OFD_SETLK : F_SETLK, &fl) != 0) {
+        if (c.held == Held::PosixRange)
+            fl.l_len = 100;
+        const bool taken =
+            fd >= 0 &&
+            (c.held == Held::Flock ? flock(fd, c.write ? LOCK_EX : LOCK_SH) == 0
+                                   : fcntl(fd, c.held == Held::Ofd ? F_OFD_SETLK : F_SETLK, &fl) == 0);
+        if (!taken) {
             _exit(1);
         }
         (void)!write(locked[1], "x", 1);
@@ -187,18 +197,27 @@ TEST_P(WholeFileLocks, AnOpenIsAnsweredAtOnce) {
     EXPECT_LT(took, std::chrono::seconds(3));
 }
 
-INSTANTIATE_TEST_SUITE_P(FileLock, WholeFileLocks,
-                         testing::Values(WholeFileCase{"posix_write_read", false, true, 0, false},
-                                         WholeFileCase{"posix_write_save", false, true, 11, false},
-                                         WholeFileCase{"ofd_write_read", true, true, 0, false},
-                                         WholeFileCase{"ofd_write_save", true, true, 11, false},
-                                         WholeFileCase{"posix_read_read", false, false, 0, true},
-                                         WholeFileCase{"posix_read_read_deny_write", false, false, 2, true},
-                                         WholeFileCase{"posix_read_read_deny_read", false, false, 1, false},
-                                         WholeFileCase{"posix_read_write", false, false, 8, false},
-                                         WholeFileCase{"ofd_read_read", true, false, 0, true},
-                                         WholeFileCase{"ofd_read_save", true, false, 11, false}),
-                         [](const testing::TestParamInfo<WholeFileCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    FileLock, ForeignLocks,
+    testing::Values(ForeignLockCase{"posix_write_read", Held::Posix, true, 0, false},
+                    ForeignLockCase{"posix_write_save", Held::Posix, true, 11, false},
+                    ForeignLockCase{"ofd_write_read", Held::Ofd, true, 0, false},
+                    ForeignLockCase{"ofd_write_save", Held::Ofd, true, 11, false},
+                    ForeignLockCase{"range_write_read", Held::PosixRange, true, 0, false},
+                    ForeignLockCase{"range_write_save", Held::PosixRange, true, 11, false},
+                    ForeignLockCase{"flock_write_read", Held::Flock, true, 0, false},
+                    ForeignLockCase{"flock_write_save", Held::Flock, true, 11, false},
+                    ForeignLockCase{"posix_read_read", Held::Posix, false, 0, true},
+                    ForeignLockCase{"posix_read_read_deny_write", Held::Posix, false, 2, true},
+                    ForeignLockCase{"posix_read_read_deny_read", Held::Posix, false, 1, false},
+                    ForeignLockCase{"posix_read_write", Held::Posix, false, 8, false},
+                    ForeignLockCase{"ofd_read_read", Held::Ofd, false, 0, true},
+                    ForeignLockCase{"ofd_read_save", Held::Ofd, false, 11, false},
+                    ForeignLockCase{"range_read_read", Held::PosixRange, false, 0, true},
+                    ForeignLockCase{"range_read_save", Held::PosixRange, false, 11, false},
+                    ForeignLockCase{"flock_read_read", Held::Flock, false, 0, true},
+                    ForeignLockCase{"flock_read_save", Held::Flock, false, 11, false}),
+    [](const testing::TestParamInfo<ForeignLockCase>& info) { return info.param.name; });
 
 // One holder of a folder at a time, across processes: another waits its
 // time and is refused while the holder lives, and takes the folder once it

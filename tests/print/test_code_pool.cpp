@@ -1,7 +1,9 @@
 // The code objects' storage: once a document is closed, the next one's blocks
 // are cut from the chunks again in the order they are made, whatever order the
 // last one's came back in and whatever blocks are kept for long; a block in
-// use, on any thread, is never handed out a second time.
+// use, on any thread, is never handed out a second time; and the chunks stay
+// as many as the threads at work need, whichever thread gives the blocks back
+// and however many threads come and go.
 #include "code_pool.h"
 
 #include <algorithm>
@@ -60,8 +62,6 @@ void OnFreshThread(Work work) {
 }
 
 TEST(CodePool, TheNextDocumentIsCutInTheOrderMadeNotInTheOrderTheLastOneWasFreed) {
-    if (!Pooled())
-        GTEST_SKIP() << "every block comes from the general allocator here";
     OnFreshThread([] {
         const std::vector<void*> first = MakeDocument();
         // Only where a chunk ends, and where its rest serves the smallest blocks.
@@ -74,8 +74,6 @@ TEST(CodePool, TheNextDocumentIsCutInTheOrderMadeNotInTheOrderTheLastOneWasFreed
 }
 
 TEST(CodePool, BlocksKeptForLongHoldBackOnlyTheirOwnChunksAndAreNeverHandedOutAgain) {
-    if (!Pooled())
-        GTEST_SKIP() << "every block comes from the general allocator here";
     OnFreshThread([] {
         const std::vector<void*> first = MakeDocument();
         // A table and its heading kept from one print run to the next, in the first chunks and the last.
@@ -98,26 +96,53 @@ TEST(CodePool, BlocksKeptForLongHoldBackOnlyTheirOwnChunksAndAreNeverHandedOutAg
     });
 }
 
-TEST(CodePool, ABlockGivenBackOnAnotherThreadStaysCountedByTheThreadThatCutIt) {
-    if (!Pooled())
-        GTEST_SKIP() << "every block comes from the general allocator here";
+TEST(CodePool, ABlockGivenBackOnAnotherThreadGoesHomeToTheThreadThatCutIt) {
     OnFreshThread([] {
         const std::vector<void*> document = MakeDocument();
         void* const handedOver = document[0];
-        // The other thread gives the block back and takes it again for an object of its own.
+        // The other thread gives the block back and takes a block of the same size for an object of its own:
+        // not this one, which is still counted by the chunk it was cut from until it is home.
         void* takenByOther = nullptr;
         std::thread([&] {
             Release(handedOver, SizeAt(0));
             takenByOther = Allocate(SizeAt(0));
         }).join();
-        ASSERT_EQ(takenByOther, handedOver);
-        // Every other block is back: cutting the first chunk again would hand out the other thread's block.
+        EXPECT_NE(takenByOther, handedOver);
+        // Every other block is back too: the first chunk is cut again, and the block lies in it once more.
         Close(document, 5, {0});
         const std::vector<void*> next = MakeDocument();
-        EXPECT_EQ(std::count(next.begin(), next.end(), handedOver), 0);
+        EXPECT_EQ(std::count(next.begin(), next.end(), handedOver), 1);
+        EXPECT_EQ(std::count(next.begin(), next.end(), takenByOther), 0);
+        EXPECT_LT(BreaksInOrder(next), next.size() / 10);
         Close(next, 6);
         Release(takenByOther, SizeAt(0));
     });
+}
+
+// A document made on a thread of its own and closed elsewhere, over and over, as a print run on a fresh
+// thread per report: the threads end, their blocks come back on other threads, and the chunks stay as many
+// as one document needs, however many rounds run.
+TEST(CodePool, ThreadsThatEndAndBlocksGivenBackElsewhereKeepTheChunksBounded) {
+    std::vector<void*> document;
+    std::thread([&] { document = MakeDocument(); }).join();
+    Close(document, 7);
+    const std::size_t afterOne = ChunkCount();
+    for (unsigned round = 0; round < 30; ++round) {
+        std::vector<void*> made;
+        std::thread([&] {
+            made = MakeDocument();
+            // Half given back on the thread that made them, half after it ended.
+            std::vector<void*> half(made.begin(),
+                                    made.begin() + static_cast<std::ptrdiff_t>(made.size() / 2));
+            Close(half, round);
+        }).join();
+        std::thread([&] {
+            for (std::size_t i = made.size() / 2; i < made.size(); ++i)
+                Release(made[i], SizeAt(i));
+        }).join();
+    }
+    // One document's chunks, and those the threads that gave blocks back cut for themselves.
+    EXPECT_LE(ChunkCount(), afterOne + afterOne / 2 + 4);
 }
 
 } // namespace

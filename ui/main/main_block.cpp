@@ -21,6 +21,7 @@
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/platform/home_folder.h"
+#include "kursvang/platform/shared_file_waits.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/services/crash/crash_hook.h"
 #include "kursvang/services/crash/guarded_application.h"
@@ -286,6 +287,11 @@ private:
 
 int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     MarkMainThread();
+    // Another program that holds a settings file's lock holds no run for long: all the run's settings writes
+    // together wait as long as an open waits for a held customer file, and one given up ends the run's
+    // settings writes (what they could not save goes to the text log), never the run.
+    platform::SharedFileWaits settingsWaits(std::chrono::seconds(5));
+    const platform::ScopedSharedFileWaits settingsRun(settingsWaits);
     // Before anything may write to the text log: the converter tells a log that cannot be written once, on
     // standard error, and goes on.
     struct LogFailures {
@@ -298,6 +304,12 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         LogFailures& operator=(const LogFailures&) = delete;
     } logFailures(options.converter);
     SetProgramArguments(argc, argv);
+    // The converter's title names the folder of its text log: set before the first line is logged, so that
+    // every line of the run, and the line that tells of a log that cannot be written, name the one log the
+    // run writes.
+    SetupOptions setupOptions = options.converter ? ConverterSetupOptions() : SetupOptions{};
+    if (options.converter)
+        SetApplicationTitle(setupOptions.title);
     // The converter's text log begins with the run: a log that cannot be written is told before anything
     // else.
     if (options.converter)
@@ -328,11 +340,12 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The quiet run's customer file (folder and name), which its one line names.
     const std::string handedOver = quiet ? HandedOverKundeFil(args) : std::string();
+    // A converter without a window writes nothing on standard error but the quiet run's one line: Qt's
+    // messages and the boxes it would show go to the text log.
     std::optional<QtMessagesToLog> qtMessages;
-    if (quiet)
+    if (headless)
         qtMessages.emplace();
     QtUserInterface qtUi;
-    QuietUserInterface quietUi;
     // The quiet run's one line is written at its end; the messages before it
     // go to the text log.
     ConverterUserInterface converterUi;
@@ -363,15 +376,12 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     // A customer file with a missing share split asks what to do; the converter never asks.
     if (!options.converter)
         InstallerAktieSplitSpoergsmaal();
-    SetUserInterface(quiet      ? static_cast<UserInterface*>(&converterUi)
-                     : headless ? static_cast<UserInterface*>(&quietUi)
-                                : &qtUi);
+    SetUserInterface(headless ? static_cast<UserInterface*>(&converterUi) : &qtUi);
 
     SetAppIniName(GetLegacyIniName());
     if (!options.converter)
         MigrateSettings();
 
-    SetupOptions setupOptions = options.converter ? ConverterSetupOptions() : SetupOptions{};
     setupOptions.quiet = quiet;
     setupOptions.xmlLog = switches.xmlLog;
     setupOptions.textLog = switches.textLog;

@@ -158,13 +158,11 @@ bool CustomerSession::KontrolFoerAvance() {
 bool CustomerSession::KontrolFoerKonvertering() {
     if (!kunde_)
         return false;
-    for (const std::int32_t level : {0, 1, 2}) {
-        std::string message;
-        std::int32_t errorField = -1;
-        if (!ValidateVaerdipapirer(*kunde_, level, 0, message, errorField)) {
-            NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, message));
-            return false;
-        }
+    // Only figures that would be wrong refuse the export; whatever else the window's checks ask of the
+    // user converts as the file holds it.
+    if (const std::optional<std::string> salg = UdaekketSalg(*kunde_)) {
+        NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, *salg));
+        return false;
     }
     return true;
 }

@@ -82,6 +82,13 @@ std::unique_ptr<TKunde> CustomerSession::readForOpen(const std::string& name, co
     std::string target = ResolveKundeFil(liste ? withSlash(setup_.GetKundeSti()) + fileNameOf(name) : name);
     bool convert = false;
 
+    // A folder where the customer file belongs is neither a new customer nor an earlier year's.
+    if (dirExists(target)) {
+        const std::string text = "Filen " + target + " er en mappe og ikke en kundefil. " + kIkkeAabnet;
+        NoteConversionFailure(kExitNotCustomerFile, text);
+        ShowMessage(text, MsgDlgType::Error, mbOK);
+        return nullptr;
+    }
     if (!fileExists(target)) {
         const std::string last = GetLastChar(fileNameOf(name));
         const char c = last.empty() ? '9' : last[0];
@@ -137,7 +144,7 @@ std::unique_ptr<TKunde> CustomerSession::readForOpen(const std::string& name, co
         if (block.status != AnlaegBlockStatus::Absent && block.version < 680)
             convert = true;
     } catch (const EKundeFilIBrug& e) {
-        reportUnreadable(target, e.what());
+        reportHeld(target, e);
         return nullptr;
     } catch (const std::exception&) {
         // A damaged file is reported by the read below.
@@ -301,14 +308,17 @@ std::unique_ptr<TKunde> CustomerSession::readFile(const std::string& file, bool&
             // A customer file the sibling program made holds master data only.
             kunde = MakeBusinessObj<TKunde>(nullptr);
             if (!LoadKundeStamdata(file, *kunde, TKundeFilModel{}))
-                return refuse(kExitNotCustomerFile,
-                              "Filen " + file +
-                                  " indeholder hverken kundedata eller stamdata og kan ikke åbnes.");
+                return refuse(kExitNotCustomerFile, "Filen " + file +
+                                                        " indeholder hverken kundedata eller stamdata. " +
+                                                        kIkkeAabnet);
             if (forOpen)
                 fileName_ = file;
         }
     } catch (const EIkkeKundeFil& e) {
         return refuse(kExitNotCustomerFile, e.what());
+    } catch (const EKundeFilIBrug& e) {
+        reportHeld(file, e);
+        return nullptr;
     } catch (const std::exception& e) {
         reportUnreadable(file, e.what());
         return nullptr;
@@ -319,6 +329,15 @@ std::unique_ptr<TKunde> CustomerSession::readFile(const std::string& file, bool&
 void CustomerSession::reportUnreadable(const std::string& file, const std::string& text) {
     NoteConversionFailure(kExitFailed, "Kundefilen " + file + " kunne ikke læses: " + CutAtNullChar(text));
     ShowMessage(text, MsgDlgType::Error, mbOK);
+}
+
+void CustomerSession::reportHeld(const std::string& file, const EKundeFilIBrug& held) {
+    // The converter removed the customer's earlier XML before it opened the file: its line says what became
+    // of the run, where the window's text says that nothing changed.
+    NoteConversionFailure(kExitFailed, "Kundefilen " + file + " kunne ikke læses: " + held.Holdt +
+                                           " Den er ikke konverteret, og der ligger ingen XML-fil af den: "
+                                           "konverter igen, når det andet program er færdigt med filen.");
+    ShowMessage(held.what(), MsgDlgType::Error, mbOK);
 }
 
 void CustomerSession::Adopt(std::unique_ptr<TKunde> loaded) {

@@ -61,6 +61,13 @@ bool CustomerSession::write(const std::string& file) {
             return false;
         }
     }
+    if (dirExists(file)) {
+        ShowMessage(
+            "Kunden kan ikke gemmes i " + file +
+                ": der står en mappe med det navn. Kunden er ikke gemt, men dine ændringer er bevaret.",
+            MsgDlgType::Error, mbOK);
+        return false;
+    }
     WriteAnlaegDataResult result;
     try {
         // One replacement of the file: master data (stand-alone only), the

@@ -114,6 +114,10 @@ std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string
         std::string folder = rec.KundeSti;
         while (folder.size() > 1 && folder.back() == '/')
             folder.pop_back();
+        // Unless the name leads nowhere: a ".." after a file names no folder and no file.
+        std::error_code ec;
+        if (!fs::is_directory(folder, ec))
+            return ConverterFailure{kExitNoFile, "Kundefilen findes ikke: " + folder};
         return ConverterFailure{kExitNotCustomerFile,
                                 "Filen " + folder + " er et bibliotek og ikke en kundefil."};
     }

@@ -9,6 +9,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/model/kalkyle_api.h"
@@ -106,6 +107,11 @@ void ConvertHandedOver(TAnSetupObj& setup, CustomerSession& session) {
     setup.KundeInitialer = setup.Initialer;
     setup.DagsDato = TodayDayNo();
     session.BeginConversion();
+    // The quiet run starts no price update, yet the customer must open with the automatic prices the
+    // window's opening gives it, or the XML would carry other figures than the window prints: the local
+    // price set is loaded as it stands, from disk alone.
+    if (TAutoKurser* prices = setup.PrisDatabase(); prices && !prices->LoadPrices())
+        CurrentUserInterface().Log("Kursdata kunne ikke indlæses: " + prices->LastLoadError());
     const std::string file = setup.GetStartKundeSti() + "/" + setup.GetStartKundeFil();
     if (!session.Open(file))
         return;

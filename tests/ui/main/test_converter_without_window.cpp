@@ -4,6 +4,7 @@
 
 #include "demo_world.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/program_paths.h"
 #include "kursvang/model/call_dll.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_customers.h"
@@ -36,7 +37,8 @@ struct ConverterRun {
     bool exported;
     // Whether the start page's list of last-used files names the customer file afterwards.
     bool remembered;
-    // A message the run shows (empty: none looked for).
+    // A message the run shows, which goes to its text log: a converter without a window writes nothing on
+    // standard error but a quiet run's one line (empty: none looked for).
     std::string message;
     // The handed-over customer, and whether the program works with its customer list.
     std::string kunde = "10002";
@@ -69,6 +71,8 @@ int RunConverter(std::vector<std::string> args, const MainBlockOptions& options)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     SetProgramArguments(std::vector<std::string>(args.begin() + 1, args.end()));
+    // Each run decides on its own whether it keeps a text log, as a process of its own does.
+    ResetSwitchCaches();
     return RunMainBlock(static_cast<int>(args.size()), argv.data(), options);
 }
 
@@ -88,7 +92,8 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
             << "[Kundeliste]\r\nVaelgBrugKundeliste=0\r\nBrugKundeliste=0\r\n";
     const std::string before = test_support::ReadWholeFile(kundeFil);
 
-    std::vector<std::string> args = {"KursvangKonverter"};
+    // Every run keeps a text log ("/logfile").
+    std::vector<std::string> args = {"KursvangKonverter", "/logfile"};
     for (const std::string& s : run.switches)
         args.push_back(s == "K" ? "/K=" + kundeFil : s);
 
@@ -120,8 +125,10 @@ TEST_P(ConverterWithoutWindow, RunsOnASessionAndMakesNoWidget) {
     const std::string settings =
         test_support::ReadWholeFile(root + "/demo/config/ostrim-zendrup/registry.ini");
     EXPECT_EQ(settings.find("\"FileName1\"=\"" + kundeFil + "\"") != std::string::npos, run.remembered);
+    EXPECT_EQ(shown, "");
     if (!run.message.empty()) {
-        EXPECT_NE(shown.find(run.message), std::string::npos) << shown;
+        const std::string log = test_support::ReadWholeFile(GetUserFilePath("LOG.TXT"));
+        EXPECT_NE(log.find(run.message), std::string::npos) << log;
     }
 }
 

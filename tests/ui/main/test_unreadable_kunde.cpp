@@ -2,7 +2,9 @@
 // command (with and without a customer already open) and handed over on the
 // command line. Each time the message is shown, no empty customer appears,
 // and the file's bytes are the same after the program was closed, whether
-// the closing question about saving was answered Yes or No.
+// the closing question about saving was answered Yes or No. A folder where a
+// customer file belongs is told as a folder: neither offered as a new
+// customer nor saved onto.
 
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/clock.h"
@@ -52,16 +54,18 @@ private:
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
     std::string randomFile;
+    std::string openTarget;
+    std::string saveTarget;
     std::string bytes;
     int saveDialogs = 0;
 
     MainWindowServices services() {
         MainWindowServices s = test::QuietStart();
         s.getFaqLink = [](const std::function<bool()>&) { return std::string(); };
-        s.openFile = [this](const std::string&) { return randomFile; };
+        s.openFile = [this](const std::string&) { return openTarget; };
         s.saveFile = [this](const std::string&, const std::string&, const std::string&) {
             ++saveDialogs;
-            return std::string();
+            return saveTarget;
         };
         s.showPrincipSkift = [](const std::vector<std::string>&) {};
         s.showSkatBem = [](const ProductNames&) {};
@@ -101,6 +105,8 @@ private slots:
         ui.shown.clear();
         ui.answers.clear();
         saveDialogs = 0;
+        openTarget = randomFile;
+        saveTarget.clear();
     }
     void cleanup() { QCOMPARE(readAll(randomFile), bytes); }
 
@@ -125,7 +131,8 @@ private slots:
             window.WorkingKunde()->IndgVrdi = window.WorkingKunde()->IndgVrdi + 1;
         }
         window.Action(QStringLiteral("ActionOpen"))->trigger();
-        QVERIFY2(shown(ui, "Filen " + randomFile + " er ikke en kundefil og kan ikke åbnes."),
+        QVERIFY2(shown(ui, "Filen " + randomFile +
+                               " er ikke en kundefil. Kunden er ikke åbnet, og filen er ikke ændret."),
                  ui.shown.empty() ? "no message" : ui.shown.back().text.c_str());
         if (customerOpen) {
             // The customer open before stays, with its own file.
@@ -147,11 +154,42 @@ private slots:
         SetAnSetupObj(nullptr);
     }
 
+    void folderInTheFilesPlace() {
+        const std::string folder = world->data() + "/40009.6D1";
+        std::filesystem::create_directories(folder);
+        openTarget = folder;
+        auto setup = test::FreshSetup();
+        TfTreeMain window(*setup, services());
+        window.Action(QStringLiteral("ActionOpen"))->trigger();
+        QVERIFY2(
+            shown(ui, "Filen " + folder +
+                          " er en mappe og ikke en kundefil. Kunden er ikke åbnet, og filen er ikke ændret."),
+            ui.shown.empty() ? "no message" : ui.shown.back().text.c_str());
+        QVERIFY(!shown(ui, "Kundenummer findes ikke"));
+        QVERIFY(window.WorkingKunde() == nullptr);
+        // A customer saved under the folder's name: the message names the folder, the customer stays as it
+        // was.
+        ui.shown.clear();
+        window.OpenKundeFil(world->data() + "/10001.6D1");
+        QVERIFY(window.WorkingKunde() != nullptr);
+        saveTarget = folder;
+        window.Action(QStringLiteral("mmiSaveAs"))->trigger();
+        QVERIFY2(shown(ui, "Kunden kan ikke gemmes i " + folder + ": der står en mappe med det navn."),
+                 ui.shown.empty() ? "no message" : ui.shown.back().text.c_str());
+        QVERIFY(!shown(ui, "WriteAnlaegData fejlede"));
+        QCOMPARE(window.Session().FileName(), world->data() + "/10001.6D1");
+        QVERIFY(std::filesystem::is_directory(folder));
+        closeAnswering(window, mrNo);
+        SetAnSetupObj(nullptr);
+        std::filesystem::remove(folder);
+    }
+
     void handedOver() {
         auto setup = test::FreshSetup({"/K=" + randomFile, "/W=4", "/M=0", "/X=99999"});
         QVERIFY(setup->StartetViaSkat);
         TfTreeMain window(*setup, services());
-        QVERIFY(shown(ui, "Filen " + randomFile + " er ikke en kundefil og kan ikke åbnes."));
+        QVERIFY(shown(ui, "Filen " + randomFile +
+                              " er ikke en kundefil. Kunden er ikke åbnet, og filen er ikke ændret."));
         QVERIFY(window.WorkingKunde() == nullptr);
         QVERIFY(!window.Session().IsOpen());
         closeAnswering(window, mrYes);

@@ -44,6 +44,9 @@ public:
         : ESDDamagedFile(text) {}
 };
 
+/// How every refused opening of a customer file ends: whatever the reason, nothing happened.
+inline constexpr const char* kIkkeAabnet = "Kunden er ikke åbnet, og filen er ikke ændret.";
+
 /// The message of a file whose stream header is not a customer file's.
 std::string IkkeKundeFilText(const std::string& fileName);
 
@@ -123,6 +126,8 @@ class EKundeFilIBrug : public Exception {
 public:
     EKundeFilIBrug(const std::string& fileName, std::chrono::milliseconds waited,
                    KundeFilAdgang adgang = KundeFilAdgang::Gem);
+    /// The sentence that says the file was held and for how long, without what the window advises.
+    std::string Holdt;
 };
 
 /// How long a save or a read tries again while another program holds the

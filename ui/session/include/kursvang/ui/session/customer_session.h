@@ -24,6 +24,8 @@
 
 namespace kursvang {
 
+class EKundeFilIBrug;
+
 class KalkyleForbindelse;
 class TAnSetupObj;
 class TCallDll;
@@ -90,11 +92,11 @@ public:
     /// failure is shown and, in the quiet run, is why the conversion fails;
     /// false then, and without a customer.
     bool KontrolFoerAvance();
-    /// The converter's check before it exports: the checks (fields 0 to 2) of
-    /// the customer's securities and their movements alone, which make its
-    /// figures wrong when they fail; the customer's own data (names, CPR
-    /// numbers, which the sibling tax program keeps) never refuse it. The
-    /// first failure is why the conversion fails; false then, and without a
+    /// The converter's check before it exports: only a sale the holding does
+    /// not cover (more than the holding, or before it began) refuses it, for
+    /// that alone makes the figures handed over wrong; whatever else the
+    /// window's checks ask of the user converts as the file holds it. The
+    /// first such sale is why the conversion fails; false then, and without a
     /// customer.
     bool KontrolFoerKonvertering();
     /// Shows the customer's warnings (levels 0 to 2), one message each.
@@ -227,6 +229,8 @@ private:
                                      bool forOpen);
     // Says that the file could not be read (in the window, and in the converter's line with its folder).
     void reportUnreadable(const std::string& file, const std::string& text);
+    // A file another program held past the wait.
+    void reportHeld(const std::string& file, const EKundeFilIBrug& held);
     // Rebuilds a list (1 local, 2 archive); false, after saying so, when it is empty or could not be rebuilt.
     bool rebuildKundeListe(int mode);
     // Writes the customer into `file`; true only when every write the save needs succeeded.
