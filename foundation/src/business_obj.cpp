@@ -267,20 +267,25 @@ bool TBusinessObjList::IsEqual(const TBusinessObj* other, std::uint8_t mode, std
 
 bool TBusinessObjList::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
                                 std::int32_t key, std::string& message, std::int32_t& errorField) const {
-    bool ok = TBusinessObj::Validate(context, level, mode, key, message, errorField);
-    if (!ok) {
+    if (!TBusinessObj::Validate(context, level, mode, key, message, errorField)) {
         return false;
     }
+    return ValidateItems(
+        [&](const TBusinessObj& item) { return item.Validate(this, level, mode, key, message, errorField); },
+        message);
+}
+
+bool TBusinessObjList::ValidateItems(const std::function<bool(const TBusinessObj& item)>& check,
+                                     std::string& message) const {
     for (const Entry& e : items_) {
-        ok = e.item->Validate(this, level, mode, key, message, errorField);
-        if (!ok) {
+        if (!check(*e.item)) {
             if (PrefixMessages != 0) {
                 message = e.item->ClassText + ": " + message;
             }
-            break;
+            return false;
         }
     }
-    return ok;
+    return true;
 }
 
 bool TBusinessObjList::GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode,

@@ -183,9 +183,13 @@ std::string Utf8ToCp1252(std::string_view in) {
 }
 
 void Utf8ToCp1252InPlace(std::string& text) {
+    text.resize(Utf8ToCp1252InPlace(text.data(), text.size()));
+}
+
+std::size_t Utf8ToCp1252InPlace(char* text, std::size_t size) {
     // The bytes written never pass the bytes read: each character read gives one byte.
-    const std::string_view in(text);
-    char* const out = text.data();
+    const std::string_view in(text, size);
+    char* const out = text;
     std::size_t written = 0;
     std::size_t i = 0;
     while (i < in.size()) {
@@ -200,7 +204,7 @@ void Utf8ToCp1252InPlace(std::string& text) {
             out[written++] = b < 0 ? '?' : static_cast<char>(b);
         }
     }
-    text.resize(written);
+    return written;
 }
 
 std::u32string Utf8ToU32(std::string_view in) {

@@ -31,6 +31,8 @@ void TfBusinessAnc::Edit(TBusinessObj* obj, std::uint8_t mode, std::int32_t key)
         OnEdit(this);
     WorkCopy.reset();
     RequireObject();
+    if (!KeepsWorkCopy())
+        return;
     WorkCopy = obj->NewCopy(nullptr);
     WorkCopy->Assign(*obj, mode, key, 0);
 }

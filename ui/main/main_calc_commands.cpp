@@ -138,14 +138,12 @@ void TfTreeMain::AvanceAktier() {
         Hourglass hourglass;
         return session_.BeregnAvanceAktier();
     };
-    FiguresOnly figures(session_);
     bool beregnet = false;
     if (granseKontrol() != 1) {
         beregnet = beregn();
     } else {
         std::int32_t modalResult = mrNone;
         if (ShowIndgangsvaerdier(kIndgangsvaerdierFoerst, 0, modalResult, true) && modalResult == mrOk) {
-            figures.UserEntered();
             if (granseKontrol() == 1)
                 ShowMessage(kFlereKurser, MsgDlgType::Error, mbOK);
             else
@@ -180,9 +178,8 @@ void TfTreeMain::AvanceObligationer() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    if (!session_.KontrolFoerAvance())
-        return;
-    session_.ShowWarnings();
+    // Asked first, of the bonds alone: a customer without a bond sale is told so without a walk over every
+    // share's movements for checks and warnings that would lead to no calculation.
     if (!session_.Kunde()->HasObligationSalg()) {
         ShowMessage(
             "Der findes ingen obligationer med salg for den valgte person. Derfor kan avanceberegningen "
@@ -191,8 +188,10 @@ void TfTreeMain::AvanceObligationer() {
         treeRefresh();
         return;
     }
+    if (!session_.KontrolFoerAvance())
+        return;
+    session_.ShowWarnings();
     if (session_.ValidateObligationer({1, 2})) {
-        FiguresOnly figures(session_);
         {
             Hourglass hourglass;
             // A failed calculation is reported and the overview shows what there is.
@@ -220,13 +219,10 @@ void TfTreeMain::AvanceSimulering() {
         Hourglass hourglass;
         return session_.GranseKontrol();
     };
-    FiguresOnly figures(session_);
     if (granseKontrol() == 1) {
         std::int32_t modalResult = mrNone;
         // The simulation follows whatever is answered here.
         const bool shown = ShowIndgangsvaerdier(kIndgangsvaerdierFoerst, 1, modalResult, false);
-        if (shown && modalResult == mrOk)
-            figures.UserEntered();
         if (shown && granseKontrol() == 1)
             ShowMessage(kFlereKurser, MsgDlgType::Error, mbOK | mbCancel);
     }

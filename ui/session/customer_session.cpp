@@ -79,7 +79,9 @@ bool CustomerSession::IsModified() const {
         return false;
     if (unsaved_)
         return true;
-    return reference_ && !kunde_->IsEqual(reference_.get(), 1, 0, 0);
+    // What a command computed to show figures stays in the customer, where the reports and the next save read
+    // it, and is no change of the user's.
+    return reference_ && !kunde_->IsEqual(reference_.get(), 1, 0, kUdenBeregnedeTal);
 }
 
 void CustomerSession::SetKalkyle(KalkyleForbindelse* kalkyle) {
@@ -100,31 +102,6 @@ void CustomerSession::bindCalculation() {
 void CustomerSession::keepReference() {
     reference_ = copyOf(*kunde_);
     unsaved_ = false;
-}
-
-void CustomerSession::KeepFiguresAsUnchanged() {
-    // Compared first: the copy of a large customer costs more than a comparison, which stops at the first
-    // figure the command wrote.
-    if (kunde_ && reference_ && IsModified())
-        keepReference();
-}
-
-FiguresOnly::FiguresOnly(CustomerSession& session)
-    : session_(session)
-    , outermost_(session.figuresScope_ ? session.figuresScope_ : this) {
-    if (outermost_ != this)
-        return;
-    session_.figuresScope_ = this;
-    kunde_ = session.Kunde();
-    unchanged_ = kunde_ && !session.IsModified();
-}
-
-FiguresOnly::~FiguresOnly() {
-    if (outermost_ != this)
-        return;
-    session_.figuresScope_ = nullptr;
-    if (unchanged_ && session_.Kunde() == kunde_)
-        session_.KeepFiguresAsUnchanged();
 }
 
 void CustomerSession::dropCustomer() {
@@ -186,7 +163,6 @@ int CustomerSession::GranseKontrol() {
 }
 
 bool CustomerSession::BeregnAvanceAktier() {
-    FiguresOnly figures(*this);
     return kunde_ && calculate([this] {
                if (calculations_.AvanceAktie) {
                    calculations_.AvanceAktie(*kunde_);
@@ -198,7 +174,6 @@ bool CustomerSession::BeregnAvanceAktier() {
 }
 
 bool CustomerSession::BeregnAvanceObligationer() {
-    FiguresOnly figures(*this);
     return kunde_ && calculate([this] {
                if (calculations_.AvanceObligation) {
                    calculations_.AvanceObligation(*kunde_);
@@ -210,7 +185,6 @@ bool CustomerSession::BeregnAvanceObligationer() {
 }
 
 bool CustomerSession::BeregnSimAvance(int aktieIndex) {
-    FiguresOnly figures(*this);
     return kunde_ && calculate([this, aktieIndex] {
                if (calculations_.SimAvance) {
                    calculations_.SimAvance(*kunde_, aktieIndex);
@@ -289,7 +263,6 @@ void CustomerSession::SetAvancePeriode(double fra, double til) {
 void CustomerSession::BeregnSimAvanceAlleAktier() {
     if (!kunde_ || !beregning_)
         return;
-    FiguresOnly figures(*this);
     try {
         for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
             kunde_->AnvendSimAvance(kunde_->BundetBeregning().SimAvance(i, kunde_->GetBeregningsRamme()));
@@ -301,7 +274,6 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
 void CustomerSession::TestOverfoerAktier() {
     if (!kunde_ || !beregning_)
         return;
-    FiguresOnly figures(*this);
     kunde_->OpdaterAfledteData();
     Bro(*beregning_).TestOverfoerAktier(kunde_->GetBeregningsRamme().periode);
 }

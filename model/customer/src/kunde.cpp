@@ -238,9 +238,18 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
 
 bool ValidateVaerdipapirer(const TKunde& kunde, std::int32_t level, std::int32_t key, std::string& message,
                            std::int32_t& errorField) {
-    for (const TBusinessObjList* l : {&kunde.Aktier(), &kunde.Obligationer(), &kunde.Undergrupper()})
-        if (!l->Validate(&kunde, level, 1, key, message, errorField))
+    // One run for every security: its movements are checked with today's date read once.
+    const TKontrolKoersel koersel;
+    for (const TBusinessObjList* l : {&kunde.Aktier(), &kunde.Obligationer(), &kunde.Undergrupper()}) {
+        message.clear();
+        errorField = -1;
+        if (!l->ValidateItems(
+                [&](const TBusinessObj& item) {
+                    return item.Validate(&koersel, level, 1, key, message, errorField);
+                },
+                message))
             return false;
+    }
     return true;
 }
 

@@ -193,13 +193,19 @@ bool TBevagelse::Validate(const TObjBase* context, std::int32_t level, std::uint
     if (!TFrrBasis::Validate(context, level, mode, key, message, errorField)) {
         return false;
     }
+    return Tjek({Papir(), level == 0 ? Today() : 0.0}, level, message, errorField);
+}
+
+bool TBevagelse::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
+                      std::int32_t& errorField) const {
     message.clear();
-    const VaerdiPapirView* papir = Papir();
+    errorField = -1;
+    const VaerdiPapirView* papir = tjek.papir;
     if (level == 0) {
         if (Dato == 0) {
             message = "Dato skal angives.";
             errorField = 13201;
-        } else if (!CurrentModelContext().TestMode() && Dato > Today() + 86399.0 / 86400.0) {
+        } else if (!CurrentModelContext().TestMode() && Dato > tjek.idag + 86399.0 / 86400.0) {
             message = "Bilagsdato kan senest være dags dato.";
             errorField = 13201;
         }
@@ -387,12 +393,12 @@ bool TBevagelseAktie::ErAntalKorrigeret() const {
     return std::llround(Antal * 100) != std::llround(AntalKorr * 100);
 }
 
-bool TBevagelseAktie::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
-                               std::int32_t key, std::string& message, std::int32_t& errorField) const {
-    if (!TBevagelse::Validate(context, level, mode, key, message, errorField)) {
+bool TBevagelseAktie::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
+                           std::int32_t& errorField) const {
+    if (!TBevagelse::Tjek(tjek, level, message, errorField)) {
         return false;
     }
-    const VaerdiPapirView* papir = Papir();
+    const VaerdiPapirView* papir = tjek.papir;
     if (level == 0) {
         if (AntalKorr == 0 && AktieType != aktFondsAktieTildelt) {
             message = "Antal må ikke være 0.";
@@ -511,12 +517,12 @@ bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
     return true;
 }
 
-bool TBevagelseObligation::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode,
-                                    std::int32_t key, std::string& message, std::int32_t& errorField) const {
-    if (!TBevagelse::Validate(context, level, mode, key, message, errorField)) {
+bool TBevagelseObligation::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
+                                std::int32_t& errorField) const {
+    if (!TBevagelse::Tjek(tjek, level, message, errorField)) {
         return false;
     }
-    const VaerdiPapirView* papir = Papir();
+    const VaerdiPapirView* papir = tjek.papir;
     if (level == 0) {
         if (GetNomBelob() == 0) {
             message = "Beløb skal angives.";

@@ -30,6 +30,9 @@ ScopedAnlaegFilVersion::~ScopedAnlaegFilVersion() {
     SetAnlaegFilVersion(previous_);
 }
 
+TKontrolKoersel::TKontrolKoersel()
+    : idag_(Today()) {}
+
 const VaerdiPapirView* FindPapirView(const TBusinessObj* obj) {
     for (const TBusinessObj* o = obj; o != nullptr; o = o->Owner()) {
         if (const auto* v = dynamic_cast<const VaerdiPapirView*>(o)) {

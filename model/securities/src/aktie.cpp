@@ -294,8 +294,10 @@ bool TAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t 
         NotEqual();
         return false;
     }
-    if (mode != 0 && (!nySalgPersoner_->IsEqual(o->nySalgPersoner_.get(), mode, key, extra) ||
-                      !statusSkift_->IsEqual(o->statusSkift_.get(), mode, key, extra))) {
+    const bool salgsLinier = (extra & kUdenBeregnedeTal) == 0;
+    if (mode != 0 &&
+        ((salgsLinier && !nySalgPersoner_->IsEqual(o->nySalgPersoner_.get(), mode, key, extra)) ||
+         !statusSkift_->IsEqual(o->statusSkift_.get(), mode, key, extra))) {
         NotEqual();
         return false;
     }

@@ -153,7 +153,8 @@ bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int
         NotEqual();
         return false;
     }
-    if (mode != 0 && !nySalgPersoner_->IsEqual(o->nySalgPersoner_.get(), mode, key, extra)) {
+    if (mode != 0 && (extra & kUdenBeregnedeTal) == 0 &&
+        !nySalgPersoner_->IsEqual(o->nySalgPersoner_.get(), mode, key, extra)) {
         NotEqual();
         return false;
     }

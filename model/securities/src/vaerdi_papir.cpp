@@ -635,8 +635,20 @@ bool TVaerdiPapir::HasModificeretKursPaaDato(double dato) const {
 bool TVaerdiPapir::validerBevaegelser(const TObjBase* context, std::int32_t level, std::uint8_t mode,
                                       std::int32_t key, std::string& message,
                                       std::int32_t& errorField) const {
+    // The security is each movement's own, and today's date the run's (read here when the check runs alone).
+    const auto* koersel = dynamic_cast<const TKontrolKoersel*>(context);
+    const BevaegelsesTjek tjek{this, level != 0 ? 0.0 : koersel ? koersel->Idag() : Today()};
+    const auto tjekAlle = [&] {
+        message.clear();
+        errorField = -1;
+        return bevaegelser_->ValidateItems(
+            [&](const TBusinessObj& b) {
+                return static_cast<const TBevagelse&>(b).Tjek(tjek, level, message, errorField);
+            },
+            message);
+    };
     if (level != 1 || overblik_ != nullptr)
-        return bevaegelser_->Validate(context, level, mode, key, message, errorField);
+        return tjekAlle();
     // Each movement's checks at this level look at all of the security's movements: found once here, a
     // validation of every movement is linear in their number instead of square.
     const auto moveAt = [this](std::size_t i) {
@@ -653,7 +665,7 @@ bool TVaerdiPapir::validerBevaegelser(const TObjBase* context, std::int32_t leve
         const BevaegelsesOverblik*& overblik;
         ~Reset() { overblik = nullptr; }
     } reset{overblik_};
-    return bevaegelser_->Validate(context, level, mode, key, message, errorField);
+    return tjekAlle();
 }
 
 bool TVaerdiPapir::CheckNegativBeholdning(std::uint8_t /*orgPerson*/, TPersonNavn person,

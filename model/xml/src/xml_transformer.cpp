@@ -8,6 +8,7 @@
 #include <array>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -46,48 +47,91 @@ constexpr std::array<std::uint8_t, 256> kMarkup = [] {
     return t;
 }();
 
+// Whether a word of eight bytes holds a byte the escaping may ask about: a control character or one of
+// & < > ". Bytes of 0x80 and above (the UTF-8 of other characters) never do.
+bool mayAsk(std::uint64_t w) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    const auto has = [](std::uint64_t x, unsigned char c) {
+        const std::uint64_t y = x ^ (ones * c);
+        return (y - ones) & ~y & highs;
+    };
+    const std::uint64_t below = (w - ones * 0x20) & ~w & highs;
+    return (below | has(w, '&') | has(w, '<') | has(w, '>') | has(w, '"')) != 0;
+}
+
+// The first place from `i` where a byte may ask for escaping (see mayAsk), looked at eight bytes at a time;
+// a place it returns may still be plain.
+std::size_t plainUntil(const char* text, std::size_t size, std::size_t i) {
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text + i, 8);
+        if (mayAsk(w))
+            return i;
+    }
+    return i;
+}
+
+// The largest number of bytes the escaping makes of `n` bytes ("&quot;").
+constexpr std::size_t escapedRoom(std::size_t n) {
+    return 6 * n;
+}
+
 // Every text the writer puts into the document goes through here: the markup
 // characters become entities, and the control characters (which a customer's
 // text may carry in from a paste or an older file) become character
 // references, so that no value can break the document or add elements to it.
-// In attribute values the double quote is escaped as well. Appended straight
-// to the document, runs of plain characters whole, found by one table look-up
-// a character: a large customer's document has a million fields.
-void appendEscaped(std::string& out, std::string_view value, bool quote) {
+// In attribute values the double quote is escaped as well. Written at `out`,
+// which has room for escapedRoom of the value; answers the new end. Runs of
+// plain characters are found eight bytes at a time and copied whole: a large
+// customer's document has a million fields.
+char* writeEscaped(char* out, std::string_view value, bool quote) {
     const char* const text = value.data();
     const std::size_t size = value.size();
-    std::size_t plain = 0; // the start of the run of plain characters not yet appended
-    for (std::size_t i = 0; i < size; ++i) {
+    std::size_t plain = 0; // the start of the run of plain characters not yet written
+    for (std::size_t i = plainUntil(text, size, 0); i < size; i = plainUntil(text, size, i + 1)) {
         const auto u = static_cast<unsigned char>(text[i]);
         const std::uint8_t kind = kMarkup[u];
         if (kind == 0 || (kind == 2 && !quote) ||
             (kind == 3 && !(i >= 2 && text[i - 1] == ']' && text[i - 2] == ']'))) {
             continue; // "]]>" may not stand in a document; a lone ">" may
         }
-        out.append(text + plain, i - plain);
+        std::memcpy(out, text + plain, i - plain);
+        out += i - plain;
         plain = i + 1;
         switch (u) {
         case '&':
-            out.append("&amp;", 5);
+            std::memcpy(out, "&amp;", 5);
+            out += 5;
             break;
         case '"':
-            out.append("&quot;", 6);
+            std::memcpy(out, "&quot;", 6);
+            out += 6;
             break;
         case '<':
-            out.append("&lt;", 4);
+            std::memcpy(out, "&lt;", 4);
+            out += 4;
             break;
         case '>':
-            out.append("&gt;", 4);
+            std::memcpy(out, "&gt;", 4);
+            out += 4;
             break;
         default: {
-            char reference[8] = {'&', '#'};
-            char* end = std::to_chars(reference + 2, reference + sizeof reference - 1, u).ptr;
-            *end++ = ';';
-            out.append(reference, static_cast<std::size_t>(end - reference));
+            *out++ = '&';
+            *out++ = '#';
+            out = std::to_chars(out, out + 3, u).ptr;
+            *out++ = ';';
         }
         }
     }
-    out.append(text + plain, size - plain);
+    std::memcpy(out, text + plain, size - plain);
+    return out + (size - plain);
+}
+
+void appendEscaped(std::string& out, std::string_view value, bool quote) {
+    const std::size_t at = out.size();
+    out.resize(at + escapedRoom(value.size()));
+    out.resize(static_cast<std::size_t>(writeEscaped(out.data() + at, value, quote) - out.data()));
 }
 
 std::string escapeXml(const std::string& value, bool quote) {
@@ -115,9 +159,24 @@ TXmlTransformer::TXmlTransformer(const std::string& programName, const std::stri
     }
 }
 
+void TXmlTransformer::Buffer::grow(std::size_t n) {
+    const std::size_t capacity = std::max(std::max(2 * capacity_, size_ + n), std::size_t{4096});
+    auto data = std::make_unique<char[]>(capacity);
+    if (size_ != 0)
+        std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
+}
+
+void TXmlTransformer::Buffer::Append(std::string_view text) {
+    char* end = Room(text.size());
+    std::memcpy(end, text.data(), text.size());
+    size_ += text.size();
+}
+
 void TXmlTransformer::line(const std::string& content) {
-    text_ += content;
-    text_ += "\r\n";
+    text_.Append(content);
+    text_.Append("\r\n");
     lineDone();
 }
 
@@ -127,13 +186,13 @@ void TXmlTransformer::SendTo(Sink sink, std::size_t pieceSize) {
 }
 
 void TXmlTransformer::Flush() {
-    if (!sink_ || text_.empty()) {
+    if (!sink_ || text_.Size() == 0) {
         return;
     }
     // Whole lines only: a character's UTF-8 bytes never part between two pieces.
-    Utf8ToCp1252InPlace(text_);
-    sink_(text_);
-    text_.clear();
+    text_.Resize(Utf8ToCp1252InPlace(text_.Data(), text_.Size()));
+    sink_(std::string(text_.View()));
+    text_.Clear();
 }
 
 void TXmlTransformer::open(std::string_view name) {
@@ -143,13 +202,13 @@ void TXmlTransformer::open(std::string_view name) {
 // The end tag of the element opened last, written in place.
 void TXmlTransformer::close() {
     outdent();
-    text_ += indent_;
-    text_.append("</", 2);
+    text_.Append(indent_);
+    text_.Append("</");
     if (!openNames_.empty()) {
-        text_ += openNames_.back();
+        text_.Append(openNames_.back());
         openNames_.pop_back();
     }
-    text_.append(">\r\n", 3);
+    text_.Append(">\r\n");
     lineDone();
 }
 
@@ -162,7 +221,8 @@ void TXmlTransformer::outdent() {
 }
 
 void TXmlTransformer::WriteHead(const std::string& programName, const std::string& version) {
-    text_ = "<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\"?>\r\n";
+    text_.Clear();
+    text_.Append("<?xml version=\"1.0\" encoding=\"Windows-1252\" standalone=\"yes\"?>\r\n");
     line("<Data>");
     if (!programName.empty()) {
         line("  <Meta ProgramName=\"" + escapeAttribute(programName) + "\" Version=\"" +
@@ -178,26 +238,27 @@ void TXmlTransformer::WriteFoot() {
 }
 
 void TXmlTransformer::BeginSection(std::string_view id) {
-    open("Section");
-    text_ += indent_;
-    text_.append("<Section id=\"", 13);
-    appendEscaped(text_, id, true);
-    text_.append("\">\r\n", 4);
-    lineDone();
-    indent();
+    openSection(id, nullptr);
 }
 
-// A section a movement or a year opens: written in place, as a field is.
 void TXmlTransformer::BeginSectionPerson(std::string_view id, int person) {
+    openSection(id, &person);
+}
+
+// A section's line, with its person when one is given: written in place, as a field is.
+void TXmlTransformer::openSection(std::string_view id, const int* person) {
     open("Section");
-    text_ += indent_;
-    text_.append("<Section id=\"", 13);
-    appendEscaped(text_, id, true);
-    text_.append("\" person=\"", 10);
-    char number[16];
-    text_.append(
-        number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, person).ptr - number));
-    text_.append("\">\r\n", 4);
+    char* out = text_.Room(indent_.size() + 13 + escapedRoom(id.size()) + 10 + 12 + 4);
+    std::memcpy(out, indent_.data(), indent_.size());
+    out += indent_.size();
+    std::memcpy(out, "<Section id=\"", 13);
+    out = writeEscaped(out + 13, id, true);
+    if (person) {
+        std::memcpy(out, "\" person=\"", 10);
+        out = std::to_chars(out + 10, out + 22, *person).ptr;
+    }
+    std::memcpy(out, "\">\r\n", 4);
+    text_.EndAt(out + 4);
     lineDone();
     indent();
 }
@@ -226,13 +287,17 @@ void TXmlTransformer::AddFelt(std::string_view id, std::string_view value, bool 
     if (!force && (trimmed.empty() || trimmed == "0")) {
         return;
     }
-    // The line written in place (see line()): fields are most of a document.
-    text_ += indent_;
-    text_.append("<Felt id=\"", 10);
-    appendEscaped(text_, id, true);
-    text_.append("\">", 2);
-    appendEscaped(text_, trimmed, false);
-    text_.append("</Felt>\r\n", 9);
+    // The line written in place after one look for room: fields are most of a document.
+    char* out =
+        text_.Room(indent_.size() + 10 + escapedRoom(id.size()) + 2 + escapedRoom(trimmed.size()) + 9);
+    std::memcpy(out, indent_.data(), indent_.size());
+    out += indent_.size();
+    std::memcpy(out, "<Felt id=\"", 10);
+    out = writeEscaped(out + 10, id, true);
+    std::memcpy(out, "\">", 2);
+    out = writeEscaped(out + 2, trimmed, false);
+    std::memcpy(out, "</Felt>\r\n", 9);
+    text_.EndAt(out + 9);
     lineDone();
 }
 
@@ -284,12 +349,14 @@ void TXmlTransformer::AddDate(std::string_view id, double date) {
 }
 
 std::string TXmlTransformer::Bytes() const {
-    return Utf8ToCp1252(text_);
+    return Utf8ToCp1252(text_.View());
 }
 
 std::string TXmlTransformer::TakeBytes() {
-    Utf8ToCp1252InPlace(text_);
-    return std::exchange(text_, std::string());
+    text_.Resize(Utf8ToCp1252InPlace(text_.Data(), text_.Size()));
+    std::string bytes(text_.View());
+    text_ = Buffer();
+    return bytes;
 }
 
 } // namespace kursvang

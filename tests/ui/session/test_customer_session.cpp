@@ -629,44 +629,29 @@ TEST_F(CustomerSessionTest, TheLibraryCalculatesTheGainsOfTheOpenCustomer) {
     EXPECT_EQ(session->Bridge(), nullptr);
 }
 
-// The gains shown in a command mark an unchanged customer unchanged, whether the command's scope holds the
-// session's own calculation or not; what the user enters in any scope of the command stays a change when the
-// command ends.
+// The gains of either person of the couple are figures kept where the reports and the next save read them, no
+// change of the user's: the customer stays unchanged and the file keeps its bytes; what the user enters after
+// them is a change.
 TEST_F(CustomerSessionTest, FiguresShownAreNoChangeAndWhatTheUserEntersIs) {
     const std::string file = data() + "/10002.6D1";
     const std::string before = test_support::ReadWholeFile(file);
-    struct Tilfaelde {
-        const char* navn;
-        bool ydre;        // the command opens a scope around the session's calculation
-        bool brugerIndre; // the user enters data inside the calculation's own scope
-        bool aendret;
-    };
-    const Tilfaelde tilfaelde[] = {
-        {"beregning alene", false, false, false},
-        {"beregning i en kommando", true, false, false},
-        {"indtastet i kommandoens beregning", true, true, true},
-    };
-    for (const Tilfaelde& t : tilfaelde) {
-        ASSERT_TRUE(session->Open(file)) << t.navn;
-        ASSERT_FALSE(session->IsModified()) << t.navn;
-        auto beregn = [&] {
-            ASSERT_TRUE(session->BeregnAvanceAktier()) << t.navn;
-            if (t.brugerIndre) {
-                FiguresOnly indre(*session);
+    for (const std::uint8_t person : {0, 1}) {
+        for (const bool indtastet : {false, true}) {
+            // The selected person is stored with the customer: the file is saved with it first.
+            ASSERT_TRUE(session->Open(file)) << int(person);
+            session->Kunde()->SetPersonValgt(person);
+            ASSERT_EQ(session->SaveTo(file), CustomerSession::SaveResult::Saved);
+            const std::string saved = test_support::ReadWholeFile(file);
+            ASSERT_FALSE(session->IsModified());
+            ASSERT_TRUE(session->BeregnAvanceAktier()) << int(person);
+            EXPECT_GT(gainLines(*session->Kunde()), 0) << int(person);
+            if (indtastet)
                 session->Kunde()->Adr2 = "Bagbygningen";
-                indre.UserEntered();
-            }
-        };
-        if (t.ydre) {
-            FiguresOnly ydre(*session);
-            beregn();
-        } else {
-            beregn();
+            EXPECT_EQ(session->IsModified(), indtastet) << int(person);
+            session->Close();
+            EXPECT_EQ(test_support::ReadWholeFile(file), saved) << int(person);
+            test_support::WriteWholeFile(file, before);
         }
-        EXPECT_GT(gainLines(*session->Kunde()), 0) << t.navn;
-        EXPECT_EQ(session->IsModified(), t.aendret) << t.navn;
-        session->Close();
-        EXPECT_EQ(test_support::ReadWholeFile(file), before) << t.navn;
     }
 }
 

@@ -23,6 +23,7 @@
 #include "kursvang/foundation/strm_errors.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -161,6 +162,10 @@ public:
                  std::int32_t extra) const override;
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
+    /// Runs `check` on each item in order and stops at the first that fails, its `message` prefixed as
+    /// Validate prefixes an item's (Validate runs each item's own check through here).
+    bool ValidateItems(const std::function<bool(const TBusinessObj& item)>& check,
+                       std::string& message) const;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                      std::vector<std::string>& warnings) const override;
     void CalcSum(const TObjBase* context, std::int32_t selector, std::int32_t extra1, std::int32_t extra2,

@@ -6,6 +6,7 @@
 // U+0090, U+009D and back. Characters outside Windows-1252, and malformed
 // UTF-8, become "?".
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ std::string Utf8ToCp1252(std::string_view utf8);
 /// The same in the text's own room (a character never takes more bytes in
 /// Windows-1252 than in UTF-8): a document of tens of megabytes is not held twice.
 void Utf8ToCp1252InPlace(std::string& text);
+/// The same for `size` bytes at `text`; answers the size after.
+std::size_t Utf8ToCp1252InPlace(char* text, std::size_t size);
 
 /// The Unicode code point of one Windows-1252 byte.
 char32_t Cp1252ToCodePoint(unsigned char byte);

@@ -39,6 +39,8 @@ public:
     virtual void Edit(TBusinessObj* obj, std::uint8_t mode, std::int32_t key);
     virtual bool IsModified() { return false; }
     virtual void FocusField(std::int32_t /*fieldId*/) {}
+    // A form that only shows its object never returns it to an earlier state: Edit makes it no working copy.
+    virtual bool KeepsWorkCopy() const { return true; }
 
     bool ValidateFields(TBusinessObj* obj, const std::vector<std::uint8_t>& levels, std::uint8_t mode,
                         std::int32_t key, bool silent, std::int32_t& errorField);

@@ -19,6 +19,13 @@ namespace kursvang {
 class TXmlTransformer;
 class TXmlMapper;
 
+// What the checks of a security's movements read once for all of them: the security (none when the movement
+// has none) and today's date (read for level 0 only).
+struct BevaegelsesTjek {
+    const VaerdiPapirView* papir = nullptr;
+    double idag = 0;
+};
+
 class TBevagelse : public TFrrBasis {
 public:
     TBevagelse() = default;
@@ -31,8 +38,12 @@ public:
     void Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) override;
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
                  std::int32_t extra) const override;
+    // The base check, then Tjek with the movement's security and today's date.
     bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                   std::string& message, std::int32_t& errorField) const override;
+    // The movement's own checks of `level`, with what the run read for them.
+    virtual bool Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
+                      std::int32_t& errorField) const;
 
     virtual double GetNomBelob() const { return NomBelob; }
     virtual double GetTransOmk() const { return TransOmk; }
@@ -108,8 +119,8 @@ public:
     void Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) override;
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
                  std::int32_t extra) const override;
-    bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
-                  std::string& message, std::int32_t& errorField) const override;
+    bool Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
+              std::int32_t& errorField) const override;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                      std::vector<std::string>& warnings) const override;
     void WriteExcelKolonner(bool header, TExcelSink& sink) const override;
@@ -182,8 +193,8 @@ public:
     void Assign(const TBusinessObj& source, std::uint8_t mode, std::int32_t key, std::int32_t extra) override;
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key,
                  std::int32_t extra) const override;
-    bool Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
-                  std::string& message, std::int32_t& errorField) const override;
+    bool Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
+              std::int32_t& errorField) const override;
     bool GetWarnings(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                      std::vector<std::string>& warnings) const override;
     void WriteExcelKolonner(bool header, TExcelSink& sink) const override;

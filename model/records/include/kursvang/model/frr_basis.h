@@ -43,6 +43,22 @@ private:
     bool IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t key, std::int32_t extra)         \
         const override;
 
+// The `extra` of a comparison that leaves out what the calculation wrote into the customer to show it (the
+// sales lines of the gains; the simulation's rows are never compared): whether the user changed anything.
+inline constexpr std::int32_t kUdenBeregnedeTal = 1;
+
+// A check run over many securities and their movements: today's date, read once when the run is made, for
+// every movement it checks. Handed as the context of the securities' checks; a security checked without one
+// reads the clock once for its movements.
+class TKontrolKoersel final : public TObjBase {
+public:
+    TKontrolKoersel();
+    double Idag() const { return idag_; }
+
+private:
+    double idag_;
+};
+
 class TFrrBasis : public TBusinessObj {
 public:
     KURSVANG_BUSINESS_CLASS(TFrrBasis)

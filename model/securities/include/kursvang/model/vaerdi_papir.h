@@ -290,6 +290,8 @@ protected:
     std::unique_ptr<TBusinessObjList> aarligeOpl_;
     std::unique_ptr<TBusinessObjList> modKurser_;
 
+    // Checks every movement with this security and the date of the run in `context` (a TKontrolKoersel; none:
+    // the clock read once here).
     // While every movement is validated: what each movement's checks ask of the security, found in one
     // pass over the movements (the holding check, each person's first movement, count and first negative
     // running holding). Null otherwise.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,20 +57,47 @@ public:
     static constexpr std::size_t kPieceSize = 1 << 20;
 
     // The document so far (since the last piece handed on), in UTF-8.
-    const std::string& Text() const { return text_; }
+    std::string Text() const { return std::string(text_.View()); }
     // The document as it is saved: Windows-1252.
     std::string Bytes() const;
     // The same, taken out: the document is converted where it lies and the
-    // transformer left empty, so a large one is never held twice.
+    // transformer left empty.
     std::string TakeBytes();
 
     void SetNow(double now) { now_ = now; }
 
 private:
+    // The text not yet handed on: a buffer of its own, written through a pointer after one look for room, so
+    // that a field line is put together in place (a large customer's document has a million of them).
+    class Buffer {
+    public:
+        // At least `n` free bytes after the end; the end to write at.
+        char* Room(std::size_t n) {
+            if (capacity_ - size_ < n)
+                grow(n);
+            return data_.get() + size_;
+        }
+        // The text now ends at `end`, written after Room.
+        void EndAt(const char* end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+        void Append(std::string_view text);
+        std::string_view View() const { return {data_.get(), size_}; }
+        std::size_t Size() const { return size_; }
+        char* Data() { return data_.get(); }
+        void Resize(std::size_t size) { size_ = size; }
+        void Clear() { size_ = 0; }
+
+    private:
+        void grow(std::size_t n);
+        std::unique_ptr<char[]> data_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+
     void line(const std::string& content);
+    void openSection(std::string_view id, const int* person);
     // After a whole line: hands on a piece when one is due.
     void lineDone() {
-        if (sink_ && text_.size() >= pieceSize_) {
+        if (sink_ && text_.Size() >= pieceSize_) {
             Flush();
         }
     }
@@ -78,7 +106,7 @@ private:
     void indent() { indent_ += "  "; }
     void outdent();
 
-    std::string text_;
+    Buffer text_;
     std::string indent_;
     std::vector<std::string> openNames_;
     double now_ = 0;

@@ -59,6 +59,10 @@ public:
     TfTabRes* ResultPanel() const { return tabRes_.get(); }
     TfTreePnl* IndgangsPanel() const { return indgang_.get(); }
 
+    // The results are shown as they were given, and the entry values are written by OK alone (no close
+    // question can put them back): nothing to return to.
+    bool KeepsWorkCopy() const override { return false; }
+
 protected:
     bool OkAllowed() override;
     void CancelClicked() override;

@@ -40,8 +40,6 @@ struct SessionCalculations {
     std::function<void(TKunde&, int aktieIndex)> SimAvance;
 };
 
-class FiguresOnly;
-
 class CustomerSession {
 public:
     explicit CustomerSession(TAnSetupObj& setup);
@@ -66,10 +64,6 @@ public:
     /// equal its copy (it was taken over from another file): it counts as
     /// changed until it is saved or another customer is opened.
     void MarkUnsaved() { unsaved_ = kunde_ != nullptr; }
-    /// What a command computed to show figures and kept in the customer (the sales lines of the gains, the
-    /// yearly records, the limits) is no change of the user's: the customer, unchanged before the command
-    /// (the caller knows), counts as unchanged again. See FiguresOnly.
-    void KeepFiguresAsUnchanged();
 
     /// The run's calculation library (none: the customers calculate nothing),
     /// from which every customer the session opens gets its own calculation,
@@ -252,29 +246,6 @@ private:
     std::function<void()> onReplace_;
     ConversionOutcome conversion_;
     std::size_t calcErrorsBefore_ = 0;
-    // The outermost figures-only scope open on this session, if any.
-    FiguresOnly* figuresScope_ = nullptr;
-    friend class FiguresOnly;
-};
-
-/// A command that shows figures (gains, a simulation) marks no customer changed: an open customer unchanged
-/// when the scope begins is unchanged when it ends, unless the user entered data on the way (`UserEntered`:
-/// the entry values the gains asked for). A scope opened inside another (the session's own calculation in a
-/// window's command) leaves the answer to the outermost one: the customer is compared once when the command
-/// begins and once when it ends, however deep its calculations call.
-class FiguresOnly {
-public:
-    explicit FiguresOnly(CustomerSession& session);
-    ~FiguresOnly();
-    FiguresOnly(const FiguresOnly&) = delete;
-    FiguresOnly& operator=(const FiguresOnly&) = delete;
-    void UserEntered() { outermost_->unchanged_ = false; }
-
-private:
-    CustomerSession& session_;
-    FiguresOnly* outermost_;
-    const TKunde* kunde_ = nullptr;
-    bool unchanged_ = false;
 };
 
 } // namespace kursvang

@@ -26,6 +26,8 @@ public:
     // list, bond list or simulation result.
     void ActivatePanel() override;
     bool CommitPanel(bool silent, bool focusOnError) override;
+    // The results are shown as they were given: nothing to return to.
+    bool KeepsWorkCopy() const override { return false; }
 
     // Set by the host before activation.
     std::uint8_t Kind = VisAktier;
