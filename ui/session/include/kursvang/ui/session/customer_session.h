@@ -90,6 +90,8 @@ public:
     /// failure is shown and, in the quiet run, is why the conversion fails;
     /// false then, and without a customer.
     bool KontrolFoerAvance();
+    /// The same; `fejlFelt` takes the field code of the failing check (-1 when it passes or names none).
+    bool KontrolFoerAvance(std::int32_t& fejlFelt);
     /// The converter's check before it exports: the checks (fields 0 to 2) of
     /// the customer's securities and their movements alone, which make its
     /// figures wrong when they fail; the customer's own data (names, CPR
