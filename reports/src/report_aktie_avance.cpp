@@ -22,13 +22,14 @@ AktieTal RunKundeBeregning(const RapportKontekst& k, const BeregningsRamme& ramm
 } // namespace
 
 void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double tilDato) {
-    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti);
+    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti, k.koersel.AntalDecimaler());
     AabnAvanceoversigt(frame, k, "aktier", fraDato, tilDato,
                        {{"Salgs-/_ultimosum", 2.25, 2, false, true},
                         {"Anskaffelses-/_primosum", 3.25, 2, false, true},
                         {"Skattefrit_udbytte", 2.25, 2, false, true},
                         {"Nedslag", 2.25, 2, false, true},
                         {"Avance", 2.25, 2, false, true}});
+    frame.WorksheetUnrounded();
 
     // The rows are the lines the calculation returned, never lines the customer kept from an earlier one.
     const AktieTal tal = RunKundeBeregning(k, RapportRamme(k.person, fraDato, tilDato), false);
@@ -118,12 +119,12 @@ std::string SalgSkatTekst(int beskatning) {
 }
 
 /// One gain line's rows: a company's tax-free dividend gets a row of its own
-/// under the shaded line; the worksheet has every figure as a number.
+/// under the shaded line; the worksheet has every figure as a number, as it is.
 void DetaljeRaekker(RapportRaekker& r, const DetaljeLinie& shown, bool selskab, int dec) {
     const TAvanceObj& line = shown.line;
     if (!r.Printing()) {
-        // Each amount as the print shows it.
-        auto amount = [dec](double value) { return AmountValue(dec, *ShownAmount(dec, value).amount); };
+        // Each amount without rounding, in the format of the print's decimals.
+        auto amount = [dec](double value) { return AmountValue(dec, value); };
         r.VariantRow({ExcelValue::OfText(shown.label), ExcelValue::OfText(shown.dato), amount(line.NomSalg),
                       ExcelValue::OfText(DatoMedPunktum(line.KursDato)), amount(line.Kurs),
                       amount(line.SalgsSum), amount(FradragSomVist(line.AnskfSum)),
@@ -181,7 +182,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
 
     const AktieTal tal = RunKundeBeregning(k, RapportRamme(k.person, fraDato, tilDato), true);
 
-    const int dec = ReportSettings().AntalDecimaler;
+    const int dec = k.koersel.AntalDecimaler();
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!aktie || !aktie->IsUndergruppeValgt())
@@ -250,12 +251,13 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                            "", AddAndFormatAmountSuppressZero(dec, ignoreret, felt(f.FeltTabUdskrift))});
             } else {
                 r.VariantRow({ExcelValue::OfText("Tekst"), ExcelValue::OfText("Beløb")});
-                // Each amount as the print shows it, and "I alt" their sum, so that the column adds up.
+                // Each amount rounded to the decimals (halves to the even neighbour), and "I alt" the sum of
+                // the unrounded amounts, rounded the same way.
                 double iAlt = 0;
                 for (const IndkomstRaekke& raekke : raekker)
                     r.VariantRow({ExcelValue::OfText(raekke.label),
-                                  AmountValue(dec, *SummedAmount(dec, iAlt, raekke.beloeb, false).amount)});
-                r.VariantRow({ExcelValue::OfText("I alt"), AmountValue(dec, *ShownAmount(dec, iAlt).amount)});
+                                  AmountValue(dec, RoundHalfEven(dec, AddToSum(iAlt, raekke.beloeb)))});
+                r.VariantRow({ExcelValue::OfText("I alt"), AmountValue(dec, RoundHalfEven(dec, iAlt))});
             }
         }
         AddAvanceKommentarerAktier(b, kunde.Beskatning, PrintFontWith(0), r.RowCounter(), k.excel);

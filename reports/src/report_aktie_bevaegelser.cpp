@@ -14,8 +14,9 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
                                     double tilDato) {
     const TKunde& kunde = maal.kunde;
     const bool kurs = nr == 4;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
     frame.DefineStandardLayouts(BevaegelsesKolonner(kurs));
+    frame.WorksheetUnrounded();
     AddTitel(frame, "Bevægelsesoversigt for aktier for perioden  primo " + AarTekst(fraDato) + " -  ultimo " +
                         AarTekst(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddBlank(0.2);

@@ -13,7 +13,7 @@ using namespace papir;
 
 void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, double fraDato, double tilDato) {
     const TKunde& kunde = maal.kunde;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
     std::vector<ReportColumn> kolonner{
         {"ISIN-kode", 2.5, 0, false, false},    {"Bilags-_nr.", 1.5, 0, false, false},
         {"Navn", 5.0, 0, true, false},          {"Dato", 2.0, 2, false, false},
@@ -29,7 +29,7 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
     // person as the other share reports do, and the customer keeps the gains' sales lines.
     (void)BeregnAktieTal(kunde, maal.koersel.Beregner(), RapportRamme(person, fraDato, tilDato), false);
     const RapportPeriode periode{fraDato, tilDato};
-    const int decimaler = ReportSettings().AntalDecimaler;
+    const int decimaler = maal.koersel.AntalDecimaler();
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     // The movement rows follow the headings in the worksheet; nothing after them goes there.
     int raekke = frame.RowCounter();

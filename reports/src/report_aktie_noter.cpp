@@ -37,15 +37,16 @@ void BoksOmTotaler(print::THiPrintNT& builder) {
 
 void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip) {
     const TKunde& kunde = maal.kunde;
-    // The principle chosen for the report, else the customer's own: the figures are asked under it, and
-    // the customer keeps its own.
+    // The principle chosen for the report, else the customer's own: the figures are asked under it. The
+    // choice has become the customer's principle before the run began (AnvendNoterPrincip).
     const std::uint8_t noterPrincip = princip >= rpKursvardi && princip <= rpAnskafSumLifo
                                           ? static_cast<std::uint8_t>(princip)
                                           : kunde.RgnSkPrincip;
     const bool kursVaerdi = noterPrincip == rpKursvardi;
 
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
     frame.DefineStandardLayouts(BevaegelsesKolonner(kursVaerdi));
+    frame.WorksheetUnrounded();
     if (!kursVaerdi)
         BoksOmTotaler(maal.builder);
     AddTitel(frame, "Noter for aktier for indkomståret 2016 for " + PersonNavn(kunde, person));
@@ -60,7 +61,7 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
     BeregningsRamme ramme = NoteRamme(kunde, person);
     ramme.princip = noterPrincip;
     const AktieTal tal = BeregnAktieTal(kunde, maal.koersel.Beregner(), ramme, false);
-    const int decimaler = ReportSettings().AntalDecimaler;
+    const int decimaler = maal.koersel.AntalDecimaler();
     double skjultRegulering = 0;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);

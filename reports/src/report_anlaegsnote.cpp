@@ -41,8 +41,7 @@ struct NotePapir {
 };
 
 /// A totals row: "I alt", an empty cell and the sums formatted as the rows' amounts are.
-std::vector<RowCell> SumRow(const std::vector<double>& sums, bool printing) {
-    const int dec = ReportSettings().AntalDecimaler;
+std::vector<RowCell> SumRow(const std::vector<double>& sums, bool printing, int dec) {
     std::vector<RowCell> cells{BoldIf("I alt", printing), ""};
     for (double sum : sums) {
         double unused = 0;
@@ -62,7 +61,7 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     r.Headings("BodyHeader", {"Anlægs-_nummer", "Navn", "Anskf._primo", "Anskf._tilgang", "Anskf._afgang",
                               "Anskf._ultimo", "Værdi_under 3 år", "Værdi_over 3 år"});
 
-    const int dec = ReportSettings().AntalDecimaler;
+    const int dec = r.Decimals();
     // Table 2 lists exactly the securities table 1 listed, with the figures of this run: a security
     // whose calculation failed or never ran is in neither table.
     std::vector<NotePapir> beregnede;
@@ -77,7 +76,7 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     });
 
     r.Blank(0.5);
-    r.Row("BodySum1", SumRow(sums1, r.Printing()));
+    r.Row("BodySum1", SumRow(sums1, r.Printing(), r.Decimals()));
 
     r.Headings("BodyHeader2",
                {"Anlægs-_nummer", "Navn", "Opskr._primo", "Opskr._tilgang", "Opskr._afgang", "Opskr._ultimo",
@@ -94,7 +93,7 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
         r.Row("Body2", cells);
     }
     r.Blank(0.5);
-    r.Row("BodySum2", SumRow(sums2, r.Printing()));
+    r.Row("BodySum2", SumRow(sums2, r.Printing(), r.Decimals()));
     r.Footer();
 }
 

@@ -191,6 +191,18 @@ std::vector<int> ReportBuilderTable::Numbers() const {
     return numre;
 }
 
+bool AnvendNoterPrincip(TKunde& kunde, int nr, const TPrValgListObj& liste) {
+    if (nr != 13 && nr != 28)
+        return false;
+    const TPrValgObj* valg = liste.FindNr(nr);
+    // Only a principle the customer may hold (its check asks for 1 to 3); the lists offer no other.
+    if (!valg || valg->Princip < rpKursvardi || valg->Princip > rpAnskafSumFifo ||
+        valg->Princip == kunde.RgnSkPrincip)
+        return false;
+    kunde.RgnSkPrincip = static_cast<std::uint8_t>(valg->Princip);
+    return true;
+}
+
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, UdskriftsKoersel& koersel,
                  const std::string& kundeFilSti) {
@@ -203,7 +215,8 @@ void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std:
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, TKunde& kunde,
                  const std::string& kundeFilSti) {
-    UdskriftsKoersel koersel(kunde);
+    AnvendNoterPrincip(kunde, nr, liste);
+    UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
     BuildReport(nr, excel, builder, folder, person, liste, koersel, kundeFilSti);
 }
 

@@ -7,6 +7,7 @@
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/table_print.h"
 #include "kursvang/reports/report_choice_rules.h"
+#include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
 #include "kursvang/reports/worksheet.h"
 
@@ -116,7 +117,8 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile) {
-    UdskriftsKoersel koersel(kunde);
+    AnvendNoterPrincip(kunde, nr, choices);
+    UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
     WriteReportFile(nr, koersel, person, choices, folder, kundeFilSti, outFile);
 }
 
@@ -136,7 +138,8 @@ void WriteReportFile(int nr, UdskriftsKoersel& koersel, std::uint8_t person, con
 
 void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKunde& kunde, std::uint8_t person,
                    const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti) {
-    UdskriftsKoersel koersel(kunde);
+    AnvendNoterPrincip(kunde, nr, choices);
+    UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
     PrintReportOn(std::move(backend), nr, koersel, person, choices, folder, kundeFilSti);
 }
 

@@ -197,7 +197,8 @@ std::string AmountFormat(int decimals) {
 }
 
 ExcelValue AmountValue(int decimals, double value) {
-    ExcelValue cell = ExcelValue::OfNumber(value);
+    // A negative amount rounded to zero is written as 0, never as -0.
+    ExcelValue cell = ExcelValue::OfNumber(value == 0 ? 0.0 : value);
     cell.format = AmountFormat(decimals);
     return cell;
 }
@@ -225,7 +226,7 @@ namespace {
 /// text is left empty.
 RowCell Shown(std::string text, int decimals, double value) {
     const double shown = text.empty() ? 0.0 : RoundDec(decimals, value);
-    return RowCell::Amount(std::move(text), shown == 0 ? 0.0 : shown);
+    return RowCell::Amount(std::move(text), shown == 0 ? 0.0 : shown, decimals);
 }
 
 } // namespace
@@ -236,12 +237,12 @@ RowCell SummedAmount(int decimals, double& sum, double value) {
 
 RowCell SummedAmount(int decimals, double& sum, double value, bool printing) {
     if (IsSuppressedZero(value))
-        return RowCell::Amount({}, 0.0);
+        return RowCell::Amount({}, 0.0, decimals);
     const double rounded = RoundRowAmount(decimals, value);
     sum += rounded;
     const double shown = RoundDec(decimals, rounded);
     return RowCell::Amount(printing ? FormatReportAmount(decimals, rounded) : std::string(),
-                           shown == 0 ? 0.0 : shown);
+                           shown == 0 ? 0.0 : shown, decimals);
 }
 
 RowCell ShownAmount(int decimals, double value) {
@@ -261,11 +262,10 @@ RowCell BoldWhen(RowCell cell, bool printing) {
 void AddReportRow(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, std::uint8_t kind,
                   const std::string& layout, const std::vector<RowCell>& cells) {
     if (excel) {
-        const int decimals = ReportSettings().AntalDecimaler;
         int col = 0;
         for (const RowCell& cell : cells)
             excel->SetCellValue(rowCounter, ++col,
-                                cell.amount ? AmountValue(decimals, *cell.amount)
+                                cell.amount ? AmountValue(cell.decimals, *cell.amount)
                                             : ExcelValue::OfText(cell.text));
         ++rowCounter;
         return;
@@ -304,11 +304,13 @@ void PrepareReport(THiPrintNT& builder, const std::string& folder, bool printing
     builder.FitColumnsToTexts = true;
 }
 
-ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn)
+ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn,
+                         int decimals)
     : builder_(builder)
     , excel_(excel)
     , kunde_(kunde)
-    , kundeFilNavn_(std::move(kundeFilNavn)) {}
+    , kundeFilNavn_(std::move(kundeFilNavn))
+    , decimals_(decimals) {}
 
 bool ReportFrame::HasRow(const TVaerdiPapir& papir, std::uint8_t person) {
     return papir.HarBevaegelseFor(person == 0 ? 0 : 1) && papir.IsUndergruppeValgt();
@@ -389,7 +391,7 @@ void ReportFrame::AddColumnHeadings() {
 }
 
 void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
-    const int decimals = ReportSettings().AntalDecimaler;
+    const int decimals = decimals_;
     if (sums_.size() < cells.size())
         sums_.resize(cells.size(), 0.0);
     if (excel_) {
@@ -401,10 +403,12 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
                 excel_->SetCellValue(rowCounter_, ++col, ExcelValue::OfText(cell.text));
                 continue;
             }
-            // The number as the print shows it, so that the column adds up to its "I alt".
-            excel_->SetCellValue(
-                rowCounter_, ++col,
-                AmountValue(decimals, *SummedAmount(decimals, sums_[i], cell.amount, false).amount));
+            // The number as it is, or as the print shows it; either way summed as written, so that the
+            // column adds up to its "I alt".
+            const double value = worksheetUnrounded_
+                                     ? AddToSum(sums_[i], cell.amount)
+                                     : *SummedAmount(decimals, sums_[i], cell.amount, false).amount;
+            excel_->SetCellValue(rowCounter_, ++col, AmountValue(decimals, value));
         }
         ++rowCounter_;
         return;
@@ -421,7 +425,7 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
 
 void ReportFrame::AddTotalsRow() {
     AddBlank(0.5);
-    const int decimals = ReportSettings().AntalDecimaler;
+    const int decimals = decimals_;
     const bool bold = Printing();
     std::vector<std::string> texts{BoldIf("I alt", bold), ""};
     std::vector<ExcelValue> values{ExcelValue::OfText("I alt"), ExcelValue::OfText("")};
@@ -433,7 +437,8 @@ void ReportFrame::AddTotalsRow() {
         }
         const std::string amount = FormatAmountSuppressZero(decimals, sums_[i]);
         texts.push_back(amount.empty() ? amount : BoldIf(amount, bold));
-        values.push_back(AmountValue(decimals, *ShownAmount(decimals, sums_[i]).amount));
+        values.push_back(
+            AmountValue(decimals, worksheetUnrounded_ ? sums_[i] : *ShownAmount(decimals, sums_[i]).amount));
     }
     if (excel_) {
         WriteVariantRow(rowCounter_, *excel_, std::move(values));

@@ -14,13 +14,13 @@ using namespace papir;
 
 void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int princip) {
     const TKunde& kunde = maal.kunde;
-    // The principle chosen for the report, else the customer's own: the figures are asked under it, and
-    // the customer keeps its own.
+    // The principle chosen for the report, else the customer's own: the figures are asked under it. The
+    // choice has become the customer's principle before the run began (AnvendNoterPrincip).
     const std::uint8_t noterPrincip = princip >= rpKursvardi && princip <= rpAnskafSumLifo
                                           ? static_cast<std::uint8_t>(princip)
                                           : kunde.RgnSkPrincip;
 
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti);
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
     const std::vector<ReportColumn> kolonner = BevaegelsesKolonner(true);
     frame.DefineStandardLayouts(kolonner);
     maal.builder.SetSectionCellAttributes("EnkeltLinie", {true}, {true}, {GreyColor(255)}, {0.1}, {0.1});

@@ -35,7 +35,7 @@ AvanceObligationerResultat RunObligationsAvanceMedSkatFelter(const RapportKontek
 } // namespace
 
 void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, double tilDato) {
-    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti);
+    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti, k.koersel.AntalDecimaler());
     // A principle outside 1..4 raises the conversion error, which ends the report.
     const std::string princip =
         KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(k.kunde.RgnSkPrincip));
@@ -128,7 +128,7 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
     const AvanceObligationerResultat avance =
         RunObligationsAvanceMedSkatFelter(k, RapportRamme(k.person, fraDato, tilDato));
 
-    const int dec = ReportSettings().AntalDecimaler;
+    const int dec = k.koersel.AntalDecimaler();
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())

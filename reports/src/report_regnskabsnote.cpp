@@ -4,6 +4,7 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/library_fields.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "report_note_papirer.h"
 
@@ -59,7 +60,7 @@ void BuildRegnskabsnote(const RapportKontekst& k, int reportNo) {
     ForHverNotePapir(k, reportNo,
                      [&s](const TVaerdiPapir&, const TDekRegnskabNoteVPOutput& note) { AddNote(s, note); });
 
-    const int dec = ReportSettings().AntalDecimaler;
+    const int dec = k.koersel.AntalDecimaler();
     struct Linie {
         const char* layout; // none: a blank of the height
         const char* label;

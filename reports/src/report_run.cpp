@@ -2,11 +2,16 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/model/udskrifts_koersel.h"
 
 namespace kursvang::reports {
 
 RapportRaekker::RapportRaekker(const RapportKontekst& k)
     : k_(k) {}
+
+int RapportRaekker::Decimals() const {
+    return k_.koersel.AntalDecimaler();
+}
 
 void RapportRaekker::Row(const std::string& layout, const std::vector<RowCell>& cells) {
     AddReportRow(k_.builder, k_.excel, rowCounter_, print::skBody, layout, cells);
@@ -34,7 +39,8 @@ void RapportRaekker::Title(const std::string& title) {
 }
 
 void RapportRaekker::Footer() {
-    ReportFrame(k_.builder, k_.excel, k_.kunde, k_.kundeFilSti).AddReportFooter();
+    ReportFrame(k_.builder, k_.excel, k_.kunde, k_.kundeFilSti, k_.koersel.AntalDecimaler())
+        .AddReportFooter();
 }
 
 namespace {

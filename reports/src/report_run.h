@@ -28,6 +28,8 @@ public:
     const TKunde& Kunde() const { return k_.kunde; }
     std::uint8_t Person() const { return k_.person; }
     int& RowCounter() { return rowCounter_; }
+    /// The decimals of the report run: the amounts are printed, summed and formatted with them.
+    int Decimals() const;
 
     /// A body row of a layout, or a row of the worksheet (amounts as numbers).
     void Row(const std::string& layout, const std::vector<RowCell>& cells);

@@ -57,8 +57,8 @@ void TotalOversigtLoop(RapportRaekker& r, std::int32_t count, Papir* (TKunde::*g
             TDekTotalOvsOutput result{};
             beregn(*papir, result);
             if (HarNominelVaerdi(result))
-                AddTotalOversigtPapir(r.Builder(), r.Excel(), r.RowCounter(), papir->GetNavn(), result,
-                                      summer);
+                AddTotalOversigtPapir(r.Builder(), r.Excel(), r.RowCounter(), r.Decimals(), papir->GetNavn(),
+                                      result, summer);
         }
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
@@ -67,10 +67,9 @@ void TotalOversigtLoop(RapportRaekker& r, std::int32_t count, Papir* (TKunde::*g
 
 } // namespace
 
-void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter,
+void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter, int dec,
                            const std::string& navn, const TDekTotalOvsOutput& r,
                            TotalOversigtSummer& summer) {
-    const int dec = ReportSettings().AntalDecimaler;
     TDekTotalOvsOutput& s = summer.sum;
     auto a = [dec, excel](double& sum, double value) { return SummedAmount(dec, sum, value, !excel); };
     auto row = [&](const char* layout, const std::vector<RowCell>& cells) {
@@ -127,7 +126,7 @@ void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
     r.Blank(0.5);
     {
         BlockProtect block(b);
-        const int dec = ReportSettings().AntalDecimaler;
+        const int dec = r.Decimals();
         const bool bold = r.Printing();
         const TDekTotalOvsOutput& s = summer.sum;
         auto f = [dec, bold](double sum) { return BoldWhen(ShownAmount(dec, sum), bold); };

@@ -300,14 +300,14 @@ TEST(AfledteData, ARunBringsTheCustomerUpToDateWhenItIsMade) {
     EXPECT_EQ(modificeretKurs2015(), 155);
     aar2015.Kurs = 160;
     {
-        UdskriftsKoersel koersel(*k);
+        UdskriftsKoersel koersel(*k, 0);
         EXPECT_EQ(modificeretKurs2015(), 160) << "made: brought up to date";
         (void)koersel.Beregner().StatusAktie(a, {0, {2015, 2015}});
         (void)koersel.Beregner().StatusAktie(a, {0, {2016, 2016}});
         EXPECT_EQ(modificeretKurs2015(), 160);
     }
     aar2015.Kurs = 170;
-    UdskriftsKoersel naeste(*k);
+    UdskriftsKoersel naeste(*k, 0);
     EXPECT_EQ(modificeretKurs2015(), 170) << "the next run sees the change";
 }
 
@@ -333,7 +333,7 @@ TEST(AfledteData, InARunAShareMovementRecordsAreFilledOnce) {
     };
     EXPECT_EQ(handedInKurs(k->BundetBeregning()), 100);
     {
-        UdskriftsKoersel koersel(*k);
+        UdskriftsKoersel koersel(*k, 0);
         koeb.Kurs = 110;
         EXPECT_EQ(handedInKurs(koersel.Beregner()), 110);
         koeb.Kurs = 120;
@@ -342,7 +342,7 @@ TEST(AfledteData, InARunAShareMovementRecordsAreFilledOnce) {
         koeb.Kurs = 130;
     }
     {
-        UdskriftsKoersel koersel(*k);
+        UdskriftsKoersel koersel(*k, 0);
         EXPECT_EQ(handedInKurs(koersel.Beregner()), 130) << "a new run: filled anew";
         const std::filesystem::path dir = testSettingsDir() / "textlog-fill";
         std::filesystem::create_directories(dir);
@@ -385,7 +385,7 @@ TEST(AfledteData, ARunKeepsTheSalesLinesItRead) {
 
     std::shared_ptr<const TNySalgPerson> kept;
     {
-        UdskriftsKoersel koersel(*k);
+        UdskriftsKoersel koersel(*k, 0);
         const auto laes = [&] { return koersel.LaesteSalgsLinier(a, index, 0, linier); };
         kept = laes();
         EXPECT_EQ(salgsSum(kept), 1000);

@@ -101,9 +101,9 @@ TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(1)"), 1);
 }
 
-// A report run hands in hundreds of times: every hand-in of the run takes the number of decimals read from
-// the settings when the run was made; outside a run each hand-in reads the setting.
-TEST_F(Bridge, EveryHandInOfARunTakesTheDecimalsReadWhenTheRunWasMade) {
+// A report run hands in hundreds of times: every hand-in of the run takes the number of decimals the run
+// was made with, whatever the setting holds; outside a run each hand-in reads the setting.
+TEST_F(Bridge, EveryHandInOfARunTakesTheDecimalsTheRunWasMadeWith) {
     enAktie();
     medGraenser();
     const std::string print = GetRegDBPath("Print");
@@ -113,10 +113,9 @@ TEST_F(Bridge, EveryHandInOfARunTakesTheDecimalsReadWhenTheRunWasMade) {
         });
         return it == w.fake.calls.end() ? std::string() : *it;
     };
-    WriteIntToRegDB(0, print, "AntalDecimaler", 2);
+    WriteIntToRegDB(0, print, "AntalDecimaler", 3);
     {
-        UdskriftsKoersel koersel(*kunde);
-        WriteIntToRegDB(0, print, "AntalDecimaler", 3);
+        UdskriftsKoersel koersel(*kunde, 2);
         for (const BeregningsRamme& ramme : {kunde->GetBeregningsRamme(), BeregningsRamme{1, {2015, 2016}}}) {
             w.fake.calls.clear();
             (void)koersel.Beregner().AvanceAktier(ramme, false);

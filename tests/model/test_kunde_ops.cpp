@@ -72,8 +72,14 @@ TEST_F(KundeOps, ValidationTable) {
          },
          0, true, -1},
         {"an empty CPR is asked for", [](TKunde& k) { k.Person1().CprNr = "  "; }, 0, false, 12702},
-        {"a file's empty CPR passes the check", [](TKunde& k) { k.Person1().CprNr = "0101000000"; }, 0, true,
-         -1},
+        {"a file's empty CPR is asked for", [](TKunde& k) { k.Person1().CprNr = "0101000000"; }, 0, false,
+         12702},
+        {"a file's empty CPR of person 2 is asked for",
+         [](TKunde& k) {
+             k.CivilTilstand = 0;
+             k.Person2().CprNr = " 0101000000";
+         },
+         0, false, 12704},
         {"unmarried needs person 1 only", [](TKunde& k) { k.CivilTilstand = 1; }, 0, true, -1},
         {"bad CPR",
          [](TKunde& k) {

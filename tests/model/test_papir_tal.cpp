@@ -106,7 +106,7 @@ protected:
         for (std::size_t i = 0; i < frem.size(); ++i)
             frem[i] = i;
         const std::vector<std::size_t> tilbage(frem.rbegin(), frem.rend());
-        { const UdskriftsKoersel forberedelse(kunde); }
+        { const UdskriftsKoersel forberedelse(kunde, 0); }
 
         lib.Nulstil();
         const std::vector<std::string> alene = svar(*kunde.GetBeregning(), spoergsmaal, frem);
@@ -116,12 +116,12 @@ protected:
         std::vector<std::string> holdtFrem, holdtTilbage;
         lib.Nulstil();
         {
-            UdskriftsKoersel koersel(kunde);
+            UdskriftsKoersel koersel(kunde, 0);
             holdtFrem = svar(koersel.Beregner(), spoergsmaal, frem);
         }
         const auto indleveret = lib.indleveret;
         {
-            UdskriftsKoersel koersel(kunde);
+            UdskriftsKoersel koersel(kunde, 0);
             holdtTilbage = svar(koersel.Beregner(), spoergsmaal, tilbage);
         }
         int forskellige = 0;

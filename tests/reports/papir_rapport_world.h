@@ -81,7 +81,7 @@ struct RapportVerden {
 
     // Each report in a run of its own, made on the customer as it is now.
     RapportMaal Maal(TMSExcel* excel = nullptr) {
-        koersel = std::make_unique<UdskriftsKoersel>(*kunde);
+        koersel = std::make_unique<UdskriftsKoersel>(*kunde, ReportSettings().AntalDecimaler);
         return {builder, excel, *kunde, "/data/2016/1001.6D1", *koersel};
     }
 

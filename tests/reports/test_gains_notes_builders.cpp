@@ -59,7 +59,7 @@ protected:
     }
     // Each report in a run of its own, made on the customer as it is now.
     UdskriftsKoersel& koersel() {
-        run = std::make_unique<UdskriftsKoersel>(*kunde);
+        run = std::make_unique<UdskriftsKoersel>(*kunde, ReportSettings().AntalDecimaler);
         return *run;
     }
     RapportKontekst ctx(std::uint8_t person = 0, TMSExcel* excel = nullptr) {
@@ -182,8 +182,9 @@ TEST_F(GainsNotes, ShareGainsTitleOfAPeriodAndSubgroupsLeftOut) {
     EXPECT_EQ(texts("Body")[0], kA1);
 }
 
-// Each amount is the number the print shows, so that a column adds up to its "I alt".
-TEST_F(GainsNotes, ShareGainsWorksheetHasTheNumbersAsPrintedAndTheirTotals) {
+// Each amount is written as it is, without rounding, in the format of the print's decimals, and the totals
+// are their sums, so that a column adds up to its "I alt".
+TEST_F(GainsNotes, ShareGainsWorksheetHasTheUnroundedNumbersAndTheirTotals) {
     ReportSettings().AntalDecimaler = 0;
     aktie(kA1, "Alfa");
     w.fake.AddSalgsLinie(0, 0, kA1, SalgsLinie(20, 1, 1000.4, -800.6, 199.8, -2.5));
@@ -196,14 +197,15 @@ TEST_F(GainsNotes, ShareGainsWorksheetHasTheNumbersAsPrintedAndTheirTotals) {
     const WorksheetCell* salg = ws.Find(3, 3);
     ASSERT_TRUE(salg);
     EXPECT_EQ(salg->value.kind, ExcelValue::Number);
-    EXPECT_DOUBLE_EQ(salg->value.number, 1000);
-    EXPECT_DOUBLE_EQ(ws.Find(3, 4)->value.number, 801);
-    // With 0 decimals 2.5 is shown, and summed, as 2.
-    EXPECT_DOUBLE_EQ(ws.Find(3, 5)->value.number, 2);
+    EXPECT_DOUBLE_EQ(salg->value.number, 1000.4);
+    EXPECT_EQ(salg->numberFormat, "#,##0");
+    EXPECT_DOUBLE_EQ(ws.Find(3, 4)->value.number, 800.6);
+    // With 0 decimals 2.5 prints as 2 and is written as 2.5.
+    EXPECT_DOUBLE_EQ(ws.Find(3, 5)->value.number, 2.5);
     EXPECT_EQ(ws.Find(4, 1)->value.text, "I alt");
     EXPECT_EQ(ws.Find(4, 5)->value.kind, ExcelValue::Number);
-    EXPECT_DOUBLE_EQ(ws.Find(4, 3)->value.number, 1000);
-    EXPECT_DOUBLE_EQ(ws.Find(4, 5)->value.number, 2);
+    EXPECT_DOUBLE_EQ(ws.Find(4, 3)->value.number, 1000.4);
+    EXPECT_DOUBLE_EQ(ws.Find(4, 5)->value.number, 2.5);
     // The reduction was stored as 0: a cell of 0, not of -0.
     ASSERT_EQ(ws.Find(3, 6)->value.kind, ExcelValue::Number);
     EXPECT_EQ(ws.Find(3, 6)->value.number, 0.0);
@@ -399,11 +401,11 @@ TEST_F(GainsNotes, DetailedGainsToA2015DateHaveNoIncomeTableAndNoRemarks) {
     EXPECT_TRUE(RowsOf(builder, "AvanceKommLinie1").empty());
 }
 
-TEST_F(GainsNotes, DetailedShareGainsWorksheetHeadsTenColumnsAndHoldsTheNumbersAsPrinted) {
+TEST_F(GainsNotes, DetailedShareGainsWorksheetHeadsTenColumnsAndHoldsTheLinesUnrounded) {
     aktie(kA1, "Alfa");
     w.fake.AddSalgsLinie(0, 0, kA1, SalgsLinie(20, 4000.5, 1000.25, 800, 200.25, 3, 4));
     w.fake.aktieSkat.Felt502Udskrift = {2.5, 0};
-    w.fake.summer.SumAvanceSkatfriIndk = 1.5;
+    w.fake.summer.SumAvanceSkatfriIndk = 2.5;
     ReportSettings().AntalDecimaler = 0;
     TMSExcel excel;
     excel.Connect();
@@ -415,19 +417,19 @@ TEST_F(GainsNotes, DetailedShareGainsWorksheetHeadsTenColumnsAndHoldsTheNumbersA
     EXPECT_EQ(ws.Find(2, 10)->value.text, "Avance");
     EXPECT_EQ(ws.Find(3, 1)->value.text, std::string(kA1) + " :  Alfa");
     EXPECT_EQ(ws.Find(4, 3)->value.kind, ExcelValue::Number);
-    // Each line's amount as the line prints it (4.000,5 shows 4.001).
-    EXPECT_DOUBLE_EQ(ws.Find(4, 3)->value.number, 4001);
+    // Each line's amount as it is, in the format of the print's decimals (4.000,5 shows 4.001).
+    EXPECT_DOUBLE_EQ(ws.Find(4, 3)->value.number, 4000.5);
     EXPECT_EQ(ws.Find(4, 3)->numberFormat, "#,##0");
     EXPECT_DOUBLE_EQ(ws.Find(4, 9)->value.number, 4);
-    EXPECT_DOUBLE_EQ(ws.Find(4, 10)->value.number, 200);
+    EXPECT_DOUBLE_EQ(ws.Find(4, 10)->value.number, 200.25);
     // The income table: "Tekst"/"Beløb", ten rows whatever the customer's kind, then "I alt".
     EXPECT_EQ(ws.Find(5, 1)->value.text, "Tekst");
     EXPECT_EQ(ws.Find(6, 1)->value.text, "Selskabsindkomst (gevinst/tab for lagerbeskattede papirer)");
     EXPECT_DOUBLE_EQ(ws.Find(8, 2)->value.number, 2); // 502: 2.5 to the even 2
     EXPECT_EQ(ws.Find(15, 1)->value.text, "Skattefri indkomst (gevinst/tab)");
-    EXPECT_DOUBLE_EQ(ws.Find(15, 2)->value.number, 2); // 1.5 to the even 2
+    EXPECT_DOUBLE_EQ(ws.Find(15, 2)->value.number, 2); // 2.5 to the even 2
     EXPECT_EQ(ws.Find(16, 1)->value.text, "I alt");
-    EXPECT_DOUBLE_EQ(ws.Find(16, 2)->value.number, 4); // the rows as shown, 2 + 2
+    EXPECT_DOUBLE_EQ(ws.Find(16, 2)->value.number, 5); // 2,5 + 2,5 unrounded, then rounded
     // The remarks, the third one as three rows with their trailing blanks.
     EXPECT_EQ(ws.Find(17, 1)->value.text, "Bemærkninger til opgørelsen:");
     EXPECT_EQ(ws.Find(20, 1)->value.text, "-");

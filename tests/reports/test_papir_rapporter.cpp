@@ -349,9 +349,9 @@ TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
     for (bool udenGrafik : {false, true}) {
         ParVerden w;
         ReportSettings().UdenGrafik = udenGrafik;
-        const std::uint8_t egen = w.kunde->RgnSkPrincip;
+        ASSERT_EQ(w.kunde->RgnSkPrincip, 1);
         w.Byg(13, 0, nullptr, 2);
-        EXPECT_EQ(w.kunde->RgnSkPrincip, egen) << "the customer keeps its own principle";
+        EXPECT_EQ(w.kunde->RgnSkPrincip, 2) << "the chosen principle becomes the customer's";
         EXPECT_EQ(w.Rows("EnkeltLinie").at(1).at(0),
                   "#BOversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden#b");
         EXPECT_EQ(w.Rows("BodyHeader").at(0),
@@ -376,7 +376,7 @@ TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
     ParVerden w;
     w.kunde->RgnSkPrincip = 3;
     w.Byg(13, 0, nullptr, 1);
-    EXPECT_EQ(w.kunde->RgnSkPrincip, 3) << "the customer keeps its own principle";
+    EXPECT_EQ(w.kunde->RgnSkPrincip, 1) << "the chosen principle becomes the customer's";
     // Fjordbank: 100 at 220 at the start of 2016, 40 sold for 10.000 less costs of 50, 60 at 240 at the end.
     EXPECT_EQ(w.Rows("Body").at(0), (Raekke{rf::kFjordbank, "Fjordbank A/S", "22.000,00", "0,00", "-9.950,00",
                                             "2.350,00", "14.400,00"}));
@@ -391,9 +391,9 @@ TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
 TEST(PapirRapporter, BondNotesAlwaysHaveSevenColumns) {
     for (int princip : {1, 2}) {
         ParVerden w;
-        const std::uint8_t egen = w.kunde->RgnSkPrincip;
+        w.kunde->RgnSkPrincip = 3;
         w.Byg(28, 0, nullptr, princip);
-        EXPECT_EQ(w.kunde->RgnSkPrincip, egen) << "the customer keeps its own principle";
+        EXPECT_EQ(w.kunde->RgnSkPrincip, princip) << "the chosen principle becomes the customer's";
         EXPECT_EQ(w.Rows("EnkeltLinie").at(0).at(0),
                   princip == 1
                       ? "#BNoter for obligationer for indkomståret 2016 for Jens Lund baseret på Kursværdi#b"

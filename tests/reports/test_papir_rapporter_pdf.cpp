@@ -3,6 +3,7 @@
 // with poppler: the title, the headings, and the totals row (or, for the
 // reports without totals, a known row) with the figures worked out by hand.
 
+#include "kursvang/foundation/sys_regi.h"
 #include "kursvang/print/engine.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_file.h"
@@ -209,6 +210,33 @@ struct GemtSkrift {
 // An ISIN code ends inside its column, short of both cell margins, in the 8 points of a small font, the
 // 10 points reports print in by default and a wide font of 12 points; codes with the broad capitals of
 // many foreign codes too.
+// A report file prints with the options it is written with, whatever the settings store holds: the amounts
+// printed and the figures the calculation rounds alike take the options' decimals.
+TEST(PapirRapportPdf, AReportFilePrintsWithTheOptionsItIsWrittenWith) {
+    EnsureGuiApplication();
+    print::ScopedEngineContext context;
+    const std::string print = GetRegDBPath("Print");
+    for (const int lager : {0, 2, 5}) {
+        RapportVerden w;
+        RegisterPapirRapporter();
+        // 100,33 shares bought at 168,24: a market value of 16.879,5192.
+        TAktie* a = w.Aktie("DK0010000107", "Tredjedele A/S");
+        w.AktieBev(*a, testing::D(2015, 5, 1), 100.33, pPerson1, 168.24);
+        WriteIntToRegDB(0, print, "AntalDecimaler", lager);
+        ReportOptions valg;
+        valg.decimals = 2;
+        UseReportOptions(valg);
+        test_support::TempDir dir("kv-papir-valg");
+        const std::string pdf = dir.File("rapport.pdf");
+        WriteReportFile(2, *w.kunde, 0, testing::FixtureValg(2), dir.Path().string(), "/data/2016/1001.6D1",
+                        pdf);
+        const std::vector<std::string> raekke = LineStartingWith(PdfText(pdf), {"DK0010000107"});
+        EXPECT_NE(std::find(raekke.begin(), raekke.end(), "16.879,52"), raekke.end()) << "lager " << lager;
+        EXPECT_NE(std::find(raekke.begin(), raekke.end(), "100,33"), raekke.end()) << "lager " << lager;
+    }
+    WriteIntToRegDB(0, print, "AntalDecimaler", 0);
+}
+
 TEST(PapirRapportLayout, IsinCodesFitTheirColumnInEveryFontSize) {
     constexpr double kPunkterPerCm = 72 / 2.54;
     constexpr double kCelleMargener = 0.2 * kPunkterPerCm;

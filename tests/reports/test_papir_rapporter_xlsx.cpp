@@ -169,9 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"s:I alt", "", "n:99000.0", "n:19000.0", "n:-40400.0", "n:1900.0", "n:79500.0"}}),
     [](const ::testing::TestParamInfo<XlsxCase>& info) { return "Rapport" + std::to_string(info.param.nr); });
 
-// 2,5 shares of size 1 bought in 2016, shown at 0 decimals: the status report and the movement overview
-// write their numbers as they print them (half to even), so a column adds up to its "I alt".
-TEST(PapirRapportXlsxTal, StatusAndTheMovementOverviewRoundAsTheyPrint) {
+// 2,5 shares of size 1 bought in 2016, shown at 0 decimals: the status report writes its numbers as it
+// prints them (half to even), the nominal movement overview its amounts unrounded, printed as 2 and written
+// as 2,5 in the print's format; each column adds up to its "I alt" in the workbook. (The market values come
+// from the calculation rounded to the report's decimals already.)
+TEST(PapirRapportXlsxTal, StatusRoundsAsItPrintsAndTheOverviewKeepsItsAmounts) {
     RapportVerden w;
     ReportSettings().AntalDecimaler = 0;
     TAktie* a = w.Aktie("DK0010000115", "Halve Aktier");
@@ -184,19 +186,24 @@ TEST(PapirRapportXlsxTal, StatusAndTheMovementOverviewRoundAsTheyPrint) {
 
     RapportVerden v;
     ReportSettings().AntalDecimaler = 0;
-    TAktie* b = v.Aktie("DK0010000115", "Halve Aktier");
-    v.AktieBev(*b, D(2016, 3, 1), 2.5, pPerson1, 100, 1);
+    // Two holdings of 2,5: printed as 2 each and 4 in all, written as 2,5 each and 5 in all.
+    for (const char* isin : {"DK0010000115", "DK0010000123"}) {
+        TAktie* b = v.Aktie(isin, "Halve Aktier");
+        v.AktieBev(*b, D(2016, 3, 1), 2.5, pPerson1, 100, 1);
+    }
     const ReadSheet oversigt = WriteAndRead(v, 3, D(2016, 1, 1), D(2016, 12, 31));
-    const int o = RowOf(oversigt, "DK0010000115");
-    ASSERT_GT(o, 0);
-    EXPECT_EQ(oversigt.at({o, 4}).kind, 'n');
-    EXPECT_EQ(oversigt.at({o, 4}).value, "2.0");
-    // The totals are the sums of the printed figures.
-    EXPECT_EQ(oversigt.at({RowOf(oversigt, "I alt"), 4}).value, "2.0");
-    // The print rounds the row to even before it sums.
+    for (const char* isin : {"DK0010000115", "DK0010000123"}) {
+        const int o = RowOf(oversigt, isin);
+        ASSERT_GT(o, 0);
+        EXPECT_EQ(oversigt.at({o, 4}).kind, 'n');
+        EXPECT_EQ(oversigt.at({o, 4}).value, "2.5");
+    }
+    EXPECT_EQ(oversigt.at({RowOf(oversigt, "I alt"), 4}).value, "5.0");
+    // The print rounds each row to even before it sums.
     PrepareReport(v.builder);
     BuildBevaegelsesoversigtAktier(v.Maal(), 3, 0, D(2016, 1, 1), D(2016, 12, 31));
     EXPECT_EQ(v.Rows("Body").at(0).at(3), "2");
+    EXPECT_EQ(v.Rows("BodySum").at(0).at(3), "#B4#b");
 }
 
 // A fractional holding is not lost in the export: 10,9 shares are written as 10,9 (the print shows 11).

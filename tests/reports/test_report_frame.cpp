@@ -155,7 +155,7 @@ TEST_F(FrameTest, PrintedReportHasBoldTitleHeadingsTotalsAndFooter) {
     PrepareReport(builder, program.Path());
     const std::size_t bodyBefore = builder.Body().size();
     const std::size_t footerBefore = builder.FormFooter().size();
-    ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1");
+    ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", ReportSettings().AntalDecimaler);
     BuildTestReport(frame);
 
     std::vector<std::string> rows;
@@ -207,7 +207,7 @@ TEST_F(FrameTest, FooterNamesTheFileOnlyWhenThereIsOne) {
         auto kunde = MakeBusinessObj<TKunde>(nullptr);
         print::THiPrintNT builder;
         PrepareReport(builder);
-        ReportFrame frame(builder, nullptr, *kunde, c.path);
+        ReportFrame frame(builder, nullptr, *kunde, c.path, ReportSettings().AntalDecimaler);
         frame.AddReportFooter();
         auto* foot = dynamic_cast<const print::TSection*>(builder.FormFooter().back().get());
         ASSERT_TRUE(foot) << c.path;
@@ -223,7 +223,7 @@ TEST_F(FrameTest, LayoutsFollowTheGraphicsSetting) {
         ReportSettings().UdenGrafik = uden;
         print::THiPrintNT builder;
         PrepareReport(builder, program.Path());
-        ReportFrame frame(builder, nullptr, *kunde, "k.6D1");
+        ReportFrame frame(builder, nullptr, *kunde, "k.6D1", ReportSettings().AntalDecimaler);
         frame.DefineStandardLayouts(TestColumns());
         const print::TSectionDef* head = builder.FindSectionDef("BodyHeader");
         const print::TSectionDef* sum = builder.FindSectionDef("BodySum");
@@ -253,7 +253,7 @@ TEST_F(FrameTest, WorksheetRowsFollowWithoutGapsAndWithoutBoldCodes) {
     test_support::TempDir program("kv-reports");
     PrepareReport(builder, program.Path());
     auto excel = OpenSpreadsheet();
-    ReportFrame frame(builder, excel.get(), *kunde, "k.6D1");
+    ReportFrame frame(builder, excel.get(), *kunde, "k.6D1", ReportSettings().AntalDecimaler);
     BuildTestReport(frame);
     EXPECT_EQ(frame.RowCounter(), 8);
     const TWorksheet& sheet = *excel->Worksheet();

@@ -55,7 +55,7 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
     ASSERT_GT(numre.size(), 20u);
     lib.Nulstil();
     {
-        UdskriftsKoersel koersel(*kunde);
+        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
         for (int nr : numre) {
             print::THiPrintNT tryk;
             BuildReport(nr, nullptr, tryk, std::string(), 0, liste, koersel, "/data/2016/90000.6D1");

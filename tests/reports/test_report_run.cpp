@@ -87,7 +87,7 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     std::vector<std::string> holdt;
     std::vector<std::string> holdtTekster;
     {
-        UdskriftsKoersel koersel(*kunde);
+        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
         holdt = koer(&koersel, &holdtTekster);
     }
     ASSERT_FALSE(holdt.empty());
@@ -113,7 +113,7 @@ TEST_F(ReportRun, ARunChecksTheLimitsItselfAndLeavesTheCustomersAsTheyAre) {
     uroert->Assign(*kunde, 1, 0, 0);
     std::vector<std::string> holdtTekster;
     {
-        UdskriftsKoersel koersel(*kunde);
+        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
         (void)koer(&koersel, &holdtTekster);
     }
     EXPECT_TRUE(kunde->IsEqual(uroert.get(), 1, 0, 0));
@@ -135,7 +135,7 @@ TEST_F(ReportRun, ARunKeepsItsAnswersAndChecksTheLimitsOncePerPeriod) {
     const BeregningsRamme ramme{0, BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31))};
     const TAktie& aktie = *kunde->GetAktie(0);
     {
-        UdskriftsKoersel koersel(*kunde);
+        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
         Beregning& beregning = koersel.Beregner();
         (void)beregning.AvanceAktier(ramme, false);
         EXPECT_EQ(count(sessions(w.fake.calls), "BeregnGranseKontrol("), 1u);
@@ -166,7 +166,7 @@ TEST_F(ReportRun, ARunKeepsItsAnswersAndChecksTheLimitsOncePerPeriod) {
         EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
         w.log.Master = false;
     }
-    UdskriftsKoersel naeste(*kunde);
+    UdskriftsKoersel naeste(*kunde, ReportSettings().AntalDecimaler);
     w.fake.calls.clear();
     (void)naeste.Beregner().StatusAktie(aktie, ramme);
     EXPECT_EQ(sessions(w.fake.calls).size(), 1u);

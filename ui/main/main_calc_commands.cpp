@@ -8,6 +8,7 @@
 #include "kursvang/model/kundens_graenser.h"
 #include "kursvang/ui/dialogs/simula_regler.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/panels/kunde_panel_model.h"
 
 #include <QApplication>
 
@@ -19,8 +20,8 @@ constexpr int kAar = 2016;
 const char* const kIndgangsvaerdierFoerst = "Aktier - indgangsværdier (kurser) (skal udfyldes først!)";
 const char* const kFlereKurser = "Flere kurser mangler at blive udfyldt.";
 const char* const kModificeredeKurserMangler =
-    "Kurser til modificeret lagerprincip mangler at blive udfyldt (under aktiens stamdata). Uden dem "
-    "indgår aktien ikke i avanceberegningen:\r\n";
+    "Kurser til modificeret lagerprincip mangler at blive udfyldt (under aktiens stamdata). Indtil de er "
+    "udfyldt, beregnes avancen med kursen 0 på disse datoer:\r\n";
 
 // The hourglass for a scope.
 class Hourglass {
@@ -54,6 +55,21 @@ private:
 
 bool TfTreeMain::commitCurrentPanel() {
     return !CurrentPanel || CurrentPanel->CommitPanel(false, false);
+}
+
+bool TfTreeMain::kontrolFoerAvance() {
+    std::int32_t fejlFelt = -1;
+    if (session_.KontrolFoerAvance(fejlFelt))
+        return true;
+    // A failing field of the customer's own takes the focus in the customer panel, as the panel's own check
+    // puts it there, so that what the user types after the message lands in it.
+    if (FeltOfValideringskode(fejlFelt) != TKundeFelt::Ingen && kundePanel_) {
+        if (CurrentPanel != kundePanel_)
+            SelectTreeNode(tree_.NodeKunde(), TreeView, 1);
+        if (CurrentPanel == kundePanel_)
+            kundePanel_->FocusField(fejlFelt);
+    }
+    return false;
 }
 
 void TfTreeMain::PrintKunde() {
@@ -119,7 +135,7 @@ void TfTreeMain::AvanceAktier() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    if (!session_.KontrolFoerAvance())
+    if (!kontrolFoerAvance())
         return;
     session_.ShowWarnings();
     if (!session_.Kunde()->HasAktieSalg()) {
@@ -151,7 +167,8 @@ void TfTreeMain::AvanceAktier() {
         }
     }
     if (beregnet) {
-        // A share whose prices of the modified principle are missing gets no row: the user is told which.
+        // A share whose prices of the modified principle are missing is computed at a price of 0 on those
+        // dates, a figure the result window alone would not question: the user is told which prices.
         if (const std::vector<std::string> mangler = ManglendeModificeredeKurser(*session_.Kunde());
             !mangler.empty()) {
             std::string tekst = kModificeredeKurserMangler;
@@ -188,7 +205,7 @@ void TfTreeMain::AvanceObligationer() {
         treeRefresh();
         return;
     }
-    if (!session_.KontrolFoerAvance())
+    if (!kontrolFoerAvance())
         return;
     session_.ShowWarnings();
     if (session_.ValidateObligationer({1, 2})) {

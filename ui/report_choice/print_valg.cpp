@@ -567,11 +567,14 @@ void TfPrint::orient(int reportNo) {
 
 UdskriftsKoersel& TfPrint::Koersel() {
     if (!koersel_)
-        koersel_ = std::make_unique<UdskriftsKoersel>(kunde_);
+        koersel_ = std::make_unique<UdskriftsKoersel>(kunde_, reports::ReportSettings().AntalDecimaler);
     return *koersel_;
 }
 
 void TfPrint::BuildReport(int reportNo, reports::TMSExcel* excel) {
+    // A notes report's principle becomes the customer's before its run reads the customer.
+    if (reports::AnvendNoterPrincip(kunde_, reportNo, ValgListe))
+        KundenAendret();
     reports::BuildReport(reportNo, excel, hiPrint_, std::string(), Person, ValgListe, Koersel(),
                          kundeFilSti_);
 }
@@ -583,10 +586,10 @@ int TfPrint::PreviewReport(int reportNo) {
 
 namespace {
 
-// A print job's name: the customer and the report's title, so that each report printed to a PDF file
-// proposes a file of its own.
-std::string jobTitle(const TKunde& kunde, int reportNo) {
-    std::string navn = TrimBoth(kunde.Person1().Navn);
+// A print job's name: the report's person (0 person 1, 1 person 2) and the report's title, so that each
+// report printed to a PDF file, of either spouse, proposes a file of its own.
+std::string jobTitle(const TKunde& kunde, std::uint8_t person, int reportNo) {
+    std::string navn = TrimBoth(person == 1 ? kunde.Person2().Navn : kunde.Person1().Navn);
     if (navn.empty())
         navn = TrimBoth(kunde.KundeNr);
     const std::string titel = reports::GetReportTitle(reportNo);
@@ -599,7 +602,7 @@ std::string jobTitle(const TKunde& kunde, int reportNo) {
 
 void TfPrint::PrintReport(int reportNo) {
     orient(reportNo);
-    progPrint_->JobTitle = jobTitle(kunde_, reportNo);
+    progPrint_->JobTitle = jobTitle(kunde_, Person, reportNo);
     progPrint_->Print();
 }
 

@@ -23,16 +23,25 @@ std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
     return copy;
 }
 
-// The first failure of `object`'s checks at `levels`, in turn; none when it passes.
+// The first failure of `object`'s checks at `levels`, in turn; none when it passes. `errorField` takes the
+// failing check's field code.
 std::optional<std::string> firstFailure(const TBusinessObj& object,
-                                        std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+                                        std::initializer_list<std::int32_t> levels, std::uint8_t mode,
+                                        std::int32_t& errorField) {
     for (std::int32_t level : levels) {
         std::string message;
-        std::int32_t errorField = -1;
+        errorField = -1;
         if (!object.Validate(nullptr, level, mode, 0, message, errorField))
             return message;
     }
+    errorField = -1;
     return std::nullopt;
+}
+
+std::optional<std::string> firstFailure(const TBusinessObj& object,
+                                        std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+    std::int32_t errorField = -1;
+    return firstFailure(object, levels, mode, errorField);
 }
 
 // Checks `object` at each of `levels`; the first failure is shown in an error box.
@@ -122,9 +131,15 @@ bool CustomerSession::ValidateObligationer(std::initializer_list<std::int32_t> l
 }
 
 bool CustomerSession::KontrolFoerAvance() {
+    std::int32_t fejlFelt = -1;
+    return KontrolFoerAvance(fejlFelt);
+}
+
+bool CustomerSession::KontrolFoerAvance(std::int32_t& fejlFelt) {
+    fejlFelt = -1;
     if (!kunde_)
         return false;
-    const std::optional<std::string> failure = firstFailure(*kunde_, {0, 1, 2}, 1);
+    const std::optional<std::string> failure = firstFailure(*kunde_, {0, 1, 2}, 1, fejlFelt);
     if (!failure)
         return true;
     NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, *failure));

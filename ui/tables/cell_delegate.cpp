@@ -228,7 +228,11 @@ QWidget* TCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     edit->setMaxLength(def.DataType == dtString && mask.MaxLength() > 0 ? mask.MaxLength() : 255);
     edit->setValidator(new PictureValidator(def, edit));
     const int col = index.column();
-    connect(edit, &QLineEdit::textEdited, this, [this, row, col] { manager_.CellChange(row, col); });
+    connect(edit, &QLineEdit::textEdited, this, [this, row, col](const QString& text) {
+        manager_.CellChange(row, col);
+        // The value shows whole while it is typed, as it does once it is held.
+        manager_.FitTypedText(row, col, text.toStdString());
+    });
     return edit;
 }
 
@@ -278,6 +282,7 @@ void TCellDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) con
         modified = edit->isModified();
     manager_.CellExit(TTableModel::CoreRow(index.row()), index.column(), modified);
     QStyledItemDelegate::destroyEditor(editor, index);
+    manager_.FitAfterEdit();
 }
 
 bool TCellDelegate::eventFilter(QObject* object, QEvent* event) {

@@ -89,25 +89,6 @@ bool NumberType(TDataType type) {
     return type == dtDouble || type == dtLongInt;
 }
 
-// An editable number cell whose picture bounds its values ("99,999,999.9999").
-bool BoundedNumber(const TCellDef& def) {
-    return def.CellType() == csPicture && !def.ReadOnly() && NumberType(def.DataType) &&
-           !def.PictureMask().empty();
-}
-
-// The largest value a bounded number cell's picture takes: every digit place a 9.
-TCellValue LargestValue(const TCellDef& def) {
-    const std::string& mask = def.PictureMask();
-    const std::size_t point = mask.find('.');
-    const std::string whole = mask.substr(0, point);
-    const int digits = static_cast<int>(std::count_if(
-        whole.begin(), whole.end(), [](char c) { return c == '9' || c == '0' || c == 'i' || c == '#'; }));
-    if (def.DataType == dtLongInt)
-        return static_cast<std::int32_t>(std::min(std::pow(10.0, digits) - 1, 2147483647.0));
-    const int decimals = point == std::string::npos ? 0 : std::max(def.Decimals, 0);
-    return std::pow(10.0, digits) - std::pow(10.0, -decimals);
-}
-
 } // namespace
 
 bool TTableManager::joinValueGroup(const TCell& cell, int col, int insets, std::vector<int>& lastGroupOfCol) {
@@ -141,8 +122,6 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
         p.TextWidth = 0;
     valueGroups_.clear();
     std::vector<int> lastGroupOfCol(static_cast<std::size_t>(colCount_), -1);
-    // The columns' bounded number cells, once each by definition and indent.
-    std::vector<ValueGroup> largest;
     for (int r = 0; r < LineCount(); ++r) {
         const TLine& line = Line(r);
         const bool parent = IsParentLine(r);
@@ -151,14 +130,6 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
         const int cols = std::min(colCount_, static_cast<int>(line.Cells.size()));
         for (int c = 0; c < cols; ++c) {
             const TCell& cell = line.Cells[static_cast<std::size_t>(c)];
-            if (FitLargestValues && BoundedNumber(*cell.Def)) {
-                const TTextInsets in = textInsets(line, cell, c, parent);
-                const int insets = in.Left + in.Right;
-                if (std::none_of(largest.begin(), largest.end(), [&](const ValueGroup& g) {
-                        return g.Col == c && g.Def == cell.Def && g.Insets == insets;
-                    }))
-                    largest.push_back({c, cell.Def, insets, 0, {}, {}, -1});
-            }
             int width = 0;
             if (byGroups) {
                 const TTextInsets in = textInsets(line, cell, c, parent);
@@ -190,13 +161,33 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
             p.TextWidth = std::max(p.TextWidth, g.Insets + 1 + measurer.TextWidth(text, def.Font, wraps));
         }
     }
-    for (const ValueGroup& g : largest) {
-        TCellValue v = LargestValue(*g.Def);
-        const std::string text = FormatCellValue(v, *g.Def);
-        TColProperty& p = colProps_[static_cast<std::size_t>(g.Col)];
-        p.TextWidth = std::max(p.TextWidth, g.Insets + 1 + measurer.TextWidth(text, g.Def->Font, false));
-    }
     return true;
+}
+
+void TTableManager::FitTypedText(int row, int col, const std::string& text) {
+    const TCell* cell = FindCell(row, col);
+    if (!cell || !measurer_ || !table_ || col < 0 || col >= colCount_)
+        return;
+    const TTextInsets in = textInsets(Line(row), *cell, col, IsParentLine(row));
+    // The line editor keeps a few pixels of its own on either side of its text.
+    constexpr int kEditorMargins = 6;
+    const int needed =
+        in.Left + in.Right + 1 + kEditorMargins + measurer_->TextWidth(text, cell->Def->Font, false);
+    // The columns fit the values held first, the typed text on top of them.
+    if (textWidthsDirty_)
+        AdjustLayout();
+    TColProperty& p = colProps_[static_cast<std::size_t>(col)];
+    if (needed <= p.ActualWidth)
+        return;
+    p.TextWidth = std::max(p.TextWidth, needed);
+    AdjustLayout();
+    // The next layout fits the columns to the values held again.
+    textWidthsDirty_ = true;
+}
+
+void TTableManager::FitAfterEdit() {
+    if (table_ && measurer_ && textWidthsDirty_ && allowRedraw_)
+        AdjustLayout();
 }
 
 void TTableManager::fitColumnsToText(TTextMeasurer& measurer) {

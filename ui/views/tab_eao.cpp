@@ -165,8 +165,6 @@ TfTabEAO::~TfTabEAO() {
 
 void TfTabEAO::defineColumns() {
     const auto s = [](int px) { return ScaleByDpi(px); };
-    // The yearly information's prices, rates and amounts show whole at any size they take, also while typed.
-    manager_.FitLargestValues = Layout == LayoutAktier || Layout == LayoutObligationer;
     if (Layout == LayoutAktier) {
         manager_.SetColCount(kAktieKolonner);
         manager_.SetColWidths({s(100), 20, s(100), 30, s(75) - 10, 30, s(75) - 10});

@@ -40,23 +40,26 @@ private:
     bool freed_ = false;
 };
 
-// The period an operation hands its securities in with, for as long as it runs; a nested operation's ends
-// with it.
+// The period an operation hands its securities in with, and the report run's store the question came with,
+// for as long as it runs; a nested operation's end with it.
 class TCallDll::PeriodeScope {
 public:
-    PeriodeScope(TCallDll& bridge, const BeregningsPeriode& periode)
-        : PeriodeScope(bridge, BeregningsRamme{0, periode, std::nullopt}) {}
-    // The frame's period and the principle it asks under.
+    PeriodeScope(TCallDll& bridge, const BeregningsPeriode& periode, KoerselsLager* koersel = nullptr)
+        : PeriodeScope(bridge, BeregningsRamme{0, periode, std::nullopt, koersel}) {}
+    // The frame's period, the principle it asks under and its run's store.
     PeriodeScope(TCallDll& bridge, const BeregningsRamme& ramme)
         : bridge_(bridge)
         , saved_(bridge.periode_)
-        , savedPrincip_(bridge.princip_) {
+        , savedPrincip_(bridge.princip_)
+        , savedKoersel_(bridge.koersel_) {
         bridge_.periode_ = ramme.periode;
         bridge_.princip_ = ramme.princip;
+        bridge_.koersel_ = ramme.koersel;
     }
     ~PeriodeScope() {
         bridge_.periode_ = saved_;
         bridge_.princip_ = savedPrincip_;
+        bridge_.koersel_ = savedKoersel_;
     }
     PeriodeScope(const PeriodeScope&) = delete;
     PeriodeScope& operator=(const PeriodeScope&) = delete;
@@ -65,6 +68,7 @@ private:
     TCallDll& bridge_;
     BeregningsPeriode saved_;
     std::optional<std::uint8_t> savedPrincip_;
+    KoerselsLager* savedKoersel_;
 };
 
 template <class F>

@@ -130,15 +130,7 @@ const TCallDll::FyldteBevaegelser& TCallDll::fyldteBevaegelser(const TAktie& akt
         fyld(enkeltFyldte_);
         return enkeltFyldte_;
     }
-    using Fyldte = std::unordered_map<const TAktie*, FyldteBevaegelser>;
-    if (!koersel_->bundet.has_value())
-        koersel_->bundet = Fyldte{};
-    Fyldte* alle = std::any_cast<Fyldte>(&koersel_->bundet);
-    if (!alle) {
-        fyld(enkeltFyldte_);
-        return enkeltFyldte_;
-    }
-    const auto [it, ny] = alle->try_emplace(&aktie);
+    const auto [it, ny] = koersel_->fyldteBevaegelser.try_emplace(&aktie);
     if (ny)
         fyld(it->second);
     return it->second;

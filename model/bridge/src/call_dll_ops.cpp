@@ -49,7 +49,7 @@ std::optional<Graenser> TCallDll::nestedGranseKontrol(const BeregningsPeriode& p
     try {
         // The customer brought its shares' yearly records up to date before it asked for the gains or the
         // simulation (AfledteData::OpdaterFoerAvanceAktier), as its own check does.
-        return GranseKontrol(periode).graenser;
+        return GranseKontrol(periode, koersel_).graenser;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -79,9 +79,9 @@ void TCallDll::LogAarligOplAktier(const std::string& isin) {
     }
 }
 
-GraenseKontrolResultat TCallDll::GranseKontrol(const BeregningsPeriode& periode) {
+GraenseKontrolResultat TCallDll::GranseKontrol(const BeregningsPeriode& periode, KoerselsLager* koersel) {
     const TKunde& k = kunde();
-    PeriodeScope p(*this, periode);
+    PeriodeScope p(*this, periode, koersel);
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);
     Session s(*this, 1);
     overfoerAktier("", kGraenseKontrol);

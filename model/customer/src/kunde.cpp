@@ -192,11 +192,12 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
             message = "Regnskabsprincip skal angives.";
             errorField = 12604;
         }
-        // An empty number is asked for; a customer file's "0101000000" (its form of an empty number) is a
-        // number the check accepts. No name is asked for: a customer is kept with what was typed.
+        // An empty number is asked for, also as a customer file keeps it ("0101000000"): a customer saved
+        // without a number is asked for it again after reopening. No name is asked for: a customer is kept
+        // with what was typed.
         auto cpr = [&](const TPerson& p, const char* tom, std::int32_t field) {
             const std::string nr = TrimBoth(p.CprNr);
-            if (nr.empty()) {
+            if (TPerson::CprNrUkendt(nr)) {
                 message = tom;
                 errorField = field;
             } else if (CheckCprNr(nr) != 0) {

@@ -134,9 +134,10 @@ void OpdateretBeregning::LogAarligOplAktier(const std::string& isin) {
     Bundet().LogAarligOplAktier(isin);
 }
 
-GraenseKontrolResultat OpdateretBeregning::GranseKontrol(const BeregningsPeriode& periode) {
+GraenseKontrolResultat OpdateretBeregning::GranseKontrol(const BeregningsPeriode& periode,
+                                                         KoerselsLager* koersel) {
     AfledteData(kunde_).OpdaterAktier();
-    return Bundet().GranseKontrol(periode);
+    return Bundet().GranseKontrol(periode, koersel);
 }
 
 OverfoerselResultat OpdateretBeregning::Overfoersel(const BeregningsPeriode& periode) {
@@ -150,10 +151,6 @@ void OpdateretBeregning::KundeDestroyed(const KundeView& kunde) {
 
 bool OpdateretBeregning::Genbrugelig() const {
     return Bundet().Genbrugelig();
-}
-
-void OpdateretBeregning::BrugKoersel(KoerselsLager* lager) {
-    Bundet().BrugKoersel(lager);
 }
 
 } // namespace kursvang

@@ -2,7 +2,6 @@
 
 #include "kursvang/model/udskrifts_koersel.h"
 
-#include "kursvang/foundation/settings.h"
 #include "kursvang/model/afledte_data.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
@@ -39,7 +38,8 @@ std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const 
 
 } // namespace
 
-// The run's calculation: the bound calculation asked with the run's store, each answer kept for the run.
+// The run's calculation: the bound calculation asked with the run's store in each question's frame, each
+// answer kept for the run.
 class UdskriftsKoersel::Svar final : public Beregning {
 public:
     Svar(TKunde& kunde, KoerselsLager& lager)
@@ -47,88 +47,95 @@ public:
         , lager_(lager) {}
 
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
-        return papirSvar<TDekStatusAktieOutput>("StatusAktie", aktie, ramme,
-                                                [&] { return bundet().StatusAktie(aktie, ramme); });
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekStatusAktieOutput>("StatusAktie", aktie, r,
+                                                [&] { return bundet().StatusAktie(aktie, r); });
     }
     TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                const BeregningsRamme& ramme) override {
-        return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteAktie", aktie, ramme,
-                                                      [&] { return bundet().OvsOgNoteAktie(aktie, ramme); });
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteAktie", aktie, r,
+                                                      [&] { return bundet().OvsOgNoteAktie(aktie, r); });
     }
     TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation,
                                          const BeregningsRamme& ramme) override {
-        return papirSvar<TDekStatusOblOutput>("StatusObligation", obligation, ramme,
-                                              [&] { return bundet().StatusObligation(obligation, ramme); });
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekStatusOblOutput>("StatusObligation", obligation, r,
+                                              [&] { return bundet().StatusObligation(obligation, r); });
     }
     TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                     const BeregningsRamme& ramme) override {
-        return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteObligation", obligation, ramme, [&] {
-            return bundet().OvsOgNoteObligation(obligation, ramme);
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteObligation", obligation, r, [&] {
+            return bundet().OvsOgNoteObligation(obligation, r);
         });
     }
     TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                const BeregningsRamme& ramme) override {
-        return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabAktie", aktie, ramme,
-                                                   [&] { return bundet().NoteRegnskabAktie(aktie, ramme); });
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabAktie", aktie, r,
+                                                   [&] { return bundet().NoteRegnskabAktie(aktie, r); });
     }
     TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                     const BeregningsRamme& ramme) override {
-        return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabObligation", obligation, ramme, [&] {
-            return bundet().NoteRegnskabObligation(obligation, ramme);
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabObligation", obligation, r, [&] {
+            return bundet().NoteRegnskabObligation(obligation, r);
         });
     }
     TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
-        return papirSvar<TDekTotalOvsOutput>("TotalOvsAktie", aktie, ramme,
-                                             [&] { return bundet().TotalOvsAktie(aktie, ramme); });
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekTotalOvsOutput>("TotalOvsAktie", aktie, r,
+                                             [&] { return bundet().TotalOvsAktie(aktie, r); });
     }
     TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                           const BeregningsRamme& ramme) override {
-        return papirSvar<TDekTotalOvsOutput>("TotalOvsObligation", obligation, ramme,
-                                             [&] { return bundet().TotalOvsObligation(obligation, ramme); });
+        const BeregningsRamme r = iKoersel(ramme);
+        return papirSvar<TDekTotalOvsOutput>("TotalOvsObligation", obligation, r,
+                                             [&] { return bundet().TotalOvsObligation(obligation, r); });
     }
     PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsRamme& ramme) override {
-        return brug([&] { return bundet().PapirTal(papir, ramme); });
-    }
-    double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
-                        double nomBelob) override {
-        return brug([&] { return bundet().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob); });
-    }
-    AarligeOplObligationer AarligOplObligationer(const std::string& isin,
-                                                 const BeregningsPeriode& periode) override {
-        return brug([&] { return bundet().AarligOplObligationer(isin, periode); });
-    }
-    std::vector<double> NyeStykvaerdier(const std::string& isin, const BeregningsPeriode& periode) override {
-        return brug([&] { return bundet().NyeStykvaerdier(isin, periode); });
+        return bundet().PapirTal(papir, iKoersel(ramme));
     }
     AvanceAktierResultat AvanceAktier(const BeregningsRamme& ramme, bool /*medSkatFelter*/) override {
         kontrollerGraenser(ramme.periode);
         // The gains are asked with the tax fields once, and that answer serves both questions: the sales
         // lines and the limits are the same either way.
-        return genbrugt<AvanceAktierResultat>(noegle("AvanceAktier", {}, ramme),
-                                              [&] { return bundet().AvanceAktier(ramme, true); });
+        const BeregningsRamme r = iKoersel(ramme);
+        return genbrugt<AvanceAktierResultat>(noegle("AvanceAktier", {}, r),
+                                              [&] { return bundet().AvanceAktier(r, true); });
     }
     AvanceObligationerResultat AvanceObligationer(const BeregningsRamme& ramme, bool /*medSalgsLinier*/,
                                                   bool /*medSkatFelter*/) override {
         // As for the shares: one answer with everything serves every question.
-        return genbrugt<AvanceObligationerResultat>(noegle("AvanceObligationer", {}, ramme), [&] {
-            return bundet().AvanceObligationer(ramme, true, true);
-        });
+        const BeregningsRamme r = iKoersel(ramme);
+        return genbrugt<AvanceObligationerResultat>(
+            noegle("AvanceObligationer", {}, r), [&] { return bundet().AvanceObligationer(r, true, true); });
     }
     SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) override {
         kontrollerGraenser(ramme.periode);
-        return brug([&] { return bundet().SimAvance(aktieIndex, ramme); });
+        return bundet().SimAvance(aktieIndex, iKoersel(ramme));
     }
-    void LogAarligOplAktier(const std::string& isin) override {
-        brug([&] {
-            bundet().LogAarligOplAktier(isin);
-            return 0;
-        });
+    using Beregning::GranseKontrol;
+    GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
+                                         KoerselsLager* /*koersel*/) override {
+        return bundet().GranseKontrol(periode, &lager_);
     }
-    GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) override {
-        return brug([&] { return bundet().GranseKontrol(periode); });
+    // No report asks what follows: these go to the bound calculation as outside a run.
+    double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
+                        double nomBelob) override {
+        return bundet().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
     }
+    AarligeOplObligationer AarligOplObligationer(const std::string& isin,
+                                                 const BeregningsPeriode& periode) override {
+        return bundet().AarligOplObligationer(isin, periode);
+    }
+    std::vector<double> NyeStykvaerdier(const std::string& isin, const BeregningsPeriode& periode) override {
+        return bundet().NyeStykvaerdier(isin, periode);
+    }
+    void LogAarligOplAktier(const std::string& isin) override { bundet().LogAarligOplAktier(isin); }
     OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override {
-        return brug([&] { return bundet().Overfoersel(periode); });
+        return bundet().Overfoersel(periode);
     }
     void KundeDestroyed(const KundeView& kunde) override { bundet().KundeDestroyed(kunde); }
     bool Genbrugelig() const override { return bundet().Genbrugelig(); }
@@ -141,6 +148,14 @@ private:
         return beregning->Bundet();
     }
 
+    // The question's frame with the run's store: the bound calculation hands in with the run's decimals and
+    // keeps what it fills for the run's hand-ins there.
+    BeregningsRamme iKoersel(const BeregningsRamme& ramme) const {
+        BeregningsRamme r = ramme;
+        r.koersel = &lager_;
+        return r;
+    }
+
     // The run's limit check for the period, once: the gains hand in the limits it gave (KoerselsLager), and
     // the customer keeps its own. A failure is shown, and the gains then hand in the customer's limits.
     void kontrollerGraenser(const BeregningsPeriode& periode) {
@@ -149,7 +164,7 @@ private:
             return;
         std::optional<Graenser> graenser;
         try {
-            graenser = brug([&] { return bundet().GranseKontrol(periode); }).graenser;
+            graenser = bundet().GranseKontrol(periode, &lager_).graenser;
         } catch (const std::exception& e) {
             ShowBeregningFejl(e);
         }
@@ -160,27 +175,15 @@ private:
         return rammeNoegle(spoergsmaal, isin, ramme, kunde_.RgnSkPrincip);
     }
 
-    // The bound calculation asked with the run's store, and without it again afterwards, also on failure.
-    template <class F>
-    auto brug(F&& f) -> decltype(f()) {
-        Beregning& b = bundet();
-        struct Slip {
-            Beregning& b;
-            ~Slip() { b.BrugKoersel(nullptr); }
-        } slip{b};
-        b.BrugKoersel(&lager_);
-        return f();
-    }
-
     // The answer to the question named by noegle: reused when the run asked it before, else computed by
     // beregn and kept; asked every time while a log records every call.
     template <class Result, class Beregn>
     Result genbrugt(const std::string& noegle, Beregn&& beregn) {
         if (!Genbrugelig())
-            return brug(beregn);
+            return beregn();
         if (const auto it = svar_.find(noegle); it != svar_.end())
             return std::any_cast<const Result&>(it->second);
-        Result svar = brug(beregn);
+        Result svar = beregn();
         svar_.emplace(noegle, svar);
         return svar;
     }
@@ -208,7 +211,7 @@ private:
             return std::nullopt;
         PapirTalSvar tal;
         try {
-            tal = brug([&] { return bundet().PapirTal(papir, ramme); });
+            tal = bundet().PapirTal(papir, ramme);
         } catch (const std::exception&) {
             // Each question then asks alone and fails, or not, as it alone would.
             svar_.emplace(samlet, false);
@@ -244,9 +247,9 @@ private:
     std::map<std::string, std::any> svar_;
 };
 
-UdskriftsKoersel::UdskriftsKoersel(TKunde& kunde)
+UdskriftsKoersel::UdskriftsKoersel(TKunde& kunde, std::int32_t antalDecimaler)
     : kunde_(kunde)
-    , lager_{ReadAppInt(0, "Print", "AntalDecimaler", 0), {}, {}}
+    , lager_{antalDecimaler, {}, {}}
     , svar_(std::make_unique<Svar>(kunde_, lager_)) {
     // Without a calculation nothing is asked, and nothing is brought up to date.
     if (!kunde_.Beregningen())

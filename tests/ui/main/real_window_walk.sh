@@ -548,18 +548,44 @@ window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
 data="$work/demo/data/2016"
 [ -e "$data/AB2C.6D1" ] || fail "den nye kunde blev ikke gemt som AB2C.6D1: $(ls "$data")"
 close_unchanged "lukningen af den nye kunde spurgte" "$data/AB2C.LCK"
-mark
-key ctrl+o
-window '^Indtast kundenummer'
-type_text ab2c
-key Return
-window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
-wait_traced "^panel kursvang::TfKunde node Kunde$"
-! traced "^message" || fail "kunden blev ikke åbnet: $(since_mark | grep '^message')"
-wait_traced "^kunde Anders Bøgh ;  ; ugift ;"
-wait_traced "^felt exCPRPerson1 "
+# AB2C opened by typing its number: without a CPR number, the field empty.
+open_ab2c_without_cpr() {
+    mark
+    key ctrl+o
+    window '^Indtast kundenummer'
+    type_text ab2c
+    key Return
+    window '^Kursvang 2016    Fil: AB2C.6D1 .Anders Bøgh.$'
+    wait_traced "^panel kursvang::TfKunde node Kunde$"
+    ! traced "^message" || fail "kunden blev ikke åbnet: $(since_mark | grep '^message')"
+    wait_traced "^kunde Anders Bøgh ;  ; ugift ;"
+    wait_traced "^felt exCPRPerson1 "
+}
+open_ab2c_without_cpr
 shot ny-kunde-genaabnet
 saved_without_cpr="$(md5sum <"$data/AB2C.6D1")"
+# The gains ask for the number after the reopening too, and the message leaves the focus in its field: the
+# digits typed at once land there. Closed without saving them, the customer opens again without a number.
+mark
+menu b k b
+wait_traced "^message CPR-nr. for person1 skal angives.$"
+message_box
+key Return
+window '^Kursvang 2016    Fil: AB2C.6D1'
+type_text 1503721232
+shot cpr-efter-avanceberegning
+click_node 1 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)$'
+click_node 0 kursvang::TfKunde 'Kunde$'
+wait_traced "^kunde Anders Bøgh ; 1503721232 ; ugift ;"
+mark
+key F4
+wait_traced "^message Data er ændrede. Skal ændringerne gemmes?$"
+message_box
+key alt+n
+wait_until test ! -e "$data/AB2C.LCK" || fail "låsen blev ikke slettet ved lukning"
+[ "$(md5sum <"$data/AB2C.6D1")" = "$saved_without_cpr" ] || fail "lukningen uden at gemme skrev kunden"
+window '^Kursvang 2016$'
+open_ab2c_without_cpr
 # A click beside the empty mask, then the number: it fills the field from its first place.
 cpr_end="$(last_traced "^felt exCPRPerson1 " | cut -d' ' -f3,4)"
 click_in_window '^Kursvang 2016    Fil: AB2C.6D1' "$cpr_end"

@@ -193,7 +193,8 @@ private slots:
 
     // A save keeps what was typed: a customer without a CPR number, or without a name as well, is written
     // without a question and opens again as it was saved. The empty number is kept as "0101000000" and shows
-    // empty, without an age; the gains ask for an empty number, never for a name.
+    // empty, without an age; the gains ask for an empty number, never for a name, before the save and after
+    // the reopening alike, from whichever node, and the CPR field then has the focus and takes typed digits.
     void aSaveKeepsACustomerWithoutCprNumberOrName() {
         const std::string file = world->data() + "/10001.6D1";
         const std::string before = test_support::ReadWholeFile(file);
@@ -223,6 +224,14 @@ private slots:
             QCOMPARE(kundePanel().pbPerson1Navn->text(), QString::fromUtf8(navn));
             QVERIFY(kundePanel().labPerson1Alder->text().isEmpty() ||
                     !kundePanel().labPerson1Alder->isVisible());
+            SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+            ui.shown.clear();
+            w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+            QCOMPARE(shownStarting("CPR-nr. for person1 skal angives."), 1);
+            QVERIFY(w.IsShownPanel(&kundePanel()));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(kundePanel().exCPRPerson1));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1503721232"));
+            QCOMPARE(kundePanel().exCPRPerson1->CprText(), QStringLiteral("1503721232"));
             w.SetCloseWithoutAsking(true);
             w.CloseKunde();
             test_support::WriteWholeFile(file, before);

@@ -696,8 +696,8 @@ private slots:
         QVERIFY(calc.granse.empty());
     }
 
-    // An unlisted §19 share whose price of the modified principle is not typed gets no gains row: the
-    // command names the price before it shows the result.
+    // An unlisted §19 share whose price of the modified principle is not typed is computed at a price of 0:
+    // the command says so and names the price before it shows the result.
     void shareGainsNameTheMissingPricesOfTheModifiedPrinciple() {
         TfTreeMain& w = open();
         tools::bygning::AktieStam stam{"DK0060000019", "Limfjorden Invest A/S"};
@@ -711,6 +711,8 @@ private slots:
         aktie.CreateModificeredeKurser();
         w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
         QVERIFY(shownText("Kurser til modificeret lagerprincip mangler at blive udfyldt"));
+        QVERIFY(ui.shown.back().text.find("beregnes avancen med kursen 0 på disse datoer") !=
+                std::string::npos);
         QVERIFY(ui.shown.back().text.find("DK0060000019 Limfjorden Invest A/S: 31-08-2016") !=
                 std::string::npos);
         QCOMPARE(dialogs.Count(dlg::Result), 1);

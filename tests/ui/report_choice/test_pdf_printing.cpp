@@ -118,38 +118,18 @@ class PdfPrintingTest : public QObject {
         return o;
     }
 
-private slots:
-    void initTestCase() {
-        InstallPrinting();
-        // Whatever the machine has, the print goes to the PDF printer.
-        print::TQwPrinter& printer = print::QwPrinter();
-        printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
-        QCOMPARE(printer.GetPrinter().PrinterName, std::string(print::kPdfFilePrinterName));
-    }
-
-    void aPrintedReportIsWrittenToTheFileTheUserNames() {
-        ScopedUserInterface scoped(ui);
-        test_support::TempDir dir("kv-pdf-print");
-        const std::string pdf = dir.File("stamoplysninger.pdf");
-        const Outcome o = printStamoplysninger(QString::fromStdString(pdf));
-        QVERIFY(o.dialogSeen);
-        QVERIFY(o.choiceClosed);
-        QVERIFY(ui.shown.empty());
-        const std::string text = test_support::PdfText(pdf);
-        QVERIFY2(text.find("Stamoplysninger for aktier") != std::string::npos, text.c_str());
-        QCOMPARE(dir.Entries(), (std::set<std::string>{"stamoplysninger.pdf"}));
-    }
-
-    // Several reports printed at once ask for a file each, proposing the customer and the report's title in
-    // the folder of the last PDF print: Return in each dialog writes each report to a file of its own.
-    void eachReportProposesAFileNamedByTheCustomerAndItsTitle() {
+    // The PDF print of the master-data reports of both pages for the person, answering each file dialog
+    // with Return on the name it proposes.
+    void proposeTheReportsPersonsName(std::uint8_t person) {
         ScopedUserInterface scoped(ui);
         ui.shown.clear();
         test_support::TempDir dir("kv-pdf-print");
         WriteStrToRegDB(0, GetRegDBPath("Print"), "PdfMappe", dir.Path().string());
         auto kunde = tools::MakeReportFixture(tools::ReportFixtureKind::Couple);
-        const QString navn = QString::fromStdString(TrimBoth(kunde->Person1().Navn));
+        const QString navn =
+            QString::fromStdString(TrimBoth(person == 1 ? kunde->Person2().Navn : kunde->Person1().Navn));
         QVERIFY(!navn.isEmpty());
+        QVERIFY(kunde->Person1().Navn != kunde->Person2().Navn);
         MainDialogs dialogs;
         RegisterPrintValgDialog(dialogs);
         QStringList proposed;
@@ -187,6 +167,7 @@ private slots:
         DialogCall call;
         call.Dialog = dlg::Print;
         call.Kunde = kunde.get();
+        call.Person = person;
         dialogs.Run(nullptr, call);
         QVERIFY2(ui.shown.empty(), ui.shown.empty() ? "" : ui.shown.front().text.c_str());
         QCOMPARE(proposed.size(), 2);
@@ -199,6 +180,36 @@ private slots:
         QVERIFY(
             test_support::PdfText(dir.File(proposed[0].toStdString())).find("Stamoplysninger for aktier") !=
             std::string::npos);
+    }
+
+private slots:
+    void initTestCase() {
+        InstallPrinting();
+        // Whatever the machine has, the print goes to the PDF printer.
+        print::TQwPrinter& printer = print::QwPrinter();
+        printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+        QCOMPARE(printer.GetPrinter().PrinterName, std::string(print::kPdfFilePrinterName));
+    }
+
+    void aPrintedReportIsWrittenToTheFileTheUserNames() {
+        ScopedUserInterface scoped(ui);
+        test_support::TempDir dir("kv-pdf-print");
+        const std::string pdf = dir.File("stamoplysninger.pdf");
+        const Outcome o = printStamoplysninger(QString::fromStdString(pdf));
+        QVERIFY(o.dialogSeen);
+        QVERIFY(o.choiceClosed);
+        QVERIFY(ui.shown.empty());
+        const std::string text = test_support::PdfText(pdf);
+        QVERIFY2(text.find("Stamoplysninger for aktier") != std::string::npos, text.c_str());
+        QCOMPARE(dir.Entries(), (std::set<std::string>{"stamoplysninger.pdf"}));
+    }
+
+    // Several reports printed at once ask for a file each, proposing the report's person and the report's
+    // title in the folder of the last PDF print: Return in each dialog writes each report to a file of its
+    // own, and the two spouses' reports to files of their own.
+    void eachReportProposesAFileNamedByTheCustomerAndItsTitle() {
+        for (const std::uint8_t person : {0, 1})
+            proposeTheReportsPersonsName(person);
     }
 
     // "Printervalg" in "Valg af udskrifter" lists the printers a print chooses from, the PDF printer that

@@ -7,6 +7,7 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
+#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/print/engine.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
@@ -43,7 +44,7 @@ using kursvang::test_support::PdfText;
 /// A report of one line per share: its title and the share names.
 void TestBuilder(const BuildArgs& a, std::vector<std::string>& calls) {
     calls.push_back((a.excel ? "export " : "build ") + std::to_string(a.nr));
-    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti);
+    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti, a.koersel.AntalDecimaler());
     frame.DefineStandardLayouts({{"ISIN-kode", 3.0, 0, false, false}, {"Navn", 5.0, 0, true, false}});
     frame.AddTitleRows(GetReportTitle(a.nr) + " person " + std::to_string(a.person + 1));
     frame.AddColumnHeadings();

@@ -333,6 +333,43 @@ private slots:
         expectFresh(before, after);
     }
 
+    // A notes report makes the principle chosen for it the customer's, and it stays: the report prints under
+    // it, the customer counts as changed and is asked about at close, and the save carries the principle
+    // into the file and the XML.
+    void aNotesReportSetsTheCustomersPrinciple() {
+        const std::string file = world->data() + "/10002.6D1";
+        const std::string kept = test_support::ReadWholeFile(file);
+        const auto restore = qScopeGuard([&] {
+            close();
+            test_support::WriteWholeFile(file, kept);
+        });
+        TfTreeMain& w = open(file);
+        QCOMPARE(int(w.WorkingKunde()->RgnSkPrincip), 1);
+        QVERIFY(!w.Session().IsModified());
+        std::string text;
+        inReportChoice([&](TfPrint& dlg) {
+            dlg.ValgListe = reports::StandardValg(13, *w.WorkingKunde(), 0);
+            dlg.ValgListe.Last().Princip = 2;
+            dlg.BuildReport(13, nullptr);
+            text = BodyText(dlg);
+        });
+        QVERIFY2(failures.empty(), joinedFailures().c_str());
+        QVERIFY2(text.find("Oversigten er baseret på: Anskaffelsessum efter gennemsnitsmetoden") !=
+                     std::string::npos,
+                 text.c_str());
+        QCOMPARE(int(w.WorkingKunde()->RgnSkPrincip), 2);
+        QVERIFY(w.Session().IsModified());
+        ui.shown.clear();
+        ui.Answer(mrYes);
+        w.Action(QStringLiteral("ActionClose"))->trigger();
+        QCOMPARE(ui.shown.back().text, std::string("Data er ændrede. Skal ændringerne gemmes?"));
+        QVERIFY(!w.WorkingKunde());
+        TfTreeMain& igen = open(file);
+        QCOMPARE(int(igen.WorkingKunde()->RgnSkPrincip), 2);
+        const std::string xml = test_support::ReadWholeFile(igen.Session().ExportXml());
+        QVERIFY(xml.find("<Felt id=\"RgnSkPrincipId\">2</Felt>") != std::string::npos);
+    }
+
     // Every report of every demo customer printed, previewed and exported from the window: the customer is
     // not marked changed, and a save writes the bytes the file had. The files are saved once first under a
     // fixed clock, so that a save's own stamps are the ones the file holds.

@@ -107,7 +107,8 @@ private slots:
     }
 
     // A price typed at the field's full width (8 integer digits, 4 decimals) shows whole while it is typed
-    // and afterwards, on one line, as do 1.400 and the rest of the shares' and the bonds' number columns.
+    // and afterwards, on one line, as do 1.400 and the rest of the shares' and the bonds' number columns;
+    // before, each number column is as wide as the widest value it holds, and the table fits its panel.
     void aPriceOfAnySizeShowsWholeOnOneLine() {
         for (std::uint8_t layout : {TfTabEAO::LayoutAktier, TfTabEAO::LayoutObligationer}) {
             Fixture f;
@@ -119,6 +120,13 @@ private slots:
             const int col = layout == TfTabEAO::LayoutAktier ? 4 : 3;
             QVERIFY(r > 0);
             const QFontMetrics fm(table->font());
+            // The column takes the values it holds, not the largest one its field could hold.
+            QVERIFY2(table->columnWidth(col) < fm.horizontalAdvance(QStringLiteral("99.999.999,9999")),
+                     qPrintable(QString::number(table->columnWidth(col))));
+            int bredde = 0;
+            for (int c = 0; c < m.ColCount(); ++c)
+                bredde += m.ColProperty(c).Hidden ? 0 : m.ColProperty(c).ActualWidth;
+            QVERIFY2(bredde <= f.panel.width(), qPrintable(QString::number(bredde)));
             for (const QString& typed : {QStringLiteral("1400"), QStringLiteral("99999999,9999")}) {
                 table->setFocus();
                 table->SetActiveCell(r, col);
@@ -127,8 +135,9 @@ private slots:
                 QVERIFY(editor);
                 QTest::keyClicks(editor, typed.mid(1));
                 QCoreApplication::processEvents();
-                // The editor stands in the cell, which takes the field's largest value whole.
-                QVERIFY2(table->columnWidth(col) > fm.horizontalAdvance(QStringLiteral("99.999.999,9999")),
+                // The editor stands in the cell, which grows to show what is typed whole.
+                QCOMPARE(editor->text(), typed);
+                QVERIFY2(table->columnWidth(col) > fm.horizontalAdvance(typed),
                          qPrintable(QString::number(table->columnWidth(col))));
                 QTest::keyClick(editor, Qt::Key_Return);
                 QCoreApplication::processEvents();

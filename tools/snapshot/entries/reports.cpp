@@ -48,7 +48,7 @@ void RenderReportTest(const std::string& outFile) {
         const std::string path = "/data/2016/" + kunde->KundeNr + ".6D1";
         PrepareReport(builder, folder.string());
         AttachReport(prog, builder, folder.string(), kunde.get(), path);
-        ReportFrame frame(builder, nullptr, *kunde, path);
+        ReportFrame frame(builder, nullptr, *kunde, path, ReportSettings().AntalDecimaler);
         frame.DefineStandardLayouts({{"Fondskode", 3.0, 0, false, false},
                                      {"Navn", 5.0, 0, true, false},
                                      {"Bevægelser", 2.5, 2, false, true}});

@@ -46,8 +46,7 @@ void ShowYearlyShares(const SnapshotLook& look) {
                 r->Kurs = 100 + 7.5 * (aar - 2010) + i * 12;
                 r->KursDato = EncodeDate(aar, 12, 31);
                 r->UdbytteUdlodningKI = 250 + 10 * i;
-                // The first share's last year at the fields' full width: every cell shows its largest value
-                // whole.
+                // The first share's last year at the fields' full width: its columns widen to show it whole.
                 if (i == 0 && aar == 2016 && p == pPerson1) {
                     r->Kurs = 99999999.9999;
                     r->UdbytteUdlodningKI = 999999999999.99;
@@ -121,8 +120,8 @@ void ShowYearlyBonds(const SnapshotLook& look) {
     }
     IngenKurser db;
     TfTabEAO panel(nullptr, &db);
-    // As wide as the panel of a maximised main window on a desktop of 1920 pixels beside the tree: every
-    // column at the width of its largest value.
+    // As wide as the panel of a maximised main window on a desktop of 1920 pixels beside the tree, with a
+    // price at its field's full width.
     panel.resize(1500, 420);
     panel.Layout = TfTabEAO::LayoutObligationer;
     panel.BusinessObj = &kunde->Obligationer();

@@ -61,8 +61,8 @@ struct TotalOversigtSummer {
     TDekTotalOvsOutput sum{};
 };
 /// The block of one security in the total overview: its name, then the four
-/// rows of nominal values, market values and the two acquisition sums.
-void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter,
+/// rows of nominal values, market values and the two acquisition sums, at `dec` decimals.
+void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter, int dec,
                            const std::string& navn, const TDekTotalOvsOutput& r, TotalOversigtSummer& summer);
 
 /// Enters the builders of these reports in the report choice's table.

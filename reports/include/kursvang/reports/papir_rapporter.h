@@ -20,7 +20,7 @@ namespace kursvang::reports {
 
 /// Where a report goes and on which customer, and the report run it prints in: the reports with figures
 /// ask the run's calculation about the report's person, period (and the notes' principle), and change
-/// nothing in the customer.
+/// nothing in the customer (a notes report's principle is set in it before the run, AnvendNoterPrincip).
 struct RapportMaal {
     print::THiPrintNT& builder;
     TMSExcel* excel; ///< none: print

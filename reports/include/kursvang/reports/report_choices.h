@@ -110,13 +110,21 @@ private:
     std::map<int, ReportBuilder> builders_;
 };
 
+/// The notes reports (13 and 28) print under the principle chosen for them, and that principle becomes the
+/// customer's accounting principle, which the other reports, the transfer to the tax program and the XML
+/// then go by: before report `nr` of `liste` runs, a notes report's principle is set in the customer. True
+/// when that changed the customer; a report run made before must then end, as it read the old principle.
+/// Any other report changes nothing.
+bool AnvendNoterPrincip(TKunde& kunde, int nr, const TPrValgListObj& liste);
+
 /// Prepares the builder (header and footer from `folder`) and runs the
 /// builder of the number in the report run `koersel` on its customer; 12 and
 /// numbers without a builder leave the prepared builder as it is.
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, UdskriftsKoersel& koersel,
                  const std::string& kundeFilSti);
-/// The same in a report run of its own, made on the customer for this report alone.
+/// The same in a report run of its own, made on the customer for this report alone (after a notes report's
+/// principle is set in the customer, AnvendNoterPrincip).
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, TKunde& kunde,
                  const std::string& kundeFilSti);

@@ -34,7 +34,8 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 /// a PDF (".pdf"), pictures of the pages (".png") or a worksheet (".xlsx").
 /// `folder` holds the header and footer definition files. The figures come
 /// from the customer's own calculation, and the report prints with the
-/// report settings and print font in force (UseReportOptions).
+/// report settings and print font in force (UseReportOptions). A notes
+/// report sets its principle in the customer first (AnvendNoterPrincip).
 /// Raises when the file cannot be written.
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);

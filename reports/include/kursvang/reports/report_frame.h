@@ -24,6 +24,8 @@ using print::THiPrintNT;
 
 /// The report settings of the report choice and the graphics values they give.
 /// At program start: whole kroner, zero amounts left empty, lines and shading on.
+/// The decimals are the report choice's; a report prints with the decimals of
+/// its run (UdskriftsKoersel::AntalDecimaler), which is made with these.
 struct TReportSettings {
     int AntalDecimaler = 0;
     bool UndertrykZero = true;
@@ -95,17 +97,19 @@ ExcelValue AmountValue(int decimals, double value);
 std::string HeadingOnOneLine(const std::string& heading);
 
 /// A cell of a row as it prints (its text, codes and all) and as a worksheet holds it: a text,
-/// or an amount that prints as its text and is held as its number.
+/// or an amount that prints as its text and is held as its number, in the format of its decimals.
 struct RowCell {
     std::string text;
     std::optional<double> amount;
+    int decimals = 0;
     RowCell(std::string t)
         : text(std::move(t)) {}
     RowCell(const char* t)
         : text(t) {}
-    static RowCell Amount(std::string shown, double value) {
+    static RowCell Amount(std::string shown, double value, int decimals) {
         RowCell cell(std::move(shown));
         cell.amount = value;
+        cell.decimals = decimals;
         return cell;
     }
 };
@@ -160,14 +164,21 @@ struct ReportCell {
 /// Each builder states its columns and rows; the frame does the rest.
 class ReportFrame {
 public:
-    /// `excel` none: print. `kundeFilNavn`: the path of the open customer file.
-    ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn);
+    /// `excel` none: print. `kundeFilNavn`: the path of the open customer file. `decimals`: the
+    /// report run's, which its amounts are printed, summed and formatted with.
+    ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn,
+                int decimals);
 
     THiPrintNT& Builder() { return builder_; }
     TMSExcel* Excel() { return excel_; }
     bool Printing() const { return excel_ == nullptr; }
     int RowCounter() const { return rowCounter_; }
     const TKunde& Kunde() const { return kunde_; }
+    int Decimals() const { return decimals_; }
+    /// The worksheet holds the amounts of the security rows as they are, without rounding (in the format
+    /// of the print's decimals), and the totals row their sums, so that a column adds up to its total.
+    /// Otherwise it holds each amount as the print shows it.
+    void WorksheetUnrounded() { worksheetUnrounded_ = true; }
 
     /// A security has a row: it has movements of the person and passes the subgroup choice.
     static bool HasRow(const TVaerdiPapir& papir, std::uint8_t person);
@@ -182,10 +193,11 @@ public:
     /// The headings of the defined columns.
     void AddColumnHeadings();
     /// A body row of layout "Body": amounts formatted and summed into their column. A worksheet
-    /// gets each amount as the number the print shows, so that a column adds up to its "I alt".
+    /// gets each amount as the number the print shows, or unrounded (WorksheetUnrounded), so that a
+    /// column adds up to its "I alt".
     void AddSecurityRow(const std::vector<ReportCell>& cells);
     /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns (in a
-    /// worksheet as the numbers the print shows).
+    /// worksheet as the numbers the print shows, or the unrounded sums).
     void AddTotalsRow();
     /// The program line of the first-page footer (a worksheet has no footer).
     void AddReportFooter();
@@ -201,6 +213,8 @@ private:
     TMSExcel* excel_;
     const TKunde& kunde_;
     std::string kundeFilNavn_;
+    int decimals_;
+    bool worksheetUnrounded_ = false;
     int rowCounter_ = 1;
     std::vector<ReportColumn> columns_;
     std::vector<double> sums_;

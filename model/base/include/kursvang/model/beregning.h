@@ -11,12 +11,12 @@
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kalkyle_records.h"
 
-#include <any>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,10 +25,10 @@ namespace kursvang {
 class KundeView;
 class VaerdiPapirView;
 
-// What one report run keeps for the calculation it asks, owned by the run and gone with it: the number of
-// decimals the run's reports round to, read when the run was made, the limits its limit check gave, and what
-// the calculation keeps between the run's hand-ins (the bridge: the shares' movement records as filled for
-// a hand-in).
+// What one report run keeps for the calculation it asks, owned by the run and gone with it, and handed in
+// with each question the run asks (BeregningsRamme::koersel): the number of decimals the run's reports round
+// to, given when the run was made, the limits its limit check gave, and what the calculation keeps between
+// the run's hand-ins.
 struct KoerselsLager {
     using PeriodeNoegle = std::pair<std::int32_t, std::int32_t>;
     // The from-year and to-year of a period, a year not given (0) as the income year the library takes.
@@ -39,7 +39,14 @@ struct KoerselsLager {
     // hand these in, not the customer's, so every report of the run computes with the same limits whatever
     // was printed before, and no report changes the customer's limits.
     std::map<PeriodeNoegle, std::optional<Graenser>> graenser;
-    std::any bundet;
+    // A share's movement records as filled for a hand-in, and the income year of its first movement (its
+    // yearly records from that year on go in): nothing changes the customer within a run, so the records
+    // filled once stand for every hand-in of the share in the run.
+    struct FyldteBevaegelser {
+        std::int32_t foersteIndkomstAar = 0;
+        std::vector<TDekBevagelseAktieRec> records;
+    };
+    std::unordered_map<const VaerdiPapirView*, FyldteBevaegelser> fyldteBevaegelser;
 
     // The limits checked for the period; null when the run checked none for it.
     const Graenser* KontrolleredeGraenser(const BeregningsPeriode& periode) const;
@@ -127,7 +134,12 @@ public:
     // and the limits it computed (none when the customer holds no shares), from the shares' yearly records
     // as they are. The customer is left as it is; TKunde::KontrollerGraenser brings the yearly records up
     // to date first and stores the limits after (TKunde::AnvendGraenser).
-    [[nodiscard]] virtual GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) = 0;
+    // The store of a report run asking comes with the question (none outside one).
+    [[nodiscard]] virtual GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
+                                                               KoerselsLager* koersel) = 0;
+    [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) {
+        return GranseKontrol(periode, nullptr);
+    }
 
     // The figures of the bound customer for the sibling tax program (a save and the XML export hand them
     // over), with the customer's limits as they are. The limit check runs first and its limits are applied
@@ -140,10 +152,6 @@ public:
     // Whether an answer may stand for the same question asked again in one report run: not while a log is to
     // record every call.
     virtual bool Genbrugelig() const { return false; }
-    // Handed the store of the report run asking the next questions (udskrifts_koersel.h), and none again
-    // after them: the number of decimals the run rounds to, and room for what the calculation keeps for the
-    // run's hand-ins. Outside a run the calculation reads the setting at every question and keeps nothing.
-    virtual void BrugKoersel(KoerselsLager* lager) { (void)lager; }
 };
 
 } // namespace kursvang

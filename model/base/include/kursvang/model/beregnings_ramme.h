@@ -10,6 +10,8 @@
 
 namespace kursvang {
 
+struct KoerselsLager;
+
 struct BeregningsPeriode {
     // 0: none given; the library then takes the income year.
     std::int32_t fraAar = 0;
@@ -24,10 +26,11 @@ struct BeregningsPeriode {
 struct BeregningsRamme {
     BeregningsRamme() = default;
     BeregningsRamme(std::uint8_t person_, BeregningsPeriode periode_,
-                    std::optional<std::uint8_t> princip_ = std::nullopt)
+                    std::optional<std::uint8_t> princip_ = std::nullopt, KoerselsLager* koersel_ = nullptr)
         : person(person_)
         , periode(periode_)
-        , princip(princip_) {}
+        , princip(princip_)
+        , koersel(koersel_) {}
 
     // 0 person 1, 1 person 2.
     std::uint8_t person = 0;
@@ -35,6 +38,9 @@ struct BeregningsRamme {
     // The accounting principle the figures are computed under (a notes report prints under the one its user
     // chose); none: the customer's own.
     std::optional<std::uint8_t> princip;
+    // The store of the report run asking (beregning.h), not owned: its decimals and what the calculation
+    // keeps for the run's hand-ins. None outside a run: the calculation reads the decimals setting as it is.
+    KoerselsLager* koersel = nullptr;
 
     TPersonNavn PersonNavn() const { return person == 0 ? pPerson1 : pPerson2; }
 

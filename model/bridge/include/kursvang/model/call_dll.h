@@ -63,7 +63,8 @@ public:
     // ---- Values of the bound customer ----
     void GetStartDato(char (&out)[9]) const;
     void GetSlutDato(char (&out)[9]) const;
-    // The number of decimals of the report run asking, or else the setting as it stands now.
+    // The number of decimals of the report run asking (the question's store), or else the setting as it
+    // stands now.
     std::int32_t GetAntalDecimaler() const;
     // The years of the period of the operation running (0 outside one).
     std::int32_t GetFraAar() const { return periode_.fraAar; }
@@ -105,13 +106,13 @@ public:
     AvanceObligationer(const BeregningsRamme& ramme, bool medSalgsLinier, bool medSkatFelter) override;
     [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) override;
     void LogAarligOplAktier(const std::string& isin) override;
-    [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) override;
+    using Beregning::GranseKontrol;
+    [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
+                                                       KoerselsLager* koersel) override;
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
     // Not while the XML log or the text log records each call.
     bool Genbrugelig() const override;
-    // The run asking the next questions: its decimals and the movement records filled for its hand-ins.
-    void BrugKoersel(KoerselsLager* lager) override { koersel_ = lager; }
 
 private:
     class Session;
@@ -169,13 +170,10 @@ private:
 
     // The accounting principle the operation running asks under: its frame's, or else the customer's.
     std::uint8_t princip() const;
-    // A share's movement records as filled for a hand-in, and the income year of its first movement (its
-    // yearly records from that year on go in): within a report run (and while no log records the calls) the
-    // run keeps them for every hand-in of the share, where working them out again would give the same.
-    struct FyldteBevaegelser {
-        std::int32_t foersteIndkomstAar = 0;
-        std::vector<TDekBevagelseAktieRec> records;
-    };
+    // A share's movement records as filled for a hand-in: within a report run (and while no log records the
+    // calls) the run keeps them for every hand-in of the share, where working them out again would give the
+    // same.
+    using FyldteBevaegelser = KoerselsLager::FyldteBevaegelser;
     const FyldteBevaegelser& fyldteBevaegelser(const TAktie& aktie);
 
     IKalkyle& lib_;
@@ -188,7 +186,8 @@ private:
     std::int32_t obligationPerson_ = 2;
     BeregningsPeriode periode_;
     std::optional<std::uint8_t> princip_;
-    // The store of the report run asking now (not owned); none outside a run.
+    // The store of the report run the running question came from (its frame's, not owned), for as long as
+    // the question runs (PeriodeScope); none outside a run.
     KoerselsLager* koersel_ = nullptr;
     FyldteBevaegelser enkeltFyldte_;
 };

@@ -44,11 +44,12 @@ public:
     AvanceObligationer(const BeregningsRamme& ramme, bool medSalgsLinier, bool medSkatFelter) override;
     [[nodiscard]] SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) override;
     void LogAarligOplAktier(const std::string& isin) override;
-    [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) override;
+    using Beregning::GranseKontrol;
+    [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
+                                                       KoerselsLager* koersel) override;
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
     bool Genbrugelig() const override;
-    void BrugKoersel(KoerselsLager* lager) override;
 
     // The calculation the customer is bound to; raises "Beregningsmodulet er ikke startet." without one.
     Beregning& Bundet() const;

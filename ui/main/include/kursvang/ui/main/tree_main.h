@@ -183,6 +183,8 @@ private:
     void registerProgramDialogs();
     void installMenuHelp();
     bool commitCurrentPanel();
+    /// The session's check before the gains; a failing field of the customer's gets the focus.
+    bool kontrolFoerAvance();
     void systemSetup();
     void dataFolders();
     void openUrl(const std::string& url);

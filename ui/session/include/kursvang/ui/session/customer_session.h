@@ -86,6 +86,8 @@ public:
     /// failure is shown and, in the quiet run, is why the conversion fails;
     /// false then, and without a customer.
     bool KontrolFoerAvance();
+    /// The same; `fejlFelt` takes the field code of the failing check (-1 when it passes or names none).
+    bool KontrolFoerAvance(std::int32_t& fejlFelt);
     /// The converter's check before it exports: only a sale the holding does
     /// not cover (more than the holding, or before it began) refuses it, for
     /// that alone makes the figures handed over wrong; whatever else the

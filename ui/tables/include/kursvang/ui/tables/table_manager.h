@@ -332,10 +332,6 @@ public:
     bool AutoIndentContent = false;
     /// Every cell is shown read-only.
     bool ReadOnly = false;
-    /// A column is as wide as the largest value its editable number cells take
-    /// (their picture's every digit), so that a value typed shows whole while it
-    /// is typed and afterwards; otherwise as wide as the values it holds.
-    bool FitLargestValues = false;
     bool HandlesHelpContext = false; ///< the grid's help context follows the active cell's row
     /// With a browse-row grid the active row's highlight replaces the enabled colours.
     bool BrowseRow = false;
@@ -426,6 +422,12 @@ public:
     /// The width a cell needs to show its text (see TColProperty::TextWidth),
     /// the grid line after it included; 0 for a cell without text.
     int CellTextWidth(int row, int col, TTextMeasurer& measurer) const;
+    /// The column of a cell being edited grows, where it must, to show `text` (the editor's text) whole
+    /// while it is typed, as it shows the values it holds; the next fit is to the values held again.
+    void FitTypedText(int row, int col, const std::string& text);
+    /// When an editor closes: the columns fit the values held again, a value just stored included and a
+    /// text typed but not kept left out.
+    void FitAfterEdit();
     /// Column widths and row heights from the grid's client width.
     void AdjustLayout();
     /// The text shown in a cell, also used for measuring.
