@@ -329,7 +329,7 @@ bool TVaerdiPapir::Validate(const TObjBase* context, std::int32_t level, std::ui
             const std::uint8_t old = l->PrefixMessages;
             l->PrefixMessages = prefix ? 1 : 0;
             const bool ok = l == bevaegelser_.get()
-                                ? validerBevaegelser(context, level, mode, key, message, errorField)
+                                ? validerBevaegelser(context, level, message, errorField)
                                 : l->Validate(context, level, mode, key, message, errorField);
             l->PrefixMessages = old;
             if (!ok)
@@ -632,8 +632,7 @@ bool TVaerdiPapir::HasModificeretKursPaaDato(double dato) const {
 
 // ---- Checks ----
 
-bool TVaerdiPapir::validerBevaegelser(const TObjBase* context, std::int32_t level, std::uint8_t mode,
-                                      std::int32_t key, std::string& message,
+bool TVaerdiPapir::validerBevaegelser(const TObjBase* context, std::int32_t level, std::string& message,
                                       std::int32_t& errorField) const {
     // The security is each movement's own, and today's date the run's (read here when the check runs alone).
     const auto* koersel = dynamic_cast<const TKontrolKoersel*>(context);

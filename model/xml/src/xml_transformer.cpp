@@ -47,31 +47,6 @@ constexpr std::array<std::uint8_t, 256> kMarkup = [] {
     return t;
 }();
 
-// Whether a word of eight bytes holds a byte the escaping may ask about: a control character or one of
-// & < > ". Bytes of 0x80 and above (the UTF-8 of other characters) never do.
-bool mayAsk(std::uint64_t w) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t highs = 0x8080808080808080ULL;
-    const auto has = [](std::uint64_t x, unsigned char c) {
-        const std::uint64_t y = x ^ (ones * c);
-        return (y - ones) & ~y & highs;
-    };
-    const std::uint64_t below = (w - ones * 0x20) & ~w & highs;
-    return (below | has(w, '&') | has(w, '<') | has(w, '>') | has(w, '"')) != 0;
-}
-
-// The first place from `i` where a byte may ask for escaping (see mayAsk), looked at eight bytes at a time;
-// a place it returns may still be plain.
-std::size_t plainUntil(const char* text, std::size_t size, std::size_t i) {
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, text + i, 8);
-        if (mayAsk(w))
-            return i;
-    }
-    return i;
-}
-
 // The largest number of bytes the escaping makes of `n` bytes ("&quot;").
 constexpr std::size_t escapedRoom(std::size_t n) {
     return 6 * n;
@@ -82,23 +57,20 @@ constexpr std::size_t escapedRoom(std::size_t n) {
 // text may carry in from a paste or an older file) become character
 // references, so that no value can break the document or add elements to it.
 // In attribute values the double quote is escaped as well. Written at `out`,
-// which has room for escapedRoom of the value; answers the new end. Runs of
-// plain characters are found eight bytes at a time and copied whole: a large
-// customer's document has a million fields.
+// which has room for escapedRoom of the value; answers the new end. Copied a
+// byte at a time beside one table look-up: the texts are short (a field's id
+// and value), and a large customer's document has a million fields.
 char* writeEscaped(char* out, std::string_view value, bool quote) {
     const char* const text = value.data();
     const std::size_t size = value.size();
-    std::size_t plain = 0; // the start of the run of plain characters not yet written
-    for (std::size_t i = plainUntil(text, size, 0); i < size; i = plainUntil(text, size, i + 1)) {
+    for (std::size_t i = 0; i < size; ++i) {
         const auto u = static_cast<unsigned char>(text[i]);
         const std::uint8_t kind = kMarkup[u];
         if (kind == 0 || (kind == 2 && !quote) ||
             (kind == 3 && !(i >= 2 && text[i - 1] == ']' && text[i - 2] == ']'))) {
-            continue; // "]]>" may not stand in a document; a lone ">" may
+            *out++ = text[i]; // "]]>" may not stand in a document; a lone ">" may
+            continue;
         }
-        std::memcpy(out, text + plain, i - plain);
-        out += i - plain;
-        plain = i + 1;
         switch (u) {
         case '&':
             std::memcpy(out, "&amp;", 5);
@@ -124,8 +96,7 @@ char* writeEscaped(char* out, std::string_view value, bool quote) {
         }
         }
     }
-    std::memcpy(out, text + plain, size - plain);
-    return out + (size - plain);
+    return out;
 }
 
 void appendEscaped(std::string& out, std::string_view value, bool quote) {

@@ -26,6 +26,8 @@
 #include "kursvang/foundation/number_format.h"
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
+#include "kursvang/model/kunde.h"
+#include "kursvang/test_support/files.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/dialogs/simula.h"
 #include "kursvang/ui/forms/dialog_runner.h"
@@ -237,21 +239,33 @@ private slots:
     }
 
     // Asking for figures changes nothing: after the share gains, the bonds' gains overview or a simulation
-    // of a customer as it was opened, closing asks nothing and writes nothing.
+    // of a customer as it was opened, for either person of the couple, closing asks nothing and writes
+    // nothing. (The selected person is stored with the customer: the couple's file is saved with person 2
+    // selected first, so that it opens as the user left it.)
     void figuresLeaveTheCustomerAsItWas_data() {
         QTest::addColumn<QString>("kunde");
+        QTest::addColumn<int>("person");
         QTest::addColumn<QString>("command");
-        for (const char* kunde : {"10001", "10002", "10003"})
+        for (const auto& [kunde, person] : {std::pair{"10001", 0}, {"10002", 0}, {"10002", 1}, {"10003", 0}})
             for (const char* command : {"mmiAvanceaktier1", "mmiAvanceObl", "mmiAvanceSimulering"})
-                QTest::newRow((std::string(kunde) + " " + command).c_str()) << kunde << command;
+                QTest::newRow(
+                    (std::string(kunde) + " person " + std::to_string(person + 1) + " " + command).c_str())
+                    << kunde << person << command;
     }
     void figuresLeaveTheCustomerAsItWas() {
         QFETCH(QString, kunde);
+        QFETCH(int, person);
         QFETCH(QString, command);
         const std::string file = world->data() + "/" + kunde.toStdString() + ".6D1";
+        const std::string kept = test_support::ReadWholeFile(file);
         setup = test::FreshSetup();
         window = test::OpenMainWindow(*setup, test::QuietServices(), file);
         QVERIFY(window->WorkingKunde());
+        if (person == 1) {
+            window->Action(QStringLiteral("ActionPerson2"))->trigger();
+            window->Action(QStringLiteral("ActionSave"))->trigger();
+        }
+        QCOMPARE(int(window->WorkingKunde()->PersonValgt), person);
         QVERIFY(!window->IsKundeModified());
         std::ifstream before(file, std::ios::binary);
         const std::string bytes{std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()};
@@ -285,6 +299,7 @@ private slots:
         std::ifstream after(file, std::ios::binary);
         QVERIFY(std::string(std::istreambuf_iterator<char>(after), std::istreambuf_iterator<char>()) ==
                 bytes);
+        test_support::WriteWholeFile(file, kept);
     }
 };
 

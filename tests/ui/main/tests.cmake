@@ -28,13 +28,10 @@ if(TARGET ui AND TARGET demo_data)
     # The converter in this process, quiet or not: no widget, no window.
     kursvang_add_test(NAME test_ui_converter_without_window
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_converter_without_window.cpp LIBS ui demo_data LABEL converter)
-    # "Avance simulering" on the demo customers, typed in, on a clock past the income year.
+    # "Avance simulering" on the demo customers, typed in, on a clock past the income year; the gains and the
+    # simulation on every demo customer and person leave it unchanged.
     kursvang_add_test(NAME test_ui_main_simulation
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_simulation.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
-        LIBS ui demo_data LABEL ui QT)
-    # The gains and the simulation through the main window on every demo customer and person leave it unchanged.
-    kursvang_add_test(NAME test_ui_main_figures_commands
-        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_figures_commands.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
     # A customer edited through the main window with its own panels and master-data dialog.
     kursvang_add_test(NAME test_ui_main_customer_edits

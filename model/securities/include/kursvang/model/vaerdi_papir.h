@@ -296,8 +296,8 @@ protected:
     // pass over the movements (the holding check, each person's first movement, count and first negative
     // running holding). Null otherwise.
     struct BevaegelsesOverblik;
-    bool validerBevaegelser(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
-                            std::string& message, std::int32_t& errorField) const;
+    bool validerBevaegelser(const TObjBase* context, std::int32_t level, std::string& message,
+                            std::int32_t& errorField) const;
     mutable const BevaegelsesOverblik* overblik_ = nullptr;
 };
 
