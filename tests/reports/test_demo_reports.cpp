@@ -23,6 +23,7 @@
 #include "xlsx_reader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -102,8 +103,11 @@ std::string RegnearkFejl(const ReadSheet& sheet, const std::string& amountFormat
 }
 
 /// A number of a workbook cell.
+/// A number cell's value, read with C's numbers whatever the desktop's locale.
 double Tal(const ReadCell& c) {
-    return std::stod(c.value);
+    double value = 0;
+    std::from_chars(c.value.data(), c.value.data() + c.value.size(), value);
+    return value;
 }
 
 /// The amounts of the printed "I alt" lines, in order, zeros left out as the print leaves them.
@@ -132,7 +136,9 @@ std::vector<std::vector<double>> TrykteIAlt(const std::string& text) {
 /// What keeps a report's workbook from adding up to its print: an amount holding more decimals than
 /// its format shows, or an "I alt" that is not the sum of the column above it (the rows up to the
 /// heading, a row of texts only) or not the print's "I alt". `printed` are the print's "I alt"
-/// lines; at 0 decimals every amount is whole and every column adds up exactly. Empty when nothing is.
+/// lines; at 0 decimals every amount is whole and every column adds up exactly. `decimals` below 0: the
+/// amounts are written as they are, in the format given, and every column adds up to its "I alt". Empty
+/// when nothing is.
 std::string SummeringsFejl(const ReadSheet& sheet, int decimals, const std::string& amountFormat,
                            const std::vector<std::vector<double>>& printed) {
     const double skala = std::pow(10.0, decimals);
@@ -142,11 +148,11 @@ std::string SummeringsFejl(const ReadSheet& sheet, int decimals, const std::stri
     std::size_t iAlt = 0;
     for (const auto& [row, cells] : rows) {
         for (const auto& [col, c] : cells)
-            if (c->kind == 'n' && c->format == amountFormat &&
+            if (decimals >= 0 && c->kind == 'n' && c->format == amountFormat &&
                 std::fabs(Tal(*c) * skala - std::round(Tal(*c) * skala)) > 1e-6)
                 return "række " + std::to_string(row) + " kolonne " + std::to_string(col) + ": " + c->value +
                        " har flere decimaler end de " + std::to_string(decimals) + " der vises";
-        if (cells.begin()->first != 1 || cells.begin()->second->value != "I alt" || decimals != 0)
+        if (cells.begin()->first != 1 || cells.begin()->second->value != "I alt" || decimals > 0)
             continue;
         std::map<int, double> sum;
         for (auto above = std::make_reverse_iterator(rows.find(row)); above != rows.rend(); ++above) {
@@ -389,15 +395,19 @@ TEST_F(DemoMiljoe, TheYearsInterestOfTheBondStatusIsTheOneTheExportHandsOver) {
     }
 }
 
-// The large customer's gains, whose amounts have øre (641,57 and the like): in the workbook at
-// whole kroner every amount is whole, as printed, and every column adds up to its "I alt".
+// The large customer's gains, whose amounts have øre (641,57 and the like): the workbook at whole kroner
+// holds them as they are, in the format of whole kroner, and every column adds up to its "I alt".
 TEST_F(DemoMiljoe, TheLargeCustomersGainsWorkbooksAddUp) {
     auto kunde = tools::MakeLargeKunde(40);
     beregninger.push_back(NyBeregning(*kunde, library, log));
     for (int nr : {10, 11}) {
         SCOPED_TRACE("rapport " + std::to_string(nr));
         const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, 0, "rapport.xlsx"));
-        EXPECT_EQ(SummeringsFejl(sheet, 0, AmountFormat(0), {}), "");
+        EXPECT_TRUE(std::any_of(sheet.begin(), sheet.end(), [](const auto& cell) {
+            return cell.second.kind == 'n' && cell.second.format == AmountFormat(0) &&
+                   Tal(cell.second) != std::round(Tal(cell.second));
+        })) << "no amount with øre";
+        EXPECT_EQ(SummeringsFejl(sheet, -1, AmountFormat(0), {}), "");
     }
 }
 
