@@ -10,8 +10,11 @@ function(kursvang_add_test)
         message(FATAL_ERROR "kursvang_add_test needs NAME and LABEL")
     endif()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
-    # The test programs of each label, for a build that makes only those (tests_<label>, see the top level).
-    set_property(GLOBAL APPEND PROPERTY KURSVANG_TESTS_OF_${ARG_LABEL} ${ARG_NAME})
+    # The test programs of each label that need no widgets, for a build that makes only those (tests_<label>,
+    # see the top level).
+    if(NOT ARG_QT)
+        set_property(GLOBAL APPEND PROPERTY KURSVANG_TESTS_OF_${ARG_LABEL} ${ARG_NAME})
+    endif()
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBS} kursvang_test_support)
     target_compile_definitions(${ARG_NAME} PRIVATE
         KURSVANG_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
