@@ -22,14 +22,47 @@ void FitToWidth(std::string& text, int width) {
     }
 }
 
+constexpr std::array<double, 9> kPowers = {1.0,      10.0,      100.0,      1000.0,     10000.0,
+                                           100000.0, 1000000.0, 10000000.0, 100000000.0};
+
+// `rounded` (a value RoundDec gave for `decimals`) with `decimals` digits after
+// a point, as std::to_chars writes it. Below 10^15 hundred-millionths the
+// double is the nearest one to its whole number of 10^-decimals, and that
+// number's digits are the text: no general conversion is needed.
+std::string FixedText(double rounded, int decimals) {
+    const double scaled = rounded * kPowers[static_cast<std::size_t>(decimals)];
+    if (!(std::fabs(scaled) < 1e15)) {
+        std::array<char, 400> buf;
+        const auto res =
+            std::to_chars(buf.data(), buf.data() + buf.size(), rounded, std::chars_format::fixed, decimals);
+        return std::string(buf.data(), res.ptr);
+    }
+    const long long whole = std::llround(scaled);
+    unsigned long long rest = static_cast<unsigned long long>(whole < 0 ? -whole : whole);
+    std::array<char, 32> buf;
+    char* end = buf.data() + buf.size();
+    char* p = end;
+    for (int i = 0; i < decimals; ++i) {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    }
+    if (decimals > 0)
+        *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (whole < 0)
+        *--p = '-';
+    return std::string(p, end);
+}
+
 } // namespace
 
 double RoundDec(int decimals, double value) {
     if (decimals < 0 || decimals > 8) {
         RaiseRunError(255);
     }
-    static constexpr std::array<double, 9> kPowers = {1.0,      10.0,      100.0,      1000.0,     10000.0,
-                                                      100000.0, 1000000.0, 10000000.0, 100000000.0};
     const double f = kPowers[static_cast<std::size_t>(decimals)];
     volatile double product = value * f; // the product is taken as a double, never fused or widened
     double p = product;
@@ -45,11 +78,7 @@ double RoundDec(int decimals, double value) {
 }
 
 std::string FormatReal(int width, int decimals, bool thousandSep, double value) {
-    const double rounded = RoundDec(decimals, value);
-    std::array<char, 400> buf{};
-    const auto res =
-        std::to_chars(buf.data(), buf.data() + buf.size(), rounded, std::chars_format::fixed, decimals);
-    std::string text(buf.data(), res.ptr);
+    std::string text = FixedText(RoundDec(decimals, value), decimals);
     if (text.size() > 32) {
         text.resize(32);
     }

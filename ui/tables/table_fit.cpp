@@ -122,6 +122,7 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
         p.TextWidth = 0;
     valueGroups_.clear();
     std::vector<int> lastGroupOfCol(static_cast<std::size_t>(colCount_), -1);
+    std::vector<MeasureAbove> above(static_cast<std::size_t>(colCount_));
     for (int r = 0; r < LineCount(); ++r) {
         const TLine& line = Line(r);
         const bool parent = IsParentLine(r);
@@ -137,12 +138,14 @@ bool TTableManager::fitColumns(TTextMeasurer& measurer, bool byGroups) {
                 // are measured as before; the group only gives their heights.
                 if (joinValueGroup(cell, c, in.Left + in.Right, lastGroupOfCol)) {
                     if (cell.Def->CellType() == csComboBox)
-                        width = cellTextWidth(line, cell, c, parent, measurer);
+                        width = cellTextWidth(line, cell, c, parent, measurer,
+                                              &above[static_cast<std::size_t>(c)]);
                 } else {
-                    width = cellTextWidth(line, cell, c, parent, measurer);
+                    width =
+                        cellTextWidth(line, cell, c, parent, measurer, &above[static_cast<std::size_t>(c)]);
                 }
             } else {
-                width = cellTextWidth(line, cell, c, parent, measurer);
+                width = cellTextWidth(line, cell, c, parent, measurer, &above[static_cast<std::size_t>(c)]);
             }
             TColProperty& p = colProps_[static_cast<std::size_t>(c)];
             p.TextWidth = std::max(p.TextWidth, width);
@@ -222,7 +225,7 @@ void TTableManager::measureValueGroups(const std::vector<int>& widths, TTextMeas
 }
 
 int TTableManager::rowHeight(int row, const std::vector<int>& colWidths, TTextMeasurer& measurer,
-                             bool byGroups) const {
+                             bool byGroups, std::vector<MeasureAbove>* above) const {
     const TLine& line = Line(row);
     const bool parent = IsParentLine(row);
     int height = line.LineDef->Height;
@@ -240,6 +243,18 @@ int TTableManager::rowHeight(int row, const std::vector<int>& colWidths, TTextMe
         const TTextInsets in = textInsets(line, cell, static_cast<int>(c), parent);
         const int width = (c < colWidths.size() ? colWidths[c] : 0) - in.Left - in.Right - 1;
         const std::string& text = cellText(cell);
+        if (above && c < above->size()) {
+            MeasureAbove& last = (*above)[c];
+            if (last.Def != &def || last.Width != width || last.Text != text) {
+                last.Def = &def;
+                last.Width = width;
+                last.Text.assign(text);
+                last.Measure =
+                    measurer.TextHeight(text, def.Font, std::max(width, 1), def.Alignment, true) + 4 + 1;
+            }
+            height = std::max(height, last.Measure);
+            continue;
+        }
         const int h = measurer.TextHeight(text, def.Font, std::max(width, 1), def.Alignment, true) + 4 + 1;
         height = std::max(height, h);
     }
@@ -270,8 +285,10 @@ void TTableManager::AdjustLayout() {
         measureValueGroups(widths, *measurer_);
     else // a text is then kept for nearly every cell: room for them at once
         keptTexts_.reserve(lines_.size() * colProps_.size());
+    std::vector<MeasureAbove> above(widths.size());
     for (int r = 0; r < LineCount(); ++r)
-        Line(r).Height = measurer_ ? rowHeight(r, widths, *measurer_, byGroups) : Line(r).LineDef->Height;
+        Line(r).Height =
+            measurer_ ? rowHeight(r, widths, *measurer_, byGroups, &above) : Line(r).LineDef->Height;
     table_->LayoutChanged();
     if (wasOn)
         table_->SetUpdatesEnabled(true);

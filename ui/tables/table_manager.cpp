@@ -485,7 +485,7 @@ int TTableManager::CellTextWidth(int row, int col, TTextMeasurer& measurer) cons
 }
 
 int TTableManager::cellTextWidth(const TLine& line, const TCell& cell, int col, bool parent,
-                                 TTextMeasurer& measurer) const {
+                                 TTextMeasurer& measurer, MeasureAbove* above) const {
     const TCellDef& def = *cell.Def;
     if (def.CellType() == csCheckBox)
         return 0;
@@ -504,7 +504,15 @@ int TTableManager::cellTextWidth(const TLine& line, const TCell& cell, int col, 
     // A number is never broken over two lines.
     const bool number =
         def.CellType() == csPicture && (def.DataType == dtDouble || def.DataType == dtLongInt);
-    return in.Left + in.Right + gridLine + measurer.TextWidth(*text, def.Font, def.WordWrap == 1 && !number);
+    const bool wraps = def.WordWrap == 1 && !number;
+    if (!above)
+        return in.Left + in.Right + gridLine + measurer.TextWidth(*text, def.Font, wraps);
+    if (above->Def != &def || above->Text != *text) {
+        above->Def = &def;
+        above->Text.assign(*text);
+        above->Measure = measurer.TextWidth(*text, def.Font, wraps);
+    }
+    return in.Left + in.Right + gridLine + above->Measure;
 }
 
 std::string TTableManager::GetCellText(const TCell& cell) const {

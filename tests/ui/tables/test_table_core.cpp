@@ -282,7 +282,7 @@ TEST(TableLayout, RowHeightsFromTheMeasuredText) {
     t.tm.AddLine("L", {Text("y")}, 2);                  // a child, no button indent
     t.tm.AddLine("L", {Text(std::string(40, 'z'))}, 1); // the last line: no children
     t.tm.AdjustLayout();
-    ASSERT_GE(m.widths.size(), 6u);
+    ASSERT_GE(m.widths.size(), 3u);
     EXPECT_EQ(m.widths[0], 69);
     EXPECT_EQ(m.widths[1], 95);
     EXPECT_EQ(m.widths[2], 95);

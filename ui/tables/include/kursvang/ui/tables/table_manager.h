@@ -501,10 +501,21 @@ private:
     void requireTable() const;
     TLine& addLine(const std::string& lineDefName, std::span<const TLineValue> values, int level,
                    std::span<const int> helpContexts);
+    /// A column's last text measured in one layout, with its measure (a
+    /// width, or a height in a width): a column repeats its text row after row
+    /// (a code, a kind, a price), and comparing it with the row above is
+    /// cheaper than finding it among every text measured. Lives for one
+    /// layout, while no cell definition changes.
+    struct MeasureAbove {
+        const TCellDef* Def = nullptr;
+        int Width = 0;
+        std::string Text;
+        int Measure = 0;
+    };
     /// TextInsets and CellTextWidth of a cell of a line, whether the line is a parent given.
     TTextInsets textInsets(const TLine& line, const TCell& cell, int col, bool parent) const;
-    int cellTextWidth(const TLine& line, const TCell& cell, int col, bool parent,
-                      TTextMeasurer& measurer) const;
+    int cellTextWidth(const TLine& line, const TCell& cell, int col, bool parent, TTextMeasurer& measurer,
+                      MeasureAbove* above = nullptr) const;
     void fillCells(TLine& line, TLineDef& def, std::span<const TLineValue> values,
                    std::span<const int> helpContexts);
     /// GetCellText without a copy; valid until the next text is asked for (of
@@ -522,8 +533,10 @@ private:
     bool joinValueGroup(const TCell& cell, int col, int insets, std::vector<int>& lastGroupOfCol);
     /// The height each group's cells ask of their rows in the columns `widths`, where one holds for all.
     void measureValueGroups(const std::vector<int>& widths, TTextMeasurer& measurer);
-    /// ComputeRowHeight, taking the groups' heights when `byGroups`.
-    int rowHeight(int row, const std::vector<int>& colWidths, TTextMeasurer& measurer, bool byGroups) const;
+    /// ComputeRowHeight, taking the groups' heights when `byGroups`, and the
+    /// height of the row above's text where a cell's is the same (`above`, one per column).
+    int rowHeight(int row, const std::vector<int>& colWidths, TTextMeasurer& measurer, bool byGroups,
+                  std::vector<MeasureAbove>* above = nullptr) const;
     std::uint16_t reportInvalid(TCell& cell, std::uint16_t code, const std::string& message);
 
     int colCount_ = 3;
