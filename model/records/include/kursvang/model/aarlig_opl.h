@@ -57,10 +57,9 @@ public:
         using R = TAarligOpl;
         using namespace felt;
         return std::tuple{
-            MakeField("Aar", &R::Aar)
-                .Column(2, "År", Form::Text, [](std::int32_t aar) { return std::to_string(aar); }),
+            MakeField("Aar", &R::Aar).Column(2, "År", [](std::int32_t aar) { return std::to_string(aar); }),
             // Written as the XML section's person.
-            MakeField("Person", &R::Person).Since(200).NoXml().Column(3, "Ejer", Form::Text, PersonNavnToStr),
+            MakeField("Person", &R::Person).Since(200).NoXml().Column(3, "Ejer", PersonNavnToStr),
             MakeChild("Valuta", &R::valuta_, 16700).Since(690),
             MakeField("KursDato", &R::KursDato).Since(690).Xml(Form::Date).Column(7, "Kursdato", Form::Date),
             MakeField("Kurs", &R::Kurs).Since(690).Column(6, "Kurs"),
@@ -81,8 +80,7 @@ public:
             MakeField("IndberettetTilSkat", &R::IndberettetTilSkat)
                 .Since(711)
                 .Xml(Form::NonZero)
-                .Column(12, "Indberettet til Skat", Form::Text,
-                        [](std::uint8_t v) { return BoolToJaNej(v != 0); }),
+                .Column(12, "Indberettet til Skat", [](std::uint8_t v) { return BoolToJaNej(v != 0); }),
             MakeColumn<R>(0, "Fonds-/ISINkode",
                           [](TExcelSink& s, const R& r) {
                               const VaerdiPapirView* papir = r.Papir();

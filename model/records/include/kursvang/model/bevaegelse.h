@@ -76,14 +76,14 @@ public:
             MakeField("TransOmk", &R::TransOmk).Column(6, "Omkostninger i DKK"),
             MakeField("Kurs", &R::Kurs).Column(5, "Kurs"),
             // Written as the XML section's person.
-            MakeField("Person", &R::Person).Since(200).NoXml().Column(0, "Ejer", Form::Text, PersonNavnToStr),
+            MakeField("Person", &R::Person).Since(200).NoXml().Column(0, "Ejer", PersonNavnToStr),
             // Each kind of movement starts with its own kind; a copy that
             // dropped it would turn every bond purchase into a sale.
             MakeField("PostType", &R::PostType)
                 .Since(525)
                 .NotReset()
                 .XmlText(PostTypeToStr)
-                .Column(3, "Type", Form::Text, PostTypeToStr),
+                .Column(3, "Type", PostTypeToStr),
         };
     }
 
@@ -143,15 +143,14 @@ public:
             MakeField("AktieType", &R::AktieType)
                 .Initial(aktAktie)
                 .XmlText(AktieTypeToStr)
-                .Column(3, "Aktietype", Form::Text, AktieTypeToStr),
+                .Column(3, "Aktietype", AktieTypeToStr),
             MakeField("DatoB", &R::DatoB).Xml(Form::Date),
             MakeField("NomBelobB", &R::NomBelobB),
             MakeField("KursB", &R::KursB),
             MakeField("HovedAktienar", &R::HovedAktienar)
                 .Initial(asEjHovedAktionar)
                 .XmlFlag(asHovedAktienar)
-                .Column(2, "Hovedaktionær", Form::Text,
-                        [](TAktionarStat s) { return AktionarStatOrdToStr(s); }),
+                .Column(2, "Hovedaktionær", [](TAktionarStat s) { return AktionarStatOrdToStr(s); }),
             MakeField("Antal", &R::Antal).Column(5, "Antal styk"),
             // Typed with more decimals than the file keeps.
             MakeField("AntalKorr", &R::AntalKorr).Rounded2(),

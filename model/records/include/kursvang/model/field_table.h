@@ -144,12 +144,16 @@ struct Field {
         f.xmlPos = position;
         return f;
     }
-    constexpr Field Column(std::int8_t index, const char* title, Form form = Form::ByType,
-                           std::string (*text)(T) = nullptr) const {
+    constexpr Field Column(std::int8_t index, const char* title, Form form = Form::ByType) const {
         Field f = *this;
         f.column = index;
         f.header = title;
-        f.cellForm = text != nullptr ? Form::Text : form;
+        f.cellForm = form;
+        return f;
+    }
+    // A column whose cells are the text `text` makes of the value.
+    constexpr Field Column(std::int8_t index, const char* title, std::string (*text)(T)) const {
+        Field f = Column(index, title, Form::Text);
         f.cellText = text;
         return f;
     }

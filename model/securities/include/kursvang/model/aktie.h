@@ -116,7 +116,7 @@ public:
             MakeField("HovedAktionar", &R::HovedAktionar)
                 .Initial(asEjHovedAktionar)
                 .NoXml()
-                .Column(0, "Hovedaktionær", Form::Text, AktionarStatToStr),
+                .Column(0, "Hovedaktionær", AktionarStatToStr),
             MakeField("OvergangDato", &R::OvergangDato).Xml(Form::Date),
             MakeField("OvergangKurs", &R::OvergangKurs),
             MakeField("Kurs190593", &R::Kurs190593),
@@ -147,10 +147,8 @@ public:
             MakeField("OvGraense", &R::OvGraense),
             MakeField("Udbytte", &R::Udbytte),
             MakeField("UdbytteSkat", &R::UdbytteSkat),
-            MakeField("InvBevis", &R::InvBevis).Column(1, "Investeringsbevis", Form::Text, BoolToJaNej),
-            MakeField("DanskDepot", &R::DanskDepot)
-                .Initial(true)
-                .Column(2, "Dansk depot", Form::Text, BoolToJaNej),
+            MakeField("InvBevis", &R::InvBevis).Column(1, "Investeringsbevis", BoolToJaNej),
+            MakeField("DanskDepot", &R::DanskDepot).Initial(true).Column(2, "Dansk depot", BoolToJaNej),
             MakeField("SelskabAktieType", &R::SelskabAktieType)
                 .Initial(satPortefoelje)
                 .XmlText(SelskabAktieTypeToStr),

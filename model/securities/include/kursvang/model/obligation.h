@@ -73,30 +73,27 @@ public:
             MakeField("Tilskriv", &R::Tilskriv)
                 .Initial(tsAarlig)
                 .XmlText(TilskrivTypeToStr)
-                .Column(1, "Tilskrivning", Form::Text, TilskrivTypeToStr),
+                .Column(1, "Tilskrivning", TilskrivTypeToStr),
             MakeField("OpfMinRente", &R::OpfMinRente)
-                .Column(5, "Opfyldt mindsterente ved fordrings stiftelse", Form::Text, BoolToJaNej),
-            MakeField("ErhvFLaan", &R::ErhvFLaan)
-                .Column(6, "Erhvervet for lånte midler", Form::Text, BoolToJaNej),
-            MakeField("BorsNot", &R::BorsNot)
-                .Initial(true)
-                .Column(7, "I dansk depot", Form::Text, BoolToJaNej),
-            MakeField("InvBevis", &R::InvBevis).Column(8, "Investeringsbevis", Form::Text, BoolToJaNej),
+                .Column(5, "Opfyldt mindsterente ved fordrings stiftelse", BoolToJaNej),
+            MakeField("ErhvFLaan", &R::ErhvFLaan).Column(6, "Erhvervet for lånte midler", BoolToJaNej),
+            MakeField("BorsNot", &R::BorsNot).Initial(true).Column(7, "I dansk depot", BoolToJaNej),
+            MakeField("InvBevis", &R::InvBevis).Column(8, "Investeringsbevis", BoolToJaNej),
             MakeField("Kurs311297", &R::Kurs311297),
             MakeField("BenytKurs160692", &R::BenytKurs160692),
             MakeField("VPRegistreret", &R::VPRegistreret)
                 .Initial(true)
-                .Column(9, "Registreret i værdipapircentralen", Form::Text, BoolToJaNej),
+                .Column(9, "Registreret i værdipapircentralen", BoolToJaNej),
             MakeField("Kurs160692", &R::Kurs160692),
             MakeField("Kurs311290", &R::Kurs311290),
-            MakeField("Termin", &R::Termin).Xml(Form::Date).Column(2, "Terminsdato", Form::Text, terminTekst),
+            MakeField("Termin", &R::Termin).Xml(Form::Date).Column(2, "Terminsdato", terminTekst),
             MakeField("OldName", &R::OldName).Since(715),
             MakeField("TidligereRealitationP1", &R::TidligereRealitationP1)
                 .Since(705)
-                .Column(3, "TidligereRealitationP1", Form::Text, BoolToJaNej),
+                .Column(3, "TidligereRealitationP1", BoolToJaNej),
             MakeField("TidligereRealitationP2", &R::TidligereRealitationP2)
                 .Since(705)
-                .Column(4, "TidligereRealitationP2", Form::Text, BoolToJaNej),
+                .Column(4, "TidligereRealitationP2", BoolToJaNej),
         };
     }
 

@@ -186,7 +186,7 @@ public:
                 .ComparedBy(sammeNavn)
                 .XmlText(trimmetNavn)
                 .XmlAt(1)
-                .Column(1, "Navn", Form::Text, trimmetNavn),
+                .Column(1, "Navn", trimmetNavn),
             MakeField("VaerdipapirType", &R::VaerdipapirType).NoXml(),
             MakeField("Fondskode", &R::Fondskode).XmlAt(0).Column(0, "Isinkode"),
             MakeChild("Valuta", &R::valuta_, 16700).CopiedApart().XmlAt(3),
@@ -194,7 +194,7 @@ public:
                 .Since(704)
                 .Initial(true)
                 .XmlAt(2)
-                .Column(2, "Noteret", Form::Text, BoolToJaNej),
+                .Column(2, "Noteret", BoolToJaNej),
             MakeField("BeregnAarlige", &R::BeregnAarlige).Initial(true).XmlAt(6),
             MakeField("Undergruppe", &R::Undergruppe).XmlAt(4),
             MakeXmlItem<R>(5, xmlUndergruppeTekst),
@@ -220,20 +220,14 @@ public:
                 .Since(705)
                 .Initial(true)
                 .XmlAt(11)
-                .Column(11, "IndbTilSkatP1", Form::Text, BoolToJaNej),
+                .Column(11, "IndbTilSkatP1", BoolToJaNej),
             MakeField("IndbTilSkatP2", &R::IndbTilSkatP2)
                 .Since(705)
                 .Initial(true)
                 .XmlAt(12)
-                .Column(12, "IndbTilSkatP2", Form::Text, BoolToJaNej),
-            MakeField("NaeringP1", &R::NaeringP1)
-                .Since(705)
-                .NoXml()
-                .Column(13, "NæringP1", Form::Text, BoolToJaNej),
-            MakeField("NaeringP2", &R::NaeringP2)
-                .Since(705)
-                .NoXml()
-                .Column(14, "NæringP2", Form::Text, BoolToJaNej),
+                .Column(12, "IndbTilSkatP2", BoolToJaNej),
+            MakeField("NaeringP1", &R::NaeringP1).Since(705).NoXml().Column(13, "NæringP1", BoolToJaNej),
+            MakeField("NaeringP2", &R::NaeringP2).Since(705).NoXml().Column(14, "NæringP2", BoolToJaNej),
             MakeColumn<R>(3, "Default valuta",
                           [](TExcelSink& s, const R& r) { s.AddText(r.GetValutaKode()); }),
             MakeColumn<R>(4, "Undergruppe", cellUndergruppe),
