@@ -13,11 +13,13 @@
 //
 // After the first fill the process computes the share gains as the menu's
 // command does (its checks, the limit control and the calculation, the
-// customer kept unchanged), up to the result window, which is not shown.
+// customer kept unchanged), up to the result window, which is not shown; then
+// the bond overview, which for this customer without bonds says so, and the
+// share panel is shown again.
 //
 // Counters (seconds, the median of the processes): first_open, first_fill,
-// later_open, later_fill, first_gains (goal for the first two and the gains:
-// under 1 s), and beside each
+// later_open, later_fill, first_gains, bond_overview (goal for the first two
+// and the gains: under 1 s), and beside each
 // the process's processor time in that step (first_open_cpu, ...): on a
 // loaded machine the wall time grows with the waits, the processor time not.
 // And the page faults the process took in that step (first_open_faults, ...):
@@ -54,6 +56,12 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 using namespace kursvang;
 namespace fs = std::filesystem;
@@ -84,22 +92,27 @@ struct StepCost {
     double wall = 0, cpu = 0, faults = 0;
 };
 
-StepCost Measure(const std::function<void()>& f) {
+// Under callgrind (`valgrind --tool=callgrind bench_large_customer_open --child FOLDER`) each step
+// is dumped on its own, named by `step`: its instructions are the step's alone.
+StepCost Measure(const char* step, const std::function<void()>& f) {
+    CALLGRIND_ZERO_STATS;
     const auto t0 = std::chrono::steady_clock::now();
     const double cpu0 = ProcessorSeconds();
     const double faults0 = PageFaults();
     f();
-    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
-            ProcessorSeconds() - cpu0, PageFaults() - faults0};
+    const StepCost cost{std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                        ProcessorSeconds() - cpu0, PageFaults() - faults0};
+    CALLGRIND_DUMP_STATS_AT(step);
+    return cost;
 }
 
-constexpr std::size_t kSteps = 5;
+constexpr std::size_t kSteps = 6;
 // Per step: the wall time, the processor time and the page faults.
 constexpr std::size_t kFigures = 3 * kSteps;
 
 // The child: the window as the program builds it, then the timed steps;
 // prints the wall times "first_open first_fill later_open later_fill
-// first_gains", then their processor times and their page faults in the same order.
+// first_gains bond_overview", then their processor times and their page faults in the same order.
 int RunChild(const std::string& root) {
     UseWorld(root);
     int argc = 1;
@@ -126,23 +139,28 @@ int RunChild(const std::string& root) {
     const std::string file = root + "/demo/data/2016/90000.6D1";
     std::array<StepCost, kSteps> t{};
     for (int round = 0; round < 2; ++round) {
-        t[static_cast<std::size_t>(2 * round)] = Measure([&] {
+        t[static_cast<std::size_t>(2 * round)] = Measure(round == 0 ? "first_open" : "later_open", [&] {
             window->OpenKundeFil(file);
             QApplication::processEvents();
         });
         if (!window->WorkingKunde())
             throw std::runtime_error("the large customer did not open");
-        t[static_cast<std::size_t>(2 * round + 1)] = Measure([&] {
+        t[static_cast<std::size_t>(2 * round + 1)] = Measure(round == 0 ? "first_fill" : "later_fill", [&] {
             window->TreeView->setCurrentItem(window->Tree().NodeAktieKS());
             QApplication::processEvents();
         });
         if (round == 0) {
-            t[4] = Measure([&] {
+            t[4] = Measure("first_gains", [&] {
                 window->AvanceAktier();
                 QApplication::processEvents();
             });
             if (window->Session().IsModified())
                 throw std::runtime_error("the gains marked the large customer changed");
+            // The customer has no bonds: the command tells so, and the share panel is shown again.
+            t[5] = Measure("bond_overview", [&] {
+                window->AvanceObligationer();
+                QApplication::processEvents();
+            });
         }
         window->TreeView->setCurrentItem(window->Tree().NodeKunde());
         window->SetCloseWithoutAsking(true);
@@ -171,6 +189,21 @@ int RunChild(const std::string& root) {
     return 0;
 }
 
+// The demo world with the large customer at `scale` below `root`.
+void WriteWorld(const std::string& root, int scale) {
+    fs::create_directories(root + "/home");
+    fs::create_directories(root + "/run");
+    tools::DemoFolderOptions options;
+    options.large = true;
+    options.largeScale = scale;
+    tools::WriteDemoFolder(root + "/demo", options);
+    std::FILE* f = std::fopen((root + "/demo/program/libKalkyle.so").c_str(), "w");
+    if (f) {
+        std::fputs("x", f);
+        std::fclose(f);
+    }
+}
+
 // The world the children share: written once, removed at the end of the run.
 struct World {
     explicit World(int scale) {
@@ -178,17 +211,7 @@ struct World {
         if (!::mkdtemp(pattern))
             throw std::runtime_error("no temporary folder");
         root = pattern;
-        fs::create_directories(root + "/home");
-        fs::create_directories(root + "/run");
-        tools::DemoFolderOptions options;
-        options.large = true;
-        options.largeScale = scale;
-        tools::WriteDemoFolder(root + "/demo", options);
-        std::FILE* f = std::fopen((root + "/demo/program/libKalkyle.so").c_str(), "w");
-        if (f) {
-            std::fputs("x", f);
-            std::fclose(f);
-        }
+        WriteWorld(root, scale);
     }
     ~World() {
         std::error_code ec;
@@ -241,7 +264,8 @@ void BM_FirstOpenAndFill(benchmark::State& state) {
             at[s] = MedianOfThreeProcesses(kScales[s]);
         state.SetIterationTime(at[0][0] + at[0][1]);
     }
-    const char* names[kSteps] = {"first_open", "first_fill", "later_open", "later_fill", "first_gains"};
+    const char* names[kSteps] = {"first_open", "first_fill",  "later_open",
+                                 "later_fill", "first_gains", "bond_overview"};
     for (std::size_t s = 0; s < kScales.size(); ++s) {
         const std::string suffix = kScales[s] == 1 ? "" : "_" + std::to_string(kScales[s]) + "x";
         for (std::size_t k = 0; k < kSteps; ++k) {
@@ -264,6 +288,11 @@ BENCHMARK(BM_FirstOpenAndFill)->UseManualTime()->Iterations(1)->Unit(benchmark::
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--child")
         return RunChild(argv[2]);
+    // "--world FOLDER [SCALE]": writes a child's world and keeps it, to run a child under a profiler.
+    if ((argc == 3 || argc == 4) && std::string(argv[1]) == "--world") {
+        WriteWorld(argv[2], argc == 4 ? std::atoi(argv[3]) : 1);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -282,8 +282,9 @@ bool FloorFitsAsThePanel() {
     return true;
 }
 
+// `before`, untimed, runs ahead of each step.
 void StepBesideFloor(benchmark::State& state, const std::function<void()>& step,
-                     const std::function<void()>& floor) {
+                     const std::function<void()>& floor, const std::function<void()>& before = {}) {
     static const bool datesMatch = PlainDatesMatch(*TheWorld().customer);
     if (!datesMatch) {
         state.SkipWithError("the floor's date texts differ from the panel's");
@@ -296,6 +297,8 @@ void StepBesideFloor(benchmark::State& state, const std::function<void()>& step,
     }
     std::vector<double> steps, floors;
     for (auto _ : state) {
+        if (before)
+            before();
         const double ms = Ms(step);
         state.SetIterationTime(ms / 1000);
         steps.push_back(ms);
@@ -327,7 +330,12 @@ void BM_BuildPerson1(benchmark::State& state) {
             w.panel.Person = pPerson1;
             w.panel.ActivatePanel();
         },
-        [&] { benchmark::DoNotOptimize(TheFloor().Run(*w.customer, pPerson1)); });
+        [&] { benchmark::DoNotOptimize(TheFloor().Run(*w.customer, pPerson1)); },
+        // The table shows the other person's lines first: a table that already shows these keeps them.
+        [&] {
+            w.panel.Person = pPerson2;
+            w.panel.ActivatePanel();
+        });
 }
 BENCHMARK(BM_BuildPerson1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

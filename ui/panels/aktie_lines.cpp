@@ -6,6 +6,8 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 
+#include <algorithm>
+
 namespace kursvang {
 
 namespace {
@@ -143,6 +145,13 @@ std::vector<TAktieLine> BuildAktieLines(const TBusinessObjList& aktier, TPersonN
         lines.push_back({TAktieLineKind::Blank, 0, nullptr, nullptr,
                          std::vector<std::string>(kAktieTableColumns), false});
     return lines;
+}
+
+bool SameTable(const std::vector<TAktieLine>& a, const std::vector<TAktieLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TAktieLine& x, const TAktieLine& y) {
+        return x.Kind == y.Kind && x.Level == y.Level && x.Share == y.Share && x.Movement == y.Movement &&
+               x.Cells == y.Cells;
+    });
 }
 
 std::string AktieLinesText(const std::vector<TAktieLine>& lines) {

@@ -7,6 +7,7 @@
 #include "kursvang/model/obligation.h"
 #include "kursvang/ui/panels/aktie_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kursvang {
@@ -91,6 +92,13 @@ std::vector<TOblLine> BuildOblLines(const TBusinessObjList& obligationer, TPerso
         lines.push_back(
             {TOblLineKind::Blank, 0, nullptr, nullptr, std::vector<std::string>(kOblTableColumns), false});
     return lines;
+}
+
+bool SameTable(const std::vector<TOblLine>& a, const std::vector<TOblLine>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TOblLine& x, const TOblLine& y) {
+        return x.Kind == y.Kind && x.Level == y.Level && x.Bond == y.Bond && x.Movement == y.Movement &&
+               x.Cells == y.Cells;
+    });
 }
 
 std::string OblLinesText(const std::vector<TOblLine>& lines) {

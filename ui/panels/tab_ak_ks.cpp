@@ -83,10 +83,19 @@ TBevagelseAktie* TfTabAkKs::SelectedMovement() const {
     return dynamic_cast<TBevagelseAktie*>(ActiveMovement());
 }
 
-void TfTabAkKs::FillLines(const TBusinessObjList* shares) {
+bool TfTabAkKs::MakeLines(const TBusinessObjList* shares) {
     TKunde* k = GetKunde();
     Corrections = k && k->HasAntalKorrektioner();
     const bool selskab = k && k->GetBeskatning() == bSelskab;
+    const TBusinessObjList none;
+    std::vector<TAktieLine> lines = shares ? BuildAktieLines(*shares, Person, Corrections, selskab)
+                                           : BuildAktieLines(none, Person, false, false);
+    const bool same = SameTable(lines, lines_);
+    lines_ = std::move(lines);
+    return !same;
+}
+
+void TfTabAkKs::PutLines() {
     if (Corrections) {
         Manager->ReplaceLineDef("LINE2_A", -1,
                                 {"CELL_A", "CELL_A", "CELL_B", "CELL_B", "CELL_A", "CELL_A", "CELL_A"});
@@ -112,12 +121,6 @@ void TfTabAkKs::FillLines(const TBusinessObjList* shares) {
             {"CELL_D1", "CELL_D2", "CELL_D1", "CELL_D1", "CELL_D1", "CELL_D1", "CELL_D2", "CELL_D1"});
     }
     Manager->SetColHidden(8, !Corrections);
-    if (shares) {
-        lines_ = BuildAktieLines(*shares, Person, Corrections, selskab);
-    } else {
-        TBusinessObjList none;
-        lines_ = BuildAktieLines(none, Person, false, false);
-    }
     // One list of values for every line: its texts keep their room from line to line.
     std::vector<TLineValue> values;
     for (const TAktieLine& l : lines_) {

@@ -62,18 +62,20 @@ TBevagelseObligation* TfTabObKS::SelectedMovement() const {
     return dynamic_cast<TBevagelseObligation*>(ActiveMovement());
 }
 
-void TfTabObKS::FillLines(const TBusinessObjList* bonds) {
+bool TfTabObKS::MakeLines(const TBusinessObjList* bonds) {
+    const TBusinessObjList none;
+    std::vector<TOblLine> lines = BuildOblLines(bonds ? *bonds : none, Person);
+    const bool same = SameTable(lines, lines_);
+    lines_ = std::move(lines);
+    return !same;
+}
+
+void TfTabObKS::PutLines() {
     Manager->ReplaceLineDef("LINE2_A", -1,
                             {"CELL_B", "CELL_A", "CELL_B", "CELL_B", "CELL_A", "CELL_A", "CELL_A"});
     Manager->ReplaceLineDef("LINE_B", -1,
                             {"CELL_ZZZ", "CELL_ZZ", "CELL_ZZ", "CELL_YY", "CELL_YY", "CELL_YY", "CELL_YY"});
     Manager->ReplaceLineDef("LINE2_B", -1, {"STD_CELL_E", "STD_CELL_D", "STD_CELL_E"});
-    if (bonds) {
-        lines_ = BuildOblLines(*bonds, Person);
-    } else {
-        TBusinessObjList none;
-        lines_ = BuildOblLines(none, Person);
-    }
     for (const TOblLine& l : lines_) {
         std::vector<TLineValue> values;
         for (const std::string& c : l.Cells)

@@ -299,10 +299,17 @@ void TfTabPapirKS::build() {
     TKunde* k = GetKunde();
     CellMovingOn = false;
     Manager->SetAllowRedraw(false);
-    Manager->ClearLines();
-    FillLines(list());
+    // Lines that show what the table shows keep its cells and layout: the
+    // panel shown again after a command that changed nothing it lists is
+    // folded and placed as after a rebuild, without one.
+    const bool changed = MakeLines(list()) || !Built;
+    if (changed) {
+        Manager->ClearLines();
+        PutLines();
+    }
     Manager->CollapseAll();
-    Manager->AdjustLayout();
+    if (changed)
+        Manager->AdjustLayout();
     Manager->SetAllowRedraw(true);
     // The securities the person unfolded stay unfolded.
     for (int r = 0; r < Manager->LineCount(); ++r)

@@ -1,9 +1,9 @@
 // A customer edited through the main window as the program builds it, with its
 // own panels and master-data dialog: a company's new listed share and the
-// selection after it, a new code whose last character is not its check digit, the partial split's first
-// field (the new share's code, proposed as the share's own), a customer without name or CPR number saved
-// as typed, the empty CPR field's cursor, an invalid start date on closing, and a customer created while
-// another is opened.
+// selection after it, the share panel shown again after the gains and after a movement changed elsewhere, a
+// new code whose last character is not its check digit, the partial split's first field (the new share's
+// code, proposed as the share's own), a customer without name or CPR number saved as typed, the empty CPR
+// field's cursor, an invalid start date on closing, and a customer created while another is opened.
 
 #include "../panels/share_fixture.h"
 #include "kursvang/foundation/app_globals.h"
@@ -12,10 +12,12 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/ui/dialogs/aktie_split_dlg.h"
 #include "kursvang/ui/dialogs/aktie_stam.h"
+#include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
 #include "kursvang/ui/main/tree_main.h"
 #include "kursvang/ui/panels/kunde_panel.h"
@@ -125,6 +127,64 @@ private slots:
         QCOMPARE(panel->SelectedShare(), ny);
         w.Action(QStringLiteral("mmiNyBevaegelse"))->trigger();
         QCOMPARE(movementShares, (std::vector<std::string>{"DK0000000076", "DK0000000076"}));
+    }
+
+    // The share panel shown again after the share gains shows what it showed, unfolded as the person left
+    // it and its active line where a rebuild puts it; a movement replaced outside the panel (a changed price,
+    // the object a new one) shows at the next showing, its line holding the movement the customer now has.
+    void theSharePanelShownAgainShowsTheCustomerAsItIsNow() {
+        TfTreeMain& w = open("10001.6D1");
+        SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
+        auto* panel = dynamic_cast<TfTabAkKs*>(w.CurrentPanel);
+        QVERIFY(panel);
+        const TTableManager& m = *panel->Manager;
+        const auto shown = [&m] {
+            std::vector<std::string> rows;
+            for (int r = 0; r < m.LineCount(); ++r)
+                rows.push_back(m.ShownTexts(r, "|") + (m.Line(r).Hidden ? " (skjult)" : ""));
+            return rows;
+        };
+        const auto rowOf = [&m](const void* data) {
+            for (int r = 0; r < m.LineCount(); ++r)
+                if (const TLine& line = m.Line(r);
+                    line.DataAs<TAktie>() == data || line.DataAs<TBevagelseAktie>() == data)
+                    return r;
+            return -1;
+        };
+        int results = 0;
+        ScopedDialogRunner runner([&](QDialog& d) -> int {
+            auto& result = dynamic_cast<TfResult&>(d);
+            ++results;
+            result.btnOK->click();
+            return result.result();
+        });
+        panel->UnfoldAll();
+        const std::vector<std::string> before = shown();
+        auto* aktie = w.WorkingKunde()->GetAktie(0);
+        auto* gammel = static_cast<TBevagelseAktie*>(aktie->GetBevaegelseForPerson(pPerson1, 0));
+        QVERIFY(gammel);
+        const int sidste = m.LineCount() - 1;
+        panel->Table->SetActiveCell(sidste, 2);
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QCOMPARE(results, 1);
+        QCOMPARE(w.CurrentPanel, panel);
+        QCOMPARE(shown(), before);
+        QCOMPARE(m.GetActiveRow(), w.WorkingKunde()->GenskabTabelPosition != 0 ? sidste : 1);
+
+        std::unique_ptr<TBevagelse> ny = aktie->CreateBevaegelse();
+        ny->Assign(*gammel, 0, 0, 0);
+        auto* nyBevaegelse = static_cast<TBevagelseAktie*>(ny.get());
+        nyBevaegelse->Kurs = 987.65;
+        // The old movement stays alive, so that the new one cannot take its address.
+        const std::unique_ptr<TBusinessObj> ude =
+            aktie->Bevaegelser().SetItem(aktie->Bevaegelser().IndexOf(gammel), std::move(ny));
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QCOMPARE(results, 2);
+        QCOMPARE(rowOf(gammel), -1);
+        const int row = rowOf(nyBevaegelse);
+        QVERIFY(row > 0);
+        QVERIFY2(m.ShownTexts(row, "|").find("987,65000") != std::string::npos,
+                 m.ShownTexts(row, "|").c_str());
     }
 
     // A new share's code whose last character is not its check digit (a made-up code of an unlisted holding)

@@ -26,6 +26,11 @@ struct TAktieLine {
     bool Unfolded = false;               // share lines: the share's remembered flag
 };
 
+// Whether a table made from `a` shows what one made from `b` shows: the same
+// kinds, levels, objects and texts, line by line (the folding is the person
+// flags', applied after every build).
+bool SameTable(const std::vector<TAktieLine>& a, const std::vector<TAktieLine>& b);
+
 inline constexpr int kAktieTableColumns = 9;
 
 // The name of the line definition a line is made from.

@@ -26,6 +26,9 @@ struct TOblLine {
     bool Unfolded = false;                    // bond lines: the bond's remembered flag
 };
 
+// Whether a table made from `a` shows what one made from `b` shows (as for the shares' lines).
+bool SameTable(const std::vector<TOblLine>& a, const std::vector<TOblLine>& b);
+
 inline constexpr int kOblTableColumns = 7;
 
 // The name of the line definition a line is made from.

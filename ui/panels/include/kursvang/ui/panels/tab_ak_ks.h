@@ -50,7 +50,8 @@ public:
 protected:
     void ActiveCellMoving(int row, int col) override;
     TBusinessObjList& SecuritiesOf(TKunde& k) const override;
-    void FillLines(const TBusinessObjList* shares) override;
+    bool MakeLines(const TBusinessObjList* shares) override;
+    void PutLines() override;
     TVaerdiPapir* SecurityOf(const TLine& line) const override;
     TBevagelse* MovementOf(const TLine& line) const override;
     bool MovementEditable(const TLine& line) const override;

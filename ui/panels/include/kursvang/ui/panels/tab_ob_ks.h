@@ -38,7 +38,8 @@ public:
 
 protected:
     TBusinessObjList& SecuritiesOf(TKunde& k) const override;
-    void FillLines(const TBusinessObjList* bonds) override;
+    bool MakeLines(const TBusinessObjList* bonds) override;
+    void PutLines() override;
     TVaerdiPapir* SecurityOf(const TLine& line) const override;
     TBevagelse* MovementOf(const TLine& line) const override;
     bool HasMasterDataDialog() const override;

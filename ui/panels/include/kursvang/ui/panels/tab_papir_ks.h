@@ -41,8 +41,8 @@ public:
     explicit TfTabPapirKS(QWidget* parent = nullptr);
     ~TfTabPapirKS() override;
 
-    // Shows the main window's open customer and selected person (the panel's
-    // own list without a main window) and builds the table again.
+    // Shows the main window's open customer and selected person (the panel's own list without a main
+    // window): the lines made again, the table rebuilt when they differ from its own, folded and placed.
     void ActivatePanel() override;
     bool CommitPanel(bool silent, bool focusOnError) override;
 
@@ -126,8 +126,12 @@ protected:
     // What each kind of security does its own way.
     // The customer's securities of the panel's kind.
     virtual TBusinessObjList& SecuritiesOf(TKunde& k) const = 0;
-    // The kind's line definitions and the lines of `securities` (none: an empty table).
-    virtual void FillLines(const TBusinessObjList* securities) = 0;
+    // The kind's lines of `securities` (none: an empty table) made from the
+    // model as it is; false when the table made from them would show what the
+    // table shows already.
+    virtual bool MakeLines(const TBusinessObjList* securities) = 0;
+    // The kind's line definitions and the lines last made, into the emptied table.
+    virtual void PutLines() = 0;
     // The security or the movement a line holds, if any.
     virtual TVaerdiPapir* SecurityOf(const TLine& line) const = 0;
     virtual TBevagelse* MovementOf(const TLine& line) const = 0;
