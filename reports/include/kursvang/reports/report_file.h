@@ -35,9 +35,9 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 /// a PDF (".pdf"), pictures of the pages (".png") or a worksheet (".xlsx").
 /// `folder` holds the header and footer definition files. The figures come
 /// from the customer's own calculation, in a run of its own that prints
-/// with `indstillinger` (decimals, zero suppression, graphics, font; a report
-/// file written with options prints with SettingsOf them), whatever the
-/// report choice holds. A notes report sets its principle in the customer
+/// with `indstillinger` (decimals, zero suppression, graphics, font; the
+/// options a file is written with give them through SettingsOf), whatever
+/// the report choice holds. A notes report sets its principle in the customer
 /// first (AnvendNoterPrincip). Raises when the file cannot be written.
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile,

@@ -1,6 +1,6 @@
 #pragma once
-// What every report builder shares: report numbers and titles, the print
-// settings of the report choice, amount formatting and summing, the rows that
+// What every report builder shares: report numbers and titles, the settings
+// a report prints with, amount formatting and summing, the rows that
 // go to the print engine's section builder or to a worksheet, the standard
 // layouts, title, heading, totals and footer rows.
 
