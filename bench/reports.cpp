@@ -31,7 +31,6 @@
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/model_context.h"
 #include "kursvang/model/obligation.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/codes.h"
 #include "kursvang/print/column_fit.h"
@@ -43,6 +42,7 @@
 #include "kursvang/print/section_report.h"
 #include "kursvang/print/table_print.h"
 #include "kursvang/print/transform.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
@@ -130,7 +130,7 @@ public:
 /// One row per security: its code, name, number of movements and of yearly
 /// records (fields the security keeps, so that the frame is what is measured).
 void ReferenceReport(const BuildArgs& a) {
-    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti, a.koersel.AntalDecimaler());
+    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti, a.koersel.Indstillinger());
     frame.DefineStandardLayouts({{"ISIN-kode", 3.0, 0, false, false},
                                  {"Navn", 5.0, 0, true, false},
                                  {"Bevægelser", 2.5, 0, false, true},
@@ -207,7 +207,7 @@ Setup& setup() {
 /// One report printed into a laid-out document, then written into a worksheet;
 /// `betweenPasses` runs after the print pass with the builder as the print pass left it.
 template <typename BetweenPasses>
-std::unique_ptr<TMSExcel> PrintThenSheet(const Setup& s, TKunde& kunde, UdskriftsKoersel& koersel, int nr,
+std::unique_ptr<TMSExcel> PrintThenSheet(const Setup& s, TKunde& kunde, RapportKoersel& koersel, int nr,
                                          print::TQwPrinter& printer, LayoutViewer& viewer,
                                          BetweenPasses betweenPasses) {
     print::TProgPrint prog(&printer);
@@ -230,7 +230,7 @@ std::unique_ptr<TMSExcel> PrintThenSheet(const Setup& s, TKunde& kunde, Udskrift
 /// Every report once: printed into a laid-out document and written into a worksheet, in one report run as
 /// the report choice window runs them.
 int BuildAll(const Setup& s, TKunde& kunde, print::TQwPrinter& printer, LayoutViewer& viewer) {
-    UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
+    RapportKoersel koersel(kunde, TReportSettings{});
     int cells = 0;
     for (int nr : s.numbers) {
         auto excel = PrintThenSheet(s, kunde, koersel, nr, printer, viewer,
@@ -570,7 +570,7 @@ struct RecordedReports {
         LayoutViewer viewer;
         CmMeasure measure;
         // Each calculation handed in once for the whole run, as in the program's report run.
-        UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
+        RapportKoersel koersel(kunde, TReportSettings{});
         for (int nr : s.numbers) {
             const int pagesBefore = viewer.pages;
             auto excel = PrintThenSheet(
@@ -958,7 +958,7 @@ BENCHMARK(BM_ReportsFloor)->Unit(benchmark::kMillisecond)->MinTime(bench::kMinSe
 /// `backendFor` gives each report's printer.
 template <typename BackendFor>
 void PrintEveryReport(Setup& s, const BackendFor& backendFor) {
-    UdskriftsKoersel koersel(*s.kunde, ReportSettings().AntalDecimaler);
+    RapportKoersel koersel(*s.kunde, TReportSettings{});
     for (int nr : s.numbers)
         PrintReportOn(backendFor(nr), nr, koersel, 0, s.liste, std::string(), "90000.6D1");
 }

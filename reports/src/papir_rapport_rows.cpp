@@ -1,8 +1,8 @@
 #include "papir_rapport_rows.h"
 
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/vaerdi_papir.h"
+#include "kursvang/reports/rapport_koersel.h"
 
 namespace kursvang::reports::papir {
 

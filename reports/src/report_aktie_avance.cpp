@@ -4,8 +4,8 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "report_avance_common.h"
 #include "report_beregning.h"
 
@@ -22,7 +22,7 @@ AktieTal RunKundeBeregning(const RapportKontekst& k, const BeregningsRamme& ramm
 } // namespace
 
 void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double tilDato) {
-    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti, k.koersel.AntalDecimaler());
+    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti, k.koersel.Indstillinger());
     AabnAvanceoversigt(frame, k, "aktier", fraDato, tilDato,
                        {{"Salgs-/_ultimosum", 2.25, 2, false, true},
                         {"Anskaffelses-/_primosum", 3.25, 2, false, true},
@@ -88,28 +88,27 @@ void AddAvanceKommentarerAktier(print::THiPrintNT& builder, int beskatning, cons
 
 namespace {
 
-void DefineDetaljeretAktieLayouts(print::THiPrintNT& b) {
-    const TReportSettings& s = ReportSettings();
-    const AllLines four = FourLines();
+void DefineDetaljeretAktieLayouts(print::THiPrintNT& b, const TReportSettings& s) {
+    const AllLines four = FourLines(s);
     const std::vector<double> widths{5.0, 2.45};
     const std::vector<bool> autoFirst{true, false};
-    DefineLayout(b, "BodyHeader", 9, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
-                 four.right);
+    DefineLayout(b, s, "BodyHeader", 9, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom,
+                 four.left, four.right);
     ShadeLayout(b, "BodyHeader", s.Skygge1);
-    DefineLayout(b, "BodyHeaderTotal", 2, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom,
+    DefineLayout(b, s, "BodyHeaderTotal", 2, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom,
                  four.left, {0, s.LinieHoejre});
     ShadeLayout(b, "BodyHeaderTotal", s.Skygge1);
-    DefineLayout(b, "PapirHeader", 1, {5.0}, {0}, print::fsBold, {true}, four.top, four.bottom, {0}, {0});
-    DefineLayout(b, "Body", 9, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
-    DefineLayout(b, "BodyRaster", 9, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left,
+    DefineLayout(b, s, "PapirHeader", 1, {5.0}, {0}, print::fsBold, {true}, four.top, four.bottom, {0}, {0});
+    DefineLayout(b, s, "Body", 9, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
+    DefineLayout(b, s, "BodyRaster", 9, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left,
                  four.right);
     ShadeLayout(b, "BodyRaster", s.Skygge2);
-    DefineLayout(b, "EnkeltLinie", 1, {30.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
+    DefineLayout(b, s, "EnkeltLinie", 1, {30.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
     WrapWhiteLayout(b, "EnkeltLinie", 0);
     if (s.UdenGrafik)
-        DefineLayout(b, "BodySum", 3, {20.0, 2.45}, {0, 2}, 0, {true, false}, {0}, {0}, {0}, {0});
+        DefineLayout(b, s, "BodySum", 3, {20.0, 2.45}, {0, 2}, 0, {true, false}, {0}, {0}, {0}, {0});
     else
-        DefineLayout(b, "BodySum", 3, {20.0, 2.45}, {0, 2}, 0, {true, false}, {s.LinieTop}, {s.LinieBund},
+        DefineLayout(b, s, "BodySum", 3, {20.0, 2.45}, {0, 2}, 0, {true, false}, {s.LinieTop}, {s.LinieBund},
                      {s.LinieVenstre}, {0, 0, s.LinieHoejre});
     WrapWhiteLayout(b, "BodySum", 0.1);
 }
@@ -120,11 +119,11 @@ std::string SalgSkatTekst(int beskatning) {
 
 /// One gain line's rows: a company's tax-free dividend gets a row of its own
 /// under the shaded line; the worksheet has every figure as a number, as it is.
-void DetaljeRaekker(RapportRaekker& r, const DetaljeLinie& shown, bool selskab, int dec) {
+void DetaljeRaekker(RapportRaekker& r, const DetaljeLinie& shown, bool selskab, AmountStyle dec) {
     const TAvanceObj& line = shown.line;
     if (!r.Printing()) {
         // Each amount without rounding, in the format of the print's decimals.
-        auto amount = [dec](double value) { return AmountValue(dec, value); };
+        auto amount = [dec](double value) { return AmountValue(dec.decimals, value); };
         r.VariantRow({ExcelValue::OfText(shown.label), ExcelValue::OfText(shown.dato), amount(line.NomSalg),
                       ExcelValue::OfText(DatoMedPunktum(line.KursDato)), amount(line.Kurs),
                       amount(line.SalgsSum), amount(FradragSomVist(line.AnskfSum)),
@@ -166,7 +165,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
     const TKunde& kunde = k.kunde;
     const bool selskab = kunde.Beskatning == 2;
     const int tilAar = YearOfDate(tilDato);
-    DefineDetaljeretAktieLayouts(b);
+    DefineDetaljeretAktieLayouts(b, k.koersel.Indstillinger());
 
     // The worksheet heads both the tax-free dividend and the reduction, as every line row holds both.
     if (r.Printing())
@@ -183,6 +182,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
     const AktieTal tal = RunKundeBeregning(k, RapportRamme(k.person, fraDato, tilDato), true);
 
     const int dec = k.koersel.AntalDecimaler();
+    const AmountStyle beloeb = r.Indstillinger().Amounts();
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
         if (!aktie || !aktie->IsUndergruppeValgt())
@@ -192,7 +192,7 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
         const auto salg =
             k.koersel.LaesteSalgsLinier(*aktie, static_cast<std::size_t>(i), k.person, tal.salgsLinier);
         ForHverDetaljeLinie(r, *aktie, salg.get(), &SalgSkatTekst,
-                            [&](const DetaljeLinie& shown) { DetaljeRaekker(r, shown, selskab, dec); });
+                            [&](const DetaljeLinie& shown) { DetaljeRaekker(r, shown, selskab, beloeb); });
     }
 
     if (tilAar == kProgramAarRapport) {
@@ -243,12 +243,12 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                 for (const IndkomstRaekke& raekke : raekker)
                     if (raekke.vises)
                         r.Row("BodySum", {raekke.label, "",
-                                          AddAndFormatAmountSuppressZero(dec, ignoreret, raekke.beloeb)});
+                                          AddAndFormatAmountSuppressZero(beloeb, ignoreret, raekke.beloeb)});
                 if (kunde.Beskatning == 1)
                     r.Row("BodySum",
                           {"Tab fra noterede aktier/investeringsbeviser som ikke kan fradrages på grund af "
                            "manglende indberetning til SKAT",
-                           "", AddAndFormatAmountSuppressZero(dec, ignoreret, felt(f.FeltTabUdskrift))});
+                           "", AddAndFormatAmountSuppressZero(beloeb, ignoreret, felt(f.FeltTabUdskrift))});
             } else {
                 r.VariantRow({ExcelValue::OfText("Tekst"), ExcelValue::OfText("Beløb")});
                 // Each amount rounded to the decimals (halves to the even neighbour), and "I alt" the sum of
@@ -260,7 +260,8 @@ void BuildAvanceberegningDetaljeretAktier(const RapportKontekst& k, double fraDa
                 r.VariantRow({ExcelValue::OfText("I alt"), AmountValue(dec, RoundHalfEven(dec, iAlt))});
             }
         }
-        AddAvanceKommentarerAktier(b, kunde.Beskatning, PrintFontWith(0), r.RowCounter(), k.excel);
+        AddAvanceKommentarerAktier(b, kunde.Beskatning, r.Indstillinger().SkriftMed(0), r.RowCounter(),
+                                   k.excel);
     }
     r.Footer();
 }

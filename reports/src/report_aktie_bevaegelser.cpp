@@ -2,7 +2,7 @@
 // (report 3) or market value (report 4).
 
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -14,7 +14,7 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
                                     double tilDato) {
     const TKunde& kunde = maal.kunde;
     const bool kurs = nr == 4;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts(BevaegelsesKolonner(kurs));
     frame.WorksheetUnrounded();
     AddTitel(frame, "Bevægelsesoversigt for aktier for perioden  primo " + AarTekst(fraDato) + " -  ultimo " +

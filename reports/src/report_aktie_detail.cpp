@@ -2,7 +2,7 @@
 // period of days, grouped by share (report 7).
 
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_periode.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
@@ -13,7 +13,7 @@ using namespace papir;
 
 void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, double fraDato, double tilDato) {
     const TKunde& kunde = maal.kunde;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     std::vector<ReportColumn> kolonner{
         {"ISIN-kode", 2.5, 0, false, false},    {"Bilags-_nr.", 1.5, 0, false, false},
         {"Navn", 5.0, 0, true, false},          {"Dato", 2.0, 2, false, false},
@@ -30,6 +30,8 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
     (void)BeregnAktieTal(kunde, maal.koersel.Beregner(), RapportRamme(person, fraDato, tilDato), false);
     const RapportPeriode periode{fraDato, tilDato};
     const int decimaler = maal.koersel.AntalDecimaler();
+    const AmountStyle beloeb = frame.Settings().Amounts();
+    const AmountStyle hele = frame.Settings().AmountsWith(0);
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     // The movement rows follow the headings in the worksheet; nothing after them goes there.
     int raekke = frame.RowCounter();
@@ -48,13 +50,13 @@ void BuildDetailoversigtAktier(const RapportMaal& maal, std::uint8_t person, dou
             const std::string bilag = ZeroTextToEmpty(bev->BilagNr);
             const double valutaKurs = bev->Valuta().GetValutaKurs();
             if (frame.Printing()) {
-                frame.AddReportRow(print::skBody, "Body",
-                                   {isin, bilag, navn, DatoMedPunktum(bev->Dato),
-                                    FormatAmountSuppressZero(0, bev->Antal),
-                                    FormatAmountSuppressZero(0, bev->StykStr), bev->Valuta().GetValutaKode(),
-                                    FormatAmountSuppressZero(decimaler, valutaKurs),
-                                    FormatAmountSuppressZero(decimaler, bev->Kurs),
-                                    FormatAmountSuppressZero(decimaler, bev->TransOmk)});
+                frame.AddReportRow(
+                    print::skBody, "Body",
+                    {isin, bilag, navn, DatoMedPunktum(bev->Dato), FormatAmountSuppressZero(hele, bev->Antal),
+                     FormatAmountSuppressZero(hele, bev->StykStr), bev->Valuta().GetValutaKode(),
+                     FormatAmountSuppressZero(beloeb, valutaKurs),
+                     FormatAmountSuppressZero(beloeb, bev->Kurs),
+                     FormatAmountSuppressZero(beloeb, bev->TransOmk)});
                 continue;
             }
             // The number of shares and the unit size go to the worksheet as they are, fractions

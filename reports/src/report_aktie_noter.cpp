@@ -4,7 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -16,8 +16,8 @@ namespace {
 
 /// Without the regulation column the totals get one box of width 1 around
 /// the whole row (with graphics; without them the standard lines stay).
-void BoksOmTotaler(print::THiPrintNT& builder) {
-    if (ReportSettings().UdenGrafik)
+void BoksOmTotaler(print::THiPrintNT& builder, const TReportSettings& s) {
+    if (s.UdenGrafik)
         return;
     print::TSectionDef* sum = builder.FindSectionDef("BodySum");
     if (!sum)
@@ -44,11 +44,11 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
                                           : kunde.RgnSkPrincip;
     const bool kursVaerdi = noterPrincip == rpKursvardi;
 
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts(BevaegelsesKolonner(kursVaerdi));
     frame.WorksheetUnrounded();
     if (!kursVaerdi)
-        BoksOmTotaler(maal.builder);
+        BoksOmTotaler(maal.builder, frame.Settings());
     AddTitel(frame, "Noter for aktier for indkomståret 2016 for " + PersonNavn(kunde, person));
     frame.AddBlank(0.1);
     AddTitel(frame, "Oversigten er baseret på: " +
@@ -61,7 +61,6 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
     BeregningsRamme ramme = NoteRamme(kunde, person);
     ramme.princip = noterPrincip;
     const AktieTal tal = BeregnAktieTal(kunde, maal.koersel.Beregner(), ramme, false);
-    const int decimaler = maal.koersel.AntalDecimaler();
     double skjultRegulering = 0;
     for (std::int32_t i = 0; i < kunde.CountAktier(true); ++i) {
         const TAktie* aktie = kunde.GetAktie(i);
@@ -74,7 +73,7 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
         if (kursVaerdi)
             celler.push_back(ReportCell::Amount(t.NoteKursReg));
         else
-            AddAndFormatAmountSuppressZero(decimaler, skjultRegulering, t.NoteKursReg);
+            AddAndFormatAmountSuppressZero(frame.Settings().Amounts(), skjultRegulering, t.NoteKursReg);
         celler.push_back(ReportCell::Amount(t.NoteUltimo));
         frame.AddSecurityRow(celler);
     }

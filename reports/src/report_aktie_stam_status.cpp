@@ -3,7 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -13,7 +13,7 @@ using namespace papir;
 
 void BuildStamoplysningerAktier(const RapportMaal& maal, std::uint8_t person) {
     const TKunde& kunde = maal.kunde;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
                                  {"Navn", 5.0, 0, true, false},
                                  {"Noteret", 3.0, 1, false, false},
@@ -36,7 +36,7 @@ void BuildStamoplysningerAktier(const RapportMaal& maal, std::uint8_t person) {
 
 void BuildStatusoversigtAktier(const RapportMaal& maal, std::uint8_t person, double statusDato) {
     const TKunde& kunde = maal.kunde;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts(BeloebsKolonner(
         {"ISIN-kode", "Navn", "Antal styk", "Beholdning_kursværdi", "Anskaffelses-_sum", "Årets_udbytte, AI",
          "Årets_udbytte, KI", "Årets udbytte,_ej skat", "Årets_udbytteskat"}));

@@ -4,34 +4,35 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "report_note_papirer.h"
 
 namespace kursvang::reports {
 
 namespace {
 
-void DefineAnlaegsnoteLayouts(print::THiPrintNT& b) {
-    const TReportSettings& s = ReportSettings();
-    const AllLines four = FourLines();
+void DefineAnlaegsnoteLayouts(print::THiPrintNT& b, const TReportSettings& s) {
+    const AllLines four = FourLines(s);
     const std::vector<double> widths{2.5, 5.0, 2.25};
     const std::vector<bool> autoSecond{false, true, false};
     for (auto [suffix, cells] : {std::pair{"", 8}, std::pair{"2", 11}}) {
         const std::string header = std::string("BodyHeader") + suffix;
-        DefineLayout(b, header, cells, widths, {1}, print::fsBold, autoSecond, four.top, four.bottom,
+        DefineLayout(b, s, header, cells, widths, {1}, print::fsBold, autoSecond, four.top, four.bottom,
                      four.left, four.right);
         ShadeLayout(b, header, s.Skygge1);
     }
     for (auto [n, cells] : {std::pair{"1", 8}, std::pair{"2", 11}}) {
-        DefineLayout(b, std::string("Body") + n, cells, widths, {0, 0, 2}, 0, autoSecond, four.top,
+        DefineLayout(b, s, std::string("Body") + n, cells, widths, {0, 0, 2}, 0, autoSecond, four.top,
                      four.bottom, four.left, four.right);
         if (s.UdenGrafik)
-            DefineLayout(b, std::string("BodySum") + n, cells, widths, {0, 0, 2}, 0, autoSecond, {0, 0, 1},
+            DefineLayout(b, s, std::string("BodySum") + n, cells, widths, {0, 0, 2}, 0, autoSecond, {0, 0, 1},
                          {0, 0, 1}, {0}, {0});
         else
-            DefineLayout(b, std::string("BodySum") + n, cells, widths, {0, 0, 2}, 0, autoSecond, {s.LinieTop},
-                         {s.LinieBund}, {s.LinieVenstre, 0, s.LinieVenstre}, {0, s.LinieHoejre});
+            DefineLayout(b, s, std::string("BodySum") + n, cells, widths, {0, 0, 2}, 0, autoSecond,
+                         {s.LinieTop}, {s.LinieBund}, {s.LinieVenstre, 0, s.LinieVenstre},
+                         {0, s.LinieHoejre});
     }
-    DefineLayout(b, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
+    DefineLayout(b, s, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
 }
 
 /// A security of table 1 whose calculation succeeded, with its note figures.
@@ -41,7 +42,7 @@ struct NotePapir {
 };
 
 /// A totals row: "I alt", an empty cell and the sums formatted as the rows' amounts are.
-std::vector<RowCell> SumRow(const std::vector<double>& sums, bool printing, int dec) {
+std::vector<RowCell> SumRow(const std::vector<double>& sums, bool printing, AmountStyle dec) {
     std::vector<RowCell> cells{BoldIf("I alt", printing), ""};
     for (double sum : sums) {
         double unused = 0;
@@ -55,13 +56,13 @@ std::vector<RowCell> SumRow(const std::vector<double>& sums, bool printing, int 
 void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     RapportRaekker r(k);
     print::THiPrintNT& b = k.builder;
-    DefineAnlaegsnoteLayouts(b);
+    DefineAnlaegsnoteLayouts(b, k.koersel.Indstillinger());
     r.Title(NoteTitel("Anlægskartotek", k, reportNo));
     r.Blank(0.2);
     r.Headings("BodyHeader", {"Anlægs-_nummer", "Navn", "Anskf._primo", "Anskf._tilgang", "Anskf._afgang",
                               "Anskf._ultimo", "Værdi_under 3 år", "Værdi_over 3 år"});
 
-    const int dec = r.Decimals();
+    const AmountStyle dec = r.Indstillinger().Amounts();
     // Table 2 lists exactly the securities table 1 listed, with the figures of this run: a security
     // whose calculation failed or never ran is in neither table.
     std::vector<NotePapir> beregnede;
@@ -76,7 +77,7 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
     });
 
     r.Blank(0.5);
-    r.Row("BodySum1", SumRow(sums1, r.Printing(), r.Decimals()));
+    r.Row("BodySum1", SumRow(sums1, r.Printing(), dec));
 
     r.Headings("BodyHeader2",
                {"Anlægs-_nummer", "Navn", "Opskr._primo", "Opskr._tilgang", "Opskr._afgang", "Opskr._ultimo",
@@ -93,7 +94,7 @@ void BuildAnlaegsnote(const RapportKontekst& k, int reportNo) {
         r.Row("Body2", cells);
     }
     r.Blank(0.5);
-    r.Row("BodySum2", SumRow(sums2, r.Printing(), r.Decimals()));
+    r.Row("BodySum2", SumRow(sums2, r.Printing(), dec));
     r.Footer();
 }
 

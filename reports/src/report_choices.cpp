@@ -2,8 +2,8 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/papir_rapporter.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_frame.h"
 
 #include <algorithm>
@@ -204,7 +204,7 @@ bool AnvendNoterPrincip(TKunde& kunde, int nr, const TPrValgListObj& liste) {
 }
 
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
-                 std::uint8_t person, const TPrValgListObj& liste, UdskriftsKoersel& koersel,
+                 std::uint8_t person, const TPrValgListObj& liste, RapportKoersel& koersel,
                  const std::string& kundeFilSti) {
     PrepareReport(builder, folder, excel == nullptr);
     if (const ReportBuilder* build = ReportBuilderTable::Instance().Find(nr); build && nr != 12)
@@ -214,9 +214,9 @@ void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std:
 
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, TKunde& kunde,
-                 const std::string& kundeFilSti) {
+                 const std::string& kundeFilSti, const TReportSettings& indstillinger) {
     AnvendNoterPrincip(kunde, nr, liste);
-    UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
+    RapportKoersel koersel(kunde, indstillinger);
     BuildReport(nr, excel, builder, folder, person, liste, koersel, kundeFilSti);
 }
 

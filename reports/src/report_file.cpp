@@ -1,11 +1,11 @@
 #include "kursvang/reports/report_file.h"
 
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/table_print.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choice_rules.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_print.h"
@@ -116,13 +116,14 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 }
 
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
-                     const std::string& folder, const std::string& kundeFilSti, const std::string& outFile) {
+                     const std::string& folder, const std::string& kundeFilSti, const std::string& outFile,
+                     const TReportSettings& indstillinger) {
     AnvendNoterPrincip(kunde, nr, choices);
-    UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
+    RapportKoersel koersel(kunde, indstillinger);
     WriteReportFile(nr, koersel, person, choices, folder, kundeFilSti, outFile);
 }
 
-void WriteReportFile(int nr, UdskriftsKoersel& koersel, std::uint8_t person, const TPrValgListObj& choices,
+void WriteReportFile(int nr, RapportKoersel& koersel, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile) {
     if (EndsWith(outFile, ".xlsx")) {
         print::THiPrintNT builder;
@@ -137,13 +138,14 @@ void WriteReportFile(int nr, UdskriftsKoersel& koersel, std::uint8_t person, con
 }
 
 void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKunde& kunde, std::uint8_t person,
-                   const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti) {
+                   const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti,
+                   const TReportSettings& indstillinger) {
     AnvendNoterPrincip(kunde, nr, choices);
-    UdskriftsKoersel koersel(kunde, ReportSettings().AntalDecimaler);
+    RapportKoersel koersel(kunde, indstillinger);
     PrintReportOn(std::move(backend), nr, koersel, person, choices, folder, kundeFilSti);
 }
 
-void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, UdskriftsKoersel& koersel,
+void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, RapportKoersel& koersel,
                    std::uint8_t person, const TPrValgListObj& choices, const std::string& folder,
                    const std::string& kundeFilSti) {
     print::THiPrintNT builder;

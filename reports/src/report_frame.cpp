@@ -81,32 +81,35 @@ void TReportSettings::ApplyGraphics() {
     Skygge2 = UdenGrafik ? 255 : 240;
 }
 
-TReportSettings& ReportSettings() {
-    static TReportSettings settings;
-    return settings;
-}
-
-PrintFont& GetPrintFont() {
-    static PrintFont font = kStandardPrintFont;
-    return font;
-}
-
-PrintFont PrintFontWith(int style, int size) {
-    PrintFont font = GetPrintFont();
+PrintFont TReportSettings::SkriftMed(int style, int size) const {
+    PrintFont font = Skrift;
     font.Style = style;
     if (size > 0)
         font.Size = size;
     return font;
 }
 
-void UseReportOptions(const ReportOptions& options) {
-    TReportSettings& s = ReportSettings();
-    s = TReportSettings{};
+TReportSettings& ReportSettings() {
+    static TReportSettings settings;
+    return settings;
+}
+
+PrintFont& GetPrintFont() {
+    return ReportSettings().Skrift;
+}
+
+TReportSettings SettingsOf(const ReportOptions& options) {
+    TReportSettings s;
     s.AntalDecimaler = options.decimals;
     s.UndertrykZero = options.zeroSuppression;
     s.UdenGrafik = !options.grid;
     s.ApplyGraphics();
-    GetPrintFont() = options.font;
+    s.Skrift = options.font;
+    return s;
+}
+
+void UseReportOptions(const ReportOptions& options) {
+    ReportSettings() = SettingsOf(options);
 }
 
 print::TColor GreyColor(std::uint8_t level) {
@@ -133,12 +136,12 @@ std::string ZeroTextToEmpty(const std::string& text) {
     return text == "0" ? std::string() : text;
 }
 
-bool IsSuppressedZero(double value) {
-    return ReportSettings().UndertrykZero && std::fabs(value) < 0.001;
+bool IsSuppressedZero(AmountStyle style, double value) {
+    return style.suppressZero && std::fabs(value) < 0.001;
 }
 
-std::string FormatAmountSuppressZero(int decimals, double value) {
-    return IsSuppressedZero(value) ? std::string() : FormatReportAmount(decimals, value);
+std::string FormatAmountSuppressZero(AmountStyle style, double value) {
+    return IsSuppressedZero(style, value) ? std::string() : FormatReportAmount(style.decimals, value);
 }
 
 double RoundHalfEven(int decimals, double value) {
@@ -159,10 +162,10 @@ std::string AddAndFormatAmount(int decimals, double& sum, double value) {
     return FormatReportAmount(decimals, rounded);
 }
 
-std::string AddAndFormatAmountSuppressZero(int decimals, double& sum, double value) {
-    if (IsSuppressedZero(value))
+std::string AddAndFormatAmountSuppressZero(AmountStyle style, double& sum, double value) {
+    if (IsSuppressedZero(style, value))
         return {};
-    return AddAndFormatAmount(decimals, sum, value);
+    return AddAndFormatAmount(style.decimals, sum, value);
 }
 
 double AddToSum(double& sum, double value) {
@@ -231,12 +234,13 @@ RowCell Shown(std::string text, int decimals, double value) {
 
 } // namespace
 
-RowCell SummedAmount(int decimals, double& sum, double value) {
-    return SummedAmount(decimals, sum, value, true);
+RowCell SummedAmount(AmountStyle style, double& sum, double value) {
+    return SummedAmount(style, sum, value, true);
 }
 
-RowCell SummedAmount(int decimals, double& sum, double value, bool printing) {
-    if (IsSuppressedZero(value))
+RowCell SummedAmount(AmountStyle style, double& sum, double value, bool printing) {
+    const int decimals = style.decimals;
+    if (IsSuppressedZero(style, value))
         return RowCell::Amount({}, 0.0, decimals);
     const double rounded = RoundRowAmount(decimals, value);
     sum += rounded;
@@ -245,8 +249,8 @@ RowCell SummedAmount(int decimals, double& sum, double value, bool printing) {
                            shown == 0 ? 0.0 : shown, decimals);
 }
 
-RowCell ShownAmount(int decimals, double value) {
-    return Shown(FormatAmountSuppressZero(decimals, value), decimals, value);
+RowCell ShownAmount(AmountStyle style, double value) {
+    return Shown(FormatAmountSuppressZero(style, value), style.decimals, value);
 }
 
 RowCell PrintedAmount(int decimals, double value) {
@@ -299,18 +303,19 @@ void PrepareReport(THiPrintNT& builder, const std::string& folder, bool printing
     // A worksheet pass writes its rows into the worksheet: nothing reads a header or footer it would build.
     if (printing)
         print::BuildPrnHeadFootSections(builder, folder);
-    ReportSettings().ApplyGraphics();
     // Every column holds its heading and its widest value in the report's font and decimals.
     builder.FitColumnsToTexts = true;
 }
 
 ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn,
-                         int decimals)
+                         const TReportSettings& settings)
     : builder_(builder)
     , excel_(excel)
     , kunde_(kunde)
     , kundeFilNavn_(std::move(kundeFilNavn))
-    , decimals_(decimals) {}
+    , settings_(settings) {
+    settings_.ApplyGraphics();
+}
 
 bool ReportFrame::HasRow(const TVaerdiPapir& papir, std::uint8_t person) {
     return papir.HarBevaegelseFor(person == 0 ? 0 : 1) && papir.IsUndergruppeValgt();
@@ -319,7 +324,7 @@ bool ReportFrame::HasRow(const TVaerdiPapir& papir, std::uint8_t person) {
 void ReportFrame::DefineStandardLayouts(const std::vector<ReportColumn>& columns) {
     columns_ = columns;
     sums_.assign(columns.size(), 0.0);
-    const TReportSettings& s = ReportSettings();
+    const TReportSettings& s = settings_;
     const std::size_t n = columns.size();
     const int count = static_cast<int>(n);
     std::vector<double> widths;
@@ -334,11 +339,11 @@ void ReportFrame::DefineStandardLayouts(const std::vector<ReportColumn>& columns
     const auto left = Repeat(n, s.LinieVenstre), right = Repeat(n, s.LinieHoejre);
 
     builder_.DefineSection("BodyHeader", count, 0.6, widths, Repeat<std::uint8_t>(n, 1),
-                           {PrintFontWith(print::fsBold)}, autoWidth, top, bottom, left, right);
+                           {s.SkriftMed(print::fsBold)}, autoWidth, top, bottom, left, right);
     builder_.SetSectionCellAttributes("BodyHeader", {false}, {false}, {GreyColor(s.Skygge1)}, {kCelleMargen},
                                       {kCelleMargen});
 
-    const PrintFont regular = PrintFontWith(0);
+    const PrintFont regular = s.SkriftMed(0);
     builder_.DefineSection("Body", count, 0.6, widths, justs, {regular}, autoWidth, top, bottom, left, right);
 
     std::vector<int> sumTop(n), sumBottom(n), sumLeft(n, 0), sumRight(n, 0);
@@ -391,7 +396,7 @@ void ReportFrame::AddColumnHeadings() {
 }
 
 void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
-    const int decimals = decimals_;
+    const int decimals = settings_.AntalDecimaler;
     if (sums_.size() < cells.size())
         sums_.resize(cells.size(), 0.0);
     if (excel_) {
@@ -405,9 +410,9 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
             }
             // The number as it is, or as the print shows it; either way summed as written, so that the
             // column adds up to its "I alt".
-            const double value = worksheetUnrounded_
-                                     ? AddToSum(sums_[i], cell.amount)
-                                     : *SummedAmount(decimals, sums_[i], cell.amount, false).amount;
+            const double value =
+                worksheetUnrounded_ ? AddToSum(sums_[i], cell.amount)
+                                    : *SummedAmount(settings_.Amounts(), sums_[i], cell.amount, false).amount;
             excel_->SetCellValue(rowCounter_, ++col, AmountValue(decimals, value));
         }
         ++rowCounter_;
@@ -417,15 +422,16 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
     texts.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const ReportCell& cell = cells[i];
-        texts.push_back(cell.isAmount ? AddAndFormatAmountSuppressZero(decimals, sums_[i], cell.amount)
-                                      : cell.text);
+        texts.push_back(cell.isAmount
+                            ? AddAndFormatAmountSuppressZero(settings_.Amounts(), sums_[i], cell.amount)
+                            : cell.text);
     }
     builder_.AddSection(print::skBody, "Body", texts);
 }
 
 void ReportFrame::AddTotalsRow() {
     AddBlank(0.5);
-    const int decimals = decimals_;
+    const int decimals = settings_.AntalDecimaler;
     const bool bold = Printing();
     std::vector<std::string> texts{BoldIf("I alt", bold), ""};
     std::vector<ExcelValue> values{ExcelValue::OfText("I alt"), ExcelValue::OfText("")};
@@ -435,10 +441,10 @@ void ReportFrame::AddTotalsRow() {
             values.push_back(ExcelValue::OfText(""));
             continue;
         }
-        const std::string amount = FormatAmountSuppressZero(decimals, sums_[i]);
+        const std::string amount = FormatAmountSuppressZero(settings_.Amounts(), sums_[i]);
         texts.push_back(amount.empty() ? amount : BoldIf(amount, bold));
-        values.push_back(
-            AmountValue(decimals, worksheetUnrounded_ ? sums_[i] : *ShownAmount(decimals, sums_[i]).amount));
+        values.push_back(AmountValue(
+            decimals, worksheetUnrounded_ ? sums_[i] : *ShownAmount(settings_.Amounts(), sums_[i]).amount));
     }
     if (excel_) {
         WriteVariantRow(rowCounter_, *excel_, std::move(values));
@@ -453,8 +459,8 @@ void ReportFrame::AddReportFooter() {
     if (!Printing())
         return;
     if (!builder_.FindSectionDef("Fod"))
-        builder_.DefineSection("Fod", 1, 0.6, {80.0}, {0}, {PrintFontWith(0, 6)}, {false}, {0}, {0}, {0},
-                               {0});
+        builder_.DefineSection("Fod", 1, 0.6, {80.0}, {0}, {settings_.SkriftMed(0, 6)}, {false}, {0}, {0},
+                               {0}, {0});
     // A customer not saved yet has no file to name: the line ends with the version.
     const std::string fileName = std::filesystem::path(kundeFilNavn_).filename().string();
     builder_.AddSection(print::skFormFooter, "Fod",

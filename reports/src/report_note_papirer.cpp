@@ -3,7 +3,7 @@
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "report_beregning.h"
 
 #include <exception>

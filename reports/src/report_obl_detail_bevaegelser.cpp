@@ -3,7 +3,7 @@
 // or market value (21).
 
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_periode.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
@@ -15,7 +15,7 @@ using namespace papir;
 void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t person, double fraDato,
                                      double tilDato) {
     const TKunde& kunde = maal.kunde;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
                                  {"Bilags-_nr.", 1.5, 0, false, false},
                                  {"Navn", 5.0, 0, true, false},
@@ -33,7 +33,7 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
     // person as the other bond reports do, and the customer keeps the gains' sales lines.
     (void)BeregnObligationTal(kunde, maal.koersel.Beregner(), RapportRamme(person, fraDato, tilDato));
     const RapportPeriode periode{fraDato, tilDato};
-    const int decimaler = maal.koersel.AntalDecimaler();
+    const AmountStyle beloeb = frame.Settings().Amounts();
     const TPersonNavn p = person == 0 ? pPerson1 : pPerson2;
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
@@ -47,9 +47,9 @@ void BuildDetailoversigtObligationer(const RapportMaal& maal, std::uint8_t perso
             frame.AddReportRow(print::skBody, "Body",
                                {foerste ? obl->Fondskode : " ", ZeroTextToEmpty(bev->BilagNr),
                                 foerste ? obl->GetNavn() : " ", DatoMedPunktum(bev->Dato),
-                                ShownAmount(decimaler, bev->NomBelob), bev->Valuta().GetValutaKode(),
-                                ShownAmount(decimaler, bev->Valuta().GetValutaKurs()),
-                                ShownAmount(decimaler, bev->Kurs), ShownAmount(decimaler, bev->TransOmk)});
+                                ShownAmount(beloeb, bev->NomBelob), bev->Valuta().GetValutaKode(),
+                                ShownAmount(beloeb, bev->Valuta().GetValutaKurs()),
+                                ShownAmount(beloeb, bev->Kurs), ShownAmount(beloeb, bev->TransOmk)});
             foerste = false;
         }
     }
@@ -60,7 +60,7 @@ void BuildBevaegelsesoversigtObligationer(const RapportMaal& maal, int nr, std::
                                           double fraDato, double tilDato) {
     const TKunde& kunde = maal.kunde;
     const bool kurs = nr == 21;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     const std::vector<ReportColumn> kolonner = BevaegelsesKolonner(kurs);
     frame.DefineStandardLayouts(kolonner);
     AddTitel(frame, "Bevægelsesoversigt for obligationer for perioden primo " + AarTekst(fraDato) +

@@ -4,7 +4,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -20,7 +20,7 @@ void BuildNoterObligationer(const RapportMaal& maal, std::uint8_t person, int pr
                                           ? static_cast<std::uint8_t>(princip)
                                           : kunde.RgnSkPrincip;
 
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     const std::vector<ReportColumn> kolonner = BevaegelsesKolonner(true);
     frame.DefineStandardLayouts(kolonner);
     maal.builder.SetSectionCellAttributes("EnkeltLinie", {true}, {true}, {GreyColor(255)}, {0.1}, {0.1});

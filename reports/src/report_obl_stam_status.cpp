@@ -3,7 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "papir_rapport_rows.h"
 #include "report_beregning.h"
 
@@ -25,19 +25,19 @@ double AarsRente(const TObligation& obl, std::int32_t aar, TPersonNavn person) {
 
 void BuildStamoplysningerObligationer(const RapportMaal& maal, std::uint8_t person) {
     const TKunde& kunde = maal.kunde;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts({{"ISIN-kode", 2.5, 0, false, false},
                                  {"Navn", 5.0, 0, true, false},
                                  {"Rentesats", 2.25, 1, false, false},
                                  {"Tilskrivning", 2.25, 1, false, false}});
     frame.AddTitleRows("Stamoplysninger for obligationer for " + PersonNavn(kunde, person));
     frame.AddColumnHeadings();
-    const int decimaler = maal.koersel.AntalDecimaler();
+    const AmountStyle beloeb = frame.Settings().Amounts();
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!HarRaekke(*obl, person))
             continue;
-        RowCell sats = ShownAmount(decimaler, obl->RenteSats);
+        RowCell sats = ShownAmount(beloeb, obl->RenteSats);
         sats.text += " %";
         frame.AddReportRow(print::skBody, "Body",
                            {obl->Fondskode, obl->GetNavn(), sats, TilskrivTypeToStr(obl->Tilskriv)});
@@ -47,7 +47,7 @@ void BuildStamoplysningerObligationer(const RapportMaal& maal, std::uint8_t pers
 
 void BuildStatusoversigtObligationer(const RapportMaal& maal, std::uint8_t person, double statusDato) {
     const TKunde& kunde = maal.kunde;
-    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.AntalDecimaler());
+    ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     const std::vector<ReportColumn> kolonner =
         BeloebsKolonner({"ISIN-kode", "Navn", "Nominelt_salg/værdi", "Beholdning_kursværdi",
                          "Anskaffelses-_sum", "Årets_renter", "Årets_udbytte, KI", "Årets udlodning,_AI",

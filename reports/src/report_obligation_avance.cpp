@@ -7,8 +7,8 @@
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/enums.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "report_avance_common.h"
 #include "report_beregning.h"
 
@@ -35,7 +35,7 @@ AvanceObligationerResultat RunObligationsAvanceMedSkatFelter(const RapportKontek
 } // namespace
 
 void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, double tilDato) {
-    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti, k.koersel.AntalDecimaler());
+    ReportFrame frame(k.builder, k.excel, k.kunde, k.kundeFilSti, k.koersel.Indstillinger());
     // A principle outside 1..4 raises the conversion error, which ends the report.
     const std::string princip =
         KundeRegnskabPrincipToStr(static_cast<TKundeRgnSkPrincip>(k.kunde.RgnSkPrincip));
@@ -83,27 +83,26 @@ void AddAvanceKommentarerObligationer(print::THiPrintNT& builder, int beskatning
 
 namespace {
 
-void DefineDetaljeretObligationLayouts(print::THiPrintNT& b) {
-    const TReportSettings& s = ReportSettings();
-    const AllLines four = FourLines();
+void DefineDetaljeretObligationLayouts(print::THiPrintNT& b, const TReportSettings& s) {
+    const AllLines four = FourLines(s);
     const std::vector<double> widths{5.0, 2.25, 2.25, 2.25, 2.25, 2.25, 3.25, 2.25};
     const std::vector<bool> autoFirst{true, false};
-    DefineLayout(b, "BodyHeader", 8, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
-                 four.right);
+    DefineLayout(b, s, "BodyHeader", 8, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom,
+                 four.left, four.right);
     ShadeLayout(b, "BodyHeader", s.Skygge1);
-    DefineLayout(b, "BodyHeaderTotal", 2, {5.0, 2.25}, {1}, print::fsBold, autoFirst, four.top, four.bottom,
-                 four.left, {0, s.LinieHoejre});
+    DefineLayout(b, s, "BodyHeaderTotal", 2, {5.0, 2.25}, {1}, print::fsBold, autoFirst, four.top,
+                 four.bottom, four.left, {0, s.LinieHoejre});
     ShadeLayout(b, "BodyHeaderTotal", s.Skygge1);
-    DefineLayout(b, "PapirHeader", 1, {5.0}, {0}, print::fsBold, {true}, four.top, four.bottom, {0}, {0});
-    DefineLayout(b, "Body", 8, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
-    DefineLayout(b, "BodyRaster", 8, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left,
+    DefineLayout(b, s, "PapirHeader", 1, {5.0}, {0}, print::fsBold, {true}, four.top, four.bottom, {0}, {0});
+    DefineLayout(b, s, "Body", 8, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
+    DefineLayout(b, s, "BodyRaster", 8, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left,
                  four.right);
     ShadeLayout(b, "BodyRaster", s.Skygge2);
-    DefineLayout(b, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
+    DefineLayout(b, s, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
     if (s.UdenGrafik)
-        DefineLayout(b, "BodySum", 2, {20.0, 2.25}, {0, 2}, 0, {true, false}, {0, 1}, {0, 1}, {0}, {0});
+        DefineLayout(b, s, "BodySum", 2, {20.0, 2.25}, {0, 2}, 0, {true, false}, {0, 1}, {0, 1}, {0}, {0});
     else
-        DefineLayout(b, "BodySum", 2, {20.0, 2.25}, {0, 2}, 0, {true, false}, {s.LinieTop}, {s.LinieBund},
+        DefineLayout(b, s, "BodySum", 2, {20.0, 2.25}, {0, 2}, 0, {true, false}, {s.LinieTop}, {s.LinieBund},
                      {s.LinieVenstre}, {0, s.LinieHoejre});
     WrapWhiteLayout(b, "BodySum", 0.1);
 }
@@ -120,7 +119,7 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
     const TKunde& kunde = k.kunde;
     const bool selskab = kunde.Beskatning == 2;
     const int tilAar = YearOfDate(tilDato);
-    DefineDetaljeretObligationLayouts(b);
+    DefineDetaljeretObligationLayouts(b, k.koersel.Indstillinger());
     AabnDetaljeretAvance(r, "obligationer", fraDato, tilDato,
                          {"ISIN-kode / Navn", "Købsdato", "Nominelt_salg/værdi", "Kursdato", "Kurs",
                           "Salgs-/_ultimosum", "Anskaffelses-/_primosum", "Avance"});
@@ -128,7 +127,7 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
     const AvanceObligationerResultat avance =
         RunObligationsAvanceMedSkatFelter(k, RapportRamme(k.person, fraDato, tilDato));
 
-    const int dec = k.koersel.AntalDecimaler();
+    const AmountStyle dec = r.Indstillinger().Amounts();
     for (std::int32_t i = 0; i < kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())
@@ -185,7 +184,8 @@ void BuildAvanceberegningDetaljeretObligationer(const RapportKontekst& k, double
                        "manglende indberetning til SKAT",
                        felt(f.FeltTabUdskrift));
         }
-        AddAvanceKommentarerObligationer(b, kunde.Beskatning, PrintFontWith(0), r.RowCounter(), k.excel);
+        AddAvanceKommentarerObligationer(b, kunde.Beskatning, r.Indstillinger().SkriftMed(0), r.RowCounter(),
+                                         k.excel);
     }
     r.Footer();
 }

@@ -4,31 +4,30 @@
 
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/library_fields.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "report_note_papirer.h"
 
 namespace kursvang::reports {
 
 namespace {
 
-void DefineRegnskabsnoteLayouts(print::THiPrintNT& b) {
-    const TReportSettings& s = ReportSettings();
-    const AllLines four = FourLines();
+void DefineRegnskabsnoteLayouts(print::THiPrintNT& b, const TReportSettings& s) {
+    const AllLines four = FourLines(s);
     const std::vector<double> widths{5.0, 3.0};
     const std::vector<bool> autoFirst{true, false};
-    DefineLayout(b, "BodyHeader", 2, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
-                 {0, s.LinieHoejre});
+    DefineLayout(b, s, "BodyHeader", 2, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom,
+                 four.left, {0, s.LinieHoejre});
     ShadeLayout(b, "BodyHeader", s.Skygge1);
-    DefineLayout(b, "Body", 2, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
-    DefineLayout(b, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
+    DefineLayout(b, s, "Body", 2, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
+    DefineLayout(b, s, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
     // The closing lines keep their thick line above the amount, also without graphics.
-    DefineLayout(b, "BodySum", 2, widths, {0, 2}, print::fsBold, autoFirst, {s.LinieTop, 4}, four.bottom,
+    DefineLayout(b, s, "BodySum", 2, widths, {0, 2}, print::fsBold, autoFirst, {s.LinieTop, 4}, four.bottom,
                  four.left, four.right);
-    DefineLayout(b, "BodySum1", 2, widths, {0, 2}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
-                 four.right);
-    DefineLayout(b, "BodySum2", 2, widths, {0, 2}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
-                 four.right);
+    DefineLayout(b, s, "BodySum1", 2, widths, {0, 2}, print::fsBold, autoFirst, four.top, four.bottom,
+                 four.left, four.right);
+    DefineLayout(b, s, "BodySum2", 2, widths, {0, 2}, print::fsBold, autoFirst, four.top, four.bottom,
+                 four.left, four.right);
 }
 
 void AddNote(TDekRegnskabNoteVPOutput& s, const TDekRegnskabNoteVPOutput& r) {
@@ -51,7 +50,7 @@ void AddNote(TDekRegnskabNoteVPOutput& s, const TDekRegnskabNoteVPOutput& r) {
 
 void BuildRegnskabsnote(const RapportKontekst& k, int reportNo) {
     RapportRaekker r(k);
-    DefineRegnskabsnoteLayouts(k.builder);
+    DefineRegnskabsnoteLayouts(k.builder, k.koersel.Indstillinger());
     r.Title(NoteTitel("Regnskabsnote", k, reportNo));
     r.Blank(0.2);
     r.Headings("BodyHeader", {"Tekst", "Beløb"});

@@ -2,7 +2,7 @@
 
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 
 namespace kursvang::reports {
 
@@ -11,6 +11,10 @@ RapportRaekker::RapportRaekker(const RapportKontekst& k)
 
 int RapportRaekker::Decimals() const {
     return k_.koersel.AntalDecimaler();
+}
+
+const TReportSettings& RapportRaekker::Indstillinger() const {
+    return k_.koersel.Indstillinger();
 }
 
 void RapportRaekker::Row(const std::string& layout, const std::vector<RowCell>& cells) {
@@ -39,8 +43,7 @@ void RapportRaekker::Title(const std::string& title) {
 }
 
 void RapportRaekker::Footer() {
-    ReportFrame(k_.builder, k_.excel, k_.kunde, k_.kundeFilSti, k_.koersel.AntalDecimaler())
-        .AddReportFooter();
+    ReportFrame(k_.builder, k_.excel, k_.kunde, k_.kundeFilSti, k_.koersel.Indstillinger()).AddReportFooter();
 }
 
 namespace {
@@ -55,14 +58,14 @@ std::vector<T> Fill(const std::vector<T>& values, int cells) {
 
 } // namespace
 
-void DefineLayout(print::THiPrintNT& builder, const std::string& name, int cells,
+void DefineLayout(print::THiPrintNT& builder, const TReportSettings& s, const std::string& name, int cells,
                   const std::vector<double>& widths, const std::vector<std::uint8_t>& justs, int fontStyle,
                   const std::vector<bool>& autoWidth, const std::vector<int>& top,
                   const std::vector<int>& bottom, const std::vector<int>& left,
                   const std::vector<int>& right) {
-    builder.DefineSection(name, cells, 0.6, Fill(widths, cells), Fill(justs, cells),
-                          {PrintFontWith(fontStyle)}, Fill(autoWidth, cells), Fill(top, cells),
-                          Fill(bottom, cells), Fill(left, cells), Fill(right, cells));
+    builder.DefineSection(name, cells, 0.6, Fill(widths, cells), Fill(justs, cells), {s.SkriftMed(fontStyle)},
+                          Fill(autoWidth, cells), Fill(top, cells), Fill(bottom, cells), Fill(left, cells),
+                          Fill(right, cells));
 }
 
 void ShadeLayout(print::THiPrintNT& builder, const std::string& name, std::uint8_t grey) {
@@ -73,8 +76,7 @@ void WrapWhiteLayout(print::THiPrintNT& builder, const std::string& name, double
     builder.SetSectionCellAttributes(name, {true}, {false}, {print::clWhite}, {margin}, {margin});
 }
 
-AllLines FourLines() {
-    const TReportSettings& s = ReportSettings();
+AllLines FourLines(const TReportSettings& s) {
     return {{s.LinieTop}, {s.LinieBund}, {s.LinieVenstre}, {s.LinieHoejre}};
 }
 

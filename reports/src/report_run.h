@@ -30,6 +30,8 @@ public:
     int& RowCounter() { return rowCounter_; }
     /// The decimals of the report run: the amounts are printed, summed and formatted with them.
     int Decimals() const;
+    /// The settings of the report run, which the report prints with.
+    const TReportSettings& Indstillinger() const;
 
     /// A body row of a layout, or a row of the worksheet (amounts as numbers).
     void Row(const std::string& layout, const std::vector<RowCell>& cells);
@@ -48,8 +50,9 @@ private:
     int rowCounter_ = 1;
 };
 
-/// Defines a layout; a list shorter than the cell count repeats its last value.
-void DefineLayout(print::THiPrintNT& builder, const std::string& name, int cells,
+/// Defines a layout in the print font of `s` with the style; a list shorter than the cell count repeats its
+/// last value.
+void DefineLayout(print::THiPrintNT& builder, const TReportSettings& s, const std::string& name, int cells,
                   const std::vector<double>& widths, const std::vector<std::uint8_t>& justs, int fontStyle,
                   const std::vector<bool>& autoWidth, const std::vector<int>& top,
                   const std::vector<int>& bottom, const std::vector<int>& left,
@@ -58,11 +61,11 @@ void DefineLayout(print::THiPrintNT& builder, const std::string& name, int cells
 void ShadeLayout(print::THiPrintNT& builder, const std::string& name, std::uint8_t grey);
 /// Wrapping on, the second switch off, white shading and the margins.
 void WrapWhiteLayout(print::THiPrintNT& builder, const std::string& name, double margin);
-/// Every cell with the setting's four line widths.
+/// Every cell with the settings' four line widths.
 struct AllLines {
     std::vector<int> top, bottom, left, right;
 };
-AllLines FourLines();
+AllLines FourLines(const TReportSettings& s);
 
 /// Bold codes around a text that is not empty, when printing.
 std::string BoldIfText(const std::string& text, bool printing);

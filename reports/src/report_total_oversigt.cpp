@@ -5,8 +5,8 @@
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "report_beregning.h"
 #include "report_run.h"
 
@@ -16,24 +16,24 @@ namespace kursvang::reports {
 
 namespace {
 
-void DefineTotalOversigtLayouts(print::THiPrintNT& b) {
-    const TReportSettings& s = ReportSettings();
-    const AllLines four = FourLines();
+void DefineTotalOversigtLayouts(print::THiPrintNT& b, const TReportSettings& s) {
+    const AllLines four = FourLines(s);
     const std::vector<double> widths{5.0, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 2.1, 1.5, 2.1};
     const std::vector<bool> autoFirst{true, false};
-    DefineLayout(b, "BodyHeader", 12, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom, four.left,
-                 four.right);
+    DefineLayout(b, s, "BodyHeader", 12, widths, {1}, print::fsBold, autoFirst, four.top, four.bottom,
+                 four.left, four.right);
     ShadeLayout(b, "BodyHeader", s.Skygge1);
-    DefineLayout(b, "Body", 12, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left, four.right);
-    DefineLayout(b, "BodyRaster", 12, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left,
+    DefineLayout(b, s, "Body", 12, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left,
+                 four.right);
+    DefineLayout(b, s, "BodyRaster", 12, widths, {0, 2}, 0, autoFirst, four.top, four.bottom, four.left,
                  four.right);
     ShadeLayout(b, "BodyRaster", s.Skygge2);
     if (s.UdenGrafik)
-        DefineLayout(b, "BodySum", 12, widths, {0, 2}, 0, autoFirst, {0, 1}, {0, 1}, {0}, {0});
+        DefineLayout(b, s, "BodySum", 12, widths, {0, 2}, 0, autoFirst, {0, 1}, {0, 1}, {0}, {0});
     else
-        DefineLayout(b, "BodySum", 12, widths, {0, 2}, 0, autoFirst, {s.LinieTop}, {s.LinieBund},
+        DefineLayout(b, s, "BodySum", 12, widths, {0, 2}, 0, autoFirst, {s.LinieTop}, {s.LinieBund},
                      {s.LinieVenstre}, {0, s.LinieHoejre});
-    DefineLayout(b, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
+    DefineLayout(b, s, "EnkeltLinie", 1, {10.0}, {0}, 0, {true}, {0}, {0}, {0}, {0});
 }
 
 /// Any of the four nominal values that is not 0 as an integer (halves to even).
@@ -57,8 +57,8 @@ void TotalOversigtLoop(RapportRaekker& r, std::int32_t count, Papir* (TKunde::*g
             TDekTotalOvsOutput result{};
             beregn(*papir, result);
             if (HarNominelVaerdi(result))
-                AddTotalOversigtPapir(r.Builder(), r.Excel(), r.RowCounter(), r.Decimals(), papir->GetNavn(),
-                                      result, summer);
+                AddTotalOversigtPapir(r.Builder(), r.Excel(), r.RowCounter(), r.Indstillinger().Amounts(),
+                                      papir->GetNavn(), result, summer);
         }
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
@@ -67,7 +67,7 @@ void TotalOversigtLoop(RapportRaekker& r, std::int32_t count, Papir* (TKunde::*g
 
 } // namespace
 
-void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter, int dec,
+void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter, AmountStyle dec,
                            const std::string& navn, const TDekTotalOvsOutput& r,
                            TotalOversigtSummer& summer) {
     TDekTotalOvsOutput& s = summer.sum;
@@ -99,7 +99,7 @@ void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& row
 void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
     RapportRaekker r(k);
     print::THiPrintNT& b = k.builder;
-    DefineTotalOversigtLayouts(b);
+    DefineTotalOversigtLayouts(b, k.koersel.Indstillinger());
     r.Title("Totaloversigt for " + PapirArtTekst(reportNo) + " for " + "2016" + " for " +
             PersonNavn(k.kunde, k.person));
     r.Blank(0.2);
@@ -126,7 +126,7 @@ void BuildTotaloversigt(const RapportKontekst& k, int reportNo) {
     r.Blank(0.5);
     {
         BlockProtect block(b);
-        const int dec = r.Decimals();
+        const AmountStyle dec = r.Indstillinger().Amounts();
         const bool bold = r.Printing();
         const TDekTotalOvsOutput& s = summer.sum;
         auto f = [dec, bold](double sum) { return BoldWhen(ShownAmount(dec, sum), bold); };

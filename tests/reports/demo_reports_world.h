@@ -82,12 +82,14 @@ protected:
         return kunde;
     }
 
-    std::string Skriv(int nr, TKunde& kunde, std::uint8_t person, const std::string& file) {
+    /// Report `nr` written to `file`, printing with `options` (the program's first options when none).
+    std::string Skriv(int nr, TKunde& kunde, std::uint8_t person, const std::string& file,
+                      const ReportOptions& options = {}) {
         const TPrValgListObj valg = StandardValg(nr, kunde, person);
         EXPECT_EQ(valg.Count(), 1) << "rapport " << nr;
         const std::string path = dir.File(file);
         WriteReportFile(nr, kunde, person, valg, dir.Path().string(), "/data/2016/" + kunde.KundeNr + ".6D1",
-                        path);
+                        path, SettingsOf(options));
         return path;
     }
 

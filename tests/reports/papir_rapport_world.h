@@ -12,10 +12,10 @@
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/model_context.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/section_report.h"
 #include "kursvang/reports/papir_rapporter.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/worksheet.h"
@@ -81,7 +81,7 @@ struct RapportVerden {
 
     // Each report in a run of its own, made on the customer as it is now.
     RapportMaal Maal(TMSExcel* excel = nullptr) {
-        koersel = std::make_unique<UdskriftsKoersel>(*kunde, ReportSettings().AntalDecimaler);
+        koersel = std::make_unique<RapportKoersel>(*kunde, ReportSettings());
         return {builder, excel, *kunde, "/data/2016/1001.6D1", *koersel};
     }
 
@@ -136,7 +136,7 @@ struct RapportVerden {
     KalkyleLibrary lib;
     TXMLLog log;
     std::unique_ptr<TKunde> kunde;
-    std::unique_ptr<UdskriftsKoersel> koersel;
+    std::unique_ptr<RapportKoersel> koersel;
     std::unique_ptr<KundensBeregning> beregning;
     print::THiPrintNT builder;
 };

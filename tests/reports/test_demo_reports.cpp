@@ -243,8 +243,7 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
         SCOPED_TRACE(std::to_string(decimals) + " decimaler");
         ReportOptions options;
         options.decimals = decimals;
-        UseReportOptions(options);
-        const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, who.person, "rapport.xlsx"));
+        const ReadSheet sheet = ReadXlsx(Skriv(nr, *kunde, who.person, "rapport.xlsx", options));
         EXPECT_EQ(RegnearkFejl(sheet, AmountFormat(decimals)), "");
         // The print above has whole kroner, as the workbook at 0 decimals.
         EXPECT_EQ(SummeringsFejl(sheet, decimals, AmountFormat(decimals), TrykteIAlt(text)), "");
@@ -261,7 +260,6 @@ TEST_P(DemoRapporter, RowsOfThePersonsOwnSecuritiesInsideTheMarginsWithoutMinusZ
         }
         EXPECT_TRUE(cell) << "ingen række i regnearket for " << who.navn;
     }
-    UseReportOptions({});
 
     // The couple's other person's securities appear in neither.
     if (who.kind == DemoKunde::Par && !ErRegnskabsnote(nr)) {
@@ -351,9 +349,9 @@ void DemoGevinster::Kontroller(int nr, TKunde& kunde, std::uint8_t person, const
 
     // The printed totals row shows the same amounts, the acquisition sum without a sign.
     const std::string text = test_support::PdfText(Skriv(nr, kunde, person, "avance.pdf"));
-    const std::vector<std::string> expected{"I", "alt", FormatAmountSuppressZero(0, forventet.salg),
-                                            FormatAmountSuppressZero(0, forventet.anskf),
-                                            FormatAmountSuppressZero(0, forventet.avance)};
+    const std::vector<std::string> expected{"I", "alt", FormatAmountSuppressZero({0, true}, forventet.salg),
+                                            FormatAmountSuppressZero({0, true}, forventet.anskf),
+                                            FormatAmountSuppressZero({0, true}, forventet.avance)};
     std::istringstream lines(text);
     bool printed = false;
     for (std::string line; std::getline(lines, line);) {
@@ -436,7 +434,7 @@ TEST_F(DemoMiljoe, EveryReportPrintsOnThePdfPrinter) {
                                                   : print::TPrinterOrientation::poPortrait);
         print::THiPrintNT builder;
         const std::string folder = dir.Path().string();
-        BuildReport(nr, nullptr, builder, folder, 0, valg, *kunde, "/data/2016/10002.6D1");
+        BuildReport(nr, nullptr, builder, folder, 0, valg, *kunde, "/data/2016/10002.6D1", ReportSettings());
         AttachReport(prog, builder, folder, kunde.get(), "/data/2016/10002.6D1");
         const int foer = spurgt;
         prog.Print();

@@ -6,10 +6,10 @@
 #include "gains_reports_support.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/exception.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/reports/gains_notes_reports.h"
 #include "kursvang/reports/papir_rapporter.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "report_avance_common.h"
@@ -58,8 +58,8 @@ protected:
         return o;
     }
     // Each report in a run of its own, made on the customer as it is now.
-    UdskriftsKoersel& koersel() {
-        run = std::make_unique<UdskriftsKoersel>(*kunde, ReportSettings().AntalDecimaler);
+    RapportKoersel& koersel() {
+        run = std::make_unique<RapportKoersel>(*kunde, ReportSettings());
         return *run;
     }
     RapportKontekst ctx(std::uint8_t person = 0, TMSExcel* excel = nullptr) {
@@ -80,7 +80,7 @@ protected:
 
     ReportWorld w;
     std::unique_ptr<TKunde> kunde;
-    std::unique_ptr<UdskriftsKoersel> run;
+    std::unique_ptr<RapportKoersel> run;
     print::THiPrintNT builder;
 };
 
@@ -800,7 +800,7 @@ TEST_F(GainsNotes, EveryReportIsEnteredAndBalancesItsBlocks) {
     }
     for (int nr : liste.Numbers()) {
         ASSERT_TRUE(ReportBuilderTable::Instance().HasBuilder(nr)) << nr;
-        BuildReport(nr, nullptr, builder, {}, 0, liste, *kunde, "/data/2016/1001.6D1");
+        BuildReport(nr, nullptr, builder, {}, 0, liste, *kunde, "/data/2016/1001.6D1", ReportSettings());
         EXPECT_FALSE(BodyRows(builder).empty()) << nr;
         auto [starts, stops] = BlockMarkCounts(builder);
         EXPECT_EQ(starts, stops) << nr;

@@ -80,7 +80,8 @@ protected:
             prog.SetTable(&table);
             print::THiPrintNT builder;
             AttachReport(prog, builder, dir.Path().string(), kunde.get(), path);
-            BuildReport(nr, nullptr, builder, dir.Path().string(), person, Choice(nr), *kunde, path);
+            BuildReport(nr, nullptr, builder, dir.Path().string(), person, Choice(nr), *kunde, path,
+                        ReportSettings());
             prog.Print();
         }
         std::string text = PdfText(pdf);
@@ -92,7 +93,8 @@ protected:
         TMSExcel excel;
         excel.Connect();
         print::THiPrintNT builder;
-        BuildReport(nr, &excel, builder, dir.Path().string(), person, Choice(nr), *kunde, path);
+        BuildReport(nr, &excel, builder, dir.Path().string(), person, Choice(nr), *kunde, path,
+                    ReportSettings());
         const std::string file = dir.File("rapport.xlsx");
         std::string error;
         EXPECT_TRUE(WriteXlsx(*excel.Worksheet(), file, error)) << error;

@@ -29,7 +29,7 @@ struct ParVerden : RapportVerden {
     /// (whichever person the customer has selected).
     void Byg(int nr, std::uint8_t person, TMSExcel* excel = nullptr, int princip = 1) {
         BuildReport(nr, excel, builder, "", person, testing::FixtureValg(nr, princip), *kunde,
-                    "/data/2016/20002.6D1");
+                    "/data/2016/20002.6D1", ReportSettings());
     }
     std::vector<std::string> Isin(const std::string& layout = "Body") const {
         std::vector<std::string> isin;

@@ -48,7 +48,8 @@ std::string RenderText(int nr, std::uint8_t person) {
 
     test_support::TempDir dir("kv-papir-pdf");
     const std::string pdf = dir.File("rapport.pdf");
-    WriteReportFile(nr, *w.kunde, person, liste, dir.Path().string(), "/data/2016/20002.6D1", pdf);
+    WriteReportFile(nr, *w.kunde, person, liste, dir.Path().string(), "/data/2016/20002.6D1", pdf,
+                    ReportSettings());
     return PdfText(pdf);
 }
 
@@ -201,49 +202,90 @@ INSTANTIATE_TEST_SUITE_P(
         return "Rapport" + std::to_string(info.param.nr) + "Person" + std::to_string(info.param.person + 1);
     });
 
-/// Restores the report font of the report choice when the test ends.
-struct GemtSkrift {
-    PrintFont foer = GetPrintFont();
-    ~GemtSkrift() { GetPrintFont() = foer; }
-};
+/// A vertical line of at least half a centimetre, drawn through the middle of the first word `ord` on page 1
+/// of the PDF: a table's cell border there, which no letter is tall enough to be.
+bool LodretStregGennemRaekke(const std::string& pdf, const std::string& mappe, const std::string& ord) {
+    constexpr int kDpi = 100;
+    const test_support::PdfPage side = test_support::ReadPdfPage(pdf);
+    const auto fundet = std::find_if(side.words.begin(), side.words.end(),
+                                     [&ord](const test_support::PdfWord& w) { return w.text == ord; });
+    if (fundet == side.words.end())
+        return false;
+    const auto billeder = test_support::PdfPictures(pdf, mappe, kDpi, false);
+    if (billeder.empty())
+        return false;
+    const test_support::PdfPicture& billede = billeder.front();
+    const int midte = static_cast<int>((fundet->yMin + fundet->yMax) / 2 * kDpi / 72);
+    const int kortest = static_cast<int>(0.5 * kDpi / 2.54);
+    for (int x = 0; x < billede.width; ++x) {
+        int top = midte, bund = midte;
+        while (top > 0 && billede.at(x, top - 1) < 128)
+            --top;
+        while (bund < billede.height && billede.at(x, bund) < 128)
+            ++bund;
+        if (billede.at(x, midte) < 128 && bund - top >= kortest)
+            return true;
+    }
+    return false;
+}
 
-// An ISIN code ends inside its column, short of both cell margins, in the 8 points of a small font, the
-// 10 points reports print in by default and a wide font of 12 points; codes with the broad capitals of
-// many foreign codes too.
-// A report file prints with the options it is written with, whatever the settings store holds: the amounts
-// printed and the figures the calculation rounds alike take the options' decimals.
+// A report file prints with the options it is written with, whatever the report choice and the settings
+// store hold: the amounts printed and the figures the calculation rounds alike take the options' decimals, a
+// zero amount is left empty or printed as the options say, and the table has its lines or none.
 TEST(PapirRapportPdf, AReportFilePrintsWithTheOptionsItIsWrittenWith) {
     EnsureGuiApplication();
     print::ScopedEngineContext context;
     const std::string print = GetRegDBPath("Print");
-    for (const int lager : {0, 2, 5}) {
+    struct Tilfaelde {
+        bool undertrykZero;
+        bool grafik;
+        int lager; ///< the decimals the settings store holds
+    };
+    const Tilfaelde tilfaelde[] = {{true, true, 0}, {false, true, 2}, {true, false, 5}, {false, false, 0}};
+    for (const Tilfaelde& t : tilfaelde) {
+        SCOPED_TRACE(std::string("nuller ") + (t.undertrykZero ? "undertrykt" : "vist") + ", grafik " +
+                     (t.grafik ? "til" : "fra") + ", lager " + std::to_string(t.lager));
         RapportVerden w;
         RegisterPapirRapporter();
-        // 100,33 shares bought at 168,24: a market value of 16.879,5192.
+        // 100,33 shares bought at 168,24: an acquisition sum of 16.879,5192; no price and no dividends, five
+        // zero amounts.
         TAktie* a = w.Aktie("DK0010000107", "Tredjedele A/S");
         w.AktieBev(*a, testing::D(2015, 5, 1), 100.33, pPerson1, 168.24);
-        WriteIntToRegDB(0, print, "AntalDecimaler", lager);
+        WriteIntToRegDB(0, print, "AntalDecimaler", t.lager);
         ReportOptions valg;
         valg.decimals = 2;
-        UseReportOptions(valg);
+        valg.zeroSuppression = t.undertrykZero;
+        valg.grid = t.grafik;
+        // The report choice holds the opposite of every option.
+        ReportOptions modsat;
+        modsat.decimals = 0;
+        modsat.zeroSuppression = !t.undertrykZero;
+        modsat.grid = !t.grafik;
+        UseReportOptions(modsat);
         test_support::TempDir dir("kv-papir-valg");
         const std::string pdf = dir.File("rapport.pdf");
         WriteReportFile(2, *w.kunde, 0, testing::FixtureValg(2), dir.Path().string(), "/data/2016/1001.6D1",
-                        pdf);
+                        pdf, SettingsOf(valg));
         const std::vector<std::string> raekke = LineStartingWith(PdfText(pdf), {"DK0010000107"});
-        EXPECT_NE(std::find(raekke.begin(), raekke.end(), "16.879,52"), raekke.end()) << "lager " << lager;
-        EXPECT_NE(std::find(raekke.begin(), raekke.end(), "100,33"), raekke.end()) << "lager " << lager;
+        EXPECT_NE(std::find(raekke.begin(), raekke.end(), "16.879,52"), raekke.end());
+        EXPECT_NE(std::find(raekke.begin(), raekke.end(), "100,33"), raekke.end());
+        EXPECT_EQ(std::count(raekke.begin(), raekke.end(), "0,00"), t.undertrykZero ? 0 : 5)
+            << ::testing::PrintToString(raekke);
+        EXPECT_EQ(LodretStregGennemRaekke(pdf, dir.Path().string(), "DK0010000107"), t.grafik);
     }
+    UseReportOptions({});
     WriteIntToRegDB(0, print, "AntalDecimaler", 0);
 }
 
+// An ISIN code ends inside its column, short of both cell margins, in the 8 points of a small font, the
+// 10 points reports print in by default and a wide font of 12 points; codes with the broad capitals of
+// many foreign codes too.
 TEST(PapirRapportLayout, IsinCodesFitTheirColumnInEveryFontSize) {
     constexpr double kPunkterPerCm = 72 / 2.54;
     constexpr double kCelleMargener = 0.2 * kPunkterPerCm;
     static const std::regex isin("[A-Z]{2}[0-9A-Z]{9}[0-9]");
     const PrintFont skrifter[] = {{"Arial", 8, 0}, {"Tahoma", 10, 0}, {"Courier New", 12, 0}};
     EnsureGuiApplication();
-    GemtSkrift gemt;
     for (int nr : {1, 17}) {
         for (const PrintFont& skrift : skrifter) {
             SCOPED_TRACE("rapport " + std::to_string(nr) + ", " + skrift.Name + " " +
@@ -257,11 +299,12 @@ TEST(PapirRapportLayout, IsinCodesFitTheirColumnInEveryFontSize) {
             TObligation* obligation = w.Obligation("GB00BMWQXH45", "Bred Obligation");
             w.OblBev(*obligation, testing::D(2015, 3, 2), 1000, pPerson1);
             RegisterPapirRapporter();
-            GetPrintFont() = skrift;
+            TReportSettings indstillinger = ReportSettings();
+            indstillinger.Skrift = skrift;
             test_support::TempDir dir("kv-papir-isin");
             const std::string pdf = dir.File("rapport.pdf");
             WriteReportFile(nr, *w.kunde, 0, testing::FixtureValg(nr), dir.Path().string(),
-                            "/data/2016/20002.6D1", pdf);
+                            "/data/2016/20002.6D1", pdf, indstillinger);
             const auto sider = test_support::PdfWords(pdf);
             ASSERT_FALSE(sider.empty());
             const std::vector<test_support::PdfWord>& ordene = sider.front().words;

@@ -49,7 +49,7 @@ ReadSheet WriteAndRead(RapportVerden& w, int nr, double fra, double til) {
     valg.FraDato = fra;
     valg.TilDato = til;
     auto excel = OpenSpreadsheet();
-    BuildReport(nr, excel.get(), w.builder, "", 0, liste, *w.kunde, "/data/2016/20002.6D1");
+    BuildReport(nr, excel.get(), w.builder, "", 0, liste, *w.kunde, "/data/2016/20002.6D1", ReportSettings());
     test_support::TempDir dir("kv-papir-xlsx");
     const std::string file = dir.File("rapport.xlsx");
     excel->SaveWorkbookAs(file);

@@ -7,6 +7,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/print/section_report.h"
 #include "kursvang/reports/report_choices.h"
+#include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
 
 #include <gtest/gtest.h>
@@ -125,8 +126,8 @@ TEST(ReportTables, LandscapeAndBuilders) {
     liste.Add().Nr = 1;
     test_support::TempDir dir("kv-reports");
     print::THiPrintNT builder;
-    BuildReport(1, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1");
-    BuildReport(12, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1");
+    BuildReport(1, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1", ReportSettings());
+    BuildReport(12, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1", ReportSettings());
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(builder.Body().empty()) << "12 builds nothing";
 }

@@ -34,8 +34,8 @@ TEST_F(FrameTest, RowAmountsAtZeroDecimalsRoundHalfToEvenBeforeSumming) {
     EXPECT_EQ(AddAndFormatAmount(0, sum, 1.5), "2");
     EXPECT_EQ(AddAndFormatAmount(0, sum, 2.5), "2");
     EXPECT_EQ(sum, 4.0);
-    EXPECT_EQ(FormatAmountSuppressZero(0, 0.5), "1") << "a total rounds half away from zero";
-    EXPECT_EQ(FormatAmountSuppressZero(0, -0.5), "-1");
+    EXPECT_EQ(FormatAmountSuppressZero({0, true}, 0.5), "1") << "a total rounds half away from zero";
+    EXPECT_EQ(FormatAmountSuppressZero({0, true}, -0.5), "-1");
 
     double sum2 = 0;
     AddAndFormatAmount(2, sum2, 0.005);
@@ -72,17 +72,15 @@ TEST_F(FrameTest, AmountTexts) {
 }
 
 TEST_F(FrameTest, ZeroSuppressionLeavesTinyAmountsEmptyAndUnsummed) {
-    ReportSettings().UndertrykZero = true;
     double sum = 10;
-    EXPECT_EQ(AddAndFormatAmountSuppressZero(2, sum, 0.0004), "");
-    EXPECT_EQ(AddAndFormatAmountSuppressZero(2, sum, -0.0004), "");
+    EXPECT_EQ(AddAndFormatAmountSuppressZero({2, true}, sum, 0.0004), "");
+    EXPECT_EQ(AddAndFormatAmountSuppressZero({2, true}, sum, -0.0004), "");
     EXPECT_EQ(sum, 10.0);
-    EXPECT_EQ(AddAndFormatAmountSuppressZero(3, sum, 0.001), "0,001");
+    EXPECT_EQ(AddAndFormatAmountSuppressZero({3, true}, sum, 0.001), "0,001");
     EXPECT_DOUBLE_EQ(sum, 10.001);
-    EXPECT_EQ(FormatAmountSuppressZero(2, 0.0004), "");
+    EXPECT_EQ(FormatAmountSuppressZero({2, true}, 0.0004), "");
 
-    ReportSettings().UndertrykZero = false;
-    EXPECT_EQ(AddAndFormatAmountSuppressZero(2, sum, 0.0004), "0,00");
+    EXPECT_EQ(AddAndFormatAmountSuppressZero({2, false}, sum, 0.0004), "0,00");
 }
 
 TEST_F(FrameTest, GraphicsValues) {
@@ -155,7 +153,7 @@ TEST_F(FrameTest, PrintedReportHasBoldTitleHeadingsTotalsAndFooter) {
     PrepareReport(builder, program.Path());
     const std::size_t bodyBefore = builder.Body().size();
     const std::size_t footerBefore = builder.FormFooter().size();
-    ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", ReportSettings().AntalDecimaler);
+    ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", ReportSettings());
     BuildTestReport(frame);
 
     std::vector<std::string> rows;
@@ -207,7 +205,7 @@ TEST_F(FrameTest, FooterNamesTheFileOnlyWhenThereIsOne) {
         auto kunde = MakeBusinessObj<TKunde>(nullptr);
         print::THiPrintNT builder;
         PrepareReport(builder);
-        ReportFrame frame(builder, nullptr, *kunde, c.path, ReportSettings().AntalDecimaler);
+        ReportFrame frame(builder, nullptr, *kunde, c.path, ReportSettings());
         frame.AddReportFooter();
         auto* foot = dynamic_cast<const print::TSection*>(builder.FormFooter().back().get());
         ASSERT_TRUE(foot) << c.path;
@@ -223,7 +221,7 @@ TEST_F(FrameTest, LayoutsFollowTheGraphicsSetting) {
         ReportSettings().UdenGrafik = uden;
         print::THiPrintNT builder;
         PrepareReport(builder, program.Path());
-        ReportFrame frame(builder, nullptr, *kunde, "k.6D1", ReportSettings().AntalDecimaler);
+        ReportFrame frame(builder, nullptr, *kunde, "k.6D1", ReportSettings());
         frame.DefineStandardLayouts(TestColumns());
         const print::TSectionDef* head = builder.FindSectionDef("BodyHeader");
         const print::TSectionDef* sum = builder.FindSectionDef("BodySum");
@@ -253,7 +251,7 @@ TEST_F(FrameTest, WorksheetRowsFollowWithoutGapsAndWithoutBoldCodes) {
     test_support::TempDir program("kv-reports");
     PrepareReport(builder, program.Path());
     auto excel = OpenSpreadsheet();
-    ReportFrame frame(builder, excel.get(), *kunde, "k.6D1", ReportSettings().AntalDecimaler);
+    ReportFrame frame(builder, excel.get(), *kunde, "k.6D1", ReportSettings());
     BuildTestReport(frame);
     EXPECT_EQ(frame.RowCounter(), 8);
     const TWorksheet& sheet = *excel->Worksheet();
@@ -303,21 +301,20 @@ TEST_F(FrameTest, WorksheetHeadingsHaveNoLineBreakMarker) {
 // The amounts of a worksheet are numbers in the report's decimals, as the print shows them (rounded
 // there, nothing where zero is suppressed), whatever the row's cells print as.
 TEST_F(FrameTest, AmountCellsAreNumbersAsShown) {
-    ReportSettings().UndertrykZero = true;
     for (int decimals : {0, 2}) {
-        ReportSettings().AntalDecimaler = decimals;
+        const AmountStyle style{decimals, true};
         double sum = 0;
-        const RowCell summed = SummedAmount(decimals, sum, 2.5);
+        const RowCell summed = SummedAmount(style, sum, 2.5);
         EXPECT_EQ(*summed.amount, decimals == 0 ? 2.0 : 2.5);
         EXPECT_EQ(summed.text, decimals == 0 ? "2" : "2,50");
         EXPECT_EQ(sum, *summed.amount);
-        EXPECT_EQ(*ShownAmount(decimals, 1234.567).amount, decimals == 0 ? 1235.0 : 1234.57);
-        const RowCell none = ShownAmount(decimals, 0.0004);
+        EXPECT_EQ(*ShownAmount(style, 1234.567).amount, decimals == 0 ? 1235.0 : 1234.57);
+        const RowCell none = ShownAmount(style, 0.0004);
         EXPECT_EQ(none.text, "");
         EXPECT_EQ(*none.amount, 0.0);
         EXPECT_EQ(PrintedAmount(decimals, 0).text, decimals == 0 ? "0" : "0,00");
-        EXPECT_EQ(BoldWhen(ShownAmount(decimals, 1), true).text, decimals == 0 ? "#B1#b" : "#B1,00#b");
-        EXPECT_EQ(BoldWhen(ShownAmount(decimals, 0), true).text, "");
+        EXPECT_EQ(BoldWhen(ShownAmount(style, 1), true).text, decimals == 0 ? "#B1#b" : "#B1,00#b");
+        EXPECT_EQ(BoldWhen(ShownAmount(style, 0), true).text, "");
         EXPECT_EQ(AmountValue(decimals, 1).format, decimals == 0 ? "#,##0" : "#,##0.00");
 
         print::THiPrintNT builder;
@@ -334,7 +331,6 @@ TEST_F(FrameTest, AmountCellsAreNumbersAsShown) {
         EXPECT_EQ(sheet.Find(3, 3)->numberFormat, AmountFormat(decimals));
         EXPECT_EQ(sheet.Find(4, 1)->value.text, "Reg. primo");
     }
-    ReportSettings() = TReportSettings{};
 }
 
 // A worksheet's summed amount (no text made) is the number and the sum the print's gives, and the print's
@@ -346,12 +342,12 @@ TEST_F(FrameTest, AWorksheetsSummedAmountIsThePrintsNumberAndSum) {
                              1234.56, -1234.565, 1e9 + 0.5, 0.4999,  -0.000999, 3.14159};
     for (bool suppress : {true, false})
         for (int decimals : {0, 2}) {
-            ReportSettings().UndertrykZero = suppress;
+            const AmountStyle style{decimals, suppress};
             double printSum = 0, sheetSum = 0, formattedSum = 0;
             for (double v : values) {
-                const RowCell printed = SummedAmount(decimals, printSum, v, true);
-                const RowCell sheet = SummedAmount(decimals, sheetSum, v, false);
-                EXPECT_EQ(printed.text, AddAndFormatAmountSuppressZero(decimals, formattedSum, v)) << v;
+                const RowCell printed = SummedAmount(style, printSum, v, true);
+                const RowCell sheet = SummedAmount(style, sheetSum, v, false);
+                EXPECT_EQ(printed.text, AddAndFormatAmountSuppressZero(style, formattedSum, v)) << v;
                 EXPECT_EQ(printSum, formattedSum) << v;
                 ASSERT_TRUE(printed.amount && sheet.amount);
                 EXPECT_EQ(*printed.amount, *sheet.amount) << v << " " << decimals;
@@ -359,7 +355,6 @@ TEST_F(FrameTest, AWorksheetsSummedAmountIsThePrintsNumberAndSum) {
                 EXPECT_EQ(printSum, sheetSum) << v << " " << decimals;
             }
         }
-    ReportSettings() = TReportSettings{};
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/kalkyle_forbindelse.h"
 #include "kursvang/model/model_context.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/model/xml_log.h"
 #include "kursvang/print/section_report.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_registry.h"
@@ -55,7 +55,7 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
     ASSERT_GT(numre.size(), 20u);
     lib.Nulstil();
     {
-        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+        RapportKoersel koersel(*kunde, ReportSettings());
         for (int nr : numre) {
             print::THiPrintNT tryk;
             BuildReport(nr, nullptr, tryk, std::string(), 0, liste, koersel, "/data/2016/90000.6D1");

@@ -263,8 +263,7 @@ TEST_P(RapportValg, WholeInEveryFontDecimalsZeroSuppressionAndGrid) {
     constexpr int kDpi = 100;
     for (const Udvalg& u : kUdvalg) {
         SCOPED_TRACE(u.navn);
-        UseReportOptions(u.valg);
-        const std::string pdf = Skriv(nr, *kunde, who.person, "rapport.pdf");
+        const std::string pdf = Skriv(nr, *kunde, who.person, "rapport.pdf", u.valg);
         const std::vector<PdfPage> sider = test_support::PdfWords(pdf);
         ASSERT_FALSE(sider.empty());
         std::vector<std::string> fejl;
@@ -279,7 +278,6 @@ TEST_P(RapportValg, WholeInEveryFontDecimalsZeroSuppressionAndGrid) {
             alle += "\n  " + f;
         EXPECT_TRUE(fejl.empty()) << fejl.size() << " fejl:" << alle << "\n" << test_support::PdfText(pdf);
     }
-    UseReportOptions({});
 }
 
 INSTANTIATE_TEST_SUITE_P(AlleRapporterAlleKunder, RapportValg,

@@ -63,7 +63,7 @@ TEST(ReportPdf, TestReportOnACustomer) {
         print::THiPrintNT builder;
         PrepareReport(builder, dir.Path().string());
         AttachReport(prog, builder, dir.Path().string(), kunde.get(), "/data/2016/10002.6D1");
-        ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", ReportSettings().AntalDecimaler);
+        ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", ReportSettings());
         frame.DefineStandardLayouts({{"Fondskode", 3.0, 0, false, false},
                                      {"Navn", 5.0, 0, true, false},
                                      {"Kursværdi", 3.0, 2, false, true}});

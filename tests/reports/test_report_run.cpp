@@ -2,7 +2,7 @@
 // worksheet hands each calculation in to the library once.
 
 #include "gains_reports_support.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/reports/report_registry.h"
@@ -53,13 +53,14 @@ protected:
     }
     // Every report printed, then written to a worksheet, in the run given (else each in a run of its own);
     // the library sessions it ran. The printed rows of every report go to `tekster`.
-    std::vector<std::string> koer(UdskriftsKoersel* koersel, std::vector<std::string>* tekster = nullptr) {
+    std::vector<std::string> koer(RapportKoersel* koersel, std::vector<std::string>* tekster = nullptr) {
         w.fake.calls.clear();
         auto build = [&](int nr, TMSExcel* excel, print::THiPrintNT& builder) {
             if (koersel)
                 BuildReport(nr, excel, builder, std::string(), 0, liste, *koersel, "/data/2016/1001.6D1");
             else
-                BuildReport(nr, excel, builder, std::string(), 0, liste, *kunde, "/data/2016/1001.6D1");
+                BuildReport(nr, excel, builder, std::string(), 0, liste, *kunde, "/data/2016/1001.6D1",
+                            ReportSettings());
         };
         for (int nr : numre) {
             print::THiPrintNT tryk;
@@ -87,7 +88,7 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     std::vector<std::string> holdt;
     std::vector<std::string> holdtTekster;
     {
-        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+        RapportKoersel koersel(*kunde, ReportSettings());
         holdt = koer(&koersel, &holdtTekster);
     }
     ASSERT_FALSE(holdt.empty());
@@ -113,7 +114,7 @@ TEST_F(ReportRun, ARunChecksTheLimitsItselfAndLeavesTheCustomersAsTheyAre) {
     uroert->Assign(*kunde, 1, 0, 0);
     std::vector<std::string> holdtTekster;
     {
-        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+        RapportKoersel koersel(*kunde, ReportSettings());
         (void)koer(&koersel, &holdtTekster);
     }
     EXPECT_TRUE(kunde->IsEqual(uroert.get(), 1, 0, 0));
@@ -135,7 +136,7 @@ TEST_F(ReportRun, ARunKeepsItsAnswersAndChecksTheLimitsOncePerPeriod) {
     const BeregningsRamme ramme{0, BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31))};
     const TAktie& aktie = *kunde->GetAktie(0);
     {
-        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+        RapportKoersel koersel(*kunde, ReportSettings());
         Beregning& beregning = koersel.Beregner();
         (void)beregning.AvanceAktier(ramme, false);
         EXPECT_EQ(count(sessions(w.fake.calls), "BeregnGranseKontrol("), 1u);
@@ -166,7 +167,7 @@ TEST_F(ReportRun, ARunKeepsItsAnswersAndChecksTheLimitsOncePerPeriod) {
         EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
         w.log.Master = false;
     }
-    UdskriftsKoersel naeste(*kunde, ReportSettings().AntalDecimaler);
+    RapportKoersel naeste(*kunde, ReportSettings());
     w.fake.calls.clear();
     (void)naeste.Beregner().StatusAktie(aktie, ramme);
     EXPECT_EQ(sessions(w.fake.calls).size(), 1u);

@@ -4,7 +4,7 @@
 // same every time. A report's figures depend on nothing printed before it, in the run or in the process.
 
 #include "demo_reports_world.h"
-#include "kursvang/model/udskrifts_koersel.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/worksheet.h"
 #include "kursvang/tools/demo_folder.h"
@@ -32,7 +32,7 @@ namespace {
 using namespace testing;
 
 /// What a report prints: its body rows' texts, then its worksheet's cells with their formats.
-std::string Udskrift(UdskriftsKoersel& koersel, int nr, std::uint8_t person, const TPrValgListObj& liste) {
+std::string Udskrift(RapportKoersel& koersel, int nr, std::uint8_t person, const TPrValgListObj& liste) {
     std::string out;
     print::THiPrintNT tryk;
     BuildReport(nr, nullptr, tryk, std::string(), person, liste, koersel, "/data/2016/kunde.6D1");
@@ -142,7 +142,7 @@ protected:
         return liste;
     }
 
-    static Udskrifter Alle(UdskriftsKoersel& koersel, const std::vector<std::uint8_t>& personer,
+    static Udskrifter Alle(RapportKoersel& koersel, const std::vector<std::uint8_t>& personer,
                            const std::vector<int>& numre) {
         const TPrValgListObj liste = Valg(koersel.Kunde());
         Udskrifter out;
@@ -159,17 +159,17 @@ protected:
         beregninger.push_back(NyBeregning(*kunde, library, log));
         Udskrifter foerst, igen, omvendt;
         {
-            UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+            RapportKoersel koersel(*kunde, ReportSettings());
             foerst = Alle(koersel, personer, numre);
             igen = Alle(koersel, personer, numre);
         }
         {
-            UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+            RapportKoersel koersel(*kunde, ReportSettings());
             omvendt = Alle(koersel, std::vector<std::uint8_t>(personer.rbegin(), personer.rend()), numre);
         }
         auto frisk = ny();
         beregninger.push_back(NyBeregning(*frisk, library, log));
-        UdskriftsKoersel koersel(*frisk, ReportSettings().AntalDecimaler);
+        RapportKoersel koersel(*frisk, ReportSettings());
         const Udskrifter friskt = Alle(koersel, personer, numre);
         for (const auto& [noegle, tekst] : foerst) {
             SCOPED_TRACE("rapport " + std::to_string(noegle.first) + " person " +
@@ -206,7 +206,7 @@ TEST_F(RapportKoersler, AFreshProcessPrintsWhatTheRunPrints) {
             if (art.navn == std::string(navn)) {
                 auto kunde = art.ny();
                 beregninger.push_back(NyBeregning(*kunde, library, log));
-                UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+                RapportKoersel koersel(*kunde, ReportSettings());
                 Gem(Alle(koersel, art.personer, numre), std::getenv(kFriskFil));
             }
         return;
@@ -226,7 +226,7 @@ TEST_F(RapportKoersler, AFreshProcessPrintsWhatTheRunPrints) {
     for (const KundeArt& art : KundeArter()) {
         auto kunde = art.ny();
         beregninger.push_back(NyBeregning(*kunde, library, log));
-        UdskriftsKoersel koersel(*kunde, ReportSettings().AntalDecimaler);
+        RapportKoersel koersel(*kunde, ReportSettings());
         her.push_back(Alle(koersel, art.personer, numre));
     }
     for (std::size_t i = 0; i < KundeArter().size(); ++i) {

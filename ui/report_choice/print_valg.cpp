@@ -260,6 +260,8 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
         rbPerson2->setEnabled(false);
     }
 
+    // A run prints with the settings it was made with: a changed setting ends it, and the next report
+    // prints in a new one made with the window's settings as they now stand.
     connect(GrafikChk, &QCheckBox::clicked, this, [this](bool on) {
         reports::ReportSettings().UdenGrafik = !on;
         KundenAendret();
@@ -269,7 +271,6 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
         KundenAendret();
     });
     connect(cbDec, &QComboBox::activated, this, [this](int index) {
-        // The run rounds to the decimals it was made with: a new one reads the new number.
         KundenAendret();
         guarded([index] {
             reports::ReportSettings().AntalDecimaler = index;
@@ -502,6 +503,7 @@ void TfPrint::showEvent(QShowEvent* e) {
             s.UdenGrafik = !GrafikChk->isChecked();
             if (cbDec->currentIndex() >= 0)
                 s.AntalDecimaler = cbDec->currentIndex();
+            KundenAendret();
         });
         // Activation.
         PrintBtn->setEnabled(true);
@@ -565,9 +567,9 @@ void TfPrint::orient(int reportNo) {
                                                                     : print::TPrinterOrientation::poPortrait);
 }
 
-UdskriftsKoersel& TfPrint::Koersel() {
+reports::RapportKoersel& TfPrint::Koersel() {
     if (!koersel_)
-        koersel_ = std::make_unique<UdskriftsKoersel>(kunde_, reports::ReportSettings().AntalDecimaler);
+        koersel_ = std::make_unique<reports::RapportKoersel>(kunde_, reports::ReportSettings());
     return *koersel_;
 }
 

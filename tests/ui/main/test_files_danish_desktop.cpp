@@ -158,11 +158,9 @@ private:
               [&kunde, definitions](const std::string& folder) {
                   reports::ReportOptions options;
                   options.decimals = 2;
-                  reports::UseReportOptions(options);
                   const std::string file = folder + "/rapport.xlsx";
                   reports::WriteReportFile(14, kunde, 0, reports::StandardValg(14, kunde, 0), definitions,
-                                           "10002.6D1", file);
-                  reports::UseReportOptions({});
+                                           "10002.6D1", file, reports::SettingsOf(options));
                   return file;
               }}},
             {"regneark-tabel",
@@ -180,7 +178,7 @@ private:
               [&kunde, definitions](const std::string& folder) {
                   const std::string file = folder + "/rapport.pdf";
                   reports::WriteReportFile(14, kunde, 0, reports::StandardValg(14, kunde, 0), definitions,
-                                           "10002.6D1", file);
+                                           "10002.6D1", file, reports::TReportSettings{});
                   return file;
               }}},
         };

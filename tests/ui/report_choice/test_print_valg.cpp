@@ -7,12 +7,12 @@
 #include "kursvang/foundation/settings.h"
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/print/engine.h"
 #include "kursvang/print/printer.h"
 #include "kursvang/print/qt_printers.h"
 #include "kursvang/print/recording_canvas.h"
 #include "kursvang/reports/gains_notes_reports.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
@@ -31,6 +31,7 @@
 #include <QtTest>
 #include <array>
 #include <cstdio>
+#include <functional>
 
 using namespace kursvang;
 using namespace kursvang::reports;
@@ -44,7 +45,7 @@ using kursvang::test_support::PdfText;
 /// A report of one line per share: its title and the share names.
 void TestBuilder(const BuildArgs& a, std::vector<std::string>& calls) {
     calls.push_back((a.excel ? "export " : "build ") + std::to_string(a.nr));
-    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti, a.koersel.AntalDecimaler());
+    ReportFrame frame(a.builder, a.excel, a.kunde, a.kundeFilSti, a.koersel.Indstillinger());
     frame.DefineStandardLayouts({{"ISIN-kode", 3.0, 0, false, false}, {"Navn", 5.0, 0, true, false}});
     frame.AddTitleRows(GetReportTitle(a.nr) + " person " + std::to_string(a.person + 1));
     frame.AddColumnHeadings();
@@ -363,6 +364,51 @@ private slots:
         };
         click(dlg->bSkrifttype);
         QVERIFY(!ReadAppBool(0, "PrintFont", "StyleBold", true));
+    }
+
+    // Every print setting changed in the window is a setting of the run the next report prints in: a run
+    // made before the change prints no more.
+    void theNextReportPrintsWithEveryChangedSetting() {
+        auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
+        auto dlg = open(*kunde);
+        dlg->FontDialog = [](const QFont& current, QWidget*) -> std::optional<QFont> {
+            QFont f(current);
+            f.setFamily("Courier New");
+            return f;
+        };
+        TfPrint& w = *dlg;
+        struct Change {
+            const char* control;
+            std::function<void()> make;
+            std::function<bool(const TReportSettings&)> holds;
+        };
+        const Change changes[] = {
+            {"UndertrykZeroChk", [&w] { click(w.UndertrykZeroChk); },
+             [&w](const TReportSettings& s) { return s.UndertrykZero == w.UndertrykZeroChk->isChecked(); }},
+            {"GrafikChk", [&w] { click(w.GrafikChk); },
+             [&w](const TReportSettings& s) {
+                 const bool grafik = w.GrafikChk->isChecked();
+                 return s.UdenGrafik == !grafik && s.LinieTop == (grafik ? 2 : 0) &&
+                        s.Skygge1 == (grafik ? 220 : 255);
+             }},
+            {"cbDec",
+             [&w] {
+                 w.cbDec->setCurrentIndex(4);
+                 emit w.cbDec->activated(4);
+             },
+             [](const TReportSettings& s) { return s.AntalDecimaler == 4; }},
+            {"bSkrifttype", [&w] { click(w.bSkrifttype); },
+             [](const TReportSettings& s) { return s.Skrift.Name == "Courier New"; }},
+        };
+        for (const Change& c : changes) {
+            (void)w.Koersel();
+            c.make();
+            QVERIFY2(c.holds(w.Koersel().Indstillinger()), c.control);
+        }
+        dlg.reset();
+        DeleteRegDBKey(0, GetRegDBPath("Print"));
+        DeleteRegDBKey(0, GetRegDBPath("PrintFont"));
+        ReportSettings() = TReportSettings{};
     }
 
     void rememberedChoicesComeBackAndForeignValuesGo() {

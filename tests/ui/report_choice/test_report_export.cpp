@@ -77,10 +77,10 @@ std::vector<std::string> RowWords(const ReadSheet& sheet, int row) {
     for (const auto& [pos, cell] : sheet) {
         if (pos.first != row)
             continue;
-        const std::string text =
-            cell.kind == 'n' ? reports::FormatAmountSuppressZero(reports::ReportSettings().AntalDecimaler,
-                                                                 test_support::CNumber(cell.value))
-                             : cell.value;
+        const std::string text = cell.kind == 'n'
+                                     ? reports::FormatAmountSuppressZero(reports::ReportSettings().Amounts(),
+                                                                         test_support::CNumber(cell.value))
+                                     : cell.value;
         for (std::string& w : Words(text))
             words.push_back(std::move(w));
     }
@@ -184,7 +184,8 @@ private:
         const reports::TPrValgListObj choices = reports::StandardValg(nr, kunde, 0);
         if (choices.Count() != 1)
             throw std::runtime_error("rapport " + std::to_string(nr) + " kan ikke vælges");
-        reports::WriteReportFile(nr, kunde, 0, choices, std::string(), window->Session().FileName(), pdf);
+        reports::WriteReportFile(nr, kunde, 0, choices, std::string(), window->Session().FileName(), pdf,
+                                 reports::ReportSettings());
         return pdf;
     }
 

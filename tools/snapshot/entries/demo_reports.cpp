@@ -54,7 +54,6 @@ void Render(int nr, const DemoRapport& k, const std::string& outFile) {
     auto kunde = tools::MakeDemoCustomer(k.kind);
     const auto beregning = NyBeregning(*kunde, library, log);
     RegisterReportBuilders();
-    UseReportOptions(options);
     const std::filesystem::path folder = std::filesystem::path(outFile + ".hoved");
     auto cleanUp = [&] { std::filesystem::remove_all(folder); };
     try {
@@ -63,7 +62,7 @@ void Render(int nr, const DemoRapport& k, const std::string& outFile) {
         if (valg.Count() == 0)
             throw std::runtime_error("rapporten kan ikke vælges for " + std::string(k.text));
         WriteReportFile(nr, *kunde, k.person, valg, folder.string(), "/data/2016/" + kunde->KundeNr + ".6D1",
-                        outFile);
+                        outFile, SettingsOf(options));
     } catch (...) {
         cleanUp();
         throw;

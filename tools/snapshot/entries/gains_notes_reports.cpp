@@ -49,7 +49,6 @@ void RenderReport(int nr, const std::string& outFile) {
     TXMLLog log;
     const auto beregning = NyBeregning(*kunde, library, log);
     RegisterGevinstOgNoteRapporter();
-    UseReportOptions(options);
 
     TPrValgListObj liste;
     TPrValgObj& valg = liste.Add();
@@ -61,7 +60,7 @@ void RenderReport(int nr, const std::string& outFile) {
     const std::filesystem::path folder = std::filesystem::path(outFile + ".hoved");
     std::filesystem::create_directories(folder);
     try {
-        WriteReportFile(nr, *kunde, person, liste, folder.string(), path, outFile);
+        WriteReportFile(nr, *kunde, person, liste, folder.string(), path, outFile, SettingsOf(options));
     } catch (...) {
         std::filesystem::remove_all(folder);
         throw;

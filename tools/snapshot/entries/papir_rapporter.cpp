@@ -68,11 +68,11 @@ public:
     RapportVerden(const RapportVerden&) = delete;
     RapportVerden& operator=(const RapportVerden&) = delete;
 
-    // Builds report `nr` onto the print component.
+    // Builds report `nr` onto the print component, with the program's first settings.
     void Byg(int nr, print::TProgPrint& prog, print::THiPrintNT& builder) {
         prog.SetPrintOrient(IsLandscapeReport(nr) ? print::TPrinterOrientation::poLandscape
                                                   : print::TPrinterOrientation::poPortrait);
-        BuildReport(nr, nullptr, builder, folder_, 0, liste, *kunde, sti);
+        BuildReport(nr, nullptr, builder, folder_, 0, liste, *kunde, sti, TReportSettings{});
         AttachReport(prog, builder, folder_, kunde.get(), sti);
     }
 
@@ -90,9 +90,10 @@ private:
 };
 
 void RenderPapirRapport(int nr, const std::string& outFile) {
-    UseReportOptions(ReadReportOptions(SnapshotArguments()));
+    const ReportOptions valg = ReadReportOptions(SnapshotArguments());
     RapportVerden verden(nr, outFile + ".hoved");
-    WriteReportFile(nr, *verden.kunde, 0, verden.liste, verden.Folder(), verden.sti, outFile);
+    WriteReportFile(nr, *verden.kunde, 0, verden.liste, verden.Folder(), verden.sti, outFile,
+                    SettingsOf(valg));
 }
 
 // The report in the preview window, as the report choice shows it.

@@ -38,7 +38,6 @@ void RenderReportTest(const std::string& outFile) {
         header.PrtCellsPageOne[2].Text = "%Dato%";
         header.IncludeLinePageOne = {true, false, false};
         header.Save();
-        ReportSettings().AntalDecimaler = 0;
 
         print::TQwPrinter printer(ReportFilePrinter(outFile));
         print::TProgPrint prog(&printer);
@@ -48,7 +47,8 @@ void RenderReportTest(const std::string& outFile) {
         const std::string path = "/data/2016/" + kunde->KundeNr + ".6D1";
         PrepareReport(builder, folder.string());
         AttachReport(prog, builder, folder.string(), kunde.get(), path);
-        ReportFrame frame(builder, nullptr, *kunde, path, ReportSettings().AntalDecimaler);
+        // The program's first settings: whole kroner, zero amounts left empty, lines and shading.
+        ReportFrame frame(builder, nullptr, *kunde, path, TReportSettings{});
         frame.DefineStandardLayouts({{"Fondskode", 3.0, 0, false, false},
                                      {"Navn", 5.0, 0, true, false},
                                      {"Bevægelser", 2.5, 2, false, true}});

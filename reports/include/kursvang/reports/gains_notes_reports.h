@@ -12,10 +12,12 @@
 
 namespace kursvang {
 class TKunde;
-class UdskriftsKoersel;
 } // namespace kursvang
 
 namespace kursvang::reports {
+
+class RapportKoersel;
+struct AmountStyle;
 
 /// What one builder run works on: where the rows go, the customer, the chosen person and the report run
 /// whose calculation the reports ask (the customer is left as it is).
@@ -25,7 +27,7 @@ struct RapportKontekst {
     std::string kundeFilSti;
     std::uint8_t person; ///< 0 person 1, 1 person 2
     TMSExcel* excel;     ///< none: print
-    UdskriftsKoersel& koersel;
+    RapportKoersel& koersel;
 };
 
 /// Report 10: one row per sale of a share in the years of the two dates.
@@ -61,8 +63,9 @@ struct TotalOversigtSummer {
     TDekTotalOvsOutput sum{};
 };
 /// The block of one security in the total overview: its name, then the four
-/// rows of nominal values, market values and the two acquisition sums, at `dec` decimals.
-void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter, int dec,
+/// rows of nominal values, market values and the two acquisition sums, at the decimals and zero
+/// suppression of `dec`.
+void AddTotalOversigtPapir(print::THiPrintNT& builder, TMSExcel* excel, int& rowCounter, AmountStyle dec,
                            const std::string& navn, const TDekTotalOvsOutput& r, TotalOversigtSummer& summer);
 
 /// Enters the builders of these reports in the report choice's table.

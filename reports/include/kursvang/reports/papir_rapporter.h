@@ -13,10 +13,11 @@
 
 namespace kursvang {
 class TKunde;
-class UdskriftsKoersel;
 } // namespace kursvang
 
 namespace kursvang::reports {
+
+class RapportKoersel;
 
 /// Where a report goes and on which customer, and the report run it prints in: the reports with figures
 /// ask the run's calculation about the report's person, period (and the notes' principle), and change
@@ -26,7 +27,7 @@ struct RapportMaal {
     TMSExcel* excel; ///< none: print
     const TKunde& kunde;
     std::string kundeFilSti; ///< the open customer file, for the footer line
-    UdskriftsKoersel& koersel;
+    RapportKoersel& koersel;
 };
 
 // person: 0 person 1, 1 person 2. Dates are day numbers.

@@ -14,13 +14,15 @@
 
 namespace kursvang {
 class TKunde;
-class UdskriftsKoersel;
 } // namespace kursvang
 namespace kursvang::print {
 class THiPrintNT;
 }
 
 namespace kursvang::reports {
+
+class RapportKoersel;
+struct TReportSettings;
 
 /// One chosen report: its number and dates (1-1-1900 until set).
 struct TPrValgObj {
@@ -91,7 +93,7 @@ struct BuildArgs {
     const TPrValgObj* choice;
     const TKunde& kunde;
     std::string kundeFilSti;
-    UdskriftsKoersel& koersel; ///< the run the report prints in
+    RapportKoersel& koersel; ///< the run the report prints in
 };
 using ReportBuilder = std::function<void(const BuildArgs&)>;
 
@@ -121,12 +123,12 @@ bool AnvendNoterPrincip(TKunde& kunde, int nr, const TPrValgListObj& liste);
 /// builder of the number in the report run `koersel` on its customer; 12 and
 /// numbers without a builder leave the prepared builder as it is.
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
-                 std::uint8_t person, const TPrValgListObj& liste, UdskriftsKoersel& koersel,
+                 std::uint8_t person, const TPrValgListObj& liste, RapportKoersel& koersel,
                  const std::string& kundeFilSti);
 /// The same in a report run of its own, made on the customer for this report alone (after a notes report's
-/// principle is set in the customer, AnvendNoterPrincip).
+/// principle is set in the customer, AnvendNoterPrincip) and printing with `indstillinger`.
 void BuildReport(int nr, TMSExcel* excel, print::THiPrintNT& builder, const std::string& folder,
                  std::uint8_t person, const TPrValgListObj& liste, TKunde& kunde,
-                 const std::string& kundeFilSti);
+                 const std::string& kundeFilSti, const TReportSettings& indstillinger);
 
 } // namespace kursvang::reports

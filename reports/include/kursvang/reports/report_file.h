@@ -12,13 +12,14 @@
 
 namespace kursvang {
 class TKunde;
-class UdskriftsKoersel;
 } // namespace kursvang
 namespace kursvang::print {
 class PrinterBackend;
 }
 
 namespace kursvang::reports {
+
+class RapportKoersel;
 
 /// Report `nr` chosen with the window's first values (the years 2016, the
 /// customer's accounting period, the first principle of the notes) for
@@ -33,21 +34,24 @@ std::unique_ptr<print::PrinterBackend> ReportFilePrinter(const std::string& outF
 /// Builds report `nr` for `person` from `choices` and writes it to `outFile`:
 /// a PDF (".pdf"), pictures of the pages (".png") or a worksheet (".xlsx").
 /// `folder` holds the header and footer definition files. The figures come
-/// from the customer's own calculation, and the report prints with the
-/// report settings and print font in force (UseReportOptions). A notes
-/// report sets its principle in the customer first (AnvendNoterPrincip).
-/// Raises when the file cannot be written.
+/// from the customer's own calculation, in a run of its own that prints
+/// with `indstillinger` (decimals, zero suppression, graphics, font; the
+/// options a file is written with give them through SettingsOf), whatever
+/// the report choice holds. A notes report sets its principle in the customer
+/// first (AnvendNoterPrincip). Raises when the file cannot be written.
 void WriteReportFile(int nr, TKunde& kunde, std::uint8_t person, const TPrValgListObj& choices,
-                     const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);
-/// The same in the report run `koersel`, on its customer.
-void WriteReportFile(int nr, UdskriftsKoersel& koersel, std::uint8_t person, const TPrValgListObj& choices,
+                     const std::string& folder, const std::string& kundeFilSti, const std::string& outFile,
+                     const TReportSettings& indstillinger);
+/// The same in the report run `koersel`, on its customer, with the run's settings.
+void WriteReportFile(int nr, RapportKoersel& koersel, std::uint8_t person, const TPrValgListObj& choices,
                      const std::string& folder, const std::string& kundeFilSti, const std::string& outFile);
 
 /// Builds report `nr` as WriteReportFile does for a PDF or pictures and prints it on `backend`'s printer.
 void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, TKunde& kunde, std::uint8_t person,
-                   const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti);
+                   const TPrValgListObj& choices, const std::string& folder, const std::string& kundeFilSti,
+                   const TReportSettings& indstillinger);
 /// The same in the report run `koersel`, on its customer.
-void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, UdskriftsKoersel& koersel,
+void PrintReportOn(std::unique_ptr<print::PrinterBackend> backend, int nr, RapportKoersel& koersel,
                    std::uint8_t person, const TPrValgListObj& choices, const std::string& folder,
                    const std::string& kundeFilSti);
 

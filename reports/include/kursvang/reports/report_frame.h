@@ -1,6 +1,6 @@
 #pragma once
-// What every report builder shares: report numbers and titles, the print
-// settings of the report choice, amount formatting and summing, the rows that
+// What every report builder shares: report numbers and titles, the settings
+// a report prints with, amount formatting and summing, the rows that
 // go to the print engine's section builder or to a worksheet, the standard
 // layouts, title, heading, totals and footer rows.
 
@@ -22,10 +22,20 @@ namespace kursvang::reports {
 using print::PrintFont;
 using print::THiPrintNT;
 
-/// The report settings of the report choice and the graphics values they give.
-/// At program start: whole kroner, zero amounts left empty, lines and shading on.
-/// The decimals are the report choice's; a report prints with the decimals of
-/// its run (UdskriftsKoersel::AntalDecimaler), which is made with these.
+/// The print font when none is stored (and before the report choice sets one).
+inline const PrintFont kStandardPrintFont{"Tahoma", 10, 0};
+
+/// How a report shows an amount: its decimals, and whether an amount below 0.001 in absolute value is
+/// left empty.
+struct AmountStyle {
+    int decimals = 0;
+    bool suppressZero = true;
+};
+
+/// The settings a report prints with, and the graphics values they give. A report reads them from its
+/// run (RapportKoersel::Indstillinger), which is made with them; the report choice keeps its own
+/// (ReportSettings) and hands them to each new run.
+/// At program start: whole kroner, zero amounts left empty, lines and shading on, the standard font.
 struct TReportSettings {
     int AntalDecimaler = 0;
     bool UndertrykZero = true;
@@ -35,18 +45,24 @@ struct TReportSettings {
     std::uint8_t Skygge1 = 220;
     std::uint8_t Skygge2 = 240;
 
+    /// The print font (name, size, colour); a report takes it with the style and size of a layout.
+    PrintFont Skrift = kStandardPrintFont;
+
     /// The line widths and shades of UdenGrafik.
     void ApplyGraphics();
+    /// The print font with the given style and, when above 0, size.
+    PrintFont SkriftMed(int style, int size = 0) const;
+    /// The amounts at the settings' decimals and zero suppression.
+    AmountStyle Amounts() const { return {AntalDecimaler, UndertrykZero}; }
+    /// The amounts at other decimals, zero suppressed as the settings say.
+    AmountStyle AmountsWith(int decimals) const { return {decimals, UndertrykZero}; }
 };
-/// The program-wide settings every builder reads.
+/// The report choice's settings: what its window loads from and saves to the settings store and hands
+/// to a new report run. No report reads them.
 TReportSettings& ReportSettings();
 
-/// The print font when none is stored (and before the report choice sets one).
-inline const PrintFont kStandardPrintFont{"Tahoma", 10, 0};
-/// The print font of the report choice (name, size, colour); builders copy it.
+/// The print font of the report choice (ReportSettings().Skrift).
 PrintFont& GetPrintFont();
-/// The print font with the given style and, when above 0, size.
-PrintFont PrintFontWith(int style, int size = 0);
 
 /// What the report choice lets a user set for how reports print. A new one
 /// holds the program's first values: the standard font, whole kroner, zero
@@ -57,7 +73,9 @@ struct ReportOptions {
     bool zeroSuppression = true;
     bool grid = true;
 };
-/// The report settings and the print font as the report choice sets them from `options`.
+/// The settings `options` give, graphics values applied.
+TReportSettings SettingsOf(const ReportOptions& options);
+/// The report choice's settings become those `options` give.
 void UseReportOptions(const ReportOptions& options);
 
 /// A grey as a colour.
@@ -73,14 +91,14 @@ inline constexpr int kReportCount = 28;
 std::string FormatReportAmount(int decimals, double value);
 std::string ZeroTextToEmpty(const std::string& text);
 /// Below 0.001 in absolute value counts as zero when zero suppression is on.
-bool IsSuppressedZero(double value);
-std::string FormatAmountSuppressZero(int decimals, double value);
+bool IsSuppressedZero(AmountStyle style, double value);
+std::string FormatAmountSuppressZero(AmountStyle style, double value);
 /// Rounded to `decimals` places with halves to the even neighbour.
 double RoundHalfEven(int decimals, double value);
 /// At 0 decimals a row amount is rounded half to even before it is summed and shown.
 double RoundRowAmount(int decimals, double value);
 std::string AddAndFormatAmount(int decimals, double& sum, double value);
-std::string AddAndFormatAmountSuppressZero(int decimals, double& sum, double value);
+std::string AddAndFormatAmountSuppressZero(AmountStyle style, double& sum, double value);
 double AddToSum(double& sum, double value);
 std::string BoldIf(const std::string& text, bool flag);
 /// "(For undergruppe: ...)" / "(For følgende undergrupper: ...)" or empty.
@@ -115,12 +133,12 @@ struct RowCell {
 };
 /// An amount as a security row shows it (zero suppression; at 0 decimals rounded half to even
 /// first), added to `sum` as shown.
-RowCell SummedAmount(int decimals, double& sum, double value);
+RowCell SummedAmount(AmountStyle style, double& sum, double value);
 /// The same for a print or, when not `printing`, for a worksheet, which holds the number only: the same
 /// number and sum, no text made.
-RowCell SummedAmount(int decimals, double& sum, double value, bool printing);
-/// An amount shown with zero suppression.
-RowCell ShownAmount(int decimals, double value);
+RowCell SummedAmount(AmountStyle style, double& sum, double value, bool printing);
+/// An amount shown with the style's zero suppression.
+RowCell ShownAmount(AmountStyle style, double value);
 /// An amount shown as it is, zero included.
 RowCell PrintedAmount(int decimals, double value);
 /// The cell's text bold when printing; an empty text stays empty.
@@ -135,9 +153,9 @@ void AddHeadingRows(THiPrintNT& builder, TMSExcel* excel, int& rowCounter, const
                     const std::vector<std::string>& headings);
 
 // ---- Preparation ----
-/// Clears what a report leaves in the builder, builds the user's header and
+/// Clears what a report leaves in the builder and builds the user's header and
 /// footer from the definition files in `folder` when `printing` (a worksheet
-/// holds neither) and sets the graphics values.
+/// holds neither).
 void PrepareReport(THiPrintNT& builder, const std::string& folder = {}, bool printing = true);
 
 /// One column of a standard table report.
@@ -164,17 +182,19 @@ struct ReportCell {
 /// Each builder states its columns and rows; the frame does the rest.
 class ReportFrame {
 public:
-    /// `excel` none: print. `kundeFilNavn`: the path of the open customer file. `decimals`: the
-    /// report run's, which its amounts are printed, summed and formatted with.
+    /// `excel` none: print. `kundeFilNavn`: the path of the open customer file. `settings`: the
+    /// report run's, which its amounts are printed, summed and formatted with and its layouts drawn in
+    /// (graphics values applied).
     ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn,
-                int decimals);
+                const TReportSettings& settings);
 
     THiPrintNT& Builder() { return builder_; }
     TMSExcel* Excel() { return excel_; }
     bool Printing() const { return excel_ == nullptr; }
     int RowCounter() const { return rowCounter_; }
     const TKunde& Kunde() const { return kunde_; }
-    int Decimals() const { return decimals_; }
+    int Decimals() const { return settings_.AntalDecimaler; }
+    const TReportSettings& Settings() const { return settings_; }
     /// The worksheet holds the amounts of the security rows as they are, without rounding (in the format
     /// of the print's decimals), and the totals row their sums, so that a column adds up to its total.
     /// Otherwise it holds each amount as the print shows it.
@@ -213,7 +233,7 @@ private:
     TMSExcel* excel_;
     const TKunde& kunde_;
     std::string kundeFilNavn_;
-    int decimals_;
+    TReportSettings settings_;
     bool worksheetUnrounded_ = false;
     int rowCounter_ = 1;
     std::vector<ReportColumn> columns_;

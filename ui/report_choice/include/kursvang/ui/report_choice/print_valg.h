@@ -6,11 +6,11 @@
 
 #include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/udskrifts_koersel.h"
 #include "kursvang/print/prog_print.h"
 #include "kursvang/print/section_report.h"
 #include "kursvang/print/table_print.h"
 #include "kursvang/reports/qt/show_print.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_choice_rules.h"
 #include "kursvang/reports/report_settings_store.h"
 
@@ -111,9 +111,10 @@ public:
     int PreviewReport(int reportNo) override;
     void PrintReport(int reportNo) override;
 
-    /// The report run the window's reports print in, made at the first report after the window opened or
-    /// after something the reports read changed.
-    UdskriftsKoersel& Koersel();
+    /// The report run the window's reports print in, made with the window's current settings (decimals,
+    /// zero suppression, graphics, font) at the first report after the window opened or after something
+    /// the reports read changed.
+    reports::RapportKoersel& Koersel();
     /// Something the reports read changed outside the window (a finished price update wrote prices into
     /// the customer): the run ends, and the next report prints in a new one.
     void KundenAendret() { koersel_.reset(); }
@@ -142,10 +143,10 @@ private:
     void choosePerson(std::uint8_t person);
 
     TKunde& kunde_;
-    // The run its reports print in, print and worksheet alike: each calculation handed in once. It ends
-    // whenever something a report reads changes (the decimals and every other setting of the reports, an
-    // entry value, the person, the subgroups, prices).
-    std::unique_ptr<UdskriftsKoersel> koersel_;
+    // The run its reports print in, print and worksheet alike: each calculation handed in once, and the
+    // settings they print with. It ends whenever something a report reads changes (the decimals and every
+    // other setting of the reports, the font, an entry value, the person, the subgroups, prices).
+    std::unique_ptr<reports::RapportKoersel> koersel_;
     std::string kundeFilSti_;
     std::unique_ptr<print::TViewPrint0> ownViewer_;
     print::TTablePrint table_;
