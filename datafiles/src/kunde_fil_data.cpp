@@ -217,7 +217,7 @@ KundeXmlFil::KundeXmlFil(const std::string& fileName, TObjStrmBase& kunde, const
     TXmlTransformer transformer(programName, versionText, !quiet, NowDateTime());
     // A failed write is remembered and raised by Commit: raised here, it would
     // pass for a failed calculation of the part being written.
-    transformer.SendTo([this](const std::string& bytes) {
+    transformer.SendTo([this](std::string_view bytes) {
         if (error_ == 0 && !platform::WriteAll(work_.Fd(), bytes)) {
             error_ = errno;
         }

@@ -4,6 +4,8 @@
 #include "kursvang/model/beregning.h"
 #include "kursvang/model/xml_transformer.h"
 
+#include <optional>
+
 namespace kursvang {
 namespace {
 
@@ -53,10 +55,12 @@ void TKundeFilModel::SetStamdata(TObjStrmBase& kunde, const TKundeStamdata& data
 void TKundeFilModel::WriteKundeXml(TObjStrmBase& kunde, TXmlTransformer& transformer,
                                    const TAPData2PrObj* pr) const {
     TKunde& k = AsKunde(kunde);
+    const std::optional<TAPData2PrObj::RowsByFondsKode> rows =
+        pr != nullptr ? std::optional(TAPData2PrObj::RowsByFondsKode(*pr)) : std::nullopt;
     TransferRowsScope scope{k};
-    if (pr != nullptr) {
-        k.AnlaegPrXml = [pr](const std::string& fondsKode, TXmlTransformer& xml) {
-            pr->WriteXMLForFondsKode(fondsKode, xml);
+    if (rows) {
+        k.AnlaegPrXml = [&rows](const std::string& fondsKode, TXmlTransformer& xml) {
+            rows->WriteXml(fondsKode, xml);
         };
     }
     TXmlMapper mapper;

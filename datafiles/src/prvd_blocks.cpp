@@ -24,6 +24,11 @@ std::mutex& ClassTableMutex() {
     return m;
 }
 
+// The identifiers of the private-data classes.
+bool IsPrvdClassId(std::uint16_t id) {
+    return id >= 8010 && id <= 8100;
+}
+
 std::map<std::uint16_t, PrvdClassFactory>& ClassTable() {
     static std::map<std::uint16_t, PrvdClassFactory> table;
     return table;
@@ -107,7 +112,7 @@ void TPrvdObjLoad::Register(std::unique_ptr<TPrvdObjLoad> loader) {
 }
 
 void TPrvdLoadListObj::Add(std::unique_ptr<TPrvdObjLoad> loader) {
-    list_.Add(std::move(loader));
+    list_.push_back(std::move(loader));
 }
 
 TPrvdLoadListObj* PrvdLoadList() {
@@ -125,7 +130,7 @@ void FreePrvdLoadList() {
 // ---- Factory ----------------------------------------------------------------------
 
 void RegisterPrvdClass(std::uint16_t id, PrvdClassFactory factory) {
-    if (id < 8010 || id > 8100) {
+    if (!IsPrvdClassId(id)) {
         throw Exception("RegisterPrvdClass: id outside the private-data range: " + std::to_string(id));
     }
     std::lock_guard<std::mutex> lock(ClassTableMutex());
@@ -154,6 +159,11 @@ std::unique_ptr<TObjStrmBase> CreatePrvdObjById(std::uint16_t id, TStrmDskObj& s
         return LoadObject<TPrvdOverfoerselObj>(strm);
     default:
         break;
+    }
+    // Only ids of the range are ever registered; the customer block's records
+    // (most of what a file holds) pass here without a look at the table.
+    if (!IsPrvdClassId(id)) {
+        return nullptr;
     }
     PrvdClassFactory factory;
     {

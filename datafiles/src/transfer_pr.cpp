@@ -521,24 +521,45 @@ TAPObligationObj& TAPData2PrObj::GetObligationObj(std::int32_t index) const {
 }
 
 void TAPData2PrObj::WriteXMLForFondsKode(const std::string& fondsKode, TXmlTransformer& transformer) const {
-    bool done[2] = {false, false};
-    const auto visit = [&](const TObjList& list, const char* sectionId, auto* typeTag) {
-        using Row = std::remove_pointer_t<decltype(typeTag)>;
-        for (std::int32_t i = 0; i < list.Count() && !(done[0] && done[1]); ++i) {
-            const Row* row = list.ItemAs<Row>(i);
-            if (row == nullptr || row->GetFondsKode() != fondsKode) {
-                continue;
-            }
-            const int person = row->AndelPerson1 != 0 ? 1 : 2;
-            done[person - 1] = true;
-            transformer.BeginSectionPerson(sectionId, person);
-            row->WriteXml(transformer);
-            transformer.EndSection();
+    RowsByFondsKode(*this).WriteXml(fondsKode, transformer);
+}
+
+TAPData2PrObj::RowsByFondsKode::RowsByFondsKode(const TAPData2PrObj& block) {
+    add<TAPAktieObj>(block.aktier_, "APAktiePrObj");
+    add<TAPObligationObj>(block.obligationer_, "APObligationPrObj");
+    add<TAPInvBevisObj>(block.invBeviser_, "APInvBevisPrObj");
+}
+
+template <class R>
+void TAPData2PrObj::RowsByFondsKode::add(const TObjList& list, const char* sectionId) {
+    for (std::int32_t i = 0; i < list.Count(); ++i) {
+        const R* row = list.ItemAs<R>(i);
+        if (row == nullptr) {
+            continue;
         }
-    };
-    visit(aktier_, "APAktiePrObj", static_cast<TAPAktieObj*>(nullptr));
-    visit(obligationer_, "APObligationPrObj", static_cast<TAPObligationObj*>(nullptr));
-    visit(invBeviser_, "APInvBevisPrObj", static_cast<TAPInvBevisObj*>(nullptr));
+        Rows& code = byCode_[row->GetFondsKode()];
+        if (code.done[0] && code.done[1]) {
+            continue;
+        }
+        const int person = row->AndelPerson1 != 0 ? 1 : 2;
+        code.done[person - 1] = true;
+        code.rows.push_back({row, sectionId, person, [](const TAPRowBase& r, TXmlTransformer& transformer) {
+                                 static_cast<const R&>(r).WriteXml(transformer);
+                             }});
+    }
+}
+
+void TAPData2PrObj::RowsByFondsKode::WriteXml(const std::string& fondsKode,
+                                              TXmlTransformer& transformer) const {
+    const auto found = byCode_.find(fondsKode);
+    if (found == byCode_.end()) {
+        return;
+    }
+    for (const Row& r : found->second.rows) {
+        transformer.BeginSectionPerson(r.sectionId, r.person);
+        r.write(*r.row, transformer);
+        transformer.EndSection();
+    }
 }
 
 // ---- Validator, loader and file routines ------------------------------------------------------------

@@ -2,9 +2,11 @@
 
 #include "kursvang/foundation/exception.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace kursvang {
@@ -55,6 +57,68 @@ std::string FixedText(double rounded, int decimals) {
     if (whole < 0)
         *--p = '-';
     return std::string(p, end);
+}
+
+// The general text of a finite value that is no whole number of at most 15
+// digits: 15 correctly rounded significant digits, trailing zeros dropped.
+std::string GeneralTextOfFraction(double value) {
+    constexpr int kPrecision = 15;
+    // 15 correctly rounded significant digits: d.dddddddddddddde±x
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kPrecision - 1);
+    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    bool negative = false;
+    if (!sci.empty() && sci.front() == '-') {
+        negative = true;
+        sci.remove_prefix(1);
+    }
+    const std::size_t ePos = sci.find('e');
+    std::string digits;
+    for (char c : sci.substr(0, ePos)) {
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        }
+    }
+    int exponent = 0;
+    std::string_view expText = sci.substr(ePos + 1);
+    if (!expText.empty() && expText.front() == '+') {
+        expText.remove_prefix(1);
+    }
+    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+    while (digits.size() > 1 && digits.back() == '0') {
+        digits.pop_back();
+    }
+    if (digits == "0") {
+        return "0";
+    }
+    std::string out = negative ? "-" : "";
+    // exponent is that of d.ddd; the integer part has exponent + 1 digits.
+    if (exponent + 1 > kPrecision || exponent < -5) {
+        out += digits[0];
+        if (digits.size() > 1) {
+            out += ',';
+            out += digits.substr(1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+        return out;
+    }
+    if (exponent >= 0) {
+        const auto intDigits = static_cast<std::size_t>(exponent + 1);
+        if (digits.size() <= intDigits) {
+            out += digits;
+            out.append(intDigits - digits.size(), '0');
+        } else {
+            out += digits.substr(0, intDigits);
+            out += ',';
+            out += digits.substr(intDigits);
+        }
+    } else {
+        out += "0,";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+    }
+    return out;
 }
 
 } // namespace
@@ -119,7 +183,11 @@ double SnapToZeroDbl(double value) {
 }
 
 std::string FloatToGeneralText(double value) {
-    constexpr int kPrecision = 15;
+    GeneralTextBuffer buffer;
+    return std::string(FloatToGeneralText(value, buffer));
+}
+
+std::string_view FloatToGeneralText(double value, GeneralTextBuffer& buffer) {
     if (std::isnan(value)) {
         return "NAN";
     }
@@ -132,64 +200,14 @@ std::string FloatToGeneralText(double value) {
     if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
         // A whole number of at most 15 digits is its own 15 significant digits:
         // quantities, years and round amounts, field after field of an export.
-        return std::to_string(static_cast<long long>(value));
+        const auto res =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<long long>(value));
+        return {buffer.data(), static_cast<std::size_t>(res.ptr - buffer.data())};
     }
-    // 15 correctly rounded significant digits: d.dddddddddddddde±x
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, kPrecision - 1);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    bool negative = false;
-    if (!sci.empty() && sci.front() == '-') {
-        negative = true;
-        sci.remove_prefix(1);
-    }
-    const std::size_t ePos = sci.find('e');
-    std::string digits;
-    for (char c : sci.substr(0, ePos)) {
-        if (c >= '0' && c <= '9') {
-            digits += c;
-        }
-    }
-    int exponent = 0;
-    std::string_view expText = sci.substr(ePos + 1);
-    if (!expText.empty() && expText.front() == '+') {
-        expText.remove_prefix(1);
-    }
-    std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-    }
-    if (digits == "0") {
-        return "0";
-    }
-    std::string out = negative ? "-" : "";
-    // exponent is that of d.ddd; the integer part has exponent + 1 digits.
-    if (exponent + 1 > kPrecision || exponent < -5) {
-        out += digits[0];
-        if (digits.size() > 1) {
-            out += ',';
-            out += digits.substr(1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-        return out;
-    }
-    if (exponent >= 0) {
-        const auto intDigits = static_cast<std::size_t>(exponent + 1);
-        if (digits.size() <= intDigits) {
-            out += digits;
-            out.append(intDigits - digits.size(), '0');
-        } else {
-            out += digits.substr(0, intDigits);
-            out += ',';
-            out += digits.substr(intDigits);
-        }
-    } else {
-        out += "0,";
-        out.append(static_cast<std::size_t>(-exponent - 1), '0');
-        out += digits;
-    }
-    return out;
+    const std::string text = GeneralTextOfFraction(value);
+    const std::size_t size = std::min(text.size(), buffer.size());
+    std::memcpy(buffer.data(), text.data(), size);
+    return {buffer.data(), size};
 }
 
 } // namespace kursvang

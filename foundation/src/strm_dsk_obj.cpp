@@ -652,7 +652,10 @@ std::string TStrmDskObj::ReadObjStringValue() {
         return {};
     }
     std::string raw = ReadBytes(len);
-    return PlainAscii(raw) ? raw : Cp1252ToUtf8(raw);
+    if (PlainAscii(raw)) {
+        return raw;
+    }
+    return Cp1252ToUtf8(raw);
 }
 
 void TStrmDskObj::WriteObjStringValue(const std::string& value) {

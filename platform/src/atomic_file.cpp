@@ -89,7 +89,7 @@ bool IsWorkFileOf(const std::string& name, const std::string& targetName) {
 
 } // namespace
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, std::string_view data) {
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);

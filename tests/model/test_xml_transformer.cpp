@@ -152,7 +152,7 @@ TEST(XmlTransformer, PiecesMakeTheWholeDocument) {
         std::string joined;
         std::size_t held = 0;
         x.SendTo(
-            [&](const std::string& piece) {
+            [&](std::string_view piece) {
                 EXPECT_EQ(piece.substr(piece.size() - 2), "\r\n");
                 joined += piece;
             },

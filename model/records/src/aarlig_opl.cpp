@@ -152,7 +152,7 @@ void TAarligOpl::OvertagForrigeAar(const TAarligOpl& forrige, const AabenKundeFi
 
 void TAarligOpl::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSectionPerson("AarligOpl", Person == pPerson1 ? 1 : 2);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
 }
 
 void TAarligOpl::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
@@ -259,7 +259,7 @@ void TAarligOplAktie::HentAutoKurs(const KursOpslag& kurser, double slutDato) {
 
 void TAarligOplAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
     xml.EndSection();
 }
 
@@ -370,7 +370,7 @@ void TAarligOplObligation::HentAutoKurs(const KursOpslag& kurser, double slutDat
 
 void TAarligOplObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
     xml.EndSection();
 }
 

@@ -274,7 +274,7 @@ void TBevagelse::Aarsrulning(const AabenKundeFil& fil) {
 
 void TBevagelse::writeXmlBase(TXmlTransformer& xml) const {
     xml.BeginSectionPerson("Bevagelse", Person == pPerson1 ? 1 : 2);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, nullptr);
+    felt::WriteXmlFields(*this, xml, nullptr);
 }
 
 void TBevagelse::WriteXml(TXmlTransformer& xml, TXmlMapper* /*mapper*/) const {
@@ -460,7 +460,7 @@ void TBevagelseAktie::WriteExcelKolonner(bool header, TExcelSink& sink) const {
 
 void TBevagelseAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
     xml.EndSection();
 }
 
@@ -585,7 +585,7 @@ void TBevagelseObligation::Aarsrulning(const AabenKundeFil& fil) {
 
 void TBevagelseObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     writeXmlBase(xml);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
     xml.EndSection();
 }
 

@@ -124,7 +124,7 @@ void TModificeretLagerprincipKurser::Aarsrulning() {
 
 void TModificeretLagerprincipKurser::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("ModificeretLagerprincipKurser");
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, nullptr);
+    felt::WriteXmlFields(*this, xml, nullptr);
     xml.EndSection();
 }
 
@@ -185,7 +185,7 @@ void TStatusSkifte::Aarsrulning(const AabenKundeFil& fil) {
 
 void TStatusSkifte::WriteXml(TXmlTransformer& xml) const {
     xml.BeginSection("Statusskift");
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, nullptr);
+    felt::WriteXmlFields(*this, xml, nullptr);
     xml.EndSection();
 }
 

@@ -87,7 +87,7 @@ bool TValuta::Validate(const TObjBase* context, std::int32_t level, std::uint8_t
 }
 
 void TValuta::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
 }
 
 } // namespace kursvang

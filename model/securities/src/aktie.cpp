@@ -658,7 +658,7 @@ void TAktie::xmlAktieType180593Old(TXmlTransformer& xml, const TAktie& aktie) {
 void TAktie::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSection("Aktie");
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
     if (const KundeView* k = Kunde(); k && k->GetBeskatning() == bSelskab)
         for (std::int32_t i = 0; i < statusSkift_->Count(); ++i)
             static_cast<TStatusSkifte*>(statusSkift_->GetItem(i))->WriteXml(xml);

@@ -320,7 +320,7 @@ std::string TObligation::terminTekst(double termin) {
 void TObligation::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
     xml.BeginSection("Obligation");
     writeXmlBase(xml, mapper);
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
     xml.EndSection();
 }
 

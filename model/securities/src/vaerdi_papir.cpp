@@ -813,7 +813,7 @@ void TVaerdiPapir::WriteXml(TXmlTransformer& xml, TXmlMapper* mapper) const {
 }
 
 void TVaerdiPapir::writeXmlBase(TXmlTransformer& xml, TXmlMapper* mapper) const {
-    felt::WriteXmlFields(*this, felt::Tabel(*this), xml, mapper);
+    felt::WriteXmlFields(*this, xml, mapper);
     const KundeView* k = Kunde();
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
         static_cast<TBevagelse*>(bevaegelser_->GetItem(i))->WriteXml(xml, mapper);

@@ -162,7 +162,7 @@ void TXmlTransformer::Flush() {
     }
     // Whole lines only: a character's UTF-8 bytes never part between two pieces.
     text_.Resize(Utf8ToCp1252InPlace(text_.Data(), text_.Size()));
-    sink_(std::string(text_.View()));
+    sink_(text_.View());
     text_.Clear();
 }
 
@@ -304,7 +304,8 @@ void TXmlTransformer::AddInteger(std::string_view id, std::int64_t number, bool 
 }
 
 void TXmlTransformer::AddFloat(std::string_view id, double value) {
-    AddFelt(id, FloatToGeneralText(value), false);
+    GeneralTextBuffer text;
+    AddFelt(id, FloatToGeneralText(value, text), false);
 }
 
 void TXmlTransformer::AddBoolean(std::string_view id, int flag) {

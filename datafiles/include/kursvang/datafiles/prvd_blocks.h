@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kursvang {
 
@@ -70,11 +71,13 @@ class TPrvdLoadListObj : public TObjBase {
 public:
     const char* ClassName() const override { return "TPrvdLoadListObj"; }
     void Add(std::unique_ptr<TPrvdObjLoad> loader);
-    std::int32_t Count() const { return list_.Count(); }
-    TPrvdObjLoad* Items(std::int32_t index) const { return list_.ItemAs<TPrvdObjLoad>(index); }
+    std::int32_t Count() const { return static_cast<std::int32_t>(list_.size()); }
+    TPrvdObjLoad* Items(std::int32_t index) const { return list_[static_cast<std::size_t>(index)].get(); }
 
 private:
-    TObjList list_;
+    // Asked for every record a file holds: kept by their own type, so that
+    // asking costs no look at each loader's class.
+    std::vector<std::unique_ptr<TPrvdObjLoad>> list_;
 };
 
 /// The program-wide loader list; nullptr until CreatePrvdLoadList. Set up and

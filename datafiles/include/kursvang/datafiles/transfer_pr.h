@@ -12,6 +12,8 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace kursvang {
 
@@ -184,6 +186,31 @@ public:
     /// AndelPerson1 is 0), walking the shares, then the bonds, then the
     /// certificates, and stopping once rows of both persons were written.
     void WriteXMLForFondsKode(const std::string& fondsKode, TXmlTransformer& transformer) const;
+
+    /// The block's rows by ISIN code, each code's as WriteXMLForFondsKode
+    /// writes them, found in one walk: an export of many securities then
+    /// writes each one's rows without a walk over every row. Points into the
+    /// block: made for one export and gone with it.
+    class RowsByFondsKode {
+    public:
+        explicit RowsByFondsKode(const TAPData2PrObj& block);
+        void WriteXml(const std::string& fondsKode, TXmlTransformer& transformer) const;
+
+    private:
+        struct Row {
+            const TAPRowBase* row;
+            const char* sectionId;
+            int person;
+            void (*write)(const TAPRowBase& row, TXmlTransformer& transformer);
+        };
+        struct Rows {
+            std::vector<Row> rows;
+            bool done[2] = {false, false}; // a row of each person found: no more are written
+        };
+        template <class R>
+        void add(const TObjList& list, const char* sectionId);
+        std::unordered_map<std::string, Rows> byCode_;
+    };
 
 private:
     TObjList aktier_;

@@ -2,8 +2,10 @@
 // Danish number formatting (decimal comma, thousands point), independent of
 // the process locale, and the one-digit rounding rule that goes with it.
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace kursvang {
 
@@ -29,6 +31,12 @@ std::string FormatInt(std::int32_t value, int width);
 /// scientific otherwise ("1E-6", "1,5E-7", "1E15"). Every text of a double that
 /// is not given a number of decimals is written with it.
 std::string FloatToGeneralText(double value);
+
+/// Room for the general text of any double.
+using GeneralTextBuffer = std::array<char, 32>;
+/// The same text, written into `buffer` (the answer points into it or at a
+/// constant): an export writes a million of them.
+std::string_view FloatToGeneralText(double value, GeneralTextBuffer& buffer);
 
 /// 0 when -0.001 < value < 0.001, otherwise value.
 double SnapToZero(double value);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace kursvang::platform {
 
@@ -62,7 +63,7 @@ private:
 
 /// Writes every byte of `data` to the descriptor; false with errno set
 /// (ENOSPC when the disk took nothing more).
-bool WriteAll(int fd, const std::string& data);
+bool WriteAll(int fd, std::string_view data);
 
 /// Writes `data` into a work file and replaces `path` by it. False when a
 /// step failed, with errno telling which; the old file then stays.

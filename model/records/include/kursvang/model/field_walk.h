@@ -305,39 +305,64 @@ constexpr auto xmlEntryWriters(std::index_sequence<I...>) {
     return std::array<Writer, sizeof...(I)>{&writeXmlEntry<R, Table, I>...};
 }
 
-} // namespace detail
+// The entries a table writes to XML, in their XML order.
+template <std::size_t N>
+struct XmlOrder {
+    std::array<std::size_t, N> entries{};
+    std::size_t count = 0;
+};
 
-// Writes the XML fields in their XML order (table order unless an entry
-// names its place; entries of one place in table order; a place beyond twice
-// the table's size is never written); an owned object writes its own fields.
-// The entries are put in order once per record, each then written by its own
-// writer: a large customer writes a hundred thousand movements.
-template <class R, class Table>
-void WriteXmlFields(const R& r, const Table& table, TXmlTransformer& xml, TXmlMapper* mapper) {
+// Table order unless an entry names its place; entries of one place in table
+// order; a place beyond twice the table's size is never written.
+template <class Table>
+constexpr auto xmlOrder(const Table& table) {
     constexpr std::size_t n = std::tuple_size_v<Table>;
-    static constexpr auto writers = detail::xmlEntryWriters<R, Table>(std::make_index_sequence<n>{});
     std::array<int, n> places{};
     int index = 0;
-    detail::each(table, [&](const auto& e) {
-        places[static_cast<std::size_t>(index)] = detail::xmlKey(e, index);
+    each(table, [&](const auto& e) {
+        places[static_cast<std::size_t>(index)] = xmlKey(e, index);
         ++index;
     });
-    std::array<std::size_t, n> order{};
-    std::size_t count = 0;
+    XmlOrder<n> order;
     for (std::size_t i = 0; i < n; ++i) {
         const int place = places[i];
         if (place < 0 || place >= static_cast<int>(2 * n)) {
             continue;
         }
-        std::size_t j = count++;
-        for (; j > 0 && places[order[j - 1]] > place; --j) {
-            order[j] = order[j - 1];
+        std::size_t j = order.count++;
+        for (; j > 0 && places[order.entries[j - 1]] > place; --j) {
+            order.entries[j] = order.entries[j - 1];
         }
-        order[j] = i;
+        order.entries[j] = i;
     }
-    for (std::size_t j = 0; j < count; ++j) {
-        writers[order[j]](r, table, xml, mapper);
+    return order;
+}
+
+template <class R, class Table>
+void writeXmlInOrder(const R& r, const Table& table, const XmlOrder<std::tuple_size_v<Table>>& order,
+                     TXmlTransformer& xml, TXmlMapper* mapper) {
+    constexpr std::size_t n = std::tuple_size_v<Table>;
+    static constexpr auto writers = xmlEntryWriters<R, Table>(std::make_index_sequence<n>{});
+    for (std::size_t j = 0; j < order.count; ++j) {
+        writers[order.entries[j]](r, table, xml, mapper);
     }
+}
+
+} // namespace detail
+
+// Writes the XML fields of `table` in their XML order; an owned object writes
+// its own fields.
+template <class R, class Table>
+void WriteXmlFields(const R& r, const Table& table, TXmlTransformer& xml, TXmlMapper* mapper) {
+    detail::writeXmlInOrder(r, table, detail::xmlOrder(table), xml, mapper);
+}
+
+// The same for the record's own table, whose XML order is settled when the
+// program is built: a large customer writes a hundred thousand movements.
+template <class R>
+void WriteXmlFields(const R& r, TXmlTransformer& xml, TXmlMapper* mapper) {
+    static constexpr auto order = detail::xmlOrder(R::Felter());
+    detail::writeXmlInOrder(r, Tabel(r), order, xml, mapper);
 }
 
 // Writes the record's own spreadsheet cells (or their headers) in column order.

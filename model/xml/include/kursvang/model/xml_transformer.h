@@ -51,7 +51,7 @@ public:
     // `pieceSize` at the end of a line, it is converted to Windows-1252 and
     // given to `sink`, and the transformer keeps only what follows. Flush
     // hands on the rest. Without a sink the whole document is held.
-    using Sink = std::function<void(const std::string& bytes)>;
+    using Sink = std::function<void(std::string_view bytes)>;
     void SendTo(Sink sink, std::size_t pieceSize = kPieceSize);
     void Flush();
     static constexpr std::size_t kPieceSize = 1 << 20;
