@@ -357,11 +357,13 @@ void WriteXmlFields(const R& r, const Table& table, TXmlTransformer& xml, TXmlMa
     detail::writeXmlInOrder(r, table, detail::xmlOrder(table), xml, mapper);
 }
 
-// The same for the record's own table, whose XML order is settled when the
-// program is built: a large customer writes a hundred thousand movements.
+// The same for the record's own table, whose XML order is settled once, at
+// its first use: a large customer writes a hundred thousand movements. (Not a
+// constant expression: the tables hold strings, which not every compiler
+// can make at compile time.)
 template <class R>
 void WriteXmlFields(const R& r, TXmlTransformer& xml, TXmlMapper* mapper) {
-    static constexpr auto order = detail::xmlOrder(R::Felter());
+    static const auto order = detail::xmlOrder(R::Felter());
     detail::writeXmlInOrder(r, Tabel(r), order, xml, mapper);
 }
 
