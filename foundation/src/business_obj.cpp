@@ -314,11 +314,8 @@ void TBusinessObjList::CalcSum(const TObjBase* context, std::int32_t selector, s
     sum = total;
 }
 
-TBusinessObj* TBusinessObjList::GetItem(std::int32_t index) const {
-    if (index < 0 || index >= Count()) {
-        throw EListError(index);
-    }
-    return items_[static_cast<std::size_t>(index)].item;
+void TBusinessObjList::throwIndexError(std::int32_t index) {
+    throw EListError(index);
 }
 
 std::int32_t TBusinessObjList::Add(std::unique_ptr<TBusinessObj> item) {

@@ -278,6 +278,21 @@ TEST(BusinessObjList, EmptyListsAndCounts) {
     EXPECT_FALSE(a->IsEqual(b.get(), 0, 0, 0));
 }
 
+TEST(BusinessObjList, IteratesItsItemsInOrder) {
+    auto list = MakeBusinessObj<TBusinessObjList>(nullptr);
+    EXPECT_EQ(list->begin(), list->end());
+    auto other = Post(3);
+    list->Add(Post(1));
+    list->AddRef(other.get());
+    list->Add(Post(2));
+    std::vector<TBusinessObj*> seen;
+    for (TBusinessObj* item : *list)
+        seen.push_back(item);
+    EXPECT_EQ(seen, (std::vector<TBusinessObj*>{list->GetItem(0), other.get(), list->GetItem(2)}));
+    EXPECT_THROW(list->GetItem(3), EListError);
+    EXPECT_THROW(list->GetItem(-1), EListError);
+}
+
 TEST(BusinessObjList, NewCopyAndAssignMakeDeepCopies) {
     auto source = MakeBusinessObj<TBusinessObjList>(nullptr);
     source->Add(Post(1));

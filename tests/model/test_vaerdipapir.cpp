@@ -126,6 +126,47 @@ TEST_F(Papir, MovementQuestions) {
     EXPECT_EQ(dato, D(2016, 7, 1));
 }
 
+// The share panel reads a person's holding in one pass; it answers what the single questions answer, for
+// either person, with and without movements, the latest movement the first of equal dates.
+TEST_F(Papir, HoldingInOnePassAnswersAsTheSingleQuestions) {
+    TAktie* a = nyAktie(*kunde, "DK0010244508");
+    const auto check = [a](TPersonNavn person, double antal, double antalKorr, const TBevagelse* sidste) {
+        const TAktie::TBeholdning b = a->Beholdning(person);
+        EXPECT_EQ(b.Antal, antal);
+        EXPECT_EQ(b.AntalKorr, antalKorr);
+        EXPECT_EQ(b.Sidste, sidste);
+        EXPECT_EQ(b.Sidste, a->GetSidsteBevaegelse(person));
+        EXPECT_EQ(a->SumAntal(person), antal);
+        EXPECT_EQ(a->HarBevaegelserPerson(person), a->CountBevaegelserPerson(person) > 0);
+    };
+    check(pPerson1, 0, 0, nullptr);
+    TBevagelseAktie* foerste = aktieBev(*a, D(2016, 5, 1), 5);
+    TBevagelseAktie* lige = aktieBev(*a, D(2016, 5, 1), 3); // the same date: the first stays the latest
+    aktieBev(*a, D(2014, 5, 1), 10, pPerson2);
+    aktieBev(*a, D(2015, 5, 1), 10);
+    lige->AntalKorr = 4;
+    check(pPerson1, 18, 19, foerste);
+    check(pPerson2, 10, 10, a->GetBevaegelseForPerson(pPerson2, 0));
+    a->VaerdipapirType = 0; // a kind without a latest movement
+    check(pPerson1, 18, 19, nullptr);
+}
+
+// A number is corrected when the two, each rounded to hundredths, differ.
+TEST(Bevaegelse, AntalKorrigeret) {
+    struct Case {
+        double antal, antalKorr;
+        bool korrigeret;
+    };
+    for (const Case& c :
+         {Case{100, 100, false}, Case{100, 100.004, false}, Case{100.004, 100, false},
+          Case{100, 100.006, true}, Case{100, 99.99, true}, Case{-5, 5, true}, Case{0, -0.0, false}}) {
+        auto b = MakeBusinessObj<TBevagelseAktie>(nullptr);
+        b->Antal = c.antal;
+        b->AntalKorr = c.antalKorr;
+        EXPECT_EQ(b->ErAntalKorrigeret(), c.korrigeret) << c.antal << " " << c.antalKorr;
+    }
+}
+
 TEST_F(Papir, IncomeYearOfAJulyToJunePeriodFollowsTheLibrary) {
     kunde->StartDato = D(2015, 7, 1);
     kunde->SlutDato = D(2016, 6, 30);

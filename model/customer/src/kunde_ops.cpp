@@ -96,7 +96,7 @@ std::int32_t TKunde::CountObligationer(std::int32_t kind, bool all) const {
 std::int32_t TKunde::CountAktierForPerson(TPersonNavn person) const {
     std::int32_t n = 0;
     for (std::int32_t i = 0; i < aktier_->Count(); ++i)
-        if (papirAt(*aktier_, i)->CountBevaegelserPerson(person) > 0)
+        if (papirAt(*aktier_, i)->HarBevaegelserPerson(person))
             ++n;
     return n;
 }
@@ -121,7 +121,7 @@ bool TKunde::HarNoteretAktieFoer2006(TPersonNavn person) const {
 std::int32_t TKunde::CountObligationerForPerson(TPersonNavn person) const {
     std::int32_t n = 0;
     for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
-        if (papirAt(*obligationer_, i)->CountBevaegelserPerson(person) > 0)
+        if (papirAt(*obligationer_, i)->HarBevaegelserPerson(person))
             ++n;
     return n;
 }

@@ -389,10 +389,6 @@ bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
     return true;
 }
 
-bool TBevagelseAktie::ErAntalKorrigeret() const {
-    return std::llround(Antal * 100) != std::llround(AntalKorr * 100);
-}
-
 bool TBevagelseAktie::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
                            std::int32_t& errorField) const {
     if (!TBevagelse::Tjek(tjek, level, message, errorField)) {

@@ -379,23 +379,30 @@ double TAktie::SumNomBelobPersonValgt() const {
 }
 
 double TAktie::SumAntal(TPersonNavn person) const {
-    double s = 0;
-    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
-        auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
-        if (m->Person == person)
-            s += m->Antal;
-    }
-    return s;
+    return Beholdning(person).Antal;
 }
 
 double TAktie::SumAntalKorr(TPersonNavn person) const {
-    double s = 0;
-    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
-        auto* m = static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i));
-        if (m->Person == person)
-            s += m->AntalKorr;
+    return Beholdning(person).AntalKorr;
+}
+
+TAktie::TBeholdning TAktie::Beholdning(TPersonNavn person) const {
+    TBeholdning b;
+    double sidsteDato = 0;
+    for (const TBusinessObj* item : *bevaegelser_) {
+        auto* m = static_cast<const TBevagelseAktie*>(item);
+        if (m->Person != person)
+            continue;
+        b.Antal += m->Antal;
+        b.AntalKorr += m->AntalKorr;
+        if (!b.Sidste || m->Dato > sidsteDato) {
+            b.Sidste = m;
+            sidsteDato = m->Dato;
+        }
     }
-    return s;
+    if (!HarSidsteBevaegelse())
+        b.Sidste = nullptr;
+    return b;
 }
 
 double TAktie::GetStykStr(TPersonNavn person, double def, double dato) const {
@@ -455,8 +462,8 @@ bool TAktie::HarForkertFoersteAktieType(TPersonNavn person) const {
 }
 
 bool TAktie::HasAntalKorrektion() const {
-    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i)
-        if (static_cast<TBevagelseAktie*>(bevaegelser_->GetItem(i))->ErAntalKorrigeret())
+    for (const TBusinessObj* item : *bevaegelser_)
+        if (static_cast<const TBevagelseAktie*>(item)->ErAntalKorrigeret())
             return true;
     return false;
 }

@@ -392,6 +392,15 @@ bool TVaerdiPapir::HarBevaegelseFor(std::int32_t personValg) const {
     return false;
 }
 
+bool TVaerdiPapir::HarBevaegelserPerson(TPersonNavn person) const {
+    if (overblik_ != nullptr && person <= pPerson2)
+        return overblik_->antal[person] > 0;
+    for (const TBusinessObj* item : *bevaegelser_)
+        if (static_cast<const TBevagelse*>(item)->Person == person)
+            return true;
+    return false;
+}
+
 void TVaerdiPapir::FillBevaegelserIAar(TBusinessObjList* list) const {
     if (!list)
         throw EFRRException(std::string("Listen, der skal udfyldes, er ikke oprettet.  ") + kHotlineSaetning);
@@ -496,13 +505,16 @@ double TVaerdiPapir::GetFoersteBevaegelsesDato(TPersonNavn person) const {
 }
 
 const TBevagelse* TVaerdiPapir::GetSidsteBevaegelse(TPersonNavn person) const {
-    if (VaerdipapirType != 1 && VaerdipapirType != 2)
+    if (!HarSidsteBevaegelse())
         return nullptr;
     const TBevagelse* best = nullptr;
+    double bestDato = 0;
     for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
         auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
-        if (m->Person == person && (!best || m->Dato > best->Dato))
+        if (m->Person == person && (!best || m->Dato > bestDato)) {
             best = m;
+            bestDato = m->Dato;
+        }
     }
     return best;
 }

@@ -22,8 +22,10 @@
 #include "kursvang/foundation/obj_lists.h"
 #include "kursvang/foundation/strm_errors.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -148,6 +150,11 @@ std::unique_ptr<T> MakeBusinessObj(TBusinessObj* owner, Args&&... args) {
 /// Items added as unique_ptr, copied by Assign or read from a file belong to
 /// the list; items added with AddRef are only referenced.
 class TBusinessObjList : public TBusinessObj {
+    struct Entry {
+        TBusinessObj* item = nullptr;
+        std::unique_ptr<TBusinessObj> owned;
+    };
+
 public:
     KURSVANG_BUSINESS_CLASS(TBusinessObjList)
     std::uint16_t RegId() const override { return 9001; }
@@ -172,11 +179,44 @@ public:
                  double& sum) const override;
 
     std::int32_t Count() const { return static_cast<std::int32_t>(items_.size()); }
-    TBusinessObj* GetItem(std::int32_t index) const;
+    // Inline: the model's loops over thousands of movements read every item through here.
+    TBusinessObj* GetItem(std::int32_t index) const {
+        if (static_cast<std::size_t>(index) >= items_.size())
+            throwIndexError(index);
+        return items_[static_cast<std::size_t>(index)].item;
+    }
     template <class T>
     T* ItemAs(std::int32_t index) const {
         return dynamic_cast<T*>(GetItem(index));
     }
+    /// The items in order, for a loop that reads them and changes no list: `for (TBusinessObj* item : list)`.
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = TBusinessObj*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = TBusinessObj*;
+        Iterator() = default;
+        explicit Iterator(std::vector<Entry>::const_iterator at)
+            : at_(at) {}
+        TBusinessObj* operator*() const { return at_->item; }
+        Iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++at_;
+            return before;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        std::vector<Entry>::const_iterator at_;
+    };
+    Iterator begin() const { return Iterator(items_.begin()); }
+    Iterator end() const { return Iterator(items_.end()); }
     /// Appends an item the list takes over; answers its index.
     std::int32_t Add(std::unique_ptr<TBusinessObj> item);
     /// Appends a reference to an item someone else owns.
@@ -198,10 +238,7 @@ public:
     std::uint8_t PrefixMessages = 1;
 
 private:
-    struct Entry {
-        TBusinessObj* item = nullptr;
-        std::unique_ptr<TBusinessObj> owned;
-    };
+    [[noreturn]] static void throwIndexError(std::int32_t index);
     std::vector<Entry> items_;
 };
 

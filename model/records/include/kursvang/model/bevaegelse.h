@@ -9,6 +9,7 @@
 #include "kursvang/model/security_view.h"
 #include "kursvang/model/valuta.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -129,8 +130,11 @@ public:
     double BeholdningsAntal() const override { return AntalKorr; }
     int BeholdningsType() const override { return AktieType; }
     void SetAntalKorr(double value) { AntalKorr = value; }
-    // Antal and AntalKorr, each times 100 and rounded, differ.
-    bool ErAntalKorrigeret() const;
+    // Antal and AntalKorr, each times 100 and rounded, differ. Equal numbers round alike, so most
+    // movements are answered without rounding (the panel asks it of every movement at each showing).
+    bool ErAntalKorrigeret() const {
+        return Antal != AntalKorr && std::llround(Antal * 100) != std::llround(AntalKorr * 100);
+    }
     TValuta& Valuta() { return *valuta_; }
     const TValuta& Valuta() const { return *valuta_; }
 

@@ -64,6 +64,14 @@ public:
     double SumNomBelobPersonValgt() const;
     double SumAntal(TPersonNavn person) const;
     double SumAntalKorr(TPersonNavn person) const;
+    // SumAntal, SumAntalKorr and GetSidsteBevaegelse of the person, read in one pass over the movements
+    // (the share panel asks all three of every share each time it is shown).
+    struct TBeholdning {
+        double Antal = 0;
+        double AntalKorr = 0;
+        const TBevagelseAktie* Sidste = nullptr;
+    };
+    TBeholdning Beholdning(TPersonNavn person) const;
     double GetStykStr(TPersonNavn person, double def, double dato) const;
     void PropagateStykStr();
     double GetUdbytteUdlodningAI(std::int32_t aar, TPersonNavn person) const;

@@ -64,6 +64,8 @@ public:
     // Whether a movement is for the person selector (0 person 1, 1 person 2, 2 either): stops at the first
     // one, where counting them walks every movement.
     bool HarBevaegelseFor(std::int32_t personValg) const;
+    // CountBevaegelserPerson(person) > 0, answered at the person's first movement.
+    bool HarBevaegelserPerson(TPersonNavn person) const;
     // Adds to the caller's list (by reference) every movement dated in 2016.
     virtual void FillBevaegelserIAar(TBusinessObjList* list) const;
     void SortBevaegelser();
@@ -77,7 +79,10 @@ public:
     double NomBeholdningPaaDato(TPersonNavn person, double dato) const;
     const TBevagelse* GetFoersteBevaegelse(TPersonNavn person) const override;
     double GetFoersteBevaegelsesDato(TPersonNavn person) const override;
+    // The person's movement with the latest date (the first of equals); none for a kind of security that
+    // keeps no latest movement (HarSidsteBevaegelse).
     const TBevagelse* GetSidsteBevaegelse(TPersonNavn person) const;
+    bool HarSidsteBevaegelse() const { return VaerdipapirType == 1 || VaerdipapirType == 2; }
     double GetSidsteBevaegelsesDato(TPersonNavn person) const;
     // Year of the first / last movement in list order; 2016 without movements.
     std::int32_t GetFoersteBevaegelsesAar() const;
