@@ -6,7 +6,7 @@
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/bevaegelse.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace kursvang {
 
@@ -94,64 +94,138 @@ std::string BevaegelseDatoText(double dato) {
     return std::string(text, sizeof text);
 }
 
-std::vector<TAktieLine> BuildAktieLines(const TBusinessObjList& aktier, TPersonNavn person, bool corrections,
-                                        bool selskab) {
-    std::vector<TAktieLine> lines;
-    lines.push_back({TAktieLineKind::Header, 0, nullptr, nullptr,
-                     cells(corrections, {"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret",
-                                         "Hoved- aktionær", "Investerings- bevis", "", ""}),
-                     false});
-    if (!corrections)
-        lines.back().Cells[2] = "Styk";
+namespace {
+
+// The table's lines in order, each handed to `line`. The walk stops when `line` answers false and answers
+// whether it ran to the end.
+// One walk serves both the building and the comparing, so the two never disagree on what a line shows.
+template <class Line>
+bool walkAktieLines(const TBusinessObjList& aktier, TPersonNavn person, bool corrections, bool selskab,
+                    Line&& line) {
+    TAktieLineSources s;
+    s.Corrections = corrections;
+    if (!line(s))
+        return false;
+    bool anyShare = false;
     for (std::int32_t i = 0; i < aktier.Count(); ++i) {
         auto* aktie = aktier.ItemAs<TAktie>(i);
-        if (!aktie || aktie->CountBevaegelserPerson(person) == 0)
+        if (!aktie || !aktie->HarBevaegelserPerson(person))
             continue;
+        anyShare = true;
         const bool korr = corrections && aktie->HasAntalKorrektion();
-        const auto* sidste = static_cast<const TBevagelseAktie*>(aktie->GetSidsteBevaegelse(person));
-        lines.push_back(
-            {TAktieLineKind::Share, 0, aktie, nullptr,
-             cells(corrections, {aktie->Fondskode, aktie->Navn, num(aktie->SumAntal(person), 2),
-                                 korr ? num(aktie->SumAntalKorr(person), 2) : "", jaNej(aktie->Noteret),
-                                 hovedAktionaer(sidste ? sidste->HovedAktienar : asNoStat),
-                                 jaNej(aktie->InvBevis), "", ""}),
-             aktie->GetPersonFlag(person, 0)});
-        lines.push_back({TAktieLineKind::MovementHeader, 1, aktie, nullptr,
-                         cells(corrections, {"ISIN-kode", "Dato", corrections ? "Styk, opr." : "Styk",
-                                             korr ? "Styk, korr." : "", "Stykstr.", "Kurs", "Omkostninger",
-                                             "Aktietype", "Styk sum"}),
-                         false});
+        const TAktie::TBeholdning beholdning = aktie->Beholdning(person);
+        s = {};
+        s.Kind = TAktieLineKind::Share;
+        s.Share = aktie;
+        s.Corrections = corrections;
+        s.Corrected = korr;
+        s.Numbers[0] = beholdning.Antal;
+        s.Numbers[1] = korr ? beholdning.AntalKorr : 0;
+        s.Codes = (aktie->Noteret ? 1u : 0u) | (aktie->InvBevis ? 2u : 0u) |
+                  static_cast<std::uint32_t>(beholdning.Sidste ? beholdning.Sidste->HovedAktienar : asNoStat)
+                      << 2;
+        if (!line(s))
+            return false;
+        s.Kind = TAktieLineKind::MovementHeader;
+        s.Level = 1;
+        s.Numbers = {};
+        s.Codes = 0;
+        if (!line(s))
+            return false;
         // Subscription rights granted and bought are counted apart from the rest.
         double sumTildelt = 0, sumTilkoebt = 0, sumOevrige = 0;
-        for (std::int32_t j = 0; j < aktie->Bevaegelser().Count(); ++j) {
-            auto* b = aktie->GetBevaegelse(j);
+        for (TBusinessObj* item : aktie->Bevaegelser()) {
+            auto* b = static_cast<TBevagelseAktie*>(item);
             if (b->Person != person)
                 continue;
             double& sum = b->AktieType == aktTegningsRetTildelt ? sumTildelt
                           : b->AktieType == aktTegnTilkoebt     ? sumTilkoebt
                                                                 : sumOevrige;
             sum += b->AntalKorr;
-            const auto kind =
-                selskab && b->AutoSkift ? TAktieLineKind::AutoMovement : TAktieLineKind::Movement;
-            lines.push_back(
-                {kind, 1, aktie, b,
-                 cells(corrections, {aktie->Fondskode, BevaegelseDatoText(b->Dato), num(b->Antal, 2),
-                                     korr ? num(b->AntalKorr, 2) : "", num(b->StykStr, 2), num(b->Kurs, 5),
-                                     num(b->TransOmk, 2), AktieTypeToStr(b->AktieType), num(sum, 2)}),
-                 false});
+            s.Kind = selskab && b->AutoSkift ? TAktieLineKind::AutoMovement : TAktieLineKind::Movement;
+            s.Movement = b;
+            s.Numbers = {b->Dato, b->Antal, korr ? b->AntalKorr : 0, b->StykStr, b->Kurs, b->TransOmk, sum};
+            s.Codes = b->AktieType;
+            if (!line(s))
+                return false;
         }
     }
-    if (lines.size() == 1)
-        lines.push_back({TAktieLineKind::Blank, 0, nullptr, nullptr,
-                         std::vector<std::string>(kAktieTableColumns), false});
+    if (!anyShare) {
+        s = {};
+        s.Kind = TAktieLineKind::Blank;
+        s.Corrections = corrections;
+        return line(s);
+    }
+    return true;
+}
+
+std::vector<std::string> cellsOf(const TAktieLineSources& s) {
+    const auto& n = s.Numbers;
+    const TAktie* aktie = s.Share;
+    switch (s.Kind) {
+    case TAktieLineKind::Header: {
+        auto texts = cells(s.Corrections, {"ISIN-kode", "Navn", "Styk, opr.", "Styk, korr.", "Noteret",
+                                           "Hoved- aktionær", "Investerings- bevis", "", ""});
+        if (!s.Corrections)
+            texts[2] = "Styk";
+        return texts;
+    }
+    case TAktieLineKind::Share:
+        return cells(s.Corrections,
+                     {aktie->Fondskode, aktie->Navn, num(n[0], 2), s.Corrected ? num(n[1], 2) : "",
+                      jaNej((s.Codes & 1u) != 0), hovedAktionaer(static_cast<TAktionarStat>(s.Codes >> 2)),
+                      jaNej((s.Codes & 2u) != 0), "", ""});
+    case TAktieLineKind::MovementHeader:
+        return cells(s.Corrections, {"ISIN-kode", "Dato", s.Corrections ? "Styk, opr." : "Styk",
+                                     s.Corrected ? "Styk, korr." : "", "Stykstr.", "Kurs", "Omkostninger",
+                                     "Aktietype", "Styk sum"});
+    case TAktieLineKind::Movement:
+    case TAktieLineKind::AutoMovement:
+        return cells(s.Corrections,
+                     {aktie->Fondskode, BevaegelseDatoText(n[0]), num(n[1], 2),
+                      s.Corrected ? num(n[2], 2) : "", num(n[3], 2), num(n[4], 5), num(n[5], 2),
+                      AktieTypeToStr(static_cast<TAktieType>(s.Codes)), num(n[6], 2)});
+    case TAktieLineKind::Blank:
+        break;
+    }
+    return std::vector<std::string>(kAktieTableColumns);
+}
+
+bool sameSources(const TAktieLineSources& a, const TAktieLineSources& b) {
+    // The numbers bit for bit: equal bits always give equal texts (0 and -0 need not).
+    return a.Movement == b.Movement &&
+           std::memcmp(a.Numbers.data(), b.Numbers.data(), sizeof a.Numbers) == 0 && a.Kind == b.Kind &&
+           a.Level == b.Level && a.Share == b.Share && a.Codes == b.Codes && a.Corrections == b.Corrections &&
+           a.Corrected == b.Corrected;
+}
+
+} // namespace
+
+std::vector<TAktieLine> BuildAktieLines(const TBusinessObjList& aktier, TPersonNavn person, bool corrections,
+                                        bool selskab) {
+    std::vector<TAktieLine> lines;
+    walkAktieLines(aktier, person, corrections, selskab, [&](const TAktieLineSources& s) {
+        lines.push_back(
+            {s, cellsOf(s), s.Kind == TAktieLineKind::Share && s.Share && s.Share->GetPersonFlag(person, 0)});
+        return true;
+    });
     return lines;
 }
 
-bool SameTable(const std::vector<TAktieLine>& a, const std::vector<TAktieLine>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TAktieLine& x, const TAktieLine& y) {
-        return x.Kind == y.Kind && x.Level == y.Level && x.Share == y.Share && x.Movement == y.Movement &&
-               x.Cells == y.Cells;
+bool AktieLinesShow(const std::vector<TAktieLine>& lines, const TBusinessObjList& aktier, TPersonNavn person,
+                    bool corrections, bool selskab) {
+    std::size_t next = 0;
+    const bool walked = walkAktieLines(aktier, person, corrections, selskab, [&](const TAktieLineSources& s) {
+        if (next == lines.size())
+            return false;
+        const TAktieLine& l = lines[next++];
+        // A share's code and name stand in its cells as they are (a movement line repeats the code of
+        // the share line above it).
+        return sameSources(l, s) &&
+               (s.Kind != TAktieLineKind::Share ||
+                (s.Share && l.Cells[0] == s.Share->Fondskode && l.Cells[1] == s.Share->Navn));
     });
+    return walked && next == lines.size();
 }
 
 std::string AktieLinesText(const std::vector<TAktieLine>& lines) {

@@ -88,11 +88,15 @@ bool TfTabAkKs::MakeLines(const TBusinessObjList* shares) {
     Corrections = k && k->HasAntalKorrektioner();
     const bool selskab = k && k->GetBeskatning() == bSelskab;
     const TBusinessObjList none;
-    std::vector<TAktieLine> lines = shares ? BuildAktieLines(*shares, Person, Corrections, selskab)
-                                           : BuildAktieLines(none, Person, false, false);
-    const bool same = SameTable(lines, lines_);
-    lines_ = std::move(lines);
-    return !same;
+    const TBusinessObjList& list = shares ? *shares : none;
+    const bool corrections = shares && Corrections;
+    const bool company = shares && selskab;
+    // The lines the table holds are compared with the customer as it is before any text is made: a panel
+    // shown again after a command that changed nothing it lists reads the movements once and keeps its table.
+    if (AktieLinesShow(lines_, list, Person, corrections, company))
+        return false;
+    lines_ = BuildAktieLines(list, Person, corrections, company);
+    return true;
 }
 
 void TfTabAkKs::PutLines() {

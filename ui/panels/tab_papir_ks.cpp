@@ -298,28 +298,41 @@ void TfTabPapirKS::ActivatePanel() {
 void TfTabPapirKS::build() {
     TKunde* k = GetKunde();
     CellMovingOn = false;
-    Manager->SetAllowRedraw(false);
     // Lines that show what the table shows keep its cells and layout: the
     // panel shown again after a command that changed nothing it lists is
     // folded and placed as after a rebuild, without one.
     const bool changed = MakeLines(list()) || !Built;
     if (changed) {
+        Manager->SetAllowRedraw(false);
         Manager->ClearLines();
         PutLines();
-    }
-    Manager->CollapseAll();
-    if (changed)
+        Manager->CollapseAll();
         Manager->AdjustLayout();
-    Manager->SetAllowRedraw(true);
-    // The securities the person unfolded stay unfolded.
-    for (int r = 0; r < Manager->LineCount(); ++r)
-        if (TVaerdiPapir* security = SecurityOfLine(r); security && security->GetPersonFlag(Person, 0))
-            Manager->ToggleLine(r);
+        Manager->SetAllowRedraw(true);
+        // The securities the person unfolded stay unfolded.
+        for (int r = 0; r < Manager->LineCount(); ++r)
+            if (TVaerdiPapir* security = SecurityOfLine(r); security && security->GetPersonFlag(Person, 0))
+                Manager->ToggleLine(r);
+    } else {
+        // Folded as a rebuild folds: a security is unfolded exactly when the person's flag says so. Only a
+        // line whose flag changed while the panel was away is folded or unfolded; the rest is left as shown.
+        for (int r = 0; r + 1 < Manager->LineCount(); ++r) {
+            const TLine& line = Manager->Line(r);
+            if (line.Level != 0)
+                continue;
+            const TVaerdiPapir* security = SecurityOf(line);
+            const TLine& next = Manager->Line(r + 1);
+            const bool unfolded = !next.Hidden;
+            if (security && next.Level > 0 && unfolded != security->GetPersonFlag(Person, 0))
+                Manager->ToggleLine(r);
+        }
+    }
     Built = true;
     Rebuild = false;
     EnableButtons(true);
     CellMovingOn = true;
-    if (k)
+    // A kept table that stands where it is to stand has nothing to scroll or repaint.
+    if (k && (changed || !TablePosShown(*Manager, k->GenskabTabelPosition != 0, k->HuskTab(HuskTabIndex))))
         RestoreTablePos(*Manager, k->GenskabTabelPosition != 0, k->HuskTab(HuskTabIndex));
     bnNytPapir->setEnabled(k && HasMasterDataDialog());
     traceLines();

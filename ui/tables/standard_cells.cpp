@@ -200,4 +200,16 @@ void RestoreTablePos(TTableManager& manager, bool remember, THuskTabObj& pos) {
     manager.InvalidateTable();
 }
 
+bool TablePosShown(const TTableManager& manager, bool remember, const THuskTabObj& pos) {
+    const int lines = manager.LineCount();
+    if (lines == 0 || manager.GetLeftCol() != 0)
+        return false;
+    if (!remember)
+        return manager.GetActiveRow() == std::min(1, lines - 1) && manager.GetActiveCol() == 0;
+    return pos.FocusRow >= 0 && pos.FocusRow < lines && pos.FocusCol >= 0 &&
+           pos.FocusCol < static_cast<int>(manager.Line(pos.FocusRow).Cells.size()) &&
+           manager.GetTopRow() == pos.TopRow && manager.GetActiveRow() == pos.FocusRow &&
+           manager.GetActiveCol() == pos.FocusCol;
+}
+
 } // namespace kursvang

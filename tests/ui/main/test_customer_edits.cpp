@@ -130,8 +130,9 @@ private slots:
     }
 
     // The share panel shown again after the share gains shows what it showed, unfolded as the person left
-    // it and its active line where a rebuild puts it; a movement replaced outside the panel (a changed price,
-    // the object a new one) shows at the next showing, its line holding the movement the customer now has.
+    // it and its active line where a rebuild puts it; a share folded while it was away is folded; a movement
+    // replaced outside the panel (a changed price, the object a new one) shows at the next showing, its line
+    // holding the movement the customer now has.
     void theSharePanelShownAgainShowsTheCustomerAsItIsNow() {
         TfTreeMain& w = open("10001.6D1");
         SelectTreeNode(w.Tree().NodeAktieKS(), w.TreeView, 1);
@@ -171,6 +172,18 @@ private slots:
         QCOMPARE(shown(), before);
         QCOMPARE(m.GetActiveRow(), w.WorkingKunde()->GenskabTabelPosition != 0 ? sidste : 1);
 
+        // A share folded while the panel was away (its flag is what a rebuild reads) is folded at the next
+        // showing, and only it.
+        aktie->SetPersonFlag(pPerson1, 0, false);
+        w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+        QCOMPARE(results, 2);
+        std::vector<std::string> folded = before;
+        const int aktieRow = rowOf(aktie);
+        QVERIFY(aktieRow > 0);
+        for (int r = aktieRow + 1; r < m.ChildrenEnd(aktieRow); ++r)
+            folded[static_cast<std::size_t>(r)] += " (skjult)";
+        QCOMPARE(shown(), folded);
+
         std::unique_ptr<TBevagelse> ny = aktie->CreateBevaegelse();
         ny->Assign(*gammel, 0, 0, 0);
         auto* nyBevaegelse = static_cast<TBevagelseAktie*>(ny.get());
@@ -179,7 +192,7 @@ private slots:
         const std::unique_ptr<TBusinessObj> ude =
             aktie->Bevaegelser().SetItem(aktie->Bevaegelser().IndexOf(gammel), std::move(ny));
         w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
-        QCOMPARE(results, 2);
+        QCOMPARE(results, 3);
         QCOMPARE(rowOf(gammel), -1);
         const int row = rowOf(nyBevaegelse);
         QVERIFY(row > 0);

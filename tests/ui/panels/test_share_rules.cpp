@@ -8,6 +8,8 @@
 #include "kursvang/ui/panels/aktie_lines.h"
 #include "share_fixture.h"
 
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kursvang;
@@ -81,6 +83,108 @@ TEST(AktieLines, CompanyAutomaticStatusChangeHasItsOwnKind) {
     EXPECT_EQ(BuildAktieLines(k->Aktier(), pPerson1, false, true)[4].Kind, TAktieLineKind::AutoMovement);
     EXPECT_EQ(BuildAktieLines(k->Aktier(), pPerson1, false, false)[4].Kind, TAktieLineKind::Movement);
     EXPECT_STREQ(LineDefNameOf(TAktieLineKind::AutoMovement), "LINE2_C");
+}
+
+// The panel shown again keeps its table when the kept lines are the lines the customer gives now. Whatever
+// changed, that answer may only be yes when a rebuild would show the same texts with lines pointing at the
+// same objects, and it must be no for every change a line shows.
+TEST(AktieLines, KeptLinesAreKnownUnchangedOnlyWhenTheyAre) {
+    struct World {
+        std::unique_ptr<TKunde> k = NyKunde(2);
+        TAktie* a = nullptr;
+        TAktie* b = nullptr;
+        TBevagelseAktie* first = nullptr;
+        TBevagelseAktie* last = nullptr;
+        TBevagelseAktie* other = nullptr;
+        std::unique_ptr<TBusinessObj> replaced; // alive, so that no new object takes its address
+    };
+    const auto make = [] {
+        World w;
+        w.a = NyAktie(*w.k, "DK0000000001", "Alfa");
+        w.b = NyAktie(*w.k, "DK0000000002", "Beta");
+        w.first = Bev(*w.a, D(2015, 1, 5), 100);
+        Bev(*w.a, D(2015, 2, 1), 10, pPerson1, aktTegningsRetTildelt);
+        w.last = Bev(*w.a, D(2015, 4, 1), -40, pPerson1, aktAktie, 123.456789);
+        w.other = Bev(*w.a, D(2015, 4, 2), 7, pPerson2);
+        Bev(*w.b, D(2015, 6, 1), 1000, pPerson2);
+        return w;
+    };
+    const auto texts = [](const std::vector<TAktieLine>& lines) {
+        std::string out;
+        for (const auto& l : lines) {
+            out += std::to_string(int(l.Kind)) + ' ' +
+                   std::to_string(reinterpret_cast<std::uintptr_t>(l.Movement));
+            for (const auto& c : l.Cells)
+                out += '|' + c;
+            out += '\n';
+        }
+        return out;
+    };
+    struct Case {
+        const char* change;
+        bool same;
+        bool corrections;
+        bool company;
+        std::function<void(World&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", true, false, false, [](World&) {}},
+        {"nothing, with corrections", true, true, false, [](World&) {}},
+        {"a share folded", true, false, false, [](World& w) { w.a->SetPersonFlag(pPerson1, 0, true); }},
+        {"the other person's price", true, false, false, [](World& w) { w.other->Kurs = 50; }},
+        {"the other person's share", true, false, false,
+         [](World& w) { Bev(*w.b, D(2015, 7, 1), 5, pPerson2); }},
+        {"a price", false, false, false, [](World& w) { w.first->Kurs = 101; }},
+        {"a number", false, false, false, [](World& w) { w.first->Antal = 90; }},
+        {"a corrected number, in the running sum", false, false, false,
+         [](World& w) { w.first->AntalKorr = 90; }},
+        {"a date", false, false, false, [](World& w) { w.first->Dato = D(2015, 1, 6); }},
+        {"a time of day", false, false, false, [](World& w) { w.first->Dato = D(2015, 1, 5, 9, 15); }},
+        {"a share type", false, false, false, [](World& w) { w.first->AktieType = aktTegnTilkoebt; }},
+        {"costs", false, false, false, [](World& w) { w.first->TransOmk = 12.5; }},
+        {"a denomination", false, false, false, [](World& w) { w.first->StykStr = 20; }},
+        {"a name", false, false, false, [](World& w) { w.a->Navn = "Alfa Holding"; }},
+        {"a code", false, false, false, [](World& w) { w.a->Fondskode = "DK0000000003"; }},
+        {"listed", false, false, false, [](World& w) { w.a->Noteret = !w.a->Noteret; }},
+        {"a certificate", false, false, false, [](World& w) { w.a->InvBevis = !w.a->InvBevis; }},
+        {"the last movement's main shareholder", false, false, false,
+         [](World& w) { w.last->HovedAktienar = asHovedAktienar; }},
+        {"a movement added", false, false, false, [](World& w) { Bev(*w.a, D(2015, 5, 1), 1); }},
+        {"a first movement of the person's in a share", false, false, false,
+         [](World& w) { Bev(*w.b, D(2015, 5, 1), 1); }},
+        {"a movement deleted", false, false, false, [](World& w) { w.a->DeleteBevaegelse(w.last); }},
+        {"a movement replaced by an equal one", false, false, false,
+         [](World& w) {
+             auto ny = w.a->CreateBevaegelse();
+             ny->Assign(*w.first, 0, 0, 0);
+             w.replaced = w.a->Bevaegelser().SetItem(w.a->Bevaegelser().IndexOf(w.first), std::move(ny));
+         }},
+        {"the other person's correction shows the share's corrected column", false, true, false,
+         [](World& w) { w.other->AntalKorr = 8; }},
+        {"an automatic status change of a company", false, false, true,
+         [](World& w) { w.last->AutoSkift = true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        World w = make();
+        const auto kept = BuildAktieLines(w.k->Aktier(), pPerson1, c.corrections, false);
+        c.apply(w);
+        const bool same = AktieLinesShow(kept, w.k->Aktier(), pPerson1, c.corrections, c.company);
+        const auto now = BuildAktieLines(w.k->Aktier(), pPerson1, c.corrections, c.company);
+        EXPECT_EQ(same, c.same);
+        if (same) {
+            EXPECT_EQ(texts(kept), texts(now));
+        }
+        // Lines made now are always known as the lines the customer gives.
+        EXPECT_TRUE(AktieLinesShow(now, w.k->Aktier(), pPerson1, c.corrections, c.company));
+    }
+    // The customer's corrections switched on or off change every header.
+    World w = make();
+    const auto kept = BuildAktieLines(w.k->Aktier(), pPerson1, false, false);
+    EXPECT_FALSE(AktieLinesShow(kept, w.k->Aktier(), pPerson1, true, false));
+    EXPECT_FALSE(AktieLinesShow({}, w.k->Aktier(), pPerson1, false, false));
+    EXPECT_TRUE(AktieLinesShow(BuildAktieLines(TBusinessObjList(), pPerson1, false, false),
+                               TBusinessObjList(), pPerson1, false, false));
 }
 
 // ---- the movement dialog's rules ----------------------------------------------

@@ -6,6 +6,7 @@
 #include "kursvang/model/undergruppe.h"
 #include "kursvang/ui/tables/standard_cells.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -217,4 +218,40 @@ TEST(StandardCells, RestoreTablePos) {
     EXPECT_EQ(pos.LeftCol, 1);
     EXPECT_EQ(pos.FocusRow, 7);
     EXPECT_EQ(pos.FocusCol, 2);
+}
+
+// A table standing where RestoreTablePos puts it is known to stand there; any difference (the top row, the
+// active cell, a scrolled column, a remembered cell that must be lowered first) is not.
+TEST(StandardCells, TablePosShownOnlyWhereRestoringPutsTheTable) {
+    Fixture f;
+    f.tm.AddLineDef("S", -1, {"STD_CELL_A"});
+    for (int i = 0; i < 12; ++i)
+        f.tm.AddLine("S", {Text("r" + std::to_string(i))});
+    auto posObj = MakeBusinessObj<THuskTabObj>(nullptr);
+    THuskTabObj& pos = *posObj;
+    struct Case {
+        const char* change;
+        bool withoutRemembering; // whether it counts when no position is remembered
+        std::function<void(Fixture&, THuskTabObj&)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"another top row", false, [](Fixture& f, THuskTabObj&) { ++f.port.Top; }},
+        {"another active row", true, [](Fixture& f, THuskTabObj&) { ++f.port.Row; }},
+        {"another active column", true, [](Fixture& f, THuskTabObj&) { ++f.port.Col; }},
+        {"a scrolled column", true, [](Fixture& f, THuskTabObj&) { f.port.Left = 1; }},
+        {"a remembered row beyond the lines", false, [](Fixture&, THuskTabObj& p) { p.FocusRow = 40; }},
+        {"a remembered column beyond the cells", false, [](Fixture&, THuskTabObj& p) { p.FocusCol = 9; }},
+    };
+    for (const bool remember : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.change) + (remember ? ", remembered" : ""));
+            pos.TopRow = 3;
+            pos.FocusRow = 5;
+            pos.FocusCol = 0;
+            RestoreTablePos(f.tm, remember, pos);
+            EXPECT_TRUE(TablePosShown(f.tm, remember, pos));
+            c.apply(f, pos);
+            EXPECT_EQ(TablePosShown(f.tm, remember, pos), !(remember || c.withoutRemembering));
+        }
+    }
 }

@@ -6,6 +6,8 @@
 
 #include "kursvang/model/enums.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,19 +19,27 @@ class TBusinessObjList;
 
 enum class TAktieLineKind { Header, Share, MovementHeader, Movement, AutoMovement, Blank };
 
-struct TAktieLine {
+// What a line's texts are made from besides the share's code and name (which its cells hold as they
+// are): two lines with the same sources, bit for bit, show the same texts.
+struct TAktieLineSources {
     TAktieLineKind Kind = TAktieLineKind::Header;
     int Level = 0;
     TAktie* Share = nullptr;             // share lines, movement headers and movements
     TBevagelseAktie* Movement = nullptr; // movement lines
-    std::vector<std::string> Cells;      // nine texts
-    bool Unfolded = false;               // share lines: the share's remembered flag
+    bool Corrections = false;            // the table has the corrected column
+    bool Corrected = false;              // this share's corrected numbers are shown
+    // Movements: date, number, corrected number, denomination, price, costs, running sum;
+    // shares: the number held and the corrected number held.
+    std::array<double, 7> Numbers{};
+    // Movements: the share type; shares: listed, main shareholder and certificate.
+    std::uint32_t Codes = 0;
 };
 
-// Whether a table made from `a` shows what one made from `b` shows: the same
-// kinds, levels, objects and texts, line by line (the folding is the person
-// flags', applied after every build).
-bool SameTable(const std::vector<TAktieLine>& a, const std::vector<TAktieLine>& b);
+// A line: its sources and the texts made from them.
+struct TAktieLine : TAktieLineSources {
+    std::vector<std::string> Cells; // nine texts
+    bool Unfolded = false;          // share lines: the share's remembered flag
+};
 
 inline constexpr int kAktieTableColumns = 9;
 
@@ -41,6 +51,12 @@ const char* LineDefNameOf(TAktieLineKind kind);
 // changes get their own line kind).
 std::vector<TAktieLine> BuildAktieLines(const TBusinessObjList& aktier, TPersonNavn person, bool corrections,
                                         bool selskab);
+
+// Whether `lines` are the lines BuildAktieLines would make now: the shares and movements are read and
+// compared with what each line was made from, and no text is made. A table shown again with unchanged
+// lines keeps its cells; the answer is never kept, so an edit made anywhere shows at the next showing.
+bool AktieLinesShow(const std::vector<TAktieLine>& lines, const TBusinessObjList& aktier, TPersonNavn person,
+                    bool corrections, bool selskab);
 
 // The lines as text, one per line: the kind, the level and the cells
 // separated by " | " (for reviews and golden tests).

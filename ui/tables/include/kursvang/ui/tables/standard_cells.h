@@ -40,5 +40,10 @@ void SaveTablePos(const TTableManager& manager, int row, int col, THuskTabObj& p
 /// writing them back into `pos`. Without: activates the first cell of row 1.
 /// Always scrolls to the first column and repaints.
 void RestoreTablePos(TTableManager& manager, bool remember, THuskTabObj& pos);
+/// Whether the table already stands where RestoreTablePos would put it (the
+/// first column leftmost, the active cell and, with `remember`, the top row as
+/// remembered, nothing to lower): a table whose lines were kept and that
+/// stands there is shown again without being scrolled or repainted.
+bool TablePosShown(const TTableManager& manager, bool remember, const THuskTabObj& pos);
 
 } // namespace kursvang
