@@ -195,8 +195,11 @@ void TfTreeMain::AvanceObligationer() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    // Asked first, of the bonds alone: a customer without a bond sale is told so without a walk over every
-    // share's movements for checks and warnings that would lead to no calculation.
+    // The customer's own checks come first, as for the shares: a customer the gains cannot be computed
+    // for is told what to mend before whether there is anything to compute.
+    if (!kontrolFoerAvance())
+        return;
+    session_.ShowWarnings();
     if (!session_.Kunde()->HasObligationSalg()) {
         ShowMessage(
             "Der findes ingen obligationer med salg for den valgte person. Derfor kan avanceberegningen "
@@ -205,9 +208,6 @@ void TfTreeMain::AvanceObligationer() {
         treeRefresh();
         return;
     }
-    if (!kontrolFoerAvance())
-        return;
-    session_.ShowWarnings();
     if (session_.ValidateObligationer({1, 2})) {
         {
             Hourglass hourglass;

@@ -33,6 +33,11 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_simulation
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_simulation.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    # The gains commands on the demo customers with the real library: the customer's checks before the question
+    # of a sale.
+    kursvang_add_test(NAME test_ui_main_gains_commands
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_gains_commands.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
+        LIBS ui demo_data LABEL ui QT)
     # A customer edited through the main window with its own panels and master-data dialog.
     kursvang_add_test(NAME test_ui_main_customer_edits
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_customer_edits.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
