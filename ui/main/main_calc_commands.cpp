@@ -284,8 +284,11 @@ void TfTreeMain::AvanceSimulering() {
 bool TfTreeMain::EkstraKurser() {
     if (!session_.Kunde() || !commitCurrentPanel())
         return false;
-    // Entry values matter to a person (or couple) with a listed share from before 2006, be it one share.
-    if (!session_.Kunde()->HarNoteretAktieFoer2006(session_.Kunde()->PersonValgtNavn())) {
+    // Entry values matter to a person with two shares or more, and to a person (or couple) with a listed
+    // share from before 2006, be it one share: the groups the limit control controls.
+    const TKunde& kunde = *session_.Kunde();
+    if (kunde.CountAktierForPerson(kunde.PersonValgtNavn()) <= 1 &&
+        !kunde.HarNoteretAktieFoer2006(kunde.PersonValgtNavn())) {
         ShowMessage(
             "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før 31/12 "
             "2005) er 0 eller 1 (for lavt).",

@@ -33,8 +33,8 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_simulation
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_simulation.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
-    # The gains commands on the demo customers with the real library: the customer's checks before the question
-    # of a sale.
+    # The gains commands and the entry values on the demo customers with the real library: the customer's
+    # checks before the question of a sale, the groups the limit control asks entry prices of.
     kursvang_add_test(NAME test_ui_main_gains_commands
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_gains_commands.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
