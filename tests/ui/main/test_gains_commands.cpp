@@ -2,14 +2,22 @@
 // own dialogs and the real calculation library: the bond gains check the customer before they look for a
 // sale, as the share gains do, and the limit control asks for the entry prices of every group it controls
 // (two shares or more, or a listed share from before 2006), once, and the entry-value command of such a
-// group shows its table.
+// group shows its table. And the large customer's printed gain is the gain the converter hands over.
+#include "../../reports/xlsx_reader.h"
 #include "kursvang/foundation/app_globals.h"
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation_qt/date_cpr_edit.h"
 #include "kursvang/model/aktie.h"
 #include "kursvang/model/granser.h"
 #include "kursvang/model/kunde.h"
+#include "kursvang/reports/rapport_koersel.h"
+#include "kursvang/reports/report_file.h"
+#include "kursvang/reports/report_frame.h"
+#include "kursvang/test_support/c_numbers.h"
+#include "kursvang/test_support/files.h"
+#include "kursvang/test_support/processes.h"
 #include "kursvang/tools/demo_customers.h"
+#include "kursvang/tools/demo_folder.h"
 #include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/ui/dialogs/result_dlg.h"
 #include "kursvang/ui/forms/dialog_runner.h"
@@ -19,6 +27,7 @@
 #include "main_test_support.h"
 
 #include <QtTest>
+#include <sstream>
 
 using namespace kursvang;
 
@@ -27,6 +36,36 @@ namespace {
 const char* const kIngenAktieSalg = "Der findes ingen aktier med salg for den valgte person.";
 const char* const kIngenObligationSalg = "Der findes ingen obligationer med salg for den valgte person.";
 const char* const kCprMangler = "CPR-nr. for person1 skal angives.";
+// The value of a field of the XML's section that begins with `section`.
+std::string XmlFelt(const std::string& xml, const std::string& section, const std::string& felt) {
+    const std::size_t at = xml.find(section);
+    if (at == std::string::npos)
+        return {};
+    const std::string open = "<Felt id=\"" + felt + "\">";
+    const std::size_t f = xml.find(open, at);
+    if (f == std::string::npos || f > xml.find("</Section>", at))
+        return {};
+    const std::size_t v = f + open.size();
+    return xml.substr(v, xml.find('<', v) - v);
+}
+
+// The last word of the first line of a report's text that holds `mark` and an amount after it.
+std::string AmountAfter(const std::string& text, const std::string& mark) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(mark);
+        if (at == std::string::npos)
+            continue;
+        std::istringstream words(line.substr(at + mark.size()));
+        std::string last;
+        for (std::string w; words >> w;)
+            last = w;
+        if (!last.empty())
+            return last;
+    }
+    return {};
+}
+
 const char* const kIkkeRelevante =
     "Indgangsværdier er ikke relevante for den valgte person, idet antallet af "
     "aktier (før 31/12 2005) er 0 eller 1 (for lavt).";
@@ -191,6 +230,60 @@ private slots:
         if (!message)
             QCOMPARE(shownRows, rows);
         QCOMPARE(w.Session().GranseKontrol(), 0);
+    }
+
+    // The large customer 90000 (a married couple whose gains of 2016 are all of Danish listed shares, with
+    // øre): for each person, the share gains report's printed "I alt" gain is the unrounded sum of its gains
+    // at whole kroner, and so the gain the detailed report prints for field 502 and the converter's XML
+    // hands over as Felt502, whose whole kroner the workbook's total holds as well; a running sum of the
+    // printed gains would be 162 and 73 kroner off.
+    void theLargeCustomersPrintedGainIsTheGainItsTaxFieldCarries() {
+        const std::string file = world->data() + "/90000.6D1";
+        {
+            auto kunde = tools::MakeLargeKunde();
+            tools::WriteDemoKundeFil(file, *kunde);
+        }
+        const std::string xmlFile = world->root + "/home/.ostrim/VP/90000.xml";
+        const std::string converted = test_support::CommandOutput(
+            std::string(KURSVANG_KONVERTER) + " /Q '/K=" + file + "' /W=4 /M=0 /X=99999 2>&1; echo $?");
+        QCOMPARE(converted, std::string("0\n"));
+        const std::string xml = test_support::ReadWholeFile(xmlFile);
+
+        TfTreeMain& w = open("90000");
+        QVERIFY(w.WorkingKunde());
+        TKunde& k = *w.WorkingKunde();
+        test_support::TempDir dir("kv-large-totals");
+        reports::RapportKoersel koersel(k, reports::SettingsOf({}));
+        const std::string felt502 = "Felt502AndenAktieIndkNoteredeAktierUdenIndeholdtSkat";
+        const struct {
+            std::uint8_t person;
+            const char* felt502;
+        } personer[] = {{0, "-52.638"}, {1, "-45.073"}};
+        for (const auto& p : personer) {
+            const std::string person = std::to_string(p.person + 1);
+            const std::string xmlFelt =
+                XmlFelt(xml, "<Section id=\"ASData2SkObj\" person=\"" + person + "\"", felt502);
+            QCOMPARE(reports::FormatReportAmount(0, test_support::CNumber(xmlFelt)), std::string(p.felt502));
+
+            auto write = [&](int nr, const std::string& name) {
+                const std::string out = dir.File(name);
+                reports::WriteReportFile(nr, koersel, p.person, reports::StandardValg(nr, k, p.person),
+                                         world->program(), file, out);
+                return out;
+            };
+            const std::string gains = test_support::PdfText(write(10, "avance" + person + ".pdf"));
+            QCOMPARE(AmountAfter(gains, "I alt"), std::string(p.felt502));
+            const std::string detailed = test_support::PdfText(write(11, "detaljeret" + person + ".pdf"));
+            QCOMPARE(AmountAfter(detailed, "(felt 502)"), std::string(p.felt502));
+            const auto sheet = reports::testing::ReadXlsx(write(10, "avance" + person + ".xlsx"));
+            int totals = 0;
+            for (const auto& [at, cell] : sheet)
+                if (at.second == 1 && cell.value == "I alt")
+                    totals = at.first;
+            QVERIFY(totals > 0);
+            const double avance = test_support::CNumber(sheet.at({totals, 7}).value);
+            QCOMPARE(reports::FormatReportAmount(0, avance), std::string(p.felt502));
+        }
     }
 };
 
