@@ -18,7 +18,6 @@
 #include "papir_rapport_world.h"
 #include "xlsx_reader.h"
 
-#include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -27,16 +26,9 @@ namespace kursvang::reports {
 namespace {
 
 using testing::D;
+using testing::EnsureGuiApplication;
 using testing::RapportVerden;
 using testing::ReadSheet;
-
-void EnsureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "test_reports_totals";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 /// The words after "I alt" on the printed totals line.
 std::vector<std::string> PrintedTotals(const std::string& text) {

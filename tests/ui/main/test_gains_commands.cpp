@@ -72,40 +72,27 @@ const char* const kIkkeRelevante =
 
 } // namespace
 
-class GainsCommandsTest : public QObject {
+class GainsCommandsTest : public QObject, test::MainWindowCases {
     Q_OBJECT
-private:
-    std::unique_ptr<test::DemoWorld> world;
-    ScriptedUserInterface ui;
-    std::unique_ptr<TAnSetupObj> setup;
-    std::unique_ptr<TfTreeMain> window;
+private slots:
+    void initTestCase() {
+        StartCases();
+        SetBrugerInitialer("TST");
+    }
+    void init() { StartCase(); }
+    void cleanup() { EndCase(); }
+    void cleanupTestCase() { EndCases(); }
 
-    TfTreeMain& open(const std::string& kunde) {
+private:
+    // The demo customer open in the main window, shown and active, so that the focus moves as on a desktop.
+    TfTreeMain& show(const std::string& kunde) {
         setup = test::FreshSetup();
         window = test::OpenMainWindow(*setup, test::QuietServices(), world->data() + "/" + kunde + ".6D1");
         test::ShowActive(*window);
-        ui.shown.clear();
         return *window;
-    }
-    int shown(const std::string& start) const {
-        int n = 0;
-        for (const auto& m : ui.shown)
-            n += m.text.rfind(start, 0) == 0;
-        return n;
     }
 
 private slots:
-    void initTestCase() {
-        world = std::make_unique<test::DemoWorld>();
-        SetUserInterface(&ui);
-        SetBrugerInitialer("TST");
-    }
-    void cleanup() { test::CloseMainWindow(window, setup); }
-    void cleanupTestCase() {
-        SetUserInterface(nullptr);
-        world.reset();
-    }
-
     // 10001 without shares or without bonds, its CPR number deleted in the customer panel: either gains
     // command names the missing number and says nothing of a sale; once the number is typed again, it says
     // that there is no sale.
@@ -118,7 +105,7 @@ private slots:
     void theGainsCheckTheCustomerBeforeTheyLookForASale() {
         QFETCH(QString, command);
         QFETCH(QString, noSale);
-        TfTreeMain& w = open("10001");
+        TfTreeMain& w = show("10001");
         if (command == "mmiAvanceObl")
             w.WorkingKunde()->DeleteObligationerExcept("XX0000000000");
         else
@@ -134,15 +121,15 @@ private slots:
         panel.exCPRPerson1->selectAll();
         QTest::keyClick(panel.exCPRPerson1, Qt::Key_Delete);
         w.Action(command)->trigger();
-        QCOMPARE(shown(kCprMangler), 1);
-        QCOMPARE(shown(noSale.toStdString()), 0);
+        QCOMPARE(ShownStarting(kCprMangler), 1);
+        QCOMPARE(ShownStarting(noSale.toStdString()), 0);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel.exCPRPerson1));
 
         ui.shown.clear();
         QTest::keyClicks(panel.exCPRPerson1, QStringLiteral("0304651234"));
         w.Action(command)->trigger();
-        QCOMPARE(shown(kCprMangler), 0);
-        QCOMPARE(shown(noSale.toStdString()), 1);
+        QCOMPARE(ShownStarting(kCprMangler), 0);
+        QCOMPARE(ShownStarting(noSale.toStdString()), 1);
         QCOMPARE(dialogs, 0);
     }
 
@@ -173,7 +160,7 @@ private slots:
         QFETCH(int, gainsTables);
         QFETCH(bool, message);
         QFETCH(int, rows);
-        TfTreeMain& w = open(kunde.toStdString());
+        TfTreeMain& w = show(kunde.toStdString());
         TKunde& k = *w.WorkingKunde();
         if (shares == "2010") {
             namespace b = tools::bygning;
@@ -221,11 +208,11 @@ private slots:
         w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
         QCOMPARE(tables, gainsTables);
         QCOMPARE(results, 1);
-        QCOMPARE(shown("Flere kurser mangler"), 0);
+        QCOMPARE(ShownStarting("Flere kurser mangler"), 0);
 
         tables = 0;
         w.Action(QStringLiteral("mmiAktieEkstrakurser"))->trigger();
-        QCOMPARE(shown(kIkkeRelevante), message ? 1 : 0);
+        QCOMPARE(ShownStarting(kIkkeRelevante), message ? 1 : 0);
         QCOMPARE(tables, message ? 0 : 1);
         if (!message)
             QCOMPARE(shownRows, rows);
@@ -249,7 +236,7 @@ private slots:
         QCOMPARE(converted, std::string("0\n"));
         const std::string xml = test_support::ReadWholeFile(xmlFile);
 
-        TfTreeMain& w = open("90000");
+        TfTreeMain& w = show("90000");
         QVERIFY(w.WorkingKunde());
         TKunde& k = *w.WorkingKunde();
         test_support::TempDir dir("kv-large-totals");
