@@ -49,6 +49,17 @@ bool hasListedMovementBefore2006(int p, int c) {
     return false;
 }
 
+// The shares of the limit group (the person with separate groups, else both
+// persons) that have a movement of it.
+int sharesWithMovements(int p, int c) {
+    const auto& st = shares();
+    int n = 0;
+    for (int s = 0; s < st.Antal; ++s)
+        if (c == 2 ? hasMovementOf(st.Rows[s], p) : st.Rows[s].NBev > 0)
+            ++n;
+    return n;
+}
+
 // Some share is under mark-to-market in TilAar for the person, or the person sold.
 bool needsControl(int p) {
     const auto& st = shares();
@@ -150,9 +161,10 @@ int controlPerson(int p, int c) {
     auto& table = st.Graenser[p];
     alignPrices(p);
 
-    // The limit applies to the value of all of the group's listed shares, so a
-    // group holding one listed share before 2006 is tested as one holding many.
-    if (!hasRoom() || !hasListedMovementBefore2006(p, c))
+    // A group holding two shares or more has a holding whose value the limits
+    // test; and as that value is all of the group's listed shares, a group
+    // holding one listed share before 2006 is tested as one holding many.
+    if (!hasRoom() || (sharesWithMovements(p, c) < 2 && !hasListedMovementBefore2006(p, c)))
         return 0;
 
     const std::vector<Dato> dates = buildLimitDates(p, c, d19051993(), d31122005());

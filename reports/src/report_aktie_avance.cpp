@@ -29,7 +29,7 @@ void BuildAvanceberegningAktier(const RapportKontekst& k, double fraDato, double
                         {"Skattefrit_udbytte", 2.25, 2, false, true},
                         {"Nedslag", 2.25, 2, false, true},
                         {"Avance", 2.25, 2, false, true}});
-    frame.WorksheetUnrounded();
+    frame.SumUnrounded();
 
     // The rows are the lines the calculation returned, never lines the customer kept from an earlier one.
     const AktieTal tal = RunKundeBeregning(k, RapportRamme(k.person, fraDato, tilDato), false);

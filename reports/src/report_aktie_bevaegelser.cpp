@@ -16,7 +16,7 @@ void BuildBevaegelsesoversigtAktier(const RapportMaal& maal, int nr, std::uint8_
     const bool kurs = nr == 4;
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts(BevaegelsesKolonner(kurs));
-    frame.WorksheetUnrounded();
+    frame.SumUnrounded();
     AddTitel(frame, "Bevægelsesoversigt for aktier for perioden  primo " + AarTekst(fraDato) + " -  ultimo " +
                         AarTekst(tilDato) + " for " + PersonNavn(kunde, person));
     frame.AddBlank(0.2);

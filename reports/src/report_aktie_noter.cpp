@@ -46,7 +46,7 @@ void BuildNoterAktier(const RapportMaal& maal, std::uint8_t person, int princip)
 
     ReportFrame frame(maal.builder, maal.excel, kunde, maal.kundeFilSti, maal.koersel.Indstillinger());
     frame.DefineStandardLayouts(BevaegelsesKolonner(kursVaerdi));
-    frame.WorksheetUnrounded();
+    frame.SumUnrounded();
     if (!kursVaerdi)
         BoksOmTotaler(maal.builder, frame.Settings());
     AddTitel(frame, "Noter for aktier for indkomståret 2016 for " + PersonNavn(kunde, person));

@@ -411,8 +411,8 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
             // The number as it is, or as the print shows it; either way summed as written, so that the
             // column adds up to its "I alt".
             const double value =
-                worksheetUnrounded_ ? AddToSum(sums_[i], cell.amount)
-                                    : *SummedAmount(settings_.Amounts(), sums_[i], cell.amount, false).amount;
+                sumUnrounded_ ? AddToSum(sums_[i], cell.amount)
+                              : *SummedAmount(settings_.Amounts(), sums_[i], cell.amount, false).amount;
             excel_->SetCellValue(rowCounter_, ++col, AmountValue(decimals, value));
         }
         ++rowCounter_;
@@ -422,9 +422,17 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
     texts.reserve(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const ReportCell& cell = cells[i];
-        texts.push_back(cell.isAmount
-                            ? AddAndFormatAmountSuppressZero(settings_.Amounts(), sums_[i], cell.amount)
-                            : cell.text);
+        if (!cell.isAmount) {
+            texts.push_back(cell.text);
+            continue;
+        }
+        // The row shows its amount as ever; the total is the sum of the amounts as they are, or of the
+        // amounts as shown.
+        double shownSum = 0;
+        texts.push_back(AddAndFormatAmountSuppressZero(settings_.Amounts(),
+                                                       sumUnrounded_ ? shownSum : sums_[i], cell.amount));
+        if (sumUnrounded_)
+            AddToSum(sums_[i], cell.amount);
     }
     builder_.AddSection(print::skBody, "Body", texts);
 }
@@ -444,7 +452,7 @@ void ReportFrame::AddTotalsRow() {
         const std::string amount = FormatAmountSuppressZero(settings_.Amounts(), sums_[i]);
         texts.push_back(amount.empty() ? amount : BoldIf(amount, bold));
         values.push_back(AmountValue(
-            decimals, worksheetUnrounded_ ? sums_[i] : *ShownAmount(settings_.Amounts(), sums_[i]).amount));
+            decimals, sumUnrounded_ ? sums_[i] : *ShownAmount(settings_.Amounts(), sums_[i]).amount));
     }
     if (excel_) {
         WriteVariantRow(rowCounter_, *excel_, std::move(values));

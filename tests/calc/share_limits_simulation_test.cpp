@@ -141,47 +141,107 @@ TEST_F(Session, ControlReportsAChangeOfAnyPerson) {
     EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(1), 1);
 }
 
-// The limit is on the value of all of a group's listed shares, so one listed
-// share bought before 2006 is controlled as two are: a person, a couple with
-// separate groups and a married couple (one group whoever holds it). A group
-// whose listed shares all came after 2005, or whose only share before 2006 is
-// unlisted, has no value to test and is not controlled.
-TEST_F(Session, OneListedShareBefore2006IsControlled) {
+// A group (the person with separate groups, else both persons) is controlled
+// when the customer's first movement lies before 2006 and either two of its
+// shares or more have movements, or one of its listed shares has a movement
+// before 2006: the limit is on the value of all of the group's listed shares,
+// so one such share is controlled as two are. Its table has a row for each of
+// its listed shares, and always a value row at 31-12-2005.
+TEST_F(Session, AGroupOfTwoSharesOrOfAListedShareBefore2006IsControlled) {
     struct Case {
         const char* name;
         int civilstand;
         int holder;
-        const char* bought;
-        int borsNot;
-        bool olderUnlisted; // another share, unlisted, bought in 2000
-        int rows;           // limit rows of the group's table
+        std::vector<const char*> listed; // the group's listed shares, bought on these days
+        int borsNot;                     // of the first of them
+        int olderUnlisted;               // the holder of an unlisted share bought in 2003, or -1
+        int rows;                        // limit rows of the group's table
+        std::size_t dates;               // value rows of its first row
     };
     const Case cases[] = {
-        {"person", 1, 0, "10012003", 1, false, 1},
-        {"cohabiting second person", 2, 1, "10012003", 1, false, 1},
-        {"married couple, second person's share", 0, 1, "10012003", 1, false, 1},
-        {"bought on 31-12-2005", 1, 0, "31122005", 1, false, 1},
-        {"bought in 2006 beside an older unlisted share", 1, 0, "02012006", 1, true, 0},
-        {"unlisted", 1, 0, "10012003", 0, false, 0},
+        {"person", 1, 0, {"10012003"}, 1, -1, 1, 4},
+        {"cohabiting second person", 2, 1, {"10012003"}, 1, -1, 1, 4},
+        {"married couple, second person's share", 0, 1, {"10012003"}, 1, -1, 1, 4},
+        {"bought on 31-12-2005", 1, 0, {"31122005"}, 1, -1, 1, 1},
+        {"bought in 2006 beside an older unlisted share", 1, 0, {"02012006"}, 1, 0, 1, 1},
+        {"two bought in 2010 beside an older unlisted share", 1, 0, {"04012010", "01062010"}, 1, 0, 2, 1},
+        {"married, 2010 beside the other's older unlisted", 0, 1, {"04012010"}, 1, 0, 1, 1},
+        {"cohabiting, 2006 beside the other's older unlisted", 2, 1, {"02012006"}, 1, 0, 0, 0},
+        {"one bought in 2013", 1, 0, {"01032013"}, 1, -1, 0, 0},
+        {"unlisted", 1, 0, {"10012003"}, 0, -1, 0, 0},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         Customer c;
-        Share a;
-        a.isin = "DK0010000001";
-        a.borsNot = k.borsNot;
-        a.moves = {buy(k.bought, 10, 100, k.holder), sell("01062016", 10, 150, k.holder)};
-        c.shares = {a};
-        if (k.olderUnlisted) {
+        for (std::size_t i = 0; i < k.listed.size(); ++i) {
+            Share a;
+            a.isin = "DK001000000" + std::to_string(i + 1);
+            a.borsNot = i == 0 ? k.borsNot : 1;
+            a.moves = {buy(k.listed[i], 10, 100, k.holder), sell("01062016", 10, 150, k.holder)};
+            c.shares.push_back(a);
+        }
+        if (k.olderUnlisted >= 0) {
             Share other;
             other.isin = "DK0090000009";
             other.borsNot = 0;
-            other.moves = {buy("01012000", 1, 100, k.holder)};
+            other.moves = {buy("01092003", 1, 100, k.olderUnlisted)};
             c.shares.push_back(other);
         }
         const int group = k.civilstand == 2 ? k.holder : 0;
         EXPECT_EQ(control(c, k.civilstand), k.rows > 0 ? 1 : 0);
-        EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(group), k.rows);
+        ASSERT_EQ(Kalkyle_Modtag_TGraensePerson(group), k.rows);
+        if (k.rows > 0) {
+            const auto values = limitRows(group, 0);
+            ASSERT_EQ(values.size(), k.dates);
+            EXPECT_EQ(values.back().dato, "31122005");
+        }
+        Kalkyle_FreeGlobals(1);
+    }
+}
+
+// A married couple is one limit group, kept as person 1's table, whoever holds
+// the shares: the second person holds two listed shares bought before 2006 and
+// sells one in 2016, the first holds one share or two. The couple's table
+// covers every share; once it is handed back in as the control left it,
+// nothing is missing, so the entry prices keyed into it complete the control.
+TEST_F(Session, AMarriedCouplesTableIsCompleteOnceHandedBack) {
+    for (int firstPersonsShares : {1, 2}) {
+        SCOPED_TRACE(firstPersonsShares);
+        Customer c;
+        Share own;
+        own.isin = "DK0010000001";
+        own.moves = {buy("10012003", 10, 100), sell("01062016", 10, 150)};
+        c.shares = {own};
+        if (firstPersonsShares == 2) {
+            Share more;
+            more.isin = "DK0010000002";
+            more.moves = {buy("01022004", 10, 80)};
+            c.shares.push_back(more);
+        }
+        Share b;
+        b.isin = "DK0020000001";
+        b.moves = {buy("01032003", 20, 50, 1), sell("01062016", 10, 90, 1)};
+        Share d;
+        d.isin = "DK0020000002";
+        d.moves = {buy("01062004", 5, 200, 1)};
+        c.shares.push_back(b);
+        c.shares.push_back(d);
+
+        ASSERT_EQ(control(c, 0), 1);
+        const int rows = Kalkyle_Modtag_TGraensePerson(0);
+        EXPECT_EQ(rows, static_cast<int>(c.shares.size())) << "every share of the couple";
+        EXPECT_EQ(Kalkyle_Modtag_TGraensePerson(1), 0) << "no second table";
+        Customer again = c;
+        for (int r = 0; r < rows; ++r) {
+            auto g = zero<TDekGraenseRec>();
+            Kalkyle_Modtag_TGraenseRec(&g, 0, r);
+            Limit l{g.AktFond, {}};
+            for (const auto& v : limitRows(0, r))
+                l.values.push_back({v.dato, v.kurs == 0 ? 120 : v.kurs, v.nom, v.stk}); // keyed in
+            again.limits[0].push_back(l);
+        }
+        Kalkyle_FreeGlobals(1);
+        EXPECT_EQ(control(again, 0), 0);
         Kalkyle_FreeGlobals(1);
     }
 }

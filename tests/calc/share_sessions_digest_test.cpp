@@ -329,20 +329,22 @@ constexpr int kPerGroup = 30;
 // Recorded from the library at the start of the speed work, one digest per
 // group of kPerGroup seeds; recorded again when rounding to decimals came to
 // round the binary value as it is (a half øre held just below the half rounds
-// down), which moves some figures by an øre; and again when the limits control
+// down), which moves some figures by an øre; again when the limits control
 // came to run for every group with a listed share bought before 2006, one share
-// as well as many, and for no other.
+// as well as many, and for no other; and again when it came to run for a group
+// with two shares or more as well, which gave 13 groups back their digests from
+// before that change.
 constexpr std::array<uint64_t, kGroups> kRecorded{{
-    0xf0d78acd97c60f23ull, 0xab820dba3a74c226ull, 0xbb9c9d94eb42fd6bull, 0xe3c4db8b84798303ull,
-    0xaa479f11e4584f86ull, 0x5da165f5017b8098ull, 0x474a63badb778808ull, 0x2bc2554333785002ull,
-    0x3a6f632effead928ull, 0x5abda13622827094ull, 0x0ab7c2f4889db150ull, 0x265aee24941df564ull,
-    0x0eb009da14ab9be5ull, 0x4f4c782eb569bad4ull, 0xbc74a1c59c918bf9ull, 0x101431ceb36c2558ull,
-    0x04d0f415e44015d8ull, 0xf9ff4b989e7fab61ull, 0xbd2625433e103ca4ull, 0x6b2cbecc319572c6ull,
-    0x3e3056d4dada188cull, 0x865e97eee00e0d54ull, 0x62e398eea18a63aaull, 0x7e98be609c1562bdull,
-    0xd2ca9c281d0687b8ull, 0x3bb0b19b93ab4f27ull, 0xc002782529e205d5ull, 0xac5aa65a0a896aafull,
-    0xe7fafae333cc5ee5ull, 0xd20e04e79135311cull, 0x8e6a0c0df3904f60ull, 0xda9f897d947cfd46ull,
-    0x76b4ddaad80dce9dull, 0x8f966d1515e51ef0ull, 0x58424a3f79c30160ull, 0xd02345c285b1895bull,
-    0x159c33ee9b3ee50eull, 0x4340d1894c8ca74cull, 0xb11994483bc50524ull, 0x2d8e2960c54c0674ull,
+    0xf0d78acd97c60f23ull, 0xab820dba3a74c226ull, 0xbb9c9d94eb42fd6bull, 0x53eb32c086d522b1ull,
+    0xaa479f11e4584f86ull, 0x550143c8035f9055ull, 0x474a63badb778808ull, 0x2bc2554333785002ull,
+    0x3a6f632effead928ull, 0x5abda13622827094ull, 0x0ab7c2f4889db150ull, 0x6454ba294cf5cb87ull,
+    0x0eb009da14ab9be5ull, 0x4f4c782eb569bad4ull, 0x96f77e0d01166a99ull, 0x101431ceb36c2558ull,
+    0x04d0f415e44015d8ull, 0x185dff09fb3c4c8cull, 0xbd2625433e103ca4ull, 0x2437d87a34f48f65ull,
+    0x3e3056d4dada188cull, 0x9912096d7da40d53ull, 0x62e398eea18a63aaull, 0xd362e408fa3a7834ull,
+    0xd2ca9c281d0687b8ull, 0x3bb0b19b93ab4f27ull, 0xc002782529e205d5ull, 0x778189d09f79a421ull,
+    0x8eefd5ba5ce38de8ull, 0xd20e04e79135311cull, 0x8e6a0c0df3904f60ull, 0xda9f897d947cfd46ull,
+    0x25c6d0fccdb17fa2ull, 0x8f966d1515e51ef0ull, 0x58424a3f79c30160ull, 0x0d02cf6266fd6f26ull,
+    0x159c33ee9b3ee50eull, 0x4340d1894c8ca74cull, 0xb11994483bc50524ull, 0xfe22e9b1ddda8860ull,
 }};
 
 TEST(KalkyleShareSessionsDigest, EveryOutputOfSeededSessionsIsAsRecorded) {

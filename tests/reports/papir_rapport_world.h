@@ -23,6 +23,7 @@
 #include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/tools/report_fixture.h"
 
+#include <QGuiApplication>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,6 +33,15 @@
 namespace kursvang::reports::testing {
 
 using Raekke = std::vector<std::string>;
+
+/// The application a report needs to print into a file: made once, unless the process has one.
+inline void EnsureGuiApplication() {
+    static int argc = 1;
+    static char name[] = "test_reports";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+}
 
 inline double D(int y, int m, int d) {
     return EncodeDate(y, m, d);

@@ -12,7 +12,6 @@
 #include "kursvang/tools/report_fixture.h"
 #include "papir_rapport_world.h"
 
-#include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,17 +23,10 @@
 namespace kursvang::reports {
 namespace {
 
+using testing::EnsureGuiApplication;
 using testing::RapportVerden;
 
 using kursvang::test_support::PdfText;
-
-void EnsureGuiApplication() {
-    static int argc = 1;
-    static char name[] = "test_reports_papir_pdf";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication* app = QGuiApplication::instance() ? nullptr : new QGuiApplication(argc, argv);
-    (void)app;
-}
 
 /// Report `nr` for `person` on the fixture's couple (no subgroup chosen), as text of its PDF.
 std::string RenderText(int nr, std::uint8_t person) {

@@ -186,7 +186,7 @@ TEST(PapirRapportXlsxTal, StatusRoundsAsItPrintsAndTheOverviewKeepsItsAmounts) {
 
     RapportVerden v;
     ReportSettings().AntalDecimaler = 0;
-    // Two holdings of 2,5: printed as 2 each and 4 in all, written as 2,5 each and 5 in all.
+    // Two holdings of 2,5: printed as 2 each, written as 2,5 each, and 5 in all on both.
     for (const char* isin : {"DK0010000115", "DK0010000123"}) {
         TAktie* b = v.Aktie(isin, "Halve Aktier");
         v.AktieBev(*b, D(2016, 3, 1), 2.5, pPerson1, 100, 1);
@@ -199,11 +199,11 @@ TEST(PapirRapportXlsxTal, StatusRoundsAsItPrintsAndTheOverviewKeepsItsAmounts) {
         EXPECT_EQ(oversigt.at({o, 4}).value, "2.5");
     }
     EXPECT_EQ(oversigt.at({RowOf(oversigt, "I alt"), 4}).value, "5.0");
-    // The print rounds each row to even before it sums.
+    // The print rounds each row to even, and its total is the sum of the amounts as they are.
     PrepareReport(v.builder);
     BuildBevaegelsesoversigtAktier(v.Maal(), 3, 0, D(2016, 1, 1), D(2016, 12, 31));
     EXPECT_EQ(v.Rows("Body").at(0).at(3), "2");
-    EXPECT_EQ(v.Rows("BodySum").at(0).at(3), "#B4#b");
+    EXPECT_EQ(v.Rows("BodySum").at(0).at(3), "#B5#b");
 }
 
 // A fractional holding is not lost in the export: 10,9 shares are written as 10,9 (the print shows 11).

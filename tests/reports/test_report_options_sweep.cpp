@@ -200,8 +200,11 @@ std::vector<std::vector<const PdfWord*>> Linjer(const std::vector<PdfPage>& side
 
 /// Each totals row ("I alt" and its amounts) against the amounts above it back to the previous
 /// totals row, column by column (the amounts stand flush right): the total is the sum of the shown
-/// amounts, give or take the rounding of each row to the shown decimals.
-void Totaler(const std::vector<PdfPage>& sider, int decimaler, std::vector<std::string>& fejl) {
+/// amounts, give or take the rounding of each row to the shown decimals; at 0 decimals the rows are
+/// rounded before they are summed, unless the report's totals are the sums of the amounts as they are
+/// (`usummeret`), whose rows may differ from their total by their rounding and the total's own.
+void Totaler(const std::vector<PdfPage>& sider, int decimaler, bool usummeret,
+             std::vector<std::string>& fejl) {
     std::vector<const PdfWord*> beloeb;
     for (const std::vector<const PdfWord*>& linje : Linjer(sider)) {
         const bool totaler = linje.size() >= 3 && linje[0]->text == "I" && linje[1]->text == "alt" &&
@@ -221,7 +224,8 @@ void Totaler(const std::vector<PdfPage>& sider, int decimaler, std::vector<std::
                     sum += Vaerdi(b->text);
                     ++raekker;
                 }
-            const double afrunding = decimaler == 0 ? 0 : raekker * 0.5 * std::pow(10.0, -decimaler);
+            const double halv = 0.5 * std::pow(10.0, -decimaler);
+            const double afrunding = usummeret ? (raekker + 1) * halv : decimaler == 0 ? 0 : raekker * halv;
             if (!ErBeloeb(total.text, decimaler) || std::abs(Vaerdi(total.text) - sum) > afrunding + 1e-6) {
                 std::ostringstream text;
                 text << "totalen \"" << total.text << "\" er ikke summen " << sum << " af " << raekker
@@ -271,7 +275,8 @@ TEST_P(RapportValg, WholeInEveryFontDecimalsZeroSuppressionAndGrid) {
         Overlap(sider, fejl);
         OverStreger(sider, test_support::PdfPictures(pdf, dir.Path().string(), kDpi, false), kDpi, fejl);
         Beloeb(sider, u.valg.decimals, fejl);
-        Totaler(sider, u.valg.decimals, fejl);
+        // The share movement overviews, gains and notes total the amounts as they are.
+        Totaler(sider, u.valg.decimals, nr == 3 || nr == 4 || nr == 10 || nr == 13, fejl);
         Navne(sider, papirer, fejl);
         std::string alle;
         for (const std::string& f : fejl)

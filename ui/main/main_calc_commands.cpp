@@ -195,8 +195,11 @@ void TfTreeMain::AvanceObligationer() {
     session_.SetAvancePeriode(0, 0);
     if (!commitCurrentPanel())
         return;
-    // Asked first, of the bonds alone: a customer without a bond sale is told so without a walk over every
-    // share's movements for checks and warnings that would lead to no calculation.
+    // The customer's own checks come first, as for the shares: a customer the gains cannot be computed
+    // for is told what to mend before whether there is anything to compute.
+    if (!kontrolFoerAvance())
+        return;
+    session_.ShowWarnings();
     if (!session_.Kunde()->HasObligationSalg()) {
         ShowMessage(
             "Der findes ingen obligationer med salg for den valgte person. Derfor kan avanceberegningen "
@@ -205,9 +208,6 @@ void TfTreeMain::AvanceObligationer() {
         treeRefresh();
         return;
     }
-    if (!kontrolFoerAvance())
-        return;
-    session_.ShowWarnings();
     if (session_.ValidateObligationer({1, 2})) {
         {
             Hourglass hourglass;
@@ -284,8 +284,11 @@ void TfTreeMain::AvanceSimulering() {
 bool TfTreeMain::EkstraKurser() {
     if (!session_.Kunde() || !commitCurrentPanel())
         return false;
-    // Entry values matter to a person (or couple) with a listed share from before 2006, be it one share.
-    if (!session_.Kunde()->HarNoteretAktieFoer2006(session_.Kunde()->PersonValgtNavn())) {
+    // Entry values matter to a person with two shares or more, and to a person (or couple) with a listed
+    // share from before 2006, be it one share: the groups the limit control controls.
+    const TKunde& kunde = *session_.Kunde();
+    if (kunde.CountAktierForPerson(kunde.PersonValgtNavn()) <= 1 &&
+        !kunde.HarNoteretAktieFoer2006(kunde.PersonValgtNavn())) {
         ShowMessage(
             "Indgangsværdier er ikke relevante for den valgte person, idet antallet af aktier (før 31/12 "
             "2005) er 0 eller 1 (for lavt).",

@@ -113,6 +113,14 @@ struct MainWindowCases {
     }
     void EndCase() { CloseMainWindow(window, setup); }
 
+    /// How many of the messages shown begin with `start`.
+    int ShownStarting(const std::string& start) const {
+        int n = 0;
+        for (const auto& m : ui.shown)
+            n += m.text.rfind(start, 0) == 0;
+        return n;
+    }
+
     /// The main window shown and active, with the demo customer `kunde` open when one is named.
     TfTreeMain& open(const std::string& kunde = {}) {
         setup = FreshSetup();

@@ -195,10 +195,13 @@ public:
     const TKunde& Kunde() const { return kunde_; }
     int Decimals() const { return settings_.AntalDecimaler; }
     const TReportSettings& Settings() const { return settings_; }
-    /// The worksheet holds the amounts of the security rows as they are, without rounding (in the format
-    /// of the print's decimals), and the totals row their sums, so that a column adds up to its total.
-    /// Otherwise it holds each amount as the print shows it.
-    void WorksheetUnrounded() { worksheetUnrounded_ = true; }
+    /// The totals row holds the sums of the amounts as they are, without rounding: the print shows each
+    /// sum at its decimals, and the worksheet holds it beside the rows' amounts as they are (in the format
+    /// of the print's decimals), so that a column adds up to its total and the printed total is the figure
+    /// the calculation gives. The rows print as ever (at 0 decimals rounded half to even), so a printed
+    /// column may differ from its total by its rows' rounding. Otherwise a total is the running sum of the
+    /// amounts as the rows print them, and the worksheet holds each amount as the print shows it.
+    void SumUnrounded() { sumUnrounded_ = true; }
 
     /// A security has a row: it has movements of the person and passes the subgroup choice.
     static bool HasRow(const TVaerdiPapir& papir, std::uint8_t person);
@@ -212,12 +215,12 @@ public:
     void AddColumnHeadings2(const std::vector<std::string>& headings);
     /// The headings of the defined columns.
     void AddColumnHeadings();
-    /// A body row of layout "Body": amounts formatted and summed into their column. A worksheet
-    /// gets each amount as the number the print shows, or unrounded (WorksheetUnrounded), so that a
-    /// column adds up to its "I alt".
+    /// A body row of layout "Body": amounts formatted and summed into their column, as printed or
+    /// unrounded (SumUnrounded). A worksheet gets each amount as the number the print shows, or
+    /// unrounded, so that a column adds up to its "I alt".
     void AddSecurityRow(const std::vector<ReportCell>& cells);
-    /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns (in a
-    /// worksheet as the numbers the print shows, or the unrounded sums).
+    /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns: printed at the
+    /// report's decimals, in a worksheet as the numbers the print shows, or the unrounded sums.
     void AddTotalsRow();
     /// The program line of the first-page footer (a worksheet has no footer).
     void AddReportFooter();
@@ -234,7 +237,7 @@ private:
     const TKunde& kunde_;
     std::string kundeFilNavn_;
     TReportSettings settings_;
-    bool worksheetUnrounded_ = false;
+    bool sumUnrounded_ = false;
     int rowCounter_ = 1;
     std::vector<ReportColumn> columns_;
     std::vector<double> sums_;
