@@ -50,21 +50,26 @@ bool isValueSwitch(const std::string& arg, const char* sw, std::string& value) {
 
 // A customer file named relative to the working folder, as a caller at a
 // shell names it, is that folder's file: made absolute before anything looks
-// at it, so that its folder is never taken for the root. "." steps go, and so
-// does a ".." step after a folder that is no link, with that folder: the path
-// names the same file, whole. A ".." after a link, or after a name that is no
-// folder, stays: it leads where the system leads it. A name in the other
-// system's form ("C:\Data\1234.6D1", "\\server\Data\1234.6D1") is left as it is.
+// at it, so that its folder is never taken for the root. In that name and in
+// a whole one, "." steps and doubled separators go, and so does a ".." step
+// after a folder that is no link, with that folder: the path names the same
+// file, whole. A ".." after a link, or after a name that is no folder, stays:
+// it leads where the system leads it. A name in the other system's form
+// ("C:\Data\1234.6D1", "\\server\Data\1234.6D1") is left as it is.
 std::string fromWorkingFolder(const std::string& file) {
     const auto separator = [](char c) { return c == '/' || c == '\\'; };
-    if (file.empty() || separator(file.front()) || (file.size() >= 2 && file[1] == ':'))
+    if (file.empty() || file.front() == '\\' || (file.size() >= 2 && file[1] == ':'))
         return file;
     std::error_code ec;
-    const std::filesystem::path working = std::filesystem::current_path(ec);
-    if (ec)
-        return file;
+    std::filesystem::path whole(file);
+    if (file.front() != '/') {
+        const std::filesystem::path working = std::filesystem::current_path(ec);
+        if (ec)
+            return file;
+        whole = working / file;
+    }
     std::filesystem::path absolute;
-    for (const std::filesystem::path& part : working / file) {
+    for (const std::filesystem::path& part : whole) {
         if (part == "." || part.empty())
             continue;
         if (part == ".." && absolute.has_relative_path() && absolute.filename() != ".." &&
@@ -80,7 +85,8 @@ std::string fromWorkingFolder(const std::string& file) {
                (file.size() == step.size() || separator(file[file.size() - step.size() - 1]));
     };
     const bool folder = separator(file.back()) || endsInStep(".") || endsInStep("..");
-    return absolute.string() + (folder ? "/" : "");
+    const std::string cleaned = absolute.string();
+    return cleaned + (folder && cleaned.back() != '/' ? "/" : "");
 }
 
 std::int32_t strToIntDef(const std::string& text, std::int32_t def) {

@@ -105,6 +105,8 @@ void QtPrinterDevice::BeginJob() {
         if (!file || file->empty()) {
             throw EPrintCancelled();
         }
+        // A print killed before its work file had the PDF's name left that file behind: no one holds it.
+        platform::RemoveOrphanWorkFiles(*file);
         int err = 0;
         platform::WorkFile work = platform::WorkFile::Create(*file, "pdf", err);
         if (!work.IsOpen()) {

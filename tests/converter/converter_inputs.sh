@@ -40,6 +40,7 @@ fail() { echo "FEJL: $*"; failures=$((failures + 1)); }
 system_words() { python3 -c 'import errno, locale, os, sys; locale.setlocale(locale.LC_ALL, ""); print(os.strerror(getattr(errno, sys.argv[1])))' "$1"; }
 permission_denied="$(system_words EACCES)"
 not_a_directory="$(system_words ENOTDIR)"
+link_loop="$(system_words ELOOP)"
 
 # A server that only counts the connections made to it.
 python3 - "$work/port" "$work/connections" <<'PY' &
@@ -116,6 +117,19 @@ open(sys.argv[2], "wb").write(b)
 PY
 # The couple of an older program's file (version 675), without a CPR number for person 2.
 cp "$layouts/kundefil_v675.6D1" "$data/12345.6D1"
+# A file the user may read but not write, one the user may not read, one in a folder the user may not
+# enter, and a loop of links.
+cp "$data/10001.6D1" "$data/30015.6D1"
+chmod 444 "$data/30015.6D1"
+cp "$data/10001.6D1" "$data/30016.6D1"
+chmod 000 "$data/30016.6D1"
+mkdir "$data/laast"
+cp "$data/10001.6D1" "$data/laast/30017.6D1"
+chmod 000 "$data/laast"
+ln -s 30019.6D1 "$data/30018.6D1"
+ln -s 30018.6D1 "$data/30019.6D1"
+# A link to the data folder: a ".." after it leads where the link leads.
+ln -s "$data" "$work/datalink"
 # A customer file whose name, and so its XML's, is near the longest a name may be (250 bytes).
 long="$(printf 'L%.0s' $(seq 1 246))"
 cp "$data/10001.6D1" "$data/$long.6D1"
@@ -211,6 +225,11 @@ notcustomer=" er ikke en kundefil. $notopened"
     folder="$data" check 6 "Filen $(dirname "$data") er et bibliotek og ikke en kundefil." - /K=.. $hand
     check 6 "Filen / er et bibliotek og ikke en kundefil." - /K=/ $hand
     folder="$data" check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 /K=../2016/30010.6D1 $hand
+    # The same in a whole path, which names the same file; after a link the step stays.
+    check 5 "Kundefilen findes ikke: $data/30010.6D1" 30010 "/K=$data/../2016/30010.6D1" $hand
+    check 0 "" 10001 "/K=$data/../2016/10001.6D1" $hand
+    check 5 "Kundefilen findes ikke: $work/datalink/../2016/30010.6D1" 30010 \
+        "/K=$work/datalink/../2016/30010.6D1" $hand
     # A ".." after a file leads nowhere: no such file, and no folder either.
     check 5 "Kundefilen findes ikke: $data/10001.6D1/.." - "/K=$data/10001.6D1/.." $hand
     folder="$data" check 5 "Kundefilen findes ikke: $data/10001.6D1/.." - /K=10001.6D1/.. $hand
@@ -236,7 +255,29 @@ notcustomer=" er ikke en kundefil. $notopened"
         "/K=$data/10002.6D1" /W=4 /M=0 /X=1
     # The crash file's path loops: the run goes on.
     check 0 "" 10002 "/K=$data/10002.6D1" $hand
+    # A file that cannot be opened says why, and that nothing was opened or changed.
+    check 1 "Kundefilen $data/30015.6D1 er skrivebeskyttet: Du forsøger at åbne en kundefil der er skrivebeskyttet, dette er desværre ikke muligt. Fjern skrivebeskyttelsen og prøv igen. $notopened" \
+        30015 "/K=$data/30015.6D1" $hand
+    check 1 "Kundefilen $data/30018.6D1 kan ikke læses: $link_loop. $notopened" 30018 "/K=$data/30018.6D1" $hand
 }
+# A file the user may not read, and one in a folder the user may not enter: as root, the files belong to
+# another user, whom a user namespace does not map.
+runner=()
+if [ "$(id -u)" = 0 ]; then
+    chown 1234:1234 "$data/30016.6D1" "$data/laast" 2>/dev/null
+    runner=(unshare -r)
+fi
+if [ "$(id -u)" != 0 ] || { [ "$(stat -c %u "$data/30016.6D1")" = 1234 ] && unshare -r true 2>/dev/null; }; then
+    check 1 "Kundefilen $data/30016.6D1 kan ikke læses: $permission_denied. $notopened" 30016 \
+        "/K=$data/30016.6D1" $hand
+    check 1 "Kundefilen $data/laast/30017.6D1 kan ikke læses: $permission_denied. $notopened" - \
+        "/K=$data/laast/30017.6D1" $hand
+else
+    echo "Springer filer uden læseadgang over: unshare eller chown er ikke tilladt her."
+fi
+runner=()
+chmod 755 "$data/laast"
+rm -f "$data/30018.6D1" "$data/30019.6D1"
 # Another converter is running: the refused run changes nothing in the XML folder.
 runner=(flock "$XDG_RUNTIME_DIR/$(basename "$converter" | tr '[:lower:]' '[:upper:]').lock")
 kept=1 check 2 "Programmet kører allerede: $notconverted" 10002 "/K=$data/10002.6D1" $hand
@@ -300,7 +341,8 @@ done
 # Another program holds the settings' lock file as long as it likes: the run
 # waits for the settings no longer than the README's 5 seconds in all, writes
 # no further setting once one was given up, and converts; with the customer
-# file held too, it waits for that as for any held file and says so.
+# file held too, it waits for that as for any held file and says so (the
+# README's 10 seconds in all).
 settings_lock="$XDG_CONFIG_HOME/ostrim-zendrup/registry.ini.lock"
 touch "$settings_lock"
 mkfifo "$work/settings-release"
@@ -327,6 +369,16 @@ exec {holder_in}>&-
 wait "$HOLDER_PID"
 exec {settings_release}>&-
 wait "$settings_pid"
+
+# A standard error that no one reads (a pipe whose reader is gone) loses the line, never the run's code.
+code="$(python3 - "$converter" /Q "/K=$data/30010.6D1" $hand <<'PY'
+import os, subprocess, sys
+reader, writer = os.pipe()
+os.close(reader)
+print(subprocess.run(sys.argv[1:], stderr=writer, timeout=60).returncode)
+PY
+)"
+[ "$code" = 5 ] || fail "standard error uden læser: kode $code, ventet 5"
 
 # Settings that cannot be written (a read-only folder, a disk without free
 # inodes, another user's folder) are no damaged customer: a conversion needs

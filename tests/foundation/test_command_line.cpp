@@ -84,6 +84,13 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(r.KundeFilNavn, "12345.6D1");
                     EXPECT_TRUE(QValue.empty());
                 }},
+        // A whole path loses a ".." after a folder with the folder, as a relative name does.
+        ArgCase{"wholePathStepAfterAFolderGoes",
+                {"/K=/tmp/../tmp//12345.6D1"},
+                [](const RTParamRec& r) {
+                    EXPECT_EQ(r.KundeSti, "/tmp");
+                    EXPECT_EQ(r.KundeFilNavn, "12345.6D1");
+                }},
         // A relative name is the working folder's file, as at any shell: its folder is never the root.
         ArgCase{"relativeHandOverFromTheWorkingFolder",
                 {"/K=./2016/../2016/12345.6D1"},

@@ -13,13 +13,17 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -183,6 +187,45 @@ TEST_F(QtPdfTest, APrintOnThePdfPrinterAsksForItsFile) {
     const std::string text =
         kursvang::test_support::CommandOutput("pdftotext '" + dir.File("rapport.pdf") + "' -");
     EXPECT_NE(text.find("Kunde: Hansen & Søn ApS"), std::string::npos) << text;
+}
+
+// A print killed between its work file and the rename leaves the work file beside the PDF; the next print of
+// that PDF removes it (no one holds it) and writes the PDF whole.
+TEST_F(QtPdfTest, TheNextPrintOfAPdfRemovesTheWorkFileOfAKilledOne) {
+    kursvang::test_support::TempDir dir("kv-pdf-killed");
+    const std::string pdf = dir.File("rapport.pdf");
+    const auto print = [&pdf](const std::function<void(TProgPrint&)>& during) {
+        SetPdfFileQuestion([&pdf] { return std::optional<std::string>(pdf); });
+        TQwPrinter printer(std::make_unique<QtPrinterBackend>());
+        printer.SetPrinterIndex(static_cast<int>(printer.Printers().size()) - 1);
+        TProgPrint job(&printer);
+        TTablePrint table;
+        job.SetTable(&table);
+        SetUpSampleTableReport(job, table, 10);
+        if (during)
+            job.OnCreatePrint = during;
+        job.Print();
+        SetPdfFileQuestion(nullptr);
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        print([](TProgPrint&) { ::raise(SIGKILL); });
+        ::_exit(0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    const std::set<std::string> left = dir.Entries();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left.begin()->rfind("rapport.pdf.~kvpdf", 0), 0U) << *left.begin();
+
+    print(nullptr);
+    EXPECT_EQ(dir.Entries(), std::set<std::string>{"rapport.pdf"});
+    EXPECT_NE(
+        kursvang::test_support::CommandOutput("pdftotext '" + pdf + "' -").find("Kunde: Hansen & Søn ApS"),
+        std::string::npos);
 }
 
 TEST_F(QtPdfTest, VirtualPrinterIsAFullA4Page) {

@@ -152,8 +152,8 @@ bool CustomerSession::KontrolFoerKonvertering() {
         return false;
     // Only figures that would be wrong refuse the export; whatever else the window's checks ask of the
     // user converts as the file holds it.
-    if (const std::optional<std::string> salg = UdaekketSalg(*kunde_)) {
-        NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, *salg));
+    if (const std::optional<std::string> fejl = FejlDerStopperEksporten(*kunde_)) {
+        NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, *fejl));
         return false;
     }
     return true;

@@ -253,7 +253,8 @@ std::unique_ptr<TKunde> CustomerSession::readFile(const std::string& file, bool&
         const std::string text =
             "Du forsøger at åbne en kundefil der er skrivebeskyttet, dette er desværre ikke muligt.\r\nFjern "
             "skrivebeskyttelsen og prøv igen.";
-        NoteConversionFailure(kExitFailed, "Kundefilen " + file + " er skrivebeskyttet: " + text);
+        NoteConversionFailure(kExitFailed,
+                              "Kundefilen " + file + " er skrivebeskyttet: " + text + " " + kIkkeAabnet);
         ShowMessage(text, MsgDlgType::Error, mbOK | mbCancel);
         return nullptr;
     }

@@ -10,6 +10,8 @@
 #include "kursvang/foundation/text_utils.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/model/calc_routines.h"
+#include "kursvang/model/kundens_graenser.h"
+#include "kursvang/model/person.h"
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/err_logger.h"
 #include "kursvang/ui/session/path_parts.h"
@@ -22,6 +24,27 @@ namespace kursvang {
 
 namespace fs = std::filesystem;
 using namespace ui_paths;
+
+namespace {
+
+// The persons whose limits lack entry prices, by number and name ("person 1 (Jens Lund) og person 2 (Inger
+// Lund)"); empty when none lacks one.
+std::string personerUdenIndgangsvaerdier(const TKunde& kunde) {
+    const std::vector<TPersonNavn> personer = PersonerUdenIndgangsvaerdier(kunde);
+    std::string tekst;
+    for (std::size_t i = 0; i < personer.size(); ++i) {
+        const TPerson& person = personer[i] == pPerson1 ? kunde.Person1() : kunde.Person2();
+        const std::string navn = TrimBoth(person.Navn);
+        tekst += (i == 0                     ? ""
+                  : i + 1 == personer.size() ? " og "
+                                             : ", ") +
+                 std::string("person ") + (personer[i] == pPerson1 ? "1" : "2") +
+                 (navn.empty() ? "" : " (" + navn + ")");
+    }
+    return tekst;
+}
+
+} // namespace
 
 CustomerSession::SaveResult CustomerSession::SaveTo(const std::string& file,
                                                     const std::function<void(bool writing)>& writing) {
@@ -126,6 +149,15 @@ std::string CustomerSession::ExportXml() {
             ExportKundeXML(file, *kunde_, TKundeFilModel{}, overfoersel, programName, GetVersionText(),
                            false);
         } else {
+            // The figures of a sale over the limits would be worked out at prices of 0: a customer whose
+            // limits lack prices after the export's own limit control hands over none.
+            if (const std::string personer = personerUdenIndgangsvaerdier(*kunde_); !personer.empty()) {
+                NoteConversionFailure(
+                    kExitInvalidCustomer,
+                    RefusedCustomerLine(fileName_, "der mangler indgangsværdier (kurser) for " + personer +
+                                                       " til aktieavancen."));
+                return {};
+            }
             // Written into a work file as it is built; it replaces the
             // export only when whole.
             KundeXmlFil xml(file, *kunde_, TKundeFilModel{}, overfoersel, programName, GetVersionText(),

@@ -3,6 +3,7 @@
 
 #include "kursvang/ui/session/konverter_run.h"
 
+#include "kursvang/datafiles/kunde_fil.h"
 #include "kursvang/foundation/command_line.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/system_info.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <unistd.h>
 
 namespace kursvang {
 
@@ -139,13 +141,21 @@ std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string
     // A name too long for any file names none.
     if (ec == std::errc::filename_too_long)
         return ConverterFailure{kExitNoFile, "Kundefilen findes ikke (navnet er for langt): " + kundeFil};
+    // A file the user may not reach (a folder that may not be entered, a loop of links) or not read is told
+    // as such, and like every refusal of the opening, as nothing opened and nothing changed.
+    const auto unreadable = [&kundeFil](const std::error_code& why) {
+        return ConverterFailure{kExitFailed, "Kundefilen " + kundeFil + " kan ikke læses: " + why.message() +
+                                                 ". " + kIkkeAabnet};
+    };
     if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-        return ConverterFailure{kExitFailed, "Kundefilen " + kundeFil + " kan ikke læses: " + ec.message()};
+        return unreadable(ec);
     if (!fs::exists(status))
         return ConverterFailure{kExitNoFile, "Kundefilen findes ikke: " + kundeFil};
     if (!fs::is_regular_file(status))
         return ConverterFailure{kExitNotCustomerFile,
                                 "Filen " + kundeFil + " er ikke en almindelig fil og ikke en kundefil."};
+    if (::access(kundeFil.c_str(), R_OK) != 0)
+        return unreadable(std::error_code(errno, std::generic_category()));
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -36,40 +37,93 @@ IndgangsCelle CelleForPerson(const TKunde& kunde, const TAktie& a, TPersonNavn p
     return IndgangsCelle::Redigerbar;
 }
 
-} // namespace
+bool gift(const TKunde& kunde) {
+    return kunde.Beskatning != 2 && kunde.CivilTilstand == 0;
+}
 
-IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode, double dato,
-                               double vaerdi) {
+// The cell as the entry-value table of `person` shows it.
+IndgangsCelle indgangsCelle(const TKunde& kunde, const std::string& fondskode, double dato, double vaerdi,
+                            TPersonNavn person) {
     const TAktie* a = kunde.FindAktie(fondskode);
     if (!a)
         return IndgangsCelle::Redigerbar;
     // A married couple keeps one limit table with both spouses' shares, and the limits of the
     // gains count both holdings: a cell is the table's to fill while either spouse held the share.
-    if (kunde.Beskatning != 2 && kunde.CivilTilstand == 0) {
+    if (gift(kunde)) {
         const IndgangsCelle person1 = CelleForPerson(kunde, *a, pPerson1, dato, vaerdi);
         return person1 != IndgangsCelle::LaastSkjult ? person1
                                                      : CelleForPerson(kunde, *a, pPerson2, dato, vaerdi);
     }
-    return CelleForPerson(kunde, *a, kunde.PersonValgtNavn(), dato, vaerdi);
+    return CelleForPerson(kunde, *a, person, dato, vaerdi);
 }
 
-bool ManglerIndgangsvaerdier(const TKunde& kunde) {
+// Each price the gains need that the limit table `index` lacks, in a cell its entry-value table (that of
+// `person`) lets the user fill: `mangler` gets the share and the limit date (a whole day); it answers whether
+// to go on.
+template <class Mangler>
+void manglendeIndgangsvaerdier(const TKunde& kunde, std::int32_t index, TPersonNavn person,
+                               Mangler&& mangler) {
     const TAktieGranserPerson& granser = kunde.AktieGranserPerson();
-    const std::int32_t index = kunde.IndgangsvaerdiIndex();
     if (kunde.Beskatning == 2 || granser.CountAktieGraenseAll() <= index)
-        return false;
+        return;
     const TAktieGranserAll& all = granser.GetAktieGraenseAll(index);
     for (std::int32_t r = 0; r < all.CountAktieGranser(); ++r) {
         const TGransePrAktieObj& row = all.GetAktieGranser(r);
         for (std::int32_t v = 0; v < row.CountGranseObj() && v < all.CountGranseDatoer(); ++v) {
             const TGranseObj& g = row.GetGranseObj(v);
+            const double dato = std::floor(all.GetGranseDatoer(v).GraenseDato);
             if (g.GraenseNom > 0 && g.GraenseKurs == 0 &&
-                IndgangsCelleFor(kunde, row.Fondskode, std::floor(all.GetGranseDatoer(v).GraenseDato), 0) ==
-                    IndgangsCelle::Redigerbar)
-                return true;
+                indgangsCelle(kunde, row.Fondskode, dato, 0, person) == IndgangsCelle::Redigerbar &&
+                !mangler(row.Fondskode, dato))
+                return;
         }
     }
-    return false;
+}
+
+} // namespace
+
+IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode, double dato,
+                               double vaerdi) {
+    return indgangsCelle(kunde, fondskode, dato, vaerdi, kunde.PersonValgtNavn());
+}
+
+bool ManglerIndgangsvaerdier(const TKunde& kunde) {
+    bool mangler = false;
+    manglendeIndgangsvaerdier(kunde, kunde.IndgangsvaerdiIndex(), kunde.PersonValgtNavn(),
+                              [&mangler](const std::string&, double) {
+                                  mangler = true;
+                                  return false;
+                              });
+    return mangler;
+}
+
+std::vector<TPersonNavn> PersonerUdenIndgangsvaerdier(const TKunde& kunde) {
+    std::vector<TPersonNavn> personer;
+    const auto tilfoej = [&personer](TPersonNavn person) {
+        if (std::find(personer.begin(), personer.end(), person) == personer.end())
+            personer.push_back(person);
+    };
+    // A cohabiting couple keeps a table each; a married couple one, person 1's, with both spouses' shares,
+    // whose missing prices are those of the spouse who held the share then; a single person one.
+    const bool samboende = kunde.CivilTilstand == 2;
+    for (const TPersonNavn person : {pPerson1, pPerson2}) {
+        if (person == pPerson2 && !samboende)
+            break;
+        manglendeIndgangsvaerdier(
+            kunde, person == pPerson1 ? 0 : 1, person, [&](const std::string& fondskode, double dato) {
+                const TAktie* a = gift(kunde) ? kunde.FindAktie(fondskode) : nullptr;
+                if (!a) {
+                    tilfoej(person);
+                    return false;
+                }
+                for (const TPersonNavn aegtefaelle : {pPerson1, pPerson2})
+                    if (CelleForPerson(kunde, *a, aegtefaelle, dato, 0) == IndgangsCelle::Redigerbar)
+                        tilfoej(aegtefaelle);
+                return true;
+            });
+    }
+    std::sort(personer.begin(), personer.end());
+    return personer;
 }
 
 std::vector<std::string> ManglendeModificeredeKurser(const TKunde& kunde) {

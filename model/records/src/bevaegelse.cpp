@@ -200,34 +200,30 @@ bool TBevagelse::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::stri
                       std::int32_t& errorField) const {
     message.clear();
     errorField = -1;
+    KontrolTrin trin(tjek.fund, message, errorField);
     const VaerdiPapirView* papir = tjek.papir;
     if (level == 0) {
-        if (Dato == 0) {
-            message = "Dato skal angives.";
-            errorField = 13201;
-        } else if (!CurrentModelContext().TestMode() && Dato > tjek.idag + 86399.0 / 86400.0) {
-            message = "Bilagsdato kan senest være dags dato.";
-            errorField = 13201;
-        }
+        if (Dato == 0)
+            trin.Fejl(Kontrol::DatoMangler, "Dato skal angives.", 13201);
+        if (trin.Videre() && !CurrentModelContext().TestMode() && Dato > tjek.idag + 86399.0 / 86400.0)
+            trin.Fejl(Kontrol::DatoEfterIdag, "Bilagsdato kan senest være dags dato.", 13201);
     } else if (level == 1) {
         const double nom = GetNomBelob();
         const double first = foersteDato(papir, Person);
-        if (GetTransOmk() < 0) {
-            message = "Beløb må ikke være negativ.";
-            errorField = 13203;
-        } else if (nom < 0 && countPerson(papir, Person) == 0) {
-            message = "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte person.";
-            errorField = 13204;
-        } else if (nom < 0 && first > Dato) {
-            message = "Salgsdato er ældre end første bevægelse.";
-            errorField = 13201;
-        } else if (nom < 0 && countAll(papir) == 0) {
-            message = "Der kan ikke oprettes et salg, når der ikke er noget køb.";
-            errorField = 13201;
-        } else if ((countAll(papir) == 0 || first > Dato) && PostType != ptKob) {
-            message = "Den første bevægelsestype skal være et køb.";
-            errorField = 13204;
-        }
+        if (GetTransOmk() < 0)
+            trin.Fejl(Kontrol::NegativeOmkostninger, "Beløb må ikke være negativ.", 13203);
+        if (trin.Videre() && nom < 0 && countPerson(papir, Person) == 0)
+            trin.Fejl(Kontrol::SalgUdenKoebForPerson,
+                      "Der kan ikke oprettes et salg, når der ikke er noget køb for den valgte person.",
+                      13204);
+        if (trin.Videre() && nom < 0 && first > Dato)
+            trin.Fejl(Kontrol::SalgFoerFoersteBevaegelse, "Salgsdato er ældre end første bevægelse.", 13201);
+        if (trin.Videre() && nom < 0 && countAll(papir) == 0)
+            trin.Fejl(Kontrol::SalgUdenKoeb, "Der kan ikke oprettes et salg, når der ikke er noget køb.",
+                      13201);
+        if (trin.Videre() && (countAll(papir) == 0 || first > Dato) && PostType != ptKob)
+            trin.Fejl(Kontrol::FoersteBevaegelseIkkeKoeb, "Den første bevægelsestype skal være et køb.",
+                      13204);
     }
     return message.empty();
 }
@@ -391,23 +387,19 @@ bool TBevagelseAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std:
 
 bool TBevagelseAktie::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
                            std::int32_t& errorField) const {
-    if (!TBevagelse::Tjek(tjek, level, message, errorField)) {
+    // The window's run stops at a failure of the movement's own checks; a run that hears every check goes on.
+    if (!TBevagelse::Tjek(tjek, level, message, errorField) && tjek.fund == nullptr) {
         return false;
     }
+    KontrolTrin trin(tjek.fund, message, errorField);
     const VaerdiPapirView* papir = tjek.papir;
     if (level == 0) {
-        if (AntalKorr == 0 && AktieType != aktFondsAktieTildelt) {
-            message = "Antal må ikke være 0.";
-            errorField = 13303;
-        }
-        if (StykStr == 0) {
-            message = "Stykstørrelsen må ikke være 0";
-            errorField = 13304;
-        }
-        if (message.empty() && AktieType == aktNoType) {
-            message = "Aktietype skal angives.";
-            errorField = 13301;
-        }
+        if (AntalKorr == 0 && AktieType != aktFondsAktieTildelt)
+            trin.Fejl(Kontrol::AntalNul, "Antal må ikke være 0.", 13303);
+        if (StykStr == 0)
+            trin.Erstat(Kontrol::StykstoerrelseNul, "Stykstørrelsen må ikke være 0", 13304);
+        if (trin.Videre() && AktieType == aktNoType)
+            trin.Fejl(Kontrol::AktietypeMangler, "Aktietype skal angives.", 13301);
     } else if (level == 1) {
         double negDato = 0;
         std::int32_t negPerson = 0;
@@ -415,26 +407,25 @@ bool TBevagelseAktie::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std:
         const TBevagelse* firstMove = papir != nullptr ? papir->GetFoersteBevaegelse(Person) : nullptr;
         const auto* firstAktie = dynamic_cast<const TBevagelseAktie*>(firstMove);
         if (papir != nullptr && papir->CheckNegativBeholdning(OrgPerson, Person, AktieType, AntalKorr, Dato,
-                                                              OrgDato, negDato, negPerson)) {
-            message = "Denne bevægelse er ikke tilladt, idet beholdningen pr. " + dateText(negDato, true) +
-                      " for person " + std::to_string(negPerson) + " på\r\naktie " + papir->GetFondskode() +
-                      " " + papir->GetNavn() +
-                      " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.\r\n(Obs. "
-                      "Tegningsretter følger deres eget FIFO princip, hvorfor disse opgøres for sig.)";
-            errorField = 13204;
-        } else if (first && !erKoebbarType(AktieType)) {
-            message = kFoersteAktieType;
-            errorField = 13301;
-        } else if (firstAktie != nullptr && !erKoebbarType(firstAktie->AktieType)) {
-            message = kFoersteAktieType;
-            errorField = 13301;
-        } else if (AntalKorr < 0 && Kopieret && papir != nullptr) {
+                                                              OrgDato, negDato, negPerson))
+            trin.Fejl(Kontrol::NegativBeholdning,
+                      "Denne bevægelse er ikke tilladt, idet beholdningen pr. " + dateText(negDato, true) +
+                          " for person " + std::to_string(negPerson) + " på\r\naktie " +
+                          papir->GetFondskode() + " " + papir->GetNavn() +
+                          " bliver negativ. Rediger ejer, dato, bevægelsestype og eller antal stk.\r\n(Obs. "
+                          "Tegningsretter følger deres eget FIFO princip, hvorfor disse opgøres for sig.)",
+                      13204);
+        if (trin.Videre() && first && !erKoebbarType(AktieType))
+            trin.Fejl(Kontrol::FoersteAktietype, kFoersteAktieType, 13301);
+        if (trin.Videre() && firstAktie != nullptr && !erKoebbarType(firstAktie->AktieType))
+            trin.Fejl(Kontrol::PersonensFoersteAktietype, kFoersteAktieType, 13301);
+        if (trin.Videre() && AntalKorr < 0 && Kopieret && papir != nullptr) {
             const double d = papir->FindNegativBeholdningsDato(Person);
-            if (d != 0) {
-                message = "Med den ønskede ændring bliver antal solgte stk. d. " + dateText(d, false) +
-                          " større end antal købte stk., dette er ikke muligt.";
-                errorField = 13202;
-            }
+            if (d != 0)
+                trin.Fejl(Kontrol::SolgtMereEndKoebt,
+                          "Med den ønskede ændring bliver antal solgte stk. d. " + dateText(d, false) +
+                              " større end antal købte stk., dette er ikke muligt.",
+                          13202);
         }
     }
     return message.empty();
@@ -515,38 +506,35 @@ bool TBevagelseObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode,
 
 bool TBevagelseObligation::Tjek(const BevaegelsesTjek& tjek, std::int32_t level, std::string& message,
                                 std::int32_t& errorField) const {
-    if (!TBevagelse::Tjek(tjek, level, message, errorField)) {
+    // The window's run stops at a failure of the movement's own checks; a run that hears every check goes on.
+    if (!TBevagelse::Tjek(tjek, level, message, errorField) && tjek.fund == nullptr) {
         return false;
     }
+    KontrolTrin trin(tjek.fund, message, errorField);
     const VaerdiPapirView* papir = tjek.papir;
     if (level == 0) {
-        if (GetNomBelob() == 0) {
-            message = "Beløb skal angives.";
-            errorField = 13202;
-        } else if (ValoerDato == 0) {
-            message = "Valørdato skal angives.";
-            errorField = 13403;
-        } else if (std::floor(ValoerDato) < std::floor(Dato)) {
-            message = "Valørdato må ikke ligge før bevægelsesdatoen.";
-            errorField = 13403;
-        } else if (!(Indeks > 0 && Indeks < 1000)) {
-            message = "Indeksværdien skal væres større end 0 og mindre end 1000.";
-            errorField = 13404;
-        }
+        if (GetNomBelob() == 0)
+            trin.Fejl(Kontrol::BeloebMangler, "Beløb skal angives.", 13202);
+        if (trin.Videre() && ValoerDato == 0)
+            trin.Fejl(Kontrol::ValoerdatoMangler, "Valørdato skal angives.", 13403);
+        if (trin.Videre() && ValoerDato != 0 && std::floor(ValoerDato) < std::floor(Dato))
+            trin.Fejl(Kontrol::ValoerdatoFoerDato, "Valørdato må ikke ligge før bevægelsesdatoen.", 13403);
+        if (trin.Videre() && !(Indeks > 0 && Indeks < 1000))
+            trin.Fejl(Kontrol::IndeksUdenforGraenser,
+                      "Indeksværdien skal væres større end 0 og mindre end 1000.", 13404);
     } else if (level == 1) {
         double negDato = 0;
         std::int32_t negPerson = 0;
         if (papir != nullptr && papir->CheckNegativBeholdning(OrgPerson, Person, aktNoType, GetNomBelob(),
-                                                              Dato, OrgDato, negDato, negPerson)) {
-            message = "Denne bevægelse er ikke tilladt, idet beholdningen pr. " + dateText(negDato, true) +
-                      " for person " + std::to_string(negPerson) + " på\r\nobligation " +
-                      papir->GetFondskode() + " " + papir->GetNavn() +
-                      " bliver negativ. Rediger ejer, dato, bevægelsestype og eller nominel beløb.";
-            errorField = 13201;
-        } else if (Kurs == 0) {
-            message = "Afregningskurs skal angives.";
-            errorField = 13402;
-        }
+                                                              Dato, OrgDato, negDato, negPerson))
+            trin.Fejl(Kontrol::NegativBeholdning,
+                      "Denne bevægelse er ikke tilladt, idet beholdningen pr. " + dateText(negDato, true) +
+                          " for person " + std::to_string(negPerson) + " på\r\nobligation " +
+                          papir->GetFondskode() + " " + papir->GetNavn() +
+                          " bliver negativ. Rediger ejer, dato, bevægelsestype og eller nominel beløb.",
+                      13201);
+        if (trin.Videre() && Kurs == 0)
+            trin.Fejl(Kontrol::AfregningskursMangler, "Afregningskurs skal angives.", 13402);
     }
     return message.empty();
 }

@@ -30,8 +30,14 @@ ScopedAnlaegFilVersion::~ScopedAnlaegFilVersion() {
     SetAnlaegFilVersion(previous_);
 }
 
-TKontrolKoersel::TKontrolKoersel()
-    : idag_(Today()) {}
+TKontrolKoersel::TKontrolKoersel(const KontrolFund* fund)
+    : idag_(Today())
+    , fund_(fund) {}
+
+const KontrolFund* KontrolFundAf(const TObjBase* context) {
+    const auto* koersel = dynamic_cast<const TKontrolKoersel*>(context);
+    return koersel != nullptr ? koersel->Fund() : nullptr;
+}
 
 const VaerdiPapirView* FindPapirView(const TBusinessObj* obj) {
     for (const TBusinessObj* o = obj; o != nullptr; o = o->Owner()) {

@@ -306,14 +306,21 @@ bool TAktie::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int32_t 
 
 bool TAktie::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                       std::string& message, std::int32_t& errorField) const {
-    if (!TVaerdiPapir::Validate(context, level, mode, key, message, errorField))
+    const KontrolFund* fund = KontrolFundAf(context);
+    // A run that hears every check goes on after a failure of the security's and its movements' checks.
+    if (!TVaerdiPapir::Validate(context, level, mode, key, message, errorField) && fund == nullptr)
         return false;
+    KontrolTrin trin(fund, message, errorField);
     if (level == 1) {
         for (TPersonNavn p : {pPerson1, pPerson2})
             if (SumAntalKorr(p) < 0)
-                message = "Bevægelserne for aktier " + TrimBoth(Fondskode) + " (" + PersonNavnToStr(p) +
-                          ") giver tilsammen et negativt antal og skal derfor rettes.";
+                trin.Erstat(Kontrol::NegativSum,
+                            "Bevægelserne for aktier " + TrimBoth(Fondskode) + " (" + PersonNavnToStr(p) +
+                                ") giver tilsammen et negativt antal og skal derfor rettes.",
+                            errorField);
     }
+    if (fund != nullptr)
+        return message.empty();
     if (message.empty() && mode != 0) {
         const std::uint8_t old = statusSkift_->PrefixMessages;
         statusSkift_->PrefixMessages = CurrentModelContext().TestMode() ? 1 : 0;

@@ -163,17 +163,21 @@ bool TObligation::IsEqual(const TBusinessObj* other, std::uint8_t mode, std::int
 
 bool TObligation::Validate(const TObjBase* context, std::int32_t level, std::uint8_t mode, std::int32_t key,
                            std::string& message, std::int32_t& errorField) const {
-    if (!TVaerdiPapir::Validate(context, level, mode, key, message, errorField))
+    const KontrolFund* fund = KontrolFundAf(context);
+    // A run that hears every check goes on after a failure of the security's and its movements' checks.
+    if (!TVaerdiPapir::Validate(context, level, mode, key, message, errorField) && fund == nullptr)
         return false;
-    if (level == 0 && !InvBevis && Termin == 0) {
-        message = "Terminsdato skal angives på formen dd/mm.";
-        errorField = 13001;
-    }
+    KontrolTrin trin(fund, message, errorField);
+    if (level == 0 && trin.Videre() && !InvBevis && Termin == 0)
+        trin.Fejl(Kontrol::TerminsdatoMangler, "Terminsdato skal angives på formen dd/mm.", 13001);
     if (level == 1) {
         for (TPersonNavn p : {pPerson1, pPerson2})
             if (SnapToZero(SumNomBelob(p)) < 0)
-                message = "Bevægelserne for obligationen " + TrimBoth(Fondskode) + " (" + PersonNavnToStr(p) +
-                          ") giver tilsammen et negativt beløb og skal derfor rettes.";
+                trin.Erstat(Kontrol::NegativSum,
+                            "Bevægelserne for obligationen " + TrimBoth(Fondskode) + " (" +
+                                PersonNavnToStr(p) +
+                                ") giver tilsammen et negativt beløb og skal derfor rettes.",
+                            errorField);
     }
     return message.empty();
 }

@@ -296,30 +296,37 @@ bool TVaerdiPapir::Validate(const TObjBase* context, std::int32_t level, std::ui
     if (!TFrrBasis::Validate(context, level, mode, key, message, errorField))
         return false;
     message.clear();
+    const KontrolFund* fund = KontrolFundAf(context);
+    KontrolTrin trin(fund, message, errorField);
     if (level == 0) {
-        if (TrimBoth(Fondskode).empty() && (VaerdipapirType == 1 || VaerdipapirType == 2)) {
-            message = "ISIN-kode skal angives.";
-            errorField = 12804;
-        }
-        if (message.empty()) {
+        if (TrimBoth(Fondskode).empty() && (VaerdipapirType == 1 || VaerdipapirType == 2))
+            trin.Fejl(Kontrol::IsinMangler, "ISIN-kode skal angives.", 12804);
+        if (trin.Videre()) {
             const int fraAar = FraDato > 0 ? YearOfDate(FraDato) : 0;
-            if ((FraDato > 0 && fraAar < 2015) || fraAar > kProgramAar) {
-                message = "§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret " +
-                          std::to_string(kProgramAar) + ".";
-                errorField = 12803;
-            }
+            if ((FraDato > 0 && fraAar < 2015) || fraAar > kProgramAar)
+                trin.Fejl(Kontrol::Pgf19Indkomstaar,
+                          "§19-selskabets/-foreningens indkomstår skal vedrøre regnskabsåret " +
+                              std::to_string(kProgramAar) + ".",
+                          12803);
         }
-    } else if (level == 1 && message.empty()) {
-        if (VaerdipapirType != 1 && VaerdipapirType != 2) {
-            message = "Ugyldig værdi for VærdipapirType";
-            errorField = 13103;
-        }
-        // The code is stored trimmed.
-        const_cast<TVaerdiPapir*>(this)->Fondskode = TrimBoth(Fondskode);
-        if (!IsValidIsin(Fondskode)) {
-            message = "ISIN-koden skal udfyldes lovligt med bogstaver og tal, længden skal være 12 tegn.";
-            errorField = 12804;
-        }
+    } else if (level == 1) {
+        if (VaerdipapirType != 1 && VaerdipapirType != 2)
+            trin.Fejl(Kontrol::PapirtypeUgyldig, "Ugyldig værdi for VærdipapirType", 13103);
+        // The code is stored trimmed (a run that hears every check only reads it).
+        if (fund == nullptr)
+            const_cast<TVaerdiPapir*>(this)->Fondskode = TrimBoth(Fondskode);
+        if (!IsValidIsin(TrimBoth(Fondskode)))
+            trin.Erstat(Kontrol::IsinUgyldig,
+                        "ISIN-koden skal udfyldes lovligt med bogstaver og tal, længden skal være 12 tegn.",
+                        12804);
+    }
+    // A run that hears every check goes on to the movements, whatever the security's own checks gave; it
+    // hears the checks of the movements alone.
+    if (fund != nullptr) {
+        const bool passed = message.empty();
+        std::string text;
+        std::int32_t field = -1;
+        return (mode == 0 || validerBevaegelser(context, level, text, field)) && passed;
     }
     if (!message.empty())
         return false;
@@ -648,10 +655,24 @@ bool TVaerdiPapir::validerBevaegelser(const TObjBase* context, std::int32_t leve
                                       std::int32_t& errorField) const {
     // The security is each movement's own, and today's date the run's (read here when the check runs alone).
     const auto* koersel = dynamic_cast<const TKontrolKoersel*>(context);
-    const BevaegelsesTjek tjek{this, level != 0 ? 0.0 : koersel ? koersel->Idag() : Today()};
+    const BevaegelsesTjek tjek{this,
+                               level != 0 ? 0.0
+                               : koersel  ? koersel->Idag()
+                                          : Today(),
+                               KontrolFundAf(context)};
     const auto tjekAlle = [&] {
         message.clear();
         errorField = -1;
+        if (tjek.fund != nullptr) {
+            // Every movement is checked and heard, whatever another gave.
+            bool passed = true;
+            for (const TBusinessObj* b : *bevaegelser_) {
+                std::string text;
+                std::int32_t field = -1;
+                passed = static_cast<const TBevagelse*>(b)->Tjek(tjek, level, text, field) && passed;
+            }
+            return passed;
+        }
         return bevaegelser_->ValidateItems(
             [&](const TBusinessObj& b) {
                 return static_cast<const TBevagelse&>(b).Tjek(tjek, level, message, errorField);

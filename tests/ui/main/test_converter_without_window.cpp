@@ -4,12 +4,20 @@
 
 #include "demo_world.h"
 #include "kursvang/foundation/command_line.h"
+#include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/program_paths.h"
+#include "kursvang/model/aktie.h"
+#include "kursvang/model/bevaegelse.h"
 #include "kursvang/model/call_dll.h"
+#include "kursvang/model/granser.h"
+#include "kursvang/model/kunde_kontrol.h"
+#include "kursvang/model/obligation.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/tools/demo_customers.h"
 #include "kursvang/tools/demo_folder.h"
+#include "kursvang/tools/kunde_bygning.h"
 #include "kursvang/tools/par_foer_2006.h"
+#include "kursvang/tools/par_over_graensen.h"
 #include "kursvang/ui/main/main_block.h"
 
 #include <QApplication>
@@ -18,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -210,6 +219,188 @@ TEST(ConverterWithoutWindowFigures, AShareBoughtBefore2006IsExportedWithItsGainT
     EXPECT_EQ(limfjord.at("RealGevinstTabUltimo"), "5895");
     const auto person1 = XmlFelter(xml, "<Section id=\"ASData2SkObj\" person=\"1\"");
     EXPECT_EQ(person1.at("Felt502AndenAktieIndkNoteredeAktierUdenIndeholdtSkat"), "5895");
+}
+
+// ---- What the quiet run refuses ----
+
+TAktie& Kattegat(TKunde& kunde) {
+    return *kunde.FindAktie(tools::demo::kKattegat);
+}
+
+TBevagelseAktie& KattegatBevaegelse(TKunde& kunde, std::int32_t i) {
+    return *Kattegat(kunde).GetBevaegelse(i);
+}
+
+TBevagelseObligation& VestkreditBevaegelse(TKunde& kunde, std::int32_t i) {
+    return *kunde.FindObligation(tools::demo::kVestkredit)->GetBevaegelse(i);
+}
+
+// Karen Holm as the demo has her (Kattegat: purchases on 01-03-2013 and 02-06-2014, a sale on 17-05-2016;
+// Vestkredit: a purchase on 01-04-2014 and a sale on 01-07-2016), with one change of the file's.
+std::function<std::unique_ptr<TKunde>()> KarenHolm(const std::function<void(TKunde&)>& aendring) {
+    return [aendring] {
+        auto kunde = tools::MakeDemoCustomer(tools::DemoKunde::Person);
+        aendring(*kunde);
+        return kunde;
+    };
+}
+
+// Every price a limit table lacks, keyed in.
+void TastIndgangskurser(TKunde& kunde, std::int32_t tabel) {
+    TAktieGranserAll& all = kunde.AktieGranserPerson().GetAktieGraenseAll(tabel);
+    for (std::int32_t r = 0; r < all.CountAktieGranser(); ++r) {
+        TGransePrAktieObj& row = all.GetAktieGranser(r);
+        for (std::int32_t v = 0; v < row.CountGranseObj() && v < all.CountGranseDatoer(); ++v)
+            if (row.GetGranseObj(v).GraenseKurs == 0 && row.GetGranseObj(v).GraenseNom > 0)
+                row.GetGranseObj(v).SetVaerdi(1000);
+    }
+}
+
+// The cohabiting couple of Jens Lund (listed shares from 2004 and 2016) and Inger Lund (listed shares from
+// 2004 and 2005), each selling in 2016, saved with person 1 selected and the prices of the limit tables given
+// keyed in.
+std::function<std::unique_ptr<TKunde>()> SamboendePar(std::vector<std::int32_t> tastet) {
+    return [tastet] {
+        auto kunde = tools::MakeParOverGraensen(true, true);
+        kunde->CivilTilstand = 2;
+        TAktie& vesthavn = *kunde->FindAktie(tools::overgraensen::kVesthavn);
+        tools::bygning::AktieBevaegelse(vesthavn, pPerson2, EncodeDate(2004, 9, 1), 50, 720);
+        tools::bygning::AktieBevaegelse(vesthavn, pPerson2, EncodeDate(2016, 5, 10), -20, 1100);
+        tools::bygning::AktieOpl(vesthavn, pPerson2, 2015, 1000);
+        tools::bygning::AktieOpl(vesthavn, pPerson2, 2016, 1100);
+        const auto beregning = tools::DemoBeregning(*kunde);
+        RunGranseKontrol(kunde.get());
+        for (const std::int32_t tabel : tastet)
+            TastIndgangskurser(*kunde, tabel);
+        return kunde;
+    };
+}
+
+struct Refusal {
+    const char* name;
+    std::function<std::unique_ptr<TKunde>()> kunde;
+    // What follows "Kundefilen <file> kan ikke konverteres: " in the run's one line; empty: the run converts.
+    std::string line;
+};
+
+const std::string kKattegat = "aktie DK0030000013 Kattegat Vind A/S: ";
+const std::string kVestkredit = "obligation DK0009300014 4% Vestkredit 2030: ";
+const std::string kFoersteAktietype =
+    "Første aktiebevægelse må ikke være af aktietyperne: Fondsaktie tildelt, Tegningsret tildelt, Fondsaktie "
+    "tildelt og udnyttet eller Tegningsret tildelt og udnyttet.";
+
+const Refusal kRefusals[] = {
+    // Every check of the gains command whose failure makes the figures wrong refuses, whatever another check
+    // of the same movement or security gave.
+    {"empty share code", KarenHolm([](TKunde& k) { Kattegat(k).Fondskode = ""; }),
+     "aktie Kattegat Vind A/S: ISIN-kode skal angives."},
+    {"security type 0", KarenHolm([](TKunde& k) { Kattegat(k).VaerdipapirType = 0; }),
+     kKattegat + "Ugyldig værdi for VærdipapirType"},
+    {"security type 0 behind a code of the wrong form", KarenHolm([](TKunde& k) {
+         Kattegat(k).VaerdipapirType = 0;
+         Kattegat(k).Fondskode = "DK003000001#";
+     }),
+     "aktie DK003000001# Kattegat Vind A/S: Ugyldig værdi for VærdipapirType"},
+    {"bond without term date",
+     KarenHolm([](TKunde& k) { k.FindObligation(tools::demo::kVestkredit)->Termin = 0; }),
+     kVestkredit + "Terminsdato skal angives på formen dd/mm."},
+    {"bond without value date", KarenHolm([](TKunde& k) { VestkreditBevaegelse(k, 0).ValoerDato = 0; }),
+     kVestkredit + "Valørdato skal angives."},
+    {"bond index 5000 behind a value date before the trade date", KarenHolm([](TKunde& k) {
+         VestkreditBevaegelse(k, 0).Indeks = 5000;
+         VestkreditBevaegelse(k, 0).ValoerDato = VestkreditBevaegelse(k, 0).Dato - 3;
+     }),
+     kVestkredit + "Indeksværdien skal væres større end 0 og mindre end 1000."},
+    {"bond settlement price 0", KarenHolm([](TKunde& k) { VestkreditBevaegelse(k, 1).Kurs = 0; }),
+     kVestkredit + "Afregningskurs skal angives."},
+    {"negative purchase costs", KarenHolm([](TKunde& k) { KattegatBevaegelse(k, 0).TransOmk = -100; }),
+     kKattegat + "Beløb må ikke være negativ."},
+    {"first movement a bonus-share grant",
+     KarenHolm([](TKunde& k) { KattegatBevaegelse(k, 0).AktieType = aktFondsAktieTildelt; }),
+     kKattegat + kFoersteAktietype},
+    {"first purchase of unit size 0", KarenHolm([](TKunde& k) { KattegatBevaegelse(k, 0).StykStr = 0; }),
+     kKattegat + "Stykstørrelsen må ikke være 0"},
+    {"unit size 0 of a purchase dated after today", KarenHolm([](TKunde& k) {
+         KattegatBevaegelse(k, 1).StykStr = 0;
+         KattegatBevaegelse(k, 1).Dato = Today() + 10;
+     }),
+     kKattegat + "Stykstørrelsen må ikke være 0"},
+    {"purchase without a date", KarenHolm([](TKunde& k) { KattegatBevaegelse(k, 0).Dato = 0; }),
+     kKattegat + "Dato skal angives."},
+    // A sale beyond the holding keeps its own line, also behind a code of the wrong form.
+    {"sale beyond the holding behind a code of the wrong form", KarenHolm([](TKunde& k) {
+         KattegatBevaegelse(k, 2).Antal = -200;
+         KattegatBevaegelse(k, 2).AntalKorr = -200;
+         Kattegat(k).Fondskode = "DK003000001#";
+     }),
+     "beholdningen pr. 17-05-2016 for person 1 på aktie DK003000001# Kattegat Vind A/S bliver negativ: der "
+     "er "
+     "solgt mere, end der var købt."},
+    // What the window asks the user to mend but leaves the figures as the file holds them converts, and so
+    // do the checks' warnings.
+    {"code of the wrong form", KarenHolm([](TKunde& k) { Kattegat(k).Fondskode = "DK003000001#"; }), ""},
+    {"§19 income year", KarenHolm([](TKunde& k) { Kattegat(k).FraDato = EncodeDate(2014, 6, 30); }), ""},
+    {"count of 0", KarenHolm([](TKunde& k) {
+         KattegatBevaegelse(k, 1).Antal = 0;
+         KattegatBevaegelse(k, 1).AntalKorr = 0;
+     }),
+     ""},
+    {"missing share type", KarenHolm([](TKunde& k) { KattegatBevaegelse(k, 1).AktieType = aktNoType; }), ""},
+    {"purchase dated after today", KarenHolm([](TKunde& k) { KattegatBevaegelse(k, 1).Dato = Today() + 10; }),
+     ""},
+    {"value date before the trade date", KarenHolm([](TKunde& k) {
+         VestkreditBevaegelse(k, 0).ValoerDato = VestkreditBevaegelse(k, 0).Dato - 3;
+     }),
+     ""},
+    {"price not keyed in", KarenHolm([](TKunde& k) { KattegatBevaegelse(k, 1).Kurs = 0; }), ""},
+    // Entry prices the export's own limit control still lacks, of either person.
+    {"cohabiting, person 2's entry prices missing", SamboendePar({0}),
+     "der mangler indgangsværdier (kurser) for person 2 (Inger Lund) til aktieavancen."},
+    {"cohabiting, both persons' entry prices missing", SamboendePar({}),
+     "der mangler indgangsværdier (kurser) for person 1 (Jens Lund) og person 2 (Inger Lund) til "
+     "aktieavancen."},
+    {"cohabiting, every entry price keyed in", SamboendePar({0, 1}), ""},
+    {"married, entry prices missing", [] { return tools::MakeParMedAktieFoer2006(); },
+     "der mangler indgangsværdier (kurser) for person 1 (Jens Lund) til aktieavancen."},
+};
+
+// The quiet run refuses with 9, and writes no XML, every customer whose figures it would get wrong; the line
+// names the security and the failing check, or the persons whose entry prices are missing.
+TEST(ConverterWithoutWindowRefusals, EveryCheckThatMakesTheFiguresWrongRefusesOnItsOwn) {
+    test::DemoWorld world;
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    fs::permissions(world.root + "/run", fs::perms::owner_all, fs::perm_options::replace);
+    int nr = 50000;
+    for (const Refusal& r : kRefusals) {
+        SCOPED_TRACE(r.name);
+        const std::string kundeFil = world.data() + "/" + std::to_string(++nr) + ".6D1";
+        {
+            auto kunde = r.kunde();
+            tools::WriteDemoKundeFil(kundeFil, *kunde);
+        }
+        const std::vector<std::string> args = {"KursvangKonverter", "/Q", "/K=" + kundeFil, "/W=4", "/M=0",
+                                               "/X=99999"};
+        MainBlockOptions options;
+        options.converter = true;
+        ::testing::internal::CaptureStderr();
+        const int code = RunConverter(args, options);
+        const std::string shown = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, r.line.empty() ? 0 : 9) << shown;
+        EXPECT_EQ(shown,
+                  r.line.empty() ? "" : "Kundefilen " + kundeFil + " kan ikke konverteres: " + r.line + "\n");
+        EXPECT_EQ(fs::exists(world.root + "/home/.ostrim/VP/" + std::to_string(nr) + ".xml"), r.line.empty());
+    }
+}
+
+// The holding a sale is checked against is the calculation's: a purchase without a date is none of it.
+TEST(ConverterWithoutWindowRefusals, APurchaseWithoutADateCoversNoSale) {
+    auto kunde = tools::MakeDemoCustomer(tools::DemoKunde::Person);
+    EXPECT_EQ(UdaekketSalg(*kunde), std::nullopt);
+    KattegatBevaegelse(*kunde, 0).Dato = 0;
+    EXPECT_EQ(UdaekketSalg(*kunde),
+              "beholdningen pr. 17-05-2016 for person 1 på aktie DK0030000013 Kattegat Vind "
+              "A/S bliver negativ: der er solgt mere, end der var købt.");
 }
 
 } // namespace

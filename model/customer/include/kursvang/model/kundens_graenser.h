@@ -4,6 +4,7 @@
 
 #include "kursvang/model/beregning_resultat.h"
 #include "kursvang/model/beregnings_ramme.h"
+#include "kursvang/model/enums.h"
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,12 @@ IndgangsCelle IndgangsCelleFor(const TKunde& kunde, const std::string& fondskode
 // held, without a price, in a cell the table lets the user fill (for a married couple every share of both
 // spouses, whichever is selected).
 bool ManglerIndgangsvaerdier(const TKunde& kunde);
+
+// The persons whose limits lack a price the gains need, as ManglerIndgangsvaerdier asks for the selected
+// person, whoever is selected: of a cohabiting couple each person whose own table lacks one; of a married
+// couple, whose one table holds both spouses' shares, each spouse who held a share at a limit date where its
+// price is missing; a single person's. In person order; none for a company.
+std::vector<TPersonNavn> PersonerUdenIndgangsvaerdier(const TKunde& kunde);
 
 // The prices of the modified mark-to-market principle that the selected person's gains need and the user has
 // not typed: of every unlisted §19 share the person holds under the mark-to-market principle (or a change of

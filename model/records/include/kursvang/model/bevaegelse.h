@@ -21,10 +21,12 @@ class TXmlTransformer;
 class TXmlMapper;
 
 // What the checks of a security's movements read once for all of them: the security (none when the movement
-// has none) and today's date (read for level 0 only).
+// has none), today's date (read for level 0 only) and the run that hears every check (none: the window's run,
+// which stops at the first failure).
 struct BevaegelsesTjek {
     const VaerdiPapirView* papir = nullptr;
     double idag = 0;
+    const KontrolFund* fund = nullptr;
 };
 
 class TBevagelse : public TFrrBasis {

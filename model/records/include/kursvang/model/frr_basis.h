@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kursvang/foundation/business_obj.h"
+#include "kursvang/model/kontroller.h"
 
 #include <cstdint>
 
@@ -48,16 +49,23 @@ private:
 inline constexpr std::int32_t kUdenBeregnedeTal = 1;
 
 // A check run over many securities and their movements: today's date, read once when the run is made, for
-// every movement it checks. Handed as the context of the securities' checks; a security checked without one
-// reads the clock once for its movements.
+// every movement it checks, and the run that hears every check when there is one (`fund`: each failure is
+// told to it, and none is left out because another failed; a run that hears them changes nothing it checks).
+// Handed as the context of the securities' checks; a security checked without one reads the clock once for
+// its movements and stops at its first failure.
 class TKontrolKoersel final : public TObjBase {
 public:
-    TKontrolKoersel();
+    explicit TKontrolKoersel(const KontrolFund* fund = nullptr);
     double Idag() const { return idag_; }
+    const KontrolFund* Fund() const { return fund_; }
 
 private:
     double idag_;
+    const KontrolFund* fund_;
 };
+
+// The run that hears every check, of a check's context (none: the window's run).
+const KontrolFund* KontrolFundAf(const TObjBase* context);
 
 class TFrrBasis : public TBusinessObj {
 public:

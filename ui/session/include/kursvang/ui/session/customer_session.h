@@ -88,12 +88,12 @@ public:
     bool KontrolFoerAvance();
     /// The same; `fejlFelt` takes the field code of the failing check (-1 when it passes or names none).
     bool KontrolFoerAvance(std::int32_t& fejlFelt);
-    /// The converter's check before it exports: only a sale the holding does
-    /// not cover (more than the holding, or before it began) refuses it, for
-    /// that alone makes the figures handed over wrong; whatever else the
-    /// window's checks ask of the user converts as the file holds it. The
-    /// first such sale is why the conversion fails; false then, and without a
-    /// customer.
+    /// The converter's check before it exports: only the checks of the
+    /// securities and their movements whose failure makes the figures handed
+    /// over wrong refuse it (FejlDerStopperEksporten), each judged on its own;
+    /// whatever else the window's checks ask of the user converts as the file
+    /// holds it. The first such failure is why the conversion fails; false
+    /// then, and without a customer.
     bool KontrolFoerKonvertering();
     /// Shows the customer's warnings (levels 0 to 2), one message each.
     void ShowWarnings() const;
@@ -180,7 +180,9 @@ public:
     /// Exports the customer as XML into "VP" of the per-user data root; the
     /// file written (empty when nothing was written). The quiet converter
     /// writes only a whole export: when the export, or a calculation since
-    /// BeginConversion, failed it writes nothing and notes the failure.
+    /// BeginConversion, failed it writes nothing and notes the failure; nor
+    /// when, after the limit control the export runs, a person's limits still
+    /// lack an entry price the gains need (PersonerUdenIndgangsvaerdier).
     std::string ExportXml();
     /// The lock file held for the open customer's file (empty when none).
     const std::string& HeldLockFile() const { return lock_.Held(); }

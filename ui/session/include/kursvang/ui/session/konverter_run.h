@@ -92,8 +92,9 @@ std::optional<ConverterFailure> RemoveEarlierXml(const std::string& kundeFil);
 /// customer file switch, a start-mode code other than exactly "4" (missing,
 /// empty or another value), a missing file or anything but a regular file in
 /// place of the customer file (a folder, a device, a pipe, which is never
-/// opened). `args` are the program's arguments, `kundeFil` the handed-over
-/// path (empty without "/K="). Nothing when the run may go on.
+/// opened), and a file the user may not reach or read. `args` are the
+/// program's arguments, `kundeFil` the handed-over path (empty without
+/// "/K="). Nothing when the run may go on.
 std::optional<ConverterFailure> CheckQuietHandOver(const std::vector<std::string>& args,
                                                    const std::string& kundeFil);
 
