@@ -48,26 +48,12 @@ bool isValueSwitch(const std::string& arg, const char* sw, std::string& value) {
     return true;
 }
 
-// A customer file named relative to the working folder, as a caller at a
-// shell names it, is that folder's file: made absolute before anything looks
-// at it, so that its folder is never taken for the root. In that name and in
-// a whole one, "." steps and doubled separators go, and so does a ".." step
-// after a folder that is no link, with that folder: the path names the same
-// file, whole. A ".." after a link, or after a name that is no folder, stays:
-// it leads where the system leads it. A name in the other system's form
-// ("C:\Data\1234.6D1", "\\server\Data\1234.6D1") is left as it is.
-std::string fromWorkingFolder(const std::string& file) {
-    const auto separator = [](char c) { return c == '/' || c == '\\'; };
-    if (file.empty() || file.front() == '\\' || (file.size() >= 2 && file[1] == ':'))
-        return file;
+// Drops the "." steps and doubled separators of a whole path, and a ".."
+// step after a folder that is no link, with that folder: the path names the
+// same file. A ".." after a link, or after a name that is no folder, stays: it
+// leads where the system leads it.
+std::filesystem::path withoutSteps(const std::filesystem::path& whole) {
     std::error_code ec;
-    std::filesystem::path whole(file);
-    if (file.front() != '/') {
-        const std::filesystem::path working = std::filesystem::current_path(ec);
-        if (ec)
-            return file;
-        whole = working / file;
-    }
     std::filesystem::path absolute;
     for (const std::filesystem::path& part : whole) {
         if (part == "." || part.empty())
@@ -78,6 +64,25 @@ std::string fromWorkingFolder(const std::string& file) {
         else
             absolute /= part;
     }
+    return absolute;
+}
+
+bool separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+// A customer file named relative to the working folder, as a caller at a
+// shell names it, is that folder's file: made absolute, without its steps,
+// before anything looks at it, so that its folder is never taken for the root.
+// A whole name is opened as given, and so is a name in the other system's
+// form ("C:\Data\1234.6D1", "\\server\Data\1234.6D1").
+std::string fromWorkingFolder(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.front() == '\\' || (file.size() >= 2 && file[1] == ':'))
+        return file;
+    std::error_code ec;
+    const std::filesystem::path working = std::filesystem::current_path(ec);
+    if (ec)
+        return file;
     // A name that ends in a separator, a "." or a ".." step names a folder, and still does.
     const auto endsInStep = [&](std::string_view step) {
         return file.size() >= step.size() &&
@@ -85,7 +90,7 @@ std::string fromWorkingFolder(const std::string& file) {
                (file.size() == step.size() || separator(file[file.size() - step.size() - 1]));
     };
     const bool folder = separator(file.back()) || endsInStep(".") || endsInStep("..");
-    const std::string cleaned = absolute.string();
+    const std::string cleaned = withoutSteps(working / file).string();
     return cleaned + (folder && cleaned.back() != '/' ? "/" : "");
 }
 
@@ -186,6 +191,13 @@ void ReadCommandLine(RTParamRec& rec, const std::vector<std::string>& args) {
         rec.KundeSti = FilePathOnly(kundeFil);
         rec.KundeFilNavn = FileNameOnly(kundeFil);
     }
+}
+
+std::string WholePathWithoutSteps(const std::string& path) {
+    if (path.empty() || path.front() != '/')
+        return path;
+    const std::string cleaned = withoutSteps(path).string();
+    return cleaned + (separator(path.back()) && cleaned.back() != '/' ? "/" : "");
 }
 
 std::string DigitsOnly(const std::string& text) {

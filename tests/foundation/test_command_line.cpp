@@ -3,6 +3,7 @@
 #include "kursvang/foundation/date_helpers.h"
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/test_support/files.h"
 #include "settings_test_env.h"
 
 #include <cstdio>
@@ -84,11 +85,11 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(r.KundeFilNavn, "12345.6D1");
                     EXPECT_TRUE(QValue.empty());
                 }},
-        // A whole path loses a ".." after a folder with the folder, as a relative name does.
-        ArgCase{"wholePathStepAfterAFolderGoes",
-                {"/K=/tmp/../tmp//12345.6D1"},
+        // A whole path is opened as it was given, steps and all.
+        ArgCase{"wholePathKeepsItsSteps",
+                {"/K=/tmp/../tmp/12345.6D1"},
                 [](const RTParamRec& r) {
-                    EXPECT_EQ(r.KundeSti, "/tmp");
+                    EXPECT_EQ(r.KundeSti, "/tmp/../tmp");
                     EXPECT_EQ(r.KundeFilNavn, "12345.6D1");
                 }},
         // A relative name is the working folder's file, as at any shell: its folder is never the root.
@@ -168,6 +169,31 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_FALSE(r.HasSwitchValues);
                 }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The name a line gives a whole path: the same file, without the steps that a
+// folder makes plain; a ".." after a link or after no folder stays.
+TEST(WholePathWithoutSteps, DropsOnlyTheStepsThatNameTheSameFile) {
+    const test_support::TempDir dir("kv-steps");
+    const std::filesystem::path& work = dir.Path();
+    std::filesystem::create_directory(work / "real");
+    std::filesystem::create_directory_symlink(work / "real", work / "link");
+    const std::string w = work.string();
+    const struct {
+        std::string given, named;
+    } cases[] = {
+        {w + "/real/../nope.6D1", w + "/nope.6D1"},
+        {w + "/./real//x.6D1", w + "/real/x.6D1"},
+        {w + "/link/../x.6D1", w + "/link/../x.6D1"},
+        {w + "/none/../x.6D1", w + "/none/../x.6D1"},
+        {w + "/real/..", w},
+        {w + "/real/../", w + "/"},
+        {"relative/../x.6D1", "relative/../x.6D1"},
+        {"C:\\Data\\..\\x.6D1", "C:\\Data\\..\\x.6D1"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholePathWithoutSteps(c.given), c.named) << c.given;
+}
 
 TEST(RuntimeVersion, RangeByDigits) {
     EXPECT_TRUE(IsRuntimeVersionInRange("1.00", "", ""));

@@ -254,12 +254,6 @@ std::string executableFolder() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
-// One line on standard error: what the quiet converter says instead of a box.
-int fail(int code, const std::string& line) {
-    std::cerr << line << "\n";
-    return code;
-}
-
 // Qt's own messages (a missing runtime folder, a font or platform notice) go to
 // the text log in the quiet run: its standard error holds its one line only.
 void qtMessageToLog(QtMsgType, const QMessageLogContext&, const QString& message) {
@@ -340,6 +334,11 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The quiet run's customer file (folder and name), which its one line names.
     const std::string handedOver = quiet ? HandedOverKundeFil(args) : std::string();
+    // One line on standard error: what the quiet converter says instead of a box.
+    const auto fail = [&handedOver](int code, const std::string& line) {
+        std::cerr << NamingFileWithoutSteps(line, handedOver) << "\n";
+        return code;
+    };
     // A converter without a window writes nothing on standard error but the quiet run's one line: Qt's
     // messages and the boxes it would show go to the text log.
     std::optional<QtMessagesToLog> qtMessages;

@@ -183,6 +183,19 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+std::string NamingFileWithoutSteps(const std::string& line, const std::string& kundeFil) {
+    const std::string named = WholePathWithoutSteps(kundeFil);
+    if (kundeFil.empty() || named == kundeFil)
+        return line;
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = line.find(kundeFil); at != std::string::npos; at = line.find(kundeFil, from)) {
+        out.append(line, from, at - from).append(named);
+        from = at + kundeFil.size();
+    }
+    return out.append(line, from);
+}
+
 std::string RefusedCustomerLine(const std::string& kundeFil, const std::string& problem) {
     std::string sentence = OneLine(CutAtNullChar(problem));
     // What the window tells the user to edit, and any remark after it, is no part of the problem.

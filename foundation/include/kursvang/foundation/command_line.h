@@ -47,6 +47,12 @@ void ReadCommandLine(RTParamRec& rec);
 // Same from the given arguments (which must not hold the program name).
 void ReadCommandLine(RTParamRec& rec, const std::vector<std::string>& args);
 
+// A whole path ("/...") without its "." steps and doubled separators, and
+// without a ".." step after a folder that is no link, with that folder: it
+// names the same file. A ".." after a link stays. Any other name is returned
+// as it is.
+std::string WholePathWithoutSteps(const std::string& path);
+
 std::string DigitsOnly(const std::string& text);
 // Lowest <= Version <= Highest, each read as the integer of its digits
 // (defaults 100, 90 and 110 when there are none), kept in 16 bits.

@@ -105,6 +105,11 @@ std::string NotConvertedLine(const std::string& reason, const std::string& kunde
 /// A text as one line: line ends and tabs become blanks, runs of blanks one.
 std::string OneLine(const std::string& text);
 
+/// `line` with the handed-over customer file `kundeFil` named by its whole
+/// path without steps (a ".." after a folder gone with the folder), as every
+/// line of a run names it, however the path it was opened by was typed.
+std::string NamingFileWithoutSteps(const std::string& line, const std::string& kundeFil);
+
 /// The line that refuses a customer whose figures would be wrong: the file
 /// and the problem in one sentence, without what the window tells the user
 /// to edit.
