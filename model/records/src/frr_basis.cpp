@@ -30,8 +30,9 @@ ScopedAnlaegFilVersion::~ScopedAnlaegFilVersion() {
     SetAnlaegFilVersion(previous_);
 }
 
-TKontrolKoersel::TKontrolKoersel()
-    : idag_(Today()) {}
+TKontrolKoersel::TKontrolKoersel(Stamdata stamdata)
+    : idag_(Today())
+    , stamdata_(stamdata) {}
 
 const VaerdiPapirView* FindPapirView(const TBusinessObj* obj) {
     for (const TBusinessObj* o = obj; o != nullptr; o = o->Owner()) {

@@ -50,13 +50,21 @@ inline constexpr std::int32_t kUdenBeregnedeTal = 1;
 // A check run over many securities and their movements: today's date, read once when the run is made, for
 // every movement it checks. Handed as the context of the securities' checks; a security checked without one
 // reads the clock once for its movements.
+//
+// Handed to the customer's own check, it also says whose master data the customer carries. In a run the
+// sibling tax program started they are that program's and cannot be mended here: a CPR number it keeps as
+// "0101000000" is a number given. Where the user types the master data, that stored form is a number never
+// typed and is asked for.
 class TKontrolKoersel final : public TObjBase {
 public:
-    TKontrolKoersel();
+    enum class Stamdata { Egne, Overdragne };
+    explicit TKontrolKoersel(Stamdata stamdata = Stamdata::Egne);
     double Idag() const { return idag_; }
+    bool StamdataOverdraget() const { return stamdata_ == Stamdata::Overdragne; }
 
 private:
     double idag_;
+    Stamdata stamdata_;
 };
 
 class TFrrBasis : public TBusinessObj {
