@@ -436,9 +436,6 @@ void TfKunde::FocusFelt(TKundeFelt felt) {
     case TKundeFelt::Startdato:
         w = deStartdato;
         break;
-    case TKundeFelt::Slutdato:
-        w = deSlutdato;
-        break;
     case TKundeFelt::CvrNr:
         w = exSEnr;
         break;
