@@ -664,6 +664,15 @@ void TfTreeMain::personSwitch(std::uint8_t person) {
     Action(person == 0 ? QStringLiteral("ActionPerson1") : QStringLiteral("ActionPerson2"))->setChecked(true);
     session_.Kunde()->SetPersonValgt(person);
     RefreshNodePanel(GetSelectedNode());
+    showPersonCounts();
+}
+
+void TfTreeMain::showSelectedPerson() {
+    SyncPersonButtons();
+    showPersonCounts();
+}
+
+void TfTreeMain::showPersonCounts() {
     UpdateNodeCaptions();
     // The edit commands count the securities of the person now selected.
     UpdateMenus();
