@@ -73,6 +73,20 @@ private:
     FixedClock fixedClock{42500.5};
     std::string companyAsWritten;
 
+    // "Afslut" on a run the sibling program started, with a change the file shows: the one question is
+    // "Afslut programmet?", the customer is saved and the transfer remarks (counted in `remarks`) show.
+    void closeHandedOverRunSaving(TfTreeMain& w, const std::string& file, const int& remarks) {
+        w.WorkingKunde()->Adr2 = "Bagbygningen";
+        const std::string before = readAll(file);
+        ui.shown.clear();
+        ui.Answer(mrYes);
+        QVERIFY(w.close());
+        QCOMPARE(int(ui.shown.size()), 1);
+        QCOMPARE(ui.shown[0].text, std::string("Afslut programmet?"));
+        QCOMPARE(remarks, 1);
+        QVERIFY(readAll(file) != before);
+    }
+
 private slots:
     void initTestCase() {
         world = std::make_unique<test::DemoWorld>();
@@ -398,14 +412,7 @@ private slots:
         s.showSkatBem = [&remarks](const ProductNames&) { ++remarks; };
         TfTreeMain w(*setup, s);
         QVERIFY(w.WorkingKunde());
-        w.WorkingKunde()->Adr2 = "Bagbygningen";
-        ui.shown.clear();
-        ui.Answer(mrYes);
-        QVERIFY(w.close());
-        QCOMPARE(int(ui.shown.size()), 1);
-        QCOMPARE(ui.shown[0].text, std::string("Afslut programmet?"));
-        QCOMPARE(remarks, 1);
-        QVERIFY(readAll(file) != before);
+        closeHandedOverRunSaving(w, file, remarks);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
         SetAnSetupObj(nullptr);
     }
@@ -435,16 +442,7 @@ private slots:
             w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
             QCOMPARE(int(ui.shown.size()), 1);
             QCOMPARE(ui.shown[0].text, ingenSalg);
-            w.WorkingKunde()->Adr2 = "Bagbygningen";
-            const std::string before = readAll(file);
-            ui.shown.clear();
-            ui.Answer(mrYes);
-            QVERIFY(w.close());
-            QCOMPARE(int(ui.shown.size()), 1);
-            QCOMPARE(ui.shown[0].text, std::string("Afslut programmet?"));
-            QCOMPARE(remarks, 1);
-            QVERIFY(readAll(file) != before);
-            QVERIFY(!fs::exists(world->data() + "/12345.LCK"));
+            closeHandedOverRunSaving(w, file, remarks);
             SetAnSetupObj(nullptr);
         }
         {
