@@ -4,6 +4,7 @@
 #include "kursvang/foundation/cp1252.h"
 #include "kursvang/foundation/exception.h"
 #include "kursvang/foundation/text_utils.h"
+#include "kursvang/foundation/user_interface.h"
 #include "kursvang/platform/atomic_file.h"
 
 #include <cerrno>
@@ -125,8 +126,11 @@ struct IniText {
 // settings file follows (the registry stand-in too): the file is re-read under
 // an exclusive lock on its companion lock file, which exists even while the
 // file does not, and replaced atomically. There is never a write without the
-// lock: a lock that cannot be had is a clear error.
-void UpdateIni(const std::string& file, const std::function<bool(IniText&)>& change) {
+// lock: a lock that cannot be had is a clear error. Only a lock another program held longer than the write
+// could wait (platform/shared_file_waits.h) is none of the caller's: `setting` is not saved, the text log
+// says so, and the caller goes on as if it had been.
+void UpdateIni(const std::string& file, const std::string& setting,
+               const std::function<bool(IniText&)>& change) {
     // An existing file that we may not write stays as it is, as on Windows.
     if (fs::exists(file) && ::access(file.c_str(), W_OK) != 0)
         throw Exception("Unable to write to " + file);
@@ -138,6 +142,9 @@ void UpdateIni(const std::string& file, const std::function<bool(IniText&)>& cha
             content = t.bytes();
             return true;
         });
+    } catch (const platform::SharedFileHeld& e) {
+        CurrentUserInterface().Log("Indstillingen " + setting + " i " + file +
+                                   " blev ikke gemt: " + e.what());
     } catch (const platform::FileUpdateError& e) {
         throw Exception("Unable to write to " + file + ": " + e.what());
     }
@@ -214,7 +221,7 @@ void IniWriteString(const std::string& name, const std::string& section, const s
     std::string file = ResolveIniName(name);
     if (file.empty())
         throw Exception("Unable to write to " + name);
-    UpdateIni(file, [&](IniText& t) {
+    UpdateIni(file, "[" + section + "] " + key, [&](IniText& t) {
         std::size_t at = t.findKey(section, key, nullptr);
         if (at != std::string::npos) {
             std::string k, v;
@@ -252,7 +259,7 @@ void IniEraseSection(const std::string& name, const std::string& section) {
     std::string file = ResolveIniName(name);
     if (file.empty())
         return;
-    UpdateIni(file, [&](IniText& t) {
+    UpdateIni(file, "[" + section + "]", [&](IniText& t) {
         auto [first, last] = t.section(section);
         if (first == std::string::npos)
             return false;
@@ -266,7 +273,7 @@ void IniDeleteKey(const std::string& name, const std::string& section, const std
     std::string file = ResolveIniName(name);
     if (file.empty() || !IniValueExists(file, section, key))
         return;
-    UpdateIni(file, [&](IniText& t) {
+    UpdateIni(file, "[" + section + "] " + key, [&](IniText& t) {
         std::size_t at = t.findKey(section, key, nullptr);
         if (at == std::string::npos)
             return false;

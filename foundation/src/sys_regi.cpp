@@ -28,10 +28,19 @@ auto guarded(const char* routine, Fn fn) {
     }
 }
 
+// Another program held the settings store longer than the write could wait: the setting is not saved, the
+// text log says which, and whoever wrote it goes on as if it had been (no box: a lock held long costs the
+// input that met it its settings only, never its work).
+void noteHeld(const std::string& what, const platform::RegistryLockHeld& e) {
+    CurrentUserInterface().Log(what + ": " + e.what());
+}
+
 void writeValue(const char* routine, int root, const std::string& key, const std::string& name,
                 const RegValue& value) {
     try {
         Registry::write(rootOf(root), key, name, value);
+    } catch (const platform::RegistryLockHeld& e) {
+        noteHeld("Indstillingen " + name + " blev ikke gemt", e);
     } catch (const std::exception& e) {
         // The routine's own text says only that the key could not be written: the store's own words (its
         // file and the system's reason) go to the text log for whoever looks into why.
@@ -78,11 +87,25 @@ bool RegDBValueExists(int root, const std::string& key, const std::string& value
 }
 
 bool DeleteRegDBKey(int root, const std::string& key) {
-    return guarded("DeleteRegDBKey", [&] { return Registry::deleteKey(rootOf(root), key); });
+    return guarded("DeleteRegDBKey", [&] {
+        try {
+            return Registry::deleteKey(rootOf(root), key);
+        } catch (const platform::RegistryLockHeld& e) {
+            noteHeld("Nøglen " + key + " blev ikke slettet", e);
+            return false;
+        }
+    });
 }
 
 bool DeleteRegDBValue(int root, const std::string& key, const std::string& valueName) {
-    return guarded("DeleteRegDBValue", [&] { return Registry::deleteValue(rootOf(root), key, valueName); });
+    return guarded("DeleteRegDBValue", [&] {
+        try {
+            return Registry::deleteValue(rootOf(root), key, valueName);
+        } catch (const platform::RegistryLockHeld& e) {
+            noteHeld("Indstillingen " + valueName + " blev ikke slettet", e);
+            return false;
+        }
+    });
 }
 
 void WriteBoolToRegDB(int root, const std::string& key, const std::string& name, bool value) {

@@ -1,5 +1,6 @@
 #include "kursvang/foundation_qt/message_dlg.h"
 
+#include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/ui_trace.h"
 
@@ -160,6 +161,13 @@ void ShowHelpContext(int helpContext) {
 int QtUserInterface::MessageBox(const std::string& text, MsgDlgType type, MsgDlgButtons buttons,
                                 int helpContext) {
     return CenteredMessageDlg(text, type, buttons, nullptr, helpContext);
+}
+
+void QtUserInterface::Log(const std::string& text) {
+    // The window's text log ("/logfile") keeps what could not be shown; a terminal the program runs from
+    // sees it too.
+    WriteLogLine("", text);
+    UserInterface::Log(text);
 }
 
 void QtUserInterface::ProcessEvents() {

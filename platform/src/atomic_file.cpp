@@ -307,9 +307,9 @@ bool UpdateFileLocked(const std::string& path,
     SharedFileWaits* const run = CurrentSharedFileWaits();
     std::chrono::milliseconds wait(waitMs < 0 ? 0 : waitMs);
     if (run != nullptr) {
-        if (const std::string heldFile = run->GivenUpOn(); !heldFile.empty()) {
-            throw FileUpdateError("Filen " + path + " ændres ikke i denne kørsel: et andet program holdt " +
-                                  heldFile + " længere, end kørslen kan vente.");
+        if (const std::string& heldFile = run->GivenUpOn(); !heldFile.empty()) {
+            throw SharedFileHeld("Filen " + path + " ændres ikke nu: et andet program holdt " + heldFile +
+                                 " længere, end der kunne ventes.");
         }
         wait = run->Next(wait);
     }
@@ -346,8 +346,8 @@ bool UpdateFileLocked(const std::string& path,
         fd = -1;
         if (Clock::now() >= deadline) {
             spent(true);
-            throw FileUpdateError("Filen " + path +
-                                  " kan ikke ændres, fordi et andet program er i gang med at ændre den.");
+            throw SharedFileHeld("Filen " + path +
+                                 " kan ikke ændres, fordi et andet program er i gang med at ændre den.");
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

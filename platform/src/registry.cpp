@@ -347,6 +347,8 @@ bool modify(RegRoot root, const std::function<bool(Tree&)>& fn) {
                 content = serialise(tree);
             return changed;
         });
+    } catch (const SharedFileHeld& e) {
+        throw RegistryLockHeld(e.what());
     } catch (const FileUpdateError& e) {
         throw RegistryIoError(e.what());
     }

@@ -6,8 +6,10 @@
 #include "kursvang/foundation/sys_regi.h"
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/platform/registry.h"
+#include "kursvang/platform/shared_file_waits.h"
 #include "settings_test_env.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -223,6 +225,46 @@ TEST_F(Settings, RegistryErrorsCarryTheRoutineName) {
     EXPECT_TRUE(RegDBKeyExists(0, "Software\\X"));
     EXPECT_TRUE(DeleteRegDBKey(0, "Software\\X"));
     EXPECT_FALSE(RegDBKeyExists(0, "Software\\X"));
+}
+
+// A settings file another program holds longer than a run may wait costs the run its settings, never its
+// work: each writer returns as if it had saved, the text log names what was not saved, no box is shown, and
+// the next run saves.
+TEST_F(Settings, ASettingsFileHeldLongerThanTheRunMayWaitIsNotedAndTheWritersGoOn) {
+    const std::string store = platform::Registry::rootFile(platform::RegRoot::CurrentUser).string();
+    WriteStrToRegDB(0, "Software\\X", "Gammel", "g");
+    test_support::HeldFileLock holder(store);
+    ASSERT_TRUE(holder.Held());
+    {
+        platform::SharedFileWaits waits(std::chrono::milliseconds(200));
+        const platform::ScopedSharedFileWaits run(waits);
+        EXPECT_NO_THROW(WriteStrToRegDB(0, "Software\\X", "A", "a"));
+        EXPECT_NO_THROW(WriteIntToRegDB(0, "Software\\X", "B", 1));
+        EXPECT_FALSE(DeleteRegDBValue(0, "Software\\X", "Gammel"));
+        // Once the run gave one up, a file no one holds is not written either.
+        EXPECT_NO_THROW(IniWriteString(ini, "Print", "Navn", "Ib"));
+    }
+    EXPECT_TRUE(ui.shown.empty()) << ui.shown.front().text;
+    ASSERT_EQ(ui.logged.size(), 4u);
+    EXPECT_EQ(ui.logged[0].rfind("Indstillingen A blev ikke gemt: Filen " + store +
+                                     " kan ikke ændres, fordi et andet program er i gang med at ændre den.",
+                                 0),
+              0u)
+        << ui.logged[0];
+    EXPECT_EQ(ui.logged[1].rfind("Indstillingen B blev ikke gemt: ", 0), 0u) << ui.logged[1];
+    EXPECT_EQ(ui.logged[2].rfind("Indstillingen Gammel blev ikke slettet: ", 0), 0u) << ui.logged[2];
+    EXPECT_EQ(ui.logged[3].rfind("Indstillingen [Print] Navn i " + ini + " blev ikke gemt: ", 0), 0u)
+        << ui.logged[3];
+    EXPECT_FALSE(RegDBValueExists(0, "Software\\X", "A"));
+    EXPECT_EQ(ReadStrFromRegDB(0, "Software\\X", "Gammel", ""), "g");
+    EXPECT_FALSE(IniValueExists(ini, "Print", "Navn"));
+    holder.Release();
+    platform::SharedFileWaits next(std::chrono::milliseconds(200));
+    const platform::ScopedSharedFileWaits run(next);
+    WriteStrToRegDB(0, "Software\\X", "A", "a");
+    IniWriteString(ini, "Print", "Navn", "Ib");
+    EXPECT_EQ(ReadStrFromRegDB(0, "Software\\X", "A", ""), "a");
+    EXPECT_EQ(IniReadString(ini, "Print", "Navn", ""), "Ib");
 }
 
 // Migration through the settings-copy program: a stand-in that records its

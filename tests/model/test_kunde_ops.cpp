@@ -127,6 +127,48 @@ TEST_F(KundeOps, ValidationTable) {
     }
 }
 
+// Whose master data a check runs on decides what a stored "0101000000" is: where the user types the numbers
+// it is a number never typed and is asked for; in a run the sibling tax program started, whose master data
+// cannot be mended there, it is a number that program gave. An empty or invalid number fails both.
+TEST_F(KundeOps, AStoredEmptyCprNumberIsGivenOnlyInTheSiblingProgramsMasterData) {
+    struct Row {
+        const char* cpr1;
+        const char* cpr2;
+        bool okEgne;
+        bool okOverdragne;
+        int field;
+    };
+    // CPR numbers of person 1 and 2 (married), passes where the user types them, passes in the sibling's.
+    const Row rows[] = {
+        {"0101000000", "1503721232", false, true, 12702},   // person 1's number stored as empty
+        {"1503721232", " 0101000000 ", false, true, 12704}, // person 2's, with blanks around it
+        {"  ", "1503721232", false, false, 12702},          // blanks only
+        {"1503721232", "", false, false, 12704},            // nothing at all
+        {"1503721232", "3213701234", false, false, 12704},  // no date
+        {"1503721232", "0202685678", true, true, -1},
+    };
+    using S = TKontrolKoersel::Stamdata;
+    for (const Row& r : rows) {
+        for (const auto& [koersel, ok] :
+             {std::pair{std::optional<S>(), r.okEgne}, std::pair{std::optional(S::Egne), r.okEgne},
+              std::pair{std::optional(S::Overdragne), r.okOverdragne}}) {
+            SCOPED_TRACE(std::string(r.cpr1) + " / " + r.cpr2 +
+                         (koersel ? koersel == S::Egne ? " egne" : " overdragne" : " uden kørsel"));
+            auto k = nyKunde();
+            k->CivilTilstand = 0;
+            k->Person1().CprNr = r.cpr1;
+            k->Person2().CprNr = r.cpr2;
+            std::optional<TKontrolKoersel> kontrol;
+            if (koersel)
+                kontrol.emplace(*koersel);
+            std::string msg;
+            std::int32_t field = -1;
+            EXPECT_EQ(k->Validate(kontrol ? &*kontrol : nullptr, 0, 1, 0, msg, field), ok) << msg;
+            EXPECT_EQ(field, ok ? -1 : r.field);
+        }
+    }
+}
+
 TEST_F(KundeOps, SharesSortByPaddedIsinAndComparisonModes) {
     nyAktie(*kunde, "124");
     nyAktie(*kunde, "AB0000000001");

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace kursvang::platform;
+using kursvang::test_support::HeldFileLock;
 using kursvang::test_support::ReadWholeFile;
 using kursvang::test_support::RunTogether;
 using kursvang::test_support::StressRounds;
@@ -200,14 +201,8 @@ TEST(AtomicFile, ARunThatMetAHeldLockWritesNoFurtherSetting) {
     TempDir dir("kv-atomic");
     const std::string held = dir.File("registry.ini");
     const std::string free = dir.File("Ostrim.ini");
-    // Another open description's lock is another program's to this one.
-    const int holder = ::open((held + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    ASSERT_GE(holder, 0);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_len = 1;
-    ASSERT_EQ(fcntl(holder, F_OFD_SETLK, &fl), 0);
+    HeldFileLock holder(held);
+    ASSERT_TRUE(holder.Held());
     const auto write = [](const std::string& file) {
         UpdateFileLocked(file, [](std::string& text, bool) {
             text = "x";
@@ -218,11 +213,11 @@ TEST(AtomicFile, ARunThatMetAHeldLockWritesNoFurtherSetting) {
         SharedFileWaits waits(milliseconds(300));
         const ScopedSharedFileWaits run(waits);
         const auto start = steady_clock::now();
-        EXPECT_THROW(write(held), FileUpdateError);
+        EXPECT_THROW(write(held), SharedFileHeld);
         const auto first = steady_clock::now() - start;
         EXPECT_GE(first, milliseconds(300));
-        EXPECT_THROW(write(free), FileUpdateError);
-        EXPECT_THROW(write(held), FileUpdateError);
+        EXPECT_THROW(write(free), SharedFileHeld);
+        EXPECT_THROW(write(held), SharedFileHeld);
         EXPECT_LT(steady_clock::now() - start - first, milliseconds(100));
         EXPECT_EQ(waits.GivenUpOn(), held);
         EXPECT_FALSE(std::filesystem::exists(free));
@@ -231,7 +226,53 @@ TEST(AtomicFile, ARunThatMetAHeldLockWritesNoFurtherSetting) {
     const ScopedSharedFileWaits run(next);
     write(free);
     EXPECT_EQ(ReadWholeFile(free), "x");
-    ::close(holder);
+    holder.Release();
+}
+
+// A bound belongs to the thread that installed it: another thread's writes neither see it nor spend it. A
+// bound installed inside another (a modal window's input inside the input that opened it) counts its own
+// writes; when it goes, the one outside applies again with what it had left, whatever the inner one met.
+TEST(AtomicFile, ABoundIsItsThreadsAndAnInnerOneGivesWayToTheOuterAsItWas) {
+    using namespace std::chrono;
+    TempDir dir("kv-atomic");
+    const std::string held = dir.File("registry.ini");
+    HeldFileLock holder(held);
+    ASSERT_TRUE(holder.Held());
+    const auto write = [&held](int waitMs) {
+        UpdateFileLocked(
+            held,
+            [](std::string& text, bool) {
+                text = "x";
+                return true;
+            },
+            waitMs);
+    };
+    SharedFileWaits outer(milliseconds(600));
+    const ScopedSharedFileWaits run(outer);
+    {
+        SharedFileWaits inner(milliseconds(200));
+        const ScopedSharedFileWaits modal(inner);
+        EXPECT_EQ(CurrentSharedFileWaits(), &inner);
+        const auto start = steady_clock::now();
+        EXPECT_THROW(write(10000), SharedFileHeld);
+        EXPECT_GE(steady_clock::now() - start, milliseconds(200));
+        EXPECT_EQ(inner.GivenUpOn(), held);
+    }
+    EXPECT_EQ(CurrentSharedFileWaits(), &outer);
+    EXPECT_TRUE(outer.GivenUpOn().empty());
+    EXPECT_EQ(outer.Next(seconds(10)), milliseconds(600));
+    std::thread other([&] {
+        EXPECT_EQ(CurrentSharedFileWaits(), nullptr);
+        // Its own wait, none of the other thread's bound.
+        const auto start = steady_clock::now();
+        EXPECT_THROW(write(700), SharedFileHeld);
+        EXPECT_GE(steady_clock::now() - start, milliseconds(700));
+    });
+    other.join();
+    EXPECT_EQ(outer.Next(seconds(10)), milliseconds(600));
+    holder.Release();
+    write(10000);
+    EXPECT_EQ(ReadWholeFile(held), "x");
 }
 
 // Two programs taking the same lock file at the same instant: exactly one of

@@ -14,6 +14,7 @@
 #include "kursvang/foundation_qt/danish_qt_texts.h"
 #include "kursvang/foundation_qt/instance_raiser.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/settings_waits.h"
 #include "kursvang/foundation_qt/startup_check.h"
 #include "kursvang/model/auto_kurser.h"
 #include "kursvang/model/call_dll.h"
@@ -34,6 +35,7 @@
 #include "kursvang/ui/main/program_model_context.h"
 #include "kursvang/ui/main/splash.h"
 #include "kursvang/ui/main/tree_main.h"
+#include "kursvang/ui/main/window_application.h"
 #include "kursvang/ui/session/customer_session.h"
 #include "kursvang/ui/session/program_run.h"
 #include "kursvang/ui/session/setup_obj.h"
@@ -281,11 +283,22 @@ private:
 
 int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
     MarkMainThread();
-    // Another program that holds a settings file's lock holds no run for long: all the run's settings writes
-    // together wait as long as an open waits for a held customer file, and one given up ends the run's
-    // settings writes (what they could not save goes to the text log), never the run.
-    platform::SharedFileWaits settingsWaits(std::chrono::seconds(5));
-    const platform::ScopedSharedFileWaits settingsRun(settingsWaits);
+    // Another program that holds a settings file's lock holds no program for long (shared_file_waits.h): the
+    // settings writes of one run together wait a bound, and one given up ends that run's settings writes
+    // (what they could not save goes to the text log), never its work. In the converter the run is its whole
+    // run, bounded as an open waits for a held customer file. In the window it is one input: each event an
+    // event loop hands over, a modal window's too, has its own bound (WindowApplication); the program's start
+    // up to its event loop and its end after it have one each, and so has each run of the price update on its
+    // thread.
+    std::optional<platform::SharedFileWaits> converterWaits;
+    std::optional<platform::ScopedSharedFileWaits> converterRun;
+    std::optional<SettingsWaitScope> windowPhase;
+    if (options.converter) {
+        converterWaits.emplace(platform::kConverterSettingsWait);
+        converterRun.emplace(*converterWaits);
+    } else {
+        windowPhase.emplace();
+    }
     // Before anything may write to the text log: the converter tells a log that cannot be written once, on
     // standard error, and goes on.
     struct LogFailures {
@@ -365,10 +378,13 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
         if (const auto failure = RemoveEarlierXml(handedOver))
             return fail(failure->exitCode, failure->line);
     }
-    // The last resort at the event boundary: the crash record, then the message.
-    crash::GuardedApplication app(argc, argv);
+    // The last resort at the event boundary: the crash record, then the message; in the window, each input's
+    // own bound on its settings waits.
+    const std::unique_ptr<crash::GuardedApplication> app =
+        options.converter ? std::make_unique<crash::GuardedApplication>(argc, argv)
+                          : std::make_unique<WindowApplication>(argc, argv);
     // Qt's own dialogs in Danish; help behind every help button, menu item and F1.
-    InstallDanishQtTexts(app);
+    InstallDanishQtTexts(*app);
     print::InstallFormFont();
     InstallProgramHelp();
     InstallPrinting();
@@ -452,7 +468,10 @@ int RunMainBlock(int argc, char** argv, const MainBlockOptions& options) {
             std::optional<FollowedSession> followed(std::in_place, &modelContext, window->Session());
             kundeListe.SetOwner(window.get());
             window->show();
-            exitCode = app.exec();
+            // The start ends where the event loop begins; the end after it has a bound of its own.
+            windowPhase.reset();
+            exitCode = app->exec();
+            windowPhase.emplace();
             followed.reset();
             window.reset();
         }

@@ -88,6 +88,9 @@ void TfTreeMain::PrintKunde() {
             busyWindow_->HideBusy();
             // The reports calculate through the customer's own calculation.
             Dialogs().Run(this, call);
+            // The report choice may have chosen the other person for the customer: the window shows the
+            // person it works on before its panels follow.
+            showSelectedPerson();
         }
     }
     // The print command refreshes the tree also when the panel refused.

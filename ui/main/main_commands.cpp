@@ -15,6 +15,7 @@
 #include "kursvang/foundation_qt/controls.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/print/ui/header_footer_dialog.h"
 #include "kursvang/reports/qt/export_commands.h"
 #include "kursvang/reports/report_stamdata_source.h"
@@ -283,6 +284,12 @@ void TfTreeMain::buildCommands() {
     persons->addAction(aP1);
     persons->addAction(aP2);
     aP1->setChecked(true);
+    // The person the person commands show (menu item checked, tool button pressed), for walks.
+    for (const auto& [action, person] : {std::pair{aP1, 1}, std::pair{aP2, 2}})
+        connect(action, &QAction::toggled, this, [person](bool on) {
+            if (on)
+                UiTrace(QStringLiteral("person %1").arg(person));
+        });
     QAction* aCalc = addAction(nullptr, QStringLiteral("ActionCalculate"), QStringLiteral("&Genberegn"),
                                QStringLiteral("F9"), [this] { Recalculate(); });
     aCalc->setToolTip(QStringLiteral("Genberegn"));
@@ -664,6 +671,15 @@ void TfTreeMain::personSwitch(std::uint8_t person) {
     Action(person == 0 ? QStringLiteral("ActionPerson1") : QStringLiteral("ActionPerson2"))->setChecked(true);
     session_.Kunde()->SetPersonValgt(person);
     RefreshNodePanel(GetSelectedNode());
+    showPersonCounts();
+}
+
+void TfTreeMain::showSelectedPerson() {
+    SyncPersonButtons();
+    showPersonCounts();
+}
+
+void TfTreeMain::showPersonCounts() {
     UpdateNodeCaptions();
     // The edit commands count the securities of the person now selected.
     UpdateMenus();

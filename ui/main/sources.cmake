@@ -24,6 +24,7 @@ list(APPEND ui_sources
     main/price_update_status.cpp
     main/start_page.cpp
     main/diagnostic_commands.cpp
+    main/window_application.cpp
     main/resources/main.qrc
     main/include/kursvang/ui/main/tree_anc.h
     main/include/kursvang/ui/main/tree_main.h
@@ -42,7 +43,8 @@ list(APPEND ui_sources
     main/include/kursvang/ui/main/save_file_choice.h
     main/include/kursvang/ui/main/price_update_status.h
     main/include/kursvang/ui/main/start_page.h
-    main/include/kursvang/ui/main/diagnostic_commands.h)
+    main/include/kursvang/ui/main/diagnostic_commands.h
+    main/include/kursvang/ui/main/window_application.h)
 # The model's view of the running program; the transfer from an earlier year.
 list(APPEND ui_sources
     main/program_model_context.cpp

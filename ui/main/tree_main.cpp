@@ -129,6 +129,12 @@ void TfTreeMain::formCreate() {
                 this, [this, link] { SetFaqLink(link); }, Qt::QueuedConnection);
     });
     buildCommands();
+    // The field that takes what the user types next, for walks.
+    if (UiTraceOn())
+        connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+            if (now)
+                UiTrace(QStringLiteral("fokus ") + now->objectName());
+        });
     WireKundeListeCommands(*this, setup_);
     InitVelkarPreview("Velkar:Dazeviruri", 2016);
     StartPriceUpdate();

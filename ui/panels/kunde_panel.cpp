@@ -375,13 +375,13 @@ void TfKunde::ObjToForm(TBusinessObj* obj) {
                          : rbSamboende->isChecked() ? QStringLiteral("samboende")
                                                     : QStringLiteral("gift"),
                          q(f.NavnPerson2), q(f.CprPerson2)));
-        // Where person 1's CPR field ends, relative to the window, for a walk under a real X server to
-        // click beside an empty number.
-        if (exCPRPerson1->isVisible()) {
-            const QPoint end =
-                exCPRPerson1->mapTo(window(), QPoint(exCPRPerson1->width() - 4, exCPRPerson1->height() / 2));
-            UiTrace(QStringLiteral("felt exCPRPerson1 %1 %2").arg(end.x()).arg(end.y()));
-        }
+        // Where person 1's CPR field and the start date end, relative to the window, for a walk under a real
+        // X server to click beside an empty number or into the date.
+        for (QWidget* felt : {static_cast<QWidget*>(exCPRPerson1), static_cast<QWidget*>(deStartdato)})
+            if (felt->isVisible()) {
+                const QPoint end = felt->mapTo(window(), QPoint(felt->width() - 4, felt->height() / 2));
+                UiTrace(QStringLiteral("felt %1 %2 %3").arg(felt->objectName()).arg(end.x()).arg(end.y()));
+            }
     }
 }
 
@@ -435,9 +435,6 @@ void TfKunde::FocusFelt(TKundeFelt felt) {
         break;
     case TKundeFelt::Startdato:
         w = deStartdato;
-        break;
-    case TKundeFelt::Slutdato:
-        w = deSlutdato;
         break;
     case TKundeFelt::CvrNr:
         w = exSEnr;

@@ -54,9 +54,10 @@ bool erMaanedsUltimo(double date) {
 TKundeFelt FeltOfValideringskode(std::int32_t code) {
     switch (code) {
     case 12612:
-        return TKundeFelt::Startdato;
+    // The end of the period follows from its start, the one date of it a user types: its own field never
+    // takes input.
     case 12613:
-        return TKundeFelt::Slutdato;
+        return TKundeFelt::Startdato;
     case 12701:
         return TKundeFelt::NavnPerson1;
     case 12702:

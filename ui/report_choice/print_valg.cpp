@@ -5,6 +5,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/help_context.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/foundation_qt/ui_trace.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/print/engine.h"
 #include "kursvang/print/printer.h"
@@ -514,6 +515,12 @@ void TfPrint::showEvent(QShowEvent* e) {
         syncFromRules();
     }
     TfOxBaseDialog::showEvent(e);
+    // Where person 2's choice is, relative to the window, for a walk under a real X server to click it (it
+    // has no access letter).
+    if (UiTraceOn() && rbPerson2->isVisible()) {
+        const QPoint p = rbPerson2->mapTo(this, QPoint(8, rbPerson2->height() / 2));
+        UiTrace(QStringLiteral("felt rbPerson2 %1 %2").arg(p.x()).arg(p.y()));
+    }
 }
 
 void TfPrint::restoreChoices() {

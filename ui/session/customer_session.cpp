@@ -23,33 +23,35 @@ std::unique_ptr<TKunde> copyOf(const TKunde& kunde) {
     return copy;
 }
 
-// The first failure of `object`'s checks at `levels`, in turn; none when it passes. `errorField` takes the
-// failing check's field code.
-std::optional<std::string> firstFailure(const TBusinessObj& object,
+// The first failure of `object`'s checks at `levels` in the check run `koersel`, in turn; none when it
+// passes. `errorField` takes the failing check's field code.
+std::optional<std::string> firstFailure(const TBusinessObj& object, const TKontrolKoersel& koersel,
                                         std::initializer_list<std::int32_t> levels, std::uint8_t mode,
                                         std::int32_t& errorField) {
     for (std::int32_t level : levels) {
         std::string message;
         errorField = -1;
-        if (!object.Validate(nullptr, level, mode, 0, message, errorField))
+        if (!object.Validate(&koersel, level, mode, 0, message, errorField))
             return message;
     }
     errorField = -1;
     return std::nullopt;
 }
 
-std::optional<std::string> firstFailure(const TBusinessObj& object,
-                                        std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
-    std::int32_t errorField = -1;
-    return firstFailure(object, levels, mode, errorField);
-}
-
 // Checks `object` at each of `levels`; the first failure is shown in an error box.
-bool validate(const TBusinessObj& object, std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
-    const std::optional<std::string> failure = firstFailure(object, levels, mode);
+bool validate(const TBusinessObj& object, const TKontrolKoersel& koersel,
+              std::initializer_list<std::int32_t> levels, std::uint8_t mode) {
+    std::int32_t errorField = -1;
+    const std::optional<std::string> failure = firstFailure(object, koersel, levels, mode, errorField);
     if (failure)
         ShowMessage(*failure, MsgDlgType::Error, mbOK);
     return !failure;
+}
+
+// A failing check of the customer's own master data (taxation, accounting principle and period, names and
+// CPR numbers), not of a security or a movement.
+bool erStamdataFelt(std::int32_t errorField) {
+    return errorField / 100 == 126 || errorField / 100 == 127;
 }
 
 // Runs a calculation; a failure of the system's own kinds is shown with the
@@ -122,12 +124,17 @@ void CustomerSession::SetCalculations(SessionCalculations calculations) {
     calculations_ = std::move(calculations);
 }
 
+TKontrolKoersel CustomerSession::kontrolKoersel() const {
+    return TKontrolKoersel(HandedOver() ? TKontrolKoersel::Stamdata::Overdragne
+                                        : TKontrolKoersel::Stamdata::Egne);
+}
+
 bool CustomerSession::Validate(std::initializer_list<std::int32_t> levels) const {
-    return kunde_ && validate(*kunde_, levels, 1);
+    return kunde_ && validate(*kunde_, kontrolKoersel(), levels, 1);
 }
 
 bool CustomerSession::ValidateObligationer(std::initializer_list<std::int32_t> levels) const {
-    return kunde_ && validate(kunde_->Obligationer(), levels, 0);
+    return kunde_ && validate(kunde_->Obligationer(), kontrolKoersel(), levels, 0);
 }
 
 bool CustomerSession::KontrolFoerAvance() {
@@ -139,7 +146,8 @@ bool CustomerSession::KontrolFoerAvance(std::int32_t& fejlFelt) {
     fejlFelt = -1;
     if (!kunde_)
         return false;
-    const std::optional<std::string> failure = firstFailure(*kunde_, {0, 1, 2}, 1, fejlFelt);
+    const std::optional<std::string> failure =
+        firstFailure(*kunde_, kontrolKoersel(), {0, 1, 2}, 1, fejlFelt);
     if (!failure)
         return true;
     NoteConversionFailure(kExitInvalidCustomer, RefusedCustomerLine(fileName_, *failure));
@@ -320,8 +328,14 @@ bool CustomerSession::HandedOver() const {
 bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
     bool canEnd = true;
     if ((keep || HandedOver()) && kunde_) {
-        if (!KontrolFoerAvance()) {
-            canEnd = false;
+        std::int32_t fejlFelt = -1;
+        if (!KontrolFoerAvance(fejlFelt)) {
+            // The sibling program's master data cannot be mended in a run it started: a run they fail
+            // can end without the save, the file staying as it was handed over. What the user can mend
+            // here (a security, a movement) keeps the run.
+            canEnd = HandedOver() && erStamdataFelt(fejlFelt) &&
+                     ShowMessage("Kundens stamdata kan ikke rettes her. Afslut uden at gemme?",
+                                 MsgDlgType::Confirmation, mbYes | mbNo) == mrYes;
         } else {
             kunde_->AvanceFraDato = 0;
             kunde_->AvanceTilDato = 0;

@@ -115,7 +115,7 @@ std::optional<std::string> FejlDerStopperEksporten(const TKunde& kunde) {
                 if (stopperEksporten(kontrol) && kontrol != Kontrol::NegativBeholdning)
                     hoer(kontrol, nr, papirNavn(papir, aktie) + ": " + tekst);
             };
-            const TKontrolKoersel koersel(&fund);
+            const TKontrolKoersel koersel(TKontrolKoersel::Stamdata::Overdragne, &fund);
             for (std::int32_t level : {0, 1}) {
                 std::string message;
                 std::int32_t errorField = -1;

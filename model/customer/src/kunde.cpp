@@ -192,12 +192,15 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
             message = "Regnskabsprincip skal angives.";
             errorField = 12604;
         }
-        // An empty number is asked for, also as a customer file keeps it ("0101000000"): a customer saved
-        // without a number is asked for it again after reopening. No name is asked for: a customer is kept
-        // with what was typed.
+        // An empty number is asked for, where the user types it also as a customer file keeps it
+        // ("0101000000"): a customer saved without a number is asked for it again after reopening. The
+        // sibling program's master data cannot be mended here, and that stored form is a number it gave. No
+        // name is asked for: a customer is kept with what was typed.
+        const auto* koersel = dynamic_cast<const TKontrolKoersel*>(context);
+        const bool overdraget = koersel != nullptr && koersel->StamdataOverdraget();
         auto cpr = [&](const TPerson& p, const char* tom, std::int32_t field) {
             const std::string nr = TrimBoth(p.CprNr);
-            if (TPerson::CprNrUkendt(nr)) {
+            if (overdraget ? nr.empty() : TPerson::CprNrUkendt(nr)) {
                 message = tom;
                 errorField = field;
             } else if (CheckCprNr(nr) != 0) {
@@ -234,13 +237,16 @@ bool TKunde::Validate(const TObjBase* context, std::int32_t level, std::uint8_t 
     }
     if (!message.empty())
         return false;
-    return mode == 0 || ValidateVaerdipapirer(*this, level, key, message, errorField);
+    if (mode == 0)
+        return true;
+    if (const auto* koersel = dynamic_cast<const TKontrolKoersel*>(context))
+        return ValidateVaerdipapirer(*this, *koersel, level, key, message, errorField);
+    return ValidateVaerdipapirer(*this, TKontrolKoersel(), level, key, message, errorField);
 }
 
-bool ValidateVaerdipapirer(const TKunde& kunde, std::int32_t level, std::int32_t key, std::string& message,
-                           std::int32_t& errorField) {
-    // One run for every security: its movements are checked with today's date read once.
-    const TKontrolKoersel koersel;
+bool ValidateVaerdipapirer(const TKunde& kunde, const TKontrolKoersel& koersel, std::int32_t level,
+                           std::int32_t key, std::string& message, std::int32_t& errorField) {
+    // One run for every security: its movements are checked with the run's date.
     for (const TBusinessObjList* l : {&kunde.Aktier(), &kunde.Obligationer(), &kunde.Undergrupper()}) {
         message.clear();
         errorField = -1;

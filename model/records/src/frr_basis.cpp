@@ -30,8 +30,9 @@ ScopedAnlaegFilVersion::~ScopedAnlaegFilVersion() {
     SetAnlaegFilVersion(previous_);
 }
 
-TKontrolKoersel::TKontrolKoersel(const KontrolFund* fund)
+TKontrolKoersel::TKontrolKoersel(Stamdata stamdata, const KontrolFund* fund)
     : idag_(Today())
+    , stamdata_(stamdata)
     , fund_(fund) {}
 
 const KontrolFund* KontrolFundAf(const TObjBase* context) {

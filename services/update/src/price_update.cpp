@@ -5,6 +5,7 @@
 #include "kursvang/foundation/program_paths.h"
 #include "kursvang/foundation/settings.h"
 #include "kursvang/model/auto_kurser.h"
+#include "kursvang/platform/shared_file_waits.h"
 #include "kursvang/services/update/download_thread.h"
 #include "kursvang/services/update/kurs_data_log.h"
 #include "kursvang/services/update/price_set.h"
@@ -260,6 +261,10 @@ void PriceUpdateRun::fetchInto(const std::string& remote, std::int64_t announced
 }
 
 void PriceUpdateRun::Execute() {
+    // A run of the update waits for other programs' locks on the settings (its price log) as an input of the
+    // window does, with a bound of its own on its own thread: it never spends an input's, nor an input its.
+    platform::SharedFileWaits settingsWaits(platform::kWindowSettingsWait);
+    const platform::ScopedSharedFileWaits settingsRun(settingsWaits);
     KursDataLog history;
     bool donePosted = false;
     bool loadTried = false;

@@ -8,13 +8,16 @@
 # with both its dates typed in, the gains, an entry value typed and kept, the
 # report choice with its preview and its printer list, the report printed on the
 # PDF printer (the file read back with pdftotext) and exported to a spreadsheet
-# (the workbook read back with unzip), save; Escape in the share table and in the
+# (the workbook read back with unzip), person 2 chosen in the report choice and cancelled (the main window
+# then shows person 2), save; Escape in the share table and in the
 # customer panel, which stay shown; an existing share movement opened
 # from the share panel's list, changed and cancelled (the close asks nothing,
 # the file keeps its bytes); the customer opened again, the movement changed and
 # accepted, a share exchange, a partial split computed (its figures read from
 # the trace) and accepted, save and close; a new customer printed before its
-# first save (the footer names no file), saved under a number with letters,
+# first save (the footer names no file), its save refused for a start date whose
+# year ends too late (the focus left in the start date, where the right date is
+# typed), saved under a number with letters,
 # closed and opened again by typing that number; every demo customer opened,
 # each panel looked at and closed untouched without a question (the company's
 # automatic principle change shown on its first opening only); quit; then the
@@ -27,7 +30,8 @@
 # and where the nodes are on the screen, the lines of the securities' panels
 # with their texts and places, and their active line, the partial split's
 # division, the entry values and where the typed ones are, the help topics shown,
-# the printer list and a panel hidden while its window shows ("skjult"). Window titles come from the X server. Windows are waited
+# the printer list, the field that has the focus, the person the person commands
+# show, where a field to click is, and a panel hidden while its window shows ("skjult"). Window titles come from the X server. Windows are waited
 # for by polling (x_windows.sh). No browser is asked: an xdg-open of the walk's
 # own, first on the path, finds none.
 #   real_window_walk.sh <Kursvang> <make-demo> <screenshot> <artifact folder>
@@ -318,6 +322,29 @@ window '^Valg af udskrifter$'
 key Escape
 gone '^Valg af udskrifter$'
 
+# ---- person 2 chosen in the report choice, which is then cancelled: the main window shows person 2, the one
+# its commands work on (the person commands, the tree's count, the share panel with Inger Lund's Mols); back
+# to person 1 by its key ----
+window '^Kursvang 2016    Fil: 10002.6D1'
+mark
+key ctrl+p
+window '^Valg af udskrifter$'
+wait_traced "^felt rbPerson2 "
+click_in_window '^Valg af udskrifter$' "$(last_traced "^felt rbPerson2 " | cut -d' ' -f3,4)"
+shot person-2-valgt
+mark
+key Escape
+gone '^Valg af udskrifter$'
+wait_traced "^person 2$"
+wait_traced "^panel kursvang::TfTabAkKs node Kunde/Aktie (1)/Køb og salg$"
+wait_traced "^line kursvang::TfTabAkKs [0-9]* [0-9]* [0-9]* [A-Z0-9]* ; Mols "
+window '^Kursvang 2016    Fil: 10002.6D1'
+shot person-2-efter-udskriftsvalg
+mark
+key ctrl+1
+wait_traced "^person 1$"
+wait_traced "^line kursvang::TfTabAkKs [0-9]* [0-9]* [0-9]* DK0030000013 ; Kattegat "
+
 # ---- save ----
 # The main window with the customer open; keys after a closed dialog go to it.
 main_window() { window '^Kursvang 2016    Fil: 10002.6D1'; }
@@ -536,6 +563,29 @@ step=$((step + 1))
 pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$ny_pdf" "$(printf '%s/%02d-ny-kunde-udskrevet' "$artifacts" "$step")" ||
     fail "PDF-filen kunne ikke vises"
 window '^Kursvang 2016 \[NY\]$'
+# A start date whose year ends after 30 November 2017: the save names the period and leaves the focus in the
+# start date, where the end follows from, so that the right date typed at once lets the save go on.
+click_node 1 kursvang::TfTabAkKs 'Kunde/Aktie ([0-9]*)$'
+click_node 0 kursvang::TfKunde 'Kunde$'
+wait_traced "^felt deStartdato "
+start_date="$(last_traced "^felt deStartdato " | cut -d' ' -f3,4)"
+mark
+click_in_window '^Kursvang 2016 \[NY\]$' "$start_date"
+wait_traced "^fokus deStartdato$"
+key Home
+type_text 01012017
+mark
+key ctrl+g
+wait_traced "^message Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. november 2017.$"
+message_box
+shot slutdato-efter-november
+mark
+key Return
+window '^Kursvang 2016 \[NY\]$'
+focus_in_start_date() { [ "$(last_traced "^fokus ")" = "fokus deStartdato" ]; }
+wait_until focus_in_start_date || fail "fokus er ikke i startdatoen efter gem: $(last_traced "^fokus ")"
+key Home
+type_text 01012016
 mark
 key ctrl+g
 window '^Gem kunde$'

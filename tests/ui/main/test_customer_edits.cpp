@@ -311,6 +311,36 @@ private slots:
         }
     }
 
+    // A save refused for the accounting period leaves the focus in the start date, the one date of the period
+    // typed (the end follows from it, and its field takes no input), whichever end the check names.
+    void aSaveRefusedForThePeriodLeavesTheFocusInTheStartDate() {
+        const struct {
+            const char* typed;
+            const char* message;
+        } cases[] = {
+            {"01012017",
+             "Under regnskabsmæssige oplysninger må slutdatoen ikke ligge efter 30. november 2017."},
+            {"01012015", "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2015."},
+        };
+        for (const auto& c : cases) {
+            TfTreeMain& w = open("");
+            w.Action(QStringLiteral("ActionNew"))->trigger();
+            QVERIFY(w.WorkingKunde());
+            TfKunde& panel = kundePanel();
+            QVERIFY(w.IsShownPanel(&panel));
+            panel.deStartdato->setFocus();
+            QTest::keyClick(panel.deStartdato, Qt::Key_Home);
+            QTest::keyClicks(panel.deStartdato, QString::fromLatin1(c.typed));
+            ui.shown.clear();
+            QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+            QCOMPARE(int(ui.shown.size()), 1);
+            QCOMPARE(ui.shown[0].text, std::string(c.message));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(panel.deStartdato));
+            QVERIFY(!panel.deSlutdato->isEnabled());
+            test::CloseMainWindow(window, setup);
+        }
+    }
+
     // An empty CPR field takes typed digits from the start of its mask, however the focus got there: by the
     // program (the field of a failed check), back from a message box, or by a click beside the text.
     void anEmptyCprFieldTakesTypedDigitsFromItsStart() {

@@ -17,6 +17,7 @@
 #include "kursvang/foundation/user_interface.h"
 #include "kursvang/foundation_qt/base_forms.h"
 #include "kursvang/foundation_qt/message_dlg.h"
+#include "kursvang/model/vaerdi_papir.h"
 #include "kursvang/services/crash/crash_record.h"
 #include "kursvang/ui/main/main_block.h"
 #include "kursvang/ui/main/snapshot_views.h"
@@ -71,6 +72,20 @@ private:
     ScriptedUserInterface ui;
     FixedClock fixedClock{42500.5};
     std::string companyAsWritten;
+
+    // "Afslut" on a run the sibling program started, with a change the file shows: the one question is
+    // "Afslut programmet?", the customer is saved and the transfer remarks (counted in `remarks`) show.
+    void closeHandedOverRunSaving(TfTreeMain& w, const std::string& file, const int& remarks) {
+        w.WorkingKunde()->Adr2 = "Bagbygningen";
+        const std::string before = readAll(file);
+        ui.shown.clear();
+        ui.Answer(mrYes);
+        QVERIFY(w.close());
+        QCOMPARE(int(ui.shown.size()), 1);
+        QCOMPARE(ui.shown[0].text, std::string("Afslut programmet?"));
+        QCOMPARE(remarks, 1);
+        QVERIFY(readAll(file) != before);
+    }
 
 private slots:
     void initTestCase() {
@@ -397,16 +412,116 @@ private slots:
         s.showSkatBem = [&remarks](const ProductNames&) { ++remarks; };
         TfTreeMain w(*setup, s);
         QVERIFY(w.WorkingKunde());
-        w.WorkingKunde()->Adr2 = "Bagbygningen";
-        ui.shown.clear();
-        ui.Answer(mrYes);
-        QVERIFY(w.close());
-        QCOMPARE(int(ui.shown.size()), 1);
-        QCOMPARE(ui.shown[0].text, std::string("Afslut programmet?"));
-        QCOMPARE(remarks, 1);
-        QVERIFY(readAll(file) != before);
+        closeHandedOverRunSaving(w, file, remarks);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << before;
         SetAnSetupObj(nullptr);
+    }
+
+    // The project's version-675 couple (married; person 2's number stored as 0, read back as "0101000000")
+    // handed over as the sibling program hands it (start code 4, not quiet): the master data are that
+    // program's, the number counts as given, the gains get past the customer's check and "Afslut" ends the
+    // run, saving. Opened stand-alone, where the number can be typed, the same couple is asked for it.
+    void theHandedOverCoupleWithoutPerson2sNumberIsComputedAndClosed() {
+        const std::string file = world->data() + "/12345.6D1";
+        fs::copy_file(std::string(KURSVANG_FIXTURES_DIR) + "/datafiles/kundefil_v675.6D1", file,
+                      fs::copy_options::overwrite_existing);
+        const char* const cprMangler = "CPR-nr. for person2 skal angives.";
+        const std::string ingenSalg = "Der findes ingen aktier med salg for den valgte person. Derfor kan "
+                                      "avanceberegningen ikke udføres.";
+        {
+            auto setup = test::FreshSetup({"/K=" + file, "/W=4", "/M=0", "/X=99999"});
+            QVERIFY(setup->StartetViaSkat && !setup->Quiet());
+            int remarks = 0;
+            MainWindowServices s = test::QuietServices();
+            s.showSkatBem = [&remarks](const ProductNames&) { ++remarks; };
+            TfTreeMain w(*setup, s);
+            QVERIFY(w.WorkingKunde());
+            QCOMPARE(w.WorkingKunde()->CivilTilstand, std::uint8_t(0));
+            QCOMPARE(w.WorkingKunde()->Person2().CprNr, std::string("0101000000"));
+            ui.shown.clear();
+            w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+            QCOMPARE(int(ui.shown.size()), 1);
+            QCOMPARE(ui.shown[0].text, ingenSalg);
+            closeHandedOverRunSaving(w, file, remarks);
+            SetAnSetupObj(nullptr);
+        }
+        {
+            auto setup = test::FreshSetup({});
+            TfTreeMain w(*setup, test::QuietServices());
+            w.OpenKundeFil(file);
+            QVERIFY(w.WorkingKunde());
+            ui.shown.clear();
+            w.Action(QStringLiteral("mmiAvanceaktier1"))->trigger();
+            QCOMPARE(int(ui.shown.size()), 1);
+            QCOMPARE(ui.shown[0].text, std::string(cprMangler));
+            w.SetCloseWithoutAsking(true);
+            w.CloseKunde();
+            SetAnSetupObj(nullptr);
+        }
+        fs::remove(file);
+    }
+
+    // A handed-over customer whose own master data fail the close check cannot be mended in that run (the
+    // customer panel is read-only): after the check's message "Afslut" asks whether to end without the save;
+    // "Nej" keeps the run, "Ja" ends it with the file as it was handed over, and the transfer remarks show as
+    // after any close. A security's failure, which the user can mend there, keeps the run without asking.
+    void aHandedOverCustomerWhoseOwnDataFailCanBeLeftUnsaved() {
+        const std::string file = world->data() + "/10001.6D1";
+        const std::string before = readAll(file);
+        const char* const question = "Kundens stamdata kan ikke rettes her. Afslut uden at gemme?";
+        // The customer's movements of the year lie before today: only what each case spoils fails.
+        fixedClock.Set(EncodeDate(2017, 1, 16));
+        struct ClockBack {
+            FixedClock& clock;
+            ~ClockBack() { clock.Set(42500.5); }
+        } clockBack{fixedClock};
+        struct Case {
+            const char* name;
+            std::function<void(TKunde&)> spoil;
+            std::string message;
+            bool asks;
+        };
+        const Case cases[] = {
+            {"a period the sibling program handed over",
+             [](TKunde& k) { k.StartDato = EncodeDate(2014, 1, 1); },
+             "Under regnskabsmæssige oplysninger må startdatoen ikke ligge før 1. februar 2015.", true},
+            {"an invalid CPR number", [](TKunde& k) { k.Person1().CprNr = "3213701234"; },
+             "Ugyldig værdi for CprNr", true},
+            {"a share without its code",
+             [](TKunde& k) { static_cast<TVaerdiPapir*>(k.Aktier().GetItem(0))->Fondskode = ""; }, "", false},
+        };
+        for (const Case& c : cases) {
+            auto setup = test::FreshSetup({"/K=" + file, "/W=4", "/M=0", "/X=99999"});
+            int remarks = 0;
+            MainWindowServices s = test::QuietServices();
+            s.showSkatBem = [&remarks](const ProductNames&) { ++remarks; };
+            TfTreeMain w(*setup, s);
+            QVERIFY2(w.WorkingKunde(), c.name);
+            c.spoil(*w.WorkingKunde());
+            for (const int answer : {int(mrNo), int(mrYes)}) {
+                ui.shown.clear();
+                ui.Answer(mrYes);
+                ui.Answer(mrOk);
+                if (c.asks)
+                    ui.Answer(answer);
+                const bool closed = w.close();
+                QCOMPARE(closed, c.asks && answer == mrYes);
+                QVERIFY2(ui.shown.size() == (c.asks ? 3u : 2u), c.name);
+                QCOMPARE(ui.shown[0].text, std::string("Afslut programmet?"));
+                QCOMPARE(ui.shown[1].type, MsgDlgType::Error);
+                if (c.asks) {
+                    QCOMPARE(ui.shown[1].text, c.message);
+                    QCOMPARE(ui.shown[2].text, std::string(question));
+                }
+                QCOMPARE(remarks, closed ? 1 : 0);
+                QVERIFY2(readAll(file) == before, c.name);
+            }
+            if (w.WorkingKunde()) {
+                w.SetCloseWithoutAsking(true);
+                w.CloseKunde();
+            }
+            SetAnSetupObj(nullptr);
+        }
     }
 
     void aFailedSaveKeepsTheCustomerAndTheQuestion() {

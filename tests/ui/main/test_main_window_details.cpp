@@ -1,6 +1,7 @@
 // What the main window and the windows its commands open show, in the
 // program's own wiring and by real clicks: the report choice offers a
-// second person only where there is one; an empty share or bond table shows
+// second person only where there is one, and the person chosen there is the
+// one the main window shows afterwards; an empty share or bond table shows
 // no chosen line; the subgroups' heading is no chosen line either and heads
 // the rows' numbers as such; the yearly information's heading runs on after
 // its last caption; the paper
@@ -102,6 +103,46 @@ private slots:
         w.Action(QStringLiteral("ActionPrint"))->trigger();
         QCOMPARE(enabled, offered);
         QCOMPARE(chosen, offered);
+    }
+
+    // Person 2 chosen in the report choice makes person 2 the customer's selected person, also when the
+    // window is cancelled: the main window then shows person 2 on the person commands (menu item checked,
+    // tool button pressed, the other released), counts person 2's shares in the tree, and lists person 2's
+    // share (Inger Lund's Mols) in the share panel, as its person switch does.
+    void thePersonChosenInTheReportChoiceIsThePersonTheWindowShows() {
+        TfTreeMain& w = open("10002");
+        clickNode(w, w.Tree().NodeAktieKS());
+        const auto pressed = [&w](const char* action) {
+            for (QToolButton* b : w.findChildren<QToolButton*>())
+                if (b->defaultAction() == w.Action(QString::fromLatin1(action)))
+                    return b->isChecked();
+            return false;
+        };
+        QVERIFY(pressed("ActionPerson1") && !pressed("ActionPerson2"));
+        test::OnNextModal([&](QWidget* modal) {
+            auto* print = qobject_cast<TfPrint*>(modal);
+            QVERIFY(print);
+            QTest::mouseClick(print->rbPerson2, Qt::LeftButton, {},
+                              QPoint(6, print->rbPerson2->height() / 2));
+            print->reject();
+        });
+        w.Action(QStringLiteral("ActionPrint"))->trigger();
+        QCOMPARE(int(w.WorkingKunde()->PersonValgt), 1);
+        QVERIFY(w.Action(QStringLiteral("ActionPerson2"))->isChecked());
+        QVERIFY(!w.Action(QStringLiteral("ActionPerson1"))->isChecked());
+        QVERIFY(pressed("ActionPerson2") && !pressed("ActionPerson1"));
+        QCOMPARE(w.Tree().NodeAktie()->text(0), QStringLiteral("Aktie (1)"));
+        QCOMPARE(w.CurrentPanel, w.AktieTabel());
+        auto* table = w.CurrentPanel->findChild<TOvcTableEx*>();
+        QVERIFY(table && table->TabMan());
+        QStringList listed;
+        for (int row = 1; row < table->TabMan()->LineCount(); ++row)
+            listed << QString::fromStdString(table->TabMan()->ShownTexts(row, " ; "));
+        QVERIFY2(listed.join('\n').contains(QStringLiteral("Mols Biotek A/S")),
+                 qPrintable(listed.join('\n')));
+        QVERIFY2(!listed.join('\n').contains(QStringLiteral("Kattegat")), qPrintable(listed.join('\n')));
+        w.Action(QStringLiteral("ActionPerson1"))->trigger();
+        QVERIFY(pressed("ActionPerson1") && !pressed("ActionPerson2"));
     }
 
     // A customer without shares or bonds: the table's one empty line (in the

@@ -1,4 +1,14 @@
 # Tests of the main block, set-up object, main window and its dialogs.
+
+# A walk through the real program under a virtual X server with a window manager, by real keys and clicks; its
+# screenshots go into test-artifacts/<folder>.
+function(kursvang_add_walk name script folder)
+    add_test(NAME ${name}
+        COMMAND bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/with_window_manager.sh
+                bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${script} $<TARGET_FILE:Kursvang>
+                $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot> ${CMAKE_BINARY_DIR}/test-artifacts/${folder})
+    set_tests_properties(${name} PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+endfunction()
 if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_main_window
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_main_window.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
@@ -59,6 +69,9 @@ if(TARGET ui AND TARGET demo_data)
     kursvang_add_test(NAME test_ui_kunde_fil_navne
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_kunde_fil_navne.cpp ${CMAKE_CURRENT_LIST_DIR}/main_test_support.h
         LIBS ui demo_data LABEL ui QT)
+    # The window program's application object: each input's own bound on its waits for the settings' locks.
+    kursvang_add_test(NAME test_ui_window_application
+        SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_window_application.cpp LIBS ui LABEL ui QT)
     # The window's title line and the choice of the file a save goes to, without a window.
     kursvang_add_test(NAME test_ui_main_caption_and_save_choice
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/test_caption_and_save_choice.cpp LIBS ui LABEL ui)
@@ -93,26 +106,14 @@ if(TARGET ui AND TARGET demo_data)
         set_tests_properties(test_ui_real_windows_without_window_manager PROPERTIES LABELS "ui;xvfb" TIMEOUT 300)
         if(TARGET Kursvang)
             # The whole program driven by real key presses and clicks; a screenshot per step.
-            add_test(NAME test_ui_real_window_walk
-                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
-                        bash ${CMAKE_CURRENT_LIST_DIR}/real_window_walk.sh $<TARGET_FILE:Kursvang>
-                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
-                        ${CMAKE_BINARY_DIR}/test-artifacts/real-window-walk)
-            set_tests_properties(test_ui_real_window_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            kursvang_add_walk(test_ui_real_window_walk real_window_walk.sh real-window-walk)
             # "Avance simulering" typed in on a demo customer, its rows read from the trace.
-            add_test(NAME test_ui_simulation_walk
-                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
-                        bash ${CMAKE_CURRENT_LIST_DIR}/simulation_walk.sh $<TARGET_FILE:Kursvang>
-                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
-                        ${CMAKE_BINARY_DIR}/test-artifacts/simulation-walk)
-            set_tests_properties(test_ui_simulation_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            kursvang_add_walk(test_ui_simulation_walk simulation_walk.sh simulation-walk)
             # A company made from nothing with two new listed shares, a sale and their gains, by keys alone.
-            add_test(NAME test_ui_company_walk
-                COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
-                        bash ${CMAKE_CURRENT_LIST_DIR}/company_walk.sh $<TARGET_FILE:Kursvang>
-                        $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
-                        ${CMAKE_BINARY_DIR}/test-artifacts/company-walk)
-            set_tests_properties(test_ui_company_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+            kursvang_add_walk(test_ui_company_walk company_walk.sh company-walk)
+            # Another program holding the settings' lock while the user works: an input that met it goes on,
+            # later inputs save.
+            kursvang_add_walk(test_ui_settings_lock_walk settings_lock_walk.sh settings-lock-walk)
         endif()
     endif()
 endif()
@@ -121,11 +122,6 @@ endif()
 if(TARGET Kursvang AND TARGET make-demo AND TARGET ui_screenshot)
     find_program(XVFB Xvfb)
     if(XVFB)
-        add_test(NAME test_ui_list_and_prices_walk
-            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/with_window_manager.sh
-                    bash ${CMAKE_CURRENT_LIST_DIR}/list_and_prices_walk.sh $<TARGET_FILE:Kursvang>
-                    $<TARGET_FILE:make-demo> $<TARGET_FILE:ui_screenshot>
-                    ${CMAKE_BINARY_DIR}/test-artifacts/list-and-prices-walk)
-        set_tests_properties(test_ui_list_and_prices_walk PROPERTIES LABELS "ui;xvfb" TIMEOUT 600)
+        kursvang_add_walk(test_ui_list_and_prices_walk list_and_prices_walk.sh list-and-prices-walk)
     endif()
 endif()

@@ -370,7 +370,8 @@ TEST(KundePanelModel, BadFieldIsRefusedWithNothingWritten) {
 
 TEST(KundePanelModel, ValidationFailureNamesTheFieldToFocus) {
     EXPECT_EQ(FeltOfValideringskode(12612), TKundeFelt::Startdato);
-    EXPECT_EQ(FeltOfValideringskode(12613), TKundeFelt::Slutdato);
+    // The end of the period follows from its start, whose field takes what the user types.
+    EXPECT_EQ(FeltOfValideringskode(12613), TKundeFelt::Startdato);
     EXPECT_EQ(FeltOfValideringskode(12701), TKundeFelt::NavnPerson1);
     EXPECT_EQ(FeltOfValideringskode(12702), TKundeFelt::CprPerson1);
     EXPECT_EQ(FeltOfValideringskode(12703), TKundeFelt::NavnPerson2);

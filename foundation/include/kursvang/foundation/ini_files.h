@@ -29,7 +29,9 @@ std::string IniReadString(const std::string& name, const std::string& section, c
 std::int32_t IniReadInteger(const std::string& name, const std::string& section, const std::string& key,
                             std::int32_t def);
 bool IniReadBool(const std::string& name, const std::string& section, const std::string& key, bool def);
-// The writers raise kursvang::Exception ("Unable to write to <file>") when the file cannot be written.
+// The writers raise kursvang::Exception ("Unable to write to <file>") when the file cannot be written. A file
+// another program held longer than the write could wait (platform/shared_file_waits.h) is no failure of the
+// caller's: the value is not written, the text log says which, and the writer returns.
 void IniWriteString(const std::string& name, const std::string& section, const std::string& key,
                     const std::string& value);
 void IniWriteInteger(const std::string& name, const std::string& section, const std::string& key,

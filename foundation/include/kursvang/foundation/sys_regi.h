@@ -31,11 +31,15 @@ bool RegDBKeyExists(int root, const std::string& key);
 // Whether the key exists and holds the value. Needs only read access, so
 // machine-wide values are visible to users who may not write them.
 bool RegDBValueExists(int root, const std::string& key, const std::string& valueName);
+// False when there was nothing to delete, or another program held the store longer than the delete could
+// wait (the text log says which).
 bool DeleteRegDBKey(int root, const std::string& key);
 bool DeleteRegDBValue(int root, const std::string& key, const std::string& valueName);
 
 // Writers create the key; when it cannot be written they raise
-// ERegistryException "SysRegi.Write...ToRegDB: \"Registry\" not assigned.".
+// ERegistryException "SysRegi.Write...ToRegDB: \"Registry\" not assigned.". A store another program held
+// longer than the write could wait (platform/shared_file_waits.h) is no failure of the caller's: the value is
+// not written, the text log says which, and the writer returns.
 void WriteBoolToRegDB(int root, const std::string& key, const std::string& name, bool value);
 // A date is stored as the 8 bytes of its day number (little-endian double).
 void WriteDateToRegDB(int root, const std::string& key, const std::string& name, double value);

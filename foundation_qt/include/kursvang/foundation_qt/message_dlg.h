@@ -40,6 +40,8 @@ void ShowHelpContext(int helpContext);
 class QtUserInterface : public UserInterface {
 public:
     int MessageBox(const std::string& text, MsgDlgType type, MsgDlgButtons buttons, int helpContext) override;
+    /// Into the text log ("/logfile") and onto standard error.
+    void Log(const std::string& text) override;
     void ProcessEvents() override;
     void SetBusyCursor(bool busy) override;
 };

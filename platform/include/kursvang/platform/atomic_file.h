@@ -86,15 +86,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Raised when another program held a shared file's lock longer than the write could wait (its own wait, or
+/// what its run had left), and for every later write of a run that gave one up: nothing was written.
+class SharedFileHeld : public FileUpdateError {
+public:
+    using FileUpdateError::FileUpdateError;
+};
+
 /// Read-modify-write of a small file that several programs share (settings,
 /// the registry stand-in): one rule for all of them. An exclusive lock on the
 /// companion file "<path>.lock" (which exists even while `path` does not) is
-/// taken, waiting up to `waitMs` and never longer than the run's waits allow
+/// taken, waiting up to `waitMs` and never longer than the calling thread's run allows
 /// (shared_file_waits.h: a run that gave up a write refuses the next at once); then `path` is read (empty and
 /// `exists` false when missing), `change` edits the text and answers whether it changed it, and a changed
-/// text replaces the file atomically before the lock is released. Raises FileUpdateError when the lock cannot
-/// be taken or the file cannot be written: there is never a write without the lock. Answers what `change`
-/// answered.
+/// text replaces the file atomically before the lock is released. Raises SharedFileHeld when another program
+/// held the lock past that wait, FileUpdateError when the lock cannot be taken otherwise or the file cannot
+/// be written: there is never a write without the lock. Answers what `change` answered.
 bool UpdateFileLocked(const std::string& path,
                       const std::function<bool(std::string& content, bool exists)>& change,
                       int waitMs = 10000);

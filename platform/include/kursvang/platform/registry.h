@@ -41,6 +41,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Raised by a writer when another program held the store's lock longer than the write could wait
+// (atomic_file.h, SharedFileHeld): nothing was written.
+class RegistryLockHeld : public RegistryIoError {
+public:
+    using RegistryIoError::RegistryIoError;
+};
+
 class Registry {
 public:
     // The file of a root, as the environment names it now.

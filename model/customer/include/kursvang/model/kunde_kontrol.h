@@ -11,12 +11,13 @@
 
 namespace kursvang {
 
+class TKontrolKoersel;
 class TKunde;
 
 /// The checks at `level` of the customer's shares, bonds and subgroups with
-/// their movements; the first failure's text and field, false then.
-bool ValidateVaerdipapirer(const TKunde& kunde, std::int32_t level, std::int32_t key, std::string& message,
-                           std::int32_t& errorField);
+/// their movements, in the check run `koersel` (its date); the first failure's text and field, false then.
+bool ValidateVaerdipapirer(const TKunde& kunde, const TKontrolKoersel& koersel, std::int32_t level,
+                           std::int32_t key, std::string& message, std::int32_t& errorField);
 
 /// A sale the customer's holding does not cover (more than the holding, or dated before the holding began),
 /// judged as the movement's own check judges it and counted as the calculation counts (a movement without a

@@ -53,14 +53,22 @@ inline constexpr std::int32_t kUdenBeregnedeTal = 1;
 // told to it, and none is left out because another failed; a run that hears them changes nothing it checks).
 // Handed as the context of the securities' checks; a security checked without one reads the clock once for
 // its movements and stops at its first failure.
+//
+// Handed to the customer's own check, it also says whose master data the customer carries. In a run the
+// sibling tax program started they are that program's and cannot be mended here: a CPR number it keeps as
+// "0101000000" is a number given. Where the user types the master data, that stored form is a number never
+// typed and is asked for.
 class TKontrolKoersel final : public TObjBase {
 public:
-    explicit TKontrolKoersel(const KontrolFund* fund = nullptr);
+    enum class Stamdata { Egne, Overdragne };
+    explicit TKontrolKoersel(Stamdata stamdata = Stamdata::Egne, const KontrolFund* fund = nullptr);
     double Idag() const { return idag_; }
+    bool StamdataOverdraget() const { return stamdata_ == Stamdata::Overdragne; }
     const KontrolFund* Fund() const { return fund_; }
 
 private:
     double idag_;
+    Stamdata stamdata_;
     const KontrolFund* fund_;
 };
 

@@ -47,6 +47,25 @@ private:
     std::string old_;
 };
 
+/// Another program's lock on a shared file, as the settings' update rule sees it: a write lock on the first
+/// byte of "<file>.lock" through an open of its own (another open's lock is another program's to this one),
+/// held while the object lives or until Release.
+class HeldFileLock {
+public:
+    explicit HeldFileLock(const std::string& file);
+    ~HeldFileLock();
+    HeldFileLock(const HeldFileLock&) = delete;
+    HeldFileLock& operator=(const HeldFileLock&) = delete;
+
+    /// False when the lock could not be taken.
+    bool Held() const { return held_; }
+    void Release();
+
+private:
+    int fd_;
+    bool held_ = false;
+};
+
 /// Every byte of a file; empty when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 /// Writes the bytes as the whole file (created or emptied first).

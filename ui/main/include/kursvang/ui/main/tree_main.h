@@ -178,6 +178,11 @@ private:
     void setUpKunde(bool loaded);
     void createStartPage();
     void personSwitch(std::uint8_t person);
+    // The customer's selected person on the person commands (its menu item checked, its tool button
+    // pressed), then the captions and menus that count that person's securities.
+    void showSelectedPerson();
+    // The tree's captions and the menus counted again for the selected person.
+    void showPersonCounts();
     void treeRefresh();
     void applyMenuStates(const MenuFacts& facts);
     void registerProgramDialogs();

@@ -19,7 +19,6 @@ enum class TKundeFelt {
     Ingen,
     Beskatning,
     Startdato,
-    Slutdato,
     CvrNr,
     CprPerson1,
     NavnPerson1,

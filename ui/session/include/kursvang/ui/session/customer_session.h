@@ -76,7 +76,9 @@ public:
     void SetCalculations(SessionCalculations calculations);
 
     /// Checks the customer at each of `levels` in turn; the first failure is
-    /// shown and false returned. False without a customer.
+    /// shown and false returned. False without a customer. Every check of the
+    /// session's knows whose master data the customer carries: in a run the
+    /// sibling program started, a CPR number it keeps as "0101000000" is given.
     bool Validate(std::initializer_list<std::int32_t> levels) const;
     /// The same check of the customer's bonds alone.
     bool ValidateObligationer(std::initializer_list<std::int32_t> levels) const;
@@ -200,11 +202,13 @@ public:
     bool HandedOver() const;
     /// The end of the run. When the changes are to be kept (`keep`, always
     /// for a handed-over customer) and a customer is open, it is checked
-    /// (fields 0 to 2, the first failure shown as a warning), its gains
+    /// (fields 0 to 2, the first failure shown as an error), its gains
     /// period is cleared, its share and bond gains are calculated (a failure
     /// of either is shown and the other still runs) and it is saved through
-    /// `save`. A handed-over customer that could not be saved asks whether to
-    /// end without saving. On the way out the lock of the file is released.
+    /// `save`. A failed check keeps the run, but a handed-over customer whose
+    /// own master data fail it (which cannot be mended in that run) asks
+    /// whether to end without saving; so does a handed-over customer that
+    /// could not be saved. On the way out the lock of the file is released.
     /// True when the run may end.
     bool FinishRun(bool keep, const std::function<bool()>& save);
     /// Releases the lock of the open customer's file (the customer stays open).
@@ -214,6 +218,9 @@ public:
     bool ShowsTransferRemarks() const;
 
 private:
+    // The check run of the customer's checks: whose master data it carries (the sibling program's in a run
+    // that program started).
+    TKontrolKoersel kontrolKoersel() const;
     // Makes the calculation of the customer just made the open one.
     void bindCalculation();
     // The open customer and its calculation go (the calculation first).
