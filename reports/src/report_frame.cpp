@@ -408,8 +408,7 @@ void ReportFrame::AddSecurityRow(const std::vector<ReportCell>& cells) {
                 excel_->SetCellValue(rowCounter_, ++col, ExcelValue::OfText(cell.text));
                 continue;
             }
-            // The number as it is, or as the print shows it; either way summed as written, so that the
-            // column adds up to its "I alt".
+            // The number as it is, or as the print shows it; summed as the print sums it.
             const double value =
                 sumUnrounded_ ? AddToSum(sums_[i], cell.amount)
                               : *SummedAmount(settings_.Amounts(), sums_[i], cell.amount, false).amount;

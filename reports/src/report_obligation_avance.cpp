@@ -50,7 +50,7 @@ void BuildAvanceberegningObligationer(const RapportKontekst& k, double fraDato, 
     (void)BeregnObligationTal(k.kunde, k.koersel.Beregner(), RapportRamme(k.person, fraDato, tilDato),
                               &salgsLinier);
 
-    // The worksheet holds the amounts as shown, so they add up to the totals row.
+    // The worksheet holds the amounts and their totals as the print shows them.
     for (std::int32_t i = 0; i < k.kunde.CountObligationer(2, true); ++i) {
         const TObligation* obl = k.kunde.GetObligation(i);
         if (!obl || !obl->IsUndergruppeValgt())

@@ -226,7 +226,6 @@ void TfTreeMain::startChoice() {
     startDone_ = true;
     setUpdatesEnabled(false);
     startPanelShowing_ = false;
-    setup_.KundeInitialer = setup_.Initialer;
     setup_.DagsDato = TodayDayNo();
     const std::string folderFilter = IsKundelisteUsed() ? setup_.GetKundeSti() : std::string();
     startPage_->SetFolder(folderFilter);

@@ -167,7 +167,6 @@ void TfTabAkKs::Aktieombyt() {
     }
     if (ok) {
         Edited = true;
-        Rebuild = true;
         share->CreateAutoSkiftBevaegelser();
         ActivatePanel();
     }
@@ -195,7 +194,6 @@ void TfTabAkKs::Split() {
     if (ok) {
         TAktie* tilfoejet = k->AddAktie(std::move(ny));
         Edited = true;
-        Rebuild = true;
         if (RefreshTreeCounts)
             RefreshTreeCounts();
         share->CreateAutoSkiftBevaegelser();

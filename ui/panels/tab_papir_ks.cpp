@@ -168,7 +168,6 @@ void TfTabPapirKS::CreateTable(int colCount, const std::vector<int>& widths, int
     Manager->ClearLineDefs();
     Manager->AddLineDef("LINE_A", -1, {"STD_CELL_A"});
     Manager->AddLineDef("LINE_B", -1, {"CELL_ZZ"});
-    Rebuild = true;
 }
 
 void TfTabPapirKS::firstColumn(int row, int col, int key) {
@@ -328,7 +327,6 @@ void TfTabPapirKS::build() {
         }
     }
     Built = true;
-    Rebuild = false;
     EnableButtons(true);
     CellMovingOn = true;
     // A kept table that stands where it is to stand has nothing to scroll or repaint.
@@ -392,7 +390,6 @@ void TfTabPapirKS::AfterMovement(TBevagelse* movement) {
         if (auto* security = dynamic_cast<TVaerdiPapir*>(movement->Owner()))
             RefreshAutoMovements(*security);
     Edited = true;
-    Rebuild = true;
     ActivatePanel();
 }
 
@@ -413,7 +410,6 @@ void TfTabPapirKS::EditSecurity(TVaerdiPapir& security) {
 
 void TfTabPapirKS::AfterMasterData(TVaerdiPapir& security) {
     Edited = true;
-    Rebuild = true;
     security.BeregnAarlige = true;
     RefreshAutoMovements(security);
     ActivatePanel();
@@ -472,7 +468,6 @@ void TfTabPapirKS::NewSecurity() {
     }
     if (RefreshTreeCounts)
         RefreshTreeCounts();
-    Rebuild = true;
     ActivatePanel();
     // The new security is the one the user works on now: the next movement (Ctrl+E) is its.
     if (security && handled)
@@ -525,13 +520,11 @@ void TfTabPapirKS::DeleteSelected() {
         } else {
             ShowSletningFejl(message);
         }
-        Rebuild = true;
         ActivatePanel();
     } else if (TVaerdiPapir* security = SecurityOf(*line)) {
         if (ConfirmDeletePapir(*security, words.Singular)) {
             Edited = true;
             DropSecurity(*k, security);
-            Rebuild = true;
             if (RefreshTreeCounts)
                 RefreshTreeCounts();
             ActivatePanel();
@@ -550,7 +543,6 @@ void TfTabPapirKS::DeleteAllOthers() {
                     MsgDlgType::Confirmation, mbYes | mbNo) == mrYes) {
         DropAllOthers(*k, security->Fondskode);
         Edited = true;
-        Rebuild = true;
         if (RefreshTreeCounts)
             RefreshTreeCounts();
         ActivatePanel();
@@ -668,7 +660,6 @@ bool TfTabPapirKS::ConfirmDeletePapir(const TVaerdiPapir& security, const std::s
 void TfTabPapirKS::RebuildAfterFailure() {
     // A failed action may have changed something before it failed.
     Edited = true;
-    Rebuild = true;
     ActivatePanel();
 }
 

@@ -104,7 +104,6 @@ void PrepareProgramRun(TXMLLog& log, KalkyleForbindelse* kalkyle,
 }
 
 void ConvertHandedOver(TAnSetupObj& setup, CustomerSession& session) {
-    setup.KundeInitialer = setup.Initialer;
     setup.DagsDato = TodayDayNo();
     session.BeginConversion();
     // The quiet run starts no price update, yet the customer must open with the automatic prices the

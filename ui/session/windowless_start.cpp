@@ -100,7 +100,6 @@ void SessionSetupHost::shown() {
 }
 
 void StartWithoutWindow(TAnSetupObj& setup, SessionSetupHost& host) {
-    setup.KundeInitialer = setup.Initialer;
     setup.DagsDato = TodayDayNo();
     if (setup.StandAlone)
         return;

@@ -395,17 +395,13 @@ double TAktie::SumAntalKorr(TPersonNavn person) const {
 
 TAktie::TBeholdning TAktie::Beholdning(TPersonNavn person) const {
     TBeholdning b;
-    double sidsteDato = 0;
     for (const TBusinessObj* item : *bevaegelser_) {
         auto* m = static_cast<const TBevagelseAktie*>(item);
         if (m->Person != person)
             continue;
         b.Antal += m->Antal;
         b.AntalKorr += m->AntalKorr;
-        if (!b.Sidste || m->Dato > sidsteDato) {
-            b.Sidste = m;
-            sidsteDato = m->Dato;
-        }
+        b.Sidste = senereBevaegelse(b.Sidste, *m);
     }
     if (!HarSidsteBevaegelse())
         b.Sidste = nullptr;

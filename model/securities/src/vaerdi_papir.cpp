@@ -514,16 +514,13 @@ double TVaerdiPapir::GetFoersteBevaegelsesDato(TPersonNavn person) const {
 const TBevagelse* TVaerdiPapir::GetSidsteBevaegelse(TPersonNavn person) const {
     if (!HarSidsteBevaegelse())
         return nullptr;
-    const TBevagelse* best = nullptr;
-    double bestDato = 0;
-    for (std::int32_t i = 0; i < bevaegelser_->Count(); ++i) {
-        auto* m = static_cast<TBevagelse*>(bevaegelser_->GetItem(i));
-        if (m->Person == person && (!best || m->Dato > bestDato)) {
-            best = m;
-            bestDato = m->Dato;
-        }
+    const TBevagelse* sidste = nullptr;
+    for (const TBusinessObj* item : *bevaegelser_) {
+        const auto* m = static_cast<const TBevagelse*>(item);
+        if (m->Person == person)
+            sidste = senereBevaegelse(sidste, *m);
     }
-    return best;
+    return sidste;
 }
 
 double TVaerdiPapir::GetSidsteBevaegelsesDato(TPersonNavn person) const {

@@ -197,10 +197,13 @@ public:
     const TReportSettings& Settings() const { return settings_; }
     /// The totals row holds the sums of the amounts as they are, without rounding: the print shows each
     /// sum at its decimals, and the worksheet holds it beside the rows' amounts as they are (in the format
-    /// of the print's decimals), so that a column adds up to its total and the printed total is the figure
-    /// the calculation gives. The rows print as ever (at 0 decimals rounded half to even), so a printed
-    /// column may differ from its total by its rows' rounding. Otherwise a total is the running sum of the
-    /// amounts as the rows print them, and the worksheet holds each amount as the print shows it.
+    /// of the print's decimals), so that a worksheet column adds up to its total and the printed total is
+    /// the figure the calculation gives. The rows print as ever (at 0 decimals rounded half to even), so a
+    /// printed column may differ from its total by its rows' rounding.
+    /// Otherwise a total is the sum of the amounts as the rows add them: at 0 decimals each rounded half to
+    /// even first, at more as it is; it is printed at the decimals, and the worksheet holds each amount and
+    /// total as the print shows it. So at 0 decimals a column, printed or in the worksheet, adds up to its
+    /// total, and at more it may differ from it by its rows' rounding.
     void SumUnrounded() { sumUnrounded_ = true; }
 
     /// A security has a row: it has movements of the person and passes the subgroup choice.
@@ -215,9 +218,8 @@ public:
     void AddColumnHeadings2(const std::vector<std::string>& headings);
     /// The headings of the defined columns.
     void AddColumnHeadings();
-    /// A body row of layout "Body": amounts formatted and summed into their column, as printed or
-    /// unrounded (SumUnrounded). A worksheet gets each amount as the number the print shows, or
-    /// unrounded, so that a column adds up to its "I alt".
+    /// A body row of layout "Body": amounts formatted and summed into their column as SumUnrounded
+    /// tells. A worksheet gets each amount as the number the print shows, or unrounded.
     void AddSecurityRow(const std::vector<ReportCell>& cells);
     /// A blank of 0.5, then "I alt", an empty cell and the sums of the summed columns: printed at the
     /// report's decimals, in a worksheet as the numbers the print shows, or the unrounded sums.

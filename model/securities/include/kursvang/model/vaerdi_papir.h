@@ -268,6 +268,13 @@ protected:
     static std::string undergruppeTekst(const TVaerdiPapir& papir, bool& fundet);
     static void xmlUndergruppeTekst(TXmlTransformer& xml, const TVaerdiPapir& papir);
     static void cellUndergruppe(TExcelSink& sink, const TVaerdiPapir& papir);
+    // One step of finding the person's movement with the latest date, the first of equals, over the
+    // person's movements read in list order: `m` when it is dated after `sidste` (the latest so far, none
+    // before the first), else `sidste`.
+    template <class Bevaegelse>
+    static const Bevaegelse* senereBevaegelse(const Bevaegelse* sidste, const Bevaegelse& m) {
+        return !sidste || m.Dato > sidste->Dato ? &m : sidste;
+    }
 
     // The base part of the stored record, by the file version being read.
     void loadBase(TStrmDskObj& strm);

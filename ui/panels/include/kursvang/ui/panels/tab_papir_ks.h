@@ -78,7 +78,6 @@ public:
     TPersonNavn Person = pPerson1;
     bool Corrections = false;
     bool Built = false;
-    bool Rebuild = true;
     // Something in the listed securities changed through the panel (a
     // dialog, a deletion, a cell) since its last commit. Only then does the
     // commit validate them; a panel left as it was commits nothing.

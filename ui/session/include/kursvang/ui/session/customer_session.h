@@ -146,9 +146,13 @@ public:
     /// earlier year (without the customer list from `picked`, the file the
     /// user chose; by default the open customer's file), a file of an older
     /// program is converted and written back, and the file is locked before
-    /// it is read. True when a customer was read and is open now. A refused
-    /// open leaves the customer that was open as it was: its changes, its
-    /// file's name and its lock.
+    /// it is read. True when a customer was read and is open now. A file that
+    /// cannot be opened or read leaves the customer that was open as it was:
+    /// its changes, its file's name and its lock. A customer number without a
+    /// file this year may end it first, through the window: it is closed when
+    /// the running number is 0 or 2 and up, or when the earlier year's file
+    /// cannot be read and the user does not make the customer anew; it gives
+    /// way to a new customer when the user makes one.
     bool Open(const std::string& name, const std::string& picked = {});
     /// The customer-list loop; true when a customer was opened. An empty list
     /// is rebuilt from the customer files (the data folders are asked for

@@ -139,7 +139,6 @@ public:
     std::uint8_t StdProcentFlag = 0;
     double StdProcent = 24.0;
     std::string Initialer;
-    std::string KundeInitialer;
     std::uint16_t DagsDato = 0;
     bool XPStil = true;
     bool Stop = false;
