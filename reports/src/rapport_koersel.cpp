@@ -2,20 +2,20 @@
 
 namespace kursvang::reports {
 
-namespace {
-
-TReportSettings MedGrafik(TReportSettings indstillinger) {
-    indstillinger.ApplyGraphics();
-    return indstillinger;
-}
-
-} // namespace
-
 RapportKoersel::RapportKoersel(TKunde& kunde, const TReportSettings& indstillinger)
     : UdskriftsKoersel(kunde, indstillinger.AntalDecimaler)
-    , indstillinger_(MedGrafik(indstillinger)) {}
+    , udseende_(indstillinger) {
+    udseende_.ApplyGraphics();
+}
 
 RapportKoersel::RapportKoersel(TKunde& kunde, const ReportOptions& valg)
     : RapportKoersel(kunde, SettingsOf(valg)) {}
+
+TReportSettings RapportKoersel::Indstillinger() const {
+    TReportSettings indstillinger;
+    static_cast<ReportLook&>(indstillinger) = udseende_;
+    indstillinger.AntalDecimaler = AntalDecimaler();
+    return indstillinger;
+}
 
 } // namespace kursvang::reports

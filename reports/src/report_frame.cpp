@@ -74,14 +74,14 @@ constexpr double kCelleMargen = 0.1;
 
 } // namespace
 
-void TReportSettings::ApplyGraphics() {
+void ReportLook::ApplyGraphics() {
     const int line = UdenGrafik ? 0 : 2;
     LinieTop = LinieBund = LinieVenstre = LinieHoejre = line;
     Skygge1 = UdenGrafik ? 255 : 220;
     Skygge2 = UdenGrafik ? 255 : 240;
 }
 
-PrintFont TReportSettings::SkriftMed(int style, int size) const {
+PrintFont ReportLook::SkriftMed(int style, int size) const {
     PrintFont font = Skrift;
     font.Style = style;
     if (size > 0)
@@ -89,27 +89,13 @@ PrintFont TReportSettings::SkriftMed(int style, int size) const {
     return font;
 }
 
-TReportSettings& ReportSettings() {
-    static TReportSettings settings;
-    return settings;
-}
-
-PrintFont& GetPrintFont() {
-    return ReportSettings().Skrift;
-}
-
 TReportSettings SettingsOf(const ReportOptions& options) {
     TReportSettings s;
     s.AntalDecimaler = options.decimals;
     s.UndertrykZero = options.zeroSuppression;
     s.UdenGrafik = !options.grid;
-    s.ApplyGraphics();
     s.Skrift = options.font;
     return s;
-}
-
-void UseReportOptions(const ReportOptions& options) {
-    ReportSettings() = SettingsOf(options);
 }
 
 print::TColor GreyColor(std::uint8_t level) {
@@ -313,9 +299,7 @@ ReportFrame::ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kun
     , excel_(excel)
     , kunde_(kunde)
     , kundeFilNavn_(std::move(kundeFilNavn))
-    , settings_(settings) {
-    settings_.ApplyGraphics();
-}
+    , settings_(settings) {}
 
 bool ReportFrame::HasRow(const TVaerdiPapir& papir, std::uint8_t person) {
     return papir.HarBevaegelseFor(person == 0 ? 0 : 1) && papir.IsUndergruppeValgt();

@@ -13,7 +13,7 @@ int RapportRaekker::Decimals() const {
     return k_.koersel.AntalDecimaler();
 }
 
-const TReportSettings& RapportRaekker::Indstillinger() const {
+TReportSettings RapportRaekker::Indstillinger() const {
     return k_.koersel.Indstillinger();
 }
 

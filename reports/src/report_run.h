@@ -31,7 +31,7 @@ public:
     /// The decimals of the report run: the amounts are printed, summed and formatted with them.
     int Decimals() const;
     /// The settings of the report run, which the report prints with.
-    const TReportSettings& Indstillinger() const;
+    TReportSettings Indstillinger() const;
 
     /// A body row of a layout, or a row of the worksheet (amounts as numbers).
     void Row(const std::string& layout, const std::vector<RowCell>& cells);

@@ -69,10 +69,7 @@ protected:
             FAIL() << "da_DK.UTF-8 is missing";
         RegisterReportBuilders();
     }
-    void SetUp() override {
-        UseReportOptions({});
-        tools::WriteDemoHeaderFooterFiles(dir.Path().string());
-    }
+    void SetUp() override { tools::WriteDemoHeaderFooterFiles(dir.Path().string()); }
 
     /// The demo customer of the kind, with the given person selected.
     std::unique_ptr<TKunde> Kunde(DemoKunde kind, std::uint8_t valgt = 0) {

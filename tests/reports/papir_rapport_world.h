@@ -69,9 +69,8 @@ struct RapportVerden {
         kunde->CivilTilstand = 1;
         Bind(*kunde);
         // The figures of these tests are read with two decimals and every zero shown.
-        ReportSettings() = TReportSettings{};
-        ReportSettings().AntalDecimaler = 2;
-        ReportSettings().UndertrykZero = false;
+        indstillinger.AntalDecimaler = 2;
+        indstillinger.UndertrykZero = false;
     }
     /// Makes the calculation of the world's customer (the one before goes with its own).
     void Bind(TKunde& k) {
@@ -91,7 +90,7 @@ struct RapportVerden {
 
     // Each report in a run of its own, made on the customer as it is now.
     RapportMaal Maal(TMSExcel* excel = nullptr) {
-        koersel = std::make_unique<RapportKoersel>(*kunde, ReportSettings());
+        koersel = std::make_unique<RapportKoersel>(*kunde, indstillinger);
         return {builder, excel, *kunde, "/data/2016/1001.6D1", *koersel};
     }
 
@@ -146,6 +145,8 @@ struct RapportVerden {
     KalkyleLibrary lib;
     TXMLLog log;
     std::unique_ptr<TKunde> kunde;
+    /// The settings the world's reports print with, as whoever runs them gives them.
+    TReportSettings indstillinger;
     std::unique_ptr<RapportKoersel> koersel;
     std::unique_ptr<KundensBeregning> beregning;
     print::THiPrintNT builder;

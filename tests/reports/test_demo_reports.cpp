@@ -434,7 +434,7 @@ TEST_F(DemoMiljoe, EveryReportPrintsOnThePdfPrinter) {
                                                   : print::TPrinterOrientation::poPortrait);
         print::THiPrintNT builder;
         const std::string folder = dir.Path().string();
-        BuildReport(nr, nullptr, builder, folder, 0, valg, *kunde, "/data/2016/10002.6D1", ReportSettings());
+        BuildReport(nr, nullptr, builder, folder, 0, valg, *kunde, "/data/2016/10002.6D1", SettingsOf({}));
         AttachReport(prog, builder, folder, kunde.get(), "/data/2016/10002.6D1");
         const int foer = spurgt;
         prog.Print();

@@ -34,9 +34,8 @@ class GainsNotes : public ::testing::Test {
 protected:
     void SetUp() override {
         // Whole kroner with every zero shown, so that the figures read as the calculation left them.
-        ReportSettings() = TReportSettings{};
-        ReportSettings().AntalDecimaler = 0;
-        ReportSettings().UndertrykZero = false;
+        indstillinger.AntalDecimaler = 0;
+        indstillinger.UndertrykZero = false;
         kunde = nyKunde();
         kunde->Person2().Navn = "Bo Hansen";
         kunde->CivilTilstand = 1;
@@ -59,7 +58,7 @@ protected:
     }
     // Each report in a run of its own, made on the customer as it is now.
     RapportKoersel& koersel() {
-        run = std::make_unique<RapportKoersel>(*kunde, ReportSettings());
+        run = std::make_unique<RapportKoersel>(*kunde, indstillinger);
         return *run;
     }
     RapportKontekst ctx(std::uint8_t person = 0, TMSExcel* excel = nullptr) {
@@ -80,6 +79,8 @@ protected:
 
     ReportWorld w;
     std::unique_ptr<TKunde> kunde;
+    /// The settings each report's run is made with.
+    TReportSettings indstillinger;
     std::unique_ptr<RapportKoersel> run;
     print::THiPrintNT builder;
 };
@@ -87,7 +88,7 @@ protected:
 // ---- Report 10 and 26: one row per sale ----
 
 TEST_F(GainsNotes, ShareGainsShowTheCostDividendAndReductionAsPositiveAmountsWhateverTheirStoredSign) {
-    ReportSettings().UndertrykZero = false;
+    indstillinger.UndertrykZero = false;
     aktie(kA1, "Alfa");
     aktie(kA2, "Beta");
     aktie(kA3, "Gamma");
@@ -185,7 +186,7 @@ TEST_F(GainsNotes, ShareGainsTitleOfAPeriodAndSubgroupsLeftOut) {
 // Each amount is written as it is, without rounding, in the format of the print's decimals, and the totals
 // are their sums, so that a column adds up to its "I alt".
 TEST_F(GainsNotes, ShareGainsWorksheetHasTheUnroundedNumbersAndTheirTotals) {
-    ReportSettings().AntalDecimaler = 0;
+    indstillinger.AntalDecimaler = 0;
     aktie(kA1, "Alfa");
     w.fake.AddSalgsLinie(0, 0, kA1, SalgsLinie(20, 1, 1000.4, -800.6, 199.8, -2.5));
     TMSExcel excel;
@@ -406,7 +407,7 @@ TEST_F(GainsNotes, DetailedShareGainsWorksheetHeadsTenColumnsAndHoldsTheLinesUnr
     w.fake.AddSalgsLinie(0, 0, kA1, SalgsLinie(20, 4000.5, 1000.25, 800, 200.25, 3, 4));
     w.fake.aktieSkat.Felt502Udskrift = {2.5, 0};
     w.fake.summer.SumAvanceSkatfriIndk = 2.5;
-    ReportSettings().AntalDecimaler = 0;
+    indstillinger.AntalDecimaler = 0;
     TMSExcel excel;
     excel.Connect();
     BuildAvanceberegningDetaljeretAktier(ctx(0, &excel), D(2016, 1, 1), D(2016, 12, 31));
@@ -561,7 +562,7 @@ TEST_F(GainsNotes, TotalOverviewFailureOfShare2Of3GivesShare1ThenTheBondsAndOneM
 // Five rows per security (its name, then four rows of figures) and four totals rows: the labels texts, the
 // amounts numbers in the report's decimals as the report shows them, the headings whole.
 TEST_F(GainsNotes, TotalOverviewWorksheetIsFiveRowsPerSecurityWithItsAmountsAsNumbers) {
-    ReportSettings().AntalDecimaler = 2;
+    indstillinger.AntalDecimaler = 2;
     obligation(kO1, "Stat");
     TDekTotalOvsOutput r{};
     r.NominelPrimo = 10000;
@@ -595,7 +596,7 @@ TEST_F(GainsNotes, TotalOverviewWorksheetIsFiveRowsPerSecurityWithItsAmountsAsNu
 // ---- Reports 8, 15, 24: accounting note ----
 
 TEST_F(GainsNotes, AccountingNoteSumsSharesAndBonds) {
-    ReportSettings().AntalDecimaler = 2;
+    indstillinger.AntalDecimaler = 2;
     aktie(kA1, "Alfa");
     obligation(kO1, "Stat");
     TDekRegnskabNoteVPOutput a{}, o{};
@@ -617,9 +618,9 @@ TEST_F(GainsNotes, AccountingNoteSumsSharesAndBonds) {
 }
 
 TEST_F(GainsNotes, AccountingNoteWithoutSecuritiesPrintsEveryAmountAlsoWithSuppression) {
-    ReportSettings().AntalDecimaler = 1;
-    ReportSettings().UndertrykZero = true;
-    ReportSettings().UdenGrafik = true;
+    indstillinger.AntalDecimaler = 1;
+    indstillinger.UndertrykZero = true;
+    indstillinger.UdenGrafik = true;
     PrepareReport(builder);
     BuildRegnskabsnote(ctx(), 8);
     auto rows = BodyRows(builder);
@@ -675,8 +676,8 @@ TEST_F(GainsNotes, FixedAssetNoteWithAFailureInTable1ListsTheSameSecuritiesInBot
 }
 
 TEST_F(GainsNotes, FixedAssetNoteTotalsAreFormattedAsTheRows) {
-    ReportSettings().UndertrykZero = true;
-    ReportSettings().UdenGrafik = true;
+    indstillinger.UndertrykZero = true;
+    indstillinger.UdenGrafik = true;
     PrepareReport(builder);
     aktie(kA1, "Alfa");
     TDekRegnskabNoteVPOutput n{};
@@ -800,7 +801,7 @@ TEST_F(GainsNotes, EveryReportIsEnteredAndBalancesItsBlocks) {
     }
     for (int nr : liste.Numbers()) {
         ASSERT_TRUE(ReportBuilderTable::Instance().HasBuilder(nr)) << nr;
-        BuildReport(nr, nullptr, builder, {}, 0, liste, *kunde, "/data/2016/1001.6D1", ReportSettings());
+        BuildReport(nr, nullptr, builder, {}, 0, liste, *kunde, "/data/2016/1001.6D1", indstillinger);
         EXPECT_FALSE(BodyRows(builder).empty()) << nr;
         auto [starts, stops] = BlockMarkCounts(builder);
         EXPECT_EQ(starts, stops) << nr;

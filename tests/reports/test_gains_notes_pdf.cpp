@@ -49,9 +49,8 @@ protected:
     void SetUp() override {
         testSettingsDir();
         // Whole kroner with every zero shown.
-        ReportSettings() = TReportSettings{};
-        ReportSettings().AntalDecimaler = 0;
-        ReportSettings().UndertrykZero = false;
+        indstillinger.AntalDecimaler = 0;
+        indstillinger.UndertrykZero = false;
     }
 
     void Use(ReportFixtureKind kind) {
@@ -81,7 +80,7 @@ protected:
             print::THiPrintNT builder;
             AttachReport(prog, builder, dir.Path().string(), kunde.get(), path);
             BuildReport(nr, nullptr, builder, dir.Path().string(), person, Choice(nr), *kunde, path,
-                        ReportSettings());
+                        indstillinger);
             prog.Print();
         }
         std::string text = PdfText(pdf);
@@ -94,7 +93,7 @@ protected:
         excel.Connect();
         print::THiPrintNT builder;
         BuildReport(nr, &excel, builder, dir.Path().string(), person, Choice(nr), *kunde, path,
-                    ReportSettings());
+                    indstillinger);
         const std::string file = dir.File("rapport.xlsx");
         std::string error;
         EXPECT_TRUE(WriteXlsx(*excel.Worksheet(), file, error)) << error;
@@ -115,6 +114,8 @@ protected:
     test_support::TempDir dir{"kv-gains-reports"};
     std::unique_ptr<TKunde> kunde;
     std::unique_ptr<KundensBeregning> beregning;
+    /// The settings the reports print with.
+    TReportSettings indstillinger;
     const std::string path = "/data/2016/20001.6D1";
 };
 

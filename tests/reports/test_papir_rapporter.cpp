@@ -29,7 +29,7 @@ struct ParVerden : RapportVerden {
     /// (whichever person the customer has selected).
     void Byg(int nr, std::uint8_t person, TMSExcel* excel = nullptr, int princip = 1) {
         BuildReport(nr, excel, builder, "", person, testing::FixtureValg(nr, princip), *kunde,
-                    "/data/2016/20002.6D1", ReportSettings());
+                    "/data/2016/20002.6D1", indstillinger);
     }
     std::vector<std::string> Isin(const std::string& layout = "Body") const {
         std::vector<std::string> isin;
@@ -259,7 +259,7 @@ TEST(PapirRapporter, ShareDetailRowsOfThePersonInThePeriod) {
 
 TEST(PapirRapporter, BondDetailRowsOfThePersonInThePeriod) {
     ParVerden w;
-    ReportSettings().UndertrykZero = true;
+    w.indstillinger.UndertrykZero = true;
     // Three movements of one bond in the period, the middle one without a nominal amount.
     TObligation* tre = w.Obligation("DK0009000099", "Tre Bevægelser");
     w.OblBev(*tre, D(2016, 2, 1), 1000, pPerson1, 99)->BilagNr = "0";
@@ -296,8 +296,8 @@ TEST(PapirRapporter, MasterDataCells) {
     for (const Case& c : cases) {
         ParVerden b;
         b.kunde->FindObligation(rf::kNulkupon)->Tilskriv = tsNoTilskriv;
-        ReportSettings().AntalDecimaler = c.decimaler;
-        ReportSettings().UndertrykZero = c.undertryk;
+        b.indstillinger.AntalDecimaler = c.decimaler;
+        b.indstillinger.UndertrykZero = c.undertryk;
         b.Byg(17, 0);
         EXPECT_EQ(b.Rows("Body"),
                   (std::vector<Raekke>{{rf::kRealkredit, "4,5% Realkredit 2030", c.realkredit, "Årlig"},
@@ -309,8 +309,8 @@ TEST(PapirRapporter, StatusFiguresWithAndWithoutAnAnnualStatement) {
     for (bool undertryk : {false, true}) {
         RapportVerden w;
         RegisterPapirRapporter();
-        ReportSettings().AntalDecimaler = 0;
-        ReportSettings().UndertrykZero = undertryk;
+        w.indstillinger.AntalDecimaler = 0;
+        w.indstillinger.UndertrykZero = undertryk;
         // 30 shares of 100 bought at 150 in 2015, no annual statement at all.
         TAktie* a = w.Aktie("DK0010000107", "Uden Årsopgørelse");
         w.AktieBev(*a, D(2015, 5, 1), 30, pPerson1, 150);
@@ -325,7 +325,7 @@ TEST(PapirRapporter, StatusFiguresWithAndWithoutAnAnnualStatement) {
     }
     for (bool undertryk : {false, true}) {
         ParVerden w;
-        ReportSettings().UndertrykZero = undertryk;
+        w.indstillinger.UndertrykZero = undertryk;
         w.Byg(18, 1);
         // Statslån was sold in 2016 and has no statement for 2016.
         const std::string nul = undertryk ? "" : "0,00";
@@ -348,7 +348,7 @@ TEST(PapirRapporter, StatusFiguresWithAndWithoutAnAnnualStatement) {
 TEST(PapirRapporter, ShareNotesUnderTheChosenPrinciple) {
     for (bool udenGrafik : {false, true}) {
         ParVerden w;
-        ReportSettings().UdenGrafik = udenGrafik;
+        w.indstillinger.UdenGrafik = udenGrafik;
         ASSERT_EQ(w.kunde->RgnSkPrincip, 1);
         w.Byg(13, 0, nullptr, 2);
         EXPECT_EQ(w.kunde->RgnSkPrincip, 2) << "the chosen principle becomes the customer's";

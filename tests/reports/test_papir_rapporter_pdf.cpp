@@ -41,7 +41,7 @@ std::string RenderText(int nr, std::uint8_t person) {
     test_support::TempDir dir("kv-papir-pdf");
     const std::string pdf = dir.File("rapport.pdf");
     WriteReportFile(nr, *w.kunde, person, liste, dir.Path().string(), "/data/2016/20002.6D1", pdf,
-                    ReportSettings());
+                    w.indstillinger);
     return PdfText(pdf);
 }
 
@@ -221,9 +221,9 @@ bool LodretStregGennemRaekke(const std::string& pdf, const std::string& mappe, c
     return false;
 }
 
-// A report file prints with the options it is written with, whatever the report choice and the settings
-// store hold: the amounts printed and the figures the calculation rounds alike take the options' decimals, a
-// zero amount is left empty or printed as the options say, and the table has its lines or none.
+// A report file prints with the options it is written with, whatever the settings store holds: the amounts
+// printed and the figures the calculation rounds alike take the options' decimals, a zero amount is left
+// empty or printed as the options say, and the table has its lines or none.
 TEST(PapirRapportPdf, AReportFilePrintsWithTheOptionsItIsWrittenWith) {
     EnsureGuiApplication();
     print::ScopedEngineContext context;
@@ -248,12 +248,6 @@ TEST(PapirRapportPdf, AReportFilePrintsWithTheOptionsItIsWrittenWith) {
         valg.decimals = 2;
         valg.zeroSuppression = t.undertrykZero;
         valg.grid = t.grafik;
-        // The report choice holds the opposite of every option.
-        ReportOptions modsat;
-        modsat.decimals = 0;
-        modsat.zeroSuppression = !t.undertrykZero;
-        modsat.grid = !t.grafik;
-        UseReportOptions(modsat);
         test_support::TempDir dir("kv-papir-valg");
         const std::string pdf = dir.File("rapport.pdf");
         WriteReportFile(2, *w.kunde, 0, testing::FixtureValg(2), dir.Path().string(), "/data/2016/1001.6D1",
@@ -265,7 +259,6 @@ TEST(PapirRapportPdf, AReportFilePrintsWithTheOptionsItIsWrittenWith) {
             << ::testing::PrintToString(raekke);
         EXPECT_EQ(LodretStregGennemRaekke(pdf, dir.Path().string(), "DK0010000107"), t.grafik);
     }
-    UseReportOptions({});
     WriteIntToRegDB(0, print, "AntalDecimaler", 0);
 }
 
@@ -291,7 +284,7 @@ TEST(PapirRapportLayout, IsinCodesFitTheirColumnInEveryFontSize) {
             TObligation* obligation = w.Obligation("GB00BMWQXH45", "Bred Obligation");
             w.OblBev(*obligation, testing::D(2015, 3, 2), 1000, pPerson1);
             RegisterPapirRapporter();
-            TReportSettings indstillinger = ReportSettings();
+            TReportSettings indstillinger = w.indstillinger;
             indstillinger.Skrift = skrift;
             test_support::TempDir dir("kv-papir-isin");
             const std::string pdf = dir.File("rapport.pdf");

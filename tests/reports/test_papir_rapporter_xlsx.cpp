@@ -49,7 +49,7 @@ ReadSheet WriteAndRead(RapportVerden& w, int nr, double fra, double til) {
     valg.FraDato = fra;
     valg.TilDato = til;
     auto excel = OpenSpreadsheet();
-    BuildReport(nr, excel.get(), w.builder, "", 0, liste, *w.kunde, "/data/2016/20002.6D1", ReportSettings());
+    BuildReport(nr, excel.get(), w.builder, "", 0, liste, *w.kunde, "/data/2016/20002.6D1", w.indstillinger);
     test_support::TempDir dir("kv-papir-xlsx");
     const std::string file = dir.File("rapport.xlsx");
     excel->SaveWorkbookAs(file);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
 // from the calculation rounded to the report's decimals already.)
 TEST(PapirRapportXlsxTal, StatusRoundsAsItPrintsAndTheOverviewKeepsItsAmounts) {
     RapportVerden w;
-    ReportSettings().AntalDecimaler = 0;
+    w.indstillinger.AntalDecimaler = 0;
     TAktie* a = w.Aktie("DK0010000115", "Halve Aktier");
     w.AktieBev(*a, D(2016, 3, 1), 2.5, pPerson1, 100, 1);
     const ReadSheet status = WriteAndRead(w, 2, D(2016, 12, 31), D(2016, 12, 31));
@@ -185,7 +185,7 @@ TEST(PapirRapportXlsxTal, StatusRoundsAsItPrintsAndTheOverviewKeepsItsAmounts) {
     EXPECT_EQ(status.at({RowOf(status, "I alt"), 3}).value, "2.0");
 
     RapportVerden v;
-    ReportSettings().AntalDecimaler = 0;
+    v.indstillinger.AntalDecimaler = 0;
     // Two holdings of 2,5: printed as 2 each, written as 2,5 each, and 5 in all on both.
     for (const char* isin : {"DK0010000115", "DK0010000123"}) {
         TAktie* b = v.Aktie(isin, "Halve Aktier");
@@ -214,7 +214,7 @@ TEST(PapirRapportXlsxTal, DetailWritesTheNumberOfSharesUnrounded) {
     for (std::int32_t i = 0; i < w.kunde->CountUndergrupper(); ++i)
         w.kunde->GetUndergruppe(i)->Udskriv = false;
     w.Bind(*w.kunde);
-    ReportSettings().AntalDecimaler = 0;
+    w.indstillinger.AntalDecimaler = 0;
     w.kunde->FindAktie(tools::report_fixture::kNordlys)->GetBevaegelse(0)->Kurs = 150.5;
     const ReadSheet sheet = WriteAndRead(w, 7, D(2016, 1, 1), D(2016, 12, 31));
     const int r = RowOf(sheet, tools::report_fixture::kNordlys);

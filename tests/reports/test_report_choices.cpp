@@ -126,8 +126,8 @@ TEST(ReportTables, LandscapeAndBuilders) {
     liste.Add().Nr = 1;
     test_support::TempDir dir("kv-reports");
     print::THiPrintNT builder;
-    BuildReport(1, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1", ReportSettings());
-    BuildReport(12, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1", ReportSettings());
+    BuildReport(1, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1", TReportSettings{});
+    BuildReport(12, nullptr, builder, dir.Path().string(), 1, liste, *kunde, "k.6D1", TReportSettings{});
     EXPECT_EQ(built, 1);
     EXPECT_TRUE(builder.Body().empty()) << "12 builds nothing";
 }

@@ -6,6 +6,7 @@
 #include "kursvang/foundation/system_info.h"
 #include "kursvang/model/kunde.h"
 #include "kursvang/model/undergruppe.h"
+#include "kursvang/reports/rapport_koersel.h"
 #include "kursvang/reports/report_frame.h"
 #include "kursvang/test_support/files.h"
 
@@ -15,11 +16,7 @@
 namespace kursvang::reports {
 namespace {
 
-class FrameTest : public ::testing::Test {
-protected:
-    void SetUp() override { ReportSettings() = TReportSettings{}; }
-    void TearDown() override { ReportSettings() = TReportSettings{}; }
-};
+class FrameTest : public ::testing::Test {};
 
 void AddUndergruppe(TKunde& kunde, const std::string& tekst, bool valgt) {
     auto u = kunde.CreateUndergruppe();
@@ -83,20 +80,20 @@ TEST_F(FrameTest, ZeroSuppressionLeavesTinyAmountsEmptyAndUnsummed) {
     EXPECT_EQ(AddAndFormatAmountSuppressZero({2, false}, sum, 0.0004), "0,00");
 }
 
+// A run gives the settings it is made with their graphics values, whatever values they came with.
 TEST_F(FrameTest, GraphicsValues) {
-    TReportSettings& s = ReportSettings();
-    s.UdenGrafik = true;
-    s.ApplyGraphics();
-    EXPECT_EQ(std::vector<int>({s.LinieTop, s.LinieBund, s.LinieVenstre, s.LinieHoejre}),
-              std::vector<int>(4, 0));
-    EXPECT_EQ(s.Skygge1, 255);
-    EXPECT_EQ(s.Skygge2, 255);
-    s.UdenGrafik = false;
-    s.ApplyGraphics();
-    EXPECT_EQ(std::vector<int>({s.LinieTop, s.LinieBund, s.LinieVenstre, s.LinieHoejre}),
-              std::vector<int>(4, 2));
-    EXPECT_EQ(s.Skygge1, 220);
-    EXPECT_EQ(s.Skygge2, 240);
+    auto kunde = MakeBusinessObj<TKunde>(nullptr);
+    for (bool uden : {true, false}) {
+        TReportSettings given;
+        given.UdenGrafik = uden;
+        given.LinieTop = given.LinieBund = given.LinieVenstre = given.LinieHoejre = uden ? 2 : 0;
+        given.Skygge1 = given.Skygge2 = uden ? 220 : 255;
+        const TReportSettings s = RapportKoersel(*kunde, given).Indstillinger();
+        EXPECT_EQ(std::vector<int>({s.LinieTop, s.LinieBund, s.LinieVenstre, s.LinieHoejre}),
+                  std::vector<int>(4, uden ? 0 : 2));
+        EXPECT_EQ(s.Skygge1, uden ? 255 : 220);
+        EXPECT_EQ(s.Skygge2, uden ? 255 : 240);
+    }
     EXPECT_EQ(GreyColor(220), 0xDCDCDCu);
 }
 
@@ -144,8 +141,6 @@ void BuildTestReport(ReportFrame& frame) {
 }
 
 TEST_F(FrameTest, PrintedReportHasBoldTitleHeadingsTotalsAndFooter) {
-    ReportSettings().AntalDecimaler = 0;
-    ReportSettings().UndertrykZero = true;
     test_support::TempDir program("kv-reports");
     auto kunde = MakeBusinessObj<TKunde>(nullptr);
     AddUndergruppe(*kunde, "Frie midler", true);
@@ -153,7 +148,7 @@ TEST_F(FrameTest, PrintedReportHasBoldTitleHeadingsTotalsAndFooter) {
     PrepareReport(builder, program.Path());
     const std::size_t bodyBefore = builder.Body().size();
     const std::size_t footerBefore = builder.FormFooter().size();
-    ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", ReportSettings());
+    ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", TReportSettings{});
     BuildTestReport(frame);
 
     std::vector<std::string> rows;
@@ -191,7 +186,6 @@ TEST_F(FrameTest, PrintedReportHasBoldTitleHeadingsTotalsAndFooter) {
     EXPECT_EQ(foot->Texts[0].rfind("Kursvang 2016 version ", 0), 0u);
     EXPECT_NE(foot->Texts[0].find(" (10002.6D1)"), std::string::npos);
     EXPECT_EQ(builder.FindSectionDef("Fod")->Fonts[0].Size, 6);
-    EXPECT_EQ(GetPrintFont().Style, 0) << "a report never changes the dialog's font";
 }
 
 // The footer's program line names the open file; a customer not saved yet has none, and its line ends with
@@ -205,7 +199,7 @@ TEST_F(FrameTest, FooterNamesTheFileOnlyWhenThereIsOne) {
         auto kunde = MakeBusinessObj<TKunde>(nullptr);
         print::THiPrintNT builder;
         PrepareReport(builder);
-        ReportFrame frame(builder, nullptr, *kunde, c.path, ReportSettings());
+        ReportFrame frame(builder, nullptr, *kunde, c.path, TReportSettings{});
         frame.AddReportFooter();
         auto* foot = dynamic_cast<const print::TSection*>(builder.FormFooter().back().get());
         ASSERT_TRUE(foot) << c.path;
@@ -218,10 +212,12 @@ TEST_F(FrameTest, LayoutsFollowTheGraphicsSetting) {
     auto kunde = MakeBusinessObj<TKunde>(nullptr);
     test_support::TempDir program("kv-reports");
     for (bool uden : {false, true}) {
-        ReportSettings().UdenGrafik = uden;
+        TReportSettings settings;
+        settings.UdenGrafik = uden;
         print::THiPrintNT builder;
         PrepareReport(builder, program.Path());
-        ReportFrame frame(builder, nullptr, *kunde, "k.6D1", ReportSettings());
+        ReportFrame frame(builder, nullptr, *kunde, "k.6D1",
+                          RapportKoersel(*kunde, settings).Indstillinger());
         frame.DefineStandardLayouts(TestColumns());
         const print::TSectionDef* head = builder.FindSectionDef("BodyHeader");
         const print::TSectionDef* sum = builder.FindSectionDef("BodySum");
@@ -244,14 +240,13 @@ TEST_F(FrameTest, LayoutsFollowTheGraphicsSetting) {
 }
 
 TEST_F(FrameTest, WorksheetRowsFollowWithoutGapsAndWithoutBoldCodes) {
-    ReportSettings().AntalDecimaler = 0;
     auto kunde = MakeBusinessObj<TKunde>(nullptr);
     AddUndergruppe(*kunde, "Frie midler", true);
     print::THiPrintNT builder;
     test_support::TempDir program("kv-reports");
     PrepareReport(builder, program.Path());
     auto excel = OpenSpreadsheet();
-    ReportFrame frame(builder, excel.get(), *kunde, "k.6D1", ReportSettings());
+    ReportFrame frame(builder, excel.get(), *kunde, "k.6D1", TReportSettings{});
     BuildTestReport(frame);
     EXPECT_EQ(frame.RowCounter(), 8);
     const TWorksheet& sheet = *excel->Worksheet();

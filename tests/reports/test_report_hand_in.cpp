@@ -32,7 +32,6 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
     ScopedModelContext scopedCtx{ctx};
     RegisterKundeClasses();
     RegisterReportBuilders();
-    ReportSettings() = TReportSettings{};
     auto kunde = tools::MakeLargeKunde();
     tools::AddLargeBonds(*kunde);
     KalkyleLibrary library;
@@ -55,7 +54,7 @@ TEST(ReportRunHandIn, EachSecurityIsHandedInAloneOncePerPeriodOfTheRun) {
     ASSERT_GT(numre.size(), 20u);
     lib.Nulstil();
     {
-        RapportKoersel koersel(*kunde, ReportSettings());
+        RapportKoersel koersel(*kunde, TReportSettings{});
         for (int nr : numre) {
             print::THiPrintNT tryk;
             BuildReport(nr, nullptr, tryk, std::string(), 0, liste, koersel, "/data/2016/90000.6D1");

@@ -36,8 +36,8 @@ TEST(ReportPdf, TestReportOnACustomer) {
     print::ScopedEngineContext context;
     FixedClock clock(EncodeDate(2016, 12, 31) + 0.5);
     ScopedClock scopedClock(clock);
-    ReportSettings() = TReportSettings{};
-    ReportSettings().AntalDecimaler = 2;
+    TReportSettings indstillinger;
+    indstillinger.AntalDecimaler = 2;
 
     test_support::TempDir dir("kv-reports");
     print::TPrintHeaderDlg header;
@@ -63,7 +63,7 @@ TEST(ReportPdf, TestReportOnACustomer) {
         print::THiPrintNT builder;
         PrepareReport(builder, dir.Path().string());
         AttachReport(prog, builder, dir.Path().string(), kunde.get(), "/data/2016/10002.6D1");
-        ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", ReportSettings());
+        ReportFrame frame(builder, nullptr, *kunde, "/data/2016/10002.6D1", indstillinger);
         frame.DefineStandardLayouts({{"Fondskode", 3.0, 0, false, false},
                                      {"Navn", 5.0, 0, true, false},
                                      {"Kursværdi", 3.0, 2, false, true}});

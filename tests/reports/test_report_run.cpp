@@ -40,7 +40,6 @@ class ReportRun : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterReportBuilders();
-        ReportSettings() = TReportSettings{};
         kunde = tools::MakeReportFixtureCouple();
         w.Bind(*kunde);
         numre = ReportBuilderTable::Instance().Numbers();
@@ -60,7 +59,7 @@ protected:
                 BuildReport(nr, excel, builder, std::string(), 0, liste, *koersel, "/data/2016/1001.6D1");
             else
                 BuildReport(nr, excel, builder, std::string(), 0, liste, *kunde, "/data/2016/1001.6D1",
-                            ReportSettings());
+                            TReportSettings{});
         };
         for (int nr : numre) {
             print::THiPrintNT tryk;
@@ -88,7 +87,7 @@ TEST_F(ReportRun, EveryReportPrintAndWorksheetHandEachCalculationInOnce) {
     std::vector<std::string> holdt;
     std::vector<std::string> holdtTekster;
     {
-        RapportKoersel koersel(*kunde, ReportSettings());
+        RapportKoersel koersel(*kunde, TReportSettings{});
         holdt = koer(&koersel, &holdtTekster);
     }
     ASSERT_FALSE(holdt.empty());
@@ -114,7 +113,7 @@ TEST_F(ReportRun, ARunChecksTheLimitsItselfAndLeavesTheCustomersAsTheyAre) {
     uroert->Assign(*kunde, 1, 0, 0);
     std::vector<std::string> holdtTekster;
     {
-        RapportKoersel koersel(*kunde, ReportSettings());
+        RapportKoersel koersel(*kunde, TReportSettings{});
         (void)koer(&koersel, &holdtTekster);
     }
     EXPECT_TRUE(kunde->IsEqual(uroert.get(), 1, 0, 0));
@@ -136,7 +135,7 @@ TEST_F(ReportRun, ARunKeepsItsAnswersAndChecksTheLimitsOncePerPeriod) {
     const BeregningsRamme ramme{0, BeregningsPeriode::AfDatoer(D(2016, 1, 1), D(2016, 12, 31))};
     const TAktie& aktie = *kunde->GetAktie(0);
     {
-        RapportKoersel koersel(*kunde, ReportSettings());
+        RapportKoersel koersel(*kunde, TReportSettings{});
         Beregning& beregning = koersel.Beregner();
         (void)beregning.AvanceAktier(ramme, false);
         EXPECT_EQ(count(sessions(w.fake.calls), "BeregnGranseKontrol("), 1u);
@@ -167,7 +166,7 @@ TEST_F(ReportRun, ARunKeepsItsAnswersAndChecksTheLimitsOncePerPeriod) {
         EXPECT_EQ(sessions(w.fake.calls).size(), 1u);
         w.log.Master = false;
     }
-    RapportKoersel naeste(*kunde, ReportSettings());
+    RapportKoersel naeste(*kunde, TReportSettings{});
     w.fake.calls.clear();
     (void)naeste.Beregner().StatusAktie(aktie, ramme);
     EXPECT_EQ(sessions(w.fake.calls).size(), 1u);

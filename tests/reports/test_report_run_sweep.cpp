@@ -159,17 +159,17 @@ protected:
         beregninger.push_back(NyBeregning(*kunde, library, log));
         Udskrifter foerst, igen, omvendt;
         {
-            RapportKoersel koersel(*kunde, ReportSettings());
+            RapportKoersel koersel(*kunde, SettingsOf({}));
             foerst = Alle(koersel, personer, numre);
             igen = Alle(koersel, personer, numre);
         }
         {
-            RapportKoersel koersel(*kunde, ReportSettings());
+            RapportKoersel koersel(*kunde, SettingsOf({}));
             omvendt = Alle(koersel, std::vector<std::uint8_t>(personer.rbegin(), personer.rend()), numre);
         }
         auto frisk = ny();
         beregninger.push_back(NyBeregning(*frisk, library, log));
-        RapportKoersel koersel(*frisk, ReportSettings());
+        RapportKoersel koersel(*frisk, SettingsOf({}));
         const Udskrifter friskt = Alle(koersel, personer, numre);
         for (const auto& [noegle, tekst] : foerst) {
             SCOPED_TRACE("rapport " + std::to_string(noegle.first) + " person " +
@@ -206,7 +206,7 @@ TEST_F(RapportKoersler, AFreshProcessPrintsWhatTheRunPrints) {
             if (art.navn == std::string(navn)) {
                 auto kunde = art.ny();
                 beregninger.push_back(NyBeregning(*kunde, library, log));
-                RapportKoersel koersel(*kunde, ReportSettings());
+                RapportKoersel koersel(*kunde, SettingsOf({}));
                 Gem(Alle(koersel, art.personer, numre), std::getenv(kFriskFil));
             }
         return;
@@ -226,7 +226,7 @@ TEST_F(RapportKoersler, AFreshProcessPrintsWhatTheRunPrints) {
     for (const KundeArt& art : KundeArter()) {
         auto kunde = art.ny();
         beregninger.push_back(NyBeregning(*kunde, library, log));
-        RapportKoersel koersel(*kunde, ReportSettings());
+        RapportKoersel koersel(*kunde, SettingsOf({}));
         her.push_back(Alle(koersel, art.personer, numre));
     }
     for (std::size_t i = 0; i < KundeArter().size(); ++i) {

@@ -77,7 +77,7 @@ TfTreeMain::TfTreeMain(TAnSetupObj& setup, MainWindowServices services, QWidget*
         session_.ApplyFetchedPrices();
         // An open report choice prints its next report with the prices just written.
         for (TfPrint* valg : findChildren<TfPrint*>())
-            valg->KundenAendret();
+            valg->EndReportRun();
     };
     prices.start = services_.startPriceUpdate;
     priceUpdate_ = std::make_unique<PriceUpdateStatus>(std::move(prices));

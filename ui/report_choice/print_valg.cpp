@@ -90,20 +90,20 @@ std::pair<int, int> BoxReports(ChoicePage page, ChoiceBox box) {
     return {0, 0};
 }
 
-QFont ToQFont(const reports::PrintFontSetting& s) {
-    QFont f(Q(s.font.Name));
-    f.setPointSize(s.font.Size > 0 ? s.font.Size : 10);
-    f.setBold((s.font.Style & print::fsBold) != 0);
-    f.setItalic((s.font.Style & print::fsItalic) != 0);
-    f.setUnderline((s.font.Style & print::fsUnderline) != 0);
-    f.setStrikeOut((s.font.Style & print::fsStrikeOut) != 0);
+QFont ToQFont(const print::PrintFont& s) {
+    QFont f(Q(s.Name));
+    f.setPointSize(s.Size > 0 ? s.Size : 10);
+    f.setBold((s.Style & print::fsBold) != 0);
+    f.setItalic((s.Style & print::fsItalic) != 0);
+    f.setUnderline((s.Style & print::fsUnderline) != 0);
+    f.setStrikeOut((s.Style & print::fsStrikeOut) != 0);
     return f;
 }
 
-void FromQFont(const QFont& f, reports::PrintFontSetting& s) {
-    s.font.Name = f.family().toStdString();
+void FromQFont(const QFont& f, print::PrintFont& s) {
+    s.Name = f.family().toStdString();
     if (f.pointSize() > 0)
-        s.font.Size = f.pointSize();
+        s.Size = f.pointSize();
     int style = 0;
     if (f.bold())
         style |= print::fsBold;
@@ -113,7 +113,7 @@ void FromQFont(const QFont& f, reports::PrintFontSetting& s) {
         style |= print::fsUnderline;
     if (f.strikeOut())
         style |= print::fsStrikeOut;
-    s.font.Style = style;
+    s.Style = style;
 }
 
 /// A date field's text without the mask's separators when it holds nothing.
@@ -264,18 +264,19 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     // A run prints with the settings it was made with: a changed setting ends it, and the next report
     // prints in a new one made with the window's settings as they now stand.
     connect(GrafikChk, &QCheckBox::clicked, this, [this](bool on) {
-        reports::ReportSettings().UdenGrafik = !on;
-        KundenAendret();
+        indstillinger_.UdenGrafik = !on;
+        EndReportRun();
     });
     connect(UndertrykZeroChk, &QCheckBox::clicked, this, [this](bool on) {
-        reports::ReportSettings().UndertrykZero = on;
-        KundenAendret();
+        indstillinger_.UndertrykZero = on;
+        EndReportRun();
     });
     connect(cbDec, &QComboBox::activated, this, [this](int index) {
-        KundenAendret();
-        guarded([index] {
-            reports::ReportSettings().AntalDecimaler = index;
-            reports::WritePrintSettings(reports::ReportSettings());
+        EndReportRun();
+        // The calculation outside a report run rounds to the stored decimals: they are stored at once.
+        guarded([this, index] {
+            indstillinger_.AntalDecimaler = index;
+            reports::WritePrintSettings(indstillinger_);
         });
     });
     connect(rbPerson1, &QRadioButton::clicked, this, [this] { choosePerson(0); });
@@ -300,8 +301,9 @@ TfPrint::TfPrint(TKunde& kunde, std::string kundeFilSti, QWidget* parent, PrintV
     resize(std::max(588, sizeHint().width()), std::max(640, sizeHint().height()));
 
     Rules.ShowError = [](const std::string& text) { ShowMessage(text, MsgDlgType::Error); };
-    Font = reports::ReadPrintFontSetting();
-    reports::GetPrintFont() = Font.font;
+    const reports::PrintFontSetting skrift = reports::ReadPrintFontSetting();
+    indstillinger_.Skrift = skrift.font;
+    skriftFarve_ = skrift.color;
     ShowUndergruppeStatus();
     syncFromRules();
 }
@@ -382,9 +384,9 @@ QWidget* TfPrint::buildPage(ChoicePage page, PageWidgets& w) {
             guarded([this] {
                 if (Indgangsvaerdier) {
                     // The entry values are handed in: the reports calculate anew, in a new run.
-                    KundenAendret();
+                    EndReportRun();
                     Indgangsvaerdier(this, kunde_);
-                    KundenAendret();
+                    EndReportRun();
                 }
             });
         });
@@ -474,7 +476,7 @@ void TfPrint::boxClicked(ChoicePage page, ChoiceBox box, bool checked) {
 }
 
 void TfPrint::choosePerson(std::uint8_t person) {
-    KundenAendret();
+    EndReportRun();
     Person = person;
     Rules.SetPerson(person);
     kunde_.SetPersonValgt(Rules.Person);
@@ -492,7 +494,7 @@ void TfPrint::showEvent(QShowEvent* e) {
         // The no-sales check of restored gain reports asks about this person.
         choosePerson(Person);
         guarded([this] {
-            reports::TReportSettings& s = reports::ReportSettings();
+            reports::TReportSettings& s = indstillinger_;
             reports::ReadPrintSettings(s);
             GrafikChk->setChecked(!s.UdenGrafik);
             UndertrykZeroChk->setChecked(s.UndertrykZero);
@@ -504,7 +506,7 @@ void TfPrint::showEvent(QShowEvent* e) {
             s.UdenGrafik = !GrafikChk->isChecked();
             if (cbDec->currentIndex() >= 0)
                 s.AntalDecimaler = cbDec->currentIndex();
-            KundenAendret();
+            EndReportRun();
         });
         // Activation.
         PrintBtn->setEnabled(true);
@@ -537,7 +539,7 @@ void TfPrint::restoreChoices() {
 }
 
 void TfPrint::saveChoices() {
-    reports::WritePrintSettings(reports::ReportSettings());
+    reports::WritePrintSettings(indstillinger_);
     if (HuskValg)
         reports::WritePrintvalg(Rules.State());
 }
@@ -576,14 +578,14 @@ void TfPrint::orient(int reportNo) {
 
 reports::RapportKoersel& TfPrint::Koersel() {
     if (!koersel_)
-        koersel_ = std::make_unique<reports::RapportKoersel>(kunde_, reports::ReportSettings());
+        koersel_ = std::make_unique<reports::RapportKoersel>(kunde_, indstillinger_);
     return *koersel_;
 }
 
 void TfPrint::BuildReport(int reportNo, reports::TMSExcel* excel) {
     // A notes report's principle becomes the customer's before its run reads the customer.
     if (reports::AnvendNoterPrincip(kunde_, reportNo, ValgListe))
-        KundenAendret();
+        EndReportRun();
     reports::BuildReport(reportNo, excel, hiPrint_, std::string(), Person, ValgListe, Koersel(),
                          kundeFilSti_);
 }
@@ -631,7 +633,7 @@ void TfPrint::ViewBtnClick() {
     reports::TfShowPrint list(*this, this);
     if (ValgListe.Count() == 1) {
         const int nr = ValgListe.Get(0)->Nr;
-        reports::WritePrintSettings(reports::ReportSettings());
+        reports::WritePrintSettings(indstillinger_);
         print::SwitchOnEqualCellLines();
         BuildReport(nr, nullptr);
         if (PreviewReport(nr) == 2)
@@ -656,15 +658,14 @@ void TfPrint::ExcelEksportBtnClick() {
 }
 
 void TfPrint::SkrifttypeClick() {
-    KundenAendret();
-    if (const std::optional<QFont> chosen = FontDialog(ToQFont(Font), this))
-        FromQFont(*chosen, Font);
-    reports::GetPrintFont() = Font.font;
-    reports::WritePrintFontSetting(Font);
+    EndReportRun();
+    if (const std::optional<QFont> chosen = FontDialog(ToQFont(indstillinger_.Skrift), this))
+        FromQFont(*chosen, indstillinger_.Skrift);
+    reports::WritePrintFontSetting({indstillinger_.Skrift, skriftFarve_});
 }
 
 void TfPrint::UndergruppeClick() {
-    KundenAendret();
+    EndReportRun();
     if (kunde_.CountUndergrupper() > 0) {
         RunUndergruppeValg(this, kunde_.Undergrupper());
         ShowUndergruppeStatus();

@@ -312,16 +312,16 @@ private slots:
     }
 
     void emptySettingsStartWithWholeKronerAndZerosSuppressed() {
-        // The program's report settings as they are at start, and nothing stored under "Print".
-        ReportSettings() = TReportSettings{};
+        // Nothing stored under "Print": the window and the run it prints in hold the program's first values.
         auto kunde = MakeReportFixture(ReportFixtureKind::Couple);
         auto dlg = open(*kunde);
         QCOMPARE(dlg->cbDec->currentText(), QStringLiteral("0"));
         QVERIFY(dlg->UndertrykZeroChk->isChecked());
         QVERIFY(dlg->GrafikChk->isChecked());
-        QCOMPARE(ReportSettings().AntalDecimaler, 0);
-        QVERIFY(ReportSettings().UndertrykZero);
-        QVERIFY(!ReportSettings().UdenGrafik);
+        const TReportSettings run = dlg->Koersel().Indstillinger();
+        QCOMPARE(run.AntalDecimaler, 0);
+        QVERIFY(run.UndertrykZero);
+        QVERIFY(!run.UdenGrafik);
     }
 
     void fontAndLayoutSettingsAreKept() {
@@ -337,7 +337,7 @@ private slots:
                 return f;
             };
             click(dlg->bSkrifttype);
-            QCOMPARE(GetPrintFont().Name, std::string("Courier New"));
+            QCOMPARE(dlg->Koersel().Indstillinger().Skrift.Name, std::string("Courier New"));
             dlg->cbDec->setCurrentIndex(3);
             emit dlg->cbDec->activated(3);
             QCOMPARE(ReadAppInt(0, "Print", "AntalDecimaler", -1), 3);
@@ -408,7 +408,6 @@ private slots:
         dlg.reset();
         DeleteRegDBKey(0, GetRegDBPath("Print"));
         DeleteRegDBKey(0, GetRegDBPath("PrintFont"));
-        ReportSettings() = TReportSettings{};
     }
 
     void rememberedChoicesComeBackAndForeignValuesGo() {

@@ -20,6 +20,7 @@
 #include "kursvang/reports/report_choices.h"
 #include "kursvang/reports/report_file.h"
 #include "kursvang/reports/report_frame.h"
+#include "kursvang/reports/report_settings_store.h"
 #include "kursvang/test_support/c_numbers.h"
 #include "kursvang/test_support/files.h"
 #include "kursvang/test_support/processes.h"
@@ -70,6 +71,14 @@ std::vector<std::vector<std::string>> PdfLines(const std::string& pdf) {
     return lines;
 }
 
+/// The settings the report choice prints with, as it stores them.
+reports::TReportSettings StoredSettings() {
+    reports::TReportSettings s;
+    reports::ReadPrintSettings(s);
+    s.Skrift = reports::ReadPrintFontSetting().font;
+    return s;
+}
+
 /// A worksheet row as the printed report shows it: texts as they are, numbers
 /// formatted with the report's decimals and zero suppression.
 std::vector<std::string> RowWords(const ReadSheet& sheet, int row) {
@@ -78,7 +87,7 @@ std::vector<std::string> RowWords(const ReadSheet& sheet, int row) {
         if (pos.first != row)
             continue;
         const std::string text = cell.kind == 'n'
-                                     ? reports::FormatAmountSuppressZero(reports::ReportSettings().Amounts(),
+                                     ? reports::FormatAmountSuppressZero(StoredSettings().Amounts(),
                                                                          test_support::CNumber(cell.value))
                                      : cell.value;
         for (std::string& w : Words(text))
@@ -185,7 +194,7 @@ private:
         if (choices.Count() != 1)
             throw std::runtime_error("rapport " + std::to_string(nr) + " kan ikke vælges");
         reports::WriteReportFile(nr, kunde, 0, choices, std::string(), window->Session().FileName(), pdf,
-                                 reports::ReportSettings());
+                                 StoredSettings());
         return pdf;
     }
 

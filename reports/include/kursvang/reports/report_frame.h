@@ -32,12 +32,10 @@ struct AmountStyle {
     bool suppressZero = true;
 };
 
-/// The settings a report prints with, and the graphics values they give. A report reads them from its
-/// run (RapportKoersel::Indstillinger), which is made with them; the report choice keeps its own
-/// (ReportSettings) and hands them to each new run.
-/// At program start: whole kroner, zero amounts left empty, lines and shading on, the standard font.
-struct TReportSettings {
-    int AntalDecimaler = 0;
+/// How a report prints its amounts and tables, its decimals aside: zero suppression, graphics and the line
+/// widths and shades they give, the print font. A report run holds it beside its decimals and gives it its
+/// graphics values (ApplyGraphics) when it is made.
+struct ReportLook {
     bool UndertrykZero = true;
     bool UdenGrafik = false;
 
@@ -45,24 +43,28 @@ struct TReportSettings {
     std::uint8_t Skygge1 = 220;
     std::uint8_t Skygge2 = 240;
 
-    /// The print font (name, size, colour); a report takes it with the style and size of a layout.
+    /// The print font (name, size, style); a report takes it with the style and size of a layout.
     PrintFont Skrift = kStandardPrintFont;
 
     /// The line widths and shades of UdenGrafik.
     void ApplyGraphics();
     /// The print font with the given style and, when above 0, size.
     PrintFont SkriftMed(int style, int size = 0) const;
+};
+
+/// The settings a report prints with: its look and the decimals its amounts are printed, summed and
+/// formatted with. A report reads them from its run (RapportKoersel::Indstillinger), which is made with
+/// them; whoever makes a run keeps their own (the report choice window, the options a report file is
+/// written with) and no report reaches them.
+/// At program start: whole kroner, zero amounts left empty, lines and shading on, the standard font.
+struct TReportSettings : ReportLook {
+    int AntalDecimaler = 0;
+
     /// The amounts at the settings' decimals and zero suppression.
     AmountStyle Amounts() const { return {AntalDecimaler, UndertrykZero}; }
     /// The amounts at other decimals, zero suppressed as the settings say.
     AmountStyle AmountsWith(int decimals) const { return {decimals, UndertrykZero}; }
 };
-/// The report choice's settings: what its window loads from and saves to the settings store and hands
-/// to a new report run. No report reads them.
-TReportSettings& ReportSettings();
-
-/// The print font of the report choice (ReportSettings().Skrift).
-PrintFont& GetPrintFont();
 
 /// What the report choice lets a user set for how reports print. A new one
 /// holds the program's first values: the standard font, whole kroner, zero
@@ -73,10 +75,8 @@ struct ReportOptions {
     bool zeroSuppression = true;
     bool grid = true;
 };
-/// The settings `options` give, graphics values applied.
+/// The settings `options` give; a run made with them gives them their graphics values.
 TReportSettings SettingsOf(const ReportOptions& options);
-/// The report choice's settings become those `options` give.
-void UseReportOptions(const ReportOptions& options);
 
 /// A grey as a colour.
 print::TColor GreyColor(std::uint8_t level);
@@ -183,8 +183,8 @@ struct ReportCell {
 class ReportFrame {
 public:
     /// `excel` none: print. `kundeFilNavn`: the path of the open customer file. `settings`: the
-    /// report run's, which its amounts are printed, summed and formatted with and its layouts drawn in
-    /// (graphics values applied).
+    /// report run's (RapportKoersel::Indstillinger), which its amounts are printed, summed and formatted
+    /// with and its layouts drawn in.
     ReportFrame(THiPrintNT& builder, TMSExcel* excel, const TKunde& kunde, std::string kundeFilNavn,
                 const TReportSettings& settings);
 

@@ -62,7 +62,6 @@ public:
     bool HuskValg = false;
     /// Set by the opener before the window is shown: 0 person 1, 1 person 2.
     std::uint8_t Person = 0;
-    reports::PrintFontSetting Font;
     /// The font dialog: the chosen font, or none when cancelled.
     std::function<std::optional<QFont>(const QFont& current, QWidget* parent)> FontDialog;
     /// "Indgangsværdier (kurser)"; the button stays disabled without it.
@@ -115,9 +114,10 @@ public:
     /// zero suppression, graphics, font) at the first report after the window opened or after something
     /// the reports read changed.
     reports::RapportKoersel& Koersel();
-    /// Something the reports read changed outside the window (a finished price update wrote prices into
-    /// the customer): the run ends, and the next report prints in a new one.
-    void KundenAendret() { koersel_.reset(); }
+    /// Something the reports read changed (a setting of the window, the person, the subgroups, an entry
+    /// value, a notes report's principle, or prices a finished price update wrote into the customer): the
+    /// report run ends, and the next report prints in a new one.
+    void EndReportRun() { koersel_.reset(); }
 
     print::TProgPrint& ProgPrint() { return *progPrint_; }
     print::THiPrintNT& HiPrintNT() { return hiPrint_; }
@@ -143,6 +143,12 @@ private:
     void choosePerson(std::uint8_t person);
 
     TKunde& kunde_;
+    // The window's settings: how its reports print (decimals, zero suppression, graphics, font), which each
+    // new run is made with, and the stored font's colour, which no report prints with. The font is loaded
+    // when the window is made and stored when it is chosen; the rest is loaded when the window is shown and
+    // stored before a one-report preview and on close, the decimals also at once when they change.
+    reports::TReportSettings indstillinger_;
+    int skriftFarve_ = 0;
     // The run its reports print in, print and worksheet alike: each calculation handed in once, and the
     // settings they print with. It ends whenever something a report reads changes (the decimals and every
     // other setting of the reports, the font, an entry value, the person, the subgroups, prices).
