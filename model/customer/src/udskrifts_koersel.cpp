@@ -5,7 +5,6 @@
 #include "kursvang/model/afledte_data.h"
 #include "kursvang/model/calc_routines.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/kundens_beregning.h"
 
 #include <any>
 #include <array>
@@ -49,53 +48,53 @@ public:
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekStatusAktieOutput>("StatusAktie", aktie, r,
-                                                [&] { return bundet().StatusAktie(aktie, r); });
+                                                [&] { return kunde_.Bro().StatusAktie(aktie, r); });
     }
     TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteAktie", aktie, r,
-                                                      [&] { return bundet().OvsOgNoteAktie(aktie, r); });
+                                                      [&] { return kunde_.Bro().OvsOgNoteAktie(aktie, r); });
     }
     TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation,
                                          const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekStatusOblOutput>("StatusObligation", obligation, r,
-                                              [&] { return bundet().StatusObligation(obligation, r); });
+                                              [&] { return kunde_.Bro().StatusObligation(obligation, r); });
     }
     TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                     const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteObligation", obligation, r, [&] {
-            return bundet().OvsOgNoteObligation(obligation, r);
+            return kunde_.Bro().OvsOgNoteObligation(obligation, r);
         });
     }
     TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabAktie", aktie, r,
-                                                   [&] { return bundet().NoteRegnskabAktie(aktie, r); });
+                                                   [&] { return kunde_.Bro().NoteRegnskabAktie(aktie, r); });
     }
     TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                     const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabObligation", obligation, r, [&] {
-            return bundet().NoteRegnskabObligation(obligation, r);
+            return kunde_.Bro().NoteRegnskabObligation(obligation, r);
         });
     }
     TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekTotalOvsOutput>("TotalOvsAktie", aktie, r,
-                                             [&] { return bundet().TotalOvsAktie(aktie, r); });
+                                             [&] { return kunde_.Bro().TotalOvsAktie(aktie, r); });
     }
     TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                           const BeregningsRamme& ramme) override {
         const BeregningsRamme r = iKoersel(ramme);
         return papirSvar<TDekTotalOvsOutput>("TotalOvsObligation", obligation, r,
-                                             [&] { return bundet().TotalOvsObligation(obligation, r); });
+                                             [&] { return kunde_.Bro().TotalOvsObligation(obligation, r); });
     }
     PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsRamme& ramme) override {
-        return bundet().PapirTal(papir, iKoersel(ramme));
+        return kunde_.Bro().PapirTal(papir, iKoersel(ramme));
     }
     AvanceAktierResultat AvanceAktier(const BeregningsRamme& ramme, bool /*medSkatFelter*/) override {
         kontrollerGraenser(ramme.periode);
@@ -103,51 +102,45 @@ public:
         // lines and the limits are the same either way.
         const BeregningsRamme r = iKoersel(ramme);
         return genbrugt<AvanceAktierResultat>(noegle("AvanceAktier", {}, r),
-                                              [&] { return bundet().AvanceAktier(r, true); });
+                                              [&] { return kunde_.Bro().AvanceAktier(r, true); });
     }
     AvanceObligationerResultat AvanceObligationer(const BeregningsRamme& ramme, bool /*medSalgsLinier*/,
                                                   bool /*medSkatFelter*/) override {
         // As for the shares: one answer with everything serves every question.
         const BeregningsRamme r = iKoersel(ramme);
-        return genbrugt<AvanceObligationerResultat>(
-            noegle("AvanceObligationer", {}, r), [&] { return bundet().AvanceObligationer(r, true, true); });
+        return genbrugt<AvanceObligationerResultat>(noegle("AvanceObligationer", {}, r), [&] {
+            return kunde_.Bro().AvanceObligationer(r, true, true);
+        });
     }
     SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) override {
         kontrollerGraenser(ramme.periode);
-        return bundet().SimAvance(aktieIndex, iKoersel(ramme));
+        return kunde_.Bro().SimAvance(aktieIndex, iKoersel(ramme));
     }
     using Beregning::GranseKontrol;
     GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
                                          KoerselsLager* /*koersel*/) override {
-        return bundet().GranseKontrol(periode, &lager_);
+        return kunde_.Bro().GranseKontrol(periode, &lager_);
     }
     // No report asks what follows: these go to the bound calculation as outside a run.
     double Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin, double renteSats,
                         double nomBelob) override {
-        return bundet().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
+        return kunde_.Bro().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
     }
     AarligeOplObligationer AarligOplObligationer(const std::string& isin,
                                                  const BeregningsPeriode& periode) override {
-        return bundet().AarligOplObligationer(isin, periode);
+        return kunde_.Bro().AarligOplObligationer(isin, periode);
     }
     std::vector<double> NyeStykvaerdier(const std::string& isin, const BeregningsPeriode& periode) override {
-        return bundet().NyeStykvaerdier(isin, periode);
+        return kunde_.Bro().NyeStykvaerdier(isin, periode);
     }
-    void LogAarligOplAktier(const std::string& isin) override { bundet().LogAarligOplAktier(isin); }
+    void LogAarligOplAktier(const std::string& isin) override { kunde_.Bro().LogAarligOplAktier(isin); }
     OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override {
-        return bundet().Overfoersel(periode);
+        return kunde_.Bro().Overfoersel(periode);
     }
-    void KundeDestroyed(const KundeView& kunde) override { bundet().KundeDestroyed(kunde); }
-    bool Genbrugelig() const override { return bundet().Genbrugelig(); }
+    void KundeDestroyed(const KundeView& kunde) override { kunde_.Bro().KundeDestroyed(kunde); }
+    bool Genbrugelig() const override { return kunde_.Bro().Genbrugelig(); }
 
 private:
-    Beregning& bundet() const {
-        const KundensBeregning* beregning = kunde_.Beregningen();
-        if (!beregning)
-            throw Exception("Beregningsmodulet er ikke startet.");
-        return beregning->Bundet();
-    }
-
     // The question's frame with the run's store: the bound calculation hands in with the run's decimals and
     // keeps what it fills for the run's hand-ins there.
     BeregningsRamme iKoersel(const BeregningsRamme& ramme) const {
@@ -164,7 +157,7 @@ private:
             return;
         std::optional<Graenser> graenser;
         try {
-            graenser = bundet().GranseKontrol(periode, &lager_).graenser;
+            graenser = kunde_.Bro().GranseKontrol(periode, &lager_).graenser;
         } catch (const std::exception& e) {
             ShowBeregningFejl(e);
         }
@@ -211,7 +204,7 @@ private:
             return std::nullopt;
         PapirTalSvar tal;
         try {
-            tal = bundet().PapirTal(papir, ramme);
+            tal = kunde_.Bro().PapirTal(papir, ramme);
         } catch (const std::exception&) {
             // Each question then asks alone and fails, or not, as it alone would.
             svar_.emplace(samlet, false);
@@ -252,7 +245,7 @@ UdskriftsKoersel::UdskriftsKoersel(TKunde& kunde, std::int32_t antalDecimaler)
     , lager_{antalDecimaler, {}, {}}
     , svar_(std::make_unique<Svar>(kunde_, lager_)) {
     // Without a calculation nothing is asked, and nothing is brought up to date.
-    if (!kunde_.Beregningen())
+    if (!kunde_.GetBeregning())
         return;
     // The run's gains check the limits first, from the shares' yearly records as the customer's own check
     // reads them: those come up to date here, once, with the derived records.

@@ -51,9 +51,6 @@ public:
     void KundeDestroyed(const KundeView& kunde) override;
     bool Genbrugelig() const override;
 
-    // The calculation the customer is bound to; raises "Beregningsmodulet er ikke startet." without one.
-    Beregning& Bundet() const;
-
 private:
     // Brings up to date the derived records of what a question hands in: the customer's share of that
     // code; its bond of that code, or with none every bond with a movement; the security of a one-security
