@@ -108,7 +108,7 @@ void BeregnBeggePersoner(TKunde& k) {
     BeregningsRamme ramme = k.GetBeregningsRamme();
     for (std::uint8_t p = 0; p < 2; ++p) {
         ramme.person = p;
-        k.AnvendAvanceAktier(k.BundetBeregning().AvanceAktier(ramme, true));
+        k.AnvendAvanceAktier(k.StartetBeregning().AvanceAktier(ramme, true));
     }
 }
 

@@ -215,7 +215,7 @@ Koersel koer(const Kald& kald, bool opdaterFoerst) {
     if (opdaterFoerst)
         opdaterVedHaanden(*k, kald.opdateret);
     w.Bind(*k);
-    kald.kald(*k, k->BundetBeregning());
+    kald.kald(*k, k->StartetBeregning());
     return {w.fake.calls, w.fake.handedIn, papirBytes(*k)};
 }
 
@@ -291,7 +291,7 @@ TEST(AfledteData, ARunBringsTheCustomerUpToDateWhenItIsMade) {
         }
         return -1.0;
     };
-    const auto handIn = [&] { (void)k->BundetBeregning().StatusAktie(a, k->GetBeregningsRamme()); };
+    const auto handIn = [&] { (void)k->StartetBeregning().StatusAktie(a, k->GetBeregningsRamme()); };
 
     handIn();
     EXPECT_EQ(modificeretKurs2015(), 150);
@@ -331,14 +331,14 @@ TEST(AfledteData, InARunAShareMovementRecordsAreFilledOnce) {
         std::memcpy(&r, bytes.data(), std::min(bytes.size(), sizeof r));
         return r.AktKurs;
     };
-    EXPECT_EQ(handedInKurs(k->BundetBeregning()), 100);
+    EXPECT_EQ(handedInKurs(k->StartetBeregning()), 100);
     {
         UdskriftsKoersel koersel(*k, 0);
         koeb.Kurs = 110;
         EXPECT_EQ(handedInKurs(koersel.Beregner()), 110);
         koeb.Kurs = 120;
         EXPECT_EQ(handedInKurs(koersel.Beregner()), 110) << "filled once for the run";
-        EXPECT_EQ(handedInKurs(k->BundetBeregning()), 120) << "outside the run: filled as they are";
+        EXPECT_EQ(handedInKurs(k->StartetBeregning()), 120) << "outside the run: filled as they are";
         koeb.Kurs = 130;
     }
     {
@@ -354,7 +354,7 @@ TEST(AfledteData, InARunAShareMovementRecordsAreFilledOnce) {
         std::filesystem::remove_all(dir);
     }
     koeb.Kurs = 150;
-    EXPECT_EQ(handedInKurs(k->BundetBeregning()), 150);
+    EXPECT_EQ(handedInKurs(k->StartetBeregning()), 150);
 }
 
 } // namespace

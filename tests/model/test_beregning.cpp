@@ -422,5 +422,5 @@ TEST_F(BeregningPaaPar, ACustomerHasTheOneCalculationMadeForItWhileThatLives) {
     kortlivet.reset();
     EXPECT_EQ(efterladt->Kunde(), nullptr);
     EXPECT_EQ(Bro(*efterladt).Kunde(), nullptr);
-    EXPECT_THROW((void)efterladt->Bundet().GranseKontrol(BeregningsPeriode{}), Exception);
+    EXPECT_THROW((void)efterladt->Bro().GranseKontrol(BeregningsPeriode{}), Exception);
 }

@@ -73,7 +73,7 @@ TEST_F(Bridge, LimitCheckWithoutSharesOpensAndClosesASessionAndReturnsZero) {
 TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     enAktie();
     // Through the customer's calculation, which brings the yearly records up to date for the check first.
-    kunde->AnvendAvanceAktier(kunde->BundetBeregning().AvanceAktier(kunde->GetBeregningsRamme(), false));
+    kunde->AnvendAvanceAktier(kunde->StartetBeregning().AvanceAktier(kunde->GetBeregningsRamme(), false));
     const std::string share = "PrepareOverFoerselTAktier(1,1,1,0,01012016,31122016)\n"
                               "OverFoerTAktieRec(0,DK0010244508)\n"
                               "OverFoerTBevagelseAktRec(0,0)\n"
@@ -95,7 +95,7 @@ TEST_F(Bridge, ShareGainsRunTheLimitCheckFirstWhenTheCustomerHasNoLimits) {
     // The check left one (empty) person entry: the next gains run checks nothing first.
     EXPECT_EQ(kunde->AktieGranserPerson().CountAktieGraenseAll(), 1);
     w.fake.calls.clear();
-    kunde->AnvendAvanceAktier(kunde->BundetBeregning().AvanceAktier(kunde->GetBeregningsRamme(), false));
+    kunde->AnvendAvanceAktier(kunde->StartetBeregning().AvanceAktier(kunde->GetBeregningsRamme(), false));
     EXPECT_EQ(w.fake.calls.front(), "CreateGlobals(1)");
     EXPECT_EQ(w.fake.calls[1].rfind("PrepareOverFoerselTAktier", 0), 0u);
     EXPECT_EQ(std::count(w.fake.calls.begin(), w.fake.calls.end(), "CreateGlobals(1)"), 1);

@@ -255,7 +255,7 @@ void TDllTest::RunTest(int number) {
         return;
     // The customer's own calculation: each question brings what it hands in up to date, then asks the
     // bridge made for it.
-    Beregning& b = Kunde->BundetBeregning();
+    Beregning& b = Kunde->StartetBeregning();
     const bool aktier = Kunde->CountAktier(true) > 0;
     const bool obligationer = Kunde->CountObligationer(2, true) > 0;
     switch (number) {

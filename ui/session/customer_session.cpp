@@ -191,7 +191,7 @@ bool CustomerSession::BeregnAvanceAktier() {
                    calculations_.AvanceAktie(*kunde_);
                } else if (beregning_) {
                    kunde_->AnvendAvanceAktier(
-                       kunde_->BundetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
+                       kunde_->StartetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
                }
            });
 }
@@ -201,7 +201,7 @@ bool CustomerSession::BeregnAvanceObligationer() {
                if (calculations_.AvanceObligation) {
                    calculations_.AvanceObligation(*kunde_);
                } else if (beregning_) {
-                   kunde_->AnvendAvanceObligationer(kunde_->BundetBeregning().AvanceObligationer(
+                   kunde_->AnvendAvanceObligationer(kunde_->StartetBeregning().AvanceObligationer(
                        kunde_->GetBeregningsRamme(), true, false));
                }
            });
@@ -213,7 +213,7 @@ bool CustomerSession::BeregnSimAvance(int aktieIndex) {
                    calculations_.SimAvance(*kunde_, aktieIndex);
                } else if (beregning_) {
                    kunde_->AnvendSimAvance(
-                       kunde_->BundetBeregning().SimAvance(aktieIndex, kunde_->GetBeregningsRamme()));
+                       kunde_->StartetBeregning().SimAvance(aktieIndex, kunde_->GetBeregningsRamme()));
                }
            });
 }
@@ -288,7 +288,7 @@ void CustomerSession::BeregnSimAvanceAlleAktier() {
         return;
     try {
         for (std::int32_t i = 0; i < kunde_->CountAktier(true); ++i)
-            kunde_->AnvendSimAvance(kunde_->BundetBeregning().SimAvance(i, kunde_->GetBeregningsRamme()));
+            kunde_->AnvendSimAvance(kunde_->StartetBeregning().SimAvance(i, kunde_->GetBeregningsRamme()));
     } catch (const std::exception&) {
         // A share the simulation cannot take ends this step; the log is written all the same.
     }
@@ -345,7 +345,7 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                         calculations_.AvanceAktie(*kunde_);
                     } else {
                         kunde_->AnvendAvanceAktier(
-                            kunde_->BundetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
+                            kunde_->StartetBeregning().AvanceAktier(kunde_->GetBeregningsRamme(), false));
                     }
                 });
             if (calculations_.AvanceObligation || beregning_)
@@ -353,7 +353,7 @@ bool CustomerSession::FinishRun(bool keep, const std::function<bool()>& save) {
                     if (calculations_.AvanceObligation) {
                         calculations_.AvanceObligation(*kunde_);
                     } else {
-                        kunde_->AnvendAvanceObligationer(kunde_->BundetBeregning().AvanceObligationer(
+                        kunde_->AnvendAvanceObligationer(kunde_->StartetBeregning().AvanceObligationer(
                             kunde_->GetBeregningsRamme(), true, false));
                     }
                 });

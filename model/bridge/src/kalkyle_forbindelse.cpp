@@ -9,7 +9,7 @@ std::unique_ptr<KundensBeregning> NyBeregning(TKunde& kunde, IKalkyle& library, 
 }
 
 TCallDll& Bro(const KundensBeregning& beregning) {
-    return dynamic_cast<TCallDll&>(beregning.Bundet());
+    return dynamic_cast<TCallDll&>(beregning.Bro());
 }
 
 KalkyleForbindelse::KalkyleForbindelse(IKalkyle& library, TXMLLog& log)

@@ -74,7 +74,7 @@ TKunde* FindKunde(const TBusinessObj* obj) {
 TKunde::~TKunde() {
     // A calculation must never hold a customer that no longer exists.
     if (beregning_) {
-        beregning_->Bundet().KundeDestroyed(*this);
+        beregning_->Bro().KundeDestroyed(*this);
         beregning_->kunde_ = nullptr;
     }
     for (TBusinessObjList* l : {aktier_.get(), obligationer_.get(), undergrupper_.get()})

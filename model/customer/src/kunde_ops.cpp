@@ -405,7 +405,7 @@ void TKunde::CheckPerson2Data() {
 
 void TKunde::aarligOplAktier(const std::string& isin) {
     // The log reads the yearly records only.
-    Beregning& beregning = BeregningUdenKunde();
+    Beregning& beregning = StartetBeregning();
     if (isin.empty()) {
         OpdaterAarligOplAktier();
     } else if (TAktie* a = FindAktie(isin)) {
@@ -425,7 +425,7 @@ void TKunde::BeregnAarligOplAktier() {
 void TKunde::BeregnAarligOplObligationer() {
     try {
         AnvendAarligOplObligationer(
-            BundetBeregning().AarligOplObligationer("", GetBeregningsRamme().periode));
+            StartetBeregning().AarligOplObligationer("", GetBeregningsRamme().periode));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -459,7 +459,7 @@ void TKunde::BeregnMarkeredeAarligOpl() {
         [this](const std::string& isin) { aarligOplAktier(isin); });
     auto obligationer = [this](const std::string& isin) {
         AnvendAarligOplObligationer(
-            BundetBeregning().AarligOplObligationer(isin, GetBeregningsRamme().periode));
+            StartetBeregning().AarligOplObligationer(isin, GetBeregningsRamme().periode));
     };
     markerede(
         *obligationer_, [&] { obligationer(""); }, obligationer);
@@ -480,7 +480,7 @@ void TKunde::BeregnAarligOplObligationerPerson() {
         const TVaerdiPapir& o = *papirAt(*obligationer_, i);
         if (o.CountBevaegelserPerson(p) > 0 && o.CountAarligOplPerson(p) == 0)
             AnvendAarligOplObligationer(
-                BundetBeregning().AarligOplObligationer(o.Fondskode, GetBeregningsRamme().periode));
+                StartetBeregning().AarligOplObligationer(o.Fondskode, GetBeregningsRamme().periode));
     }
 }
 
@@ -489,7 +489,7 @@ void TKunde::BeregnNyeStykvaerdier() {
         for (std::int32_t i = 0; i < aktier_->Count(); ++i) {
             const std::string isin = papirAt(*aktier_, i)->Fondskode;
             const std::vector<double> vaerdier =
-                BundetBeregning().NyeStykvaerdier(isin, GetBeregningsRamme().periode);
+                StartetBeregning().NyeStykvaerdier(isin, GetBeregningsRamme().periode);
             if (TAktie* a = FindAktie(isin))
                 a->AnvendNyeStykvaerdier(vaerdier);
         }
@@ -503,26 +503,26 @@ void TKunde::BeregnHandelsrenter() {
         for (std::int32_t i = 0; i < obligationer_->Count(); ++i)
             GetObligation(i)->BeregnHandelsrenter();
         AnvendAarligOplObligationer(
-            BundetBeregning().AarligOplObligationer("", GetBeregningsRamme().periode));
+            StartetBeregning().AarligOplObligationer("", GetBeregningsRamme().periode));
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
 }
 
 OverfoerselResultat TKunde::BeregnOverfoersel() {
-    (void)BeregningUdenKunde();
+    (void)StartetBeregning();
     const BeregningsPeriode periode = GetBeregningsRamme().periode;
     std::optional<GraenseKontrolResultat> graenser;
     try {
         OpdaterAarligOplAktier();
-        graenser = BundetBeregning().GranseKontrol(periode);
+        graenser = StartetBeregning().GranseKontrol(periode);
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
     if (graenser)
         AnvendGraenser(*graenser);
     // Taken again: the limits stored changed the customer.
-    return BundetBeregning().Overfoersel(periode);
+    return StartetBeregning().Overfoersel(periode);
 }
 
 // ---- Period and dates ----

@@ -71,7 +71,7 @@ AktieTal BeregnAktieTal(TKunde& kunde, const BeregningsRamme& ramme, bool medSka
     if (tal.papirer.empty())
         return tal;
     try {
-        return aktieTal(kunde, kunde.BundetBeregning(), ramme, medSkatFelter,
+        return aktieTal(kunde, kunde.StartetBeregning(), ramme, medSkatFelter,
                         [&](const AvanceAktierResultat& avance) { kunde.AnvendAvanceAktier(avance); });
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
@@ -90,7 +90,7 @@ std::vector<PapirTal> BeregnObligationTal(TKunde& kunde, const BeregningsRamme& 
     if (tal.empty())
         return tal;
     try {
-        return obligationTal(kunde, kunde.BundetBeregning(), ramme, salgsLinier,
+        return obligationTal(kunde, kunde.StartetBeregning(), ramme, salgsLinier,
                              [&](const auto& avance) { kunde.AnvendAvanceObligationer(avance); });
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);

@@ -15,6 +15,12 @@ KundensBeregning::KundensBeregning(TKunde& kunde, std::unique_ptr<Beregning> ber
     kunde.front_ = std::make_unique<OpdateretBeregning>(kunde);
 }
 
+Beregning& TKunde::Bro() const {
+    if (!beregning_)
+        throw Exception("Beregningsmodulet er ikke startet.");
+    return beregning_->Bro();
+}
+
 KundensBeregning::~KundensBeregning() {
     if (kunde_ && kunde_->beregning_ == this) {
         kunde_->beregning_ = nullptr;

@@ -151,9 +151,9 @@ std::vector<std::string> ManglendeModificeredeKurser(const TKunde& kunde) {
 
 std::int32_t KundensGraenser::Kontroller(const BeregningsPeriode& periode) {
     // Without a calculation nothing is brought up to date.
-    (void)kunde_.BeregningUdenKunde();
+    (void)kunde_.StartetBeregning();
     kunde_.OpdaterAarligOplAktier();
-    const GraenseKontrolResultat resultat = kunde_.BundetBeregning().GranseKontrol(periode);
+    const GraenseKontrolResultat resultat = kunde_.StartetBeregning().GranseKontrol(periode);
     Anvend(resultat);
     // The control answers whether it changed the limits; prices that are still missing are asked for
     // all the same, however often the control ran before (a save, a report or the converter runs it too).

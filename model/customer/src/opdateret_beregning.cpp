@@ -5,16 +5,8 @@
 
 #include "kursvang/model/afledte_data.h"
 #include "kursvang/model/kunde.h"
-#include "kursvang/model/kundens_beregning.h"
 
 namespace kursvang {
-
-Beregning& OpdateretBeregning::Bundet() const {
-    const KundensBeregning* beregning = kunde_.Beregningen();
-    if (!beregning)
-        throw Exception("Beregningsmodulet er ikke startet.");
-    return beregning->Bundet();
-}
 
 void OpdateretBeregning::opdaterAktie(const std::string& isin) {
     if (TAktie* a = kunde_.FindAktie(isin))
@@ -47,110 +39,110 @@ void OpdateretBeregning::opdaterEtPapir(const VaerdiPapirView& papir, const Bere
 TDekStatusAktieOutput OpdateretBeregning::StatusAktie(const VaerdiPapirView& aktie,
                                                       const BeregningsRamme& ramme) {
     opdaterEtPapir(aktie, ramme);
-    return Bundet().StatusAktie(aktie, ramme);
+    return kunde_.Bro().StatusAktie(aktie, ramme);
 }
 
 TDekOvsKursOvsNomNoteOutput OpdateretBeregning::OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                                const BeregningsRamme& ramme) {
     opdaterEtPapir(aktie, ramme);
-    return Bundet().OvsOgNoteAktie(aktie, ramme);
+    return kunde_.Bro().OvsOgNoteAktie(aktie, ramme);
 }
 
 TDekStatusOblOutput OpdateretBeregning::StatusObligation(const VaerdiPapirView& obligation,
                                                          const BeregningsRamme& ramme) {
     opdaterEtPapir(obligation, ramme);
-    return Bundet().StatusObligation(obligation, ramme);
+    return kunde_.Bro().StatusObligation(obligation, ramme);
 }
 
 TDekOvsKursOvsNomNoteOutput OpdateretBeregning::OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                                     const BeregningsRamme& ramme) {
     opdaterEtPapir(obligation, ramme);
-    return Bundet().OvsOgNoteObligation(obligation, ramme);
+    return kunde_.Bro().OvsOgNoteObligation(obligation, ramme);
 }
 
 TDekRegnskabNoteVPOutput OpdateretBeregning::NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                                const BeregningsRamme& ramme) {
     opdaterEtPapir(aktie, ramme);
-    return Bundet().NoteRegnskabAktie(aktie, ramme);
+    return kunde_.Bro().NoteRegnskabAktie(aktie, ramme);
 }
 
 TDekRegnskabNoteVPOutput OpdateretBeregning::NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                                     const BeregningsRamme& ramme) {
     opdaterEtPapir(obligation, ramme);
-    return Bundet().NoteRegnskabObligation(obligation, ramme);
+    return kunde_.Bro().NoteRegnskabObligation(obligation, ramme);
 }
 
 TDekTotalOvsOutput OpdateretBeregning::TotalOvsAktie(const VaerdiPapirView& aktie,
                                                      const BeregningsRamme& ramme) {
     opdaterEtPapir(aktie, ramme);
-    return Bundet().TotalOvsAktie(aktie, ramme);
+    return kunde_.Bro().TotalOvsAktie(aktie, ramme);
 }
 
 TDekTotalOvsOutput OpdateretBeregning::TotalOvsObligation(const VaerdiPapirView& obligation,
                                                           const BeregningsRamme& ramme) {
     opdaterEtPapir(obligation, ramme);
-    return Bundet().TotalOvsObligation(obligation, ramme);
+    return kunde_.Bro().TotalOvsObligation(obligation, ramme);
 }
 
 PapirTalSvar OpdateretBeregning::PapirTal(const VaerdiPapirView& papir, const BeregningsRamme& ramme) {
     opdaterPapir(papir);
-    return Bundet().PapirTal(papir, ramme);
+    return kunde_.Bro().PapirTal(papir, ramme);
 }
 
 double OpdateretBeregning::Handelsrente(TTilskrivType tilskriv, double valoerDato, double termin,
                                         double renteSats, double nomBelob) {
-    return Bundet().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
+    return kunde_.Bro().Handelsrente(tilskriv, valoerDato, termin, renteSats, nomBelob);
 }
 
 AarligeOplObligationer OpdateretBeregning::AarligOplObligationer(const std::string& isin,
                                                                  const BeregningsPeriode& periode) {
     opdaterObligation(isin);
-    return Bundet().AarligOplObligationer(isin, periode);
+    return kunde_.Bro().AarligOplObligationer(isin, periode);
 }
 
 std::vector<double> OpdateretBeregning::NyeStykvaerdier(const std::string& isin,
                                                         const BeregningsPeriode& periode) {
     opdaterAktie(isin);
-    return Bundet().NyeStykvaerdier(isin, periode);
+    return kunde_.Bro().NyeStykvaerdier(isin, periode);
 }
 
 AvanceAktierResultat OpdateretBeregning::AvanceAktier(const BeregningsRamme& ramme, bool medSkatFelter) {
     AfledteData(kunde_).OpdaterFoerAvanceAktier();
-    return Bundet().AvanceAktier(ramme, medSkatFelter);
+    return kunde_.Bro().AvanceAktier(ramme, medSkatFelter);
 }
 
 AvanceObligationerResultat OpdateretBeregning::AvanceObligationer(const BeregningsRamme& ramme,
                                                                   bool medSalgsLinier, bool medSkatFelter) {
     AfledteData(kunde_).OpdaterObligationer();
-    return Bundet().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter);
+    return kunde_.Bro().AvanceObligationer(ramme, medSalgsLinier, medSkatFelter);
 }
 
 SimAvanceResultat OpdateretBeregning::SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) {
     AfledteData(kunde_).OpdaterFoerAvanceAktier();
-    return Bundet().SimAvance(aktieIndex, ramme);
+    return kunde_.Bro().SimAvance(aktieIndex, ramme);
 }
 
 void OpdateretBeregning::LogAarligOplAktier(const std::string& isin) {
-    Bundet().LogAarligOplAktier(isin);
+    kunde_.Bro().LogAarligOplAktier(isin);
 }
 
 GraenseKontrolResultat OpdateretBeregning::GranseKontrol(const BeregningsPeriode& periode,
                                                          KoerselsLager* koersel) {
     AfledteData(kunde_).OpdaterAktier();
-    return Bundet().GranseKontrol(periode, koersel);
+    return kunde_.Bro().GranseKontrol(periode, koersel);
 }
 
 OverfoerselResultat OpdateretBeregning::Overfoersel(const BeregningsPeriode& periode) {
     AfledteData(kunde_).Opdater();
-    return Bundet().Overfoersel(periode);
+    return kunde_.Bro().Overfoersel(periode);
 }
 
 void OpdateretBeregning::KundeDestroyed(const KundeView& kunde) {
-    Bundet().KundeDestroyed(kunde);
+    kunde_.Bro().KundeDestroyed(kunde);
 }
 
 bool OpdateretBeregning::Genbrugelig() const {
-    return Bundet().Genbrugelig();
+    return kunde_.Bro().Genbrugelig();
 }
 
 } // namespace kursvang

@@ -62,15 +62,11 @@ KundeView* FindKundeView(TBusinessObj* obj) {
     return const_cast<KundeView*>(FindKundeView(static_cast<const TBusinessObj*>(obj)));
 }
 
-Beregning& KundeView::BeregningUdenKunde() const {
+Beregning& KundeView::StartetBeregning() const {
     Beregning* b = GetBeregning();
     if (!b)
         throw Exception("Beregningsmodulet er ikke startet.");
     return *b;
-}
-
-Beregning& KundeView::BundetBeregning() const {
-    return BeregningUdenKunde();
 }
 
 std::int32_t KundeView::GetAktieAarForBeregning() const {

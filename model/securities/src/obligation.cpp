@@ -277,7 +277,7 @@ std::unique_ptr<TNySalgPerson> TObligation::CreateNySalgPerson() {
 }
 
 double TObligation::BeregnHandelsrente(double belob, double dato) const {
-    return KundeBeregningUdenKunde().Handelsrente(Tilskriv, dato, Termin, RenteSats, belob);
+    return KundeBeregning().Handelsrente(Tilskriv, dato, Termin, RenteSats, belob);
 }
 
 void TObligation::BeregnHandelsrenter() {

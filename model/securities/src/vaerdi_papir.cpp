@@ -800,23 +800,11 @@ const KundeView* TVaerdiPapir::Kunde() const {
     return FindKundeView(this);
 }
 
-namespace {
-
-const KundeView& kundeMedBeregning(const TVaerdiPapir& papir) {
-    const KundeView* k = papir.Kunde();
+Beregning& TVaerdiPapir::KundeBeregning() const {
+    const KundeView* k = Kunde();
     if (!k)
         throw Exception("Beregningsmodulet er ikke startet.");
-    return *k;
-}
-
-} // namespace
-
-Beregning& TVaerdiPapir::KundeBeregning() const {
-    return kundeMedBeregning(*this).BundetBeregning();
-}
-
-Beregning& TVaerdiPapir::KundeBeregningUdenKunde() const {
-    return kundeMedBeregning(*this).BeregningUdenKunde();
+    return k->StartetBeregning();
 }
 
 bool TVaerdiPapir::IsUndergruppeValgt() const {

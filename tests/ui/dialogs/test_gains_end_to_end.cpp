@@ -44,7 +44,7 @@ private slots:
         // The library calculates the selected person's gains.
         for (std::uint8_t person : {0, 1}) {
             k->PersonValgt = person;
-            k->AnvendAvanceAktier(k->BundetBeregning().AvanceAktier(k->GetBeregningsRamme(), false));
+            k->AnvendAvanceAktier(k->StartetBeregning().AvanceAktier(k->GetBeregningsRamme(), false));
             // The model's sale lines of the person, in share order.
             std::vector<std::vector<std::string>> expected;
             for (std::int32_t i = 0; i < k->Aktier().Count(); ++i) {
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(chosen.ModalResult, int(mrOk));
         const std::int32_t index = TKunde::IndexOfFondskode(k->Aktier(), chosen.Isin);
         QVERIFY(index >= 0);
-        k->AnvendSimAvance(k->BundetBeregning().SimAvance(index, k->GetBeregningsRamme()));
+        k->AnvendSimAvance(k->StartetBeregning().SimAvance(index, k->GetBeregningsRamme()));
         const TSimAvance& result = k->SimAvance();
         QVERIFY(result.CountSingSimAvance() > 0);
         int lines = 0;

@@ -120,7 +120,7 @@ private:
                       auto kopi = MakeBusinessObj<TKunde>(nullptr);
                       kopi->Assign(kunde, 1, 0, 0);
                       const auto beregning = NyBeregning(*kopi, library, log);
-                      (void)kopi->BundetBeregning().AvanceAktier(kopi->GetBeregningsRamme(), false);
+                      (void)kopi->StartetBeregning().AvanceAktier(kopi->GetBeregningsRamme(), false);
                   }
                   log.SaveToFileAndClose(folder + "/DLLDATALOG.XML");
                   return folder + "/DLLDATALOG.XML";

@@ -52,7 +52,7 @@ void ShowResult(const SnapshotLook& look, TBusinessObj& object, std::uint8_t kin
 void ShowGainsResult(const SnapshotLook& look) {
     CoupleWithCalculation c;
     TKunde& kunde = *c.kunde;
-    kunde.AnvendAvanceAktier(kunde.BundetBeregning().AvanceAktier(kunde.GetBeregningsRamme(), false));
+    kunde.AnvendAvanceAktier(kunde.StartetBeregning().AvanceAktier(kunde.GetBeregningsRamme(), false));
     ShowResult(look, kunde.Aktier(), TfResult::AktieAvance, {}, "Avanceoversigt for aktier i året 2016");
 }
 
@@ -86,7 +86,7 @@ void ShowSimulationResult(const SnapshotLook& look) {
     aktie->KursSalg = 250;
     aktie->SimDato = EncodeDate(2016, 10, 3);
     aktie->NominelInterval = 5000;
-    kunde.AnvendSimAvance(kunde.BundetBeregning().SimAvance(0, kunde.GetBeregningsRamme()));
+    kunde.AnvendSimAvance(kunde.StartetBeregning().SimAvance(0, kunde.GetBeregningsRamme()));
     ShowResult(look, kunde.SimAvance(), TfResult::Simulation,
                BrugtNominelIntervalTekst(aktie->NominelInterval, kunde.SimAvance()),
                "Avancesimulation - " + aktie->Fondskode + ": " + aktie->GetNavn());

@@ -73,14 +73,12 @@ public:
     // The price database the customer's automatic prices come from; one that holds nothing until the
     // customer is given one.
     virtual const KursOpslag& Kurser() const { return IngenKurser(); }
-    // The calculation the customer is bound to; nullptr when none.
+    // The customer's calculation, which brings the derived records of what each question hands in up to
+    // date before it asks (afledte_data.h); nullptr when the customer has none.
     virtual Beregning* GetBeregning() const { return nullptr; }
-    // The same, taken for a hand-in: the customer's calculation brings the derived records of what each
-    // question hands in up to date before it asks (afledte_data.h). Raises "Beregningsmodulet er ikke
-    // startet." when there is none.
-    Beregning& BundetBeregning() const;
-    // The same, for a calculation that hands nothing of the customer in.
-    Beregning& BeregningUdenKunde() const;
+    // The same where a calculation must be there: raises "Beregningsmodulet er ikke startet." when there is
+    // none.
+    Beregning& StartetBeregning() const;
     // The one change a share makes to its customer: once it dropped its yearly records without movements,
     // the customer's limits drop the years before the customer's first movement.
     virtual void DropGranseDatoerFoerFoersteBevaegelse() {}

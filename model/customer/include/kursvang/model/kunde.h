@@ -76,8 +76,10 @@ public:
     // kundens_beregning.h): it brings the derived records of what each question hands in up to date first
     // (opdateret_beregning.h). It keeps no answer: a report run keeps its own (udskrifts_koersel.h).
     Beregning* GetBeregning() const override { return beregning_ ? front_.get() : nullptr; }
-    // The calculation made for this customer; none while there is none.
-    KundensBeregning* Beregningen() const { return beregning_; }
+    // The bridge behind it, asked as the customer is: only the calculations in front of it ask it (the
+    // customer's own and a report run's, udskrifts_koersel.h). Raises "Beregningsmodulet er ikke startet."
+    // when there is none.
+    Beregning& Bro() const;
     // Every security's derived records brought up to date, as a hand-in of all of them does (afledte_data.h).
     void OpdaterAfledteData() { AfledteData(*this).Opdater(); }
     const KursOpslag& Kurser() const override;

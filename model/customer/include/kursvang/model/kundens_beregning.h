@@ -23,8 +23,9 @@ public:
 
     // The customer; nullptr once it is gone.
     TKunde* Kunde() const { return kunde_; }
-    // The calculation as it was made: it reads the customer and changes nothing in it.
-    Beregning& Bundet() const { return *beregning_; }
+    // The calculation as it was made, the bridge to the calculation library (a stand-in in tests): it reads
+    // the customer and changes nothing in it.
+    Beregning& Bro() const { return *beregning_; }
 
 private:
     friend class TKunde;

@@ -1,6 +1,6 @@
 #pragma once
-// The calculation a customer answers with (TKunde::GetBeregning), in front of the calculation it is bound
-// to: before a question is asked of the bound calculation, the derived records of the securities it hands in
+// The calculation a customer answers with (TKunde::GetBeregning), in front of the bridge made for it
+// (TKunde::Bro): before a question is asked of the bridge, the derived records of the securities it hands in
 // are brought up to date (afledte_data.h). The share gains and the sale simulation run the customer's limit
 // check first when it holds no limits; that check reads the shares' yearly records, which the customer
 // brings up to date before it asks. It keeps no answer: every question is asked of the customer as it is
@@ -50,9 +50,6 @@ public:
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
     bool Genbrugelig() const override;
-
-    // The calculation the customer is bound to; raises "Beregningsmodulet er ikke startet." without one.
-    Beregning& Bundet() const;
 
 private:
     // Brings up to date the derived records of what a question hands in: the customer's share of that

@@ -8,7 +8,7 @@
 // every security. From then on the run changes nothing in the customer: a question asked again in the run is
 // answered from its first answer, the first one-security question about a security and period asks every
 // one-security figure of it at once (Beregning::PapirTal), the sales lines read from a gains answer are read
-// once, and the calculation the customer is bound to gets the run's store with every question, in its frame
+// once, and the bridge (TKunde::Bro) gets the run's store with every question, in its frame
 // (its decimals and the movement records it filled for the run's hand-ins). While a log records every call,
 // every question is asked of the library again. A run ends with its value; nothing of it outlives it, in the
 // customer or the calculation.
@@ -50,11 +50,9 @@ public:
                                                            std::uint8_t person, const SalgsLinier& linier);
 
 private:
-    class Svar;
-
     TKunde& kunde_;
     KoerselsLager lager_;
-    std::unique_ptr<Svar> svar_;
+    std::unique_ptr<Beregning> beregning_;
     // Sales-line objects read from a gains answer's lines, per security index and person (index * 2 +
     // person), with the lines they were read from.
     struct LaesteLinier {

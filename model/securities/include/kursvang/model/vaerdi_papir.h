@@ -171,11 +171,9 @@ public:
 
     // The customer that owns the security (through the owner chain); nullptr when none.
     const KundeView* Kunde() const;
-    // The calculation of that customer, taken for a hand-in (KundeView::BundetBeregning); raises when there
-    // is no customer or it is bound to none.
+    // The calculation of that customer (KundeView::StartetBeregning); raises "Beregningsmodulet er ikke
+    // startet." when there is no customer or it has no calculation.
     Beregning& KundeBeregning() const;
-    // The same for a calculation that hands nothing of the customer in (KundeView::BeregningUdenKunde).
-    Beregning& KundeBeregningUdenKunde() const;
 
     // The stored fields in stored order (the newest layout; files before 680
     // are read apart), their XML places and spreadsheet columns. The name is
