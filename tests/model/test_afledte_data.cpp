@@ -203,13 +203,13 @@ const std::vector<Kald>& kaldene() {
     return k;
 }
 
-struct Koersel {
+struct KaldSpor {
     std::vector<std::string> calls;
     std::map<std::string, std::string> handedIn;
     std::map<std::string, std::vector<std::uint8_t>> papirer;
 };
 
-Koersel koer(const Kald& kald, bool opdaterFoerst) {
+KaldSpor koer(const Kald& kald, bool opdaterFoerst) {
     World w;
     auto k = uopdateretKunde();
     if (opdaterFoerst)
@@ -234,8 +234,8 @@ TEST(AfledteData, EachHandInBringsTheCustomerUpToDateFirst) {
     }
     for (const Kald& kald : kaldene()) {
         SCOPED_TRACE(kald.navn);
-        const Koersel direkte = koer(kald, false);
-        const Koersel vedHaanden = koer(kald, true);
+        const KaldSpor direkte = koer(kald, false);
+        const KaldSpor vedHaanden = koer(kald, true);
         if (!kald.kunGemt) {
             EXPECT_EQ(direkte.calls, vedHaanden.calls);
             EXPECT_EQ(direkte.handedIn, vedHaanden.handedIn);
@@ -267,8 +267,8 @@ TEST(AfledteData, SharesGainsOfACustomerWithLimitsLeaveTheYearlyRecords) {
                            (void)b.AvanceAktier(c.GetBeregningsRamme(), false);
                        },
                        {false, {kAktieA, kAktieB}}};
-    const Koersel direkte = koer(gevinst, false);
-    const Koersel vedHaanden = koer(gevinst, true);
+    const KaldSpor direkte = koer(gevinst, false);
+    const KaldSpor vedHaanden = koer(gevinst, true);
     EXPECT_EQ(direkte.handedIn, vedHaanden.handedIn);
     EXPECT_EQ(direkte.papirer, vedHaanden.papirer);
 }

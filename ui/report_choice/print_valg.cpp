@@ -576,17 +576,17 @@ void TfPrint::orient(int reportNo) {
                                                                     : print::TPrinterOrientation::poPortrait);
 }
 
-reports::RapportKoersel& TfPrint::Koersel() {
-    if (!koersel_)
-        koersel_ = std::make_unique<reports::RapportKoersel>(kunde_, indstillinger_);
-    return *koersel_;
+reports::RapportKoersel& TfPrint::RapportKoersel() {
+    if (!rapportKoersel_)
+        rapportKoersel_ = std::make_unique<reports::RapportKoersel>(kunde_, indstillinger_);
+    return *rapportKoersel_;
 }
 
 void TfPrint::BuildReport(int reportNo, reports::TMSExcel* excel) {
     // A notes report's principle becomes the customer's before its run reads the customer.
     if (reports::AnvendNoterPrincip(kunde_, reportNo, ValgListe))
         EndReportRun();
-    reports::BuildReport(reportNo, excel, hiPrint_, std::string(), Person, ValgListe, Koersel(),
+    reports::BuildReport(reportNo, excel, hiPrint_, std::string(), Person, ValgListe, RapportKoersel(),
                          kundeFilSti_);
 }
 

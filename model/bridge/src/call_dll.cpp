@@ -71,8 +71,8 @@ void TCallDll::GetSlutDato(char (&out)[9]) const {
 
 std::int32_t TCallDll::GetAntalDecimaler() const {
     // A report run rounds to the decimals it was made with; every other question to the setting as it is.
-    if (koersel_)
-        return koersel_->antalDecimaler;
+    if (udskriftsLager_)
+        return udskriftsLager_->antalDecimaler;
     return ReadAppInt(0, "Print", "AntalDecimaler", 0);
 }
 

@@ -44,22 +44,23 @@ private:
 // for as long as it runs; a nested operation's end with it.
 class TCallDll::PeriodeScope {
 public:
-    PeriodeScope(TCallDll& bridge, const BeregningsPeriode& periode, KoerselsLager* koersel = nullptr)
+    PeriodeScope(TCallDll& bridge, const BeregningsPeriode& periode,
+                 UdskriftsKoerselsLager* koersel = nullptr)
         : PeriodeScope(bridge, BeregningsRamme{0, periode, std::nullopt, koersel}) {}
     // The frame's period, the principle it asks under and its run's store.
     PeriodeScope(TCallDll& bridge, const BeregningsRamme& ramme)
         : bridge_(bridge)
         , saved_(bridge.periode_)
         , savedPrincip_(bridge.princip_)
-        , savedKoersel_(bridge.koersel_) {
+        , savedUdskriftsLager_(bridge.udskriftsLager_) {
         bridge_.periode_ = ramme.periode;
         bridge_.princip_ = ramme.princip;
-        bridge_.koersel_ = ramme.koersel;
+        bridge_.udskriftsLager_ = ramme.udskriftsLager;
     }
     ~PeriodeScope() {
         bridge_.periode_ = saved_;
         bridge_.princip_ = savedPrincip_;
-        bridge_.koersel_ = savedKoersel_;
+        bridge_.udskriftsLager_ = savedUdskriftsLager_;
     }
     PeriodeScope(const PeriodeScope&) = delete;
     PeriodeScope& operator=(const PeriodeScope&) = delete;
@@ -68,7 +69,7 @@ private:
     TCallDll& bridge_;
     BeregningsPeriode saved_;
     std::optional<std::uint8_t> savedPrincip_;
-    KoerselsLager* savedKoersel_;
+    UdskriftsKoerselsLager* savedUdskriftsLager_;
 };
 
 template <class F>

@@ -126,11 +126,11 @@ const TCallDll::FyldteBevaegelser& TCallDll::fyldteBevaegelser(const TAktie& akt
     // Within a report run nothing changes the customer: a share's records filled once stand for every
     // hand-in of the run, and go with it. Outside one, and while a log records every call, they are filled
     // for each hand-in.
-    if (!koersel_ || !Genbrugelig()) {
+    if (!udskriftsLager_ || !Genbrugelig()) {
         fyld(enkeltFyldte_);
         return enkeltFyldte_;
     }
-    const auto [it, ny] = koersel_->fyldteBevaegelser.try_emplace(&aktie);
+    const auto [it, ny] = udskriftsLager_->fyldteBevaegelser.try_emplace(&aktie);
     if (ny)
         fyld(it->second);
     return it->second;

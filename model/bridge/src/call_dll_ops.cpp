@@ -40,8 +40,8 @@ private:
 
 std::optional<Graenser> TCallDll::nestedGranseKontrol(const BeregningsPeriode& periode) {
     // A report run hands in the limits it checked for the period, whatever the customer holds.
-    if (koersel_)
-        if (const Graenser* kontrollerede = koersel_->KontrolleredeGraenser(periode))
+    if (udskriftsLager_)
+        if (const Graenser* kontrollerede = udskriftsLager_->KontrolleredeGraenser(periode))
             return *kontrollerede;
     if (kunde().AktieGranserPerson().CountAktieGraenseAll() != 0)
         return std::nullopt;
@@ -49,7 +49,7 @@ std::optional<Graenser> TCallDll::nestedGranseKontrol(const BeregningsPeriode& p
     try {
         // The customer brought its shares' yearly records up to date before it asked for the gains or the
         // simulation (AfledteData::OpdaterFoerAvanceAktier), as its own check does.
-        return GranseKontrol(periode, koersel_).graenser;
+        return GranseKontrol(periode, udskriftsLager_).graenser;
     } catch (const std::exception& e) {
         ShowBeregningFejl(e);
     }
@@ -79,7 +79,8 @@ void TCallDll::LogAarligOplAktier(const std::string& isin) {
     }
 }
 
-GraenseKontrolResultat TCallDll::GranseKontrol(const BeregningsPeriode& periode, KoerselsLager* koersel) {
+GraenseKontrolResultat TCallDll::GranseKontrol(const BeregningsPeriode& periode,
+                                               UdskriftsKoerselsLager* koersel) {
     const TKunde& k = kunde();
     PeriodeScope p(*this, periode, koersel);
     pugi::xml_node e = operationNode("BeregnGranseKontrol", swBeregnGranseKontrol);

@@ -127,7 +127,7 @@ void OpdateretBeregning::LogAarligOplAktier(const std::string& isin) {
 }
 
 GraenseKontrolResultat OpdateretBeregning::GranseKontrol(const BeregningsPeriode& periode,
-                                                         KoerselsLager* koersel) {
+                                                         UdskriftsKoerselsLager* koersel) {
     AfledteData(kunde_).OpdaterAktier();
     return kunde_.Bro().GranseKontrol(periode, koersel);
 }

@@ -23,7 +23,7 @@ namespace {
 std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const BeregningsRamme& ramme,
                         std::uint8_t egetPrincip) {
     // The library takes a year not given (0) as the income year: a period named either way is one question.
-    const auto [fra, til] = KoerselsLager::Noegle(ramme.periode);
+    const auto [fra, til] = UdskriftsKoerselsLager::Noegle(ramme.periode);
     const std::array<std::int32_t, 4> tal{ramme.person, fra, til, ramme.princip.value_or(egetPrincip)};
     std::string noegle;
     noegle.reserve(std::strlen(spoergsmaal) + isin.size() + 2 + sizeof tal);
@@ -36,84 +36,84 @@ std::string rammeNoegle(const char* spoergsmaal, const std::string& isin, const 
 // question to the bridge.
 class UdskriftsBeregning final : public Beregning {
 public:
-    UdskriftsBeregning(TKunde& kunde, KoerselsLager& lager)
+    UdskriftsBeregning(TKunde& kunde, UdskriftsKoerselsLager& lager)
         : kunde_(kunde)
         , lager_(lager) {}
 
     TDekStatusAktieOutput StatusAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekStatusAktieOutput>("StatusAktie", aktie, r,
                                                 [&] { return kunde_.Bro().StatusAktie(aktie, r); });
     }
     TDekOvsKursOvsNomNoteOutput OvsOgNoteAktie(const VaerdiPapirView& aktie,
                                                const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteAktie", aktie, r,
                                                       [&] { return kunde_.Bro().OvsOgNoteAktie(aktie, r); });
     }
     TDekStatusOblOutput StatusObligation(const VaerdiPapirView& obligation,
                                          const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekStatusOblOutput>("StatusObligation", obligation, r,
                                               [&] { return kunde_.Bro().StatusObligation(obligation, r); });
     }
     TDekOvsKursOvsNomNoteOutput OvsOgNoteObligation(const VaerdiPapirView& obligation,
                                                     const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekOvsKursOvsNomNoteOutput>("OvsOgNoteObligation", obligation, r, [&] {
             return kunde_.Bro().OvsOgNoteObligation(obligation, r);
         });
     }
     TDekRegnskabNoteVPOutput NoteRegnskabAktie(const VaerdiPapirView& aktie,
                                                const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabAktie", aktie, r,
                                                    [&] { return kunde_.Bro().NoteRegnskabAktie(aktie, r); });
     }
     TDekRegnskabNoteVPOutput NoteRegnskabObligation(const VaerdiPapirView& obligation,
                                                     const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekRegnskabNoteVPOutput>("NoteRegnskabObligation", obligation, r, [&] {
             return kunde_.Bro().NoteRegnskabObligation(obligation, r);
         });
     }
     TDekTotalOvsOutput TotalOvsAktie(const VaerdiPapirView& aktie, const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekTotalOvsOutput>("TotalOvsAktie", aktie, r,
                                              [&] { return kunde_.Bro().TotalOvsAktie(aktie, r); });
     }
     TDekTotalOvsOutput TotalOvsObligation(const VaerdiPapirView& obligation,
                                           const BeregningsRamme& ramme) override {
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return papirSvar<TDekTotalOvsOutput>("TotalOvsObligation", obligation, r,
                                              [&] { return kunde_.Bro().TotalOvsObligation(obligation, r); });
     }
     PapirTalSvar PapirTal(const VaerdiPapirView& papir, const BeregningsRamme& ramme) override {
-        return kunde_.Bro().PapirTal(papir, iKoersel(ramme));
+        return kunde_.Bro().PapirTal(papir, iUdskriftsKoersel(ramme));
     }
     AvanceAktierResultat AvanceAktier(const BeregningsRamme& ramme, bool /*medSkatFelter*/) override {
         kontrollerGraenser(ramme.periode);
         // The gains are asked with the tax fields once, and that answer serves both questions: the sales
         // lines and the limits are the same either way.
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return genbrugt<AvanceAktierResultat>(noegle("AvanceAktier", {}, r),
                                               [&] { return kunde_.Bro().AvanceAktier(r, true); });
     }
     AvanceObligationerResultat AvanceObligationer(const BeregningsRamme& ramme, bool /*medSalgsLinier*/,
                                                   bool /*medSkatFelter*/) override {
         // As for the shares: one answer with everything serves every question.
-        const BeregningsRamme r = iKoersel(ramme);
+        const BeregningsRamme r = iUdskriftsKoersel(ramme);
         return genbrugt<AvanceObligationerResultat>(noegle("AvanceObligationer", {}, r), [&] {
             return kunde_.Bro().AvanceObligationer(r, true, true);
         });
     }
     SimAvanceResultat SimAvance(std::int32_t aktieIndex, const BeregningsRamme& ramme) override {
         kontrollerGraenser(ramme.periode);
-        return kunde_.Bro().SimAvance(aktieIndex, iKoersel(ramme));
+        return kunde_.Bro().SimAvance(aktieIndex, iUdskriftsKoersel(ramme));
     }
     using Beregning::GranseKontrol;
     GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
-                                         KoerselsLager* /*koersel*/) override {
+                                         UdskriftsKoerselsLager* /*koersel*/) override {
         return kunde_.Bro().GranseKontrol(periode, &lager_);
     }
     // No report asks what follows: these go to the bridge as outside a run.
@@ -138,16 +138,17 @@ public:
 private:
     // The question's frame with the run's store: the bridge hands in with the run's decimals and
     // keeps what it fills for the run's hand-ins there.
-    BeregningsRamme iKoersel(const BeregningsRamme& ramme) const {
+    BeregningsRamme iUdskriftsKoersel(const BeregningsRamme& ramme) const {
         BeregningsRamme r = ramme;
-        r.koersel = &lager_;
+        r.udskriftsLager = &lager_;
         return r;
     }
 
-    // The run's limit check for the period, once: the gains hand in the limits it gave (KoerselsLager), and
-    // the customer keeps its own. A failure is shown, and the gains then hand in the customer's limits.
+    // The run's limit check for the period, once: the gains hand in the limits it gave
+    // (UdskriftsKoerselsLager), and the customer keeps its own. A failure is shown, and the gains then hand
+    // in the customer's limits.
     void kontrollerGraenser(const BeregningsPeriode& periode) {
-        const KoerselsLager::PeriodeNoegle periodeNoegle = KoerselsLager::Noegle(periode);
+        const UdskriftsKoerselsLager::PeriodeNoegle periodeNoegle = UdskriftsKoerselsLager::Noegle(periode);
         if (lager_.graenser.count(periodeNoegle) != 0)
             return;
         std::optional<Graenser> graenser;
@@ -231,13 +232,13 @@ private:
     }
 
     TKunde& kunde_;
-    KoerselsLager& lager_;
+    UdskriftsKoerselsLager& lager_;
     std::map<std::string, std::any> svar_;
 };
 
 } // namespace
 
-std::unique_ptr<Beregning> NyUdskriftsBeregning(TKunde& kunde, KoerselsLager& lager) {
+std::unique_ptr<Beregning> NyUdskriftsBeregning(TKunde& kunde, UdskriftsKoerselsLager& lager) {
     return std::make_unique<UdskriftsBeregning>(kunde, lager);
 }
 

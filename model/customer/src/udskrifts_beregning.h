@@ -12,6 +12,6 @@ namespace kursvang {
 class TKunde;
 
 // The calculation of a report run of kunde keeping its store in lager; both outlive it.
-std::unique_ptr<Beregning> NyUdskriftsBeregning(TKunde& kunde, KoerselsLager& lager);
+std::unique_ptr<Beregning> NyUdskriftsBeregning(TKunde& kunde, UdskriftsKoerselsLager& lager);
 
 } // namespace kursvang

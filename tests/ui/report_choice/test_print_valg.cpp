@@ -318,7 +318,7 @@ private slots:
         QCOMPARE(dlg->cbDec->currentText(), QStringLiteral("0"));
         QVERIFY(dlg->UndertrykZeroChk->isChecked());
         QVERIFY(dlg->GrafikChk->isChecked());
-        const TReportSettings run = dlg->Koersel().Indstillinger();
+        const TReportSettings run = dlg->RapportKoersel().Indstillinger();
         QCOMPARE(run.AntalDecimaler, 0);
         QVERIFY(run.UndertrykZero);
         QVERIFY(!run.UdenGrafik);
@@ -337,7 +337,7 @@ private slots:
                 return f;
             };
             click(dlg->bSkrifttype);
-            QCOMPARE(dlg->Koersel().Indstillinger().Skrift.Name, std::string("Courier New"));
+            QCOMPARE(dlg->RapportKoersel().Indstillinger().Skrift.Name, std::string("Courier New"));
             dlg->cbDec->setCurrentIndex(3);
             emit dlg->cbDec->activated(3);
             QCOMPARE(ReadAppInt(0, "Print", "AntalDecimaler", -1), 3);
@@ -401,9 +401,9 @@ private slots:
              [](const TReportSettings& s) { return s.Skrift.Name == "Courier New"; }},
         };
         for (const Change& c : changes) {
-            (void)w.Koersel();
+            (void)w.RapportKoersel();
             c.make();
-            QVERIFY2(c.holds(w.Koersel().Indstillinger()), c.control);
+            QVERIFY2(c.holds(w.RapportKoersel().Indstillinger()), c.control);
         }
         dlg.reset();
         DeleteRegDBKey(0, GetRegDBPath("Print"));

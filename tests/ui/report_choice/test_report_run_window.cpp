@@ -219,7 +219,7 @@ private slots:
                     (void)printed(dlg, nr);
                 chooseDecimals(dlg, decimals);
                 // The window's run rounds to the decimals chosen.
-                QCOMPARE(dlg.Koersel().AntalDecimaler(), decimals);
+                QCOMPARE(dlg.RapportKoersel().AntalDecimaler(), decimals);
                 for (int nr : Reports())
                     inOpen.push_back(printed(dlg, nr));
             });

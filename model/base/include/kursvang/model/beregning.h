@@ -26,10 +26,10 @@ class KundeView;
 class VaerdiPapirView;
 
 // What one report run keeps for the calculation it asks, owned by the run and gone with it, and handed in
-// with each question the run asks (BeregningsRamme::koersel): the number of decimals the run's reports round
-// to, given when the run was made, the limits its limit check gave, and what the calculation keeps between
-// the run's hand-ins.
-struct KoerselsLager {
+// with each question the run asks (BeregningsRamme::udskriftsLager): the number of decimals the run's reports
+// round to, given when the run was made, the limits its limit check gave, and what the calculation keeps
+// between the run's hand-ins.
+struct UdskriftsKoerselsLager {
     using PeriodeNoegle = std::pair<std::int32_t, std::int32_t>;
     // The from-year and to-year of a period, a year not given (0) as the income year the library takes.
     static PeriodeNoegle Noegle(const BeregningsPeriode& periode);
@@ -136,7 +136,7 @@ public:
     // to date first and stores the limits after (TKunde::AnvendGraenser).
     // The store of a report run asking comes with the question (none outside one).
     [[nodiscard]] virtual GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
-                                                               KoerselsLager* koersel) = 0;
+                                                               UdskriftsKoerselsLager* koersel) = 0;
     [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode) {
         return GranseKontrol(periode, nullptr);
     }

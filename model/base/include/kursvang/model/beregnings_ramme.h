@@ -10,7 +10,7 @@
 
 namespace kursvang {
 
-struct KoerselsLager;
+struct UdskriftsKoerselsLager;
 
 struct BeregningsPeriode {
     // 0: none given; the library then takes the income year.
@@ -26,11 +26,12 @@ struct BeregningsPeriode {
 struct BeregningsRamme {
     BeregningsRamme() = default;
     BeregningsRamme(std::uint8_t person_, BeregningsPeriode periode_,
-                    std::optional<std::uint8_t> princip_ = std::nullopt, KoerselsLager* koersel_ = nullptr)
+                    std::optional<std::uint8_t> princip_ = std::nullopt,
+                    UdskriftsKoerselsLager* udskriftsLager_ = nullptr)
         : person(person_)
         , periode(periode_)
         , princip(princip_)
-        , koersel(koersel_) {}
+        , udskriftsLager(udskriftsLager_) {}
 
     // 0 person 1, 1 person 2.
     std::uint8_t person = 0;
@@ -40,7 +41,7 @@ struct BeregningsRamme {
     std::optional<std::uint8_t> princip;
     // The store of the report run asking (beregning.h), not owned: its decimals and what the calculation
     // keeps for the run's hand-ins. None outside a run: the calculation reads the decimals setting as it is.
-    KoerselsLager* koersel = nullptr;
+    UdskriftsKoerselsLager* udskriftsLager = nullptr;
 
     TPersonNavn PersonNavn() const { return person == 0 ? pPerson1 : pPerson2; }
 

@@ -108,7 +108,7 @@ public:
     void LogAarligOplAktier(const std::string& isin) override;
     using Beregning::GranseKontrol;
     [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
-                                                       KoerselsLager* koersel) override;
+                                                       UdskriftsKoerselsLager* koersel) override;
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
     // Not while the XML log or the text log records each call.
@@ -173,7 +173,7 @@ private:
     // A share's movement records as filled for a hand-in: within a report run (and while no log records the
     // calls) the run keeps them for every hand-in of the share, where working them out again would give the
     // same.
-    using FyldteBevaegelser = KoerselsLager::FyldteBevaegelser;
+    using FyldteBevaegelser = UdskriftsKoerselsLager::FyldteBevaegelser;
     const FyldteBevaegelser& fyldteBevaegelser(const TAktie& aktie);
 
     IKalkyle& lib_;
@@ -188,7 +188,7 @@ private:
     std::optional<std::uint8_t> princip_;
     // The store of the report run the running question came from (its frame's, not owned), for as long as
     // the question runs (PeriodeScope); none outside a run.
-    KoerselsLager* koersel_ = nullptr;
+    UdskriftsKoerselsLager* udskriftsLager_ = nullptr;
     FyldteBevaegelser enkeltFyldte_;
 };
 

@@ -46,7 +46,7 @@ public:
     void LogAarligOplAktier(const std::string& isin) override;
     using Beregning::GranseKontrol;
     [[nodiscard]] GraenseKontrolResultat GranseKontrol(const BeregningsPeriode& periode,
-                                                       KoerselsLager* koersel) override;
+                                                       UdskriftsKoerselsLager* koersel) override;
     [[nodiscard]] OverfoerselResultat Overfoersel(const BeregningsPeriode& periode) override;
     void KundeDestroyed(const KundeView& kunde) override;
     bool Genbrugelig() const override;

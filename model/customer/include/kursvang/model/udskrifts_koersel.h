@@ -51,7 +51,7 @@ public:
 
 private:
     TKunde& kunde_;
-    KoerselsLager lager_;
+    UdskriftsKoerselsLager lager_;
     std::unique_ptr<Beregning> beregning_;
     // Sales-line objects read from a gains answer's lines, per security index and person (index * 2 +
     // person), with the lines they were read from.

@@ -113,11 +113,11 @@ public:
     /// The report run the window's reports print in, made with the window's current settings (decimals,
     /// zero suppression, graphics, font) at the first report after the window opened or after something
     /// the reports read changed.
-    reports::RapportKoersel& Koersel();
+    reports::RapportKoersel& RapportKoersel();
     /// Something the reports read changed (a setting of the window, the person, the subgroups, an entry
     /// value, a notes report's principle, or prices a finished price update wrote into the customer): the
     /// report run ends, and the next report prints in a new one.
-    void EndReportRun() { koersel_.reset(); }
+    void EndReportRun() { rapportKoersel_.reset(); }
 
     print::TProgPrint& ProgPrint() { return *progPrint_; }
     print::THiPrintNT& HiPrintNT() { return hiPrint_; }
@@ -152,7 +152,7 @@ private:
     // The run its reports print in, print and worksheet alike: each calculation handed in once, and the
     // settings they print with. It ends whenever something a report reads changes (the decimals and every
     // other setting of the reports, the font, an entry value, the person, the subgroups, prices).
-    std::unique_ptr<reports::RapportKoersel> koersel_;
+    std::unique_ptr<reports::RapportKoersel> rapportKoersel_;
     std::string kundeFilSti_;
     std::unique_ptr<print::TViewPrint0> ownViewer_;
     print::TTablePrint table_;
