@@ -293,7 +293,7 @@ public:
 private:
     void anvendSalgsLinier(const TBusinessObjList& papirer, const SalgsLinier& salgsLinier);
     // The share yearly records of the ISIN (empty: every share), computed by the shares, then logged by the
-    // bound calculation.
+    // bridge.
     void aarligOplAktier(const std::string& isin);
     template <class T>
     T* papir(const TBusinessObjList& list, std::int32_t index) const;
